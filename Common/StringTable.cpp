@@ -1,0 +1,199 @@
+// String table (keeps one shared copy of every name, so names compare by address).
+#include "Common/StringTable.h"
+
+#include <cstring>
+
+#include "Common/Memory.h"
+
+CStringTable* gStringTable = nullptr;
+
+namespace
+{
+struct LetterTable
+{
+    RHXu8 value[256];
+    LetterTable()
+    {
+        for (int i = 0; i < 256; ++i)
+        {
+            int c = static_cast<signed char>(i);
+            if (c >= 'A' && c <= 'Z')
+                c += 'a' - 'A';
+            value[i] = static_cast<RHXu8>(c * c);
+        }
+    }
+};
+const LetterTable kLetters;
+
+inline char FoldLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// Compares the stored zero-terminated text with exactly length characters of text.
+inline bool SameText(const char* stored, const char* text, RHXu32 length, bool caseSensitive)
+{
+    for (RHXu32 i = 0; i < length; ++i)
+    {
+        const char s = stored[i];
+        if (s == '\0')
+            return false;
+        if (caseSensitive ? s != text[i] : FoldLower(s) != FoldLower(text[i]))
+            return false;
+    }
+    return stored[length] == '\0';
+}
+
+// Length of text cut at length characters or at a zero byte, whichever comes first.
+inline RHXu32 BoundedLength(const char* text, RHXu32 length)
+{
+    const void* zero = std::memchr(text, '\0', length);
+    return zero ? static_cast<RHXu32>(static_cast<const char*>(zero) - text) : length;
+}
+} // namespace
+
+RHXu32 StringTableHash(const char* text)
+{
+    RHXu32 h = 0;
+    for (const auto* p = reinterpret_cast<const RHXu8*>(text); *p; ++p)
+        h = (h * 2) ^ kLetters.value[*p];
+    return h;
+}
+
+RHXu32 StringTableHashN(const char* text, RHXu32 length)
+{
+    RHXu32 h = 0;
+    const auto* p = reinterpret_cast<const RHXu8*>(text);
+    for (RHXu32 i = 0; i < length && p[i]; ++i)
+        h = (h * 2) ^ kLetters.value[p[i]];
+    return h;
+}
+
+CStringTable::CStringTable()
+{
+    m_buckets = static_cast<Entry**>(MemAlloc(sizeof(Entry*) * m_bucketCount, __FILE__, __LINE__));
+    std::memset(m_buckets, 0, sizeof(Entry*) * m_bucketCount);
+}
+
+CStringTable::~CStringTable()
+{
+    MemFree(m_buckets);
+}
+
+void CStringTable::Create()
+{
+    if (!gStringTable)
+        gStringTable = new CStringTable;
+}
+
+void CStringTable::Destroy()
+{
+    delete gStringTable;
+    gStringTable = nullptr;
+}
+
+const char* CStringTable::Find(const char* text, RHXu32 length, RHXu32 hash, bool caseSensitive) const
+{
+    for (const Entry* e = m_buckets[hash % m_bucketCount]; e; e = e->next)
+        if (e->hash == hash && SameText(e->text, text, length, caseSensitive))
+            return e->text;
+    return nullptr;
+}
+
+const char* CStringTable::Store(const char* text, RHXu32 length, RHXu32 hash)
+{
+    auto* entry = static_cast<Entry*>(m_allocator.Alloc(sizeof(Entry), alignof(Entry)));
+    auto* copy = static_cast<char*>(m_allocator.Alloc(static_cast<RHXi32>(length + 1), 1));
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    entry->text = copy;
+    entry->next = nullptr;
+    entry->hash = hash;
+    // Appended at the end of the chain, so a case-blind search finds the first variant stored.
+    Entry** link = &m_buckets[hash % m_bucketCount];
+    while (*link)
+        link = &(*link)->next;
+    *link = entry;
+    ++m_entryCount;
+    return copy;
+}
+
+const char* CStringTable::Intern(const char* text, bool caseSensitive)
+{
+    // Hash and length in one pass: this is on every path that turns a text into a name.
+    RHXu32 hash = 0;
+    const auto* p = reinterpret_cast<const RHXu8*>(text);
+    for (; *p; ++p)
+        hash = (hash * 2) ^ kLetters.value[*p];
+    const auto length = static_cast<RHXu32>(p - reinterpret_cast<const RHXu8*>(text));
+    const char* stored = Find(text, length, hash, caseSensitive);
+    if (!stored)
+        stored = Store(text, length, hash);
+    if (m_entryCount > 2 * m_bucketCount)
+        Rehash(4 * m_bucketCount - 1);
+    return stored;
+}
+
+const char* CStringTable::InternN(const char* text, RHXu32 length, bool caseSensitive)
+{
+    // Compared and copied in place with the bounded length, so long path elements from script
+    // text cannot overflow anything.
+    if (length > kMaxNLength)
+        length = kMaxNLength;
+    length = BoundedLength(text, length);
+    const RHXu32 hash = StringTableHashN(text, length);
+    const char* stored = Find(text, length, hash, caseSensitive);
+    if (!stored)
+        stored = Store(text, length, hash);
+    if (m_entryCount > 2 * m_bucketCount)
+        Rehash(4 * m_bucketCount - 1);
+    return stored;
+}
+
+const char* CStringTable::Lookup(const char* text, bool caseSensitive) const
+{
+    return Find(text, static_cast<RHXu32>(std::strlen(text)), StringTableHash(text), caseSensitive);
+}
+
+const char* CStringTable::LookupN(const char* text, RHXu32 length, bool caseSensitive) const
+{
+    if (length > kMaxNLength)
+        length = kMaxNLength;
+    length = BoundedLength(text, length);
+    return Find(text, length, StringTableHashN(text, length), caseSensitive);
+}
+
+void CStringTable::Rehash(RHXu32 newCount)
+{
+    // Gather every entry in chain order, then re-link each at the tail of its new chain: the
+    // entries of any one chain stay in insertion order.
+    Entry* all = nullptr;
+    Entry** tail = &all;
+    for (RHXu32 b = 0; b < m_bucketCount; ++b)
+        for (Entry* e = m_buckets[b]; e;)
+        {
+            Entry* next = e->next;
+            e->next = nullptr;
+            *tail = e;
+            tail = &e->next;
+            e = next;
+        }
+    MemFree(m_buckets);
+    m_buckets = static_cast<Entry**>(MemAlloc(sizeof(Entry*) * newCount, __FILE__, __LINE__));
+    std::memset(m_buckets, 0, sizeof(Entry*) * newCount);
+    m_bucketCount = newCount;
+    // Tails per bucket, so relinking stays linear.
+    auto** tails = static_cast<Entry***>(MemAlloc(sizeof(Entry**) * newCount, __FILE__, __LINE__));
+    for (RHXu32 b = 0; b < newCount; ++b)
+        tails[b] = &m_buckets[b];
+    for (Entry* e = all; e;)
+    {
+        Entry* next = e->next;
+        e->next = nullptr;
+        const RHXu32 b = e->hash % newCount;
+        *tails[b] = e;
+        tails[b] = &e->next;
+        e = next;
+    }
+    MemFree(tails);
+}

@@ -1,0 +1,47 @@
+// Bounded formatting, scanning, GBK conversion, wildcard matching, the string hash and the sort entry.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+
+#include "Common/Types.h"
+
+// Size of the shared buffer behind FormatTemp.
+constexpr std::size_t kFormatTempSize = 4096;
+// Most output pointers ScanString passes on; a format with more conversions parses nothing.
+constexpr int kScanStringMaxOutputs = 20;
+
+// printf into buffer: at most size - 1 characters, always terminated (when size > 0). Returns the
+// length of the whole formatted text before cutting.
+int FormatString(char* buffer, std::size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+int FormatStringV(char* buffer, std::size_t size, const char* format, va_list args);
+
+// Formats into one shared 4096-byte buffer and returns it; valid until the next call. Main thread.
+const char* FormatTemp(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Copies the texts (ending with a null argument) one after another, at most size - 1 characters in
+// all, and terminates. size must be at least 1. Returns buffer.
+char* StrCatList(char* buffer, std::size_t size, const char* text, ...) __attribute__((sentinel));
+
+// sscanf with as many output pointers as the format has conversions, up to 20. Counts the "%" not
+// followed by another "%"; none, or more than 20, parses nothing and returns 0.
+int ScanString(const char* text, const char* format, ...);
+
+// Converts code page 936 (GBK) text to UTF-16. byteCount < 0 converts up to the terminating zero
+// (not included). Returns the count of code units written, never more than wideCount; with a null
+// wide buffer returns the count needed. Bytes that start no valid character become '?'.
+int GbkToWide(const char* gbk, int byteCount, RHXwchar* wide, int wideCount);
+
+// Matches text against a pattern of "*" (any run) and "?" (one character). The character after a
+// "*" is searched in the text exactly, even when the match is not case-sensitive.
+bool MatchWildcard(const char* pattern, const char* text, bool caseSensitive);
+
+// The ELF symbol hash, with every byte sign-extended first (bytes of 128 and above enter as
+// negative values); resource paths are keyed with it.
+RHXu32 HashString(const char* text);
+
+// Sorts in place like qsort (not stable).
+void QuickSort(void* base, std::size_t count, std::size_t elementSize, int (*compare)(const void*, const void*));
+
+// Upper-cases a-z in place; other bytes (GBK included) are left alone.
+void UpperCaseAscii(char* text);

@@ -1,0 +1,52 @@
+# Helpers that give every engine library, test program, benchmark and fuzz target the same shape.
+
+# zev_library(<name> [DEPS <target>...] [SYSTEM <target>...])
+# A static library from every .cpp of the current folder (sub-folders with their own library are
+# added by add_subdirectory). Sources are included from the tree's root: #include "Common/Memory.h".
+function(zev_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM})
+endfunction()
+
+# zev_test(<library> [LIBS <target>...])
+# One GoogleTest program per library, from every .cpp of tests/<library>/, registered with CTest.
+function(zev_test library)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(target test_${library})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${library} ${ARG_LIBS} zev_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+    PROPERTIES ENVIRONMENT "ZEV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# zev_bench(<name> <source> LIBS <target>...)
+function(zev_bench name source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+endfunction()
+
+# zev_fuzz(<name> <source> LIBS <target>...)
+# With clang the target is a libFuzzer program; otherwise it links a small driver that runs the
+# files named on its command line. Either way CTest runs it over fuzz/corpus/<name>/.
+function(zev_fuzz name source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set(run_args -runs=0)
+  else()
+    target_link_libraries(${name} PRIVATE zev_fuzz_driver)
+    set(run_args)
+  endif()
+  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  if(ZEV_BUILD_TESTS AND EXISTS ${corpus})
+    add_test(NAME fuzz_corpus_${name} COMMAND ${name} ${run_args} ${corpus})
+  endif()
+endfunction()

@@ -1,0 +1,136 @@
+// The dynamic array, the chunk allocator and the scratch block.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "Common/ChunkAllocator.h"
+#include "Common/DynamicArray.h"
+#include "Common/ScratchBlock.h"
+
+TEST(CDynamicArray, growsInStepsOfSixteen)
+{
+    CDynamicArray<int> a;
+    const struct
+    {
+        RHXu32 count, capacity;
+    } steps[] = {{1, 16}, {16, 16}, {17, 32}, {40, 48}, {3, 16}};
+    for (const auto& s : steps)
+    {
+        a.Resize(s.count);
+        EXPECT_EQ(a.Count(), s.count);
+        EXPECT_EQ(a.Capacity(), s.capacity) << "count " << s.count;
+    }
+    a.Resize(0);
+    EXPECT_EQ(a.Capacity(), 0u);
+    EXPECT_EQ(a.Data(), nullptr);
+}
+
+TEST(CDynamicArray, appendingReallocatesOnlyAtEachSixteenthElement)
+{
+    CDynamicArray<RHXu32> a;
+    int reallocations = 0;
+    RHXu32 lastCapacity = 0;
+    for (RHXu32 i = 0; i < 33; ++i)
+    {
+        a.PushBack(i);
+        if (a.Capacity() != lastCapacity)
+        {
+            ++reallocations;
+            lastCapacity = a.Capacity();
+            EXPECT_TRUE(i == 0 || i == 16 || i == 32) << "grew at append " << i + 1;
+        }
+    }
+    EXPECT_EQ(reallocations, 3);
+    EXPECT_EQ(a.Capacity(), 48u);
+    for (RHXu32 i = 0; i < 33; ++i)
+        EXPECT_EQ(a[i], i);
+}
+
+TEST(CDynamicArray, insertEraseAndPushOfItsOwnElement)
+{
+    CDynamicArray<int> a;
+    for (int i = 0; i < 16; ++i)
+        a.PushBack(i);
+    a.PushBack(a[0]); // the source lives in the storage that moves
+    EXPECT_EQ(a.Last(), 0);
+    a.Insert(1, 100);
+    EXPECT_EQ(a[1], 100);
+    EXPECT_EQ(a[2], 1);
+    a.Erase(0);
+    EXPECT_EQ(a[0], 100);
+    EXPECT_EQ(a.Count(), 17u);
+    CDynamicArray<int> copy = a;
+    EXPECT_EQ(copy.Count(), 17u);
+    EXPECT_EQ(copy[16], 0);
+}
+
+TEST(CChunkAllocator, handsOutFourByteStepsAndStartsANewBlockWhenFull)
+{
+    CChunkAllocator chunks(64);
+    auto* a = static_cast<char*>(chunks.Alloc(1));
+    auto* b = static_cast<char*>(chunks.Alloc(1));
+    EXPECT_EQ(b - a, 4);
+    EXPECT_EQ(chunks.BlockCount(), 1u);
+    chunks.Alloc(40);
+    // 8 + 40 used: 20 more do not fit, so a new block starts even though the first has 16 free.
+    chunks.Alloc(20);
+    EXPECT_EQ(chunks.BlockCount(), 2u);
+    auto* small = static_cast<char*>(chunks.Alloc(8));
+    EXPECT_NE(small, nullptr);
+    EXPECT_EQ(chunks.BlockCount(), 2u);
+}
+
+TEST(CChunkAllocator, oversizedRequestsGetABlockOfTheirOwnAndPointerPiecesAreAligned)
+{
+    CChunkAllocator chunks(64);
+    auto* big = static_cast<char*>(chunks.Alloc(1000));
+    ASSERT_NE(big, nullptr);
+    for (int i = 0; i < 1000; ++i)
+        big[i] = static_cast<char>(i);
+    chunks.Alloc(1);
+    void* p = chunks.Alloc(sizeof(void*), alignof(void*));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(void*), 0u);
+    chunks.FreeBlocks();
+    EXPECT_EQ(chunks.BlockCount(), 0u);
+    EXPECT_NE(chunks.Alloc(4), nullptr) << "allocating after FreeBlocks starts a new block";
+}
+
+class ScratchBlockTest : public testing::Test
+{
+  protected:
+    void SetUp() override { ScratchCreate(1024); }
+    void TearDown() override { ScratchDestroy(); }
+};
+
+TEST_F(ScratchBlockTest, marksGiveBackInStackOrder)
+{
+    const RHXu32 m = ScratchGetMark();
+    auto* a = static_cast<char*>(ScratchAlloc(10));
+    auto* b = static_cast<char*>(ScratchAlloc(6));
+    EXPECT_EQ(b - a, 10);
+    EXPECT_EQ(ScratchGetMark(), m + 16);
+    ScratchSetMark(m);
+    EXPECT_EQ(ScratchGetMark(), m);
+    {
+        CScratchMark scope;
+        ScratchAlloc(100);
+    }
+    EXPECT_EQ(ScratchGetMark(), m);
+}
+
+#ifdef NDEBUG
+TEST_F(ScratchBlockTest, aRequestBeyondTheRegionFailsAndLeavesTheMark)
+{
+    ScratchAlloc(1000);
+    EXPECT_EQ(ScratchAlloc(100), nullptr);
+    EXPECT_EQ(ScratchGetMark(), 1000u);
+    ScratchDestroy();
+    EXPECT_EQ(ScratchAlloc(1), nullptr);
+    EXPECT_EQ(ScratchGetSize(), 0u);
+}
+#else
+TEST_F(ScratchBlockTest, aRequestBeyondTheRegionAssertsInDebugBuilds)
+{
+    EXPECT_DEATH(ScratchAlloc(2000), "beyond the scratch block");
+}
+#endif

@@ -1,0 +1,114 @@
+// Interning: one stored copy per text, case-blind lookups, growth and the bounded N forms.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Common/StringTable.h"
+
+TEST(CStringTable, theFormStoredFirstIsReturnedByEveryCaseBlindLookup)
+{
+    CStringTable table;
+    const char* foo = table.Intern("Foo");
+    EXPECT_STREQ(foo, "Foo");
+    EXPECT_EQ(table.Intern("foo"), foo);
+    EXPECT_EQ(table.EntryCount(), 1u);
+
+    const char* exact = table.Intern("foo", true);
+    EXPECT_NE(exact, foo);
+    EXPECT_STREQ(exact, "foo");
+    EXPECT_EQ(table.EntryCount(), 2u);
+    EXPECT_EQ(table.Intern("FOO"), foo);
+    EXPECT_EQ(table.Lookup("fOo"), foo);
+    EXPECT_EQ(table.Lookup("foo", true), exact);
+}
+
+TEST(CStringTable, growsTo115BucketsAtThe59thTextAndKeepsFindingEveryText)
+{
+    CStringTable table;
+    std::vector<const char*> stored;
+    for (int i = 0; i < 58; ++i)
+        stored.push_back(table.Intern(("name" + std::to_string(i)).c_str()));
+    EXPECT_EQ(table.BucketCount(), 29u);
+    stored.push_back(table.Intern("name58"));
+    EXPECT_EQ(table.BucketCount(), 115u);
+    for (int i = 0; i < 59; ++i)
+        EXPECT_EQ(table.Lookup(("NAME" + std::to_string(i)).c_str()), stored[i]);
+
+    for (int i = 59; i < 2000; ++i)
+        table.Intern(("name" + std::to_string(i)).c_str());
+    EXPECT_EQ(table.BucketCount(), 1835u);
+    EXPECT_EQ(table.Lookup("name7"), stored[7]);
+}
+
+TEST(CStringTable, caseVariantsKeepTheirOrderAcrossRehashing)
+{
+    CStringTable table;
+    const char* first = table.Intern("Variant");
+    table.Intern("variant", true);
+    for (int i = 0; i < 500; ++i)
+        table.Intern(("t" + std::to_string(i)).c_str());
+    EXPECT_EQ(table.Lookup("VARIANT"), first);
+}
+
+TEST(CStringTable, lookupNeverInserts)
+{
+    CStringTable table;
+    table.Intern("known");
+    EXPECT_EQ(table.Lookup("unknown"), nullptr);
+    EXPECT_EQ(table.EntryCount(), 1u);
+}
+
+TEST(CStringTable, theNFormsTakeExactlyTheFirstCharacters)
+{
+    CStringTable table;
+    const char* abcd = table.Intern("abcd");
+    EXPECT_EQ(table.LookupN("abc/def", 3), nullptr) << "must not return the stored abcd";
+    const char* abc = table.InternN("abc/def", 3);
+    EXPECT_STREQ(abc, "abc");
+    EXPECT_EQ(table.LookupN("ABC/def", 3), abc);
+    EXPECT_EQ(table.Lookup("abcd"), abcd);
+    // A length beyond the text stops at its end.
+    EXPECT_EQ(table.InternN("abc", 50), abc);
+}
+
+TEST(CStringTable, lengthsAbove255AreBoundedAndNeverOverflow)
+{
+    CStringTable table;
+    const std::string longText(5000, 'x');
+    const char* cut = table.InternN(longText.c_str(), 4000);
+    EXPECT_EQ(std::string(cut).size(), CStringTable::kMaxNLength);
+    EXPECT_EQ(table.LookupN(longText.c_str(), 4000), cut);
+    // Interning the whole text stores it whole, even beyond a block.
+    const std::string huge(20000, 'y');
+    EXPECT_EQ(std::string(table.Intern(huge.c_str())), huge);
+}
+
+TEST(CStringTable, theEmptyTextIsInternedLikeAnyOther)
+{
+    CStringTable table;
+    EXPECT_EQ(StringTableHash(""), 0u);
+    const char* empty = table.Intern("");
+    EXPECT_STREQ(empty, "");
+    EXPECT_EQ(table.Intern(""), empty);
+    EXPECT_EQ(table.LookupN("abc", 0), empty);
+}
+
+TEST(StringTableHash, ignoresTheCaseOfLettersOnly)
+{
+    EXPECT_EQ(StringTableHash("MixedCase"), StringTableHash("mixedcase"));
+    EXPECT_NE(StringTableHash("a"), StringTableHash("b"));
+    // 'a' is 97: 97 * 97 = 9409, low byte 0xC1.
+    EXPECT_EQ(StringTableHash("a"), 0xC1u);
+    EXPECT_EQ(StringTableHash("aa"), (0xC1u * 2) ^ 0xC1u);
+    EXPECT_EQ(StringTableHashN("abcdef", 2), StringTableHash("ab"));
+}
+
+TEST(CStringTable, theGlobalTableIsCreatedAndDestroyed)
+{
+    CStringTable::Create();
+    ASSERT_NE(gStringTable, nullptr);
+    EXPECT_STREQ(gStringTable->Intern("Global"), "Global");
+    CStringTable::Destroy();
+    EXPECT_EQ(gStringTable, nullptr);
+}
