@@ -31,22 +31,29 @@ function(zev_bench name source)
 endfunction()
 
 # zev_fuzz(<name> <source> LIBS <target>...)
-# With clang the target is a libFuzzer program; otherwise it links a small driver that runs the
-# files named on its command line. Either way CTest runs it over fuzz/corpus/<name>/.
+# With clang the target is a libFuzzer program, and its test fuzzes for ZEV_FUZZ_SECONDS from the
+# seeds in fuzz/corpus/<name>/ (new inputs go to the build tree, never into the seeds). With g++
+# it links a small driver, and its test runs every seed once under the sanitizers.
 function(zev_fuzz name source)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  if(NOT EXISTS ${corpus})
+    set(corpus)
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    set(run_args -runs=0)
+    set(work ${CMAKE_BINARY_DIR}/fuzz-work/${name})
+    file(MAKE_DIRECTORY ${work})
+    add_test(NAME fuzz_run_${name}
+      COMMAND ${name} -max_total_time=${ZEV_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 ${work} ${corpus})
   else()
     target_link_libraries(${name} PRIVATE zev_fuzz_driver)
-    set(run_args)
+    add_test(NAME fuzz_corpus_${name} COMMAND ${name} ${corpus})
   endif()
-  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
-  if(ZEV_BUILD_TESTS AND EXISTS ${corpus})
-    add_test(NAME fuzz_corpus_${name} COMMAND ${name} ${run_args} ${corpus})
+  if(TARGET fuzz_all)
+    add_dependencies(fuzz_all ${name})
   endif()
 endfunction()
