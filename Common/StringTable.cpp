@@ -126,9 +126,15 @@ const char* CStringTable::Intern(const char* text, bool caseSensitive)
     for (; *p; ++p)
         hash = (hash * 2) ^ kLetters.value[*p];
     const auto length = static_cast<RHXu32>(p - reinterpret_cast<const RHXu8*>(text));
+    return FindOrStore(text, length, hash, caseSensitive);
+}
+
+const char* CStringTable::FindOrStore(const char* text, RHXu32 length, RHXu32 hash, bool caseSensitive)
+{
     const char* stored = Find(text, length, hash, caseSensitive);
     if (!stored)
         stored = Store(text, length, hash);
+    // Growth is tested whether or not an entry was added.
     if (m_entryCount > 2 * m_bucketCount)
         Rehash(4 * m_bucketCount - 1);
     return stored;
@@ -141,13 +147,7 @@ const char* CStringTable::InternN(const char* text, RHXu32 length, bool caseSens
     if (length > kMaxNLength)
         length = kMaxNLength;
     length = BoundedLength(text, length);
-    const RHXu32 hash = StringTableHashN(text, length);
-    const char* stored = Find(text, length, hash, caseSensitive);
-    if (!stored)
-        stored = Store(text, length, hash);
-    if (m_entryCount > 2 * m_bucketCount)
-        Rehash(4 * m_bucketCount - 1);
-    return stored;
+    return FindOrStore(text, length, StringTableHashN(text, length), caseSensitive);
 }
 
 const char* CStringTable::Lookup(const char* text, bool caseSensitive) const

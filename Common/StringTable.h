@@ -48,6 +48,7 @@ class CStringTable
     };
     const char* Find(const char* text, RHXu32 length, RHXu32 hash, bool caseSensitive) const;
     const char* Store(const char* text, RHXu32 length, RHXu32 hash);
+    const char* FindOrStore(const char* text, RHXu32 length, RHXu32 hash, bool caseSensitive);
     void Rehash(RHXu32 newCount);
 
     Entry** m_buckets = nullptr;
