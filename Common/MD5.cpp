@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "Common/Stream.h"
+
 namespace
 {
 // The sine-derived constants and rotation amounts of RFC 1321, step by step.
@@ -38,6 +40,13 @@ MD5::MD5(std::FILE* file)
 {
     init();
     update(file);
+    finalize();
+}
+
+MD5::MD5(CStream& stream)
+{
+    init();
+    update(stream);
     finalize();
 }
 
@@ -92,6 +101,22 @@ void MD5::update(std::FILE* file)
     while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
         update(chunk, static_cast<RHXu32>(got));
     std::fclose(file);
+}
+
+void MD5::update(CStream& stream)
+{
+    RHXu8 chunk[kReadChunk];
+    for (;;)
+    {
+        // A short read delivers what there is and says so only through the position.
+        const RHXu32 before = stream.GetPosition();
+        const bool ok = stream.Read(kReadChunk, chunk);
+        const RHXu32 after = stream.GetPosition();
+        const RHXu32 got = after > before && after - before <= kReadChunk ? after - before : 0;
+        update(chunk, got);
+        if (!ok || got < kReadChunk || stream.GetStatus() != CStream::StreamOk)
+            return;
+    }
 }
 
 void MD5::finalize()

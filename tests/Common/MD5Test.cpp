@@ -8,7 +8,9 @@
 #include <string>
 
 #include "CipherTestBytes.h"
+#include "Common/FileStream.h"
 #include "Common/MD5.h"
+#include "Common/MemoryStream.h"
 #include "TempDir.h"
 
 namespace
@@ -127,6 +129,40 @@ TEST(MD5Test, theFileFormReadsToTheEndAndClosesTheFile)
     ASSERT_NE(file, nullptr);
     MD5 digest(file); // closes the file
     EXPECT_TRUE(digest.IsFinalized());
+    EXPECT_EQ(HexOf(digest), NettleDigest(data));
+}
+
+TEST(MD5Test, theStreamFormDigestsFromThePositionToTheEnd)
+{
+    for (std::size_t length : {0u, 1u, 1023u, 1024u, 1025u, 2048u, 3000u})
+    {
+        Bytes data = Pattern(length, 22);
+        CMemoryStream whole(static_cast<RHXu32>(length), data.data(), true, false);
+        MD5 digest(whole);
+        EXPECT_EQ(HexOf(digest), NettleDigest(data)) << length << " bytes";
+        if (length > 10)
+        {
+            CMemoryStream rest(static_cast<RHXu32>(length), data.data(), true, false);
+            ASSERT_TRUE(rest.SetPosition(10));
+            MD5 digest(rest);
+            EXPECT_EQ(HexOf(digest), NettleDigest(Bytes(data.begin() + 10, data.end()))) << length << " bytes";
+        }
+    }
+    // A stream that cannot be read adds nothing.
+    Bytes data = Pattern(100, 23);
+    CMemoryStream writeOnly(100, data.data(), false, true);
+    MD5 nothing(writeOnly);
+    EXPECT_EQ(HexOf(nothing), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+TEST(MD5Test, theStreamFormReadsAFileStreamAcrossItsWindows)
+{
+    TempDir dir;
+    const Bytes data = Pattern(20000, 24);
+    dir.WriteFile("big.bin", std::string(data.begin(), data.end()));
+    CFileStream file;
+    ASSERT_TRUE(file.Open(dir.Path("big.bin").c_str(), CFileStream::ModeRead));
+    MD5 digest(file);
     EXPECT_EQ(HexOf(digest), NettleDigest(data));
 }
 
