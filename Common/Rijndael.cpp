@@ -24,17 +24,6 @@ constexpr RHXu8 Multiply(RHXu8 a, RHXu8 b)
     return product;
 }
 
-constexpr RHXu8 Inverse(RHXu8 a)
-{
-    if (a == 0)
-        return 0;
-    // a^254 is the multiplicative inverse.
-    RHXu8 result = 1;
-    for (int i = 0; i < 254; ++i)
-        result = Multiply(result, a);
-    return result;
-}
-
 constexpr RHXu8 RotateByte(RHXu8 a, int n)
 {
     return static_cast<RHXu8>((a << n) | (a >> (8 - n)));
@@ -60,9 +49,19 @@ constexpr RHXu32 Rotate32(RHXu32 x, int n)
 constexpr Tables MakeTables()
 {
     Tables t;
+    // Powers of the generator 3 give logarithms, and the inverse of a is 3^(255 - log a).
+    RHXu8 power[255] = {};
+    RHXu8 logarithm[256] = {};
+    RHXu8 p = 1;
+    for (int i = 0; i < 255; ++i)
+    {
+        power[i] = p;
+        logarithm[p] = static_cast<RHXu8>(i);
+        p = Multiply(p, 3);
+    }
     for (int x = 0; x < 256; ++x)
     {
-        const RHXu8 b = Inverse(static_cast<RHXu8>(x));
+        const RHXu8 b = x == 0 ? 0 : power[(255 - logarithm[x]) % 255];
         const RHXu8 s =
             static_cast<RHXu8>(b ^ RotateByte(b, 1) ^ RotateByte(b, 2) ^ RotateByte(b, 3) ^ RotateByte(b, 4) ^ 0x63);
         t.sbox[x] = s;
@@ -148,9 +147,9 @@ void EncipherWords(const RHXu32 (*keys)[CRijndael::kMaxColumns], int rounds, con
     const auto& s = kTables.sbox;
     for (int j = 0; j < columns; ++j)
     {
-        const RHXu32 w = (RHXu32(s[state[j] >> 24]) << 24) | (RHXu32(s[(state[(j + o.row1) % columns] >> 16) & 0xFF]) << 16) |
-                         (RHXu32(s[(state[(j + o.row2) % columns] >> 8) & 0xFF]) << 8) |
-                         s[state[(j + o.row3) % columns] & 0xFF];
+        const RHXu32 w =
+            (RHXu32(s[state[j] >> 24]) << 24) | (RHXu32(s[(state[(j + o.row1) % columns] >> 16) & 0xFF]) << 16) |
+            (RHXu32(s[(state[(j + o.row2) % columns] >> 8) & 0xFF]) << 8) | s[state[(j + o.row3) % columns] & 0xFF];
         next[j] = w ^ keys[rounds][j];
     }
     for (int j = 0; j < columns; ++j)
@@ -181,9 +180,9 @@ void DecipherWords(const RHXu32 (*keys)[CRijndael::kMaxColumns], int rounds, con
     const auto& s = kTables.inverseSbox;
     for (int j = 0; j < columns; ++j)
     {
-        const RHXu32 w = (RHXu32(s[state[j] >> 24]) << 24) | (RHXu32(s[(state[(j + back1) % columns] >> 16) & 0xFF]) << 16) |
-                         (RHXu32(s[(state[(j + back2) % columns] >> 8) & 0xFF]) << 8) |
-                         s[state[(j + back3) % columns] & 0xFF];
+        const RHXu32 w =
+            (RHXu32(s[state[j] >> 24]) << 24) | (RHXu32(s[(state[(j + back1) % columns] >> 16) & 0xFF]) << 16) |
+            (RHXu32(s[(state[(j + back2) % columns] >> 8) & 0xFF]) << 8) | s[state[(j + back3) % columns] & 0xFF];
         next[j] = w ^ keys[rounds][j];
     }
     for (int j = 0; j < columns; ++j)

@@ -37,8 +37,9 @@ constexpr int kRounds = 32;
 // significant bit. Each of the 16 inputs is a minterm of the four words (built from the four
 // combinations of x[0], x[1] and of x[2], x[3]); an output word is the OR of the minterms whose
 // box value has its bit set, so all 32 positions are computed at once.
-template <const RHXu8* box> void ApplyBox(RHXu32 x[4])
+template <int index, bool inverse> void ApplyBox(RHXu32 x[4])
 {
+    constexpr const RHXu8* box = inverse ? kInverse.box[index] : kSBoxes[index];
     const RHXu32 low[4] = {~x[0] & ~x[1], x[0] & ~x[1], ~x[0] & x[1], x[0] & x[1]};
     const RHXu32 high[4] = {~x[2] & ~x[3], x[2] & ~x[3], ~x[2] & x[3], x[2] & x[3]};
     RHXu32 y[4] = {};
@@ -55,12 +56,10 @@ template <const RHXu8* box> void ApplyBox(RHXu32 x[4])
 
 // The boxes as functions, so that each one's bits are constants in its code.
 using BoxFunction = void (*)(RHXu32 x[4]);
-constexpr BoxFunction kApplyBox[8] = {ApplyBox<kSBoxes[0]>, ApplyBox<kSBoxes[1]>, ApplyBox<kSBoxes[2]>,
-                                      ApplyBox<kSBoxes[3]>, ApplyBox<kSBoxes[4]>, ApplyBox<kSBoxes[5]>,
-                                      ApplyBox<kSBoxes[6]>, ApplyBox<kSBoxes[7]>};
-constexpr BoxFunction kApplyInverse[8] = {
-    ApplyBox<kInverse.box[0]>, ApplyBox<kInverse.box[1]>, ApplyBox<kInverse.box[2]>, ApplyBox<kInverse.box[3]>,
-    ApplyBox<kInverse.box[4]>, ApplyBox<kInverse.box[5]>, ApplyBox<kInverse.box[6]>, ApplyBox<kInverse.box[7]>};
+constexpr BoxFunction kApplyBox[8] = {ApplyBox<0, false>, ApplyBox<1, false>, ApplyBox<2, false>, ApplyBox<3, false>,
+                                      ApplyBox<4, false>, ApplyBox<5, false>, ApplyBox<6, false>, ApplyBox<7, false>};
+constexpr BoxFunction kApplyInverse[8] = {ApplyBox<0, true>, ApplyBox<1, true>, ApplyBox<2, true>, ApplyBox<3, true>,
+                                          ApplyBox<4, true>, ApplyBox<5, true>, ApplyBox<6, true>, ApplyBox<7, true>};
 
 void Transform(RHXu32 x[4])
 {

@@ -160,7 +160,8 @@ TEST_P(CipherSuiteReferenceTest, matchesTheReferenceByteForByteOnEveryLength)
         {
             const Bytes plain = Pattern(length, static_cast<std::uint32_t>(length * 31 + key.size()));
             const Bytes cipher = RunSuite(suite, plain, true);
-            ASSERT_EQ(cipher, Expected(id, key, plain, true)) << "id " << id << ", key " << key << ", length " << length;
+            ASSERT_EQ(cipher, Expected(id, key, plain, true))
+                << "id " << id << ", key " << key << ", length " << length;
             EXPECT_EQ(RunSuite(suite, cipher, false), Expected(id, key, cipher, false))
                 << "id " << id << ", key " << key << ", length " << length;
         }
@@ -178,8 +179,7 @@ TEST(CipherSuiteTest, decryptRestoresEverythingButTheCutLastBlockOfMarsAndSerpen
         {
             const Bytes plain = Pattern(length, 77);
             const Bytes back = RunSuite(suite, RunSuite(suite, plain, true), false);
-            const std::size_t exact =
-                (id == CipherMars || id == CipherSerpent) ? length - length % 16 : length;
+            const std::size_t exact = (id == CipherMars || id == CipherSerpent) ? length - length % 16 : length;
             EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + exact, back.begin()))
                 << "id " << id << ", length " << length;
             if (exact != length)

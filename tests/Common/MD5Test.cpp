@@ -107,9 +107,8 @@ TEST(MD5Test, afterFinalizeOnlyReportsUntilInitStartsAgain)
     testing::internal::CaptureStderr();
     digest.update(reinterpret_cast<const RHXu8*>("more"), 4);
     digest.finalize();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "MD5::update:  Can't update a finalized digest!\n"
-              "MD5::finalize:  Already finalized this digest!\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "MD5::update:  Can't update a finalized digest!\n"
+                                                      "MD5::finalize:  Already finalized this digest!\n");
     EXPECT_EQ(HexOf(digest), "900150983cd24fb0d6963f7d28e17f72");
 
     // Reused after init, as the chat routine does for its second digest.

@@ -146,12 +146,10 @@ TEST(MarsTest, setKeyIgnoresLengthsOutsideFourToFourteenWords)
 TEST(SerpentTest, enciphersThePublishedVectorsWithTheGroupsReversed)
 {
     const Bytes zero(16, 0);
-    EXPECT_EQ(ToHex(ReverseGroups(EncryptBytes(KeyedSerpent(zero), zero).data())),
-              "3620b17ae6a993d09618b8768266bae9");
+    EXPECT_EQ(ToHex(ReverseGroups(EncryptBytes(KeyedSerpent(zero), zero).data())), "3620b17ae6a993d09618b8768266bae9");
     Bytes key(16, 0);
     key[12] = 0x80;
-    EXPECT_EQ(ToHex(ReverseGroups(EncryptBytes(KeyedSerpent(key), zero).data())),
-              "264e5481eff42a4606abda06c0bfda3d");
+    EXPECT_EQ(ToHex(ReverseGroups(EncryptBytes(KeyedSerpent(key), zero).data())), "264e5481eff42a4606abda06c0bfda3d");
 }
 
 TEST(SerpentTest, matchesCryptoPlusPlusWithReversedGroupsForEveryKeyLengthItAccepts)

@@ -255,10 +255,12 @@ TEST(RijndaelTest, raisesItsFixedTextsAndAFailedKeySetupChangesNothing)
     const Bytes key = Pattern(16, 1);
     Bytes buffer(32);
     EXPECT_EQ(ErrorOf([&] { CRijndael().Encrypt(buffer.data(), buffer.data(), 16, 0); }), "Object not Initialized");
-    EXPECT_EQ(ErrorOf([&] {
-                  CRijndael cipher;
-                  cipher.EncryptBlock(buffer.data(), buffer.data());
-              }),
+    EXPECT_EQ(ErrorOf(
+                  [&]
+                  {
+                      CRijndael cipher;
+                      cipher.EncryptBlock(buffer.data(), buffer.data());
+                  }),
               "Object not Initialized");
     EXPECT_EQ(ErrorOf([&] { CRijndael().MakeKey(nullptr, nullptr, 16, 16); }), "Empty key");
     EXPECT_EQ(ErrorOf([&] { CRijndael().MakeKey(key.data(), nullptr, 20, 16); }), "Incorrect key length");

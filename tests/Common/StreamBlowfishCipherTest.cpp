@@ -157,14 +157,18 @@ TEST(BlowfishCipherTest, cutsKeysAt56BytesAndRefusesBadLengths)
     EXPECT_EQ(a, b);
 
     ExpectErrorText("Incorrect key length", [] { CBlowfishCipher cipher(reinterpret_cast<const RHXu8*>("k"), 0); });
-    ExpectErrorText("Incorrect buffer length", [] {
-        const CBlowfishCipher cipher(reinterpret_cast<const RHXu8*>("key"), 3);
-        RHXu8 buffer[12] = {};
-        cipher.Encrypt(buffer, 12, CBlowfishCipher::ModeECB);
-    });
-    ExpectErrorText("Incorrect buffer length", [] {
-        const CBlowfishCipher cipher(reinterpret_cast<const RHXu8*>("key"), 3);
-        RHXu8 buffer[8] = {};
-        cipher.Decrypt(buffer, 0, CBlowfishCipher::ModeCBC);
-    });
+    ExpectErrorText("Incorrect buffer length",
+                    []
+                    {
+                        const CBlowfishCipher cipher(reinterpret_cast<const RHXu8*>("key"), 3);
+                        RHXu8 buffer[12] = {};
+                        cipher.Encrypt(buffer, 12, CBlowfishCipher::ModeECB);
+                    });
+    ExpectErrorText("Incorrect buffer length",
+                    []
+                    {
+                        const CBlowfishCipher cipher(reinterpret_cast<const RHXu8*>("key"), 3);
+                        RHXu8 buffer[8] = {};
+                        cipher.Decrypt(buffer, 0, CBlowfishCipher::ModeCBC);
+                    });
 }
