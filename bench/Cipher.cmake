@@ -1,0 +1,1 @@
+zev_bench(bench_CipherSuite CipherBench.cpp LIBS Common)

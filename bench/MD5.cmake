@@ -1,0 +1,1 @@
+zev_bench(bench_MD5 MD5Bench.cpp LIBS Common)

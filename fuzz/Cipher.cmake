@@ -1,0 +1,1 @@
+zev_fuzz(fuzz_CipherSuite CipherSuiteFuzz.cpp LIBS Common)
