@@ -9,6 +9,7 @@
 #include "Math/Plane.h"
 #include "Math/Point.h"
 #include "Math/Quaternion.h"
+#include "Platform/ConsoleOutput.h"
 
 namespace
 {
@@ -417,6 +418,8 @@ void InitMathLibrary(RHXu32 requested, RHXu32 detectedFeatures)
     MathRoutineTable = kPortableRoutines;
     // A processor with MMX and 3DNow! would take the 3DNow! multiply here; that instruction set
     // does not exist in 64-bit builds, so those processors keep the portable one.
-    if (flags & kMathSSE)
+    if (flags & ProcessorSSE)
         MathRoutineTable.MatrixMultiply = MathVariants::MatrixMultiplySSE;
+    // A blank line after the choice, as plain console printing (which the console discards).
+    Con::printf(" ");
 }

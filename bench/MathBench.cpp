@@ -14,7 +14,7 @@
 namespace
 {
 constexpr int kBatch = 1024;
-constexpr RHXu32 kAllFeatures = kMathPortable | kMathFPU | kMathMMX | kMathSSE;
+constexpr RHXu32 kAllFeatures = ProcessorAlways | ProcessorFPU | ProcessorMMX | ProcessorSSE;
 
 std::vector<CMatrixF> RandomMatrices(int n, unsigned seed)
 {
@@ -52,7 +52,7 @@ void MultiplyOne(benchmark::State& state, RHXu32 features)
     }
     InitMathLibrary(0, kAllFeatures);
 }
-void BM_MatrixMultiply_Portable(benchmark::State& state) { MultiplyOne(state, kMathPortable); }
+void BM_MatrixMultiply_Portable(benchmark::State& state) { MultiplyOne(state, ProcessorAlways); }
 void BM_MatrixMultiply_SSE(benchmark::State& state) { MultiplyOne(state, kAllFeatures); }
 BENCHMARK(BM_MatrixMultiply_Portable);
 BENCHMARK(BM_MatrixMultiply_SSE);
@@ -87,7 +87,7 @@ void MultiplyBatch(benchmark::State& state, RHXu32 features)
     state.SetItemsProcessed(state.iterations() * kBatch);
     InitMathLibrary(0, kAllFeatures);
 }
-void BM_MatrixMultiplyBatch_Portable(benchmark::State& state) { MultiplyBatch(state, kMathPortable); }
+void BM_MatrixMultiplyBatch_Portable(benchmark::State& state) { MultiplyBatch(state, ProcessorAlways); }
 void BM_MatrixMultiplyBatch_SSE(benchmark::State& state) { MultiplyBatch(state, kAllFeatures); }
 BENCHMARK(BM_MatrixMultiplyBatch_Portable);
 BENCHMARK(BM_MatrixMultiplyBatch_SSE);
