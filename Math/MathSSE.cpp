@@ -1,8 +1,8 @@
 // SSE variant of the 4x4 matrix multiply.
 #include <xmmintrin.h>
 
-#include "Math/Matrix.h"
 #include "Math/MathRoutineTable.h"
+#include "Math/Matrix.h"
 
 // Each output row is the sum of b's rows weighted by the elements of a's row: every element is
 // broadcast across a register and multiplied with a whole row of b. The additions run in the same

@@ -52,8 +52,14 @@ void MultiplyOne(benchmark::State& state, RHXu32 features)
     }
     InitMathLibrary(0, kAllFeatures);
 }
-void BM_MatrixMultiply_Portable(benchmark::State& state) { MultiplyOne(state, ProcessorAlways); }
-void BM_MatrixMultiply_SSE(benchmark::State& state) { MultiplyOne(state, kAllFeatures); }
+void BM_MatrixMultiply_Portable(benchmark::State& state)
+{
+    MultiplyOne(state, ProcessorAlways);
+}
+void BM_MatrixMultiply_SSE(benchmark::State& state)
+{
+    MultiplyOne(state, kAllFeatures);
+}
 BENCHMARK(BM_MatrixMultiply_Portable);
 BENCHMARK(BM_MatrixMultiply_SSE);
 
@@ -87,8 +93,14 @@ void MultiplyBatch(benchmark::State& state, RHXu32 features)
     state.SetItemsProcessed(state.iterations() * kBatch);
     InitMathLibrary(0, kAllFeatures);
 }
-void BM_MatrixMultiplyBatch_Portable(benchmark::State& state) { MultiplyBatch(state, ProcessorAlways); }
-void BM_MatrixMultiplyBatch_SSE(benchmark::State& state) { MultiplyBatch(state, kAllFeatures); }
+void BM_MatrixMultiplyBatch_Portable(benchmark::State& state)
+{
+    MultiplyBatch(state, ProcessorAlways);
+}
+void BM_MatrixMultiplyBatch_SSE(benchmark::State& state)
+{
+    MultiplyBatch(state, kAllFeatures);
+}
 BENCHMARK(BM_MatrixMultiplyBatch_Portable);
 BENCHMARK(BM_MatrixMultiplyBatch_SSE);
 

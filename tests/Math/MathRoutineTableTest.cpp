@@ -4,11 +4,11 @@
 #include <cstring>
 #include <random>
 
-#include "MathTestUtil.h"
 #include "Math/MathRoutineTable.h"
 #include "Math/Matrix.h"
 #include "Math/Plane.h"
 #include "Math/Quaternion.h"
+#include "MathTestUtil.h"
 
 namespace
 {
@@ -159,8 +159,8 @@ TEST(MathRoutines, eulerToMatrixEqualsTheFormulaOnEveryPath)
     {
         float x, y, z;
     };
-    const Case cases[] = {{0.3f, 0, 0}, {0, -0.7f, 0}, {0, 0, 2.1f}, {0.3f, -0.7f, 0}, {0.3f, 0, 2.1f},
-                          {0.3f, -0.7f, 2.1f}};
+    const Case cases[] = {{0.3f, 0, 0},     {0, -0.7f, 0},   {0, 0, 2.1f},
+                          {0.3f, -0.7f, 0}, {0.3f, 0, 2.1f}, {0.3f, -0.7f, 2.1f}};
     for (const Case& c : cases)
     {
         CEulerF e;
@@ -170,8 +170,8 @@ TEST(MathRoutines, eulerToMatrixEqualsTheFormulaOnEveryPath)
         ExpectMatrixNear(m, EulerFormula(c.x, c.y, c.z));
     }
     // And the formula is the transpose of Rz . Rx . Ry in the usual convention.
-    const CMatrixF usual = Product(Product(UsualRotation({0, 0, 1}, 2.1), UsualRotation({1, 0, 0}, 0.3)),
-                                   UsualRotation({0, 1, 0}, -0.7));
+    const CMatrixF usual =
+        Product(Product(UsualRotation({0, 0, 1}, 2.1), UsualRotation({1, 0, 0}, 0.3)), UsualRotation({0, 1, 0}, -0.7));
     ExpectMatrixNear(EulerFormula(0.3f, -0.7f, 2.1f), Transposed(usual));
 
     CEulerF zero;
@@ -329,11 +329,11 @@ TEST_F(MathRoutineTableTest, initChoosesTheMultiplyFromTheFlags)
         bool sse;
     };
     const Case cases[] = {
-        {0, intel, true},                         // automatic choice
-        {ProcessorAlways, intel, false},            // restricted to the portable code
-        {ProcessorAlways | ProcessorSSE, intel, true},  // SSE asked for and present
-        {ProcessorSSE, amd, false},                   // SSE asked for, not detected
-        {0, amd, false},                          // 3DNow! has no 64-bit variant
+        {0, intel, true},                              // automatic choice
+        {ProcessorAlways, intel, false},               // restricted to the portable code
+        {ProcessorAlways | ProcessorSSE, intel, true}, // SSE asked for and present
+        {ProcessorSSE, amd, false},                    // SSE asked for, not detected
+        {0, amd, false},                               // 3DNow! has no 64-bit variant
         {0, ProcessorAlways, false},
     };
     for (const Case& c : cases)
