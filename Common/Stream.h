@@ -62,6 +62,8 @@ class CStream
     virtual bool Write(RHXu32 size, const void* buffer) = 0;
 
     Status GetStatus() const { return m_status; }
+    // 1 for every stream; the resource manager treats a filter marked 3 as two filter levels deep.
+    RHXu32 GetNestingMarker() const { return m_nestingMarker; }
     // "StreamOk" ... "StreamUnknownError", or "Invalid CStream::Status" for any other value.
     static const char* GetStatusName(RHXi32 status);
 

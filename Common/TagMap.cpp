@@ -37,7 +37,8 @@ void SortIds(CDynamicArray<RHXi32>& ids)
 
 template <typename T> T** NewBuckets(RHXi32 count)
 {
-    auto** buckets = static_cast<T**>(MemAlloc(sizeof(T*) * static_cast<std::size_t>(count), "Common/TagMap", __LINE__));
+    auto** buckets =
+        static_cast<T**>(MemAlloc(sizeof(T*) * static_cast<std::size_t>(count), "Common/TagMap", __LINE__));
     std::memset(buckets, 0, sizeof(T*) * static_cast<std::size_t>(count));
     return buckets;
 }

@@ -101,17 +101,16 @@ bool CZipDirectory::ReadDirectory(CStream& stream)
     for (RHXu32 i = 0; i < entriesTotal && complete; ++i)
     {
         const RHXu32 headerStart = stream.GetPosition();
-        RHXu16 versionMade, versionNeeded, flags, method, time, date, nameLength, extraLength, entryComment,
-            diskStart, internalAttributes;
+        RHXu16 versionMade, versionNeeded, flags, method, time, date, nameLength, extraLength, entryComment, diskStart,
+            internalAttributes;
         RHXu32 crc, compressed, uncompressed, externalAttributes, localOffset;
         CZipDirectoryEntry record{};
         bool isFolder = false;
         complete = stream.ReadUInt32(signature) && signature == kCentralSignature && stream.ReadUInt16(versionMade) &&
                    stream.ReadUInt16(versionNeeded) && stream.ReadUInt16(flags) && stream.ReadUInt16(method) &&
                    stream.ReadUInt16(time) && stream.ReadUInt16(date) && stream.ReadUInt32(crc) &&
-                   stream.ReadUInt32(compressed) && stream.ReadUInt32(uncompressed) &&
-                   stream.ReadUInt16(nameLength) && stream.ReadUInt16(extraLength) &&
-                   stream.ReadUInt16(entryComment) && stream.ReadUInt16(diskStart) &&
+                   stream.ReadUInt32(compressed) && stream.ReadUInt32(uncompressed) && stream.ReadUInt16(nameLength) &&
+                   stream.ReadUInt16(extraLength) && stream.ReadUInt16(entryComment) && stream.ReadUInt16(diskStart) &&
                    stream.ReadUInt16(internalAttributes) && stream.ReadUInt32(externalAttributes) &&
                    stream.ReadUInt32(localOffset) && ReadName(stream, nameLength, record, isFolder);
         if (complete)

@@ -8,12 +8,12 @@ class CStream;
 
 struct CZipDirectoryEntry
 {
-    const char* directory;     // interned, "/"-separated; null for files at the top of the archive
-    const char* fileName;      // interned
+    const char* directory; // interned, "/"-separated; null for files at the top of the archive
+    const char* fileName;  // interned
     RHXu32 localHeaderOffset;
     RHXu32 uncompressedSize;
     RHXu32 compressedSize;
-    RHXu32 deflated;           // 1 for deflate (method 8), 0 for stored (method 0)
+    RHXu32 deflated; // 1 for deflate (method 8), 0 for stored (method 0)
 };
 
 // Names are interned in gStringTable, which must exist.

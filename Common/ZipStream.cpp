@@ -111,7 +111,9 @@ bool CZipReadStream::Read(RHXu32 size, void* buffer)
         SetStatus(StreamClosed);
         return false;
     }
-    if (m_status != StreamOk)
+    // After the end, damage or a truncation, reads fail until the stream is rewound; a refused
+    // write changed nothing.
+    if (m_status != StreamOk && m_status != StreamIllegalCall)
         return false;
     if (m_endReached)
     {

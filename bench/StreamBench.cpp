@@ -37,7 +37,8 @@ std::vector<unsigned char> MakeBytes(std::size_t size)
 // One 64 MB file of fixed bytes, written once per run and removed at exit.
 const std::string& TestFile()
 {
-    static const std::string path = [] {
+    static const std::string path = []
+    {
         char name[] = "/tmp/zev-bench-stream-XXXXXX";
         const int fd = mkstemp(name);
         const auto bytes = MakeBytes(kFileSize);
@@ -51,9 +52,18 @@ const std::string& TestFile()
 }
 
 template <typename T> bool ReadTyped(CFileStream& s, T& v);
-template <> bool ReadTyped(CFileStream& s, RHXu8& v) { return s.ReadUInt8(v); }
-template <> bool ReadTyped(CFileStream& s, RHXu16& v) { return s.ReadUInt16(v); }
-template <> bool ReadTyped(CFileStream& s, RHXu32& v) { return s.ReadUInt32(v); }
+template <> bool ReadTyped(CFileStream& s, RHXu8& v)
+{
+    return s.ReadUInt8(v);
+}
+template <> bool ReadTyped(CFileStream& s, RHXu16& v)
+{
+    return s.ReadUInt16(v);
+}
+template <> bool ReadTyped(CFileStream& s, RHXu32& v)
+{
+    return s.ReadUInt32(v);
+}
 
 template <typename T> void BM_FileStreamTyped(benchmark::State& state)
 {
@@ -132,7 +142,8 @@ void BM_MemcpyLargeReads(benchmark::State& state)
 // Text-like data deflated raw, as the lighting cache sections are.
 const std::vector<unsigned char>& Deflated()
 {
-    static const std::vector<unsigned char> data = [] {
+    static const std::vector<unsigned char> data = []
+    {
         std::vector<unsigned char> plain(kInflatedSize);
         static const char words[] = "light map texel colour alarm level interior terrain section 0123456789 ";
         RHXu32 seed = 99;

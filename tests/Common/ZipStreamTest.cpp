@@ -78,6 +78,12 @@ TEST(ZipStreamTest, aHandMadeStoredBlockInflates)
     EXPECT_FALSE(zip.Read(1, out));
     EXPECT_EQ(zip.GetStatus(), CStream::StreamEOS);
     EXPECT_FALSE(zip.Write(1, out));
+
+    ASSERT_TRUE(zip.SetPosition(0));
+    EXPECT_FALSE(zip.Write(1, out));
+    EXPECT_EQ(zip.GetStatus(), CStream::StreamIllegalCall);
+    ASSERT_TRUE(zip.Read(2, out)) << "a refused write does not stop reading";
+    EXPECT_EQ(std::string(out, 2), "he");
 }
 
 TEST(ZipStreamTest, oneLetterDeflatesToTheFixedHuffmanBytes)
@@ -124,7 +130,9 @@ TEST(ZipStreamTest, roundTripsReadBackIdenticallyAtTheSameInnerPosition)
         RHXu32 compressed = 0;
         Bytes block = Compress(c.data, 9, &compressed, c.writePieces);
         if (c.outputBeyondBuffer)
+        {
             EXPECT_GT(compressed, CZipWriteStream::kOutputBufferSize) << c.what;
+        }
         CMemoryStream in(static_cast<RHXu32>(block.size()), block.data(), true, false);
         ASSERT_TRUE(in.SetPosition(9));
         CZipReadStream zip;
@@ -174,7 +182,7 @@ TEST(ZipStreamTest, truncatedAndDamagedDataFailWithoutWaitingForInput)
         RHXi32 status;
     };
     Bytes damaged = block;
-    damaged[0] = 0x07; // final block of the reserved type 3
+    damaged[0] = 0x07;                                                         // final block of the reserved type 3
     Bytes storedBad = {0x01, 0x05, 0x00, 0x00, 0x00, 'h', 'e', 'l', 'l', 'o'}; // NLEN is not ~LEN
     const Case cases[] = {
         {"cut in the middle", Bytes(block.begin(), block.begin() + static_cast<long>(block.size() / 2)),

@@ -29,12 +29,12 @@ TEST(StreamMathTest, valueTypesAreWrittenFieldByFieldInMemoryOrder)
     ASSERT_TRUE(out.WriteColor(colorI));
     ASSERT_TRUE(out.WriteColor(colorF));
     const Bytes expected = {
-        1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,                         // point
-        2, 0, 0, 0, 3, 0, 0, 0, 0x80, 2, 0, 0, 0xE0, 1, 0, 0,      // rect x, y, w, h
-        0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0, 0, 0, 0, 0x3F,            // 1, -2, 0.5
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0,   // plane 0, 0, 1, -2
-        1, 2, 3, 4,                                                 // CColorI
-        255, 0, 128, 51,                                            // CColorF: x 255 + 0.5, truncated
+        1,   0, 0,    0,    0xFF, 0xFF, 0xFF, 0xFF,                                        // point
+        2,   0, 0,    0,    3,    0,    0,    0,    0x80, 2, 0,    0,    0xE0, 1, 0, 0,    // rect x, y, w, h
+        0,   0, 0x80, 0x3F, 0,    0,    0,    0xC0, 0,    0, 0,    0x3F,                   // 1, -2, 0.5
+        0,   0, 0,    0,    0,    0,    0,    0,    0,    0, 0x80, 0x3F, 0,    0, 0, 0xC0, // plane 0, 0, 1, -2
+        1,   2, 3,    4,                                                                   // CColorI
+        255, 0, 128,  51, // CColorF: x 255 + 0.5, truncated
     };
     ASSERT_EQ(out.GetPosition(), expected.size());
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<long>(expected.size())), expected);
@@ -84,11 +84,36 @@ TEST(StreamMathTest, matricesTravelAsSixteenFloatsAndShortDataFails)
         bool (*read)(CStream&);
     };
     const Case cases[] = {
-        {"matrix of 63 bytes", 63, [](CStream& s) { CMatrixF m; return s.ReadMatrixF(m); }},
-        {"plane of 15 bytes", 15, [](CStream& s) { CPlaneF p; return s.ReadPlaneF(p); }},
-        {"rectangle of 12 bytes", 12, [](CStream& s) { CRectI r; return s.ReadRectI(r); }},
-        {"colour of 3 bytes", 3, [](CStream& s) { CColorI c; return s.ReadColor(c); }},
-        {"float colour of 1 byte", 1, [](CStream& s) { CColorF c; return s.ReadColor(c); }},
+        {"matrix of 63 bytes", 63,
+         [](CStream& s)
+         {
+             CMatrixF m;
+             return s.ReadMatrixF(m);
+         }},
+        {"plane of 15 bytes", 15,
+         [](CStream& s)
+         {
+             CPlaneF p;
+             return s.ReadPlaneF(p);
+         }},
+        {"rectangle of 12 bytes", 12,
+         [](CStream& s)
+         {
+             CRectI r;
+             return s.ReadRectI(r);
+         }},
+        {"colour of 3 bytes", 3,
+         [](CStream& s)
+         {
+             CColorI c;
+             return s.ReadColor(c);
+         }},
+        {"float colour of 1 byte", 1,
+         [](CStream& s)
+         {
+             CColorF c;
+             return s.ReadColor(c);
+         }},
     };
     for (const Case& c : cases)
     {
