@@ -67,7 +67,8 @@ class CStream
     // "StreamOk" ... "StreamUnknownError", or "Invalid CStream::Status" for any other value.
     static const char* GetStatusName(RHXi32 status);
 
-    // ReadString, then the string table's copy (gStringTable must exist). Null when the read failed.
+    // ReadString, then the string table's copy (gStringTable must exist). Never null: after a failed
+    // read it is the copy of what arrived, and the status says why.
     const char* ReadInternedString(bool caseSensitive);
     // A u32 length n, then n bytes; buffer holds bufferSize + 1 bytes and is terminated after them.
     // A length above bufferSize sets StreamIOError, reads nothing more and leaves the buffer empty.

@@ -104,7 +104,8 @@ TEST(StreamTest, internedStringsComeFromTheStringTable)
     const char* second = in.ReadInternedString(false);
     EXPECT_STREQ(first, "Name");
     EXPECT_EQ(first, second) << "case-blind interning returns the form stored first";
-    EXPECT_EQ(in.ReadInternedString(false), nullptr);
+    EXPECT_STREQ(in.ReadInternedString(false), "") << "nothing left: the empty text, never null";
+    EXPECT_EQ(in.GetStatus(), CStream::StreamEOS);
     CStringTable::Destroy();
 }
 
