@@ -97,7 +97,6 @@ class CGraphicImage
     bool readGIF(CStream& stream);
 
   private:
-    friend struct GraphicImageAccess;
     void setOffsetsFrom(RHXu32 levelCount);
 
     RHXu8* m_bits = nullptr;
