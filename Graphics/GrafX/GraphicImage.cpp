@@ -156,30 +156,31 @@ BlockIndex Block(RHXu32 x, RHXu32 y, RHXu32 srcW, RHXu32 srcH)
     return b;
 }
 
-// Box filter of byte channels with rounding: (a + b + c + d + 2) >> 2.
-void BoxFilterBytes(const RHXu8* src, RHXu32 srcW, RHXu32 srcH, RHXu8* dst, RHXu32 channels)
+// Box filter of byte channels with rounding: (a + b + c + d + 2) >> 2. The channel count is a
+// template argument so that the compiler can unroll and vectorise the inner loop.
+template <RHXu32 Channels> void BoxFilterBytes(const RHXu8* src, RHXu32 srcW, RHXu32 srcH, RHXu8* dst)
 {
     const RHXu32 dstW = std::max<RHXu32>(1, srcW >> 1), dstH = std::max<RHXu32>(1, srcH >> 1);
-    const RHXu64 stride = RHXu64(srcW) * channels;
+    const RHXu64 stride = RHXu64(srcW) * Channels;
     for (RHXu32 y = 0; y < dstH; ++y)
     {
         const RHXu32 y0 = srcH == 1 ? 0 : 2 * y, y1 = srcH == 1 ? 0 : 2 * y + 1;
         const RHXu8* row0 = src + y0 * stride;
         const RHXu8* row1 = src + y1 * stride;
-        RHXu8* out = dst + RHXu64(y) * dstW * channels;
+        RHXu8* out = dst + RHXu64(y) * dstW * Channels;
         if (srcW == 1)
         {
-            for (RHXu32 c = 0; c < channels; ++c)
+            for (RHXu32 c = 0; c < Channels; ++c)
                 out[c] = RHXu8((2 * row0[c] + 2 * row1[c] + 2) >> 2);
             continue;
         }
         for (RHXu32 x = 0; x < dstW; ++x)
         {
-            const RHXu8* a = row0 + RHXu64(2 * x) * channels;
-            const RHXu8* b = row1 + RHXu64(2 * x) * channels;
-            for (RHXu32 c = 0; c < channels; ++c)
-                out[c] = RHXu8((a[c] + a[c + channels] + b[c] + b[c + channels] + 2) >> 2);
-            out += channels;
+            const RHXu8* a = row0 + RHXu64(2 * x) * Channels;
+            const RHXu8* b = row1 + RHXu64(2 * x) * Channels;
+            for (RHXu32 c = 0; c < Channels; ++c)
+                out[c] = RHXu8((a[c] + a[c + Channels] + b[c] + b[c + Channels] + 2) >> 2);
+            out += Channels;
         }
     }
 }
@@ -238,10 +239,10 @@ void CGraphicImage::buildMipLevels(bool clearBorder)
         switch (m_format)
         {
         case RGB:
-            BoxFilterBytes(src, srcW, srcH, dst, 3);
+            BoxFilterBytes<3>(src, srcW, srcH, dst);
             break;
         case RGBA:
-            BoxFilterBytes(src, srcW, srcH, dst, 4);
+            BoxFilterBytes<4>(src, srcW, srcH, dst);
             break;
         case RGB5551:
             BoxFilter5551(src, srcW, srcH, dst);
@@ -284,7 +285,7 @@ void CGraphicImage::buildFadedMipLevels()
     if (m_mipLevels == 1 && !allocate(m_width, m_height, true, m_format))
         return;
     for (RHXu32 i = 1; i < m_mipLevels; ++i)
-        BoxFilterBytes(getBits(i - 1), getWidth(i - 1), getHeight(i - 1), getBits(i), 3);
+        BoxFilterBytes<3>(getBits(i - 1), getWidth(i - 1), getHeight(i - 1), getBits(i));
     for (RHXu32 i = 1; i + 1 < m_mipLevels; ++i)
     {
         const RHXu32 bias = ((1u << i) - 1) * 128;
