@@ -10,6 +10,7 @@
 #include "Common/MemoryStream.h"
 #include "Graphics/GrafX/BitmapStreamIO.h"
 #include "Graphics/GrafX/GraphicImage.h"
+#include "Platform/ResourceManager.h"
 
 namespace
 {
@@ -29,6 +30,13 @@ struct PngContext
     bool quiet; // the compression search expects attempts that overflow its scratch stream
 };
 
+// The path of the resource being loaded, for the report; empty outside a resource load.
+const char* LoadPath()
+{
+    const char* path = gResourceManager ? gResourceManager->CurrentLoadPath() : nullptr;
+    return path ? path : "";
+}
+
 [[noreturn]] void PngError(png_structp png, png_const_charp message)
 {
     const auto* context = static_cast<const PngContext*>(png_get_error_ptr(png));
@@ -38,7 +46,7 @@ struct PngContext
         if (context->reading)
             BitmapIO::LogError("System failed to identify document %s\n %s, please restart the game to update the "
                                "current document.:",
-                               "(png stream)", message);
+                               LoadPath(), message);
         else
             BitmapIO::LogError("PNG write failed: %s", message);
     }

@@ -319,9 +319,10 @@ bool CGraphicImage::convertFormat(RHXu32 format)
     return true;
 }
 
-void CGraphicImage::copyRect(const CGraphicImage& source, RHXi32 x, RHXi32 y, RHXi32 width, RHXi32 height,
-                             RHXi32 destX, RHXi32 destY)
+void CGraphicImage::copyRect(const CGraphicImage& source, const CRectI& rect, const CPoint2I& dest)
 {
+    const RHXi32 x = rect.point.x, y = rect.point.y, width = rect.extent.x, height = rect.extent.y;
+    const RHXi32 destX = dest.x, destY = dest.y;
     if (source.m_format != m_format || !source.m_bits || !m_bits || width <= 0 || height <= 0)
         return;
     auto fits = [&](RHXi32 px, RHXi32 py, const CGraphicImage& image) {
@@ -336,6 +337,80 @@ void CGraphicImage::copyRect(const CGraphicImage& source, RHXi32 x, RHXi32 y, RH
         const RHXu8* from = source.m_bits + (RHXu64(y + row) * source.m_width + RHXu32(x)) * m_bytesPerPixel;
         RHXu8* to = m_bits + (RHXu64(destY + row) * m_width + RHXu32(destX)) * m_bytesPerPixel;
         std::memmove(to, from, rowBytes);
+    }
+}
+
+bool CGraphicImage::getColor(RHXu32 x, RHXu32 y, CColorI& color) const
+{
+    if (!m_bits || x >= m_width || y >= m_height)
+        return false;
+    const RHXu8* p = m_bits + (RHXu64(y) * m_width + x) * m_bytesPerPixel;
+    switch (m_format)
+    {
+    case Palettised:
+    {
+        if (!m_palette)
+            return false;
+        const RHXu8* entry = m_palette->getEntry(p[0]);
+        color.Set(entry[0], entry[1], entry[2], entry[3]);
+        return true;
+    }
+    case Intensity:
+    case Alpha:
+    case Luminance:
+        color.Set(p[0], p[0], p[0], p[0]);
+        return true;
+    case RGB:
+        color.Set(p[0], p[1], p[2], 255);
+        return true;
+    case RGBA:
+        color.Set(p[0], p[1], p[2], p[3]);
+        return true;
+    case RGB5551:
+    {
+        // The raw 5-bit channels (0..31), not scaled to bytes.
+        const RHXu32 word = LoadWord(p);
+        color.Set(RHXu8((word >> 11) & 31), RHXu8((word >> 6) & 31), RHXu8((word >> 1) & 31), (word & 1) ? 255 : 0);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CGraphicImage::setColor(RHXu32 x, RHXu32 y, const CColorI& color)
+{
+    if (!m_bits || x >= m_width || y >= m_height)
+        return false;
+    RHXu8* p = m_bits + (RHXu64(y) * m_width + x) * m_bytesPerPixel;
+    switch (m_format)
+    {
+    case Palettised:
+        // A colour has no index: the pixel is not written.
+        return false;
+    case Intensity:
+    case Alpha:
+    case Luminance:
+        p[0] = color.a;
+        return true;
+    case RGB:
+        p[0] = color.r;
+        p[1] = color.g;
+        p[2] = color.b;
+        return true;
+    case RGBA:
+        p[0] = color.r;
+        p[1] = color.g;
+        p[2] = color.b;
+        p[3] = color.a;
+        return true;
+    case RGB5551:
+        // The channels are stored unscaled, as getColor gives them back.
+        StoreWord(p, (RHXu32(color.r & 31) << 11) | (RHXu32(color.g & 31) << 6) | (RHXu32(color.b & 31) << 1) |
+                         (color.a != 0 ? 1 : 0));
+        return true;
+    default:
+        return false;
     }
 }
 

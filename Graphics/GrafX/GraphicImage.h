@@ -1,11 +1,13 @@
 // In-memory bitmap: one pixel format, level 0 and an optional chain of mip levels in one buffer.
 #pragma once
 
+#include "Common/Stream.h"
 #include "Common/Types.h"
 #include "Graphics/GrafX/GraphicPalette.h"
-
-class CStream;
-struct CColorI;
+#include "Math/Color.h"
+#include "Math/Point.h"
+#include "Math/Rect.h"
+#include "Platform/ResourceManager.h"
 
 // Pixel formats, stored on disk as a u32.
 enum GraphicFormat : RHXu32
@@ -23,7 +25,8 @@ enum GraphicFormat : RHXu32
 // Bytes per pixel of a format; 1 for values outside the table.
 RHXu32 GraphicFormatBytes(RHXu32 format);
 
-class CGraphicImage
+// A resource object: the resource manager builds bitmaps by file extension (see BitmapLoaders.h).
+class CGraphicImage : public CVFileBase
 {
   public:
     // The offset table holds 10 levels: a full chain for sides up to 512. Larger images stop their
@@ -35,7 +38,7 @@ class CGraphicImage
     // Copies format, sizes, offsets and pixels; the copy has no palette.
     CGraphicImage(const CGraphicImage& other);
     CGraphicImage(RHXu32 width, RHXu32 height, bool withMips, RHXu32 format);
-    virtual ~CGraphicImage();
+    ~CGraphicImage() override;
     CGraphicImage& operator=(const CGraphicImage&) = delete;
 
     // Frees the buffer and the palette; sizes and level count become 0.
@@ -75,8 +78,7 @@ class CGraphicImage
     bool convertFormat(RHXu32 format);
     // Copies a rectangle of level 0 of source (same format) to (destX, destY); copies nothing when
     // the formats differ or the rectangle does not fit both images.
-    void copyRect(const CGraphicImage& source, RHXi32 x, RHXi32 y, RHXi32 width, RHXi32 height, RHXi32 destX,
-                  RHXi32 destY);
+    void copyRect(const CGraphicImage& source, const CRectI& rect, const CPoint2I& dest);
     // A new image (same format, with chain) whose level 0 is this image's level 1; null when this
     // image has fewer than two levels. The caller owns it.
     CGraphicImage* extractLowerLevels() const;

@@ -1,7 +1,9 @@
 // Colour table of palettised bitmaps: its stream form and the RIFF palette file.
 #include "Graphics/GrafX/GraphicPalette.h"
 
+#include "Common/FileStream.h"
 #include "Common/Stream.h"
+#include "Platform/ResourceManager.h"
 
 namespace
 {
@@ -77,4 +79,22 @@ bool CGraphicPalette::writeRIFF(CStream& stream) const
     ok = stream.WriteUInt16(kPalVersion) && ok;
     ok = stream.WriteUInt16(RHXu16(kEntryCount)) && ok;
     return stream.Write(kTableBytes, m_entries) && ok;
+}
+
+bool CGraphicPalette::load(const char* path)
+{
+    if (!gResourceManager || !path)
+        return false;
+    CStreamGuard stream(gResourceManager->OpenStream(path));
+    return stream && readRIFF(*stream.Get());
+}
+
+bool CGraphicPalette::save(const char* path) const
+{
+    CFileStream stream;
+    if (!gResourceManager || !path || !gResourceManager->OpenFileForWrite(stream, path, CFileStream::ModeWrite))
+        return false;
+    const bool ok = writeRIFF(stream) && stream.Flush();
+    stream.Close();
+    return ok;
 }

@@ -28,6 +28,11 @@ class CGraphicPalette
     bool readRIFF(CStream& stream);
     bool writeRIFF(CStream& stream) const;
 
+    // RIFF palette file by path: load reads it through the resource manager, save writes a disk
+    // file through it (only where the program may write). False when either is not possible.
+    bool load(const char* path);
+    bool save(const char* path) const;
+
     // 0: the table has no meaningful alpha (uploaded as RGB); any other value: the entries carry alpha.
     RHXu32 m_kind = 0;
     RHXu8 m_entries[kEntryCount][kEntryBytes];

@@ -10,6 +10,33 @@
 
 namespace
 {
+CRectI Rect(RHXi32 x, RHXi32 y, RHXi32 w, RHXi32 h)
+{
+    CRectI rect;
+    rect.Set(x, y, w, h);
+    return rect;
+}
+
+CPoint2I Point(RHXi32 x, RHXi32 y)
+{
+    CPoint2I point;
+    point.Set(x, y);
+    return point;
+}
+
+CColorI Color(RHXu8 r, RHXu8 g, RHXu8 b, RHXu8 a)
+{
+    CColorI color;
+    color.Set(r, g, b, a);
+    return color;
+}
+
+// The four channels, so that colours compare and print in test messages.
+std::vector<int> Channels(const CColorI& c)
+{
+    return {c.r, c.g, c.b, c.a};
+}
+
 struct ChainCase
 {
     RHXu32 width, height;
@@ -234,7 +261,7 @@ TEST(GraphicImage, shouldCopyRectanglesThatFitBothImages)
         source.getBits()[k] = RHXu8(k);
     CGraphicImage dest(3, 3, false, Alpha);
     std::memset(dest.getBits(), 0, 9);
-    dest.copyRect(source, 1, 2, 2, 2, 1, 0);
+    dest.copyRect(source, Rect(1, 2, 2, 2), Point(1, 0));
     const RHXu8 expected[9] = {0, 9, 10, 0, 13, 14, 0, 0, 0};
     EXPECT_EQ(std::memcmp(dest.getBits(), expected, 9), 0);
 
@@ -245,12 +272,12 @@ TEST(GraphicImage, shouldCopyRectanglesThatFitBothImages)
     for (const auto& r : refused)
     {
         CGraphicImage target(3, 3, false, Alpha);
-        target.copyRect(source, r.x, r.y, r.w, r.h, r.dx, r.dy);
+        target.copyRect(source, Rect(r.x, r.y, r.w, r.h), Point(r.dx, r.dy));
         for (RHXu32 k = 0; k < 9; ++k)
             EXPECT_EQ(target.getBits()[k], 0xFF);
     }
     CGraphicImage rgb(3, 3, false, RGB);
-    rgb.copyRect(source, 0, 0, 1, 1, 0, 0);
+    rgb.copyRect(source, Rect(0, 0, 1, 1), Point(0, 0));
     EXPECT_EQ(rgb.getBits()[0], 0xFF);
 }
 
@@ -279,5 +306,81 @@ TEST(GraphicImage, shouldClearBufferAndPalette)
     EXPECT_EQ(image.getPalette(), nullptr);
     EXPECT_EQ(image.getByteSize(), 0u);
     EXPECT_EQ(image.getNumMipLevels(), 0u);
+}
+
+using Bytes = std::vector<RHXu8>;
+
+struct PixelCase
+{
+    const char* name;
+    RHXu32 format;
+    Bytes stored;   // the pixel's bytes after setColor of kWritten
+    CColorI read;   // what getColor gives back for them
+};
+
+const CColorI kWritten = Color(20, 30, 10, 200);
+
+class PixelAccess : public ::testing::TestWithParam<PixelCase>
+{
+};
+
+TEST_P(PixelAccess, shouldStoreAndDecodeTheFormatsLayout)
+{
+    const PixelCase& c = GetParam();
+    CGraphicImage image(2, 2, false, c.format);
+    ASSERT_TRUE(image.setColor(1, 1, kWritten));
+    const RHXu8* p = image.getAddress(1, 1);
+    EXPECT_EQ(Bytes(p, p + image.getBytesPerPixel()), c.stored);
+    CColorI color = Color(1, 1, 1, 1);
+    ASSERT_TRUE(image.getColor(1, 1, color));
+    EXPECT_EQ(Channels(color), Channels(c.read));
+    EXPECT_FALSE(image.getColor(2, 0, color));
+    EXPECT_FALSE(image.getColor(0, 2, color));
+    EXPECT_FALSE(image.setColor(2, 0, kWritten));
+}
+
+// (20, 30, 10, 200) in 5551: 20 << 11 | 30 << 6 | 10 << 1 | 1 = 0xA795.
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PixelAccess,
+    ::testing::Values(PixelCase{"RGB", RGB, {20, 30, 10}, Color(20, 30, 10, 255)},
+                      PixelCase{"RGBA", RGBA, {20, 30, 10, 200}, Color(20, 30, 10, 200)},
+                      PixelCase{"Alpha", Alpha, {200}, Color(200, 200, 200, 200)},
+                      PixelCase{"Intensity", Intensity, {200}, Color(200, 200, 200, 200)},
+                      PixelCase{"Luminance", Luminance, {200}, Color(200, 200, 200, 200)},
+                      PixelCase{"RGB5551", RGB5551, {0x95, 0xA7}, Color(20, 30, 10, 255)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GraphicImage, shouldDecodeA5551WordUnscaled)
+{
+    CGraphicImage image(1, 1, false, RGB5551); // filled with 0xFFFF
+    CColorI color;
+    ASSERT_TRUE(image.getColor(0, 0, color));
+    EXPECT_EQ(Channels(color), Channels(Color(31, 31, 31, 255)));
+    ASSERT_TRUE(image.setColor(0, 0, Color(31, 0, 0, 0)));
+    ASSERT_TRUE(image.getColor(0, 0, color));
+    EXPECT_EQ(Channels(color), Channels(Color(31, 0, 0, 0)));
+}
+
+TEST(GraphicImage, shouldReadPalettisedPixelsThroughThePaletteOnly)
+{
+    CGraphicImage image(2, 1, false, Palettised);
+    image.getBits()[1] = 7;
+    CColorI color;
+    EXPECT_FALSE(image.getColor(1, 0, color)); // no palette yet
+    auto* palette = new CGraphicPalette();
+    const RHXu8 entry[4] = {9, 8, 7, 6};
+    std::memcpy(palette->getEntry(7), entry, 4);
+    image.setPalette(palette);
+    ASSERT_TRUE(image.getColor(1, 0, color));
+    EXPECT_EQ(Channels(color), Channels(Color(9, 8, 7, 6)));
+    EXPECT_FALSE(image.setColor(1, 0, kWritten));
+    EXPECT_EQ(image.getBits()[1], 7);
+    // A copy has no palette, so its pixels cannot be read.
+    CGraphicImage copy(image);
+    EXPECT_FALSE(copy.getColor(1, 0, color));
+
+    CGraphicImage rgb16(1, 1, false, RGB16);
+    EXPECT_FALSE(rgb16.getColor(0, 0, color));
+    EXPECT_FALSE(rgb16.setColor(0, 0, kWritten));
 }
 } // namespace
