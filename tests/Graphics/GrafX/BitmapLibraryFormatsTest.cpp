@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +163,39 @@ TEST(BitmapPNG, shouldSearchForASmallerFileOfTheSamePixels)
     CGraphicImage read;
     ASSERT_TRUE(ReadFrom(searched, [&](CStream& s) { return read.readPNG(s); }));
     EXPECT_EQ(std::memcmp(read.getBits(), image.getBits(), image.getByteSize()), 0);
+}
+
+// The data of the first IDAT chunk of a PNG file.
+Bytes FirstImageData(const Bytes& file)
+{
+    for (std::size_t at = 8; at + 12 <= file.size();)
+    {
+        const std::size_t length = (std::size_t(file[at]) << 24) | (file[at + 1] << 16) | (file[at + 2] << 8) | file[at + 3];
+        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+            return Slice(file, at + 8, length);
+        at += 12 + length;
+    }
+    return {};
+}
+
+TEST(BitmapPNG, shouldBreakSearchTiesTowardTheLowestLevelAndFirstFilter)
+{
+    // One pixel: level 0 stores it (larger); levels 1 to 9 and every filter give files of one size.
+    CGraphicImage image(1, 1, false, Alpha);
+    image.getBits()[0] = 100;
+    const Bytes searched = WriteWith([&](CStream& s) { return image.writePNG(s, true); });
+    const Bytes plain = WriteWith([&](CStream& s) { return image.writePNG(s, false); });
+    const Bytes data = FirstImageData(searched);
+    ASSERT_GE(data.size(), 3u);
+    EXPECT_EQ(data[1] >> 6, 0) << "zlib level flags of level 1";
+    EXPECT_EQ((data[2] >> 1) & 3, 1) << "a fixed-code block, not the stored one of level 0";
+    EXPECT_EQ(FirstImageData(plain)[1] >> 6, 2) << "the plain write uses level 6";
+    EXPECT_EQ(searched.size(), plain.size());
+    // The filter byte of the row is that of the first set tried: none.
+    Bytes row(2);
+    uLongf rowSize = row.size();
+    ASSERT_EQ(uncompress(row.data(), &rowSize, data.data(), data.size()), Z_OK);
+    EXPECT_EQ(row, Bytes({0, 100}));
 }
 
 TEST(BitmapPNG, shouldRefuseToWriteOtherFormatsAndTallImages)
