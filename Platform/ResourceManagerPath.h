@@ -1,0 +1,40 @@
+// Resource paths: the normalised key of the file table and the canonical form of write paths.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Common/Types.h"
+
+// In place: every "/" becomes "\", a leading ".\" is dropped when the text is longer than two
+// characters, and A-Z become a-z (other bytes, GBK included, unchanged).
+void NormalizeResourcePath(char* text);
+
+// The key of one path in the file table: HashString and HashString31 of the normalised path,
+// ordered as two unsigned numbers, hash1 first.
+struct ResourceKey
+{
+    RHXu32 hash1 = 0;
+    RHXu32 hash2 = 0;
+
+    bool operator<(const ResourceKey& other) const
+    {
+        return hash1 != other.hash1 ? hash1 < other.hash1 : hash2 < other.hash2;
+    }
+    bool operator==(const ResourceKey& other) const = default;
+};
+
+// The key of a path as written by data or scripts ("/" and "\" alike, any letter case).
+ResourceKey MakeResourceKey(const char* path);
+// The key of directory + "\" + file name (the file name alone when directory is null).
+ResourceKey MakeResourceKey(const char* directory, const char* fileName);
+
+// The folders under which the program may create or change files: every file it writes lies below
+// one of them.
+inline constexpr const char* kWriteRootFolders[] = {"Client", "Config", "Data", "ScreenShot", "Log", "Packs"};
+
+// Puts a path that scripts or data want to write into its one canonical form, or refuses it.
+// "\" becomes "/"; refused are empty paths, NUL bytes, absolute paths, drive letters (any ":"),
+// empty segments ("a//b", a trailing "/"), "." and ".." segments, and paths whose first folder is
+// not one of kWriteRootFolders (compared without case) or that name no file below it.
+bool CanonicalizeWritePath(std::string_view path, std::string& canonical);

@@ -1,0 +1,28 @@
+// Feeds arbitrary bytes to the JPEG bitmap reader; what it accepts must describe a consistent image.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "Common/MemoryStream.h"
+#include "Graphics/GrafX/GraphicImage.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::uint8_t> bytes(data, data + size);
+    CMemoryStream stream(RHXu32(bytes.size()), bytes.data(), true, false);
+    CGraphicImage image;
+    if (!image.readJPEG(stream))
+        return 0;
+    // Every level lies inside the buffer.
+    for (RHXu32 i = 0; i < image.getNumMipLevels(); ++i)
+        if (RHXu64(image.getMipOffset(i)) + RHXu64(image.getWidth(i)) * image.getHeight(i) * image.getBytesPerPixel() >
+            image.getByteSize())
+            std::abort();
+    // Touch every byte, and let the filters run over what was read.
+    volatile RHXu32 sum = 0;
+    for (RHXu32 k = 0; k < image.getByteSize(); ++k)
+        sum = sum + image.getBits()[k];
+    if (RHXu64(image.getWidth()) * image.getHeight() <= 256 * 256)
+        image.buildMipLevels(true);
+    return 0;
+}
