@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <link.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -483,9 +484,9 @@ void WriteReportFile(int sig, siginfo_t* info, ucontext_t* context)
         int index;
     };
     static const Register registers[] = {
-        {"RAX", REG_RAX}, {"RBX", REG_RBX}, {"RCX", REG_RCX}, {"RDX", REG_RDX}, {"RSI", REG_RSI}, {"RDI", REG_RDI},
-        {"R8", REG_R8},   {"R9", REG_R9},   {"R10", REG_R10}, {"R11", REG_R11}, {"R12", REG_R12}, {"R13", REG_R13},
-        {"R14", REG_R14}, {"R15", REG_R15},
+        {"RAX", REG_RAX}, {"RBX", REG_RBX}, {"RCX", REG_RCX}, {"RDX", REG_RDX}, {"RSI", REG_RSI},
+        {"RDI", REG_RDI}, {"R8", REG_R8},   {"R9", REG_R9},   {"R10", REG_R10}, {"R11", REG_R11},
+        {"R12", REG_R12}, {"R13", REG_R13}, {"R14", REG_R14}, {"R15", REG_R15},
     };
     w.Text("\nRegisters:\n");
     for (const Register& reg : registers)
@@ -580,7 +581,9 @@ bool InstallCrashHandler()
     stack.ss_size = sizeof gAlternateStack;
     ::sigaltstack(&stack, nullptr);
 
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_sigaction = CrashHandler;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
@@ -590,6 +593,27 @@ bool InstallCrashHandler()
         if (::sigaction(kSignals[i], &action, &gPrevious[i]) != 0)
             return false;
     gInstalled = true;
+    return true;
+}
+
+bool InstallCrashStackForThread()
+{
+    stack_t current{};
+    if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE) &&
+        current.ss_size >= kAlternateStackSize)
+        return true;
+    // Mapped, not taken from the heap: it is never freed, and the thread may outlive any owner.
+    void* memory = ::mmap(nullptr, kAlternateStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return false;
+    stack_t stack{};
+    stack.ss_sp = memory;
+    stack.ss_size = kAlternateStackSize;
+    if (::sigaltstack(&stack, nullptr) != 0)
+    {
+        ::munmap(memory, kAlternateStackSize);
+        return false;
+    }
     return true;
 }
 

@@ -21,6 +21,10 @@ std::string CrashCompanionPath(const std::string& programPath, const char* exten
 // itself may not allocate. Program entry calls it first; a second call does nothing. False when
 // the handlers could not be installed.
 bool InstallCrashHandler();
+// Gives the calling thread an alternate stack of its own for the handler (the installing thread
+// has one already), so that a stack overflow on it is reported too. Threads call it when they
+// start; the stack stays until the process ends. False when it cannot be set up.
+bool InstallCrashStackForThread();
 // Puts the previous handlers back.
 void RemoveCrashHandler();
 

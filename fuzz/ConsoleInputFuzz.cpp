@@ -21,7 +21,8 @@ void Sink(const char* line, RHXu32 size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
+    static const bool ready = []
+    {
         const int null = ::open("/dev/null", O_RDWR);
         SetConsoleWindowHandles(null, null, null);
         SetConsoleLineSink(Sink);

@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = [] {
+    static const std::string path = []
+    {
         char name[] = "/tmp/zevfuzz-symbols-XXXXXX";
         const int fd = mkstemp(name);
         if (fd >= 0)

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <link.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "Platform/CrashReport.h"
 #include "TempDir.h"
@@ -69,8 +71,8 @@ TEST_F(CrashReportTest, aFaultLeavesTheExceptionRegistersAndANamedStack)
     // The faulting function first, then its callers, named from the symbol list.
     const std::size_t write = report.find("CrashProbe::WriteThrough(int volatile*)");
     const std::size_t fault = report.find("CrashProbe::Fault(char const*)");
-    const std::size_t main = report.find("\tmain\t") != std::string::npos ? report.find("\tmain\t")
-                                                                          : report.find(" main\t");
+    const std::size_t main =
+        report.find("\tmain\t") != std::string::npos ? report.find("\tmain\t") : report.find(" main\t");
     ASSERT_NE(write, std::string::npos) << report;
     ASSERT_NE(fault, std::string::npos) << report;
     EXPECT_LT(write, fault);
@@ -150,10 +152,13 @@ TEST(CrashSymbols, areFoundByTheNearestLowerStartWithinTheirSize)
     ASSERT_EQ(LoadCrashSymbolList(dir.Path("list.MAP").c_str()), 3u);
     std::uintptr_t bias = 0;
     // The addresses are relative to the program's load address: find it from a known pair.
-    dl_iterate_phdr([](dl_phdr_info* info, size_t, void* data) {
-        *static_cast<std::uintptr_t*>(data) = info->dlpi_addr;
-        return 1;
-    }, &bias);
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data)
+        {
+            *static_cast<std::uintptr_t*>(data) = info->dlpi_addr;
+            return 1;
+        },
+        &bias);
     struct Case
     {
         std::uintptr_t address;
@@ -165,4 +170,20 @@ TEST(CrashSymbols, areFoundByTheNearestLowerStartWithinTheirSize)
         EXPECT_STREQ(FindCrashFunctionName(bias + c.address), c.name) << std::hex << c.address;
     EXPECT_EQ(LoadCrashSymbolList(dir.Path("missing.MAP").c_str()), 0u);
     EXPECT_EQ(GetCrashSymbolCount(), 0u);
+}
+
+TEST(CrashStack, eachThreadCanHaveItsOwnAlternateStack)
+{
+    bool installed = false;
+    stack_t seen{};
+    std::thread worker(
+        [&]
+        {
+            installed = InstallCrashStackForThread();
+            ::sigaltstack(nullptr, &seen);
+        });
+    worker.join();
+    EXPECT_TRUE(installed);
+    EXPECT_FALSE(seen.ss_flags & SS_DISABLE);
+    EXPECT_GE(seen.ss_size, 64u * 1024u);
 }
