@@ -78,7 +78,7 @@ std::string ResolvePrefix(const std::string& path, std::string& rest)
     std::size_t pos = 0;
     if (!path.empty() && path[0] == '/')
     {
-        resolved = "/";
+        resolved.assign(1, '/'); // assign(1, c): g++ 12 warns falsely on a literal here
         pos = 1;
     }
     while (pos <= path.size())
