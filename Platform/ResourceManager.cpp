@@ -527,8 +527,9 @@ bool CResourceManager::GetFileCRC(const char* path, RHXu32& crc, RHXu32 initial)
     CStream* stream = OpenEntryStream(entry);
     if (!stream)
         return false;
+    // A loose file gives a stream even when it could not be opened; its status says so.
     const RHXu32 size = stream->GetStreamSize();
-    bool ok = stream->GetStatus() == CStream::StreamOk || size == 0;
+    bool ok = stream->GetStatus() == CStream::StreamOk;
     if (ok)
     {
         CScratchMark mark;
