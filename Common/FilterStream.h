@@ -32,7 +32,7 @@ class ResizeFilterStream : public CFilterStream
     ResizeFilterStream() = default;
     ~ResizeFilterStream() override;
 
-    // The window covers all of inner; position 0.
+    // The window covers all of inner; position 0; StreamOk (StreamEOS when inner is empty).
     bool AttachStream(CStream* inner) override;
     void DetachStream() override;
     CStream* GetStream() const override { return m_inner; }

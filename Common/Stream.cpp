@@ -113,9 +113,9 @@ bool CStream::WriteString(const char* text, RHXi32 maxLength)
 
 const char* CStream::ReadInternedString(bool caseSensitive)
 {
+    // Never null: a failed read gives what arrived (often the empty text); the status tells.
     char buffer[kStringBufferSize];
-    if (!ReadString(buffer))
-        return nullptr;
+    ReadString(buffer);
     return gStringTable->Intern(buffer, caseSensitive);
 }
 

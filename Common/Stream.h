@@ -3,6 +3,14 @@
 
 #include "Common/Types.h"
 
+struct CColorF;
+struct CColorI;
+struct CMatrixF;
+struct CPlaneF;
+struct CPoint2I;
+struct CPoint3F;
+struct CRectI;
+
 // Every file, memory block and package entry is read and written through this interface. Streams
 // never throw and never print: a failing operation returns false (or 0 for the position and size
 // of a closed stream) and leaves its reason in the status.
@@ -54,10 +62,13 @@ class CStream
     virtual bool Write(RHXu32 size, const void* buffer) = 0;
 
     Status GetStatus() const { return m_status; }
+    // 1 for every stream; the resource manager treats a filter marked 3 as two filter levels deep.
+    RHXu32 GetNestingMarker() const { return m_nestingMarker; }
     // "StreamOk" ... "StreamUnknownError", or "Invalid CStream::Status" for any other value.
     static const char* GetStatusName(RHXi32 status);
 
-    // ReadString, then the string table's copy (gStringTable must exist). Null when the read failed.
+    // ReadString, then the string table's copy (gStringTable must exist). Never null: after a failed
+    // read it is the copy of what arrived, and the status says why.
     const char* ReadInternedString(bool caseSensitive);
     // A u32 length n, then n bytes; buffer holds bufferSize + 1 bytes and is terminated after them.
     // A length above bufferSize sets StreamIOError, reads nothing more and leaves the buffer empty.
@@ -89,6 +100,26 @@ class CStream
     bool WriteUInt32(RHXu32 value) { return WriteValue(value); }
     bool WriteFloat(RHXf32 value) { return WriteValue(value); }
     bool WriteDouble(RHXf64 value) { return WriteValue(value); }
+
+    // The math value types, field by field in their order in memory: 32-bit values for points,
+    // rectangles (x, y, width, height), planes and matrices (16 floats), one byte per channel for
+    // colours (red, green, blue, alpha; a CColorF is written through CColorF::toColorI and read
+    // back as byte x 1/255). Each is true only when every field was transferred. Defined in
+    // Common/StreamMath.h, which the caller includes (it brings the math headers).
+    bool ReadPoint2I(CPoint2I& point);
+    bool WritePoint2I(const CPoint2I& point);
+    bool ReadPoint3F(CPoint3F& point);
+    bool WritePoint3F(const CPoint3F& point);
+    bool ReadRectI(CRectI& rect);
+    bool WriteRectI(const CRectI& rect);
+    bool ReadPlaneF(CPlaneF& plane);
+    bool WritePlaneF(const CPlaneF& plane);
+    bool ReadMatrixF(CMatrixF& matrix);
+    bool WriteMatrixF(const CMatrixF& matrix);
+    bool ReadColor(CColorI& color);
+    bool WriteColor(const CColorI& color);
+    bool ReadColor(CColorF& color);
+    bool WriteColor(const CColorF& color);
 
   protected:
     void SetStatus(Status status) { m_status = status; }

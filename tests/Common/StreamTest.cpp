@@ -33,8 +33,8 @@ TEST(StreamTest, typedValuesAreWrittenLittleEndianFieldByField)
     ASSERT_TRUE(out.WriteInt32(-2));
     ASSERT_TRUE(out.WriteFloat(1.0f));
     ASSERT_TRUE(out.WriteDouble(-2.0));
-    const Bytes expected = {0x81, 0xFE, 0x01, 0x02, 0xFD, 0xFF, 0x01, 0x02, 0x03, 0x04, 0xFE, 0xFF, 0xFF, 0xFF,
-                            0x00, 0x00, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0x00, 0xC0};
+    const Bytes expected = {0x81, 0xFE, 0x01, 0x02, 0xFD, 0xFF, 0x01, 0x02, 0x03, 0x04, 0xFE, 0xFF, 0xFF,
+                            0xFF, 0x00, 0x00, 0x80, 0x3F, 0,    0,    0,    0,    0,    0,    0x00, 0xC0};
     EXPECT_EQ(out.GetPosition(), expected.size());
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<long>(expected.size())), expected);
 
@@ -104,7 +104,8 @@ TEST(StreamTest, internedStringsComeFromTheStringTable)
     const char* second = in.ReadInternedString(false);
     EXPECT_STREQ(first, "Name");
     EXPECT_EQ(first, second) << "case-blind interning returns the form stored first";
-    EXPECT_EQ(in.ReadInternedString(false), nullptr);
+    EXPECT_STREQ(in.ReadInternedString(false), "") << "nothing left: the empty text, never null";
+    EXPECT_EQ(in.GetStatus(), CStream::StreamEOS);
     CStringTable::Destroy();
 }
 
@@ -140,7 +141,7 @@ TEST(StreamTest, linesEndAtLineFeedsAndDropCarriageReturns)
         {"ab\r\ncd", 16, {"ab", "cd"}},
         {"a\r\rb\n\nc\n", 16, {"ab", "", "c"}},
         {"abcdef\nxy", 4, {"abc", "ef", "xy"}}, // "d" is read when the buffer is full and dropped
-        {"ab", 1, {"", ""}},                  // each call consumes one character
+        {"ab", 1, {"", ""}},                    // each call consumes one character
         {"", 8, {}},
     };
     for (const Case& c : cases)
@@ -162,8 +163,8 @@ TEST(StreamTest, linesEndAtLineFeedsAndDropCarriageReturns)
 
 TEST(StreamTest, statusNamesCoverEveryValue)
 {
-    const char* const names[] = {"StreamOk", "StreamIOError", "StreamEOS", "StreamIllegalCall", "StreamClosed",
-                                 "StreamUnknownError"};
+    const char* const names[] = {"StreamOk",          "StreamIOError", "StreamEOS",
+                                 "StreamIllegalCall", "StreamClosed",  "StreamUnknownError"};
     for (int status = 0; status < 6; ++status)
         EXPECT_STREQ(CStream::GetStatusName(status), names[status]);
     EXPECT_STREQ(CStream::GetStatusName(7), "Invalid CStream::Status");
