@@ -123,6 +123,9 @@ class CSDLDisplay final : public CDisplay
         if (found < 0 || SDL_GetDisplayMode(kPrimaryDisplay, found, &m_fullScreenMode) != 0)
             return FullScreenResult::BadMode;
         m_fullScreenSet = true;
+        for (SDL_Window* w : m_fullScreenWindows)
+            if (w)
+                SDL_SetWindowDisplayMode(w, &m_fullScreenMode);
         return FullScreenResult::Ok;
     }
 

@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "Platform/ConsoleOutput.h"
+
 namespace
 {
 
@@ -12,7 +14,8 @@ char gLines[kGLLogLines][kLineBytes];
 int gFirst = 0;
 int gCount = 0;
 
-void Keep(const char* format, va_list args)
+// Keeps the line and returns it.
+const char* Keep(const char* format, va_list args)
 {
     const int slot = (gFirst + gCount) % kGLLogLines;
     std::vsnprintf(gLines[slot], kLineBytes, format, args);
@@ -20,6 +23,7 @@ void Keep(const char* format, va_list args)
         ++gCount;
     else
         gFirst = (gFirst + 1) % kGLLogLines;
+    return gLines[slot];
 }
 
 } // namespace
@@ -28,7 +32,7 @@ void GLLogPrint(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Keep(format, args);
+    Con::printf("%s", Keep(format, args));
     va_end(args);
 }
 
@@ -36,7 +40,7 @@ void GLLogWarning(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Keep(format, args);
+    Con::warn("%s", Keep(format, args));
     va_end(args);
 }
 
@@ -44,7 +48,7 @@ void GLLogError(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Keep(format, args);
+    Con::error("%s", Keep(format, args));
     va_end(args);
 }
 

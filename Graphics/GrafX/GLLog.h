@@ -8,8 +8,8 @@ void GLLogWarning(const char* format, ...) __attribute__((format(printf, 1, 2)))
 // An error line on the console (shown from trace level 2).
 void GLLogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Every line the device printed, warned or reported, newest last, for tests and the log view.
-// Kept to the last kLogLines lines.
+// Every line the device printed, warned or reported (also sent to the console), newest last, kept
+// for tests: the last kGLLogLines lines.
 constexpr int kGLLogLines = 64;
 int GLLogLineCount();
 const char* GLLogLine(int index);

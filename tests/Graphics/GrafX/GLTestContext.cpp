@@ -1,15 +1,6 @@
 // A real GL context on Mesa through the display layer, for tests that draw and read pixels back.
 #include "GLTestContext.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-ScopedMesaAllocations::ScopedMesaAllocations() { __lsan_disable(); }
-ScopedMesaAllocations::~ScopedMesaAllocations() { __lsan_enable(); }
-#else
-ScopedMesaAllocations::ScopedMesaAllocations() {}
-ScopedMesaAllocations::~ScopedMesaAllocations() {}
-#endif
-
 GLTestContext::GLTestContext(int width, int height) : m_width(width), m_height(height)
 {
     Platform::CDisplay& display = Platform::GetDisplay();

@@ -2,17 +2,8 @@
 #pragma once
 
 #include "Graphics/GrafX/GLFunctionTable.h"
+#include "MesaAllocations.h"
 #include "Platform/Display.h"
-
-// Mesa, X11 and the EGL loader keep a few kilobytes for the life of the process (and lose track of
-// them when their modules are unloaded); allocations made while one of these lives are not counted
-// as leaks. Everything else stays leak-checked.
-class ScopedMesaAllocations
-{
-  public:
-    ScopedMesaAllocations();
-    ~ScopedMesaAllocations();
-};
 
 class GLTestContext
 {
