@@ -14,6 +14,8 @@ PACKAGES=(
   xvfb xauth xdotool glslang-tools
   # test-time references for known-answer checks
   libssl-dev nettle-dev libcrypto++-dev
+  # benchmark peers
+  libeigen3-dev
 )
 
 missing=()
