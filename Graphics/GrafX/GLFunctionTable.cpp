@@ -332,6 +332,20 @@ bool initGLExtensions()
         {f.hasNVTextureShader2, "  GL_NV_texture_shader2"},
         {f.hasPNTriangles, "  NPatch tessellation"},
     };
+    // The present ones go to the plain output (which the console discards), the missing ones warn.
+    GLLogPrint("OpenGL Init: Enabled Extensions");
+    constexpr std::size_t kMultitextureLine = 0, kAnisotropyLine = 11;
+    for (std::size_t i = 0; i < sizeof(report) / sizeof(report[0]); ++i)
+    {
+        if (!report[i].present)
+            continue;
+        if (i == kMultitextureLine)
+            GLLogPrint("  ARB_multitexture (Max Texture Units: %d)", f.maxTextureUnits);
+        else if (i == kAnisotropyLine)
+            GLLogPrint("  EXT_texture_filter_anisotropic (Max anisotropy: %f)", f.maxAnisotropy);
+        else
+            GLLogPrint("%s", report[i].text);
+    }
     GLLogWarning("OpenGL Init: Disabled Extensions");
     for (const Missing& m : report)
         if (!m.present)

@@ -9,6 +9,7 @@
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GLLog.h"
 #include "MesaAllocations.h"
+#include "Platform/GLContext.h"
 #include "Video/VideoDevice.h"
 
 namespace
@@ -24,11 +25,24 @@ bool AppRunning() { return gAppRunning; }
 void RecordDeactivate(bool fullScreen) { gEvents.push_back(fullScreen ? "deactivate full" : "deactivate window"); }
 void RecordResume() { gEvents.push_back("resume"); }
 
+// The device really loads libGL and libGLU (the fake display only stands in for windows and
+// contexts). One extra reference keeps them loaded for the whole program, so that their start-up
+// allocations happen once, outside the leak check, and the device's own stay checked.
+void KeepGLLibrariesLoaded()
+{
+    static const bool loaded = [] {
+        ScopedMesaAllocations mesa;
+        return Platform::OpenGLLibrary("opengl32") && Platform::OpenGLLibrary("glu32");
+    }();
+    ASSERT_TRUE(loaded);
+}
+
 class VideoDeviceTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
+        KeepGLLibrariesLoaded();
         m_display.modes = {{800, 600, 32, 60}, {1024, 768, 16, 75}, {1024, 768, 32, 60}, {1280, 1024, 32, 60}};
         Platform::SetDisplay(&m_display);
         VideoState = VideoStateRecord{};
@@ -68,7 +82,6 @@ class VideoDeviceTest : public ::testing::Test
         return false;
     }
 
-    ScopedMesaAllocations m_mesa; // the GL libraries are really loaded
     FakeDisplay m_display;
 };
 

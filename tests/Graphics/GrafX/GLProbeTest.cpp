@@ -260,3 +260,52 @@ TEST_F(GLProbeTest, pnTriangleModesAndSwitchReachTheDriver)
 }
 
 } // namespace
+
+#include "Graphics/GrafX/GLNPatch.h"
+
+namespace
+{
+
+TEST_F(GLProbeTest, nPatchSettingsFollowTheExtension)
+{
+    // Without the extension SetNPatch still forces the switch off, and the rest do nothing.
+    gExtensions = "";
+    initGLExtensions();
+    nPatchEnabled = true;
+    SetNPatch(true, 3);
+    EXPECT_FALSE(nPatchEnabled);
+    EXPECT_FALSE(gGLConfig.nPatch);
+    ToggleNPatch();
+    EXPECT_FALSE(nPatchEnabled);
+    EXPECT_TRUE(gPNCalls.empty());
+
+    gExtensions = "GL_ATI_pn_triangles";
+    gExports = {"glPNTrianglesiATI"};
+    gIntegers[GL_MAX_PN_TRIANGLES_TESSELATION_LEVEL_ATI] = 4;
+    initGLExtensions();
+    SetNPatch(true, 9);
+    EXPECT_TRUE(nPatchEnabled);
+    EXPECT_TRUE(gGLConfig.nPatch);
+    EXPECT_EQ(nPatchLevel, 4);
+    EXPECT_EQ(gPNCalls[GL_PN_TRIANGLES_TESSELATION_LEVEL_ATI], 4);
+
+    increaseNPatch(); // at the maximum: nothing
+    EXPECT_EQ(nPatchLevel, 4);
+    decreaseNPatch();
+    EXPECT_EQ(nPatchLevel, 3);
+    EXPECT_EQ(gGLConfig.nPatchLevel, 3);
+    EXPECT_EQ(gPNCalls[GL_PN_TRIANGLES_TESSELATION_LEVEL_ATI], 3);
+    SetNPatch(false, -2);
+    EXPECT_FALSE(nPatchEnabled);
+    EXPECT_EQ(nPatchLevel, 0);
+    decreaseNPatch(); // at 0: nothing
+    EXPECT_EQ(nPatchLevel, 0);
+    ToggleNPatch();
+    EXPECT_TRUE(nPatchEnabled);
+    EXPECT_TRUE(gGLConfig.nPatch);
+    Borneck();
+    EXPECT_EQ(nPatchLevel, 4);
+    EXPECT_TRUE(nPatchEnabled);
+}
+
+} // namespace
