@@ -349,7 +349,7 @@ bool initGLExtensions()
     GLLogWarning("OpenGL Init: Disabled Extensions");
     for (const Missing& m : report)
         if (!m.present)
-            GLLogWarning(m.text);
+            GLLogWarning("%s", m.text);
 
     if (!f.hasPalettedTexture && gGLConfig.forcePalettedTexture)
     {
