@@ -50,9 +50,9 @@ struct PixelFormatInfo
 enum class FullScreenResult
 {
     Ok,
-    NeedsRestart,   // the system must restart before it can show the mode
-    BadMode,        // the display does not offer the mode
-    Failed,         // any other refusal
+    NeedsRestart, // the system must restart before it can show the mode
+    BadMode,      // the display does not offer the mode
+    Failed,       // any other refusal
 };
 
 // A gamma ramp: red, green and blue, 256 entries each.
@@ -94,10 +94,9 @@ class CDisplay
     // Changes an existing window between the windowed and full-screen styles.
     virtual bool SetWindowStyle(WindowHandle window, WindowStyle style) = 0;
     // The outer size and the client area's offset inside it for a client area of the given size.
-    virtual void GetWindowFrame(WindowHandle window, RHXi32 clientWidth, RHXi32 clientHeight, RHXi32& left,
-                                RHXi32& top, RHXi32& outerWidth, RHXi32& outerHeight) = 0;
-    virtual bool PlaceWindow(WindowHandle window, RHXi32 x, RHXi32 y, RHXi32 width, RHXi32 height,
-                             bool topmost) = 0;
+    virtual void GetWindowFrame(WindowHandle window, RHXi32 clientWidth, RHXi32 clientHeight, RHXi32& left, RHXi32& top,
+                                RHXi32& outerWidth, RHXi32& outerHeight) = 0;
+    virtual bool PlaceWindow(WindowHandle window, RHXi32 x, RHXi32 y, RHXi32 width, RHXi32 height, bool topmost) = 0;
     virtual void GetClientSize(WindowHandle window, RHXi32& width, RHXi32& height) = 0;
     // Shows the window, brings it to the front and gives it the keyboard focus.
     virtual void ShowWindow(WindowHandle window) = 0;

@@ -240,14 +240,12 @@ class CSDLDisplay final : public CDisplay
 
     bool GetGammaRamp(WindowHandle window, GammaRamp& ramp) override
     {
-        return window && SDL_GetWindowGammaRamp(static_cast<SDL_Window*>(window), ramp.red, ramp.green,
-                                                ramp.blue) == 0;
+        return window && SDL_GetWindowGammaRamp(static_cast<SDL_Window*>(window), ramp.red, ramp.green, ramp.blue) == 0;
     }
 
     bool SetGammaRamp(WindowHandle window, const GammaRamp& ramp) override
     {
-        return window && SDL_SetWindowGammaRamp(static_cast<SDL_Window*>(window), ramp.red, ramp.green,
-                                                ramp.blue) == 0;
+        return window && SDL_SetWindowGammaRamp(static_cast<SDL_Window*>(window), ramp.red, ramp.green, ramp.blue) == 0;
     }
 
     void Alert(const char* caption, const char* text) override
@@ -379,15 +377,24 @@ CDisplay& GetSDLDisplay()
     return display;
 }
 
-CDisplay& GetDisplay() { return gInstalledDisplay ? *gInstalledDisplay : GetSDLDisplay(); }
-void SetDisplay(CDisplay* display) { gInstalledDisplay = display; }
+CDisplay& GetDisplay()
+{
+    return gInstalledDisplay ? *gInstalledDisplay : GetSDLDisplay();
+}
+void SetDisplay(CDisplay* display)
+{
+    gInstalledDisplay = display;
+}
 
 void SetWindowTitle(const char* title)
 {
     std::strncpy(gWindowTitle, title ? title : "", kMaxTitle - 1);
     gWindowTitle[kMaxTitle - 1] = '\0';
 }
-const char* GetWindowTitle() { return gWindowTitle; }
+const char* GetWindowTitle()
+{
+    return gWindowTitle;
+}
 
 void SetWindowFrameOffset(RHXi32 x, RHXi32 y)
 {

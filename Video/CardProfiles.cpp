@@ -2,4 +2,7 @@
 // the program does not have yet, so it reports that it did not run.
 #include "Video/CardProfiles.h"
 
-bool ApplyCardProfiles(const char* /*vendor*/, const char* /*renderer*/) { return false; }
+bool ApplyCardProfiles(const char* /*vendor*/, const char* /*renderer*/)
+{
+    return false;
+}

@@ -46,7 +46,10 @@ constexpr const char* k16BitText =
     "You must play the game under the 16bit color mode, \n please quit the game first and then set your computer "
     "to 16bit color mode!";
 
-Platform::CDisplay& Display() { return Platform::GetDisplay(); }
+Platform::CDisplay& Display()
+{
+    return Platform::GetDisplay();
+}
 
 CDisplayMode DesktopMode()
 {
@@ -66,7 +69,10 @@ void RestoreTextures()
         VideoHooks.restoreTextures();
 }
 
-bool IsAppRunning() { return VideoHooks.isAppRunning && VideoHooks.isAppRunning(); }
+bool IsAppRunning()
+{
+    return VideoHooks.isAppRunning && VideoHooks.isAppRunning();
+}
 
 // Whether a GL context can be made on the window with its pixel format; out receives the format.
 bool TryContext(Platform::WindowHandle window, Platform::PixelFormatInfo& out)
@@ -93,7 +99,10 @@ RHXu32 LeadingNumber(const char* text)
     return value;
 }
 
-const char* StateText(bool fullScreen) { return fullScreen ? "Full screen" : "Window"; }
+const char* StateText(bool fullScreen)
+{
+    return fullScreen ? "Full screen" : "Window";
+}
 
 // Destroys the curtain window when the switch ends, however it ends.
 struct CurtainGuard
@@ -175,8 +184,8 @@ bool COpenGLVideoDevice::Probe()
             window = nullptr;
             if (Display().SetDesktopDepth(16))
             {
-                window = Display().CreateWindow("OpenGLTest", kProbeWidth, kProbeHeight,
-                                                Platform::WindowStyle::Hidden, kProbeFormat16);
+                window = Display().CreateWindow("OpenGLTest", kProbeWidth, kProbeHeight, Platform::WindowStyle::Hidden,
+                                                kProbeFormat16);
                 ok = TryContext(window, format);
                 only16 = ok;
             }
@@ -324,7 +333,8 @@ bool COpenGLVideoDevice::SetScreenMode(RHXu32 width, RHXu32 height, RHXu32 bitDe
             VideoConfig.fullScreen = false;
             Display().RestoreDesktopMode();
             GLLogError("COpenGLVideoDevice::SetScreenMode - (Change screen mode failed)!");
-            const char* text = result == Platform::FullScreenResult::NeedsRestart ? "You must restart to get this display mode!"
+            const char* text = result == Platform::FullScreenResult::NeedsRestart
+                                   ? "You must restart to get this display mode!"
                                : result == Platform::FullScreenResult::BadMode
                                    ? "Your display setting does not support this display mode!"
                                    : "Failed to switch to this display mode!";
@@ -432,8 +442,7 @@ bool COpenGLVideoDevice::SetScreenMode(RHXu32 width, RHXu32 height, RHXu32 bitDe
     return Display().PlaceWindow(VideoState.mainWindow, 0, 0, w, h, true);
 }
 
-bool COpenGLVideoDevice::Activate(RHXu32 width, RHXu32 height, RHXu32 bitDepth, RHXu32 refreshRate,
-                                  bool fullScreen)
+bool COpenGLVideoDevice::Activate(RHXu32 width, RHXu32 height, RHXu32 bitDepth, RHXu32 refreshRate, bool fullScreen)
 {
     GLLogPrint("Activate OpenGL display device.....");
     bool released = false;
@@ -474,7 +483,8 @@ bool COpenGLVideoDevice::Activate(RHXu32 width, RHXu32 height, RHXu32 bitDepth, 
     if (version)
         GLLogPrint("Driver Version: %s", version);
 
-    VideoState.cgCapableDriver = !(vendor && std::strstr(vendor, "ATI") && std::strtod(version ? version : "0", nullptr) < 2.0);
+    VideoState.cgCapableDriver =
+        !(vendor && std::strstr(vendor, "ATI") && std::strtod(version ? version : "0", nullptr) < 2.0);
 
     if (released)
     {
@@ -497,8 +507,8 @@ bool COpenGLVideoDevice::Activate(RHXu32 width, RHXu32 height, RHXu32 bitDepth, 
                         modes.Erase(i);
             CDisplayMode mode = VideoState.currentMode;
             ParseStoredResolution(VideoConfig.resolution.c_str(), mode);
-            SetScreenMode(mode.width, mode.height, mode.bitDepth, mode.refreshRate, VideoConfig.fullScreen.value_or(true),
-                          false);
+            SetScreenMode(mode.width, mode.height, mode.bitDepth, mode.refreshRate,
+                          VideoConfig.fullScreen.value_or(true), false);
         }
     }
 
@@ -613,8 +623,7 @@ bool TryStartVideoDevice()
     mode.bitDepth = desktop.bitDepth;
     mode.refreshRate = desktop.refreshRate;
     ParseStartResolution(VideoConfig.resolution.c_str(), mode);
-    return VideoState.device &&
-           OpenVideoDevice(mode.width, mode.height, mode.bitDepth, mode.refreshRate, fullScreen);
+    return VideoState.device && OpenVideoDevice(mode.width, mode.height, mode.bitDepth, mode.refreshRate, fullScreen);
 }
 
 void StartVideoDevice()
@@ -714,8 +723,8 @@ bool ToggleFullScreen()
         return false;
     VideoState.switching = true;
     const CDisplayMode m = VideoState.currentMode;
-    const bool ok = VideoState.device->SetScreenMode(m.width, m.height, m.bitDepth, m.refreshRate,
-                                                     !VideoState.fullScreen, false);
+    const bool ok =
+        VideoState.device->SetScreenMode(m.width, m.height, m.bitDepth, m.refreshRate, !VideoState.fullScreen, false);
     VideoState.switching = false;
     return ok;
 }
@@ -732,4 +741,7 @@ void SetGammaCorrection(RHXf32 value)
     SetGamma(kMaxGammaCorrection - value);
 }
 
-bool IsFullScreen() { return VideoState.fullScreen; }
+bool IsFullScreen()
+{
+    return VideoState.fullScreen;
+}

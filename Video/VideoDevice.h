@@ -40,8 +40,7 @@ class COpenGLVideoDevice
 
     // Chooses the nearest supported mode, switches the display and (re)creates window and context
     // as needed. False on any failure; what was torn down by then stays torn down.
-    bool SetScreenMode(RHXu32 width, RHXu32 height, RHXu32 bitDepth, RHXu32 refreshRate, bool fullScreen,
-                       bool force);
+    bool SetScreenMode(RHXu32 width, RHXu32 height, RHXu32 bitDepth, RHXu32 refreshRate, bool fullScreen, bool force);
 
     // Restores the desktop ramp, releases the context, destroys the window once the application has
     // stopped running and restores the desktop mode after full screen.
@@ -88,17 +87,17 @@ extern VideoStateRecord VideoState;
 // values with their defaults; the script layer binds the variables to these fields.
 struct VideoConfigVars
 {
-    std::string resolution;                   // $Config::Video::resolution, "%d %d %d %d"
-    std::optional<bool> fullScreen;           // $Config::Video::fullScreen: unset reads false at start
-    bool safeModeOn = false;                  // $Config::Video::safeModeOn
-    bool deleteContext = true;                // $Config::Video::deleteContext
-    bool disableVerticalSync = false;         // $Config::Video::disableVerticalSync
-    bool only16 = false;                      // $Config::Video::only16
-    std::string profiledVendor;               // $Config::Video::profiledVendor
-    std::string profiledRenderer;             // $Config::Video::profiledRenderer
+    std::string resolution;                       // $Config::Video::resolution, "%d %d %d %d"
+    std::optional<bool> fullScreen;               // $Config::Video::fullScreen: unset reads false at start
+    bool safeModeOn = false;                      // $Config::Video::safeModeOn
+    bool deleteContext = true;                    // $Config::Video::deleteContext
+    bool disableVerticalSync = false;             // $Config::Video::disableVerticalSync
+    bool only16 = false;                          // $Config::Video::only16
+    std::string profiledVendor;                   // $Config::Video::profiledVendor
+    std::string profiledRenderer;                 // $Config::Video::profiledRenderer
     RHXf32 gammaCorrection = 1.1707299947738647f; // $Config::OpenGL::GammaCorrection
-    bool allowTexGen = false;                 // $Config::OpenGL::allowTexGen
-    bool disableSystemProfiling = false;      // $DisableSystemProfiling
+    bool allowTexGen = false;                     // $Config::OpenGL::allowTexGen
+    bool disableSystemProfiling = false;          // $DisableSystemProfiling
 };
 
 extern VideoConfigVars VideoConfig;
@@ -107,11 +106,11 @@ extern VideoConfigVars VideoConfig;
 // entries do nothing (and a null isAppRunning counts as "not running").
 struct VideoShellHooks
 {
-    void (*releaseTextures)() = nullptr;          // zombify every texture before a context goes
-    void (*restoreTextures)() = nullptr;          // resurrect them once a new one is current
-    bool (*isAppRunning)() = nullptr;             // the application object's running flag
+    void (*releaseTextures)() = nullptr; // zombify every texture before a context goes
+    void (*restoreTextures)() = nullptr; // resurrect them once a new one is current
+    bool (*isAppRunning)() = nullptr;    // the application object's running flag
     void (*deactivateInput)(bool fullScreen) = nullptr;
-    void (*resumeInput)() = nullptr;              // also marks the whole canvas dirty
+    void (*resumeInput)() = nullptr; // also marks the whole canvas dirty
 };
 
 extern VideoShellHooks VideoHooks;

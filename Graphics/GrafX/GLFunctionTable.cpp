@@ -27,7 +27,10 @@ bool DescribePixelFormat(Platform::WindowHandle window, Platform::PixelFormatInf
 {
     return Platform::GetDisplay().DescribePixelFormat(window, out);
 }
-bool SwapBuffers(Platform::WindowHandle window) { return Platform::GetDisplay().SwapBuffers(window); }
+bool SwapBuffers(Platform::WindowHandle window)
+{
+    return Platform::GetDisplay().SwapBuffers(window);
+}
 Platform::GLContextHandle CreateContext(Platform::WindowHandle window)
 {
     return Platform::GetDisplay().CreateGLContext(window);
@@ -39,14 +42,26 @@ bool DeleteContext(Platform::GLContextHandle context)
     Platform::GetDisplay().DeleteGLContext(context);
     return true;
 }
-Platform::GLContextHandle GetCurrentContext() { return Platform::GetDisplay().GetCurrentContext(); }
-Platform::WindowHandle GetCurrentWindow() { return Platform::GetDisplay().GetCurrentWindow(); }
-void* GetProcAddress(const char* name) { return Platform::GetDisplay().GetProcAddress(name); }
+Platform::GLContextHandle GetCurrentContext()
+{
+    return Platform::GetDisplay().GetCurrentContext();
+}
+Platform::WindowHandle GetCurrentWindow()
+{
+    return Platform::GetDisplay().GetCurrentWindow();
+}
+void* GetProcAddress(const char* name)
+{
+    return Platform::GetDisplay().GetProcAddress(name);
+}
 bool MakeCurrent(Platform::WindowHandle window, Platform::GLContextHandle context)
 {
     return Platform::GetDisplay().MakeCurrent(window, context);
 }
-bool SetSwapInterval(RHXi32 interval) { return Platform::GetDisplay().SetSwapInterval(interval); }
+bool SetSwapInterval(RHXi32 interval)
+{
+    return Platform::GetDisplay().SetSwapInterval(interval);
+}
 
 template <typename T> void Resolve(T& entry, Platform::GLLibraryHandle library, const char* name)
 {
@@ -108,7 +123,10 @@ void NullCoreEntries()
 }
 
 // Plain substring search: a name also matches inside a longer one, as drivers have always been read.
-bool Has(const char* extensions, const char* name) { return extensions && std::strstr(extensions, name); }
+bool Has(const char* extensions, const char* name)
+{
+    return extensions && std::strstr(extensions, name);
+}
 
 // The driver's string less every hidden name (whole blank-separated words).
 std::string FilterHidden(const char* extensions)
@@ -180,7 +198,10 @@ bool bindGLFunctions(const char* glName, const char* gluName)
     return true;
 }
 
-bool isGLBound() { return gGLLibrary != nullptr; }
+bool isGLBound()
+{
+    return gGLLibrary != nullptr;
+}
 
 void unbindGLFunctions()
 {
@@ -193,16 +214,22 @@ void unbindGLFunctions()
 
     // The extension groups whose entries die with the library. The paletted-texture, swap-interval,
     // PN-triangle and 3DFX gamma entries and the other flags stay until the next probe.
-    const ExtensionGroup dying[] = {Multitexture,  CompiledVertexArray, VertexArrayRange, FogCoord,
-                                    TextureCompression, VertexBuffer, VertexProgram, RegisterCombiners,
-                                    RegisterCombiners2};
+    const ExtensionGroup dying[] = {Multitexture,  CompiledVertexArray, VertexArrayRange,
+                                    FogCoord,      TextureCompression,  VertexBuffer,
+                                    VertexProgram, RegisterCombiners,   RegisterCombiners2};
     for (ExtensionGroup group : dying)
         ResolveGroup(group, false);
 }
 
-void setHiddenGLExtensions(const char* names) { gHiddenExtensions = names ? names : ""; }
+void setHiddenGLExtensions(const char* names)
+{
+    gHiddenExtensions = names ? names : "";
+}
 
-const char* getProbedGLExtensions() { return gProbedExtensions.c_str(); }
+const char* getProbedGLExtensions()
+{
+    return gProbedExtensions.c_str();
+}
 
 bool initGLExtensions()
 {

@@ -16,7 +16,7 @@
 
 // Entry points that have no declaration in the system's headers.
 using ZevAllocateMemoryNVProc = void*(APIENTRY*)(GLsizei size, GLfloat readFrequency, GLfloat writeFrequency,
-                                                  GLfloat priority);
+                                                 GLfloat priority);
 using ZevFreeMemoryNVProc = void(APIENTRY*)(void* pointer);
 using ZevDeviceGammaRamp3DFXProc = GLboolean(APIENTRY*)(void* deviceContext, void* ramp);
 using ZevAvailableVertexBufferEXTProc = GLint(APIENTRY*)();
@@ -99,17 +99,17 @@ extern GLExtensionFlags gGLExtensionFlags;
 // The script layer binds the variables to these fields.
 struct GLConfigVars
 {
-    bool nPatch = false;                       // $Config::OpenGL::nPatch
-    RHXi32 nPatchLevel = 2;                    // $Config::OpenGL::nPatchLevel
-    bool forcePalettedTexture = false;         // $Config::OpenGL::forcePalettedTexture
-    bool force16BitTexture = false;            // $Config::OpenGL::force16BitTexture
-    bool disableEXTPalettedTexture = false;    // the code that uses an extension tests its flag and
+    bool nPatch = false;                        // $Config::OpenGL::nPatch
+    RHXi32 nPatchLevel = 2;                     // $Config::OpenGL::nPatchLevel
+    bool forcePalettedTexture = false;          // $Config::OpenGL::forcePalettedTexture
+    bool force16BitTexture = false;             // $Config::OpenGL::force16BitTexture
+    bool disableEXTPalettedTexture = false;     // the code that uses an extension tests its flag and
     bool disableEXTCompiledVertexArray = false; // its switch together; the flags ignore these
     bool disableARBMultitexture = false;
     bool disableEXTFogCoord = false;
     bool disableEXTTexEnvCombine = false;
     bool disableARBTextureCompression = false;
-    bool noEnvColor = false;                   // driver workarounds
+    bool noEnvColor = false; // driver workarounds
     bool noDrawArraysAlpha = false;
 };
 

@@ -52,9 +52,15 @@ void GLLogError(const char* format, ...)
     va_end(args);
 }
 
-int GLLogLineCount() { return gCount; }
+int GLLogLineCount()
+{
+    return gCount;
+}
 const char* GLLogLine(int index)
 {
     return (index >= 0 && index < gCount) ? gLines[(gFirst + index) % kGLLogLines] : "";
 }
-void GLLogClear() { gFirst = gCount = 0; }
+void GLLogClear()
+{
+    gFirst = gCount = 0;
+}

@@ -58,4 +58,7 @@ void decreaseNPatch()
     GLLogPrint("NPatch level %d", nPatchLevel);
 }
 
-void Borneck() { SetNPatch(true, gGLExtensionFlags.maxPNTriangleLevel); }
+void Borneck()
+{
+    SetNPatch(true, gGLExtensionFlags.maxPNTriangleLevel);
+}

@@ -49,8 +49,14 @@ void BeginUntextured(const CColorI& color)
     gl.glColor4ub(color.r, color.g, color.b, color.a);
 }
 
-bool MultitextureInUse() { return gGLExtensionFlags.hasMultitexture && !gGLConfig.disableARBMultitexture; }
-bool FogCoordInUse() { return gGLExtensionFlags.hasFogCoord && !gGLConfig.disableEXTFogCoord; }
+bool MultitextureInUse()
+{
+    return gGLExtensionFlags.hasMultitexture && !gGLConfig.disableARBMultitexture;
+}
+bool FogCoordInUse()
+{
+    return gGLExtensionFlags.hasFogCoord && !gGLConfig.disableEXTFogCoord;
+}
 
 GLint TexEnvMode()
 {
@@ -76,7 +82,10 @@ void setModulateColor(const CColorF& color)
     GSurfaceState.baseModulateColor = GSurfaceState.modulateColor;
 }
 
-void setBaseModulateColor(const CColorF& color) { GSurfaceState.baseModulateColor = ClampedColorI(color); }
+void setBaseModulateColor(const CColorF& color)
+{
+    GSurfaceState.baseModulateColor = ClampedColorI(color);
+}
 
 CColorF getModulateColor()
 {
@@ -86,7 +95,10 @@ CColorF getModulateColor()
     return out;
 }
 
-void clearModulateColor() { GSurfaceState.modulateColor.Set(255, 255, 255, 255); }
+void clearModulateColor()
+{
+    GSurfaceState.modulateColor.Set(255, 255, 255, 255);
+}
 
 void drawLineXY(RHXi32 x1, RHXi32 y1, RHXi32 x2, RHXi32 y2, const CColorI& color)
 {
@@ -210,13 +222,15 @@ void setClipRect(const CRectI& rect)
     GSurfaceState.clipRect = rect;
 }
 
-CRectI getClipRect() { return GSurfaceState.clipRect; }
+CRectI getClipRect()
+{
+    return GSurfaceState.clipRect;
+}
 
 bool setViewport(const CRectI& rect)
 {
     GSurfaceState.viewport = rect;
-    GLActiveTable.glViewport(rect.point.x, ClientHeight() - rect.point.y - rect.extent.y, rect.extent.x,
-                             rect.extent.y);
+    GLActiveTable.glViewport(rect.point.x, ClientHeight() - rect.point.y - rect.extent.y, rect.extent.x, rect.extent.y);
     GSurfaceState.viewportScale = rect.extent.x * kViewportScalePerPixel;
     const GSurfaceStateRecord& s = GSurfaceState;
     GSurfaceState.projectionPixelScale =
@@ -224,8 +238,14 @@ bool setViewport(const CRectI& rect)
     return true;
 }
 
-CRectI getViewport() { return GSurfaceState.viewport; }
-RHXf32 getViewportScale() { return GSurfaceState.viewportScale; }
+CRectI getViewport()
+{
+    return GSurfaceState.viewport;
+}
+RHXf32 getViewportScale()
+{
+    return GSurfaceState.viewportScale;
+}
 
 void setFrustum(RHXf64 left, RHXf64 right, RHXf64 bottom, RHXf64 top, RHXf64 nearDist, RHXf64 farDist, bool ortho)
 {
@@ -262,9 +282,15 @@ void getFrustum(RHXf64& left, RHXf64& right, RHXf64& bottom, RHXf64& top, RHXf64
     farDist = s.frustumFar;
 }
 
-bool isOrtho() { return GSurfaceState.ortho; }
+bool isOrtho()
+{
+    return GSurfaceState.ortho;
+}
 
-RHXf32 projectRadius(RHXf32 distance, RHXf32 radius) { return radius / distance * GSurfaceState.projectionPixelScale; }
+RHXf32 projectRadius(RHXf32 distance, RHXf32 radius)
+{
+    return radius / distance * GSurfaceState.projectionPixelScale;
+}
 
 void setWorldMatrix(const CMatrixF& matrix)
 {
@@ -280,8 +306,14 @@ void multWorldMatrix(const CMatrixF& matrix)
     GLActiveTable.glMultMatrixf(columnMajor.m);
 }
 
-void getWorldMatrix(CMatrixF& out) { ReadMatrix(GL_MODELVIEW_MATRIX, out); }
-void getProjectionMatrix(CMatrixF& out) { ReadMatrix(GL_PROJECTION_MATRIX, out); }
+void getWorldMatrix(CMatrixF& out)
+{
+    ReadMatrix(GL_MODELVIEW_MATRIX, out);
+}
+void getProjectionMatrix(CMatrixF& out)
+{
+    ReadMatrix(GL_PROJECTION_MATRIX, out);
+}
 
 bool projectPoint(const CPoint3F& world, CPoint3F& window)
 {

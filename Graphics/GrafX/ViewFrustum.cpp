@@ -52,8 +52,8 @@ namespace ViewFrustum
 {
 
 void computePlanes(RHXf64 left, RHXf64 right, RHXf64 bottom, RHXf64 top, RHXf64 nearDist, RHXf64 farDist,
-                   const CMatrixF& cameraToWorld, const CPoint3F& cameraPosition, CPlaneF& farPlane,
-                   CPlaneF& leftPlane, CPlaneF& rightPlane, CPlaneF& topPlane, CPlaneF& bottomPlane)
+                   const CMatrixF& cameraToWorld, const CPoint3F& cameraPosition, CPlaneF& farPlane, CPlaneF& leftPlane,
+                   CPlaneF& rightPlane, CPlaneF& topPlane, CPlaneF& bottomPlane)
 {
     const CPoint3F tl = cameraToWorld.MulP(Corner(left, nearDist, top, kCornerScale));
     const CPoint3F tr = cameraToWorld.MulP(Corner(right, nearDist, top, kCornerScale));
@@ -215,7 +215,8 @@ void EGClipToPlane(CPoint3F* winding, RHXu32& count, const CPlaneF& plane)
 
     CPoint3F scratch[kMaxWindingPoints];
     RHXu32 out = 0;
-    auto emit = [&](const CPoint3F& p) {
+    auto emit = [&](const CPoint3F& p)
+    {
         if (out >= kMaxWindingPoints)
             return false;
         scratch[out++] = p;

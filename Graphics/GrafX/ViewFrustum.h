@@ -32,8 +32,8 @@ namespace ViewFrustum
 
 // The five culling planes in world space, each with the inside of the frustum in front.
 void computePlanes(RHXf64 left, RHXf64 right, RHXf64 bottom, RHXf64 top, RHXf64 nearDist, RHXf64 farDist,
-                   const CMatrixF& cameraToWorld, const CPoint3F& cameraPosition, CPlaneF& farPlane,
-                   CPlaneF& leftPlane, CPlaneF& rightPlane, CPlaneF& topPlane, CPlaneF& bottomPlane);
+                   const CMatrixF& cameraToWorld, const CPoint3F& cameraPosition, CPlaneF& farPlane, CPlaneF& leftPlane,
+                   CPlaneF& rightPlane, CPlaneF& topPlane, CPlaneF& bottomPlane);
 
 // 1 in front, -1 behind, 0 on the plane (within kPlaneSideTolerance).
 RHXi32 planeSide(const CPlaneF& plane, const CPoint3F& point);

@@ -18,19 +18,35 @@ namespace
 using Mode = Platform::DisplayModeInfo;
 
 std::vector<std::string> gEvents;
-void RecordRelease() { gEvents.push_back("release"); }
-void RecordRestore() { gEvents.push_back("restore"); }
+void RecordRelease()
+{
+    gEvents.push_back("release");
+}
+void RecordRestore()
+{
+    gEvents.push_back("restore");
+}
 bool gAppRunning = false;
-bool AppRunning() { return gAppRunning; }
-void RecordDeactivate(bool fullScreen) { gEvents.push_back(fullScreen ? "deactivate full" : "deactivate window"); }
-void RecordResume() { gEvents.push_back("resume"); }
+bool AppRunning()
+{
+    return gAppRunning;
+}
+void RecordDeactivate(bool fullScreen)
+{
+    gEvents.push_back(fullScreen ? "deactivate full" : "deactivate window");
+}
+void RecordResume()
+{
+    gEvents.push_back("resume");
+}
 
 // The device really loads libGL and libGLU (the fake display only stands in for windows and
 // contexts). One extra reference keeps them loaded for the whole program, so that their start-up
 // allocations happen once, outside the leak check, and the device's own stay checked.
 void KeepGLLibrariesLoaded()
 {
-    static const bool loaded = [] {
+    static const bool loaded = []
+    {
         ScopedMesaAllocations mesa;
         return Platform::OpenGLLibrary("opengl32") && Platform::OpenGLLibrary("glu32");
     }();
@@ -87,9 +103,9 @@ class VideoDeviceTest : public ::testing::Test
 
 TEST_F(VideoDeviceTest, modeListKeepsTheThreeSizesAtUsableDepthsOnce)
 {
-    m_display.modes = {{640, 480, 32, 60},   {800, 600, 8, 60},   {800, 600, 16, 60},  {1024, 768, 24, 60},
-                       {800, 600, 16, 60},   {1280, 1024, 32, 75}, {1280, 960, 32, 60}, {1600, 1200, 32, 60},
-                       {1024, 768, 24, 70}};
+    m_display.modes = {{640, 480, 32, 60},  {800, 600, 8, 60},    {800, 600, 16, 60},
+                       {1024, 768, 24, 60}, {800, 600, 16, 60},   {1280, 1024, 32, 75},
+                       {1280, 960, 32, 60}, {1600, 1200, 32, 60}, {1024, 768, 24, 70}};
     COpenGLVideoDevice device;
     const std::vector<CDisplayMode> expected = {
         {800, 600, 16, 60}, {1024, 768, 24, 60}, {1280, 1024, 32, 75}, {1024, 768, 24, 70}};
@@ -139,17 +155,52 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, ModeChoiceTest,
     ::testing::Values(
         // A window takes the desktop's depth and refresh rate.
-        ChoiceCase{"windowFits", kModes, {1280, 1024, 24, 70}, false, {800, 600, 16, 100}, false, true,
-                   {800, 600, 24, 70}, false},
+        ChoiceCase{"windowFits",
+                   kModes,
+                   {1280, 1024, 24, 70},
+                   false,
+                   {800, 600, 16, 100},
+                   false,
+                   true,
+                   {800, 600, 24, 70},
+                   false},
         // Larger than the desktop: the last listed mode that fits the desktop in all four values.
-        ChoiceCase{"windowTooLarge", kModes, {1024, 768, 32, 75}, false, {1280, 1024, 32, 60}, false, true,
-                   {1024, 768, 16, 75}, false},
-        ChoiceCase{"windowTooLargeNoneFits", kModes, {1024, 768, 8, 50}, false, {1280, 1024, 32, 60}, false, true,
-                   {800, 600, 32, 60}, false},
-        ChoiceCase{"windowOn16BitDevice", kModes, {1024, 768, 32, 60}, true, {1024, 768, 32, 60}, false, true,
-                   {1024, 768, 16, 75}, true},
-        ChoiceCase{"fullScreenExact", kModes, {1024, 768, 32, 60}, false, {800, 600, 32, 85}, true, true,
-                   {800, 600, 32, 85}, true},
+        ChoiceCase{"windowTooLarge",
+                   kModes,
+                   {1024, 768, 32, 75},
+                   false,
+                   {1280, 1024, 32, 60},
+                   false,
+                   true,
+                   {1024, 768, 16, 75},
+                   false},
+        ChoiceCase{"windowTooLargeNoneFits",
+                   kModes,
+                   {1024, 768, 8, 50},
+                   false,
+                   {1280, 1024, 32, 60},
+                   false,
+                   true,
+                   {800, 600, 32, 60},
+                   false},
+        ChoiceCase{"windowOn16BitDevice",
+                   kModes,
+                   {1024, 768, 32, 60},
+                   true,
+                   {1024, 768, 32, 60},
+                   false,
+                   true,
+                   {1024, 768, 16, 75},
+                   true},
+        ChoiceCase{"fullScreenExact",
+                   kModes,
+                   {1024, 768, 32, 60},
+                   false,
+                   {800, 600, 32, 85},
+                   true,
+                   true,
+                   {800, 600, 32, 85},
+                   true},
         // 75 Hz at 32 bits: the 60 Hz mode (distance 1) beats the 16-bit one (distance 10).
         ChoiceCase{"fullScreenNearest",
                    {{1024, 768, 32, 60}, {1024, 768, 16, 75}},
@@ -170,14 +221,28 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    {800, 600, 32, 60},
                    true},
-        ChoiceCase{"fullScreenOn16BitDevice", kModes, {1024, 768, 32, 60}, true, {1024, 768, 32, 75}, true, true,
-                   {1024, 768, 16, 75}, true},
+        ChoiceCase{"fullScreenOn16BitDevice",
+                   kModes,
+                   {1024, 768, 32, 60},
+                   true,
+                   {1024, 768, 32, 75},
+                   true,
+                   true,
+                   {1024, 768, 16, 75},
+                   true},
         // No modes at all: the request is refused rather than read from an empty list.
         ChoiceCase{"fullScreenEmptyList", {}, {1024, 768, 32, 60}, false, {1024, 768, 32, 60}, true, false, {}, true},
-        ChoiceCase{"windowTooLargeEmptyList", {}, {800, 600, 32, 60}, false, {1024, 768, 32, 60}, false, false, {},
-                   false},
-        ChoiceCase{"windowFitsEmptyList", {}, {1024, 768, 32, 60}, false, {800, 600, 32, 60}, false, true,
-                   {800, 600, 32, 60}, false}),
+        ChoiceCase{
+            "windowTooLargeEmptyList", {}, {800, 600, 32, 60}, false, {1024, 768, 32, 60}, false, false, {}, false},
+        ChoiceCase{"windowFitsEmptyList",
+                   {},
+                   {1024, 768, 32, 60},
+                   false,
+                   {800, 600, 32, 60},
+                   false,
+                   true,
+                   {800, 600, 32, 60},
+                   false}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VideoDeviceTest, startOpensAWindowWithAContextAtTheDefaultMode)

@@ -3,8 +3,14 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
-ScopedMesaAllocations::ScopedMesaAllocations() { __lsan_disable(); }
-ScopedMesaAllocations::~ScopedMesaAllocations() { __lsan_enable(); }
+ScopedMesaAllocations::ScopedMesaAllocations()
+{
+    __lsan_disable();
+}
+ScopedMesaAllocations::~ScopedMesaAllocations()
+{
+    __lsan_enable();
+}
 #else
 ScopedMesaAllocations::ScopedMesaAllocations() {}
 ScopedMesaAllocations::~ScopedMesaAllocations() {}

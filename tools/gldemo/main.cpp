@@ -88,7 +88,8 @@ void Draw()
         CPoint2I centre, end;
         centre.Set(580, 520);
         end.Set(580 + static_cast<RHXi32>(std::cos(a) * 160), 520 - static_cast<RHXi32>(std::sin(a) * 160));
-        GSurface::drawLine(centre, end, CColorI{static_cast<RHXu8>(i * 15), 200, static_cast<RHXu8>(255 - i * 15), 255});
+        GSurface::drawLine(centre, end,
+                           CColorI{static_cast<RHXu8>(i * 15), 200, static_cast<RHXu8>(255 - i * 15), 255});
     }
     GSurface::resetRenderState();
 }

@@ -43,10 +43,22 @@ void APIENTRY FakeGetFloatv(GLenum name, GLfloat* out)
     if (it != gFloats.end())
         *out = it->second;
 }
-void APIENTRY FakePNTrianglesi(GLenum name, GLint value) { gPNCalls[name] = value; }
-void APIENTRY FakeEnable(GLenum cap) { gEnabledCap = cap; }
-void APIENTRY FakeDisable(GLenum cap) { gDisabledCap = cap; }
-GLenum APIENTRY FakeGetError() { return gError; }
+void APIENTRY FakePNTrianglesi(GLenum name, GLint value)
+{
+    gPNCalls[name] = value;
+}
+void APIENTRY FakeEnable(GLenum cap)
+{
+    gEnabledCap = cap;
+}
+void APIENTRY FakeDisable(GLenum cap)
+{
+    gDisabledCap = cap;
+}
+GLenum APIENTRY FakeGetError()
+{
+    return gError;
+}
 void* FakeGetProcAddress(const char* name)
 {
     if (std::strcmp(name, "glPNTrianglesiATI") == 0 && gExports.count(name))

@@ -66,8 +66,15 @@ TEST_F(GSurfaceDrawTest, aFillCoversItsRectangleAndNothingElse)
     CRectI r;
     r.Set(20, 5, 30, 12);
     GSurface::drawRectFill(r, kRed);
-    ExpectPixels({{20, 5, kRed}, {49, 5, kRed}, {20, 16, kRed}, {49, 16, kRed}, {35, 10, kRed},
-                  {19, 5, kBlack}, {50, 5, kBlack}, {20, 4, kBlack}, {20, 17, kBlack}});
+    ExpectPixels({{20, 5, kRed},
+                  {49, 5, kRed},
+                  {20, 16, kRed},
+                  {49, 16, kRed},
+                  {35, 10, kRed},
+                  {19, 5, kBlack},
+                  {50, 5, kBlack},
+                  {20, 4, kBlack},
+                  {20, 17, kBlack}});
 }
 
 TEST_F(GSurfaceDrawTest, anOutlineStaysInsideItsRectangle)
@@ -75,8 +82,17 @@ TEST_F(GSurfaceDrawTest, anOutlineStaysInsideItsRectangle)
     CRectI r;
     r.Set(10, 10, 3, 3);
     GSurface::drawRect(r, kRed);
-    ExpectPixels({{10, 10, kRed}, {11, 10, kRed}, {12, 10, kRed}, {12, 11, kRed}, {12, 12, kRed}, {11, 12, kRed},
-                  {10, 12, kRed}, {10, 11, kRed}, {11, 11, kBlack}, {13, 10, kBlack}, {10, 13, kBlack},
+    ExpectPixels({{10, 10, kRed},
+                  {11, 10, kRed},
+                  {12, 10, kRed},
+                  {12, 11, kRed},
+                  {12, 12, kRed},
+                  {11, 12, kRed},
+                  {10, 12, kRed},
+                  {10, 11, kRed},
+                  {11, 11, kBlack},
+                  {13, 10, kBlack},
+                  {10, 13, kBlack},
                   {9, 9, kBlack}});
 }
 
@@ -88,8 +104,17 @@ TEST_F(GSurfaceDrawTest, linesLightBothEnds)
     b.Set(15, 20);
     GSurface::drawLine(a, b, kRed);
     GSurface::drawLineXY(40, 30, 40, 40, kRed);
-    ExpectPixels({{0, 0, kRed}, {1, 0, kBlack}, {5, 20, kRed}, {10, 20, kRed}, {15, 20, kRed}, {16, 20, kBlack},
-                  {4, 20, kBlack}, {10, 21, kBlack}, {40, 30, kRed}, {40, 40, kRed}, {40, 41, kBlack}});
+    ExpectPixels({{0, 0, kRed},
+                  {1, 0, kBlack},
+                  {5, 20, kRed},
+                  {10, 20, kRed},
+                  {15, 20, kRed},
+                  {16, 20, kBlack},
+                  {4, 20, kBlack},
+                  {10, 21, kBlack},
+                  {40, 30, kRed},
+                  {40, 40, kRed},
+                  {40, 41, kBlack}});
 }
 
 TEST_F(GSurfaceDrawTest, theClipRectangleMapsWindowPixelsAndCutsTheRest)
@@ -103,8 +128,15 @@ TEST_F(GSurfaceDrawTest, theClipRectangleMapsWindowPixelsAndCutsTheRest)
     CRectI dot;
     dot.Set(25, 15, 1, 1);
     GSurface::drawRectFill(dot, CColorI{0, 255, 0, 255});
-    ExpectPixels({{20, 10, kRed}, {59, 10, kRed}, {20, 39, kRed}, {59, 39, kRed}, {19, 10, kBlack},
-                  {60, 10, kBlack}, {20, 9, kBlack}, {20, 40, kBlack}, {25, 15, CColorI{0, 255, 0, 255}},
+    ExpectPixels({{20, 10, kRed},
+                  {59, 10, kRed},
+                  {20, 39, kRed},
+                  {59, 39, kRed},
+                  {19, 10, kBlack},
+                  {60, 10, kBlack},
+                  {20, 9, kBlack},
+                  {20, 40, kBlack},
+                  {25, 15, CColorI{0, 255, 0, 255}},
                   {26, 15, kRed}});
     EXPECT_EQ(GSurface::getClipRect().point.x, 20);
     EXPECT_EQ(GSurface::getClipRect().extent.y, 30);

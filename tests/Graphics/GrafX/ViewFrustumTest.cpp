@@ -155,12 +155,12 @@ TEST(CullingPlanesTest, insideIsInFrontOfAllFive)
     for (int i = 0; i < 16; ++i)
         cam.m[i] = m[i];
     CPlaneF planes[5];
-    ViewFrustum::computePlanes(-1, 1, -0.75, 0.75, 1, 100, cam, P(10, 0, 0), planes[0], planes[1], planes[2],
-                               planes[3], planes[4]);
+    ViewFrustum::computePlanes(-1, 1, -0.75, 0.75, 1, 100, cam, P(10, 0, 0), planes[0], planes[1], planes[2], planes[3],
+                               planes[4]);
     const SideCase cases[] = {
-        {P(20, 0, 0), true},   {P(100, 5, 5), true},  {P(11, 0.9f, 0.7f), true}, {P(115, 0, 0), false},
-        {P(5, 0, 0), false},   {P(20, 12, 0), false}, {P(20, -12, 0), false},    {P(20, 0, 9), false},
-        {P(20, 0, -9), false},
+        {P(20, 0, 0), true},    {P(100, 5, 5), true}, {P(11, 0.9f, 0.7f), true},
+        {P(115, 0, 0), false},  {P(5, 0, 0), false},  {P(20, 12, 0), false},
+        {P(20, -12, 0), false}, {P(20, 0, 9), false}, {P(20, 0, -9), false},
     };
     for (const SideCase& c : cases)
     {
@@ -214,8 +214,7 @@ class PortalFrustumTest : public ::testing::Test
     bool Compute(const std::vector<PortalPolygon>& portals, bool flip = false)
     {
         return ViewFrustum::computePortalFrustum(kExtents, 1.0, 100.0, m_viewport, portals.data(),
-                                                 static_cast<RHXu32>(portals.size()), Identity(), m_out, m_rect,
-                                                 flip);
+                                                 static_cast<RHXu32>(portals.size()), Identity(), m_out, m_rect, flip);
     }
 
     static constexpr FrustumExtents kExtents{-1.0, 1.0, -0.75, 0.75};
@@ -253,8 +252,8 @@ TEST_F(PortalFrustumTest, portalsBeyondTheScreenAreClampedToTheOldFrustum)
 
 TEST_F(PortalFrustumTest, invisiblePortalsGiveNothing)
 {
-    EXPECT_FALSE(Compute({Quad(-1, 1, -10, -1, 1)}));      // behind the camera
-    EXPECT_FALSE(Compute({Quad(-1, 1, 200, -1, 1)}));      // beyond the far plane
+    EXPECT_FALSE(Compute({Quad(-1, 1, -10, -1, 1)})); // behind the camera
+    EXPECT_FALSE(Compute({Quad(-1, 1, 200, -1, 1)})); // beyond the far plane
     EXPECT_FALSE(Compute({}));
     // One visible among invisible ones is enough.
     EXPECT_TRUE(Compute({Quad(-1, 1, -10, -1, 1), Quad(0.3f, 5.1f, 10.0f, 0.3f, 3.9f)}));
