@@ -5,7 +5,10 @@
 
 namespace
 {
-RHXf32 Component(const CPoint3F& p, int i) { return i == 0 ? p.x : (i == 1 ? p.y : p.z); }
+RHXf32 Component(const CPoint3F& p, int i)
+{
+    return i == 0 ? p.x : (i == 1 ? p.y : p.z);
+}
 
 CPoint3F UnitAxis(int i, RHXf32 sign)
 {

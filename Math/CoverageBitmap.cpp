@@ -14,8 +14,14 @@ constexpr int kSoftenEdge = 8;
 constexpr int kSoftenCentre = 12;
 
 // Bits i to 31, and bits 0 to i.
-RHXu32 LeftMask(int i) { return 0xFFFFFFFFu << i; }
-RHXu32 RightMask(int i) { return i == 31 ? 0xFFFFFFFFu : (2u << i) - 1u; }
+RHXu32 LeftMask(int i)
+{
+    return 0xFFFFFFFFu << i;
+}
+RHXu32 RightMask(int i)
+{
+    return i == 31 ? 0xFFFFFFFFu : (2u << i) - 1u;
+}
 
 RHXi64 FloorDiv(__int128 num, RHXi64 den, RHXi64* rem)
 {

@@ -22,8 +22,14 @@ CRandomGenLC& ConeGenerator()
     return gen;
 }
 
-RHXf64 DotD(const CPoint3D& a, const CPoint3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-CPoint3D SubD(const CPoint3D& a, const CPoint3D& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+RHXf64 DotD(const CPoint3D& a, const CPoint3D& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+CPoint3D SubD(const CPoint3D& a, const CPoint3D& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 } // namespace
 
 bool SegmentTriangleIntersect(const CPoint3F& start, const CPoint3F& delta, const CPoint3F& c0, const CPoint3F& c1,

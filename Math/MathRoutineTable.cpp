@@ -9,6 +9,7 @@
 #include "Math/Plane.h"
 #include "Math/Point.h"
 #include "Math/Quaternion.h"
+#include "Platform/ConsoleOutput.h"
 
 namespace
 {
@@ -35,10 +36,9 @@ RHXu32 MulDivUnsigned(RHXu32 a, RHXu32 b, RHXu32 c)
 
 RHXf32 CatmullRom(RHXf32 t, RHXf32 p0, RHXf32 p1, RHXf32 p2, RHXf32 p3)
 {
-    return 0.5f * ((((3.0f * p1 - 3.0f * p2 + p3 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3)) * t +
-                    (p2 - p0)) *
-                       t +
-                   2.0f * p1);
+    return 0.5f *
+           ((((3.0f * p1 - 3.0f * p2 + p3 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3)) * t + (p2 - p0)) * t +
+            2.0f * p1);
 }
 
 void Point2FNormalize(CPoint2F* p)
@@ -417,6 +417,8 @@ void InitMathLibrary(RHXu32 requested, RHXu32 detectedFeatures)
     MathRoutineTable = kPortableRoutines;
     // A processor with MMX and 3DNow! would take the 3DNow! multiply here; that instruction set
     // does not exist in 64-bit builds, so those processors keep the portable one.
-    if (flags & kMathSSE)
+    if (flags & ProcessorSSE)
         MathRoutineTable.MatrixMultiply = MathVariants::MatrixMultiplySSE;
+    // A blank line after the choice, as plain console printing (which the console discards).
+    Con::printf(" ");
 }

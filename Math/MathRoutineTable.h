@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Common/Types.h"
+#include "Platform/Processor.h"
 
 struct CPoint2F;
 struct CPoint2D;
@@ -12,17 +13,6 @@ struct CPoint4F;
 struct CEulerF;
 struct CMatrixF;
 struct CPlaneF;
-
-// Processor feature flags as the processor record carries them; InitMathLibrary takes the same bits.
-enum MathExtensionFlags : RHXu32
-{
-    kMathPortable = 0x01, // always present: the portable C routines
-    kMathFPU = 0x02,
-    kMathMMX = 0x04,
-    kMath3DNow = 0x08,
-    kMathSSE = 0x10,
-    kMathTimeStamp = 0x20, // time-stamp counter; the math library does not use it
-};
 
 // One pointer per routine, in the order of the engine's table. Outputs of the matrix routines must
 // not alias their inputs unless the routine works in place.
@@ -67,7 +57,9 @@ struct MathRoutineSet
 extern MathRoutineSet MathRoutineTable;
 
 // Installs the routines for the extensions in requested & detectedFeatures (all detected ones when
-// requested is 0). detectedFeatures are the processor record's feature flags. The SSE matrix
+// requested is 0). Both take the processor record's feature bits (ProcessorFeature): 0x01 the
+// portable code, 0x02 FPU, 0x04 MMX, 0x08 3DNow!, 0x10 SSE; detectedFeatures is the record's
+// features field. The SSE matrix
 // multiply is installed when SSE is among them; this 64-bit build carries no 3DNow! variant, so
 // the portable multiply stays on processors that offer only that.
 void InitMathLibrary(RHXu32 requested, RHXu32 detectedFeatures);

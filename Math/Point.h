@@ -37,7 +37,10 @@ struct CPoint2F
     // Unit vector through the routine table; a near-zero vector becomes (1, 1).
     void Normalize() { MathRoutineTable.Point2FNormalize(this); }
 };
-inline CPoint2F operator*(RHXf32 s, const CPoint2F& p) { return p * s; }
+inline CPoint2F operator*(RHXf32 s, const CPoint2F& p)
+{
+    return p * s;
+}
 
 struct CPoint2D
 {
@@ -122,7 +125,10 @@ struct CPoint3F
                std::fabs(z - o.z) < kEqualTolerance;
     }
 };
-inline CPoint3F operator*(RHXf32 s, const CPoint3F& p) { return p * s; }
+inline CPoint3F operator*(RHXf32 s, const CPoint3F& p)
+{
+    return p * s;
+}
 
 struct CPoint3D
 {

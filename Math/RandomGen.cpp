@@ -30,10 +30,14 @@ RHXi32 TakeCounterSeed()
 
 RHXf32 CRandomGenBase::RandF()
 {
-    const RHXf32 f = RHXf32(RHXf64(RHXu32(RandI())) * kRandScale);
-    // The top 64 values of a 31-bit draw round up to 1.0 in a float; keep the result below 1 so
-    // that callers scaling it into a range never reach the end.
-    return f < 1.0f ? f : kBelowOne;
+    const RHXu32 draw = RHXu32(RandI());
+    const RHXf32 f = RHXf32(RHXf64(draw) * kRandScale);
+    // The top 64 values of a 31-bit draw round up to 1.0 in a float; keep those below 1 so that
+    // callers scaling the result into a range never reach its end. (A generator seeded with a
+    // negative state can draw negative values for a while; those map to [1, 2) as they always did.)
+    if (draw < 0x80000000u && f >= 1.0f)
+        return kBelowOne;
+    return f;
 }
 
 CRandomGenLC::CRandomGenLC() : m_state(TakeCounterSeed()) {}
@@ -105,10 +109,17 @@ RHXi32 CRandomGenR250::RandI()
 
 CRandomGenLC& GetGlobalRandomGen()
 {
-    // Seeded from the counter when first used; start-up seeds it again from the clock.
+    // Seeded from the counter; start-up seeds it again from the clock.
     static CRandomGenLC gen;
     return gen;
 }
+
+namespace
+{
+// Makes the global generator during static initialisation, so it takes its counter seed then, as
+// it always has, rather than whenever it is first drawn from.
+[[maybe_unused]] CRandomGenLC& gGlobalRandomGenAtStart = GetGlobalRandomGen();
+} // namespace
 
 void SetRandomSeed(RHXi32 seed)
 {

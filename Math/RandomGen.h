@@ -66,7 +66,10 @@ class CRandomGenR250 : public CRandomGenBase
 // The seed counter starts at this value; each seed taken replaces it with SeedCounterStep(value).
 constexpr RHXu32 kSeedCounterStart = 0x5208DD0D;
 // ((value x 22695477 + 1) >> 16) & 0x7FFF in 32-bit arithmetic: seeds lie in 0 to 32767.
-constexpr RHXu32 SeedCounterStep(RHXu32 value) { return ((value * 22695477u + 1u) >> 16) & 0x7FFFu; }
+constexpr RHXu32 SeedCounterStep(RHXu32 value)
+{
+    return ((value * 22695477u + 1u) >> 16) & 0x7FFFu;
+}
 // The next seed of the process-wide seed counter; each call advances it.
 RHXi32 TakeCounterSeed();
 

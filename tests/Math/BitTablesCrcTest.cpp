@@ -33,7 +33,7 @@ TEST(BitTables, highBitOfWiderValues)
     {
         RHXu32 value, high;
     };
-    const Case cases32[] = {{0, 0},           {1, 1},          {0x80, 8},          {0x100, 9},
+    const Case cases32[] = {{0, 0},           {1, 1},           {0x80, 8},        {0x100, 9},
                             {0x00010000, 17}, {0x00FFFFFF, 24}, {0x01000000, 25}, {0x80000000u, 32}};
     for (const Case& c : cases32)
         EXPECT_EQ(HighBit32(c.value), c.high) << std::hex << c.value;

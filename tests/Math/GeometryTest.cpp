@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "MathTestUtil.h"
 #include "Math/Box.h"
 #include "Math/Geometry.h"
 #include "Math/ScaledTransform.h"
+#include "MathTestUtil.h"
 
 namespace
 {
@@ -115,8 +115,10 @@ TEST(COrientedBox3F, overlapsCases)
         {"apart", {{1.01f, 0, 0}, {2, 1, 1}}, IdentityMatrix(), false},
         {"turned about its corner", {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 1}}, Placed(turn45, {1.6f, 0.5f, 0}), true},
         {"turned, beyond the corner", {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 1}}, Placed(turn45, {1.5f, 1.5f, 0}), false},
-        {"turned both ways, apart diagonally", {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-         Placed(Product(turn45, edgeOn), {1.5f, 1.5f, 1.5f}), false},
+        {"turned both ways, apart diagonally",
+         {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+         Placed(Product(turn45, edgeOn), {1.5f, 1.5f, 1.5f}),
+         false},
     };
     for (const Case& c : cases)
     {
@@ -166,9 +168,9 @@ TEST(SegmentTriangleIntersect, cases)
         CPoint2F uv{-1, -1};
         ASSERT_EQ(SegmentTriangleIntersect(c.start, c.delta, c0, c1, c2, &t, &uv), c.hit) << c.name;
         const CPoint3D d0{0, 0, 0}, d1{1, 0, 0}, d2{0, 1, 0};
-        EXPECT_EQ(SegmentTriangleTestD({c.start.x, c.start.y, c.start.z}, {c.delta.x, c.delta.y, c.delta.z}, d0, d1,
-                                       d2),
-                  c.hit)
+        EXPECT_EQ(
+            SegmentTriangleTestD({c.start.x, c.start.y, c.start.z}, {c.delta.x, c.delta.y, c.delta.z}, d0, d1, d2),
+            c.hit)
             << c.name;
         if (!c.hit)
             continue;

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <random>
 
-#include "MathTestUtil.h"
 #include "Math/MathRoutineTable.h"
 #include "Math/Matrix.h"
 #include "Math/Plane.h"
 #include "Math/Quaternion.h"
+#include "MathTestUtil.h"
 
 namespace
 {
@@ -43,7 +43,7 @@ CMatrixF EulerFormula(float x, float y, float z)
 class MathRoutineTableTest : public ::testing::Test
 {
   protected:
-    void TearDown() override { InitMathLibrary(0, kMathPortable | kMathFPU | kMathMMX | kMathSSE); }
+    void TearDown() override { InitMathLibrary(0, ProcessorAlways | ProcessorFPU | ProcessorMMX | ProcessorSSE); }
 };
 } // namespace
 
@@ -159,8 +159,8 @@ TEST(MathRoutines, eulerToMatrixEqualsTheFormulaOnEveryPath)
     {
         float x, y, z;
     };
-    const Case cases[] = {{0.3f, 0, 0}, {0, -0.7f, 0}, {0, 0, 2.1f}, {0.3f, -0.7f, 0}, {0.3f, 0, 2.1f},
-                          {0.3f, -0.7f, 2.1f}};
+    const Case cases[] = {{0.3f, 0, 0},     {0, -0.7f, 0},   {0, 0, 2.1f},
+                          {0.3f, -0.7f, 0}, {0.3f, 0, 2.1f}, {0.3f, -0.7f, 2.1f}};
     for (const Case& c : cases)
     {
         CEulerF e;
@@ -170,8 +170,8 @@ TEST(MathRoutines, eulerToMatrixEqualsTheFormulaOnEveryPath)
         ExpectMatrixNear(m, EulerFormula(c.x, c.y, c.z));
     }
     // And the formula is the transpose of Rz . Rx . Ry in the usual convention.
-    const CMatrixF usual = Product(Product(UsualRotation({0, 0, 1}, 2.1), UsualRotation({1, 0, 0}, 0.3)),
-                                   UsualRotation({0, 1, 0}, -0.7));
+    const CMatrixF usual =
+        Product(Product(UsualRotation({0, 0, 1}, 2.1), UsualRotation({1, 0, 0}, 0.3)), UsualRotation({0, 1, 0}, -0.7));
     ExpectMatrixNear(EulerFormula(0.3f, -0.7f, 2.1f), Transposed(usual));
 
     CEulerF zero;
@@ -321,20 +321,20 @@ TEST(MathRoutines, portableAndSSEProductsAgree)
 
 TEST_F(MathRoutineTableTest, initChoosesTheMultiplyFromTheFlags)
 {
-    const RHXu32 intel = kMathPortable | kMathFPU | kMathMMX | kMathSSE | kMathTimeStamp;
-    const RHXu32 amd = kMathPortable | kMathFPU | kMathMMX | kMath3DNow | kMathTimeStamp;
+    const RHXu32 intel = ProcessorAlways | ProcessorFPU | ProcessorMMX | ProcessorSSE | ProcessorTSC;
+    const RHXu32 amd = ProcessorAlways | ProcessorFPU | ProcessorMMX | Processor3DNow | ProcessorTSC;
     struct Case
     {
         RHXu32 requested, detected;
         bool sse;
     };
     const Case cases[] = {
-        {0, intel, true},                         // automatic choice
-        {kMathPortable, intel, false},            // restricted to the portable code
-        {kMathPortable | kMathSSE, intel, true},  // SSE asked for and present
-        {kMathSSE, amd, false},                   // SSE asked for, not detected
-        {0, amd, false},                          // 3DNow! has no 64-bit variant
-        {0, kMathPortable, false},
+        {0, intel, true},                              // automatic choice
+        {ProcessorAlways, intel, false},               // restricted to the portable code
+        {ProcessorAlways | ProcessorSSE, intel, true}, // SSE asked for and present
+        {ProcessorSSE, amd, false},                    // SSE asked for, not detected
+        {0, amd, false},                               // 3DNow! has no 64-bit variant
+        {0, ProcessorAlways, false},
     };
     for (const Case& c : cases)
     {
@@ -352,7 +352,7 @@ TEST_F(MathRoutineTableTest, productThroughEitherVariantAppliesTheRightOperandFi
     CMatrixF translate = IdentityMatrix();
     translate.m[3] = 10;
     CMatrixF rotate = UsualRotation({0, 0, 1}, M_PI / 2);
-    for (RHXu32 flags : {RHXu32(kMathPortable), RHXu32(kMathPortable | kMathSSE)})
+    for (RHXu32 flags : {RHXu32(ProcessorAlways), RHXu32(ProcessorAlways | ProcessorSSE)})
     {
         InitMathLibrary(0, flags);
         // translate x rotate: rotate (1, 0, 0) to (0, 1, 0), then move by 10 along x.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "MathTestUtil.h"
 #include "Math/MathUtil.h"
 #include "Math/Point.h"
+#include "MathTestUtil.h"
 
 TEST(CPoint3F, lenTreatsShortComponentsAsZeroUnlikeMagnitude)
 {
@@ -78,9 +78,17 @@ TEST(MathUtil, roundUpPow2)
     {
         RHXu32 n, expected;
     };
-    const Case cases[] = {{1, 1},           {2, 2},          {3, 4},         {4, 4},          {5, 8},
-                          {1000, 1024},     {1024, 1024},    {1025, 2048},   {0x40000001, 0x80000000u},
-                          {0x80000000u, 0x80000000u},        {0, 0x80000000u}};
+    const Case cases[] = {{1, 1},
+                          {2, 2},
+                          {3, 4},
+                          {4, 4},
+                          {5, 8},
+                          {1000, 1024},
+                          {1024, 1024},
+                          {1025, 2048},
+                          {0x40000001, 0x80000000u},
+                          {0x80000000u, 0x80000000u},
+                          {0, 0x80000000u}};
     for (const Case& c : cases)
         EXPECT_EQ(RoundUpPow2(c.n), c.expected) << c.n;
 }
@@ -101,8 +109,9 @@ TEST(MathUtil, catmullRomPassesThroughTheInnerPoints)
     ExpectPointNear(CatmullRom(1.0f, p0, p1, p2, p3), p2);
     // Mid-point by the formula: 0.5 (2 p1 + (p2 - p0) t + (2p0 - 5p1 + 4p2 - p3) t^2 + (3p1 - 3p2 + p3 - p0) t^3).
     const float t = 0.5f;
-    const auto scalar = [t](float a, float b, float c, float d)
-    { return 0.5f * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t * t + (3 * b - 3 * c + d - a) * t * t * t); };
+    const auto scalar = [t](float a, float b, float c, float d) {
+        return 0.5f * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t * t + (3 * b - 3 * c + d - a) * t * t * t);
+    };
     const CPoint2F mid = CatmullRom(t, CPoint2F{0, 0}, CPoint2F{1, 2}, CPoint2F{4, 4}, CPoint2F{9, 0});
     EXPECT_NEAR(mid.x, scalar(0, 1, 4, 9), 1e-5f);
     EXPECT_NEAR(mid.y, scalar(0, 2, 4, 0), 1e-5f);

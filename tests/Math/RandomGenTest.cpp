@@ -56,6 +56,9 @@ TEST(CRandomGenLC, randFMapsTheDrawIntoTheUnitInterval)
     fixed.SetSeed(0x7FFFFFFF);
     EXPECT_LT(fixed.RandF(), 1.0f);
     EXPECT_GT(fixed.RandF(), 0.9999f);
+    // A negative draw (from a negative seed) keeps its plain value.
+    fixed.SetSeed(RHXi32(0xC0000000u));
+    EXPECT_EQ(fixed.RandF(), 1.5f);
 }
 
 TEST(GlobalRandomGen, seedAndDraw)

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "MathTestUtil.h"
 #include "Math/Color.h"
 #include "Math/Matrix.h"
 #include "Math/Plane.h"
 #include "Math/Quaternion.h"
 #include "Math/Rect.h"
+#include "MathTestUtil.h"
 
 TEST(CMatrixF, mulPAppliesTranslationAndMulVDoesNot)
 {
@@ -60,7 +60,7 @@ TEST(CPlaneF, whichSideBox)
         int expected;
     };
     const Case cases[] = {
-        {{0, 0, 2}, 1}, {{0, 0, 1}, 1}, // touching from above counts as in front
+        {{0, 0, 2}, 1},   {{0, 0, 1}, 1}, // touching from above counts as in front
         {{0, 0, -2}, -1}, {{0, 0, -1}, -1}, {{0, 0, 0.5f}, 0}, {{5, 5, 0}, 0},
     };
     for (const Case& c : cases)
@@ -177,9 +177,12 @@ TEST(CQuaternionF, setFromMatrixInvertsToMatrixOnEveryBranch)
 {
     // Small angles take the trace branch; half turns about x, y and z take each diagonal branch.
     const CQuaternionF cases[] = {
-        FromAxisAngle({0.48f, 0.6f, 0.64f}, 0.7f), FromAxisAngle({1, 0, 0}, 3.0f),
-        FromAxisAngle({0, 1, 0}, 3.1f),            FromAxisAngle({0, 0, 1}, 3.05f),
-        FromAxisAngle({0.6f, 0.0f, -0.8f}, 2.9f),  FromAxisAngle({0, 0, 1}, 0.0f),
+        FromAxisAngle({0.48f, 0.6f, 0.64f}, 0.7f),
+        FromAxisAngle({1, 0, 0}, 3.0f),
+        FromAxisAngle({0, 1, 0}, 3.1f),
+        FromAxisAngle({0, 0, 1}, 3.05f),
+        FromAxisAngle({0.6f, 0.0f, -0.8f}, 2.9f),
+        FromAxisAngle({0, 0, 1}, 0.0f),
     };
     for (const CQuaternionF& q : cases)
     {
