@@ -1,28 +1,16 @@
 // Feeds arbitrary bytes to the INI parser as a settings file, then queries it.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Common/IniFile.h"
+#include "FuzzInputFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = [] {
-        char name[] = "/tmp/zevfuzz-ini-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0)
-            close(fd);
-        return std::string(name);
-    }();
-    if (FILE* f = std::fopen(path.c_str(), "wb"))
-    {
-        if (size)
-            std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const std::string& path = WriteFuzzInputFile("ini", data, size);
     CIniFile ini;
     if (ini.Load(path))
     {

@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the BMP bitmap reader; what it accepts must describe a consistent image.
+// Feeds arbitrary bytes to one bitmap file reader; what it accepts must describe a consistent image.
+// Built once per reader, with BITMAP_READER naming the CGraphicImage read method (readPNG, ...).
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -6,12 +7,16 @@
 #include "Common/MemoryStream.h"
 #include "Graphics/GrafX/GraphicImage.h"
 
+#ifndef BITMAP_READER
+#error "BITMAP_READER names the reader under test"
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::vector<std::uint8_t> bytes(data, data + size);
     CMemoryStream stream(RHXu32(bytes.size()), bytes.data(), true, false);
     CGraphicImage image;
-    if (!image.readBMP(stream))
+    if (!image.BITMAP_READER(stream))
         return 0;
     // Every level lies inside the buffer.
     for (RHXu32 i = 0; i < image.getNumMipLevels(); ++i)
