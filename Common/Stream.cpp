@@ -82,18 +82,7 @@ bool CStream::ReadString(char* buffer)
     RHXu8 length = 0;
     if (!ReadUInt8(length))
         return false;
-    const RHXu32 before = GetPosition();
-    if (Read(length, buffer))
-    {
-        buffer[length] = '\0';
-        return true;
-    }
-    // Keep only what arrived, so the buffer never holds bytes that were not read.
-    RHXu32 arrived = GetPosition() - before;
-    if (arrived > length)
-        arrived = 0;
-    buffer[arrived] = '\0';
-    return false;
+    return ReadStringBody(length, buffer);
 }
 
 bool CStream::WriteString(const char* text, RHXi32 maxLength)
@@ -130,12 +119,18 @@ bool CStream::ReadLongString(RHXu32 bufferSize, char* buffer)
         SetStatus(StreamIOError);
         return false;
     }
+    return ReadStringBody(length, buffer);
+}
+
+bool CStream::ReadStringBody(RHXu32 length, char* buffer)
+{
     const RHXu32 before = GetPosition();
     if (Read(length, buffer))
     {
         buffer[length] = '\0';
         return true;
     }
+    // Keep only what arrived, so the buffer never holds bytes that were not read.
     RHXu32 arrived = GetPosition() - before;
     if (arrived > length)
         arrived = 0;

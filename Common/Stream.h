@@ -129,6 +129,8 @@ class CStream
     RHXu32 m_nestingMarker = 1;
 
   private:
+    // Reads length bytes of a string and terminates what arrived.
+    bool ReadStringBody(RHXu32 length, char* buffer);
     template <typename T> bool ReadValue(T& value);
     template <typename T> bool WriteValue(T value);
 };
