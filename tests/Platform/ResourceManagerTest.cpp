@@ -20,15 +20,11 @@
 #include "Platform/ConsoleOutput.h"
 #include "Platform/ResPackStream.h"
 #include "Platform/ResourceManager.h"
+#include "ConsoleCapture.h"
 #include "TempDir.h"
 
 namespace
 {
-std::vector<std::string> gConsole;
-void Capture(RHXi32, const char* text)
-{
-    gConsole.push_back(text);
-}
 
 int gLoads = 0;
 int gDestroyed = 0;
@@ -82,15 +78,12 @@ class ResourceManagerTest : public ::testing::Test
         CStringTable::Create();
         ScratchCreate(64 * 1024);
         CreateResourceManager();
-        gConsole.clear();
         gLoads = gDestroyed = 0;
-        Con::setTraceMode(2);
-        Con::addConsumer(Capture);
+        m_console = std::make_unique<ConsoleCapture>();
     }
     void TearDown() override
     {
-        Con::removeConsumer(Capture);
-        Con::setTraceMode(0);
+        m_console.reset();
         DestroyResourceManager();
         ScratchDestroy();
         CStringTable::Destroy();
@@ -104,7 +97,7 @@ class ResourceManagerTest : public ::testing::Test
         for (const char* name : names)
             std::filesystem::create_directories(m_dir.Path(name));
         gResourceManager->SetModPaths(6, names);
-        EXPECT_TRUE(gConsole.empty());
+        EXPECT_TRUE(m_console->Lines().empty());
     }
     // Writes the package files, scans the mod folders and opens the package.
     bool ScanWithPackage(PackageWriter& writer)
@@ -117,6 +110,7 @@ class ResourceManagerTest : public ::testing::Test
 
     TempDir m_dir;
     std::unique_ptr<ScopedWorkingDir> m_cwd;
+    std::unique_ptr<ConsoleCapture> m_console;
 };
 
 TEST_F(ResourceManagerTest, findsLooseFilesWhateverTheSlashesAndCase)
@@ -160,11 +154,11 @@ TEST_F(ResourceManagerTest, invalidModPathsAreReportedAndTheOthersKept)
     gResourceManager->SetModPaths(4, names);
     EXPECT_TRUE(gResourceManager->Exists("Data/a.dat"));
     EXPECT_STREQ(gResourceManager->GetLastModPath(), "Data");
-    ASSERT_EQ(gConsole.size(), 3u);
-    EXPECT_NE(gConsole[0].find("Error! invalid mod path directory name: 'Nope'"), std::string::npos);
-    EXPECT_NE(gConsole[1].find("'data2.txt'"), std::string::npos);
+    ASSERT_EQ(m_console->Lines().size(), 3u);
+    EXPECT_NE(m_console->Lines()[0].find("Error! invalid mod path directory name: 'Nope'"), std::string::npos);
+    EXPECT_NE(m_console->Lines()[1].find("'data2.txt'"), std::string::npos);
     // The folder test is exact about letter case.
-    EXPECT_NE(gConsole[2].find("'data'"), std::string::npos);
+    EXPECT_NE(m_console->Lines()[2].find("'data'"), std::string::npos);
 }
 
 TEST_F(ResourceManagerTest, settingModPathsAgainDropsStaleEntriesWithoutInstances)
@@ -749,7 +743,7 @@ TEST_F(ResourceManagerTest, echoedFileLoadsGoToThePlainPrintOnly)
     gResourceManager->SetEchoFileLoads(true);
     CStreamGuard s(gResourceManager->OpenStream("Data/a.dat"));
     EXPECT_TRUE(s);
-    EXPECT_TRUE(gConsole.empty());
+    EXPECT_TRUE(m_console->Lines().empty());
 }
 
 TEST_F(ResourceManagerTest, sortByLocationGroupsEntriesAndPutsUnknownPathsFirst)

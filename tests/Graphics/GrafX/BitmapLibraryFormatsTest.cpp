@@ -12,6 +12,7 @@
 #include "BitmapFixtures.h"
 #include "Common/FileStream.h"
 #include "Platform/ConsoleOutput.h"
+#include "ConsoleCapture.h"
 #include "TempDir.h"
 #include "Graphics/GrafX/GraphicImage.h"
 
@@ -253,29 +254,6 @@ TEST(BitmapPNG, shouldFailDamagedFilesWithoutEndingTheProcess)
     }
 }
 
-std::vector<std::string> gConsoleLines;
-
-void CaptureLine(RHXi32, const char* text)
-{
-    gConsoleLines.push_back(text);
-}
-
-// Captures console errors for the length of a test.
-struct ConsoleCapture
-{
-    ConsoleCapture()
-    {
-        gConsoleLines.clear();
-        Con::setTraceMode(2);
-        Con::addConsumer(CaptureLine);
-    }
-    ~ConsoleCapture()
-    {
-        Con::removeConsumer(CaptureLine);
-        Con::setTraceMode(0);
-    }
-};
-
 TEST(BitmapPNG, shouldLogADecodeErrorAndLeaveTheFileOnDisk)
 {
     Bytes file = EncodePng({4, 4, 8, PNG_COLOR_TYPE_RGB, Bytes(48, 77)});
@@ -290,9 +268,9 @@ TEST(BitmapPNG, shouldLogADecodeErrorAndLeaveTheFileOnDisk)
         EXPECT_FALSE(image.readPNG(stream));
     }
     EXPECT_EQ(dir.ReadFile("broken.png").size(), file.size());
-    ASSERT_FALSE(gConsoleLines.empty());
-    EXPECT_NE(gConsoleLines.back().find("System failed to identify document"), std::string::npos);
-    EXPECT_NE(gConsoleLines.back().find("please restart the game to update the current document."), std::string::npos);
+    ASSERT_FALSE(capture.Lines().empty());
+    EXPECT_NE(capture.Lines().back().find("System failed to identify document"), std::string::npos);
+    EXPECT_NE(capture.Lines().back().find("please restart the game to update the current document."), std::string::npos);
 }
 
 // JPEG --------------------------------------------------------------------------------------------

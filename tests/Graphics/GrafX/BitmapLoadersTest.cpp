@@ -14,17 +14,11 @@
 #include "Graphics/GrafX/BitmapLoaders.h"
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Platform/ConsoleOutput.h"
+#include "ConsoleCapture.h"
 #include "TempDir.h"
 
 namespace
 {
-std::vector<std::string> gLines;
-
-void Capture(RHXi32, const char* text)
-{
-    gLines.push_back(text);
-}
-
 class BitmapLoaders : public ::testing::Test
 {
   protected:
@@ -36,14 +30,11 @@ class BitmapLoaders : public ::testing::Test
         ScratchCreate(64 * 1024);
         CreateResourceManager();
         RegisterBitmapLoaders(*gResourceManager);
-        gLines.clear();
-        Con::setTraceMode(2);
-        Con::addConsumer(Capture);
+        m_console = std::make_unique<ConsoleCapture>();
     }
     void TearDown() override
     {
-        Con::removeConsumer(Capture);
-        Con::setTraceMode(0);
+        m_console.reset();
         DestroyResourceManager();
         ScratchDestroy();
         CStringTable::Destroy();
@@ -63,6 +54,7 @@ class BitmapLoaders : public ::testing::Test
 
     TempDir m_dir;
     std::unique_ptr<ScopedWorkingDir> m_cwd;
+    std::unique_ptr<ConsoleCapture> m_console;
 };
 
 CGraphicImage Sample(RHXu32 format)
@@ -149,9 +141,9 @@ TEST_F(BitmapLoaders, shouldFailADamagedPngWithItsPathLoggedAndTheFileKept)
     EXPECT_EQ(gResourceManager->CreateInstance("Data/Broken.png"), nullptr);
     EXPECT_EQ(gResourceManager->Load("Data/Broken.png"), nullptr);
     EXPECT_TRUE(std::filesystem::exists(m_dir.Path("Data/Broken.png")));
-    ASSERT_FALSE(gLines.empty());
-    EXPECT_NE(gLines.back().find("System failed to identify document Data/Broken.png"), std::string::npos)
-        << gLines.back();
+    ASSERT_FALSE(m_console->Lines().empty());
+    EXPECT_NE(m_console->Lines().back().find("System failed to identify document Data/Broken.png"), std::string::npos)
+        << m_console->Lines().back();
 }
 
 TEST_F(BitmapLoaders, shouldSaveAndLoadAPaletteFileByPath)
