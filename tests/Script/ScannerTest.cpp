@@ -98,7 +98,7 @@ const ScanCase kScanCases[] = {
     {"$a::b:", "VAR:$a::b :"},
     {"$Config::OpenGL::nPatch", "VAR:$Config::OpenGL::nPatch"},
     {"%a:b $x::", "VAR:%a:b VAR:$x ::"},
-    {"Foo::bar", "IDENT:Foo :: IDENT:bar"},
+    {"Qux::quux", "IDENT:Qux :: IDENT:quux"},
     {"0x1F 0XfF 0x", "INT:31 INT:255 INT:0 IDENT:x"},
     {"1e5 1.5e-3 2E+2 7", "FLT:100000 FLT:0.0015 FLT:200 INT:7"},
     {"1.e5", "INT:1 . IDENT:e5"},
