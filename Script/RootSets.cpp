@@ -128,6 +128,16 @@ void DeleteRootSets()
     DeleteAllEvents();
 }
 
+void RootGroupDeleteNamedGroup(const char* text)
+{
+    CObjectBase* object = LookupObject(text);
+    if (!object)
+        return;
+    if (CGroupBase* root = GetRootGroup())
+        root->RemoveObject(object);
+    object->DeleteObject();
+}
+
 CGroupBase* GetRootGroup()
 {
     return static_cast<CGroupBase*>(gRootGroup);

@@ -45,6 +45,10 @@ void CreateRootSets();
 // RootGroup, frees the dictionaries and deletes every event still queued.
 void DeleteRootSets();
 
+// Takes the object named by text out of RootGroup and deletes it; nothing when nothing is found.
+// Deleting a root set this way leaves its global reference null.
+void RootGroupDeleteNamedGroup(const char* text);
+
 // Null when it does not exist (before start-up, after shutdown, or after a script deleted it).
 CGroupBase* GetRootGroup();
 CDataBlockGroup* GetDataBlockGroup();
