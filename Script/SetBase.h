@@ -15,6 +15,9 @@ class CSetBase : public CObjectBase
     ~CSetBase() override;
 
     CClassBase* GetClassRecord() const override;
+    static CClass<CSetBase> sClassRecord;
+    static CClassBase* ParentClassRecord() { return &CObjectBase::sClassRecord; }
+    static void InitPersistFields() { CObjectBase::InitPersistFields(); }
     // Sorts the members by ascending id and ends the watch on each (last to first); they stay listed.
     void OnRemove() override;
     // A watched member leaves the registry: it leaves the set.
