@@ -80,7 +80,7 @@ void CDataBlockGroup::SortByModifyKey()
     if (m_lastSortKey == gModifyKeyCounter)
         return;
     m_lastSortKey = gModifyKeyCounter;
-    std::stable_sort(m_members.begin(), m_members.end(), 
+    std::stable_sort(m_members.begin(), m_members.end(),
                      [](const CObjectBase* a, const CObjectBase* b) { return KeyOf(a) < KeyOf(b); });
 }
 

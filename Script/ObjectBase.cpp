@@ -11,11 +11,11 @@
 #include "Script/ConsoleFunctionDecl.h"
 #include "Script/ConsoleObjects.h"
 #include "Script/ConsoleTypes.h"
-#include "Script/Namespace.h"
 #include "Script/DataBlockObject.h"
 #include "Script/DynamicFieldDictionary.h"
 #include "Script/EventQueue.h"
 #include "Script/GroupBase.h"
+#include "Script/Namespace.h"
 #include "Script/ObjectRegistry.h"
 
 // One node of an object's watch list.
@@ -30,10 +30,10 @@ namespace
 {
 enum WatchKind : RHXu32
 {
-    kWatching = 0,     // this object watches the other object
-    kWatchedBy = 1,    // the other object watches this one and is told when it goes
-    kPointerSlot = 2,  // a pointer slot to clear when this object goes
-    kFreeRecord = 3,   // on the free list
+    kWatching = 0,    // this object watches the other object
+    kWatchedBy = 1,   // the other object watches this one and is told when it goes
+    kPointerSlot = 2, // a pointer slot to clear when this object goes
+    kFreeRecord = 3,  // on the free list
 };
 
 // Watch records come from one allocator and a free list that later allocations take first; they
@@ -101,8 +101,7 @@ char gIdString[kIdStringSize];
 
 CClass<CObjectBase> CObjectBase::sClassRecord("CObjectBase");
 
-CObjectBase::CObjectBase()
-    : m_groupDictionaryLink(NotInNameDictionary()), m_globalDictionaryLink(NotInNameDictionary())
+CObjectBase::CObjectBase() : m_groupDictionaryLink(NotInNameDictionary()), m_globalDictionaryLink(NotInNameDictionary())
 {
 }
 
@@ -215,8 +214,7 @@ bool CObjectBase::SetMemberFieldText(const char* fieldName, const char* index, c
     if (ElementIndex(*field, index, element))
     {
         const char* argv[] = {value ? value : ""};
-        Con::setTypedData(field->m_type, FieldAddress(*field), element, 1, argv, field->m_enumTable,
-                          field->m_flagMask);
+        Con::setTypedData(field->m_type, FieldAddress(*field), element, 1, argv, field->m_enumTable, field->m_flagMask);
     }
     if (field->m_validator)
         field->m_validator->Validate(this, FieldAddress(*field));
@@ -650,8 +648,8 @@ const CConsoleFunctionDecl gNameToIdDecl(nullptr, "nameToID", NameToIdFunction, 
 const CConsoleFunctionDecl gIsObjectDecl(nullptr, "isObject", IsObjectFunction, "isObject(object)", 2, 2);
 const CConsoleFunctionDecl gSetNameDecl("CObjectBase", "setName", SetNameMethod, "obj.setName(newName)", 3, 3);
 const CConsoleFunctionDecl gGetNameDecl("CObjectBase", "GetName", GetNameMethod, "obj.GetName()", 2, 2);
-const CConsoleFunctionDecl gGetClassNameDecl("CObjectBase", "getClassName", GetClassNameMethod, "obj.getClassName()",
-                                             2, 2);
+const CConsoleFunctionDecl gGetClassNameDecl("CObjectBase", "getClassName", GetClassNameMethod, "obj.getClassName()", 2,
+                                             2);
 const CConsoleFunctionDecl gGetIdDecl("CObjectBase", "getId", GetIdMethod, "obj.getId()", 2, 2);
 const CConsoleFunctionDecl gGetGroupDecl("CObjectBase", "getGroup", GetGroupMethod, "obj.getGroup()", 2, 2);
 const CConsoleFunctionDecl gDeleteDecl("CObjectBase", "delete", DeleteMethod, "obj.delete()", 2, 2);

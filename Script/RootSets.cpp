@@ -68,9 +68,12 @@ CSetBase* NewSet(SetKind kind)
 {
     switch (kind)
     {
-    case SetKind::Group: return new CGroupBase;
-    case SetKind::DataBlockGroup: return new CDataBlockGroup;
-    case SetKind::Set: break;
+    case SetKind::Group:
+        return new CGroupBase;
+    case SetKind::DataBlockGroup:
+        return new CDataBlockGroup;
+    case SetKind::Set:
+        break;
     }
     return new CSetBase;
 }

@@ -340,7 +340,7 @@ const CConsoleFunctionDecl gGetCountDecl("CSetBase", "getCount", GetCountMethod,
 const CConsoleFunctionDecl gGetObjectDecl("CSetBase", "getObject", GetObjectMethod, "set.getObject(objIndex)", 3, 3);
 const CConsoleFunctionDecl gIsMemberDecl("CSetBase", "isMember", IsMemberMethod, "set.isMember(object)", 3, 3);
 const CConsoleFunctionDecl gListObjectsDecl("CSetBase", "listObjects", ListObjectsMethod, "set.listObjects();", 2, 2);
-const CConsoleFunctionDecl gBringToFrontDecl("CSetBase", "bringToFront", BringToFrontMethod,
-                                             "set.bringToFront(object)", 3, 3);
+const CConsoleFunctionDecl gBringToFrontDecl("CSetBase", "bringToFront", BringToFrontMethod, "set.bringToFront(object)",
+                                             3, 3);
 const CConsoleFunctionDecl gPushToBackDecl("CSetBase", "pushToBack", PushToBackMethod, "set.pushToBack(object)", 3, 3);
 } // namespace

@@ -85,7 +85,7 @@ class CSetTreeIterator
     bool IsOnStack(const CObjectBase* set) const;
     void SetCurrent(CObjectBase* object);
 
-    std::vector<Frame*> m_stack; // frames live on the heap: their pointer slots must not move
+    std::vector<Frame*> m_stack;      // frames live on the heap: their pointer slots must not move
     CObjectBase* m_current = nullptr; // the last object returned, watched likewise
     bool m_started = false;
     bool m_groupsOnly;

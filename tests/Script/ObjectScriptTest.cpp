@@ -116,8 +116,9 @@ TEST_F(ObjectScriptTest, nameToIdAndIsObject)
         std::string isObject;
     };
     const Case cases[] = {
-        {"MainWindow", id, "1"}, {"/GuiGroup/MainWindow", id, "1"}, {id.c_str(), id, "1"},
-        {"Nothing", "-1", "0"},  {"", "-1", "0"},                   {"0", "-1", "0"},
+        {"MainWindow", id, "1"}, {"/GuiGroup/MainWindow", id, "1"},
+        {id.c_str(), id, "1"},   {"Nothing", "-1", "0"},
+        {"", "-1", "0"},         {"0", "-1", "0"},
         {"-1", "-1", "0"},       {"RootGroup", "-1", "1"},
     };
     for (const Case& c : cases)
@@ -210,7 +211,7 @@ TEST_F(ObjectScriptTest, memberFieldsThroughTheClassRecord)
     EXPECT_STREQ(probe->GetFieldText(Name("slots"), "2"), "7");
     EXPECT_STREQ(probe->GetFieldText(Name("slots"), nullptr), ""); // several elements need an index
     EXPECT_STREQ(probe->GetFieldText(Name("slots"), "3"), "");
-    probe->SetFieldText(Name("slots"), "3", "9");   // outside: nothing set, but still "modified"
+    probe->SetFieldText(Name("slots"), "3", "9"); // outside: nothing set, but still "modified"
     probe->SetFieldText(Name("slots"), "-1", "9");
     EXPECT_EQ(probe->m_slots[0], 0);
     probe->SetFieldText(Name("modal"), nullptr, "1"); // reserved name: no member, no dynamic field
@@ -277,12 +278,15 @@ TEST_F(ObjectScriptTest, settingADataBlockFieldByNameRenewsItsKey)
 
 TEST_F(ObjectScriptTest, scriptObjectNamespaceChains)
 {
-    Con::addStringMethod("Inventory", "count", [](CObjectBase*, RHXi32, const char**) { return "inventory"; }, "", 2,
-                         2);
-    Con::addStringMethod("Bag", "kind", [](CObjectBase*, RHXi32, const char**) { return "bag"; }, "", 2, 2);
-    Con::addStringMethod("Box", "kind", [](CObjectBase*, RHXi32, const char**) { return "box"; }, "", 2, 2);
+    Con::addStringMethod(
+        "Inventory", "count", [](CObjectBase*, RHXi32, const char**) { return "inventory"; }, "", 2, 2);
+    Con::addStringMethod(
+        "Bag", "kind", [](CObjectBase*, RHXi32, const char**) { return "bag"; }, "", 2, 2);
+    Con::addStringMethod(
+        "Box", "kind", [](CObjectBase*, RHXi32, const char**) { return "box"; }, "", 2, 2);
 
-    auto declare = [&](const char* cls, const char* super) {
+    auto declare = [&](const char* cls, const char* super)
+    {
         auto* object = new CScriptObject;
         object->SetFlags(ObjectFlags::MemberFieldsOpen);
         if (cls)
@@ -360,9 +364,9 @@ TEST_F(ObjectScriptTest, objectScheduleCallsTheMethodAndDiesWithTheObject)
 
 TEST_F(ObjectScriptTest, aScheduledCallThatDeletesItsTargetIsSafe)
 {
-    Con::addVoidMethod("CObjectBase", "selfDestruct", [](CObjectBase* object, RHXi32, const char**) {
-        object->DeleteObject();
-    }, "", 2, 2);
+    Con::addVoidMethod(
+        "CObjectBase", "selfDestruct", [](CObjectBase* object, RHXi32, const char**) { object->DeleteObject(); }, "", 2,
+        2);
     CObjectBase* object = Make("Doomed");
     Method(object, {"schedule", "1", "selfDestruct"});
     Method(object, {"schedule", "1", "selfDestruct"});

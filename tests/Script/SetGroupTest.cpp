@@ -93,13 +93,11 @@ TEST_F(SetGroupTest, moveBeforeKeepsTheOrderOfTheOthers)
         const char* order;
     };
     const Case cases[] = {
-        {c, a, true, "CABD"},        // bring to front
-        {c, nullptr, true, "ABDC"},  // push to back
-        {c, nullptr, true, "ABDC"},  // already last
-        {b, b, true, "ABDC"},        // before itself
-        {a, d, true, "BADC"},
-        {outsider, a, false, "BADC"},
-        {a, outsider, false, "BADC"},
+        {c, a, true, "CABD"},       // bring to front
+        {c, nullptr, true, "ABDC"}, // push to back
+        {c, nullptr, true, "ABDC"}, // already last
+        {b, b, true, "ABDC"},       // before itself
+        {a, d, true, "BADC"},       {outsider, a, false, "BADC"}, {a, outsider, false, "BADC"},
     };
     for (const Case& k : cases)
     {
@@ -213,7 +211,8 @@ TEST_F(SetGroupTest, iteratorWalksPreOrderAndSkipsEmptySets)
     top->AddObject(c);
     top->AddObject(top); // a set that holds itself is not entered again
 
-    auto walk = [](CSetBase* set, bool groupsOnly) {
+    auto walk = [](CSetBase* set, bool groupsOnly)
+    {
         std::string text;
         CSetTreeIterator it(set, groupsOnly);
         while (CObjectBase* o = it.Next())
