@@ -173,6 +173,33 @@ TEST_F(SetGroupTest, groupTeardownUnregistersThenDestroysHighestIdFirst)
     EXPECT_EQ(LookupObjectById(2000), nullptr);
 }
 
+TEST_F(SetGroupTest, childrenDeletingSiblingsDuringTeardownAreSafe)
+{
+    // 2000 deletes 1500 (not yet unregistered) and 1800 deletes 2000 (already unregistered).
+    auto* group = new ProbeGroup("G");
+    group->Register();
+    GetRootGroup()->AddObject(group);
+    ProbeObject* children[3];
+    const RHXi32 ids[3] = {1500, 1800, 2000};
+    for (int i = 0; i < 3; ++i)
+    {
+        children[i] = new ProbeObject(std::to_string(ids[i]));
+        children[i]->RegisterWithId(ids[i]);
+        group->AddObject(children[i]);
+    }
+    children[2]->m_deleteOnRemove = children[0];
+    children[1]->m_deleteOnRemove = children[2];
+    Log().clear();
+    group->DeleteObject();
+    for (RHXi32 id : ids)
+        EXPECT_EQ(LookupObjectById(id), nullptr);
+    const std::string log = Joined();
+    for (const char* destroyed : {"destroy 1500", "destroy 1800", "destroy 2000", "destroy G"})
+        EXPECT_NE(log.find(destroyed), std::string::npos) << destroyed << " in " << log;
+    // Each child is destroyed once.
+    EXPECT_EQ(log.find("destroy 2000"), log.rfind("destroy 2000"));
+}
+
 TEST_F(SetGroupTest, pathsResolveThroughSetsAndGroups)
 {
     auto* outer = MakeSet<CGroupBase>("Outer");
