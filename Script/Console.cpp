@@ -18,9 +18,9 @@
 
 namespace Con
 {
-// Defined with the script functions of the core services; referencing it keeps their
-// declarations in every program that starts the console.
-extern const bool kCoreFunctionsLinked;
+// Defined with the script functions of the core services; calling it keeps their declarations
+// in every program that starts the console (a static library member nothing calls is left out).
+void linkCoreFunctions();
 } // namespace Con
 
 namespace
@@ -153,7 +153,7 @@ namespace Con
 {
 void init()
 {
-    (void)kCoreFunctionsLinked;
+    linkCoreFunctions();
     gActive = true;
     GlobalNamespace();
     registerDeclaredFunctions();
@@ -390,6 +390,11 @@ bool isFunction(const char* name)
 
 bool expandScriptFileName(char* destination, std::size_t size, const char* name)
 {
+    return expandFileNameFrom(destination, size, name, CCodeBlock::GetRunningName());
+}
+
+bool expandFileNameFrom(char* destination, std::size_t size, const char* name, const char* running)
+{
     if (!destination || size == 0)
         return false;
     destination[0] = 0;
@@ -400,7 +405,6 @@ bool expandScriptFileName(char* destination, std::size_t size, const char* name)
         destination[0] = 0;
         return false;
     };
-    const char* running = CCodeBlock::GetRunningName();
     const bool fromMod = name[0] == '~' && name[1] == '/';
     const bool fromHere = name[0] == '.' && name[1] == '/';
     if (!running || (!fromMod && !fromHere))
