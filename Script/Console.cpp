@@ -48,8 +48,13 @@ const char* PrefixedName(char prefix, const char* name)
 {
     if (name[0] == prefix)
         return gStringTable->Intern(name);
+    // Names longer than the buffer are cut; no variable name comes near it.
+    std::size_t length = std::strlen(name);
+    if (length > sizeof gNameBuffer - 2)
+        length = sizeof gNameBuffer - 2;
     gNameBuffer[0] = prefix;
-    FormatString(gNameBuffer + 1, sizeof gNameBuffer - 1, "%s", name);
+    std::memcpy(gNameBuffer + 1, name, length);
+    gNameBuffer[length + 1] = 0;
     return gStringTable->Intern(gNameBuffer);
 }
 
