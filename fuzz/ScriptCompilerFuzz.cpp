@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool created = [] {
+    static const bool created = []
+    {
         CStringTable::Create();
         return true;
     }();
