@@ -35,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string collapsed = text;
     CollapseEscapes(collapsed.data());
+    // Expanding escapes and collapsing them again gives the text back.
     std::vector<char> expanded(4 * text.size() + 1);
     ExpandEscapes(expanded.data(), text.c_str());
+    if (!CollapseEscapes(expanded.data()) || std::string(expanded.data()) != text.c_str())
+        std::abort();
     return 0;
 }
