@@ -112,7 +112,8 @@ TEST_F(ClassBaseTest, recordsCreateInstancesByExactNameAndByClassId)
     std::unique_ptr<CScriptBase> byId(CClassBase::CreateByClassId(128));
     EXPECT_NE(dynamic_cast<AAPlain*>(byId.get()), nullptr);
     EXPECT_STREQ(CClassBase::GetClassNameById(128), "AAPlainClass");
-    for (RHXi32 id : {-1, 129, 318, 319, 100000})
+    // The test program also links the object model's own datablock classes, which number from 129.
+    for (RHXi32 id : {-1, 318, 319, 100000})
     {
         EXPECT_EQ(CClassBase::CreateByClassId(id), nullptr) << id;
         EXPECT_EQ(CClassBase::GetClassNameById(id), nullptr) << id;
