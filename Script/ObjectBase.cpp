@@ -109,13 +109,12 @@ CObjectBase::~CObjectBase()
 {
     delete m_dynamicFields;
     m_dynamicFields = nullptr;
-    // An object destroyed without unregistering (a group's teardown unregisters first) leaves no
-    // watch behind.
-    while (m_watches)
+    // An object destroyed without unregistering (one that never was registered) still ends its
+    // watches both ways, so no watcher or pointer slot is left pointing at it.
+    if (m_watches)
     {
-        DeleteWatchRecord* record = m_watches;
-        m_watches = record->next;
-        FreeWatch(record);
+        DropOwnWatches();
+        NotifyWatchers();
     }
 }
 
