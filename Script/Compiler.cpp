@@ -22,6 +22,7 @@ struct State
     CChunkAllocator allocator;
     bool syntaxError = false;
     StmtNode* root = nullptr;
+    StmtNode* rootTail = nullptr; // the last node of the root list, so appending does not walk it
 
     CompilerStringTable globalStrings;
     CompilerStringTable functionStrings;
@@ -128,7 +129,11 @@ void AppendRootStatement(StmtNode* node)
     if (!s.root)
         s.root = node;
     else
-        s.root->Append(node);
+        s.rootTail->next = node;
+    // A package block appends a list of functions.
+    for (s.rootTail = node; s.rootTail->next; s.rootTail = s.rootTail->next)
+    {
+    }
 }
 
 CompilerStringTable& GlobalStrings()
@@ -213,6 +218,7 @@ bool CompileText(const char* fileName, const char* text, IdentifierForm form, Co
     s.syntaxError = false;
     s.allocator.FreeBlocks();
     s.root = nullptr;
+    s.rootTail = nullptr;
     s.form = form;
     ResetTables();
 

@@ -69,7 +69,8 @@ std::vector<char> CompilerStringTable::Build() const
 {
     std::vector<char> block(m_totalSize, 0);
     for (const Entry& e : m_entries)
-        std::memcpy(block.data() + e.offset, e.text.c_str(), e.text.size() + 1 > e.length ? e.length : e.text.size() + 1);
+        std::memcpy(block.data() + e.offset, e.text.c_str(),
+                    e.text.size() + 1 > e.length ? e.length : e.text.size() + 1);
     return block;
 }
 

@@ -99,11 +99,20 @@ Code ConversionFor(ValueKind produced, ValueKind wanted)
     switch (produced)
     {
     case KindString:
-        return wanted == KindNone ? DiscardString : wanted == KindInt ? StringToInt : wanted == KindFloat ? StringToFloat : Invalid;
+        return wanted == KindNone    ? DiscardString
+               : wanted == KindInt   ? StringToInt
+               : wanted == KindFloat ? StringToFloat
+                                     : Invalid;
     case KindFloat:
-        return wanted == KindNone ? DiscardFloat : wanted == KindInt ? FloatToInt : wanted == KindString ? FloatToString : Invalid;
+        return wanted == KindNone     ? DiscardFloat
+               : wanted == KindInt    ? FloatToInt
+               : wanted == KindString ? FloatToString
+                                      : Invalid;
     case KindInt:
-        return wanted == KindNone ? DiscardInt : wanted == KindFloat ? IntToFloat : wanted == KindString ? IntToString : Invalid;
+        return wanted == KindNone     ? DiscardInt
+               : wanted == KindFloat  ? IntToFloat
+               : wanted == KindString ? IntToString
+                                      : Invalid;
     default:
         return Invalid;
     }

@@ -13,8 +13,14 @@ using CodeWord = std::uintptr_t;
 static_assert(sizeof(CodeWord) >= sizeof(RHXu32) && sizeof(CodeWord) >= sizeof(void*));
 
 // The identifier word of an interned text, and back.
-inline CodeWord IdentifierToWord(const char* identifier) { return reinterpret_cast<CodeWord>(identifier); }
-inline const char* WordToIdentifier(CodeWord word) { return reinterpret_cast<const char*>(word); }
+inline CodeWord IdentifierToWord(const char* identifier)
+{
+    return reinterpret_cast<CodeWord>(identifier);
+}
+inline const char* WordToIdentifier(CodeWord word)
+{
+    return reinterpret_cast<const char*>(word);
+}
 
 // The kind of value an expression is compiled for.
 enum ValueKind : RHXu32
@@ -30,19 +36,19 @@ namespace Op
 // Instruction codes with their operand words (see the interpreter for the effects).
 enum Code : RHXu32
 {
-    DeclareFunction = 0,        // name, namespace or 0, package or 0, has-body, end, N, N parameter names
-    CreateObject = 1,           // parent name, datablock flag, failure position
-    NoOperation2 = 2,           // does nothing
-    NoOperation3 = 3,           // does nothing
-    AddObject = 4,              // place-at-root flag
-    EndObject = 5,              // keep-id flag
-    JumpIfFloatZero = 6,        // target
-    JumpIfIntZero = 7,          // target
-    JumpIfFloatNonZero = 8,     // target
-    JumpIfIntNonZero = 9,       // target
-    JumpIfIntZeroKeep = 10,     // target
-    JumpIfIntNonZeroKeep = 11,  // target
-    Jump = 12,                  // target
+    DeclareFunction = 0,       // name, namespace or 0, package or 0, has-body, end, N, N parameter names
+    CreateObject = 1,          // parent name, datablock flag, failure position
+    NoOperation2 = 2,          // does nothing
+    NoOperation3 = 3,          // does nothing
+    AddObject = 4,             // place-at-root flag
+    EndObject = 5,             // keep-id flag
+    JumpIfFloatZero = 6,       // target
+    JumpIfIntZero = 7,         // target
+    JumpIfFloatNonZero = 8,    // target
+    JumpIfIntNonZero = 9,      // target
+    JumpIfIntZeroKeep = 10,    // target
+    JumpIfIntNonZeroKeep = 11, // target
+    Jump = 12,                 // target
     Return = 13,
     CompareEqual = 14,
     CompareGreater = 15,
@@ -59,15 +65,15 @@ enum Code : RHXu32
     BitNot = 26,
     ShiftRight = 27,
     ShiftLeft = 28,
-    LogicalAnd = 29,            // never emitted
-    LogicalOr = 30,             // never emitted
+    LogicalAnd = 29, // never emitted
+    LogicalOr = 30,  // never emitted
     FloatAdd = 31,
     FloatSubtract = 32,
     FloatMultiply = 33,
     FloatDivide = 34,
     FloatNegate = 35,
-    SelectVariable = 36,        // name
-    SelectVariableCreate = 37,  // name
+    SelectVariable = 36,       // name
+    SelectVariableCreate = 37, // name
     SelectArrayVariable = 38,
     SelectArrayVariableCreate = 39,
     LoadVariableInt = 40,
@@ -78,7 +84,7 @@ enum Code : RHXu32
     StoreVariableString = 45,
     SelectObject = 46,
     SelectNewObject = 47,
-    SelectField = 48,           // field name
+    SelectField = 48, // field name
     SelectFieldIndex = 49,
     LoadFieldInt = 50,
     LoadFieldFloat = 51,
@@ -95,16 +101,16 @@ enum Code : RHXu32
     IntToFloat = 62,
     IntToString = 63,
     DiscardInt = 64,
-    PushIntConstant = 65,       // value
-    PushFloatConstant = 66,     // float-table index
-    PushTaggedString = 67,      // string-table offset
-    PushStringConstant = 68,    // string-table offset
-    PushIdentifier = 69,        // identifier
-    CallResolve = 70,           // function name, namespace name or 0, call kind
-    Call = 71,                  // function name, resolved entry or namespace name, call kind
-    NoOperation72 = 72,         // does nothing
+    PushIntConstant = 65,    // value
+    PushFloatConstant = 66,  // float-table index
+    PushTaggedString = 67,   // string-table offset
+    PushStringConstant = 68, // string-table offset
+    PushIdentifier = 69,     // identifier
+    CallResolve = 70,        // function name, namespace name or 0, call kind
+    Call = 71,               // function name, resolved entry or namespace name, call kind
+    NoOperation72 = 72,      // does nothing
     StringAdvance = 73,
-    StringAdvanceChar = 74,     // character
+    StringAdvanceChar = 74, // character
     StringAdvanceUnderscore = 75,
     StringAdvanceTerminate = 76,
     StringRewind = 77,

@@ -20,8 +20,8 @@ struct ScannerState
 {
     const char* text = "";
     const char* fileName = nullptr;
-    RHXu32 position = 0;   // start of the next token
-    RHXu32 handedOut = 0;  // bytes the reader has handed out
+    RHXu32 position = 0;  // start of the next token
+    RHXu32 handedOut = 0; // bytes the reader has handed out
     RHXi32 tokenLine = 1;
     RHXi32 readerLine = 1;
     ScanTokenValue value;
@@ -113,11 +113,11 @@ struct Keyword
 
 // Reserved words. Equal-length matches go to the earlier kind, so these win over identifiers.
 const Keyword kKeywords[] = {
-    {"or", Tok::TOK_kwOR},       {"break", Tok::TOK_kwBREAK},     {"return", Tok::TOK_kwRETURN},
-    {"else", Tok::TOK_kwELSE},       {"while", Tok::TOK_kwWHILE},     {"if", Tok::TOK_kwIF},
-    {"for", Tok::TOK_kwFOR},         {"continue", Tok::TOK_kwCONTINUE}, {"function", Tok::TOK_kwFUNCTION},
-    {"new", Tok::TOK_kwNEW},     {"datablock", Tok::TOK_kwDATABLOCK}, {"case", Tok::TOK_kwCASE},
-    {"switch", Tok::TOK_kwSWITCH},   {"default", Tok::TOK_kwDEFAULT}, {"package", Tok::TOK_kwPACKAGE},
+    {"or", Tok::TOK_kwOR},         {"break", Tok::TOK_kwBREAK},         {"return", Tok::TOK_kwRETURN},
+    {"else", Tok::TOK_kwELSE},     {"while", Tok::TOK_kwWHILE},         {"if", Tok::TOK_kwIF},
+    {"for", Tok::TOK_kwFOR},       {"continue", Tok::TOK_kwCONTINUE},   {"function", Tok::TOK_kwFUNCTION},
+    {"new", Tok::TOK_kwNEW},       {"datablock", Tok::TOK_kwDATABLOCK}, {"case", Tok::TOK_kwCASE},
+    {"switch", Tok::TOK_kwSWITCH}, {"default", Tok::TOK_kwDEFAULT},     {"package", Tok::TOK_kwPACKAGE},
 };
 
 int ScanWord(RHXu32 start)
@@ -444,9 +444,15 @@ bool CollapseEscapes(char* text)
         ++in;
         switch (c)
         {
-        case 'n': *out++ = '\n'; break;
-        case 'r': *out++ = '\r'; break;
-        case 't': *out++ = '\t'; break;
+        case 'n':
+            *out++ = '\n';
+            break;
+        case 'r':
+            *out++ = '\r';
+            break;
+        case 't':
+            *out++ = '\t';
+            break;
         case 'x':
         {
             const auto hi = static_cast<RHXu8>(in[0]);
@@ -484,7 +490,9 @@ bool CollapseEscapes(char* text)
             ++in;
             break;
         }
-        default: *out++ = c; break;
+        default:
+            *out++ = c;
+            break;
         }
     }
     *out = 0;

@@ -110,17 +110,43 @@ void AssignOperator(RHXi32 op, RHXu32& instruction, ValueKind& kind)
     kind = KindInt;
     switch (op)
     {
-    case '+': instruction = Op::FloatAdd; kind = KindFloat; break;
-    case '-': instruction = Op::FloatSubtract; kind = KindFloat; break;
-    case '*': instruction = Op::FloatMultiply; kind = KindFloat; break;
-    case '/': instruction = Op::FloatDivide; kind = KindFloat; break;
-    case '%': instruction = Op::Remainder; break;
-    case '&': instruction = Op::BitAnd; break;
-    case '^': instruction = Op::BitXor; break;
-    case '|': instruction = Op::BitOr; break;
-    case OperShiftLeft: instruction = Op::ShiftLeft; break;
-    case OperShiftRight: instruction = Op::ShiftRight; break;
-    default: instruction = Op::Invalid; break;
+    case '+':
+        instruction = Op::FloatAdd;
+        kind = KindFloat;
+        break;
+    case '-':
+        instruction = Op::FloatSubtract;
+        kind = KindFloat;
+        break;
+    case '*':
+        instruction = Op::FloatMultiply;
+        kind = KindFloat;
+        break;
+    case '/':
+        instruction = Op::FloatDivide;
+        kind = KindFloat;
+        break;
+    case '%':
+        instruction = Op::Remainder;
+        break;
+    case '&':
+        instruction = Op::BitAnd;
+        break;
+    case '^':
+        instruction = Op::BitXor;
+        break;
+    case '|':
+        instruction = Op::BitOr;
+        break;
+    case OperShiftLeft:
+        instruction = Op::ShiftLeft;
+        break;
+    case OperShiftRight:
+        instruction = Op::ShiftRight;
+        break;
+    default:
+        instruction = Op::Invalid;
+        break;
     }
 }
 
@@ -131,7 +157,9 @@ Op::Code LoadVariable(ValueKind kind)
 
 Op::Code StoreVariable(ValueKind kind)
 {
-    return kind == KindInt ? Op::StoreVariableInt : kind == KindFloat ? Op::StoreVariableFloat : Op::StoreVariableString;
+    return kind == KindInt     ? Op::StoreVariableInt
+           : kind == KindFloat ? Op::StoreVariableFloat
+                               : Op::StoreVariableString;
 }
 
 Op::Code LoadField(ValueKind kind)
@@ -465,10 +493,16 @@ RHXu32 IntNode::Count(ValueKind wanted)
 {
     switch (wanted)
     {
-    case KindInt: return 2;
-    case KindFloat: slot = Compiler::CurrentFloats().Add(value); return 2;
-    case KindString: slot = Compiler::CurrentStrings().AddInt(value); return 2;
-    default: return 0;
+    case KindInt:
+        return 2;
+    case KindFloat:
+        slot = Compiler::CurrentFloats().Add(value);
+        return 2;
+    case KindString:
+        slot = Compiler::CurrentStrings().AddInt(value);
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -476,10 +510,20 @@ RHXu32 IntNode::Emit(CodeBuffer& code, RHXu32 ip, ValueKind wanted)
 {
     switch (wanted)
     {
-    case KindInt: code[ip++] = Op::PushIntConstant; code[ip++] = static_cast<RHXu32>(value); break;
-    case KindFloat: code[ip++] = Op::PushFloatConstant; code[ip++] = slot; break;
-    case KindString: code[ip++] = Op::PushStringConstant; code[ip++] = slot; break;
-    default: break;
+    case KindInt:
+        code[ip++] = Op::PushIntConstant;
+        code[ip++] = static_cast<RHXu32>(value);
+        break;
+    case KindFloat:
+        code[ip++] = Op::PushFloatConstant;
+        code[ip++] = slot;
+        break;
+    case KindString:
+        code[ip++] = Op::PushStringConstant;
+        code[ip++] = slot;
+        break;
+    default:
+        break;
     }
     return ip;
 }
@@ -488,10 +532,16 @@ RHXu32 FloatNode::Count(ValueKind wanted)
 {
     switch (wanted)
     {
-    case KindInt: return 2;
-    case KindFloat: slot = Compiler::CurrentFloats().Add(value); return 2;
-    case KindString: slot = Compiler::CurrentStrings().AddFloat(value); return 2;
-    default: return 0;
+    case KindInt:
+        return 2;
+    case KindFloat:
+        slot = Compiler::CurrentFloats().Add(value);
+        return 2;
+    case KindString:
+        slot = Compiler::CurrentStrings().AddFloat(value);
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -499,10 +549,20 @@ RHXu32 FloatNode::Emit(CodeBuffer& code, RHXu32 ip, ValueKind wanted)
 {
     switch (wanted)
     {
-    case KindInt: code[ip++] = Op::PushIntConstant; code[ip++] = TruncateToWord(value); break;
-    case KindFloat: code[ip++] = Op::PushFloatConstant; code[ip++] = slot; break;
-    case KindString: code[ip++] = Op::PushStringConstant; code[ip++] = slot; break;
-    default: break;
+    case KindInt:
+        code[ip++] = Op::PushIntConstant;
+        code[ip++] = TruncateToWord(value);
+        break;
+    case KindFloat:
+        code[ip++] = Op::PushFloatConstant;
+        code[ip++] = slot;
+        break;
+    case KindString:
+        code[ip++] = Op::PushStringConstant;
+        code[ip++] = slot;
+        break;
+    default:
+        break;
     }
     return ip;
 }
@@ -511,13 +571,18 @@ RHXu32 StrConstNode::Count(ValueKind wanted)
 {
     switch (wanted)
     {
-    case KindString: slot = Compiler::CurrentStrings().Add(text, true, tagged); return 2;
-    case KindInt: number = TextAsNumber(text, *this); return 2;
+    case KindString:
+        slot = Compiler::CurrentStrings().Add(text, true, tagged);
+        return 2;
+    case KindInt:
+        number = TextAsNumber(text, *this);
+        return 2;
     case KindFloat:
         number = TextAsNumber(text, *this);
         slot = Compiler::CurrentFloats().Add(number);
         return 2;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -525,10 +590,20 @@ RHXu32 StrConstNode::Emit(CodeBuffer& code, RHXu32 ip, ValueKind wanted)
 {
     switch (wanted)
     {
-    case KindString: code[ip++] = tagged ? Op::PushTaggedString : Op::PushStringConstant; code[ip++] = slot; break;
-    case KindInt: code[ip++] = Op::PushIntConstant; code[ip++] = TruncateToWord(number); break;
-    case KindFloat: code[ip++] = Op::PushFloatConstant; code[ip++] = slot; break;
-    default: break;
+    case KindString:
+        code[ip++] = tagged ? Op::PushTaggedString : Op::PushStringConstant;
+        code[ip++] = slot;
+        break;
+    case KindInt:
+        code[ip++] = Op::PushIntConstant;
+        code[ip++] = TruncateToWord(number);
+        break;
+    case KindFloat:
+        code[ip++] = Op::PushFloatConstant;
+        code[ip++] = slot;
+        break;
+    default:
+        break;
     }
     return ip;
 }
@@ -537,13 +612,18 @@ RHXu32 ConstantNode::Count(ValueKind wanted)
 {
     switch (wanted)
     {
-    case KindString: Compiler::GlobalStrings().Add(text); return 2;
-    case KindInt: number = TextAsNumber(text, *this); return 2;
+    case KindString:
+        Compiler::GlobalStrings().Add(text);
+        return 2;
+    case KindInt:
+        number = TextAsNumber(text, *this);
+        return 2;
     case KindFloat:
         number = TextAsNumber(text, *this);
         slot = Compiler::CurrentFloats().Add(number);
         return 2;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -551,10 +631,20 @@ RHXu32 ConstantNode::Emit(CodeBuffer& code, RHXu32 ip, ValueKind wanted)
 {
     switch (wanted)
     {
-    case KindString: code[ip++] = Op::PushIdentifier; ip = EmitIdentifier(code, ip, text); break;
-    case KindInt: code[ip++] = Op::PushIntConstant; code[ip++] = TruncateToWord(number); break;
-    case KindFloat: code[ip++] = Op::PushFloatConstant; code[ip++] = slot; break;
-    default: break;
+    case KindString:
+        code[ip++] = Op::PushIdentifier;
+        ip = EmitIdentifier(code, ip, text);
+        break;
+    case KindInt:
+        code[ip++] = Op::PushIntConstant;
+        code[ip++] = TruncateToWord(number);
+        break;
+    case KindFloat:
+        code[ip++] = Op::PushFloatConstant;
+        code[ip++] = slot;
+        break;
+    default:
+        break;
     }
     return ip;
 }
@@ -625,7 +715,8 @@ RHXu32 AssignExprNode::Emit(CodeBuffer& code, RHXu32 ip, ValueKind wanted)
     return EmitConversion(code, ip, storedKind, wanted);
 }
 
-AssignOpExprNode::AssignOpExprNode(const char* n, ExprNode* i, RHXi32 o, ExprNode* v) : name(n), value(v), index(i), op(o)
+AssignOpExprNode::AssignOpExprNode(const char* n, ExprNode* i, RHXi32 o, ExprNode* v)
+    : name(n), value(v), index(i), op(o)
 {
     AssignOperator(op, instruction, operationKind);
 }
@@ -880,10 +971,18 @@ RHXu32 FloatBinaryExprNode::Emit(CodeBuffer& code, RHXu32 ip, ValueKind wanted)
     ip = left->Emit(code, ip, KindFloat);
     switch (op)
     {
-    case '+': code[ip++] = Op::FloatAdd; break;
-    case '-': code[ip++] = Op::FloatSubtract; break;
-    case '*': code[ip++] = Op::FloatMultiply; break;
-    default: code[ip++] = Op::FloatDivide; break;
+    case '+':
+        code[ip++] = Op::FloatAdd;
+        break;
+    case '-':
+        code[ip++] = Op::FloatSubtract;
+        break;
+    case '*':
+        code[ip++] = Op::FloatMultiply;
+        break;
+    default:
+        code[ip++] = Op::FloatDivide;
+        break;
     }
     return EmitConversion(code, ip, KindFloat, wanted);
 }
@@ -893,21 +992,57 @@ RHXu32 IntBinaryExprNode::Count(ValueKind wanted)
     operandKind = KindInt;
     switch (op)
     {
-    case '%': instruction = Op::Remainder; break;
-    case '&': instruction = Op::BitAnd; break;
-    case '^': instruction = Op::BitXor; break;
-    case '|': instruction = Op::BitOr; break;
-    case OperShiftLeft: instruction = Op::ShiftLeft; break;
-    case OperShiftRight: instruction = Op::ShiftRight; break;
-    case '<': instruction = Op::CompareLess; operandKind = KindFloat; break;
-    case '>': instruction = Op::CompareGreater; operandKind = KindFloat; break;
-    case OperEqual: instruction = Op::CompareEqual; operandKind = KindFloat; break;
-    case OperNotEqual: instruction = Op::CompareNotEqual; operandKind = KindFloat; break;
-    case OperGreaterEqual: instruction = Op::CompareGreaterEqual; operandKind = KindFloat; break;
-    case OperLessEqual: instruction = Op::CompareLessEqual; operandKind = KindFloat; break;
-    case OperAnd: instruction = Op::JumpIfIntZeroKeep; break;
-    case OperOr: instruction = Op::JumpIfIntNonZeroKeep; break;
-    default: instruction = Op::Invalid; break;
+    case '%':
+        instruction = Op::Remainder;
+        break;
+    case '&':
+        instruction = Op::BitAnd;
+        break;
+    case '^':
+        instruction = Op::BitXor;
+        break;
+    case '|':
+        instruction = Op::BitOr;
+        break;
+    case OperShiftLeft:
+        instruction = Op::ShiftLeft;
+        break;
+    case OperShiftRight:
+        instruction = Op::ShiftRight;
+        break;
+    case '<':
+        instruction = Op::CompareLess;
+        operandKind = KindFloat;
+        break;
+    case '>':
+        instruction = Op::CompareGreater;
+        operandKind = KindFloat;
+        break;
+    case OperEqual:
+        instruction = Op::CompareEqual;
+        operandKind = KindFloat;
+        break;
+    case OperNotEqual:
+        instruction = Op::CompareNotEqual;
+        operandKind = KindFloat;
+        break;
+    case OperGreaterEqual:
+        instruction = Op::CompareGreaterEqual;
+        operandKind = KindFloat;
+        break;
+    case OperLessEqual:
+        instruction = Op::CompareLessEqual;
+        operandKind = KindFloat;
+        break;
+    case OperAnd:
+        instruction = Op::JumpIfIntZeroKeep;
+        break;
+    case OperOr:
+        instruction = Op::JumpIfIntNonZeroKeep;
+        break;
+    default:
+        instruction = Op::Invalid;
+        break;
     }
     const RHXu32 operands = right->Count(operandKind) + left->Count(operandKind);
     const RHXu32 own = (op == OperAnd || op == OperOr) ? 2 : 1;

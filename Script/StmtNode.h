@@ -9,14 +9,14 @@
 // others are their character ('+', '<', ...).
 enum ExprOperator : RHXi32
 {
-    OperEqual = 0x100,  // ==
-    OperNotEqual,       // !=
-    OperGreaterEqual,   // >=
-    OperLessEqual,      // <=
-    OperAnd,            // &&
-    OperOr,             // ||
-    OperShiftLeft,      // <<
-    OperShiftRight,     // >>
+    OperEqual = 0x100, // ==
+    OperNotEqual,      // !=
+    OperGreaterEqual,  // >=
+    OperLessEqual,     // <=
+    OperAnd,           // &&
+    OperOr,            // ||
+    OperShiftLeft,     // <<
+    OperShiftRight,    // >>
 };
 
 // Nodes come from the compiler's node allocator and are never destroyed one by one, so they hold
@@ -309,7 +309,9 @@ struct SlotAssignNode : ExprNode
     ExprNode* index;
     const char* fieldName;
     ExprNode* value;
-    SlotAssignNode(ExprNode* o, ExprNode* i, const char* f, ExprNode* v) : object(o), index(i), fieldName(f), value(v) {}
+    SlotAssignNode(ExprNode* o, ExprNode* i, const char* f, ExprNode* v) : object(o), index(i), fieldName(f), value(v)
+    {
+    }
     RHXu32 Count(ValueKind wanted) override;
     RHXu32 Emit(CodeBuffer& code, RHXu32 ip, ValueKind wanted) override;
     ValueKind Preferred() override { return KindString; }

@@ -34,12 +34,11 @@ TEST_P(GoldenCode, shouldEmitTheHandWorkedWords)
 // integer operators, left first for the float ones).
 const GoldenCase kGoldenCases[] = {
     // 1 + (2 * 3): right operands are pushed first; floats [1, 2, 3].
-    {"%a = 1 + 2 * 3;",
-     "PushFloatConstant 2 PushFloatConstant 1 FloatMultiply PushFloatConstant 0 FloatAdd "
-     "SelectVariableCreate \"%a\" StoreVariableFloat DiscardFloat Return"},
+    {"%a = 1 + 2 * 3;", "PushFloatConstant 2 PushFloatConstant 1 FloatMultiply PushFloatConstant 0 FloatAdd "
+                        "SelectVariableCreate \"%a\" StoreVariableFloat DiscardFloat Return"},
     // Increment: the float constant 1.0 added to the variable.
-    {"%x++;",
-     "PushFloatConstant 0 SelectVariableCreate \"%x\" LoadVariableFloat FloatAdd StoreVariableFloat DiscardFloat Return"},
+    {"%x++;", "PushFloatConstant 0 SelectVariableCreate \"%x\" LoadVariableFloat FloatAdd StoreVariableFloat "
+              "DiscardFloat Return"},
     {"while (%k) %k--;",
      "SelectVariable \"%k\" LoadVariableFloat JumpIfFloatZero 18 PushFloatConstant 0 SelectVariableCreate \"%k\" "
      "LoadVariableFloat FloatSubtract StoreVariableFloat DiscardFloat SelectVariable \"%k\" LoadVariableFloat "
@@ -132,7 +131,8 @@ const GoldenCase kGoldenCases[] = {
      "LoadVariableFloat FloatAdd FloatToString Return Return Return"},
     {"%a = !%b; %c = !\"s\"; %d = ~%e;",
      "SelectVariable \"%b\" LoadVariableInt LogicalNot SelectVariableCreate \"%a\" StoreVariableInt DiscardInt "
-     "PushFloatConstant 0 FloatLogicalNot SelectVariableCreate \"%c\" StoreVariableInt DiscardInt SelectVariable \"%e\" "
+     "PushFloatConstant 0 FloatLogicalNot SelectVariableCreate \"%c\" StoreVariableInt DiscardInt SelectVariable "
+     "\"%e\" "
      "LoadVariableInt BitNot SelectVariableCreate \"%d\" StoreVariableInt DiscardInt Return"},
     {"%a = %b NL %c; %d = %e SPC 2.5;",
      "SelectVariable \"%b\" LoadVariableString StringAdvanceChar 10 SelectVariable \"%c\" LoadVariableString "
@@ -184,8 +184,14 @@ TEST(CodeGen, shouldKeepFunctionConstantsInTheFunctionTables)
     const auto result = ScriptTest::Compile("$g = \"top\" @ 1.5; function f() { return \"inner\" @ 2.5; }");
     const std::string globals(result.globalStrings.begin(), result.globalStrings.end());
     const std::string functions(result.functionStrings.begin(), result.functionStrings.end());
-    EXPECT_EQ(globals, std::string("top\0" "1.5\0" "$g\0" "f\0", 13));
-    EXPECT_EQ(functions, std::string("inner\0" "2.5\0", 10));
+    EXPECT_EQ(globals, std::string("top\0"
+                                   "1.5\0"
+                                   "$g\0"
+                                   "f\0",
+                                   13));
+    EXPECT_EQ(functions, std::string("inner\0"
+                                     "2.5\0",
+                                     10));
     EXPECT_TRUE(result.globalFloats.empty());
 }
 
@@ -203,8 +209,8 @@ TEST(CodeGen, shouldHoldInternedTextsInIdentifierWordsInMemory)
 // identifiers %b at 8 and 10, %a at 7 and 13, add at 1, with offsets 7, 4 and 0.
 TEST(CodeGen, shouldProduceTheFileFormOfAFunction)
 {
-    const auto result = ScriptTest::Compile("function add(%a, %b) { return %a + %b; }", "add.cs",
-                                            Compiler::IdentifierForm::File);
+    const auto result =
+        ScriptTest::Compile("function add(%a, %b) { return %a + %b; }", "add.cs", Compiler::IdentifierForm::File);
     const CodeWord code[] = {0x00, 0x00, 0x00, 0x00, 0x01, 0x13, 0x02, 0x00, 0x00, 0x24,
                              0x00, 0x29, 0x24, 0x00, 0x29, 0x1F, 0x3C, 0x0D, 0x0D, 0x0D};
     ASSERT_EQ(result.codeSize, 20u);

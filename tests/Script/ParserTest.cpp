@@ -139,7 +139,8 @@ TEST(Parser, shouldReportParseStackOverflowWithoutCrashing)
     EXPECT_FALSE(ScriptTest::Compile(shallow.c_str()).syntaxError);
     const std::string deep = "%a = " + std::string(400, '(') + "1" + std::string(400, ')') + ";";
     EXPECT_TRUE(ScriptTest::Compile(deep.c_str()).syntaxError);
-    const std::string deepIfs = [] {
+    const std::string deepIfs = []
+    {
         std::string s;
         for (int i = 0; i < 400; ++i)
             s += "if (1) ";

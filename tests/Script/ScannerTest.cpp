@@ -18,54 +18,103 @@ std::string TokenText(int token, const ScanTokenValue& v)
     char number[64];
     switch (token)
     {
-    case TOK_IDENT: return std::string("IDENT:") + v.text;
-    case TOK_VAR: return std::string("VAR:") + v.text;
-    case TOK_STRATOM: return std::string("STR:") + v.text;
-    case TOK_TAGATOM: return std::string("TAG:") + v.text;
-    case TOK_INTCONST: return "INT:" + std::to_string(v.intValue);
-    case TOK_FLTCONST: std::snprintf(number, sizeof(number), "FLT:%g", v.floatValue); return number;
-    case TOK_CONCAT: return "CONCAT:" + std::to_string(v.intValue);
-    case TOK_ILLEGAL: return "ILLEGAL";
-    case TOK_kwOR: return "or";
-    case TOK_kwBREAK: return "break";
-    case TOK_kwRETURN: return "return";
-    case TOK_kwELSE: return "else";
-    case TOK_kwWHILE: return "while";
-    case TOK_kwIF: return "if";
-    case TOK_kwFOR: return "for";
-    case TOK_kwCONTINUE: return "continue";
-    case TOK_kwFUNCTION: return "function";
-    case TOK_kwNEW: return "new";
-    case TOK_kwDATABLOCK: return "datablock";
-    case TOK_kwCASE: return "case";
-    case TOK_kwSWITCH: return "switch";
-    case TOK_kwSWITCHSTR: return "switch$";
-    case TOK_kwDEFAULT: return "default";
-    case TOK_kwPACKAGE: return "package";
-    case TOK_opEQ: return "==";
-    case TOK_opNE: return "!=";
-    case TOK_opGE: return ">=";
-    case TOK_opLE: return "<=";
-    case TOK_opAND: return "&&";
-    case TOK_opOR: return "||";
-    case TOK_opCOLONCOLON: return "::";
-    case TOK_opMINUSMINUS: return "--";
-    case TOK_opPLUSPLUS: return "++";
-    case TOK_opSTREQ: return "$=";
-    case TOK_opSTRNE: return "!$=";
-    case TOK_opSHL: return "<<";
-    case TOK_opSHR: return ">>";
-    case TOK_opPLUSASN: return "+=";
-    case TOK_opMINUSASN: return "-=";
-    case TOK_opMULASN: return "*=";
-    case TOK_opDIVASN: return "/=";
-    case TOK_opMODASN: return "%=";
-    case TOK_opANDASN: return "&=";
-    case TOK_opXORASN: return "^=";
-    case TOK_opORASN: return "|=";
-    case TOK_opSHLASN: return "<<=";
-    case TOK_opSHRASN: return ">>=";
-    default: return std::string(1, static_cast<char>(token));
+    case TOK_IDENT:
+        return std::string("IDENT:") + v.text;
+    case TOK_VAR:
+        return std::string("VAR:") + v.text;
+    case TOK_STRATOM:
+        return std::string("STR:") + v.text;
+    case TOK_TAGATOM:
+        return std::string("TAG:") + v.text;
+    case TOK_INTCONST:
+        return "INT:" + std::to_string(v.intValue);
+    case TOK_FLTCONST:
+        std::snprintf(number, sizeof(number), "FLT:%g", v.floatValue);
+        return number;
+    case TOK_CONCAT:
+        return "CONCAT:" + std::to_string(v.intValue);
+    case TOK_ILLEGAL:
+        return "ILLEGAL";
+    case TOK_kwOR:
+        return "or";
+    case TOK_kwBREAK:
+        return "break";
+    case TOK_kwRETURN:
+        return "return";
+    case TOK_kwELSE:
+        return "else";
+    case TOK_kwWHILE:
+        return "while";
+    case TOK_kwIF:
+        return "if";
+    case TOK_kwFOR:
+        return "for";
+    case TOK_kwCONTINUE:
+        return "continue";
+    case TOK_kwFUNCTION:
+        return "function";
+    case TOK_kwNEW:
+        return "new";
+    case TOK_kwDATABLOCK:
+        return "datablock";
+    case TOK_kwCASE:
+        return "case";
+    case TOK_kwSWITCH:
+        return "switch";
+    case TOK_kwSWITCHSTR:
+        return "switch$";
+    case TOK_kwDEFAULT:
+        return "default";
+    case TOK_kwPACKAGE:
+        return "package";
+    case TOK_opEQ:
+        return "==";
+    case TOK_opNE:
+        return "!=";
+    case TOK_opGE:
+        return ">=";
+    case TOK_opLE:
+        return "<=";
+    case TOK_opAND:
+        return "&&";
+    case TOK_opOR:
+        return "||";
+    case TOK_opCOLONCOLON:
+        return "::";
+    case TOK_opMINUSMINUS:
+        return "--";
+    case TOK_opPLUSPLUS:
+        return "++";
+    case TOK_opSTREQ:
+        return "$=";
+    case TOK_opSTRNE:
+        return "!$=";
+    case TOK_opSHL:
+        return "<<";
+    case TOK_opSHR:
+        return ">>";
+    case TOK_opPLUSASN:
+        return "+=";
+    case TOK_opMINUSASN:
+        return "-=";
+    case TOK_opMULASN:
+        return "*=";
+    case TOK_opDIVASN:
+        return "/=";
+    case TOK_opMODASN:
+        return "%=";
+    case TOK_opANDASN:
+        return "&=";
+    case TOK_opXORASN:
+        return "^=";
+    case TOK_opORASN:
+        return "|=";
+    case TOK_opSHLASN:
+        return "<<=";
+    case TOK_opSHRASN:
+        return ">>=";
+    default:
+        return std::string(1, static_cast<char>(token));
     }
 }
 
@@ -213,12 +262,8 @@ TEST(Escapes, shouldExpandSpecialBytes)
         const char* bytes;
         const char* escaped;
     } cases[] = {
-        {"a\tb\x03", "a\\tb\\c1"},
-        {"\x10\x11", "\\x10\\x11"},
-        {"\x0F\x02\x0E", "\\cr\\c0\\c9"},
-        {"\n\r\"'\\", "\\n\\r\\\"\\'\\\\"},
-        {"\x01\x12\x1F", "\\x01\\x12\\x1F"},
-        {"\xB5\xC7 ok", "\xB5\xC7 ok"},
+        {"a\tb\x03", "a\\tb\\c1"},          {"\x10\x11", "\\x10\\x11"},          {"\x0F\x02\x0E", "\\cr\\c0\\c9"},
+        {"\n\r\"'\\", "\\n\\r\\\"\\'\\\\"}, {"\x01\x12\x1F", "\\x01\\x12\\x1F"}, {"\xB5\xC7 ok", "\xB5\xC7 ok"},
     };
     for (const auto& c : cases)
     {
@@ -273,8 +318,10 @@ TEST(LongTokens, shouldReportATokenLongerThanTheBufferAsASyntaxError)
         EXPECT_EQ(capture.Messages()[0].text, "CMDlex: Token buffer overflow\n");
         // The syntax-error report follows.
         ASSERT_GE(capture.Messages().size(), 2u);
-        EXPECT_EQ(capture.Messages()[1].text, "\xD3\xEF\xB7\xA8\xB4\xED\xCE\xF3! \xCE\xBB\xD3\xDA\xCE\xC4\xBC\xFE: long.cs, "
-                                              "\xB5\xDA" "1\xD0\xD0.");
+        EXPECT_EQ(capture.Messages()[1].text,
+                  "\xD3\xEF\xB7\xA8\xB4\xED\xCE\xF3! \xCE\xBB\xD3\xDA\xCE\xC4\xBC\xFE: long.cs, "
+                  "\xB5\xDA"
+                  "1\xD0\xD0.");
     }
 }
 

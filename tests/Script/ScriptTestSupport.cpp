@@ -31,7 +31,8 @@ Shape ShapeOf(RHXu32 code)
 {
     switch (code)
     {
-    case Op::CreateObject: return {3, 1};
+    case Op::CreateObject:
+        return {3, 1};
     case Op::AddObject:
     case Op::EndObject:
     case Op::JumpIfFloatZero:
@@ -45,14 +46,18 @@ Shape ShapeOf(RHXu32 code)
     case Op::PushFloatConstant:
     case Op::PushTaggedString:
     case Op::PushStringConstant:
-    case Op::StringAdvanceChar: return {1, 0};
+    case Op::StringAdvanceChar:
+        return {1, 0};
     case Op::SelectVariable:
     case Op::SelectVariableCreate:
     case Op::SelectField:
-    case Op::PushIdentifier: return {1, 1};
+    case Op::PushIdentifier:
+        return {1, 1};
     case Op::CallResolve:
-    case Op::Call: return {3, 3};
-    default: return {0, 0};
+    case Op::Call:
+        return {3, 3};
+    default:
+        return {0, 0};
     }
 }
 } // namespace
@@ -92,7 +97,8 @@ ErrorVariableDouble::ErrorVariableDouble()
     gErrorSets = 0;
     ScanSetErrorVariableStore(ScanErrorVariableStore{
         [](const char* name) -> const char* { return std::string(name) == "$ScriptError" ? gErrorValue.c_str() : ""; },
-        [](const char* name, const char* value) {
+        [](const char* name, const char* value)
+        {
             if (std::string(name) == "$ScriptError")
             {
                 gErrorValue = value;
@@ -127,7 +133,8 @@ std::string Disassemble(const Compiler::CompiledScript& script)
 {
     std::string out;
     auto word = [&](RHXu32 i) { return i < script.codeSize ? script.code[i] : CodeWord(0); };
-    auto identifier = [&](CodeWord w) {
+    auto identifier = [&](CodeWord w)
+    {
         if (!w)
             return std::string("0");
         return "\"" + std::string(WordToIdentifier(w)) + "\"";

@@ -9,15 +9,16 @@
 namespace
 {
 // The report's texts written out byte by byte in GBK (code page 936).
-#define GBK_SYNTAX_ERROR "\xD3\xEF\xB7\xA8\xB4\xED\xCE\xF3"  // 语法错误
-#define GBK_AT_FILE "\xCE\xBB\xD3\xDA\xCE\xC4\xBC\xFE"       // 位于文件
-#define GBK_FILE "\xCE\xC4\xBC\xFE"                           // 文件
-#define GBK_ORDINAL "\xB5\xDA"                                // 第
-#define GBK_LINE "\xD0\xD0"                                   // 行
+#define GBK_SYNTAX_ERROR "\xD3\xEF\xB7\xA8\xB4\xED\xCE\xF3" // 语法错误
+#define GBK_AT_FILE "\xCE\xBB\xD3\xDA\xCE\xC4\xBC\xFE"      // 位于文件
+#define GBK_FILE "\xCE\xC4\xBC\xFE"                         // 文件
+#define GBK_ORDINAL "\xB5\xDA"                              // 第
+#define GBK_LINE "\xD0\xD0"                                 // 行
 
-const char kMarkerNotice[] = "\xD4\xDA<< >>\xB7\xFB\xBA\xC5\xB1\xEA\xD7\xA2\xB5\xC4\xC4\xDA\xB2\xBF\xBB\xF2\xB8\xBD"
-                             "\xBD\xFC\xB7\xA2\xC9\xFA" GBK_SYNTAX_ERROR ":"; // 在<< >>符号标注的内部或附近发生语法错误:
-const char kReportEnd[] = "\xB4\xED\xCE\xF3\xB1\xA8\xB8\xE6\xBD\xE1\xCA\xF8.\n"; // 错误报告结束.
+const char kMarkerNotice[] =
+    "\xD4\xDA<< >>\xB7\xFB\xBA\xC5\xB1\xEA\xD7\xA2\xB5\xC4\xC4\xDA\xB2\xBF\xBB\xF2\xB8\xBD"
+    "\xBD\xFC\xB7\xA2\xC9\xFA" GBK_SYNTAX_ERROR ":"; // 在<< >>符号标注的内部或附近发生语法错误:
+const char kReportEnd[] = "\xB4\xED\xCE\xF3\xB1\xA8\xB8\xE6\xBD\xE1\xCA\xF8.\n";            // 错误报告结束.
 const char kInputError[] = "\xCA\xE4\xC8\xEB\xD3\xEF\xBE\xE4\xB5\xC4" GBK_SYNTAX_ERROR "!"; // 输入语句的语法错误!
 
 TEST(SyntaxErrorReport, shouldWriteTheReportAndSetScriptError)
@@ -42,7 +43,8 @@ TEST(SyntaxErrorReport, shouldWriteTheReportAndSetScriptError)
     EXPECT_EQ(m[4].level, 1);
     EXPECT_EQ(m[4].text, kReportEnd);
 
-    EXPECT_EQ(ScriptTest::ErrorVariableDouble::Value(), GBK_SYNTAX_ERROR "! " GBK_FILE ":test.cs " GBK_ORDINAL "2" GBK_LINE ".");
+    EXPECT_EQ(ScriptTest::ErrorVariableDouble::Value(),
+              GBK_SYNTAX_ERROR "! " GBK_FILE ":test.cs " GBK_ORDINAL "2" GBK_LINE ".");
 }
 
 TEST(SyntaxErrorReport, shouldMarkTheByteAtTheReaderPosition)
@@ -92,10 +94,10 @@ TEST(SyntaxErrorReport, shouldReportAnonymousTextWithOneErrorAndLeaveScriptError
 TEST(SyntaxErrorReport, shouldReportBadInputOnceAndGoOn)
 {
     const char* texts[] = {
-        "x(\"open string);\n",      // unterminated string
-        "x(\"\\cz\");\n",           // invalid escape: read as the end of the text
-        "\xC4\xE3\xBA\xC3();\n",    // bytes of 0x80 and above outside strings
-        "$a = 1 # 2;",              // a byte that starts no token
+        "x(\"open string);\n",   // unterminated string
+        "x(\"\\cz\");\n",        // invalid escape: read as the end of the text
+        "\xC4\xE3\xBA\xC3();\n", // bytes of 0x80 and above outside strings
+        "$a = 1 # 2;",           // a byte that starts no token
     };
     for (const char* text : texts)
     {
@@ -133,8 +135,8 @@ TEST(SyntaxErrorExcerpt, shouldCutAVeryLongLine)
 
 TEST(SyntaxErrorExcerpt, shouldStopAtLineEndsOnlyAfterEnoughContext)
 {
-    const std::string text = std::string(200, 'p') + "\n" + std::string(70, 'q') + "Z" + std::string(70, 'r') + "\n" +
-                             std::string(50, 's');
+    const std::string text =
+        std::string(200, 'p') + "\n" + std::string(70, 'q') + "Z" + std::string(70, 'r') + "\n" + std::string(50, 's');
     EXPECT_EQ(Excerpt(text, 271), std::string(70, 'q') + "<<Z>>" + std::string(70, 'r'));
     // With less than 64 bytes on the line, the walk goes on across the line ends.
     const std::string shortLine = "12345\nab" + std::string(3, 'q') + "Z\ncd";
