@@ -1,0 +1,138 @@
+// Process-level services: the orderly quit request, the immediate exit, processor pinning and
+// ending other programs by name.
+#include "Platform/Process.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace
+{
+bool gQuitPosted = false;
+RHXi32 gQuitCode = 0;
+std::string gSiblingName = kDefaultSiblingProcessName;
+
+// The last component of a link's target, or empty.
+std::string LinkBaseName(const std::string& link)
+{
+    char target[4096];
+    const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+    if (n <= 0)
+        return std::string();
+    target[n] = 0;
+    const char* slash = std::strrchr(target, '/');
+    std::string name = slash ? slash + 1 : target;
+    // A file replaced while the program runs reads "name (deleted)".
+    const std::string deleted = " (deleted)";
+    if (name.size() > deleted.size() && name.compare(name.size() - deleted.size(), deleted.size(), deleted) == 0)
+        name.resize(name.size() - deleted.size());
+    return name;
+}
+
+std::string ReadCommandName(const std::string& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    char text[64];
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return std::string();
+    std::string name(text, static_cast<std::size_t>(n));
+    if (!name.empty() && name.back() == '\n')
+        name.pop_back();
+    return name;
+}
+
+// Linux keeps at most 15 characters of a command name.
+constexpr std::size_t kCommandNameLength = 15;
+} // namespace
+
+void PostQuit(RHXi32 exitCode)
+{
+    gQuitPosted = true;
+    gQuitCode = exitCode;
+}
+
+bool TakeQuitRequest(RHXi32* exitCode)
+{
+    if (!gQuitPosted)
+        return false;
+    gQuitPosted = false;
+    if (exitCode)
+        *exitCode = gQuitCode;
+    return true;
+}
+
+void ExitProcessNow(RHXi32 exitCode)
+{
+    std::fflush(nullptr);
+    ::_exit(exitCode);
+}
+
+bool PinProcessToFirstProcessor()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return false;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    {
+        if (!CPU_ISSET(cpu, &allowed))
+            continue;
+        cpu_set_t first;
+        CPU_ZERO(&first);
+        CPU_SET(cpu, &first);
+        return ::sched_setaffinity(0, sizeof first, &first) == 0;
+    }
+    return false;
+}
+
+const char* GetSiblingProcessName()
+{
+    return gSiblingName.c_str();
+}
+
+void SetSiblingProcessName(const char* name)
+{
+    gSiblingName = name ? name : "";
+}
+
+bool TerminateProcessesByName(const char* name)
+{
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return false;
+    const std::string wanted = name ? name : "";
+    const uid_t me = ::getuid();
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(proc))
+    {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (wanted.empty() || pid <= 0 || *end != 0 || pid == self)
+            continue;
+        const std::string base = std::string("/proc/") + entry->d_name;
+        struct stat st;
+        if (::stat(base.c_str(), &st) != 0 || st.st_uid != me)
+            continue;
+        // The executable's file name; programs started through a loader (a script interpreter
+        // or a compatibility layer) show the name as their command name instead.
+        bool match = LinkBaseName(base + "/exe") == wanted;
+        if (!match && wanted.size() <= kCommandNameLength)
+            match = ReadCommandName(base + "/comm") == wanted;
+        if (match)
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    ::closedir(proc);
+    return true;
+}

@@ -1,0 +1,30 @@
+// Process-level services: the orderly quit request, the immediate exit, processor pinning and
+// ending other programs by name.
+#pragma once
+
+#include "Common/Types.h"
+
+// The program that must not run beside the client, ended at start-up; a setting.
+constexpr const char* kDefaultSiblingProcessName = "vexrun.exe";
+
+// Posts the quit request: the main loop takes it (TakeQuitRequest) and turns it into its quit
+// event. A later post replaces the exit code of one not yet taken.
+void PostQuit(RHXi32 exitCode);
+// True once when a quit was posted, with its exit code (exitCode may be null).
+bool TakeQuitRequest(RHXi32* exitCode);
+
+// Ends the process at once with the code: output buffers are flushed, no destructors run.
+[[noreturn]] void ExitProcessNow(RHXi32 exitCode);
+
+// Restricts the process to the first processor it may run on. Call before threads start (Linux
+// applies it to the calling thread and the threads created after it). True on success.
+bool PinProcessToFirstProcessor();
+
+// The executable name of the sibling program; kDefaultSiblingProcessName until set.
+const char* GetSiblingProcessName();
+void SetSiblingProcessName(const char* name);
+
+// Kills (as Windows' terminate does: at once) every other process of the same user whose
+// executable file name or command name is exactly name (letter case counts). Processes of other
+// users are never touched. True when the process list could be walked.
+bool TerminateProcessesByName(const char* name);

@@ -1,0 +1,182 @@
+// Processor detection: vendor, type code and name, clock rate and instruction-set feature flags.
+#include "Platform/Processor.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "Common/StringTable.h"
+#include "Platform/Clock.h"
+#include "Platform/ConsoleOutput.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <x86intrin.h>
+#define ZEV_HAVE_CPUID 1
+#endif
+
+namespace
+{
+constexpr const char* kUnknownName = "Unknown x86 Compatible";
+// The clock measurement waits this long, so start-up pays about as much once.
+constexpr RHXu32 kClockWaitMs = 750;
+
+struct Entry
+{
+    RHXi32 type;
+    const char* name;
+};
+
+Entry Intel(RHXu32 family, RHXu32 model)
+{
+    switch (family)
+    {
+    case 4:
+        return {2, "Intel 486 class"};
+    case 5:
+        if (model >= 1 && model <= 3)
+            return {3, "Intel Pentium"};
+        if (model == 4)
+            return {4, "Intel Pentium MMX"};
+        return {3, "Intel (unknown, Pentium family)"};
+    case 6:
+        switch (model)
+        {
+        case 1:
+            return {5, "Intel Pentium Pro"};
+        case 3:
+        case 5:
+            return {6, "Intel Pentium II"};
+        case 6:
+            return {7, "Intel Pentium Celeron"};
+        case 7:
+            return {8, "Intel Pentium III"};
+        default:
+            return {5, "Intel (unknown, Pentium Pro/II/III family)"};
+        }
+    case 15:
+        return {9, "Intel Pentium 4"};
+    default:
+        return {1, "Intel (unknown)"};
+    }
+}
+
+Entry Amd(RHXu32 family, RHXu32 model)
+{
+    if (family == 5)
+    {
+        if (model <= 3)
+            return {12, "AMD K5"};
+        if (model <= 7)
+            return {10, "AMD K6"};
+        if (model == 8)
+            return {11, "AMD K6-2"};
+        return {12, "AMD K6-3"};
+    }
+    if (family == 6)
+        return {13, "AMD Athlon"};
+    return {14, "AMD (unknown)"};
+}
+
+Entry Cyrix(RHXu32 family, RHXu32 model)
+{
+    if (family == 5 && model == 2)
+        return {15, "Cyrix 6x86"};
+    if (family == 4 && model == 4)
+        return {16, "Cyrix Media GX"};
+    if (family == 5 && model == 4)
+        return {18, "Cyrix GXm"};
+    if (family == 6 && model == 0)
+        return {17, "Cyrix 6x86mx/MII"};
+    return {19, "Cyrix (unknown)"};
+}
+
+const char* Intern(const char* name)
+{
+    return gStringTable ? gStringTable->Intern(name) : name;
+}
+} // namespace
+
+ProcessorRecord gProcessor = {0, kUnknownName, 0, ProcessorAlways};
+
+ProcessorRecord IdentifyProcessor(const ProcessorIdentity& identity)
+{
+    ProcessorRecord record = {0, kUnknownName, 0, ProcessorAlways};
+    RHXu32 word = identity.featureWord;
+    if (identity.extendedBit31)
+        word |= 0x80000000u;
+    if (word & (1u << 0))
+        record.features |= ProcessorFPU;
+    if (word & (1u << 4))
+        record.features |= ProcessorTSC;
+    if (word & (1u << 23))
+        record.features |= ProcessorMMX;
+    const RHXu32 family = (identity.signature >> 8) & 0xF;
+    const RHXu32 model = (identity.signature >> 4) & 0xF;
+    Entry entry = {0, kUnknownName};
+    if (::strcasecmp(identity.vendor, "GenuineIntel") == 0)
+    {
+        if (word & (1u << 25))
+            record.features |= ProcessorSSE;
+        entry = Intel(family, model);
+    }
+    else if (::strcasecmp(identity.vendor, "AuthenticAMD") == 0)
+    {
+        if (word & (1u << 31))
+            record.features |= Processor3DNow;
+        entry = Amd(family, model);
+    }
+    else if (::strcasecmp(identity.vendor, "CyrixInstead") == 0)
+        entry = Cyrix(family, model);
+    record.type = entry.type;
+    record.name = Intern(entry.name);
+    return record;
+}
+
+ProcessorIdentity ReadProcessorIdentity()
+{
+    ProcessorIdentity identity{};
+#ifdef ZEV_HAVE_CPUID
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(0, &a, &b, &c, &d))
+        return identity;
+    std::memcpy(identity.vendor + 0, &b, 4);
+    std::memcpy(identity.vendor + 4, &d, 4);
+    std::memcpy(identity.vendor + 8, &c, 4);
+    if (__get_cpuid(1, &a, &b, &c, &d))
+    {
+        identity.signature = a & 0xFF0u; // only family and model are kept
+        identity.featureWord = d;
+    }
+    const unsigned highest = __get_cpuid_max(0x80000000u, nullptr);
+    if (highest > 0x80000000u && __get_cpuid(0x80000001u, &a, &b, &c, &d))
+        identity.extendedBit31 = (d & 0x80000000u) != 0;
+#endif
+    return identity;
+}
+
+RHXi32 MeasureClockRate(RHXu32 waitMs)
+{
+#ifdef ZEV_HAVE_CPUID
+    const RHXu64 startTicks = __rdtsc();
+    const RHXu32 start = GetRealTimeMs();
+    RHXu32 elapsed = 0;
+    do
+        elapsed = GetRealTimeMs() - start;
+    while (elapsed < waitMs);
+    const RHXu64 ticks = __rdtsc() - startTicks;
+    // The whole 64-bit difference: its low 32 bits alone wrap on processors above 5.7 GHz.
+    return elapsed ? static_cast<RHXi32>(static_cast<double>(ticks) / elapsed * 0.001) : 0;
+#else
+    (void)waitMs;
+    return 0;
+#endif
+}
+
+void DetectProcessor()
+{
+    gProcessor = IdentifyProcessor(ReadProcessorIdentity());
+    if ((gProcessor.features & ProcessorTSC) && (gProcessor.features & ProcessorFPU))
+        gProcessor.clock = MeasureClockRate(kClockWaitMs);
+    Con::warn("[Initialization CPU Info]");
+}

@@ -1,0 +1,46 @@
+// Processor detection: vendor, type code and name, clock rate and instruction-set feature flags.
+#pragma once
+
+#include "Common/Types.h"
+
+enum ProcessorFeature : RHXu32
+{
+    ProcessorAlways = 0x01,
+    ProcessorFPU = 0x02,
+    ProcessorMMX = 0x04,
+    Processor3DNow = 0x08, // AMD only
+    ProcessorSSE = 0x10,   // Intel only
+    ProcessorTSC = 0x20,
+};
+
+// The process-wide processor record, read directly by the math library and the graphics and
+// video devices.
+struct ProcessorRecord
+{
+    RHXi32 type;      // type code; 0 when not identified
+    const char* name; // interned while the string table exists
+    RHXi32 clock;     // MHz; 0 when not measured
+    RHXu32 features;  // ProcessorFeature bits
+};
+extern ProcessorRecord gProcessor;
+
+// What the identification instruction reports: the vendor text of leaf 0, the signature and
+// feature word of leaf 1, and bit 31 of the extended leaf 0x80000001 (0 when absent).
+struct ProcessorIdentity
+{
+    char vendor[13];
+    RHXu32 signature;
+    RHXu32 featureWord;
+    bool extendedBit31;
+};
+
+// The type, name and feature flags of an identity by the vendor tables (clock 0).
+ProcessorRecord IdentifyProcessor(const ProcessorIdentity& identity);
+// The identity of the processor this runs on.
+ProcessorIdentity ReadProcessorIdentity();
+// Time-stamp counter ticks per microsecond over a busy wait of waitMs real milliseconds.
+RHXi32 MeasureClockRate(RHXu32 waitMs);
+
+// Fills gProcessor: identity, then (with a time-stamp counter and an FPU) the clock over a busy
+// wait of about 750 ms; writes "[Initialization CPU Info]" as a console warning.
+void DetectProcessor();

@@ -1,0 +1,105 @@
+// The quit request, the immediate exit, processor pinning and ending programs by name.
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "Platform/Process.h"
+#include "TempDir.h"
+
+namespace
+{
+pid_t Start(const std::string& program)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::execl(program.c_str(), program.c_str(), "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// Waits up to two seconds; true when the process ended by SIGKILL.
+bool WasKilled(pid_t pid)
+{
+    for (int i = 0; i < 200; ++i)
+    {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ::usleep(10000);
+    }
+    return false;
+}
+} // namespace
+
+TEST(QuitRequest, isTakenOnceWithItsExitCode)
+{
+    RHXi32 code = -1;
+    EXPECT_FALSE(TakeQuitRequest(&code));
+    PostQuit(3);
+    PostQuit(7);
+    EXPECT_TRUE(TakeQuitRequest(&code));
+    EXPECT_EQ(code, 7);
+    EXPECT_FALSE(TakeQuitRequest(nullptr));
+}
+
+TEST(ExitProcessNowDeathTest, endsWithTheCodeAndFlushesOutput)
+{
+    EXPECT_EXIT(
+        {
+            std::fputs("last words", stderr);
+            ExitProcessNow(1);
+        },
+        testing::ExitedWithCode(1), "last words");
+}
+
+TEST(ProcessorPinning, leavesOneProcessor)
+{
+    // In a child, so the test program keeps its processors.
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        cpu_set_t set;
+        const bool pinned = PinProcessToFirstProcessor();
+        ::sched_getaffinity(0, sizeof set, &set);
+        ::_exit(pinned && CPU_COUNT(&set) == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(SiblingProcesses, theNameIsASettingWithTheDefault)
+{
+    EXPECT_STREQ(GetSiblingProcessName(), "vexrun.exe");
+    SetSiblingProcessName("other.exe");
+    EXPECT_STREQ(GetSiblingProcessName(), "other.exe");
+    SetSiblingProcessName(kDefaultSiblingProcessName);
+}
+
+TEST(SiblingProcesses, onlyExactNamesAreEnded)
+{
+    TempDir dir;
+    const std::string exact = dir.Path("vexrun.exe");
+    const std::string upper = dir.Path("VEXRUN.EXE");
+    std::filesystem::copy_file("/bin/sleep", exact);
+    std::filesystem::copy_file("/bin/sleep", upper);
+    const pid_t exactPid = Start(exact);
+    const pid_t upperPid = Start(upper);
+    ::usleep(100000); // let both exec
+    EXPECT_TRUE(TerminateProcessesByName("vexrun.exe"));
+    EXPECT_TRUE(WasKilled(exactPid));
+    int status = 0;
+    EXPECT_EQ(::waitpid(upperPid, &status, WNOHANG), 0) << "a name differing in case is left running";
+    ::kill(upperPid, SIGKILL);
+    ::waitpid(upperPid, &status, 0);
+    EXPECT_TRUE(TerminateProcessesByName(nullptr)) << "no name ends nothing";
+}

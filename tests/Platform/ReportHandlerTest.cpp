@@ -1,0 +1,152 @@
+// Reports: types, the "Error!" box through the registered alerts, exit code 1, re-entry.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Platform/ConsoleOutput.h"
+#include "Platform/ReportHandler.h"
+
+namespace
+{
+std::string gShown;
+bool gAnswerRetry = false;
+void RecordOK(const char* caption, const char* text)
+{
+    gShown = std::string("OK|") + caption + "|" + text;
+}
+bool RecordRetry(const char* caption, const char* text)
+{
+    gShown = std::string("Retry|") + caption + "|" + text;
+    return gAnswerRetry;
+}
+void NestedOK(const char*, const char*)
+{
+    // A message box pumps messages; a handler there may raise another report.
+    WriteReport(ReportExternalErr, "Client\\ClientApp", 2, "inner report");
+}
+const char* DisableAsserts(const char* name)
+{
+    return std::string(name) == "$FP::DisableAsserts" ? "TRUE" : nullptr;
+}
+
+class ReportHandlerTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        gShown.clear();
+        gAnswerRetry = false;
+        CreateReportHandler();
+    }
+    void TearDown() override
+    {
+        DestroyReportHandler();
+        ResetReportAlerts();
+        Con::setVariableReader(nullptr);
+    }
+};
+using ReportHandlerDeathTest = ReportHandlerTest;
+} // namespace
+
+TEST(ReportTypes, haveTheirNames)
+{
+    EXPECT_STREQ(GetReportTypeName(0), "Unknown");
+    EXPECT_STREQ(GetReportTypeName(1), "ExternalErr");
+    EXPECT_STREQ(GetReportTypeName(2), "Error");
+    EXPECT_STREQ(GetReportTypeName(3), "Warning");
+    EXPECT_STREQ(GetReportTypeName(9), "Unknown");
+}
+
+TEST_F(ReportHandlerTest, aWarningReturnsAtOnceAndLeavesTheHandlerIdle)
+{
+    SetReportAlerts({RecordOK, RecordRetry});
+    WriteReport(ReportWarning, "Common\\TagMap", 10, "only a warning");
+    EXPECT_FALSE(IsReportBusy());
+    EXPECT_TRUE(gShown.empty());
+}
+
+TEST_F(ReportHandlerTest, retryOnAnErrorReturnsToTheCaller)
+{
+    SetReportAlerts({RecordOK, RecordRetry});
+    gAnswerRetry = true;
+    WriteReport(ReportError, "Script\\FileObject", 5, "recoverable");
+    EXPECT_EQ(gShown, "Retry|Error!|recoverable");
+    EXPECT_FALSE(IsReportBusy());
+}
+
+TEST_F(ReportHandlerTest, withoutAHandlerReportsAreDropped)
+{
+    DestroyReportHandler();
+    SetReportAlerts({RecordOK, RecordRetry});
+    WriteReport(ReportExternalErr, "Client\\ClientApp", 1, "dropped");
+    EXPECT_FALSE(IsReportBusy());
+    EXPECT_TRUE(gShown.empty());
+}
+
+TEST_F(ReportHandlerTest, withLoggingToFileOnReportsAreDropped)
+{
+    SetReportAlerts({RecordOK, RecordRetry});
+    Con::setLogToFile(true);
+    WriteReport(ReportExternalErr, "Client\\ClientApp", 1, "dropped");
+    Con::setLogToFile(false);
+    EXPECT_TRUE(gShown.empty());
+}
+
+TEST_F(ReportHandlerDeathTest, fatalTypesShowTheBoxAndExitWithOne)
+{
+    struct Case
+    {
+        RHXi32 type;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {ReportUnknown, "OK|Error!|bad"}, {ReportExternalErr, "OK|Error!|bad"}, {ReportError, "Retry|Error!|bad"}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EXIT(
+            {
+                SetReportAlerts({RecordOK, RecordRetry});
+                WriteReport(c.type, "Client\\ClientApp", 7, "bad");
+                std::fprintf(stderr, "returned");
+            },
+            testing::ExitedWithCode(1), "^$")
+            << c.type;
+        // The box itself, checked through the default form on standard error.
+        EXPECT_EXIT(WriteReport(c.type, "Client\\ClientApp", 7, "bad"), testing::ExitedWithCode(1), "Error! bad");
+    }
+}
+
+TEST_F(ReportHandlerDeathTest, disabledAssertsEndSilently)
+{
+    EXPECT_EXIT(
+        {
+            Con::setVariableReader(DisableAsserts);
+            SetReportAlerts({RecordOK, RecordRetry});
+            WriteReport(ReportError, "Client\\ClientApp", 7, "not shown");
+            std::fprintf(stderr, "%s", gShown.c_str());
+        },
+        testing::ExitedWithCode(1), "^$");
+}
+
+TEST_F(ReportHandlerDeathTest, aReportRaisedWhileABoxIsUpStillEndsWithOne)
+{
+    EXPECT_EXIT(
+        {
+            SetReportAlerts({NestedOK, RecordRetry});
+            WriteReport(ReportExternalErr, "Client\\ClientApp", 1, "outer report");
+        },
+        testing::ExitedWithCode(1), "Error! inner report");
+}
+
+TEST(ConsoleTruth, readsTrueAndNumbers)
+{
+    struct Case
+    {
+        const char* text;
+        bool value;
+    };
+    const Case cases[] = {{"true", true},   {"TRUE", true}, {"1", true},      {"-2.5", true}, {"0", false},
+                          {"false", false}, {"", false},    {nullptr, false}, {"yes", false}, {"0.0", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ConsoleTextIsTrue(c.text), c.value) << (c.text ? c.text : "(null)");
+}
