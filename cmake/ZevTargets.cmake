@@ -29,6 +29,8 @@ function(zev_test library)
   set(target test_${library})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${library} ${ARG_LIBS} zev_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # Tests that read the bundled content or fixtures find the tree through this.
+  target_compile_definitions(${target} PRIVATE ZEV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "ZEV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

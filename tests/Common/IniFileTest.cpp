@@ -1,8 +1,6 @@
 // INI parsing and lookups, saving, and the updater-settings rewrite.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "Common/IniFile.h"
 #include "TempDir.h"
 
@@ -111,10 +109,8 @@ TEST_F(IniFileTest, resetUpdateStateRewritesTheVersionLines)
 
 TEST(SampleContent, theBundledServerListNamesTheAccountServerAndTheErrorReport)
 {
-    const char* source = std::getenv("ZEV_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
     CIniFile ini;
-    ASSERT_TRUE(ini.Load(std::string(source) + "/content/config/serverlist.ini"));
+    ASSERT_TRUE(ini.Load(std::string(ZEV_SOURCE_DIR) + "/content/config/serverlist.ini"));
     EXPECT_FALSE(ini.GetValue("Current Server", "Current Account Server").empty());
     EXPECT_FALSE(ini.GetValue("Error Report", "FTP Server").empty());
     EXPECT_FALSE(ini.GetValue("Error Report", "EMAIL Address").empty());

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScalarCase{"bool yes", TypeBool, {"1"}, {"yes"}, "0"}, ScalarCase{"bool 2", TypeBool, {}, {"2"}, "1"},
         ScalarCase{"bool empty", TypeBool, {"1"}, {""}, "0"}, ScalarCase{"float", TypeF32, {}, {"1.5e2"}, "150"},
         ScalarCase{"float refuses two", TypeF32, {"0.25"}, {"1", "2"}, "0.25"},
-        ScalarCase{"string", TypeString, {}, {"Hello"}, "Hello"},
+        ScalarCase{"string", TypeString, {}, {"TypedStringValue"}, "TypedStringValue"},
         ScalarCase{"string refuses two", TypeString, {"kept"}, {"a", "b"}, "kept"},
         ScalarCase{"caseString keeps its case", TypeCaseString, {}, {"MiXeD"}, "MiXeD"},
         ScalarCase{"filename without running code", TypeFilename, {}, {"Data/ui/a.png"}, "Data/ui/a.png"},
@@ -98,14 +98,15 @@ class ConsoleTypesTest : public ConsoleFixture
 
 TEST_F(ConsoleTypesTest, stringsAreInternedWithoutCaseButCaseStringsWithIt)
 {
-    gStringTable->Intern("Hello");
+    // A text no other test interns: the global table keeps the first form it ever saw.
+    gStringTable->Intern("InternedFirstForm");
     const char* text = nullptr;
-    const char* argv[] = {"HELLO"};
+    const char* argv[] = {"INTERNEDFIRSTFORM"};
     Con::setTypedData(TypeString, &text, 0, 1, argv);
-    EXPECT_STREQ(text, "Hello") << "the form stored first";
+    EXPECT_STREQ(text, "InternedFirstForm") << "the form stored first";
     Con::setTypedData(TypeCaseString, &text, 0, 1, argv);
-    EXPECT_STREQ(text, "HELLO");
-    EXPECT_EQ(text, gStringTable->Intern("HELLO", true));
+    EXPECT_STREQ(text, "INTERNEDFIRSTFORM");
+    EXPECT_EQ(text, gStringTable->Intern("INTERNEDFIRSTFORM", true));
 }
 
 TEST_F(ConsoleTypesTest, aTooLongFilenameWarnsAndLeavesTheField)

@@ -183,13 +183,14 @@ TEST_F(VariableDictionaryTest, completionRunsOverTheVariableNames)
 
 TEST_F(VariableDictionaryTest, framesStackWithTheirScopesAndFreeTheirLocals)
 {
-    CNamespace* foo = Con::findNamespace("Foo");
+    // Names no other test interns, since the global table keeps the first form it saw.
+    CNamespace* frameSpace = Con::findNamespace("FrameSpace");
     gEvalState.EnterFrame(Name("main"), Con::findNamespace(nullptr));
     gEvalState.TopFrame()->SetValueText(Name("%outer"), "1");
-    gEvalState.EnterFrame(Name("bar"), foo);
+    gEvalState.EnterFrame(Name("frameFunction"), frameSpace);
     EXPECT_EQ(gEvalState.FrameCount(), 2u);
     EXPECT_EQ(gEvalState.TopFrame()->Find(Name("%outer")), nullptr) << "each frame has its own locals";
-    EXPECT_EQ(gEvalState.BuildBacktrace(), "->main->Foo::bar");
+    EXPECT_EQ(gEvalState.BuildBacktrace(), "->main->FrameSpace::frameFunction");
     EXPECT_EQ(Con::getCallDepth(), 2u) << "the console output reads the depth from the frames";
     gEvalState.LeaveFrame();
     EXPECT_STREQ(gEvalState.TopFrame()->GetValueText(Name("%outer")), "1");
