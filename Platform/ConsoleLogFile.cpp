@@ -53,8 +53,8 @@ void ConsoleLogFile::WriteLine(const char* text)
         return;
     // The text is cut so that every line keeps its line end and the next one starts on its own.
     char line[kLineSize];
-    const int length = FormatString(line, sizeof line - 2, "//---%02d:%02d:%02d--- %s", m_last.hour, m_last.min,
-                                    m_last.sec, text);
+    const int length =
+        FormatString(line, sizeof line - 2, "//---%02d:%02d:%02d--- %s", m_last.hour, m_last.min, m_last.sec, text);
     std::size_t size = length < static_cast<int>(sizeof line - 2) ? static_cast<std::size_t>(length) : sizeof line - 3;
     line[size++] = '\r';
     line[size++] = '\n';

@@ -80,9 +80,7 @@ void errorTyped(RHXi32 /*category*/, const char* format, ...)
     va_end(args);
 }
 
-void printf(const char* /*format*/, ...)
-{
-}
+void printf(const char* /*format*/, ...) {}
 
 void dispatchOutput(RHXi32 level, const char* format, ...)
 {

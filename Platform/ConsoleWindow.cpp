@@ -287,7 +287,8 @@ void ConsoleWindowPrint(const char* format, ...)
     const int length = FormatStringV(buffer, sizeof buffer, format, args);
     va_end(args);
     const int fd = gConsole ? gConsole->output : gOutput;
-    const std::size_t size = length < static_cast<int>(sizeof buffer) ? static_cast<std::size_t>(length) : sizeof buffer - 1;
+    const std::size_t size =
+        length < static_cast<int>(sizeof buffer) ? static_cast<std::size_t>(length) : sizeof buffer - 1;
     WriteAll(fd, buffer, size);
     if (::isatty(fd))
         WriteAll(fd, kResetColour, std::strlen(kResetColour));

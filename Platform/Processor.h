@@ -17,10 +17,10 @@ enum ProcessorFeature : RHXu32
 // video devices.
 struct ProcessorRecord
 {
-    RHXi32 type;       // type code; 0 when not identified
-    const char* name;  // interned while the string table exists
-    RHXi32 clock;      // MHz; 0 when not measured
-    RHXu32 features;   // ProcessorFeature bits
+    RHXi32 type;      // type code; 0 when not identified
+    const char* name; // interned while the string table exists
+    RHXi32 clock;     // MHz; 0 when not measured
+    RHXu32 features;  // ProcessorFeature bits
 };
 extern ProcessorRecord gProcessor;
 

@@ -82,7 +82,7 @@ TEST_F(ConsoleOutputTest, traceModeGatesWarningsFromOneAndErrorsFromTwo)
         EXPECT_EQ(warnings, c.warningShown ? 2u : 0u);
         EXPECT_EQ(errors, c.errorShown ? 2u : 0u);
     }
-    EXPECT_EQ(Con::getTraceMode(), 5 - 6);
+    EXPECT_EQ(Con::getTraceMode(), -1) << "the mode last set";
 }
 
 TEST_F(ConsoleOutputTest, linesCarryTheExactDateTimePrefix)

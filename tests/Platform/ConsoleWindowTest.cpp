@@ -105,7 +105,8 @@ TEST_F(ConsoleWindowTest, outputStandsAboveThePromptWithTheUnfinishedInput)
 TEST_F(ConsoleWindowTest, enteredLinesGoToTheSinkWithTheirEventSize)
 {
     ASSERT_TRUE(EnableWinConsole("1"));
-    Type("ab\x7f" "c\r\n");
+    Type("ab\x7f"
+         "c\r\n");
     EXPECT_EQ(Output(), "ab\b \bc\r\n% ");
     Type("echo(1);\n");
     Type("\x7f\n");

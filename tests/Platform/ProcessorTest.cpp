@@ -83,10 +83,10 @@ TEST(ProcessorTables, featureFlagsFollowTheBitsAndTheVendor)
         RHXu32 features;
     };
     const Case cases[] = {
-        {"GenuineIntel", all, true, 0x01 | 0x02 | 0x20 | 0x04 | 0x10},    // never 3DNow! on Intel
-        {"AuthenticAMD", all, true, 0x01 | 0x02 | 0x20 | 0x04 | 0x08},    // never SSE on AMD
+        {"GenuineIntel", all, true, 0x01 | 0x02 | 0x20 | 0x04 | 0x10}, // never 3DNow! on Intel
+        {"AuthenticAMD", all, true, 0x01 | 0x02 | 0x20 | 0x04 | 0x08}, // never SSE on AMD
         {"AuthenticAMD", all, false, 0x01 | 0x02 | 0x20 | 0x04},
-        {"SomeoneElse!", all, true, 0x01 | 0x02 | 0x20 | 0x04},           // FPU, MMX, TSC still set
+        {"SomeoneElse!", all, true, 0x01 | 0x02 | 0x20 | 0x04}, // FPU, MMX, TSC still set
         {"GenuineIntel", 0, false, 0x01},
         {"GenuineIntel", 1u << 4, false, 0x01 | 0x20},
     };

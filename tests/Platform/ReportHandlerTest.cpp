@@ -99,8 +99,8 @@ TEST_F(ReportHandlerDeathTest, fatalTypesShowTheBoxAndExitWithOne)
         RHXi32 type;
         const char* shown;
     };
-    const Case cases[] = {{ReportUnknown, "OK|Error!|bad"}, {ReportExternalErr, "OK|Error!|bad"},
-                          {ReportError, "Retry|Error!|bad"}};
+    const Case cases[] = {
+        {ReportUnknown, "OK|Error!|bad"}, {ReportExternalErr, "OK|Error!|bad"}, {ReportError, "Retry|Error!|bad"}};
     for (const Case& c : cases)
     {
         EXPECT_EXIT(
@@ -145,8 +145,8 @@ TEST(ConsoleTruth, readsTrueAndNumbers)
         const char* text;
         bool value;
     };
-    const Case cases[] = {{"true", true}, {"TRUE", true}, {"1", true},   {"-2.5", true}, {"0", false},
-                          {"false", false}, {"", false},  {nullptr, false}, {"yes", false}, {"0.0", false}};
+    const Case cases[] = {{"true", true},   {"TRUE", true}, {"1", true},      {"-2.5", true}, {"0", false},
+                          {"false", false}, {"", false},    {nullptr, false}, {"yes", false}, {"0.0", false}};
     for (const Case& c : cases)
         EXPECT_EQ(ConsoleTextIsTrue(c.text), c.value) << (c.text ? c.text : "(null)");
 }

@@ -94,8 +94,8 @@ TEST_F(WebBrowserTest, theAddressIsOneArgumentAndNoShellSeesIt)
 TEST_F(WebBrowserTest, onlyHttpAndHttpsAddressesWithoutControlCharactersAreOpened)
 {
     InstallOpener();
-    const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "-http://x", "http://", "ftp://host/",
-                             "http://a\nb", "https://a\x1b[2Jb", "https://a\x7f", " http://x", ""};
+    const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "-http://x",     "http://",   "ftp://host/",
+                             "http://a\nb",        "https://a\x1b[2Jb",   "https://a\x7f", " http://x", ""};
     for (const char* address : refused)
         EXPECT_FALSE(OpenWebPage(address)) << address;
     EXPECT_FALSE(OpenWebPage(nullptr));
