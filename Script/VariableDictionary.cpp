@@ -12,6 +12,7 @@
 #include "Common/StringTable.h"
 #include "Common/StringUtil.h"
 #include "Platform/ConsoleOutput.h"
+#include "Platform/ResourceManager.h"
 #include "Script/ConsoleTypes.h"
 #include "Script/EvalState.h"
 #include "Script/Namespace.h"
@@ -278,7 +279,9 @@ bool CVariableDictionary::ExportMatching(const char* pattern, const char* fileNa
     CFileStream file;
     if (fileName)
     {
-        if (!file.Open(fileName, append ? CFileStream::ModeReadWrite : CFileStream::ModeWrite))
+        // Through the resource manager, which only lets the program write below its own folders.
+        const RHXi32 mode = append ? CFileStream::ModeReadWrite : CFileStream::ModeWrite;
+        if (!gResourceManager || !gResourceManager->OpenFileForWrite(file, fileName, mode))
         {
             Con::error("Unable to Open file '%s for writing.", fileName);
             return false;

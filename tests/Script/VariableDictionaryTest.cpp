@@ -12,7 +12,10 @@
 #include "Script/EvalState.h"
 #include "Script/Namespace.h"
 #include "Script/VariableDictionary.h"
+#include "Platform/ResourceManager.h"
 #include "TempDir.h"
+
+#include <memory>
 
 namespace
 {
@@ -127,9 +130,29 @@ TEST_F(VariableDictionaryTest, deleteMatchingRemovesOnlyMatchingNames)
     EXPECT_NE(dict.Find(Name("$Other")), nullptr);
 }
 
-TEST_F(VariableDictionaryTest, exportWritesSortedLinesOfEachKindWithEscapedTexts)
+// Exports write through the resource manager, below the program's own folders.
+class VariableExportTest : public VariableDictionaryTest
 {
-    TempDir dir;
+  protected:
+    void SetUp() override
+    {
+        VariableDictionaryTest::SetUp();
+        m_dir.WriteFile("Config/.keep", "");
+        m_cwd = std::make_unique<ScopedWorkingDir>(m_dir.Path());
+        CreateResourceManager();
+    }
+    void TearDown() override
+    {
+        DestroyResourceManager();
+        m_cwd.reset();
+        VariableDictionaryTest::TearDown();
+    }
+    TempDir m_dir;
+    std::unique_ptr<ScopedWorkingDir> m_cwd;
+};
+
+TEST_F(VariableExportTest, exportWritesSortedLinesOfEachKindWithEscapedTexts)
+{
     CVariableDictionary dict(&gEvalState);
     dict.FindOrAdd(Name("$Config::b"))->SetInt(5);
     dict.FindOrAdd(Name("$config::A"))->SetFloat(0.5f);
@@ -138,35 +161,39 @@ TEST_F(VariableDictionaryTest, exportWritesSortedLinesOfEachKindWithEscapedTexts
     dict.BindEntry("$Config::d", TypeBool, &flag);
     dict.SetValueText(Name("$Unrelated"), "x");
 
-    const std::string path = dir.Path("Game.cfg");
-    ASSERT_TRUE(dict.ExportMatching("$Config::*", path.c_str(), false));
-    EXPECT_EQ(dir.ReadFile("Game.cfg"), "$config::A = 0.5;\r\n"
-                                        "$Config::b = 5;\r\n"
-                                        "$Config::c = \"say \\\"hi\\\"\\n\";\r\n"
-                                        "$Config::d = \"1\";\r\n");
-    const std::string before = dir.ReadFile("Game.cfg");
-    ASSERT_TRUE(dict.ExportMatching("$Unrelated", path.c_str(), true));
-    EXPECT_EQ(dir.ReadFile("Game.cfg"), before + "$Unrelated = \"x\";\r\n");
+    ASSERT_TRUE(dict.ExportMatching("$Config::*", "config/Game.cfg", false));
+    EXPECT_EQ(m_dir.ReadFile("Config/Game.cfg"), "$config::A = 0.5;\r\n"
+                                                 "$Config::b = 5;\r\n"
+                                                 "$Config::c = \"say \\\"hi\\\"\\n\";\r\n"
+                                                 "$Config::d = \"1\";\r\n");
+    const std::string before = m_dir.ReadFile("Config/Game.cfg");
+    ASSERT_TRUE(dict.ExportMatching("$Unrelated", "Config\\Game.cfg", true));
+    EXPECT_EQ(m_dir.ReadFile("Config/Game.cfg"), before + "$Unrelated = \"x\";\r\n");
 }
 
-TEST_F(VariableDictionaryTest, exportWritesLinesLongerThanALineBufferWhole)
+TEST_F(VariableExportTest, exportWritesLinesLongerThanALineBufferWhole)
 {
-    TempDir dir;
     CVariableDictionary dict(&gEvalState);
     const std::string value(3000, 'v');
     dict.SetValueText(Name("$long"), value.c_str());
-    ASSERT_TRUE(dict.ExportMatching("$long", dir.Path("long.cs").c_str(), false));
-    EXPECT_EQ(dir.ReadFile("long.cs"), "$long = \"" + value + "\";\r\n");
+    ASSERT_TRUE(dict.ExportMatching("$long", "Config/long.cs", false));
+    EXPECT_EQ(m_dir.ReadFile("Config/long.cs"), "$long = \"" + value + "\";\r\n");
 }
 
-TEST_F(VariableDictionaryTest, exportToAFileThatCannotBeOpenedReportsAndWritesNothing)
+TEST_F(VariableExportTest, exportToARefusedOrUnopenablePathReportsAndWritesNothing)
 {
-    TempDir dir;
     CVariableDictionary dict(&gEvalState);
     dict.SetValueText(Name("$a"), "1");
-    EXPECT_FALSE(dict.ExportMatching("$*", dir.Path().c_str(), false)) << "a folder is no file";
-    EXPECT_EQ(Joined(), "Unable to Open file '" + dir.Path() + " for writing.");
-    EXPECT_EQ(Messages().back().level, 2);
+    for (const std::string path : {std::string("Config"), std::string("../outside.cs"), m_dir.Path("Config/abs.cs"),
+                                   std::string("Elsewhere/x.cs")})
+    {
+        EXPECT_FALSE(dict.ExportMatching("$*", path.c_str(), false)) << path;
+        EXPECT_EQ(Joined(), "Unable to Open file '" + path + " for writing.") << path;
+        EXPECT_EQ(Messages().back().level, 2);
+        ClearMessages();
+    }
+    EXPECT_EQ(m_dir.ReadFile("../outside.cs"), "");
+    EXPECT_EQ(m_dir.ReadFile("Config/abs.cs"), "");
 }
 
 TEST_F(VariableDictionaryTest, completionRunsOverTheVariableNames)
