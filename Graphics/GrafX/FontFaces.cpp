@@ -75,11 +75,14 @@ std::string WideToUtf8(const RHXwchar* wide, int count)
     return out;
 }
 
+bool gFontconfigStarted = false;
+
 // The best file fontconfig has for a family (and a language, when given) at a weight.
 bool MatchFile(const std::string& family, const char* language, RHXi32 weight, FontFaces::FaceFile& out)
 {
     if (!FcInit())
         return false;
+    gFontconfigStarted = true;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
         return false;
@@ -176,6 +179,13 @@ void ClearPins()
 {
     Pins().clear();
     PinnedFallback() = FaceFile{};
+}
+
+void Shutdown()
+{
+    if (gFontconfigStarted)
+        FcFini();
+    gFontconfigStarted = false;
 }
 
 } // namespace FontFaces

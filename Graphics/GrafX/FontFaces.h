@@ -38,4 +38,8 @@ void PinFace(const char* face, const FaceFile& file);
 void PinFallback(const FaceFile& file);
 void ClearPins();
 
+// Frees fontconfig's configuration and caches; the program's shutdown calls it. A later lookup
+// loads them again.
+void Shutdown();
+
 } // namespace FontFaces

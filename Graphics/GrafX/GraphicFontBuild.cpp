@@ -3,6 +3,7 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include <algorithm>
 #include <cstring>
 
 #include "Common/FileStream.h"
@@ -156,9 +157,10 @@ CGraphicFont* CGraphicFont::buildFromGDI(const char* face, RHXi32 height, RHXi32
         }
     }
     const FT_Size_Metrics& metrics = faces.Primary()->size->metrics;
-    const RHXi32 ascent = RoundPixels(metrics.ascender);
-    const RHXi32 descent = -RoundPixels(metrics.descender);
-    font->pack(static_cast<RHXu32>(ascent + descent), static_cast<RHXu32>(ascent));
+    // The line height is the cell height asked for, as the system's text metrics give it; the
+    // baseline is the face's ascent at that size.
+    const RHXi32 ascent = std::min(RoundPixels(metrics.ascender), height);
+    font->pack(static_cast<RHXu32>(height), static_cast<RHXu32>(std::max(ascent, 0)));
     if (!anyOutline)
         Con::error("Error creating font: %s %d", face, height);
     return font;

@@ -12,7 +12,6 @@
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/FontFaces.h"
 #include "Graphics/GrafX/GraphicFont.h"
-#include "MesaAllocations.h"
 #include "Platform/ConsoleOutput.h"
 #include "TempDir.h"
 
@@ -56,8 +55,7 @@ TEST_F(GraphicFontBuildTest, glyphsOfBothByteLengthsGetBoxesAndAdvances)
 {
     ASSERT_NE(s_font, nullptr);
     // The height is the cell height asked for; the baseline lies inside it.
-    EXPECT_GE(s_font->getHeight(), 11u);
-    EXPECT_LE(s_font->getHeight(), 13u);
+    EXPECT_EQ(s_font->getHeight(), 12u);
     EXPECT_GT(s_font->getBaseline(), s_font->getHeight() / 2);
     EXPECT_LT(s_font->getBaseline(), s_font->getHeight());
     const RHXwchar zhong = u'\u4E2D'; // GBK D6 D0
@@ -150,11 +148,11 @@ TEST(FontFaceNames, chineseFacesMapToTheCjkFamilyAndOthersPassThrough)
     for (const auto& [face, family] : cases)
         EXPECT_EQ(FontFaces::MapFaceName(face), family) << face;
     // A face fontconfig does not know still finds a file: the CJK fallback's.
-    ScopedMesaAllocations fontconfigCaches; // fontconfig keeps its caches for the life of the process
     FontFaces::FaceFiles files;
     ASSERT_TRUE(FontFaces::FindFaceFiles("宋体", 400, files));
     EXPECT_FALSE(files.primary.path.empty());
     EXPECT_FALSE(files.fallback.path.empty());
+    FontFaces::Shutdown();
 }
 
 } // namespace
