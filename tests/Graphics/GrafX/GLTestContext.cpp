@@ -1,0 +1,44 @@
+// A real GL context on Mesa through the display layer, for tests that draw and read pixels back.
+#include "GLTestContext.h"
+
+GLTestContext::GLTestContext(int width, int height) : m_width(width), m_height(height)
+{
+    Platform::CDisplay& display = Platform::GetDisplay();
+    if (!display.Open() || !bindGLFunctions("opengl32", "glu32"))
+        return;
+    m_window = display.CreateWindow("test", width, height, Platform::WindowStyle::Hidden, {32, 24, 8});
+    if (!m_window)
+        return;
+    m_context = display.CreateGLContext(m_window);
+    if (!m_context || !display.MakeCurrent(m_window, m_context))
+    {
+        display.DeleteGLContext(m_context);
+        m_context = nullptr;
+        return;
+    }
+    initGLExtensions();
+    Platform::SetWindowClientSize(width, height);
+    // Draw into the back buffer and read it back from there: nothing is presented.
+    GLActiveTable.glDrawBuffer(GL_BACK);
+    GLActiveTable.glReadBuffer(GL_BACK);
+    GLActiveTable.glViewport(0, 0, width, height);
+}
+
+GLTestContext::~GLTestContext()
+{
+    Platform::CDisplay& display = Platform::GetDisplay();
+    if (m_context)
+    {
+        display.MakeCurrent(nullptr, nullptr);
+        display.DeleteGLContext(m_context);
+    }
+    display.DestroyWindow(m_window);
+    unbindGLFunctions();
+}
+
+void GLTestContext::ReadPixel(int x, int y, unsigned char rgba[4]) const
+{
+    GLActiveTable.glFinish();
+    GLActiveTable.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GLActiveTable.glReadPixels(x, m_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}

@@ -1,0 +1,31 @@
+// A real GL context on Mesa through the display layer, for tests that draw and read pixels back.
+#pragma once
+
+#include "Graphics/GrafX/GLFunctionTable.h"
+#include "MesaAllocations.h"
+#include "Platform/Display.h"
+
+class GLTestContext
+{
+  public:
+    // Opens a hidden window of the size with a current context and a bound, probed GL table.
+    GLTestContext(int width, int height);
+    ~GLTestContext();
+    GLTestContext(const GLTestContext&) = delete;
+    GLTestContext& operator=(const GLTestContext&) = delete;
+
+    bool Ok() const { return m_context != nullptr; }
+    // The colour of a window pixel, counted from the top-left like the drawing layer does.
+    void ReadPixel(int x, int y, unsigned char rgba[4]) const;
+
+    Platform::WindowHandle Window() const { return m_window; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+  private:
+    ScopedMesaAllocations m_mesa;
+    int m_width;
+    int m_height;
+    Platform::WindowHandle m_window = nullptr;
+    Platform::GLContextHandle m_context = nullptr;
+};
