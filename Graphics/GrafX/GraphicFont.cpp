@@ -100,6 +100,7 @@ void CGraphicFont::clearFont()
 
 void CGraphicFont::releaseSheets()
 {
+    m_sheets.clear(); // the last handle frees each entry and its bitmap
     if (m_ownsSheetImages)
         for (CGraphicImage* image : m_sheetImages)
             delete image;
@@ -137,7 +138,14 @@ const CGraphicFontGlyph& CGraphicFont::getGlyph(RHXu32 code) const
 
 const CGraphicImage* CGraphicFont::getSheetImage(RHXu32 index) const
 {
+    if (const CTextureEntry* entry = getSheetEntry(index))
+        return entry->bitmap;
     return index < m_sheetImages.size() ? m_sheetImages[index] : nullptr;
+}
+
+CTextureRef CGraphicFont::getSheet(RHXu32 index) const
+{
+    return index < m_sheets.size() ? m_sheets[index] : CTextureRef();
 }
 
 RHXu32 CGraphicFont::addGlyph(RHXu32 code, const CGraphicFontGlyph& glyph)
@@ -369,9 +377,30 @@ void CGraphicFont::pack(RHXu32 height, RHXu32 baseline)
 
 void CGraphicFont::registerSheets()
 {
-    // The texture manager has not landed yet: the sheets stay bitmaps of the font, and nothing can
-    // be drawn with them.
-    (void)gSheetNumber;
+    if (!m_sheets.empty() || m_sheetImages.empty() || !CTextureManager::isInitialized())
+        return;
+    std::vector<CTextureRef> sheets;
+    for (CGraphicImage* image : m_sheetImages)
+    {
+        char name[32];
+        FormatString(name, sizeof name, "font_%u", gSheetNumber++);
+        // The entry keeps the bitmap (it is uploaded again from it after a context change); the
+        // handle is found by the name just registered.
+        CTextureRef ref;
+        if (!CTextureManager::registerTexture(name, image, false) || !ref.set(name, TextureRegistered, false))
+        {
+            // Only a manager torn down under us refuses; the bitmaps registered so far are the
+            // entries' now, and this one was deleted, so the font gives up its sheets.
+            m_sheetImages.clear();
+            m_ownsSheetImages = false;
+            m_sheets = std::move(sheets);
+            return;
+        }
+        ref.setFilterNearest();
+        sheets.push_back(ref);
+    }
+    m_sheets = std::move(sheets);
+    m_ownsSheetImages = false;
 }
 
 // ---- the cache file ----

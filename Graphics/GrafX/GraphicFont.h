@@ -7,6 +7,7 @@
 #include "Common/Stream.h"
 #include "Common/Types.h"
 #include "Graphics/GrafX/GraphicImage.h"
+#include "Graphics/GrafX/TextureManager.h"
 #include "Platform/ResourceManager.h"
 
 // True for the bytes that start a two-byte character of code page 936 (GBK).
@@ -93,6 +94,13 @@ class CGraphicFont : public CVFileBase
     RHXu32 getSheetCount() const { return static_cast<RHXu32>(m_sheetImages.size()); }
     // The sheet's pixels (the bitmap kept for writing the cache file); null out of range.
     const CGraphicImage* getSheetImage(RHXu32 index) const;
+    // A new handle to a sheet texture; empty before the sheets are registered or out of range.
+    CTextureRef getSheet(RHXu32 index) const;
+    // The font's own handle of a sheet, for drawing; null before registration or out of range.
+    const CTextureEntry* getSheetEntry(RHXu32 index) const
+    {
+        return index < m_sheets.size() ? m_sheets[index].getEntry() : nullptr;
+    }
     RHXu32 getGlyphCount() const { return m_glyphs.Count(); }
     const CGraphicFontGlyph& getGlyphAt(RHXu32 index) const { return m_glyphs[index]; }
     RHXi32 getGlyphIndex(RHXu32 code) const { return code < kTableSize ? m_table[code] : kNoGlyph; }
@@ -124,6 +132,7 @@ class CGraphicFont : public CVFileBase
     void releaseSheets();
     bool readChecked(CStream& stream);
 
+    std::vector<CTextureRef> m_sheets; // one per sheet once registered
     // The sheet bitmaps. Owned by the font until registered; then the texture entries own them and
     // the font only reads them.
     std::vector<CGraphicImage*> m_sheetImages;

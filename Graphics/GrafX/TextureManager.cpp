@@ -508,6 +508,11 @@ RHXu32 CTextureManager::entryCount()
     return gState.entryCount;
 }
 
+bool CTextureManager::isInitialized()
+{
+    return gState.buckets != nullptr;
+}
+
 bool CTextureManager::isZombified()
 {
     return gState.zombified;

@@ -170,6 +170,8 @@ class CTextureManager
     // For tests and diagnostics: the list of all entries, newest first.
     static CTextureEntry* firstEntry();
     static RHXu32 entryCount();
+    // True between init and destroy; code that also runs without a manager (tools) asks first.
+    static bool isInitialized();
 };
 
 // The native side of the script functions flushTextureCache() and clearTextureHolds(name).
