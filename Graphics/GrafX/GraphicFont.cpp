@@ -447,7 +447,10 @@ bool CGraphicFont::readChecked(CStream& stream)
     for (RHXu32 i = 0; i < sheetCount; ++i)
     {
         auto image = std::make_unique<CGraphicImage>();
-        if (!image->readPNG(stream) || image->getFormat() != Alpha)
+        // Sheets are grey and at most one sheet's size: nothing larger is ever written, and a
+        // damaged file must not make the reader hold gigabytes of sheets.
+        if (!image->readPNG(stream) || image->getFormat() != Alpha || image->getWidth() > kSheetWidth ||
+            image->getHeight() > kSheetMaxHeight)
             return false;
         m_sheetImages.push_back(image.release());
     }

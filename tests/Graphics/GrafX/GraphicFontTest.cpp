@@ -1,7 +1,10 @@
 // Glyph-sheet fonts: the ".fnt" bytes, acquiring by size, measuring, line breaks, wrapping, packing, import.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -50,6 +53,14 @@ RHXu32 U32At(const std::string& bytes, std::size_t at)
 std::string LE32(RHXu32 v)
 {
     return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+}
+
+std::string PngOf(const CGraphicImage& image)
+{
+    std::vector<char> buffer(1024 * 1024);
+    CMemoryStream out(static_cast<RHXu32>(buffer.size()), buffer.data(), false, true);
+    EXPECT_TRUE(image.writePNG(out));
+    return std::string(buffer.data(), out.GetPosition());
 }
 
 std::vector<std::string> gConsole;
@@ -154,6 +165,34 @@ TEST(GraphicFontFile, readsWhatItWroteAndWritesTheSameBytes)
     EXPECT_EQ(WriteFont(back), bytes);
 }
 
+// A file put together byte by byte by another writer (the fuzz seed, made by a script from the
+// format's definition): three glyphs, one sheet, the table naming them.
+TEST(GraphicFontFile, readsAFileWrittenByAnotherWriter)
+{
+    const char* source = std::getenv("ZEV_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream in(std::string(source) + "/fuzz/corpus/fuzz_FontFile/three_glyphs.fnt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 262327u);
+    CGraphicFont font;
+    ASSERT_TRUE(ReadFont(font, bytes));
+    EXPECT_EQ(font.getHeight(), 16u);
+    EXPECT_EQ(font.getBaseline(), 12u);
+    EXPECT_EQ(font.getGlyphCount(), 3u);
+    EXPECT_EQ(font.getGlyphIndex(0x4E2D), 1);
+    EXPECT_EQ(font.getCharAdvance(u'\u4E2D'), 16);
+    EXPECT_EQ(font.getGlyph('B').x, 6);
+    EXPECT_EQ(font.getGlyph('A').xOrigin, 1);
+    EXPECT_EQ(font.getGlyph('A').yOrigin, 10);
+    EXPECT_EQ(font.getTextWidth("AB A"), 8 + 16 + 8 + 8);
+    auto* sheet = const_cast<CGraphicImage*>(font.getSheetImage(0));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->getHeight(), 64u);
+    EXPECT_EQ(*sheet->getAddress(11, 9), 255);
+    EXPECT_EQ(*sheet->getAddress(12, 0), 0);
+    EXPECT_EQ(WriteFont(font).substr(0, 16 + 3 * 18), bytes.substr(0, 16 + 3 * 18));
+}
+
 // Each damaged file is refused whole: the font is left empty and nothing is read out of bounds.
 TEST(GraphicFontFile, refusesFilesWhoseTablesPointBeyondTheirCounts)
 {
@@ -182,6 +221,9 @@ TEST(GraphicFontFile, refusesFilesWhoseTablesPointBeyondTheirCounts)
         {"a negative table entry", patched(tableAt + 4 * 'B', LE32(0xFFFFFFFE))},
         {"too many sheets", patched(34, LE32(100000))},
         {"a sheet that is no PNG", patched(38, "XXXX")},
+        {"a sheet larger than a sheet", good.substr(0, 38) + PngOf(CGraphicImage(512, 64, false, Alpha)) +
+                                            good.substr(tableAt)},
+        {"a sheet in colour", good.substr(0, 38) + PngOf(CGraphicImage(256, 64, false, RGB)) + good.substr(tableAt)},
         {"cut inside the table", good.substr(0, good.size() - 10)},
         {"cut inside the glyphs", good.substr(0, 20)},
         {"empty", std::string()},
