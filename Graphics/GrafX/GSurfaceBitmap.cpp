@@ -206,6 +206,22 @@ void drawBillboard(const CPoint3F& centre, RHXf32 side, RHXf32 angle)
     gl.glEnd();
 }
 
+void drawDebugBoxFaces(const CPoint3F& scale, const CPoint3F& offset)
+{
+    // Corner i has the bits x = 1, y = 2, z = 4; each face lists its four corners around it.
+    static const int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+    GLFunctionTable& gl = GLActiveTable;
+    gl.glDisable(GL_CULL_FACE);
+    for (const auto& face : kFaces)
+    {
+        gl.glBegin(GL_LINE_LOOP);
+        for (int corner : face)
+            gl.glVertex3f(offset.x + scale.x * (corner & 1), offset.y + scale.y * ((corner >> 1) & 1),
+                          offset.z + scale.z * ((corner >> 2) & 1));
+        gl.glEnd();
+    }
+}
+
 } // namespace GSurface
 
 void rhxDrawBitmapAdditiveAlphaStretchSR(const CTextureRef& texture, const CRectI& dst, const CRectI& src, RHXu32 flip)

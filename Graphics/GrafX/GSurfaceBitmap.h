@@ -34,6 +34,10 @@ void drawRotatedSquare(RHXf32 centreX, RHXf32 centreY, RHXf32 side, RHXf32 angle
 // viewing direction.
 void drawBillboard(const CPoint3F& centre, RHXf32 side, RHXf32 angle);
 
+// Debugging aid: the six faces of the box whose corners are offset + scale x (0 or 1 per axis), as
+// line loops in the current colour, with face culling off (left off).
+void drawDebugBoxFaces(const CPoint3F& scale, const CPoint3F& offset);
+
 } // namespace GSurface
 
 // The additive forms of the blits: blended by source alpha onto what is there (source alpha, one).

@@ -306,6 +306,16 @@ TEST_F(GSurfaceTextTest, billboardsFaceTheCameraAndTurnAboutTheViewingDirection)
     gl.glDisable(GL_TEXTURE_2D);
 }
 
+TEST_F(GSurfaceTextTest, theDebugBoxOutlinesItsFaces)
+{
+    GLActiveTable.glEnable(GL_CULL_FACE);
+    GLActiveTable.glColor4ub(0, 255, 0, 255);
+    // Seen from the front in the 2-D projection (z 0 .. 0.5 lies inside its depth range): a square.
+    GSurface::drawDebugBoxFaces(CPoint3F{40.0f, 30.0f, 0.5f}, CPoint3F{20.5f, 10.5f, 0.0f});
+    EXPECT_FALSE(GLActiveTable.glIsEnabled(GL_CULL_FACE));
+    ExpectPixels({{20, 10, kGreen}, {40, 10, kGreen}, {60, 25, kGreen}, {40, 40, kGreen}, {40, 25, kBlack}});
+}
+
 // ---- text ----
 
 TEST_F(GSurfaceTextTest, aColourCodedRunOfTwoLinesDrawsEachGlyphInItsColour)
