@@ -18,6 +18,7 @@ constexpr RHXu32 kPathSize = 1024;
 constexpr RHXu32 kSheetHeightSteps[] = {64, 128, 256};
 
 const CGraphicFontGlyph kEmptyGlyph{};
+constexpr RHXu32 kSpaceCode = ' ';
 
 // The two-byte GBK characters: leads 0x81..0xFE, trails 0x40..0xFE (other trails are no character).
 constexpr RHXu32 kGbkFirstLead = 0x81;
@@ -132,7 +133,7 @@ const CGraphicFontGlyph& CGraphicFont::getGlyph(RHXu32 code) const
 {
     RHXi32 index = code < kTableSize ? m_table[code] : kNoGlyph;
     if (index == kNoGlyph)
-        index = m_table[' '];
+        index = m_table[kSpaceCode];
     return index == kNoGlyph ? kEmptyGlyph : m_glyphs[static_cast<RHXu32>(index)];
 }
 
@@ -176,7 +177,7 @@ RHXi32 CGraphicFont::getTextWidthN(const char* text, RHXu32 length) const
         if (isValidChar(c.code))
             width += m_glyphs[static_cast<RHXu32>(m_table[c.code])].advance;
         else if (c.code == '\t' && isValidChar(' '))
-            width += kTabSpaces * m_glyphs[static_cast<RHXu32>(m_table[' '])].advance;
+            width += kTabSpaces * m_glyphs[static_cast<RHXu32>(m_table[kSpaceCode])].advance;
     }
     return width;
 }
@@ -486,8 +487,13 @@ bool CGraphicFont::write(CStream& stream) const
              stream.WriteUInt16(g.width) && stream.WriteUInt16(g.height) && stream.WriteInt16(g.xOrigin) &&
              stream.WriteInt16(g.yOrigin) && stream.WriteInt16(g.advance);
     ok = ok && stream.WriteUInt32(static_cast<RHXu32>(m_sheetImages.size()));
-    for (const CGraphicImage* image : m_sheetImages)
-        ok = ok && image->writePNG(stream, false);
+    // Through the texture entries once registered: they own the bitmaps then (and drop them at
+    // shutdown, when nothing can be written any more).
+    for (RHXu32 i = 0; ok && i < m_sheetImages.size(); ++i)
+    {
+        const CGraphicImage* image = getSheetImage(i);
+        ok = image && image->writePNG(stream, false);
+    }
     for (RHXu32 code = 0; ok && code < kTableSize; ++code)
         ok = stream.WriteInt32(m_table[code]);
     return ok;
