@@ -475,6 +475,9 @@ TEST_F(TextureContextChange, aNewContextGetsEveryTextureBackAndSubscribersAreTol
     ASSERT_FALSE(world.isNull());
     ASSERT_FALSE(gone.isNull());
     ASSERT_EQ(registered.getEntry(), canvas);
+    // Type 3 through createTexture is a registration too: the bitmap stays for the restore.
+    CTextureRef viaCreate("canvas2", Pattern(8, 8, RGBA), TextureRegistered, false);
+    ASSERT_NE(viaCreate->bitmap, nullptr);
     CChunkedTexture* chunk = CTextureManager::loadChunkedTexture("a/w/x/big");
     ASSERT_NE(chunk, nullptr);
     EXPECT_EQ(chunk->columns, 2u);
@@ -516,7 +519,7 @@ TEST_F(TextureContextChange, aNewContextGetsEveryTextureBackAndSubscribersAreTol
     EXPECT_FALSE(CTextureManager::isZombified());
     ASSERT_EQ(log.events.size(), 2u);
     EXPECT_EQ(log.events[1].first, RHXu32(TextureEventResurrect));
-    for (const CTextureRef* ref : {&keep, &world, &registered})
+    for (const CTextureRef* ref : {&keep, &world, &registered, &viaCreate})
         EXPECT_TRUE(GLActiveTable.glIsTexture(ref->getGLName()));
     EXPECT_TRUE(GLActiveTable.glIsTexture(world->reducedGLName));
     EXPECT_EQ(ReadTexture(world.getGLName()), worldBefore);
