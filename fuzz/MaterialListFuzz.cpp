@@ -36,10 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!list.read(stream))
         return 0;
     CheckNames(list);
-    // Names of the stream form are short strings: they survive a write and a read unchanged.
+    // Names of the stream form are short strings: they survive a write and a read unchanged. (A
+    // name that ended in a separator is empty once stripped; the stream form cannot carry it.)
     if (bytes.empty() || bytes[0] != CMaterialList::kStreamVersion)
         return 0;
-    std::vector<std::uint8_t> out(5 + 256 * std::size_t(list.size()));
+    for (RHXu32 i = 0; i < list.size(); ++i)
+        if (list.getMaterialName(i)[0] == 0)
+            return 0;
+    // One byte to spare: a memory stream that is written up to its very end reports the end.
+    std::vector<std::uint8_t> out(5 + 256 * std::size_t(list.size()) + 1);
     CMemoryStream writer(RHXu32(out.size()), out.data(), true, true);
     if (!list.write(writer))
         std::abort();

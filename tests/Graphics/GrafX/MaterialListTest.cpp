@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {"rock", "b"}},
         ReadCase{"stream form, empty list", {1, 0, 0, 0, 0}, true, {}},
+        // A name ending in a separator is empty once stripped: kept, and never loaded.
+        ReadCase{"stream form, name ending in a separator", {1, 1, 0, 0, 0, 2, 'a', '/'}, true, {""}},
         ReadCase{"stream form, empty name fails", {1, 2, 0, 0, 0, 1, 'x', 0}, false, {}},
         ReadCase{"stream form, cut short", {1, 3, 0, 0, 0, 1, 'x'}, false, {}},
         ReadCase{"stream form, huge count", {1, 0xFF, 0xFF, 0xFF, 0xFF, 1, 'x'}, false, {}},

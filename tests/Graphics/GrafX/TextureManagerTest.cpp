@@ -394,6 +394,26 @@ TEST_F(TextureManagerTest, terrainTypesHalveAndInvertLevelZeroFirst)
     EXPECT_EQ(texels[2], 0);
 }
 
+TEST_F(TextureManagerTest, shutdownDropsGLTexturesAndBitmapsFirstThenTheEntries)
+{
+    CTextureRef kept("kept", Pattern(8, 8), TextureKeepBitmap, false);
+    CTextureRef world("world", Pattern(64, 64), TextureWorld, false);
+    const GLuint names[] = {kept.getGLName(), world->glName, world->reducedGLName};
+    CTextureManager::releaseAll();
+    EXPECT_EQ(CTextureManager::entryCount(), 2u);
+    EXPECT_EQ(kept->bitmap, nullptr);
+    EXPECT_EQ(kept.getGLName(), 0u);
+    EXPECT_EQ(world->reducedGLName, 0u);
+    for (GLuint name : names)
+        EXPECT_FALSE(GLActiveTable.glIsTexture(name));
+    kept.release();
+    world.release();
+    CTextureManager::destroy();
+    EXPECT_EQ(CTextureManager::entryCount(), 0u);
+    EXPECT_EQ(CTextureManager::firstEntry(), nullptr);
+    CTextureManager::init();
+}
+
 TEST_F(TextureManagerTest, namesLongerThanTheSearchBufferAreRefused)
 {
     const std::string longName(CTextureManager::kSearchBufferSize, 'x');
