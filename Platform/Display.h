@@ -96,6 +96,7 @@ class CDisplay
     // The outer size and the client area's offset inside it for a client area of the given size.
     virtual void GetWindowFrame(WindowHandle window, RHXi32 clientWidth, RHXi32 clientHeight, RHXi32& left, RHXi32& top,
                                 RHXi32& outerWidth, RHXi32& outerHeight) = 0;
+    // Moves and sizes the window by its outer rectangle (frame included); topmost keeps it above others.
     virtual bool PlaceWindow(WindowHandle window, RHXi32 x, RHXi32 y, RHXi32 width, RHXi32 height, bool topmost) = 0;
     virtual void GetClientSize(WindowHandle window, RHXi32& width, RHXi32& height) = 0;
     // Shows the window, brings it to the front and gives it the keyboard focus.

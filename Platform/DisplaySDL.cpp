@@ -203,9 +203,12 @@ class CSDLDisplay final : public CDisplay
         SDL_Window* w = static_cast<SDL_Window*>(window);
         if (!w)
             return false;
+        // The rectangle is the outer one, frame included; SDL places and sizes the client area.
+        int t = 0, l = 0, b = 0, r = 0;
+        SDL_GetWindowBordersSize(w, &t, &l, &b, &r);
         SDL_SetWindowAlwaysOnTop(w, topmost ? SDL_TRUE : SDL_FALSE);
-        SDL_SetWindowPosition(w, x, y);
-        SDL_SetWindowSize(w, width, height);
+        SDL_SetWindowPosition(w, x + l, y + t);
+        SDL_SetWindowSize(w, width - l - r, height - t - b);
         return true;
     }
 

@@ -239,19 +239,26 @@ RHXu32 PZipMReader::BlockLength(RHXu32 block) const
     return block + 1 < m_blockCount ? m_blockSize : m_size - block * m_blockSize;
 }
 
-bool PZipMReader::FetchBlock(RHXu32 block)
+bool PZipMReader::InflateBlock(RHXu32 block, RHXu8* target)
 {
     // One compressed-block buffer per thread: filled and consumed within this fetch.
     thread_local RHXu8 compressed[ResPack::kMaxCompressedBlock];
     const RHXu32 length = m_offsets[block + 1] - m_offsets[block];
-    m_loadedBlock = -1;
     ++m_fetchCount;
     if (!ReadVolumeAt(*m_volume.Get(), m_offsets[block], compressed, length) ||
-        !Inflate(compressed, length, m_block.data(), BlockLength(block)))
+        !Inflate(compressed, length, target, BlockLength(block)))
     {
         m_error = true;
         return false;
     }
+    return true;
+}
+
+bool PZipMReader::FetchBlock(RHXu32 block)
+{
+    m_loadedBlock = -1;
+    if (!InflateBlock(block, m_block.data()))
+        return false;
     m_loadedBlock = block;
     return true;
 }
@@ -267,10 +274,20 @@ RHXu32 PZipMReader::Read(void* buffer, RHXu32 elementSize, RHXu32 count)
     while (copied < want)
     {
         const RHXu32 block = m_position / m_blockSize;
+        const RHXu32 inBlock = m_position - block * m_blockSize;
+        const RHXu32 blockLength = BlockLength(block);
+        if (m_loadedBlock != static_cast<RHXi64>(block) && inBlock == 0 && want - copied >= blockLength)
+        {
+            // A whole block wanted: decompress it straight into the caller's buffer.
+            if (!InflateBlock(block, out + copied))
+                break;
+            copied += blockLength;
+            m_position += blockLength;
+            continue;
+        }
         if (m_loadedBlock != static_cast<RHXi64>(block) && !FetchBlock(block))
             break;
-        const RHXu32 inBlock = m_position - block * m_blockSize;
-        const RHXu32 n = std::min(want - copied, BlockLength(block) - inBlock);
+        const RHXu32 n = std::min(want - copied, blockLength - inBlock);
         std::memcpy(out + copied, m_block.data() + inBlock, n);
         copied += n;
         m_position += n;

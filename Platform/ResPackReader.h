@@ -129,7 +129,9 @@ class PZipMReader : public FileReader
 
   private:
     PZipMReader() = default;
-    // Decompresses block i into the block buffer; false (and the error flag) when it is damaged.
+    // Decompresses block i into target (BlockLength bytes); false (and the error flag) when it is damaged.
+    bool InflateBlock(RHXu32 block, RHXu8* target);
+    // Decompresses block i into the block buffer.
     bool FetchBlock(RHXu32 block);
     RHXu32 BlockLength(RHXu32 block) const;
 

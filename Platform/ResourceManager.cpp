@@ -67,6 +67,22 @@ struct NestingMarkerView : CStream
     static RHXu32 Of(const CStream& stream) { return stream.*(&NestingMarkerView::m_nestingMarker); }
 };
 
+// Interning ignores letter case, so a lookup whose parts equal the entry's names without regard to
+// case would intern to the very names the entry holds: the split can be skipped.
+bool NamesMatch(const CResourceEntry* entry, const char* path)
+{
+    if (!entry->fileName)
+        return false;
+    const char* slash = std::strrchr(path, '/');
+    if (!slash)
+        return !entry->directory && strcasecmp(path, entry->fileName) == 0;
+    if (!entry->directory)
+        return false;
+    const std::size_t dirLength = static_cast<std::size_t>(slash - path);
+    return std::strlen(entry->directory) == dirLength && strncasecmp(path, entry->directory, dirLength) == 0 &&
+           strcasecmp(slash + 1, entry->fileName) == 0;
+}
+
 // The extension of a file name: the text from its last ".", or null.
 const char* ExtensionOf(const char* fileName)
 {
@@ -248,7 +264,7 @@ CResourceEntry* CResourceManager::Find(const char* path)
     if (!path || !IsReadablePath(path))
         return nullptr;
     CResourceEntry* entry = FindKey(MakeResourceKey(path));
-    if (entry)
+    if (entry && !NamesMatch(entry, path))
         SplitPath(path, &entry->directory, &entry->fileName);
     return entry;
 }
@@ -511,8 +527,9 @@ bool CResourceManager::GetFileCRC(const char* path, RHXu32& crc, RHXu32 initial)
     CStream* stream = OpenEntryStream(entry);
     if (!stream)
         return false;
+    // A loose file gives a stream even when it could not be opened; its status says so.
     const RHXu32 size = stream->GetStreamSize();
-    bool ok = stream->GetStatus() == CStream::StreamOk || size == 0;
+    bool ok = stream->GetStatus() == CStream::StreamOk;
     if (ok)
     {
         CScratchMark mark;

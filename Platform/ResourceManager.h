@@ -1,14 +1,14 @@
 // Resource manager: the program's file system of mod folders and the resource package, and its shared resources.
 #pragma once
 
-#include <map>
+#include <unordered_map>
 #include <string>
 
+#include "Common/Stream.h"
 #include "Common/Types.h"
 #include "Platform/ResPackReader.h"
 #include "Platform/ResourceManagerPath.h"
 
-class CStream;
 class CFileStream;
 class CFilePatternList;
 
@@ -207,7 +207,9 @@ class CResourceManager
     bool m_modPathsSet = false;
     mutable CResourceEntry m_purgeHead;
     mutable CResourceEntry m_listHead;
-    std::map<ResourceKey, CResourceEntry*> m_table;
+    // One entry per key. Nothing walks the table in key order (enumeration follows the entry list),
+    // so it is hashed: a lookup costs one bucket instead of a descent through 50,000 tree nodes.
+    std::unordered_map<ResourceKey, CResourceEntry*, ResourceKeyHash> m_table;
     bool m_echoFileLoads = false;
     CResourceExtension* m_extensions = nullptr;
     char m_joinBuffer[kPathBufferSize] = {};

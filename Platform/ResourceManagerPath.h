@@ -1,6 +1,7 @@
 // Resource paths: the normalised key of the file table and the canonical form of write paths.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,15 @@ struct ResourceKey
         return hash1 != other.hash1 ? hash1 < other.hash1 : hash2 < other.hash2;
     }
     bool operator==(const ResourceKey& other) const = default;
+};
+
+// Mixes both hashes for hashed containers of keys.
+struct ResourceKeyHash
+{
+    std::size_t operator()(const ResourceKey& key) const
+    {
+        return (static_cast<std::size_t>(key.hash1) * 0x9E3779B97F4A7C15ull) ^ key.hash2;
+    }
 };
 
 // The key of a path as written by data or scripts ("/" and "\" alike, any letter case).

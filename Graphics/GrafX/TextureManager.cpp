@@ -623,6 +623,9 @@ CGraphicImage* CTextureManager::loadBitmapFile(const char* name)
 
 CTextureEntry* CTextureManager::createTexture(const char* name, CGraphicImage* bitmap, RHXu32 type, bool clamp)
 {
+    // Type 3 keeps its bitmap and uploads it as it is: only registration makes such entries.
+    if (type == TextureRegistered)
+        return registerTexture(name, bitmap, clamp);
     if (!bitmap || !gState.buckets || type >= TextureTypeCount || bitmap->getNumMipLevels() == 0)
     {
         if (type != TextureTerrainOwned)

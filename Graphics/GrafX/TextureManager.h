@@ -131,7 +131,7 @@ class CTextureManager
     // file matches or the name is too long for the search buffer.
     static CTextureEntry* loadTexture(const char* name, RHXu32 type, bool clamp);
     // Makes (or refreshes the cached) entry from the bitmap; the manager takes the bitmap (types 1
-    // and 2 keep it, type 5 leaves it to the caller, the rest delete it).
+    // and 2 keep it, type 5 leaves it to the caller, the rest delete it). Type 3 is registerTexture.
     static CTextureEntry* createTexture(const char* name, CGraphicImage* bitmap, RHXu32 type, bool clamp);
     // A type-3 entry that keeps the bitmap and uploads all its levels as they are.
     static CTextureEntry* registerTexture(const char* name, CGraphicImage* bitmap, bool clamp);

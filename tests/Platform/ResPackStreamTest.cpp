@@ -100,7 +100,9 @@ TEST_P(FileSystemStreamAgreementTest, shortReadsDeliverWhatIsThereAndFailWithEnd
             EXPECT_EQ(got[i].status, expected[i].status) << "step " << i;
             EXPECT_EQ(got[i].bytes, expected[i].bytes) << "step " << i;
             if (got[i].seekOk)
+            {
                 EXPECT_EQ(got[i].position, expected[i].position) << "step " << i;
+            }
         }
     }
 }

@@ -527,7 +527,11 @@ TEST_F(ResourceManagerTest, fileCrcsOfLooseAndPackagedFiles)
     PackageWriter w;
     w.Add("Data/p.tst", big, PackageWriter::Storage::Compressed);
     m_dir.WriteFile("Data/l.tst", "loose bytes");
+    m_dir.WriteFile("Data/empty.tst", "");
     ASSERT_TRUE(ScanWithPackage(w));
+    RHXu32 empty = 0;
+    ASSERT_TRUE(gResourceManager->GetFileCRC("Data/empty.tst", empty, 77));
+    EXPECT_EQ(empty, 77u);
     RHXu32 crc = 0;
     ASSERT_TRUE(gResourceManager->GetFileCRC("Data/l.tst", crc, 0xFFFFFFFFu));
     EXPECT_EQ(crc, Crc(0xFFFFFFFFu, "loose bytes"));
@@ -535,6 +539,10 @@ TEST_F(ResourceManagerTest, fileCrcsOfLooseAndPackagedFiles)
     EXPECT_EQ(crc, Crc(0, big));
     EXPECT_EQ(ScratchGetMark(), 0u);
     EXPECT_FALSE(gResourceManager->GetFileCRC("Data/none.tst", crc, 0));
+    // A file that went away after the scan has no CRC.
+    std::remove("Data/l.tst");
+    EXPECT_FALSE(gResourceManager->GetFileCRC("Data/l.tst", crc, 0));
+    m_dir.WriteFile("Data/l.tst", "loose bytes");
     // A referenced file is refused; once released (even unpurged) its instance goes and the CRC is made.
     CResourceRef held(gResourceManager->Load("Data/l.tst"));
     EXPECT_FALSE(gResourceManager->GetFileCRC("Data/l.tst", crc, 0));

@@ -127,4 +127,28 @@ TEST(VideoXvfbSmoke, DISABLED_realWindowOpensClearsAndPresents)
     StartClearAndPresent(true);
 }
 
+TEST(VideoXvfbSmoke, DISABLED_fullScreenTakesTheServersOnlyModeAndComesBack)
+{
+    ScopedMesaAllocations mesa;
+    VideoState = VideoStateRecord{};
+    VideoConfig = VideoConfigVars{};
+    VideoConfig.disableSystemProfiling = true;
+    VideoConfig.resolution = "800 600";
+    ASSERT_TRUE(COpenGLVideoDevice::Probe());
+    ASSERT_TRUE(TryStartVideoDevice());
+    ASSERT_GT(VideoState.device->modes.Count(), 0u) << "Xvfb offers its screen size as the one mode";
+    const CDisplayMode only = VideoState.device->modes[0];
+    ASSERT_TRUE(ToggleFullScreen());
+    EXPECT_TRUE(IsFullScreen());
+    EXPECT_EQ(VideoState.currentMode, only);
+    RHXi32 w = 0, h = 0;
+    Platform::GetWindowClientSize(w, h);
+    EXPECT_EQ(static_cast<RHXu32>(w), only.width);
+    EXPECT_EQ(static_cast<RHXu32>(h), only.height);
+    ASSERT_TRUE(ToggleFullScreen());
+    EXPECT_FALSE(IsFullScreen());
+    DestroyVideoDevice();
+    unbindGLFunctions();
+}
+
 } // namespace

@@ -394,6 +394,26 @@ TEST_F(TextureManagerTest, terrainTypesHalveAndInvertLevelZeroFirst)
     EXPECT_EQ(texels[2], 0);
 }
 
+TEST_F(TextureManagerTest, shutdownDropsGLTexturesAndBitmapsFirstThenTheEntries)
+{
+    CTextureRef kept("kept", Pattern(8, 8), TextureKeepBitmap, false);
+    CTextureRef world("world", Pattern(64, 64), TextureWorld, false);
+    const GLuint names[] = {kept.getGLName(), world->glName, world->reducedGLName};
+    CTextureManager::releaseAll();
+    EXPECT_EQ(CTextureManager::entryCount(), 2u);
+    EXPECT_EQ(kept->bitmap, nullptr);
+    EXPECT_EQ(kept.getGLName(), 0u);
+    EXPECT_EQ(world->reducedGLName, 0u);
+    for (GLuint name : names)
+        EXPECT_FALSE(GLActiveTable.glIsTexture(name));
+    kept.release();
+    world.release();
+    CTextureManager::destroy();
+    EXPECT_EQ(CTextureManager::entryCount(), 0u);
+    EXPECT_EQ(CTextureManager::firstEntry(), nullptr);
+    CTextureManager::init();
+}
+
 TEST_F(TextureManagerTest, namesLongerThanTheSearchBufferAreRefused)
 {
     const std::string longName(CTextureManager::kSearchBufferSize, 'x');
@@ -475,6 +495,9 @@ TEST_F(TextureContextChange, aNewContextGetsEveryTextureBackAndSubscribersAreTol
     ASSERT_FALSE(world.isNull());
     ASSERT_FALSE(gone.isNull());
     ASSERT_EQ(registered.getEntry(), canvas);
+    // Type 3 through createTexture is a registration too: the bitmap stays for the restore.
+    CTextureRef viaCreate("canvas2", Pattern(8, 8, RGBA), TextureRegistered, false);
+    ASSERT_NE(viaCreate->bitmap, nullptr);
     CChunkedTexture* chunk = CTextureManager::loadChunkedTexture("a/w/x/big");
     ASSERT_NE(chunk, nullptr);
     EXPECT_EQ(chunk->columns, 2u);
@@ -516,7 +539,7 @@ TEST_F(TextureContextChange, aNewContextGetsEveryTextureBackAndSubscribersAreTol
     EXPECT_FALSE(CTextureManager::isZombified());
     ASSERT_EQ(log.events.size(), 2u);
     EXPECT_EQ(log.events[1].first, RHXu32(TextureEventResurrect));
-    for (const CTextureRef* ref : {&keep, &world, &registered})
+    for (const CTextureRef* ref : {&keep, &world, &registered, &viaCreate})
         EXPECT_TRUE(GLActiveTable.glIsTexture(ref->getGLName()));
     EXPECT_TRUE(GLActiveTable.glIsTexture(world->reducedGLName));
     EXPECT_EQ(ReadTexture(world.getGLName()), worldBefore);

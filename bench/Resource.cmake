@@ -1,0 +1,1 @@
+zev_bench(bench_Resource ResourceBench.cpp LIBS Platform Common)
