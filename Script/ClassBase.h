@@ -55,6 +55,8 @@ class CClassBase
                          const CEnumTable* enumTable = nullptr);
     // A flag field (console type flag) on the given bits.
     static void AddFlagField(const char* name, RHXi32 offset, RHXu32 flagMask);
+    // The validator stores the field's index, so each registration needs a validator of its own
+    // (a derived class that re-registers its base's fields makes new ones).
     static void AddFieldWithValidator(const char* name, RHXi32 type, RHXi32 offset, CFieldValidator* validator);
     // Reserves the name: assignments to it are ignored and it reads as "".
     static void AddNameOnlyField(const char* name);

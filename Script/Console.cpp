@@ -18,9 +18,9 @@
 
 namespace Con
 {
-// Defined with the script functions of the core services; referencing it keeps their
-// declarations in every program that starts the console.
-extern const bool kCoreFunctionsLinked;
+// Defined with the script functions of the core services; calling it keeps their declarations
+// in every program that starts the console (a static library member nothing calls is left out).
+void linkCoreFunctions();
 } // namespace Con
 
 namespace
@@ -48,8 +48,13 @@ const char* PrefixedName(char prefix, const char* name)
 {
     if (name[0] == prefix)
         return gStringTable->Intern(name);
+    // Names longer than the buffer are cut; no variable name comes near it.
+    std::size_t length = std::strlen(name);
+    if (length > sizeof gNameBuffer - 2)
+        length = sizeof gNameBuffer - 2;
     gNameBuffer[0] = prefix;
-    FormatString(gNameBuffer + 1, sizeof gNameBuffer - 1, "%s", name);
+    std::memcpy(gNameBuffer + 1, name, length);
+    gNameBuffer[length + 1] = 0;
     return gStringTable->Intern(gNameBuffer);
 }
 
@@ -153,7 +158,7 @@ namespace Con
 {
 void init()
 {
-    (void)kCoreFunctionsLinked;
+    linkCoreFunctions();
     gActive = true;
     GlobalNamespace();
     registerDeclaredFunctions();
@@ -390,6 +395,11 @@ bool isFunction(const char* name)
 
 bool expandScriptFileName(char* destination, std::size_t size, const char* name)
 {
+    return expandFileNameFrom(destination, size, name, CCodeBlock::GetRunningName());
+}
+
+bool expandFileNameFrom(char* destination, std::size_t size, const char* name, const char* running)
+{
     if (!destination || size == 0)
         return false;
     destination[0] = 0;
@@ -400,7 +410,6 @@ bool expandScriptFileName(char* destination, std::size_t size, const char* name)
         destination[0] = 0;
         return false;
     };
-    const char* running = CCodeBlock::GetRunningName();
     const bool fromMod = name[0] == '~' && name[1] == '/';
     const bool fromHere = name[0] == '.' && name[1] == '/';
     if (!running || (!fromMod && !fromHere))

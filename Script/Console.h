@@ -74,10 +74,12 @@ const char* evaluate(const char* text, bool echo = false, const char* fileName =
 const char* evaluateFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Whether the name is interned already and names a global function (interns nothing).
 bool isFunction(const char* name);
-// Expands "~/" and "./" against the running script's file name (see the header of each case in
-// the source). False, with an error and an empty destination, when the result does not fit or
-// the running file has no folder.
+// Expands "~/" (the running script's first folder) and "./" (its own folder) against the running
+// script's file name; other names are copied. False, with an error and an empty destination, when the result does not
+// fit or the running file has no folder.
 bool expandScriptFileName(char* destination, std::size_t size, const char* name);
+// The same against a given running file name (null: no script runs).
+bool expandFileNameFrom(char* destination, std::size_t size, const char* name, const char* runningFile);
 // Console completion over the global variables ("$" texts) or the global functions; "" for an
 // empty text, null when nothing matches.
 const char* tabComplete(const char* previousText, RHXu32 baseLength, bool forward);

@@ -11,8 +11,8 @@
 
 namespace Con
 {
-// Con::init refers to this, so a program that starts the console always links these declarations.
-extern const bool kCoreFunctionsLinked = true;
+// Con::init calls this, so a program that starts the console always links these declarations.
+void linkCoreFunctions() {}
 } // namespace Con
 
 namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Script/ConsoleFunctionDecl.h"
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
 
@@ -25,9 +26,11 @@ CDataBlockObject::CDataBlockObject()
     SetFlags(ObjectFlags::MemberFieldsOpen | ObjectFlags::DynamicFieldsOpen);
 }
 
+CClass<CDataBlockObject> CDataBlockObject::sClassRecord("CDataBlockObject", kClassIdGroupDataBlock);
+
 CClassBase* CDataBlockObject::GetClassRecord() const
 {
-    return nullptr;
+    return &sClassRecord;
 }
 
 bool CDataBlockObject::OnAdd()
@@ -65,9 +68,11 @@ void CDataBlockObject::RenewModifyKey()
     m_modifyKey = gModifyKeyCounter++;
 }
 
+CClass<CDataBlockGroup> CDataBlockGroup::sClassRecord("CDataBlockGroup");
+
 CClassBase* CDataBlockGroup::GetClassRecord() const
 {
-    return nullptr;
+    return &sClassRecord;
 }
 
 void CDataBlockGroup::SortByModifyKey()
@@ -75,7 +80,7 @@ void CDataBlockGroup::SortByModifyKey()
     if (m_lastSortKey == gModifyKeyCounter)
         return;
     m_lastSortKey = gModifyKeyCounter;
-    std::stable_sort(m_members.begin(), m_members.end(), 
+    std::stable_sort(m_members.begin(), m_members.end(),
                      [](const CObjectBase* a, const CObjectBase* b) { return KeyOf(a) < KeyOf(b); });
 }
 
@@ -114,3 +119,14 @@ void DeleteDataBlocks()
     gModifyKeyCounter = 0;
 }
 } // namespace DataBlocks
+
+namespace
+{
+void DeleteDataBlocksFunction(CObjectBase*, RHXi32, const char**)
+{
+    DataBlocks::DeleteDataBlocks();
+}
+
+const CConsoleFunctionDecl gDeleteDataBlocksDecl(nullptr, "deleteDataBlocks", DeleteDataBlocksFunction,
+                                                 "deleteDataBlocks();", 1, 1);
+} // namespace

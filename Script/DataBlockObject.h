@@ -15,6 +15,9 @@ class CDataBlockObject : public CObjectBase
     CDataBlockObject();
 
     CClassBase* GetClassRecord() const override;
+    static CClass<CDataBlockObject> sClassRecord;
+    static CClassBase* ParentClassRecord() { return &CObjectBase::sClassRecord; }
+    static void InitPersistFields() { CObjectBase::InitPersistFields(); }
     // Added flag and class namespace, a new modification key, and, for an id in 3 to 1026,
     // membership of DataBlockGroup (when it exists).
     bool OnAdd() override;
@@ -39,6 +42,9 @@ class CDataBlockGroup : public CGroupBase
 {
   public:
     CClassBase* GetClassRecord() const override;
+    static CClass<CDataBlockGroup> sClassRecord;
+    static CClassBase* ParentClassRecord() { return &CGroupBase::sClassRecord; }
+    static void InitPersistFields() { CGroupBase::InitPersistFields(); }
     // When the key counter moved since the last sort, sorts the members by ascending key.
     void SortByModifyKey();
 

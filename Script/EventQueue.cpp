@@ -2,9 +2,16 @@
 #include "Script/EventQueue.h"
 
 #include <cstring>
+#include <vector>
 
 #include "Common/Memory.h"
+#include "Script/Console.h"
+#include "Script/ConsoleFunctionDecl.h"
+#include "Script/ConsoleTypes.h"
+#include "Script/GroupBase.h"
 #include "Script/ObjectBase.h"
+#include "Script/ObjectRegistry.h"
+#include "Script/RootSets.h"
 
 struct EventQueueAccess
 {
@@ -183,5 +190,77 @@ CConsoleEvent::~CConsoleEvent()
     MemFree(m_args);
 }
 
-// Not available yet: the console front end that runs script calls is not built, so the call is dropped.
-void CConsoleEvent::Process(CObjectBase*) {}
+void CConsoleEvent::Process(CObjectBase* target)
+{
+    const char** argv = const_cast<const char**>(m_args);
+    if (m_isMethod)
+        Con::execute(target, m_argCount, argv);
+    else
+        Con::executeGlobal(m_argCount, argv);
+}
+
+// ---- script functions ----
+
+namespace
+{
+// A delay text read as a number and truncated toward zero to whole milliseconds.
+RHXu32 DelayOf(const char* text)
+{
+    return static_cast<RHXu32>(Con::truncToInt(Con::readNumber(text)));
+}
+
+RHXi32 ScheduleFunction(CObjectBase*, RHXi32 argc, const char** argv)
+{
+    const RHXu32 delay = DelayOf(argv[1]);
+    CObjectBase* target = LookupObject(argv[2]);
+    if (!target)
+    {
+        // The text 0 stands for RootGroup (when it exists); anything else that names nothing queues nothing.
+        if (argv[2][0] != '0')
+            return 0;
+        target = GetRootGroup();
+        if (!target)
+            return 0;
+    }
+    auto* event = new CConsoleEvent(argc - 3, argv + 3, false);
+    return PostTimedEvent(target, event, GetEventClock() + delay);
+}
+
+RHXi32 ScheduleMethod(CObjectBase* object, RHXi32 argc, const char** argv)
+{
+    if (!object)
+        return 0;
+    const RHXu32 delay = DelayOf(argv[2]);
+    // (schedule, id, time, command, args...) becomes (command, id, args...).
+    std::vector<const char*> texts(argv + 2, argv + argc);
+    texts[0] = argv[3];
+    texts[1] = argv[1];
+    auto* event = new CConsoleEvent(argc - 2, texts.data(), true);
+    return PostTimedEvent(object, event, GetEventClock() + delay);
+}
+
+void CancelFunction(CObjectBase*, RHXi32, const char** argv)
+{
+    CancelTimedEvent(Con::readInt(argv[1]));
+}
+
+bool IsEventPendingFunction(CObjectBase*, RHXi32, const char** argv)
+{
+    return IsTimedEventPending(Con::readInt(argv[1]));
+}
+
+RHXi32 GetScheduleTimeFunction(CObjectBase*, RHXi32, const char** argv)
+{
+    return GetTimedEventTimeLeft(Con::readInt(argv[1]));
+}
+
+const CConsoleFunctionDecl gScheduleDecl(nullptr, "schedule", ScheduleFunction,
+                                         "schedule(time, targetobj, command, <arg1...argN>)", 4, 0);
+const CConsoleFunctionDecl gScheduleMethodDecl("CObjectBase", "schedule", ScheduleMethod,
+                                               "object.schedule(time, command, <arg1...argN>);", 4, 0);
+const CConsoleFunctionDecl gCancelDecl(nullptr, "cancel", CancelFunction, "cancel(eventId)", 2, 2);
+const CConsoleFunctionDecl gIsEventPendingDecl(nullptr, "isEventPending", IsEventPendingFunction,
+                                               "isEventPending(%scheduleId);", 2, 2);
+const CConsoleFunctionDecl gGetScheduleTimeDecl(nullptr, "GetScheduleTime", GetScheduleTimeFunction,
+                                                "GetScheduleTime(id)", 2, 2);
+} // namespace

@@ -22,9 +22,11 @@ CGroupBase::~CGroupBase()
     }
 }
 
+CClass<CGroupBase> CGroupBase::sClassRecord("CGroupBase");
+
 CClassBase* CGroupBase::GetClassRecord() const
 {
-    return nullptr;
+    return &sClassRecord;
 }
 
 bool CGroupBase::AcceptArguments(RHXi32, const char**)

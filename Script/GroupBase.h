@@ -13,6 +13,9 @@ class CGroupBase : public CSetBase
     ~CGroupBase() override;
 
     CClassBase* GetClassRecord() const override;
+    static CClass<CGroupBase> sClassRecord;
+    static CClassBase* ParentClassRecord() { return &CSetBase::sClassRecord; }
+    static void InitPersistFields() { CSetBase::InitPersistFields(); }
     // Any number of extra declaration arguments is accepted.
     bool AcceptArguments(RHXi32 count, const char** texts) override;
     // Unregisters the children, highest id first; they stay listed until the destructor.

@@ -8,10 +8,14 @@
 
 #include "Common/ChunkAllocator.h"
 #include "Common/StringTable.h"
+#include "Script/ConsoleFunctionDecl.h"
+#include "Script/ConsoleObjects.h"
+#include "Script/ConsoleTypes.h"
 #include "Script/DataBlockObject.h"
 #include "Script/DynamicFieldDictionary.h"
 #include "Script/EventQueue.h"
 #include "Script/GroupBase.h"
+#include "Script/Namespace.h"
 #include "Script/ObjectRegistry.h"
 
 // One node of an object's watch list.
@@ -26,10 +30,10 @@ namespace
 {
 enum WatchKind : RHXu32
 {
-    kWatching = 0,     // this object watches the other object
-    kWatchedBy = 1,    // the other object watches this one and is told when it goes
-    kPointerSlot = 2,  // a pointer slot to clear when this object goes
-    kFreeRecord = 3,   // on the free list
+    kWatching = 0,    // this object watches the other object
+    kWatchedBy = 1,   // the other object watches this one and is told when it goes
+    kPointerSlot = 2, // a pointer slot to clear when this object goes
+    kFreeRecord = 3,  // on the free list
 };
 
 // Watch records come from one allocator and a free list that later allocations take first; they
@@ -82,16 +86,6 @@ bool RemoveWatch(DeleteWatchRecord*& head, RHXu32 kind, const void* other)
     return false;
 }
 
-// The bool rule of the console: "true" in any case, or a text whose number reading is not 0.
-bool IsTrueText(const char* text)
-{
-    if (!text || !*text)
-        return false;
-    if (strcasecmp(text, "true") == 0)
-        return true;
-    return std::strtod(text, nullptr) != 0.0;
-}
-
 // The interned name of a field with an index text appended ("color" and "2" give "color2").
 const char* IndexedFieldName(const char* name, const char* index)
 {
@@ -105,15 +99,9 @@ constexpr std::size_t kIdStringSize = 12;
 char gIdString[kIdStringSize];
 } // namespace
 
-CScriptBase::~CScriptBase() = default;
+CClass<CObjectBase> CObjectBase::sClassRecord("CObjectBase");
 
-CClassBase* CScriptBase::GetClassRecord() const
-{
-    return nullptr;
-}
-
-CObjectBase::CObjectBase()
-    : m_groupDictionaryLink(NotInNameDictionary()), m_globalDictionaryLink(NotInNameDictionary())
+CObjectBase::CObjectBase() : m_groupDictionaryLink(NotInNameDictionary()), m_globalDictionaryLink(NotInNameDictionary())
 {
 }
 
@@ -155,33 +143,121 @@ CObjectBase* CObjectBase::FindChildByPath(const char*)
 bool CObjectBase::OnAdd()
 {
     SetFlags(ObjectFlags::Added);
+    if (CClassBase* record = GetClassRecord())
+        m_namespace = record->m_namespace;
     return true;
 }
 
+// The object text is written by the object-text layer, which is not built yet: nothing is written.
 void CObjectBase::Write(CStream&, RHXu32, bool) {}
 
 CClassBase* CObjectBase::GetClassRecord() const
 {
-    return nullptr;
+    return &sClassRecord;
 }
 
-const char* CObjectBase::CompleteMethodName(const char*, RHXi32, bool)
+const char* CObjectBase::CompleteMethodName(const char* text, RHXi32 prefixLength, bool forward)
 {
-    return nullptr;
+    if (!m_namespace || !text || prefixLength < 0)
+        return nullptr;
+    return m_namespace->CompleteName(text, static_cast<RHXu32>(prefixLength), forward);
 }
 
-const char* CObjectBase::GetMemberFieldText(const char*, const char*, bool& found)
+namespace
 {
-    found = false;
-    return "";
-}
-
-bool CObjectBase::SetMemberFieldText(const char*, const char*, const char*)
+// The field of that interned name in the object's class, or null.
+const CFieldRecord* FindMemberField(const CObjectBase* object, const char* fieldName)
 {
-    return false;
+    const CClassBase* record = object->GetClassRecord();
+    return record ? record->FindField(fieldName) : nullptr;
 }
 
-void CObjectBase::CopyMemberFieldsFrom(CObjectBase*) {}
+// Element index of an index text: the decimal reading, and whether it lies within the field.
+bool ElementIndex(const CFieldRecord& field, const char* index, RHXu32& element)
+{
+    const RHXi32 i = index ? Con::readInt(index) : 0;
+    if (i < 0 || i >= field.m_count)
+        return false;
+    element = static_cast<RHXu32>(i);
+    return true;
+}
+} // namespace
+
+void* CObjectBase::FieldAddress(const CFieldRecord& field)
+{
+    return reinterpret_cast<char*>(this) + field.m_offset;
+}
+
+const char* CObjectBase::GetMemberFieldText(const char* fieldName, const char* index, bool& found)
+{
+    const CFieldRecord* field = FindMemberField(this, fieldName);
+    found = field != nullptr;
+    if (!field || field->IsNameOnly())
+        return "";
+    // Without an index only a one-element field is read.
+    if (!index && field->m_count != 1)
+        return "";
+    RHXu32 element = 0;
+    if (!ElementIndex(*field, index, element))
+        return "";
+    return Con::getTypedData(field->m_type, FieldAddress(*field), element, field->m_enumTable, field->m_flagMask);
+}
+
+bool CObjectBase::SetMemberFieldText(const char* fieldName, const char* index, const char* value)
+{
+    const CFieldRecord* field = FindMemberField(this, fieldName);
+    if (!field)
+        return false;
+    if (field->IsNameOnly())
+        return true;
+    RHXu32 element = 0;
+    if (ElementIndex(*field, index, element))
+    {
+        const char* argv[] = {value ? value : ""};
+        Con::setTypedData(field->m_type, FieldAddress(*field), element, 1, argv, field->m_enumTable, field->m_flagMask);
+    }
+    if (field->m_validator)
+        field->m_validator->Validate(this, FieldAddress(*field));
+    OnFieldModified(fieldName);
+    return true;
+}
+
+bool CObjectBase::SetDataField(const char* fieldName, const char* value)
+{
+    if (!fieldName || !*fieldName || !value || !*value || !gStringTable)
+        return false;
+    const char* name = gStringTable->Lookup(fieldName);
+    const CFieldRecord* field = name ? FindMemberField(this, name) : nullptr;
+    if (!field || field->IsNameOnly() || field->m_count < 1)
+        return false;
+    const char* argv[] = {value};
+    Con::setTypedData(field->m_type, FieldAddress(*field), 0, 1, argv, field->m_enumTable, field->m_flagMask);
+    if (field->m_validator)
+        field->m_validator->Validate(this, FieldAddress(*field));
+    OnFieldModified(name);
+    return true;
+}
+
+void CObjectBase::CopyMemberFieldsFrom(CObjectBase* parent)
+{
+    const CClassBase* record = GetClassRecord();
+    if (!record || record != parent->GetClassRecord())
+        return;
+    for (const CFieldRecord& field : record->m_fields)
+    {
+        if (field.IsNameOnly())
+            continue;
+        for (RHXi32 i = 0; i < field.m_count; ++i)
+        {
+            // The text lives in a shared buffer that the set conversion may reuse.
+            const std::string text = Con::getTypedData(field.m_type, parent->FieldAddress(field),
+                                                       static_cast<RHXu32>(i), field.m_enumTable, field.m_flagMask);
+            const char* argv[] = {text.c_str()};
+            Con::setTypedData(field.m_type, FieldAddress(field), static_cast<RHXu32>(i), 1, argv, field.m_enumTable,
+                              field.m_flagMask);
+        }
+    }
+}
 
 void CObjectBase::OnRemove()
 {
@@ -494,12 +570,12 @@ void CObjectBase::CopyFieldsFrom(CObjectBase* parent)
 
 bool CObjectBase::IsLocked()
 {
-    return IsTrueText(GetFieldText(gStringTable->Intern("locked"), nullptr));
+    return Con::textIsTrue(GetFieldText(gStringTable->Intern("locked"), nullptr));
 }
 
 bool CObjectBase::IsHidden()
 {
-    return IsTrueText(GetFieldText(gStringTable->Intern("hidden"), nullptr));
+    return Con::textIsTrue(GetFieldText(gStringTable->Intern("hidden"), nullptr));
 }
 
 void CObjectBase::SetLocked(bool locked)
@@ -511,3 +587,71 @@ void CObjectBase::SetHidden(bool hidden)
 {
     SetFieldText(gStringTable->Intern("hidden"), nullptr, hidden ? "true" : "false");
 }
+
+// ---- script functions and methods ----
+
+namespace
+{
+RHXi32 NameToIdFunction(CObjectBase*, RHXi32, const char** argv)
+{
+    CObjectBase* object = LookupObject(argv[1]);
+    return object ? object->GetId() : -1;
+}
+
+bool IsObjectFunction(CObjectBase*, RHXi32, const char** argv)
+{
+    if (!*argv[1] || std::strcmp(argv[1], "0") == 0)
+        return false;
+    return LookupObject(argv[1]) != nullptr;
+}
+
+void SetNameMethod(CObjectBase* object, RHXi32, const char** argv)
+{
+    if (object)
+        object->AssignName(argv[2]);
+}
+
+const char* GetNameMethod(CObjectBase* object, RHXi32, const char**)
+{
+    return object && object->GetName() ? object->GetName() : "";
+}
+
+const char* GetClassNameMethod(CObjectBase* object, RHXi32, const char**)
+{
+    const CClassBase* record = object ? object->GetClassRecord() : nullptr;
+    return record ? record->m_className : "";
+}
+
+RHXi32 GetIdMethod(CObjectBase* object, RHXi32, const char**)
+{
+    return object ? object->GetId() : 0;
+}
+
+RHXi32 GetGroupMethod(CObjectBase* object, RHXi32, const char**)
+{
+    CGroupBase* group = object ? object->GetGroup() : nullptr;
+    return group ? group->GetId() : -1;
+}
+
+void DeleteMethod(CObjectBase* object, RHXi32, const char**)
+{
+    if (object)
+        object->DeleteObject();
+}
+
+RHXi32 GetTypeMethod(CObjectBase* object, RHXi32, const char**)
+{
+    return object ? static_cast<RHXi32>(object->GetTypeMask()) : 0;
+}
+
+const CConsoleFunctionDecl gNameToIdDecl(nullptr, "nameToID", NameToIdFunction, "nameToID(object)", 2, 2);
+const CConsoleFunctionDecl gIsObjectDecl(nullptr, "isObject", IsObjectFunction, "isObject(object)", 2, 2);
+const CConsoleFunctionDecl gSetNameDecl("CObjectBase", "setName", SetNameMethod, "obj.setName(newName)", 3, 3);
+const CConsoleFunctionDecl gGetNameDecl("CObjectBase", "GetName", GetNameMethod, "obj.GetName()", 2, 2);
+const CConsoleFunctionDecl gGetClassNameDecl("CObjectBase", "getClassName", GetClassNameMethod, "obj.getClassName()", 2,
+                                             2);
+const CConsoleFunctionDecl gGetIdDecl("CObjectBase", "getId", GetIdMethod, "obj.getId()", 2, 2);
+const CConsoleFunctionDecl gGetGroupDecl("CObjectBase", "getGroup", GetGroupMethod, "obj.getGroup()", 2, 2);
+const CConsoleFunctionDecl gDeleteDecl("CObjectBase", "delete", DeleteMethod, "obj.delete()", 2, 2);
+const CConsoleFunctionDecl gGetTypeDecl("CObjectBase", "getType", GetTypeMethod, "obj.getType()", 2, 2);
+} // namespace

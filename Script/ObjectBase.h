@@ -2,9 +2,11 @@
 // delete watches. Main thread only; nothing here is locked.
 #pragma once
 
-#include "Common/Types.h"
+#include <cstddef>
 
-class CClassBase;
+#include "Common/Types.h"
+#include "Script/ClassBase.h"
+
 class CNamespace;
 class CGroupBase;
 class CStream;
@@ -26,14 +28,10 @@ enum : RHXu32
 };
 }
 
-// The root of every script-visible class.
-class CScriptBase
-{
-  public:
-    virtual ~CScriptBase();
-    // The class record of the object's class; null in this class.
-    virtual CClassBase* GetClassRecord() const;
-};
+// The byte offset of a persistent field inside its object, for the class records' field lists.
+// Every object class derives from CObjectBase alone, so the CObjectBase part starts the object and
+// offsetof is exact; files that use it silence -Winvalid-offsetof (the classes are polymorphic).
+#define OBJECT_FIELD_OFFSET(Class, member) static_cast<RHXi32>(offsetof(Class, member))
 
 class CObjectBase : public CScriptBase
 {
@@ -46,6 +44,9 @@ class CObjectBase : public CScriptBase
     CObjectBase& operator=(const CObjectBase&) = delete;
 
     CClassBase* GetClassRecord() const override;
+    static CClass<CObjectBase> sClassRecord;
+    static CClassBase* ParentClassRecord() { return nullptr; }
+    static void InitPersistFields() {}
 
     // Extra arguments of a script declaration; false makes the interpreter delete the new object.
     virtual bool AcceptArguments(RHXi32 count, const char** texts);
@@ -92,6 +93,9 @@ class CObjectBase : public CScriptBase
     // Field access by name (interned name, index text or null). GetFieldText never returns null.
     const char* GetFieldText(const char* fieldName, const char* index);
     void SetFieldText(const char* fieldName, const char* index, const char* value);
+    // Sets element 0 of a persistent field from text through the class's field list, whatever the
+    // field gates; false when the name or the value is empty or the class has no such field.
+    bool SetDataField(const char* fieldName, const char* value);
     // Copies member fields (same class only) and dynamic fields from another object.
     void CopyFieldsFrom(CObjectBase* parent);
 
@@ -149,6 +153,7 @@ class CObjectBase : public CScriptBase
     const char* GetMemberFieldText(const char* fieldName, const char* index, bool& found);
     bool SetMemberFieldText(const char* fieldName, const char* index, const char* value);
     void CopyMemberFieldsFrom(CObjectBase* parent);
+    void* FieldAddress(const CFieldRecord& field);
     void DropOwnWatches();
     void NotifyWatchers();
 

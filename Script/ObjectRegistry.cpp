@@ -7,8 +7,8 @@
 
 #include "Common/Memory.h"
 #include "Common/StringTable.h"
-#include "Script/ObjectBase.h"
 #include "Script/GroupBase.h"
+#include "Script/ObjectBase.h"
 #include "Script/RootSets.h"
 
 namespace

@@ -2,6 +2,8 @@
 // which are pointer watches so that a root set deleted by a script leaves a null reference behind.
 #include "Script/RootSets.h"
 
+#include "Script/ConsoleFunctionDecl.h"
+#include "Script/ConsoleObjects.h"
 #include "Script/DataBlockObject.h"
 #include "Script/EventQueue.h"
 #include "Script/GroupBase.h"
@@ -66,16 +68,59 @@ CSetBase* NewSet(SetKind kind)
 {
     switch (kind)
     {
-    case SetKind::Group: return new CGroupBase;
-    case SetKind::DataBlockGroup: return new CDataBlockGroup;
-    case SetKind::Set: break;
+    case SetKind::Group:
+        return new CGroupBase;
+    case SetKind::DataBlockGroup:
+        return new CDataBlockGroup;
+    case SetKind::Set:
+        break;
     }
     return new CSetBase;
 }
 } // namespace
 
+namespace
+{
+const char* ObjectName(CObjectBase* object)
+{
+    return object->GetName();
+}
+
+RHXi32 ObjectId(CObjectBase* object)
+{
+    return object->GetId();
+}
+
+CNamespace* ObjectNamespace(CObjectBase* object)
+{
+    return object->GetNamespace();
+}
+
+const char* ObjectFieldText(CObjectBase* object, const char* fieldName, const char* index)
+{
+    return object->GetFieldText(fieldName, index);
+}
+
+CClassBase* ObjectClassRecord(CObjectBase* object)
+{
+    return object->GetClassRecord();
+}
+
+void RootGroupDeleteNamedGroupFunction(CObjectBase*, RHXi32, const char** argv)
+{
+    RootGroupDeleteNamedGroup(argv[1]);
+}
+
+const CConsoleFunctionDecl gRootGroupDeleteNamedGroupDecl(nullptr, "RootGroupDeleteNamedGroup",
+                                                          RootGroupDeleteNamedGroupFunction,
+                                                          "RootGroupDeleteNamedGroup(GroupName)", 2, 2);
+} // namespace
+
 void CreateObjectDictionaries()
 {
+    // The console reaches objects (lookups, the object-pointer type, "Object.field" reads) through these.
+    Con::setObjectAccess(
+        Con::ObjectAccess{LookupObject, ObjectName, ObjectId, ObjectNamespace, ObjectFieldText, ObjectClassRecord});
     ObjectRegistry::CreateDictionaries();
     CGroupBase* root = new CGroupBase;
     if (!root->RegisterWithNameAndId("RootGroup", kRootGroupId))

@@ -3,14 +3,19 @@
 
 #include <algorithm>
 
+#include "Platform/ConsoleOutput.h"
+#include "Script/ConsoleFunctionDecl.h"
+#include "Script/ConsoleTypes.h"
 #include "Script/GroupBase.h"
 #include "Script/ObjectRegistry.h"
 
 CSetBase::~CSetBase() = default;
 
+CClass<CSetBase> CSetBase::sClassRecord("CSetBase");
+
 CClassBase* CSetBase::GetClassRecord() const
 {
-    return nullptr;
+    return &sClassRecord;
 }
 
 RHXi32 CSetBase::IndexOf(const CObjectBase* object) const
@@ -213,3 +218,129 @@ CObjectBase* CSetTreeIterator::Next()
     SetCurrent(nullptr);
     return nullptr;
 }
+
+// ---- script methods ----
+
+namespace
+{
+CSetBase* AsSet(CObjectBase* object)
+{
+    return dynamic_cast<CSetBase*>(object);
+}
+
+void AddMethod(CObjectBase* object, RHXi32 argc, const char** argv)
+{
+    CSetBase* set = AsSet(object);
+    if (!set)
+        return;
+    for (RHXi32 i = 2; i < argc; ++i)
+    {
+        if (CObjectBase* member = LookupObject(argv[i]))
+            set->AddObject(member);
+        else
+            Con::printf("Set::add: Object \"%s\" doesn't exist", argv[i]);
+    }
+}
+
+void RemoveMethod(CObjectBase* object, RHXi32 argc, const char** argv)
+{
+    CSetBase* set = AsSet(object);
+    if (!set)
+        return;
+    for (RHXi32 i = 2; i < argc; ++i)
+    {
+        CObjectBase* member = LookupObject(argv[i]);
+        if (member && set->IsMember(member))
+            set->RemoveObject(member);
+        else
+            Con::printf("Set::remove: Object \"%s\" does not exist in set", argv[i]);
+    }
+}
+
+void ClearMethod(CObjectBase* object, RHXi32, const char**)
+{
+    CSetBase* set = AsSet(object);
+    while (set && !set->Empty())
+    {
+        const RHXu32 before = set->Count();
+        set->RemoveObject(set->First());
+        // A group leaves members that are not its children (pushed there) alone; take them as a set.
+        if (set->Count() == before)
+            set->CSetBase::RemoveObject(set->First());
+    }
+}
+
+RHXi32 GetCountMethod(CObjectBase* object, RHXi32, const char**)
+{
+    CSetBase* set = AsSet(object);
+    return set ? static_cast<RHXi32>(set->Count()) : 0;
+}
+
+RHXi32 GetObjectMethod(CObjectBase* object, RHXi32, const char** argv)
+{
+    CSetBase* set = AsSet(object);
+    const RHXi32 index = Con::readInt(argv[2]);
+    if (!set || index < 0 || static_cast<RHXu32>(index) >= set->Count())
+    {
+        Con::printf("Set::getObject index out of range.");
+        return -1;
+    }
+    return set->At(static_cast<RHXu32>(index))->GetId();
+}
+
+bool IsMemberMethod(CObjectBase* object, RHXi32, const char** argv)
+{
+    CSetBase* set = AsSet(object);
+    CObjectBase* member = LookupObject(argv[2]);
+    if (!member)
+    {
+        Con::printf("CSetBase::isMember: %s is not an object.", argv[2]);
+        return false;
+    }
+    return set && set->IsMember(member);
+}
+
+void ListObjectsMethod(CObjectBase* object, RHXi32, const char**)
+{
+    CSetBase* set = AsSet(object);
+    if (!set)
+        return;
+    for (CObjectBase* member : *set)
+    {
+        const CClassBase* record = member->GetClassRecord();
+        const char* className = record ? record->m_className : "";
+        const char* marker = AsSet(member) ? "(g)" : "";
+        if (member->GetName())
+            Con::printf("   %d,\"%s\": %s %s", member->GetId(), member->GetName(), className, marker);
+        else
+            Con::printf("   %d: %s %s", member->GetId(), className, marker);
+    }
+}
+
+void BringToFrontMethod(CObjectBase* object, RHXi32, const char** argv)
+{
+    CSetBase* set = AsSet(object);
+    CObjectBase* member = LookupObject(argv[2]);
+    if (set && !set->Empty() && member)
+        set->MoveBefore(member, set->First());
+}
+
+void PushToBackMethod(CObjectBase* object, RHXi32, const char** argv)
+{
+    CSetBase* set = AsSet(object);
+    CObjectBase* member = LookupObject(argv[2]);
+    if (set && member)
+        set->MoveBefore(member, nullptr);
+}
+
+const CConsoleFunctionDecl gAddDecl("CSetBase", "add", AddMethod, "set.add(obj1,...)", 3, 0);
+const CConsoleFunctionDecl gRemoveDecl("CSetBase", "remove", RemoveMethod, "set.Remove(obj1,...)", 3, 0);
+const CConsoleFunctionDecl gClearDecl("CSetBase", "clear", ClearMethod, "set.Clear()", 2, 2);
+const CConsoleFunctionDecl gGetCountDecl("CSetBase", "getCount", GetCountMethod, "set.getCount()", 2, 2);
+const CConsoleFunctionDecl gGetObjectDecl("CSetBase", "getObject", GetObjectMethod, "set.getObject(objIndex)", 3, 3);
+const CConsoleFunctionDecl gIsMemberDecl("CSetBase", "isMember", IsMemberMethod, "set.isMember(object)", 3, 3);
+const CConsoleFunctionDecl gListObjectsDecl("CSetBase", "listObjects", ListObjectsMethod, "set.listObjects();", 2, 2);
+const CConsoleFunctionDecl gBringToFrontDecl("CSetBase", "bringToFront", BringToFrontMethod, "set.bringToFront(object)",
+                                             3, 3);
+const CConsoleFunctionDecl gPushToBackDecl("CSetBase", "pushToBack", PushToBackMethod, "set.pushToBack(object)", 3, 3);
+} // namespace

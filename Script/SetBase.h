@@ -15,6 +15,9 @@ class CSetBase : public CObjectBase
     ~CSetBase() override;
 
     CClassBase* GetClassRecord() const override;
+    static CClass<CSetBase> sClassRecord;
+    static CClassBase* ParentClassRecord() { return &CObjectBase::sClassRecord; }
+    static void InitPersistFields() { CObjectBase::InitPersistFields(); }
     // Sorts the members by ascending id and ends the watch on each (last to first); they stay listed.
     void OnRemove() override;
     // A watched member leaves the registry: it leaves the set.
@@ -82,7 +85,7 @@ class CSetTreeIterator
     bool IsOnStack(const CObjectBase* set) const;
     void SetCurrent(CObjectBase* object);
 
-    std::vector<Frame*> m_stack; // frames live on the heap: their pointer slots must not move
+    std::vector<Frame*> m_stack;      // frames live on the heap: their pointer slots must not move
     CObjectBase* m_current = nullptr; // the last object returned, watched likewise
     bool m_started = false;
     bool m_groupsOnly;

@@ -103,8 +103,8 @@ TEST(DynamicFieldTest, lockedAndHiddenFollowTheBoolRule)
         const char* text;
         bool expected;
     };
-    const Case cases[] = {{"true", true}, {"TRUE", true}, {"1", true},  {"-2.5", true}, {"0", false},
-                          {"0.0", false}, {"yes", false}, {"", false},  {"false", false}};
+    const Case cases[] = {{"true", true}, {"TRUE", true}, {"1", true}, {"-2.5", true},  {"0", false},
+                          {"0.0", false}, {"yes", false}, {"", false}, {"false", false}};
     for (const Case& c : cases)
     {
         CObjectBase object;

@@ -28,7 +28,8 @@ class EventQueueTest : public ObjectModelTest
 class LogEvent : public CGameEventBase
 {
   public:
-    explicit LogEvent(std::string name, void (*action)(CObjectBase*) = nullptr) : m_name(std::move(name)), m_action(action)
+    explicit LogEvent(std::string name, void (*action)(CObjectBase*) = nullptr)
+        : m_name(std::move(name)), m_action(action)
     {
     }
     ~LogEvent() override { Log().push_back("free " + m_name); }
@@ -75,10 +76,13 @@ TEST_F(EventQueueTest, idsCountUpAndANullTargetQueuesNothing)
 TEST_F(EventQueueTest, anEventPostedWhileAdvancingRunsInTheSameAdvanceWhenDue)
 {
     CObjectBase* t = Target();
-    PostTimedEvent(t, new LogEvent("outer", [](CObjectBase* target) {
-                       PostTimedEvent(target, new LogEvent("now"), GetEventClock());
-                       PostTimedEvent(target, new LogEvent("later"), GetEventClock() + 100);
-                   }),
+    PostTimedEvent(t,
+                   new LogEvent("outer",
+                                [](CObjectBase* target)
+                                {
+                                    PostTimedEvent(target, new LogEvent("now"), GetEventClock());
+                                    PostTimedEvent(target, new LogEvent("later"), GetEventClock() + 100);
+                                }),
                    10);
     AdvanceEventClock(50);
     EXPECT_EQ(Joined(), "outer@10 | free outer | now@10 | free now");
@@ -127,10 +131,13 @@ TEST_F(EventQueueTest, anEventThatDeletesItsTargetOrAnotherQueuedTargetIsSafe)
     sOther = other;
     PostTimedEvent(other, new LogEvent("victim"), 10);
     // Posted last for the same time, it runs first.
-    PostTimedEvent(self, new LogEvent("killer", [](CObjectBase* target) {
-                       target->DeleteObject();
-                       sOther->DeleteObject();
-                   }),
+    PostTimedEvent(self,
+                   new LogEvent("killer",
+                                [](CObjectBase* target)
+                                {
+                                    target->DeleteObject();
+                                    sOther->DeleteObject();
+                                }),
                    10);
     PostTimedEvent(self, new LogEvent("afterwards"), 20);
     Log().clear();
@@ -150,9 +157,8 @@ TEST_F(EventQueueTest, anEventOfATargetBeingDeletedIsDroppedWithoutRunning)
     watcher->Register();
     GetRootGroup()->AddObject(watcher);
     watcher->WatchObject(target);
-    watcher->m_onNotify = [](ProbeObject*, CObjectBase* object) {
-        PostTimedEvent(object, new LogEvent("too late"), GetEventClock());
-    };
+    watcher->m_onNotify = [](ProbeObject*, CObjectBase* object)
+    { PostTimedEvent(object, new LogEvent("too late"), GetEventClock()); };
     Log().clear();
     target->DeleteObject();
     EXPECT_EQ(GetQueuedEventCount(), 0u);

@@ -123,25 +123,25 @@ TEST_F(ObjectRegistryTest, lookupRules)
     };
     const Case cases[] = {
         {"12", window},
-        {"12abc", window},                          // digits up to the first non-digit
+        {"12abc", window}, // digits up to the first non-digit
         {"MainWindow", window},
         {"mainwindow", window},
-        {"/GuiGroup/MainWindow", window},           // from RootGroup
-        {"GuiGroup/MainWindow", window},            // a name, then a path below it
-        {guiId + "/MainWindow", window},            // an id, then a path below it
+        {"/GuiGroup/MainWindow", window}, // from RootGroup
+        {"GuiGroup/MainWindow", window},  // a name, then a path below it
+        {guiId + "/MainWindow", window},  // an id, then a path below it
         {"RootGroup", GetRootGroup()},
         {"/GuiGroup", GetRootSet(RootSet::GuiGroup)},
-        {"-1", nullptr},                            // not a digit: a name nobody has
+        {"-1", nullptr}, // not a digit: a name nobody has
         {"", nullptr},
         {"/", nullptr},
-        {"Main", nullptr},                          // a whole name, not a prefix
+        {"Main", nullptr}, // a whole name, not a prefix
         {"MainWindowX", nullptr},
         {"NeverInternedName_q8z", nullptr},
-        {"GuiGroup//MainWindow", nullptr},          // empty element
-        {"GuiGroup/", nullptr},                     // trailing "/"
+        {"GuiGroup//MainWindow", nullptr}, // empty element
+        {"GuiGroup/", nullptr},            // trailing "/"
         {"/GuiGroup/MainWindow/", nullptr},
-        {"MainWindow/Child", nullptr},              // a plain object has no children
-        {"99999999999999999999", nullptr},          // beyond any id
+        {"MainWindow/Child", nullptr},     // a plain object has no children
+        {"99999999999999999999", nullptr}, // beyond any id
         {"4294967295", nullptr},
     };
     for (const Case& c : cases)

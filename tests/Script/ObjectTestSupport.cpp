@@ -52,6 +52,11 @@ bool ProbeObject::OnAdd()
 void ProbeObject::OnRemove()
 {
     Log().push_back("onRemove " + LabelOf(this));
+    if (CObjectBase* victim = m_deleteOnRemove)
+    {
+        m_deleteOnRemove = nullptr;
+        victim->DeleteObject();
+    }
     CObjectBase::OnRemove();
 }
 

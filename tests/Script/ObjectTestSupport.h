@@ -32,6 +32,8 @@ class ProbeObject : public CObjectBase
     bool m_refuseAdd = false;
     // Run inside OnDeleteNotify (after logging), when set.
     void (*m_onNotify)(ProbeObject* self, CObjectBase* object) = nullptr;
+    // Run inside OnRemove (after logging), when set.
+    CObjectBase* m_deleteOnRemove = nullptr;
 };
 
 // A set that logs removals.

@@ -61,13 +61,14 @@ TEST_F(ObjectWatchTest, deletionRunsItsStepsInOrder)
     subject->Register();
     group->AddObject(subject);
     set->AddObject(subject);
-    subject->WatchObject(watched);   // its own watch, dropped at step 3
-    watcher->WatchObject(subject);   // told at step 5
+    subject->WatchObject(watched); // its own watch, dropped at step 3
+    watcher->WatchObject(subject); // told at step 5
     CObjectRef<CObjectBase> ref(subject);
     subject->m_eventId = PostTimedEvent(subject, new NullEvent, 100);
     DuringNotify::eventId = subject->m_eventId;
     DuringNotify::id = subject->GetId();
-    watcher->m_onNotify = [](ProbeObject*, CObjectBase*) {
+    watcher->m_onNotify = [](ProbeObject*, CObjectBase*)
+    {
         DuringNotify::stillFindable = LookupObjectById(DuringNotify::id) != nullptr;
         DuringNotify::eventStillPending = IsTimedEventPending(DuringNotify::eventId);
     };

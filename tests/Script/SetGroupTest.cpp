@@ -93,13 +93,11 @@ TEST_F(SetGroupTest, moveBeforeKeepsTheOrderOfTheOthers)
         const char* order;
     };
     const Case cases[] = {
-        {c, a, true, "CABD"},        // bring to front
-        {c, nullptr, true, "ABDC"},  // push to back
-        {c, nullptr, true, "ABDC"},  // already last
-        {b, b, true, "ABDC"},        // before itself
-        {a, d, true, "BADC"},
-        {outsider, a, false, "BADC"},
-        {a, outsider, false, "BADC"},
+        {c, a, true, "CABD"},       // bring to front
+        {c, nullptr, true, "ABDC"}, // push to back
+        {c, nullptr, true, "ABDC"}, // already last
+        {b, b, true, "ABDC"},       // before itself
+        {a, d, true, "BADC"},       {outsider, a, false, "BADC"}, {a, outsider, false, "BADC"},
     };
     for (const Case& k : cases)
     {
@@ -175,6 +173,33 @@ TEST_F(SetGroupTest, groupTeardownUnregistersThenDestroysHighestIdFirst)
     EXPECT_EQ(LookupObjectById(2000), nullptr);
 }
 
+TEST_F(SetGroupTest, childrenDeletingSiblingsDuringTeardownAreSafe)
+{
+    // 2000 deletes 1500 (not yet unregistered) and 1800 deletes 2000 (already unregistered).
+    auto* group = new ProbeGroup("G");
+    group->Register();
+    GetRootGroup()->AddObject(group);
+    ProbeObject* children[3];
+    const RHXi32 ids[3] = {1500, 1800, 2000};
+    for (int i = 0; i < 3; ++i)
+    {
+        children[i] = new ProbeObject(std::to_string(ids[i]));
+        children[i]->RegisterWithId(ids[i]);
+        group->AddObject(children[i]);
+    }
+    children[2]->m_deleteOnRemove = children[0];
+    children[1]->m_deleteOnRemove = children[2];
+    Log().clear();
+    group->DeleteObject();
+    for (RHXi32 id : ids)
+        EXPECT_EQ(LookupObjectById(id), nullptr);
+    const std::string log = Joined();
+    for (const char* destroyed : {"destroy 1500", "destroy 1800", "destroy 2000", "destroy G"})
+        EXPECT_NE(log.find(destroyed), std::string::npos) << destroyed << " in " << log;
+    // Each child is destroyed once.
+    EXPECT_EQ(log.find("destroy 2000"), log.rfind("destroy 2000"));
+}
+
 TEST_F(SetGroupTest, pathsResolveThroughSetsAndGroups)
 {
     auto* outer = MakeSet<CGroupBase>("Outer");
@@ -213,7 +238,8 @@ TEST_F(SetGroupTest, iteratorWalksPreOrderAndSkipsEmptySets)
     top->AddObject(c);
     top->AddObject(top); // a set that holds itself is not entered again
 
-    auto walk = [](CSetBase* set, bool groupsOnly) {
+    auto walk = [](CSetBase* set, bool groupsOnly)
+    {
         std::string text;
         CSetTreeIterator it(set, groupsOnly);
         while (CObjectBase* o = it.Next())
