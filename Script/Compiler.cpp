@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "Common/StringUtil.h"
-#include "Script/ConsoleMessages.h"
+#include "Platform/ConsoleOutput.h"
 #include "Script/ScriptScanner.h"
 #include "Script/StmtNode.h"
 
@@ -15,7 +15,9 @@ namespace Compiler
 namespace
 {
 // Messages of the compiler are cut to this length, like every console line.
-constexpr std::size_t kMessageSize = 4096;
+constexpr std::size_t kMessageSize = Con::kMaxOutputLine;
+// Console category of the script engine's messages.
+constexpr RHXi32 kScriptCategory = 2;
 
 struct State
 {
@@ -87,9 +89,9 @@ void VReport(bool error, const char* format, va_list args)
     char message[kMessageSize];
     FormatStringV(message, sizeof(message), format, args);
     if (error)
-        ScriptConsoleError("%s", message);
+        Con::errorTyped(kScriptCategory, "%s", message);
     else
-        ScriptConsoleWarn("%s", message);
+        Con::warnTyped(kScriptCategory, "%s", message);
 }
 } // namespace
 

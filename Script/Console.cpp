@@ -344,7 +344,7 @@ const char* callMethod(CObjectBase* object, RHXi32 argc, const char* methodName,
 
 const char* execute(CObjectBase* object, RHXi32 argc, const char** argv)
 {
-    if (argc < 2)
+    if (argc < 2 || !argv || !argv[0])
         return "";
     if (!object)
     {
@@ -403,6 +403,8 @@ bool expandFileNameFrom(char* destination, std::size_t size, const char* name, c
     if (!destination || size == 0)
         return false;
     destination[0] = 0;
+    if (!name)
+        return false;
     const std::size_t nameLength = std::strlen(name);
     auto overflow = [&]
     {
@@ -446,6 +448,8 @@ const char* tabComplete(const char* previousText, RHXu32 baseLength, bool forwar
 
 void setVariable(const char* name, const char* value)
 {
+    if (!name)
+        return;
     gEvalState.m_globalVars.SetValueText(PrefixedName('$', name), value);
 }
 
@@ -520,6 +524,8 @@ bool isVariable(const char* name)
 
 void setLocalVariable(const char* name, const char* value)
 {
+    if (!name)
+        return;
     const char* interned = PrefixedName('%', name);
     CVariableDictionary* frame = gEvalState.TopFrame();
     if (!frame)
@@ -532,6 +538,8 @@ void setLocalVariable(const char* name, const char* value)
 
 const char* getLocalVariable(const char* name)
 {
+    if (!name)
+        return "";
     const char* interned = PrefixedName('%', name);
     CVariableDictionary* frame = gEvalState.TopFrame();
     if (!frame)
@@ -544,6 +552,8 @@ const char* getLocalVariable(const char* name)
 
 void bindVariable(const char* name, RHXi32 consoleType, void* address)
 {
+    if (!name)
+        return;
     gEvalState.m_globalVars.BindEntry(PrefixedName('$', name), consoleType, address);
 }
 } // namespace Con

@@ -109,13 +109,12 @@ CObjectBase::~CObjectBase()
 {
     delete m_dynamicFields;
     m_dynamicFields = nullptr;
-    // An object destroyed without unregistering (a group's teardown unregisters first) leaves no
-    // watch behind.
-    while (m_watches)
+    // An object destroyed without unregistering (one that never was registered) still ends its
+    // watches both ways, so no watcher or pointer slot is left pointing at it.
+    if (m_watches)
     {
-        DeleteWatchRecord* record = m_watches;
-        m_watches = record->next;
-        FreeWatch(record);
+        DropOwnWatches();
+        NotifyWatchers();
     }
 }
 
@@ -347,21 +346,25 @@ void CObjectBase::AssignName(const char* name)
 {
     const char* interned = (name && *name) ? gStringTable->Intern(name) : nullptr;
     CGroupBase* group = m_group;
-    ObjectNameDictionary* names = IsAdded() ? ObjectRegistry::NameDictionary() : nullptr;
+    // An object that is still entered (renamed from OnAdd or OnRemove) moves with its name too, so
+    // that no chain keeps it under a bucket its name no longer hashes to.
+    ObjectNameDictionary* names = ObjectRegistry::NameDictionary();
+    const bool global = names && (IsAdded() || m_globalDictionaryLink != NotInNameDictionary());
     if (group)
         group->m_children.Remove(this);
-    if (names)
+    if (global)
         names->Remove(this);
     m_name = interned;
     if (group)
         group->m_children.Insert(this);
-    if (names)
+    if (global)
         names->Insert(this);
 }
 
 void CObjectBase::SetId(RHXi32 id)
 {
-    if (!IsAdded() || !m_registered)
+    // Only an object in the id dictionary moves; any other keeps the id for its registration.
+    if (!m_registered)
     {
         m_id = id;
         return;

@@ -6,13 +6,16 @@
 
 #include "Common/StringTable.h"
 #include "Common/StringUtil.h"
+#include "Platform/ConsoleOutput.h"
 #include "Script/Compiler.h"
 #include "Script/Console.h"
-#include "Script/ConsoleMessages.h"
 #include "Script/ScriptGrammar.h"
 
 namespace
 {
+// Console category of the script engine's messages.
+constexpr RHXi32 kScriptCategory = 2;
+
 // The token codes of the grammar, by their generated names.
 using Tok = ScriptYYtokentype;
 
@@ -101,7 +104,7 @@ int Operator(int kind, RHXu32 end)
 // A token too long for the token buffer: a lexical error; the parser then reports a syntax error.
 int TokenTooLong(RHXu32 end)
 {
-    ScriptConsoleError("CMDlex: %s\n", "Token buffer overflow");
+    Con::errorTyped(kScriptCategory, "CMDlex: %s\n", "Token buffer overflow");
     return Token(Tok::TOK_ILLEGAL, end);
 }
 
@@ -631,17 +634,17 @@ void ScanSyntaxError(const char*)
     Compiler::SetSyntaxErrorFlag(true);
     if (!gScan.fileName)
     {
-        ScriptConsoleError("输入语句的语法错误!");
+        Con::errorTyped(kScriptCategory, "输入语句的语法错误!");
         return;
     }
-    ScriptConsoleError("语法错误! 位于文件: %s, 第%d行.", gScan.fileName, gScan.tokenLine);
+    Con::errorTyped(kScriptCategory, "语法错误! 位于文件: %s, 第%d行.", gScan.fileName, gScan.tokenLine);
 
     char excerpt[kScanExcerptSize];
     ScanBuildExcerpt(gScan.text, gScan.handedOut, excerpt);
-    ScriptConsoleWarn("语法错误! 第%d行.", gScan.readerLine);
-    ScriptConsoleWarn("在<< >>符号标注的内部或附近发生语法错误:");
-    ScriptConsoleError("%s", excerpt);
-    ScriptConsoleWarn("错误报告结束.\n");
+    Con::warnTyped(kScriptCategory, "语法错误! 第%d行.", gScan.readerLine);
+    Con::warnTyped(kScriptCategory, "在<< >>符号标注的内部或附近发生语法错误:");
+    Con::errorTyped(kScriptCategory, "%s", excerpt);
+    Con::warnTyped(kScriptCategory, "错误报告结束.\n");
 
     char message[kScriptErrorSize];
     const char* previous = GetErrorVariable("$ScriptError");

@@ -246,6 +246,8 @@ CVariableEntry* CVariableDictionary::BindEntry(const char* name, RHXi32 consoleT
 
 void CVariableDictionary::DeleteMatching(const char* pattern)
 {
+    if (!pattern)
+        return;
     for (RHXu32 i = 0; i < m_bucketCount; ++i)
     {
         CVariableEntry* e = m_buckets[i];
@@ -261,6 +263,8 @@ void CVariableDictionary::DeleteMatching(const char* pattern)
 
 bool CVariableDictionary::ExportMatching(const char* pattern, const char* fileName, bool append)
 {
+    if (!pattern)
+        return false;
     CDynamicArray<CVariableEntry*> matches;
     ForEach(
         [&](CVariableEntry* e)

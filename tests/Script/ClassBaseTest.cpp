@@ -101,6 +101,26 @@ TEST_F(ClassBaseTest, classIdsAreFrozenByGroupClassGroupAndNameWhateverTheConstr
     EXPECT_EQ(NumberInOrder(reversed), reversedExpected);
 }
 
+TEST_F(ClassBaseTest, theNetworkedClassesOfTheEngineKeepTheirIds)
+{
+    // The ids the network protocol sends for the engine's own classes linked into this program
+    // (test programs add classes of their own, which this table leaves out). A change here
+    // changes the protocol: update the table only together with the server.
+    struct Frozen
+    {
+        const char* name;
+        RHXi32 id;
+    };
+    const Frozen frozen[] = {
+        {"CDataBlockObject", 128},
+    };
+    for (const Frozen& f : frozen)
+    {
+        const char* name = CClassBase::GetClassNameById(f.id);
+        EXPECT_STREQ(name ? name : "(none)", f.name) << f.id;
+    }
+}
+
 TEST_F(ClassBaseTest, recordsCreateInstancesByExactNameAndByClassId)
 {
     CClass<AAPlain> plain("AAPlainClass", kClassIdGroupDataBlock);
@@ -112,9 +132,10 @@ TEST_F(ClassBaseTest, recordsCreateInstancesByExactNameAndByClassId)
     std::unique_ptr<CScriptBase> byId(CClassBase::CreateByClassId(128));
     EXPECT_NE(dynamic_cast<AAPlain*>(byId.get()), nullptr);
     EXPECT_STREQ(CClassBase::GetClassNameById(128), "AAPlainClass");
-    for (RHXi32 id : {-1, 129, 318, 319, 100000})
+    for (RHXi32 id : {-1, 254, 318, 319, 100000})
     {
-        EXPECT_EQ(CClassBase::CreateByClassId(id), nullptr) << id;
+        std::unique_ptr<CScriptBase> none(CClassBase::CreateByClassId(id));
+        EXPECT_EQ(none, nullptr) << id;
         EXPECT_EQ(CClassBase::GetClassNameById(id), nullptr) << id;
     }
 }

@@ -13,10 +13,9 @@ TEST(Instructions, shouldChooseTheConversionWordOfEveryKindPair)
         ValueKind wanted;
         RHXu32 code;
     } cases[] = {
-        {KindString, KindNone, 58}, {KindString, KindInt, 56}, {KindString, KindFloat, 57},
-        {KindFloat, KindNone, 61},  {KindFloat, KindInt, 59},  {KindFloat, KindString, 60},
-        {KindInt, KindNone, 64},    {KindInt, KindFloat, 62},  {KindInt, KindString, 63},
-        {KindNone, KindInt, 83},    {KindNone, KindString, 83},
+        {KindString, KindNone, 58}, {KindString, KindInt, 56},   {KindString, KindFloat, 57}, {KindFloat, KindNone, 61},
+        {KindFloat, KindInt, 59},   {KindFloat, KindString, 60}, {KindInt, KindNone, 64},     {KindInt, KindFloat, 62},
+        {KindInt, KindString, 63},  {KindNone, KindInt, 83},     {KindNone, KindString, 83},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Op::ConversionFor(c.produced, c.wanted), c.code) << c.produced << " -> " << c.wanted;

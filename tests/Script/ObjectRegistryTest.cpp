@@ -212,6 +212,33 @@ TEST_F(ObjectRegistryTest, setIdMovesAnAddedObjectAndOnlyStoresOtherwise)
     EXPECT_EQ(LookupObjectById(8000), nullptr);
 }
 
+// Renames itself and changes its id while it is being removed.
+class Shapeshifter : public CObjectBase
+{
+  public:
+    void OnRemove() override
+    {
+        CObjectBase::OnRemove(); // no longer added, but still in the dictionaries
+        AssignName("ShiftedName");
+        SetId(6543);
+    }
+};
+
+TEST_F(ObjectRegistryTest, renamingOrRenumberingDuringRemovalLeavesNothingBehind)
+{
+    auto* object = new Shapeshifter;
+    object->RegisterWithNameAndId("Shifter", 6000);
+    object->DeleteObject();
+    EXPECT_EQ(LookupObject("Shifter"), nullptr);
+    EXPECT_EQ(LookupObject("ShiftedName"), nullptr);
+    EXPECT_EQ(LookupObjectById(6000), nullptr);
+    EXPECT_EQ(LookupObjectById(6543), nullptr);
+    // The buckets the object lay in are intact.
+    CObjectBase* neighbour = Make("Shifter", 6000);
+    EXPECT_EQ(LookupObject("Shifter"), neighbour);
+    EXPECT_EQ(LookupObjectById(6000), neighbour);
+}
+
 TEST_F(ObjectRegistryTest, refusedOnAddLeavesTheObjectUnregisteredButAlive)
 {
     ProbeObject probe("P");

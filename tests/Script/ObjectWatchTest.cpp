@@ -104,6 +104,25 @@ TEST_F(ObjectWatchTest, unwatchEndsTheNotificationAndUnknownWatchesAreIgnored)
     EXPECT_EQ(Joined(), "onRemove A | destroy A");
 }
 
+TEST_F(ObjectWatchTest, anUnregisteredObjectEndsItsWatchesWhenDestroyed)
+{
+    auto* set = new CSetBase;
+    set->Register();
+    GetRootGroup()->AddObject(set);
+    CObjectRef<CObjectBase> ref;
+    auto* other = new CObjectBase;
+    other->Register();
+    {
+        CObjectBase local;
+        set->AddObject(&local);
+        ref = &local;
+        local.WatchObject(other);
+    }
+    EXPECT_EQ(set->Count(), 0u);
+    EXPECT_FALSE(ref);
+    other->DeleteObject(); // nothing watches it any more
+}
+
 TEST_F(ObjectWatchTest, objectRefFollowsCopiesAndReassignment)
 {
     auto* a = new CObjectBase;

@@ -5,7 +5,7 @@
 
 #include "Common/StringTable.h"
 #include "Common/StringUtil.h"
-#include "Script/ConsoleMessages.h"
+#include "Platform/ConsoleOutput.h"
 #include "Script/Instructions.h"
 #include "Script/ScriptScanner.h"
 
@@ -71,15 +71,34 @@ std::string gErrorValue;
 int gErrorSets = 0;
 } // namespace
 
+namespace
+{
+// Lines reach the consumers as "YYYY-MM-DD hh:mm:ss : text".
+constexpr std::size_t kPrefixLength = 22;
+RHXi32 gSavedTraceMode = 0;
+
+void Consume(RHXi32 level, const char* text)
+{
+    const std::string line = text;
+    EXPECT_GE(line.size(), kPrefixLength);
+    EXPECT_EQ(line.substr(19, 3), " : ");
+    gCapture->Add(Message{level, line.size() >= kPrefixLength ? line.substr(kPrefixLength) : line});
+}
+} // namespace
+
 MessageCapture::MessageCapture()
 {
     gCapture = this;
-    SetScriptConsoleSink([](int level, const char* text) { gCapture->m_messages.push_back(Message{level, text}); });
+    // Warnings and errors are shown from trace mode 2.
+    gSavedTraceMode = Con::getTraceMode();
+    Con::setTraceMode(2);
+    Con::addConsumer(&Consume);
 }
 
 MessageCapture::~MessageCapture()
 {
-    SetScriptConsoleSink(nullptr);
+    Con::removeConsumer(&Consume);
+    Con::setTraceMode(gSavedTraceMode);
     gCapture = nullptr;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Script/Compiler.h"
@@ -23,13 +24,15 @@ struct Message
     std::string text;
 };
 
-// Collects the console messages emitted while it lives.
+// Collects the console messages emitted while it lives (as a console consumer, with the date-time
+// prefix taken off).
 class MessageCapture
 {
   public:
     MessageCapture();
     ~MessageCapture();
     const std::vector<Message>& Messages() const { return m_messages; }
+    void Add(Message message) { m_messages.push_back(std::move(message)); }
     // The texts only, joined with " | ".
     std::string Joined() const;
 
