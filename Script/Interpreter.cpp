@@ -99,6 +99,36 @@ inline RHXf64& TopFloat()
     return gFloatStack[gFloatTop];
 }
 
+// "%d" without the formatting machinery; returns the length. out holds at least 12 bytes.
+RHXu32 FormatInt(char* out, RHXi32 value)
+{
+    char digits[12];
+    RHXu32 count = 0;
+    RHXu32 magnitude = value < 0 ? 0u - static_cast<RHXu32>(value) : static_cast<RHXu32>(value);
+    do
+    {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    RHXu32 length = 0;
+    if (value < 0)
+        out[length++] = '-';
+    while (count)
+        out[length++] = digits[--count];
+    out[length] = 0;
+    return length;
+}
+
+// "%g": whole numbers below a million print as their digits under "%g" as well, which is the common
+// case of script arithmetic; everything else goes through the formatter.
+RHXu32 FormatFloat(char* out, RHXu32 size, RHXf64 value)
+{
+    if (value > -1e6 && value < 1e6 && value == static_cast<RHXf64>(static_cast<RHXi32>(value)) &&
+        !(value == 0.0 && std::signbit(value)))
+        return FormatInt(out, static_cast<RHXi32>(value));
+    return static_cast<RHXu32>(FormatString(out, size, "%g", value));
+}
+
 // Decimal text-to-integer: optional sign, then the leading digits (wrapping like 32-bit arithmetic).
 RHXu32 TextToInt(const char* text)
 {
@@ -113,8 +143,20 @@ RHXu32 TextToInt(const char* text)
     return negative ? 0u - value : value;
 }
 
+// Text-to-float: texts that are only an optional "-" and up to 15 digits are exact as doubles and
+// read directly; every other text goes through strtod.
 RHXf64 TextToFloat(const char* text)
 {
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    RHXi64 value = 0;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9' && p - digits < 15)
+        value = value * 10 + (*p++ - '0');
+    if (*p == 0 && p != digits)
+        return negative ? -static_cast<RHXf64>(value) : static_cast<RHXf64>(value);
     return std::strtod(text, nullptr);
 }
 
@@ -234,13 +276,13 @@ void ScriptStringStack::SetText(const char* text, RHXu32 length)
 void ScriptStringStack::SetInt(RHXi32 value)
 {
     Ensure(static_cast<RHXu64>(m_start) + kNumberTextSize);
-    m_length = static_cast<RHXu32>(FormatString(m_buffer + m_start, kNumberTextSize, "%d", value));
+    m_length = FormatInt(m_buffer + m_start, value);
 }
 
 void ScriptStringStack::SetFloat(RHXf64 value)
 {
     Ensure(static_cast<RHXu64>(m_start) + kNumberTextSize);
-    m_length = static_cast<RHXu32>(FormatString(m_buffer + m_start, kNumberTextSize, "%g", value));
+    m_length = FormatFloat(m_buffer + m_start, kNumberTextSize, value);
 }
 
 void ScriptStringStack::Advance()
@@ -608,9 +650,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         if (setFrame)
             scope.nativeFrame = gStringStack.EnterNativeFrame(scope.nativeSavedStart);
 
+        SetRunning(this);
         for (;;)
         {
-            SetRunning(this);
             CodeWord op = code[ip++];
         dispatch:
             switch (op)
@@ -1062,6 +1104,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 else
                     ip += CallNative(entry, gEvalState.m_thisObject, callArgc, callArgv, code[ip], this, callPosition,
                                      functionName);
+                SetRunning(this);
                 if (kind == CallMethod)
                     gEvalState.m_thisObject = nullptr;
                 if (gAborting)

@@ -2,6 +2,7 @@
 // native result kinds, tagged strings, object declarations, and the checked limits.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "Common/StringTable.h"
@@ -245,4 +246,31 @@ TEST_F(InterpreterTest, packagesAndParentCallsReachTheOverriddenFunction)
     Con::setParentNamespaceByName(gStringTable->Intern("Base"), gStringTable->Intern("Derived"));
     EXPECT_EQ(Eval("return Derived::hello(1);"), "derivedbase1");
 }
+} // namespace
+
+namespace
+{
+// Float results become text exactly as "%g" writes them, whichever way the interpreter takes.
+class FloatTextTest : public InterpreterTest, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(FloatTextTest, matchesPercentG)
+{
+    const std::string literal = GetParam();
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%g", std::strtod(literal.c_str(), nullptr) * 1.0);
+    // As a constant of the script (the compiler reads whole numbers beyond 32 bits as integers).
+    char* end = nullptr;
+    const double value = std::strtod(literal.c_str(), &end);
+    if (*end == 0 && end != literal.c_str() && std::fabs(value) < 2147483648.0)
+        EXPECT_EQ(Eval(("return " + literal + " * 1.0;").c_str()), expected);
+    // Texts read back as numbers give the same value.
+    EXPECT_EQ(Eval(("$t = \"" + literal + "\"; return $t * 1.0;").c_str()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interpreter, FloatTextTest,
+                         testing::Values("0", "-0", "7", "-7", "999999", "-999999", "1000000", "123456.5", "0.1",
+                                         "2147483648", "-2147483649", "1e15", "123456789012345", "1234567890123456",
+                                         "00012", "12abc", "-"));
 } // namespace
