@@ -339,3 +339,22 @@ TEST_F(CodeBlockTest, evaluationRunsTheStatementsBeforeASyntaxError)
 }
 
 } // namespace
+
+namespace
+{
+TEST_F(CodeBlockTest, anUnnamedUnitTakesNoBreakpoints)
+{
+    Con::evaluate("function quiet() {\n$q = 1;\n}");
+    CNamespaceEntry* entry = Con::findNamespace(nullptr)->FindEntry(gStringTable->Intern("quiet"));
+    ASSERT_NE(entry, nullptr);
+    CCodeBlock* block = entry->m_codeBlock;
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->LineBreakCount(), 1u);
+    const std::vector<CodeWord> before(block->Code(), block->Code() + block->CodeSize());
+    block->SetAllBreakpoints();
+    block->SetBreakpoint(0);
+    EXPECT_EQ(std::vector<CodeWord>(block->Code(), block->Code() + block->CodeSize()), before);
+    Con::evaluate("quiet();");
+    EXPECT_EQ(std::string(Con::getVariable("$q")), "1");
+}
+} // namespace
