@@ -452,6 +452,11 @@ void ResetStacks()
     gAborting = false;
 }
 
+const char* LastTraceLine()
+{
+    return gTraceLine;
+}
+
 RHXu32 IntStackDepth()
 {
     return gIntTop;

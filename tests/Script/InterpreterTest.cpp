@@ -274,3 +274,35 @@ INSTANTIATE_TEST_SUITE_P(Interpreter, FloatTextTest,
                                          "2147483648", "-2147483649", "1e15", "123456789012345", "1234567890123456",
                                          "00012", "12abc", "-"));
 } // namespace
+
+namespace
+{
+TEST_F(InterpreterTest, traceLinesNameTheFunctionItsArgumentsAndItsResult)
+{
+    Eval("function foo(%a, %b) { return %a + %b; } function Space::outer(%x) { return foo(%x, 2); }");
+    Con::setTraceFlag(true);
+    Eval("foo(1, 2);");
+    Con::setTraceFlag(false);
+    EXPECT_STREQ(Interpreter::LastTraceLine(), "Leaving ::foo - return 3");
+    Con::setTraceFlag(true);
+    Eval("Space::outer(5, 9);");
+    Con::setTraceFlag(false);
+    EXPECT_STREQ(Interpreter::LastTraceLine(), "Leaving Space::outer - return 7");
+    // The entry line of a nested call is indented by two spaces per frame below it.
+    Con::addStringFunction(
+        "traceNow", [](CObjectBase*, RHXi32, const char**) -> const char* { return Interpreter::LastTraceLine(); },
+        "traceNow()", 1, 1);
+    Eval("function inner(%v) { return traceNow(); } function wrap(%v) { return inner(%v); }");
+    Con::setTraceFlag(true);
+    const std::string entered = Eval("return wrap(4);");
+    Con::setTraceFlag(false);
+    EXPECT_EQ(entered, "  Entering ::inner(4)");
+    Eval("function foo2(%a, %b) { return traceNow(); }");
+    Con::setTraceFlag(true);
+    EXPECT_EQ(Eval("return foo2(1, 2, 3);"), "Entering ::foo2(1, 2)");
+    Con::setTraceFlag(false);
+    Con::setTraceFlag(true);
+    EXPECT_EQ(Eval("return foo(1, 2, 3) @ traceNow();"), "3Leaving ::foo - return 3");
+    Con::setTraceFlag(false);
+}
+} // namespace
