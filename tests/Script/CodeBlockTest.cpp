@@ -3,16 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Common/FilePath.h"
 #include "Common/MemoryStream.h"
+#include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
 #include "ConsoleTestSupport.h"
+#include "Platform/ResourceManager.h"
 #include "Script/CodeBlock.h"
 #include "Script/Compiler.h"
 #include "Script/Console.h"
 #include "Script/Interpreter.h"
+#include "TempDir.h"
 
 namespace
 {
@@ -356,5 +364,52 @@ TEST_F(CodeBlockTest, anUnnamedUnitTakesNoBreakpoints)
     EXPECT_EQ(std::vector<CodeWord>(block->Code(), block->Code() + block->CodeSize()), before);
     Con::evaluate("quiet();");
     EXPECT_EQ(std::string(Con::getVariable("$q")), "1");
+}
+} // namespace
+
+namespace
+{
+// Compiling to a file goes through the resource manager into a mod folder.
+class CompileToFileTest : public CodeBlockTest
+{
+  protected:
+    void SetUp() override
+    {
+        CodeBlockTest::SetUp();
+        m_cwd = std::make_unique<ScopedWorkingDir>(m_dir.Path());
+        ClearFilePathCache();
+        ScratchCreate(64 * 1024);
+        CreateResourceManager();
+        std::filesystem::create_directories(m_dir.Path("Client"));
+        const char* names[] = {"Client"};
+        gResourceManager->SetModPaths(1, names);
+    }
+    void TearDown() override
+    {
+        DestroyResourceManager();
+        ScratchDestroy();
+        m_cwd.reset();
+        CodeBlockTest::TearDown();
+    }
+    Bytes FileBytes(const char* name)
+    {
+        std::ifstream in(m_dir.Path(name), std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<ScopedWorkingDir> m_cwd;
+};
+
+TEST_F(CompileToFileTest, writesTheCompiledFile)
+{
+    ASSERT_TRUE(CCodeBlock::Compile("Client/add.cmp", "Client/add.spt", "function add(%a, %b) { return %a + %b; }"));
+    EXPECT_EQ(FileBytes("Client/add.cmp"), AddFunctionFile());
+}
+
+TEST_F(CompileToFileTest, aSyntaxErrorWritesNothing)
+{
+    EXPECT_FALSE(CCodeBlock::Compile("Client/bad.cmp", "Client/bad.spt", "$a = ;"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path("Client/bad.cmp")));
 }
 } // namespace
