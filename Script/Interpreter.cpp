@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <strings.h>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "Platform/ConsoleOutput.h"
 #include "Script/CodeBlock.h"
 #include "Script/CompilerStringTable.h"
+#include "Script/Console.h"
+#include "Script/ConsoleFunctionDecl.h"
 #include "Script/EvalState.h"
 #include "Script/InterpreterObjects.h"
 #include "Script/Namespace.h"
@@ -507,6 +510,49 @@ char* intToArg(RHXi32 value)
     return room;
 }
 } // namespace Con
+
+// ---- Script functions of the interpreter ----
+
+namespace
+{
+// nextToken(str, token, delim): the first token of str goes into the variable named token; the
+// result is the rest of str after the delimiters that follow the token. The text is split in a
+// copy, so the caller's argument is never written.
+const char* NextToken(CObjectBase*, RHXi32, const char** argv)
+{
+    const char* delimiters = argv[3];
+    const std::size_t length = std::strlen(argv[1]);
+    char* text = Con::returnBuffer(static_cast<RHXu32>(length + 1));
+    std::memmove(text, argv[1], length + 1);
+    char* p = text;
+    if (!delimiters[0])
+        p += length;
+    else
+    {
+        while (*p && std::strchr(delimiters, *p))
+            ++p;
+    }
+    char* token = delimiters[0] ? p : text;
+    while (*p && !std::strchr(delimiters, *p))
+        ++p;
+    if (*p)
+        *p++ = 0;
+    const char* name = argv[2];
+    if (gEvalState.TopFrame())
+    {
+        const std::string local = name[0] == '%' ? std::string(name) : "%" + std::string(name);
+        Con::setLocalVariable(local.c_str(), token);
+    }
+    else
+        Con::setVariable(name, token);
+    while (*p && delimiters[0] && std::strchr(delimiters, *p))
+        ++p;
+    return p;
+}
+
+// The count includes the function name: exactly three arguments.
+const CConsoleFunctionDecl gNextTokenDecl(nullptr, "nextToken", NextToken, "nextToken(str,token,delim)", 4, 4);
+} // namespace
 
 // ---- Execution ----
 

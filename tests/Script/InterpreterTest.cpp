@@ -306,3 +306,24 @@ TEST_F(InterpreterTest, traceLinesNameTheFunctionItsArgumentsAndItsResult)
     Con::setTraceFlag(false);
 }
 } // namespace
+
+namespace
+{
+TEST_F(InterpreterTest, nextTokenSplitsOffTheFirstToken)
+{
+    EXPECT_EQ(Eval("return nextToken(\"  alpha beta  gamma\", \"word\", \" \");"), "beta  gamma");
+    EXPECT_EQ(Var("$word"), "alpha");
+    EXPECT_EQ(Eval("return nextToken(\"a;;,b\", \"$w\", \";,\");"), "b");
+    EXPECT_EQ(Var("$w"), "a");
+    EXPECT_EQ(Eval("return nextToken(\"whole text\", \"all\", \"\");"), "");
+    EXPECT_EQ(Var("$all"), "whole text");
+    Eval("function split(%text) { %rest = nextToken(%text, \"tok\", \",\"); return %tok @ \"|\" @ %rest; }");
+    EXPECT_EQ(Eval("return split(\"x,y,z\");"), "x|y,z");
+    EXPECT_EQ(Var("$tok"), "");
+    // Native callers may pass texts that must not be written.
+    EXPECT_STREQ(Con::callFunction(4, "nextToken", "left right", "side", " "), "right");
+    EXPECT_EQ(Var("$side"), "left");
+    EXPECT_EQ(Eval("return nextToken(\"a\");"), "");
+    EXPECT_NE(Joined().find("nextToken(str,token,delim)"), std::string::npos);
+}
+} // namespace
