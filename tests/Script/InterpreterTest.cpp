@@ -16,6 +16,7 @@
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
 #include "Script/ScriptObject.h"
+#include "Script/SetBase.h"
 
 namespace
 {
@@ -325,5 +326,33 @@ TEST_F(InterpreterTest, nextTokenSplitsOffTheFirstToken)
     EXPECT_EQ(Var("$side"), "left");
     EXPECT_EQ(Eval("return nextToken(\"a\");"), "");
     EXPECT_NE(Joined().find("nextToken(str,token,delim)"), std::string::npos);
+}
+} // namespace
+
+namespace
+{
+TEST_F(InterpreterTest, subObjectsJoinTheirEnclosingGroupOrSet)
+{
+    const std::string groupId =
+        Eval("return new CGroupBase(Outer) { tag = 1; new CScriptObject(InGroup) { tag = 2; }; };");
+    CObjectBase* outer = LookupObject("Outer");
+    CObjectBase* inGroup = LookupObject("InGroup");
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(inGroup, nullptr);
+    EXPECT_EQ(groupId, std::to_string(outer->GetId()));
+    EXPECT_EQ(static_cast<CObjectBase*>(inGroup->GetGroup()), outer);
+    EXPECT_EQ(Eval("return InGroup.tag @ Outer.tag;"), "21");
+
+    Eval("new CSetBase(Bag) { new CScriptObject(InSet); };");
+    CObjectBase* inSet = LookupObject("InSet");
+    auto* bag = dynamic_cast<CSetBase*>(LookupObject("Bag"));
+    ASSERT_NE(inSet, nullptr);
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(inSet->GetGroup(), GetRootGroup());
+    bool member = false;
+    for (RHXu32 i = 0; i < bag->Count(); ++i)
+        member = member || bag->At(i) == inSet;
+    EXPECT_TRUE(member);
+    EXPECT_EQ(Joined(), "");
 }
 } // namespace
