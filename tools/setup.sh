@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev bison
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libboost-dev
   libsdl2-dev libx11-dev libxtst-dev libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dev
   libfreetype-dev libfontconfig-dev libopenal-dev libsndfile1-dev
@@ -16,6 +16,8 @@ PACKAGES=(
   libssl-dev nettle-dev libcrypto++-dev
   # benchmark peers
   libeigen3-dev
+  # benchmark references
+  lua5.4
 )
 
 missing=()

@@ -1,0 +1,198 @@
+// Class records: creation by name and by class id, the field builder and the class numbering.
+#include "Script/ClassBase.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "Common/StringTable.h"
+#include "Common/StringUtil.h"
+#include "Platform/ConsoleOutput.h"
+#include "Script/Console.h"
+#include "Script/Namespace.h"
+
+namespace
+{
+// Constant-initialised: records of any translation unit may link before anything else runs.
+CClassBase* gClassList = nullptr;
+CClassBase* gClassIdTable[kClassIdTableSize];
+// The field builder, filled while one record's InitClass runs.
+CDynamicArray<CFieldRecord> gFieldBuilder;
+
+// The first id past a group's range: the next group's first id.
+RHXi32 GroupLimit(RHXi32 idGroup)
+{
+    if (idGroup < kClassIdGroupDataBlock)
+        return kClassIdGroupDataBlock;
+    if (idGroup < kClassIdGroupEvent)
+        return kClassIdGroupEvent;
+    return kClassIdTableSize;
+}
+
+int CompareForNumbering(const void* a, const void* b)
+{
+    const CClassBase* x = *static_cast<CClassBase* const*>(a);
+    const CClassBase* y = *static_cast<CClassBase* const*>(b);
+    if (x->m_idGroup != y->m_idGroup)
+        return x->m_idGroup < y->m_idGroup ? -1 : 1;
+    if (x->m_classGroup != y->m_classGroup)
+        return x->m_classGroup < y->m_classGroup ? -1 : 1;
+    return std::strcmp(x->m_className, y->m_className);
+}
+} // namespace
+
+CClassBase::CClassBase(const char* name, RHXi32 idGroup, RHXi32 classGroup, RHXi32 direction)
+    : m_className(name), m_idGroup(idGroup), m_classGroup(classGroup), m_direction(direction)
+{
+    LinkClass(this);
+}
+
+CClassBase::~CClassBase()
+{
+    // Records of shorter life than the program (tests) leave the list and the id table.
+    for (CClassBase** link = &gClassList; *link; link = &(*link)->m_next)
+        if (*link == this)
+        {
+            *link = m_next;
+            break;
+        }
+    if (m_classId >= 0 && m_classId < kClassIdTableSize && gClassIdTable[m_classId] == this)
+        gClassIdTable[m_classId] = nullptr;
+}
+
+void CClassBase::LinkClass(CClassBase* record)
+{
+    record->m_next = gClassList;
+    gClassList = record;
+}
+
+CClassBase* CClassBase::First()
+{
+    return gClassList;
+}
+
+void CClassBase::AddField(const char* name, RHXi32 type, RHXi32 offset, RHXi32 count, const CEnumTable* enumTable)
+{
+    gFieldBuilder.PushBack(CFieldRecord{gStringTable->Intern(name), type, offset, count, enumTable, 0, nullptr});
+}
+
+void CClassBase::AddFlagField(const char* name, RHXi32 offset, RHXu32 flagMask)
+{
+    gFieldBuilder.PushBack(CFieldRecord{gStringTable->Intern(name), TypeFlag, offset, 1, nullptr, flagMask, nullptr});
+}
+
+void CClassBase::AddFieldWithValidator(const char* name, RHXi32 type, RHXi32 offset, CFieldValidator* validator)
+{
+    if (validator)
+        validator->m_fieldIndex = static_cast<RHXi32>(gFieldBuilder.Count());
+    gFieldBuilder.PushBack(CFieldRecord{gStringTable->Intern(name), type, offset, 1, nullptr, 0, validator});
+}
+
+void CClassBase::AddNameOnlyField(const char* name)
+{
+    gFieldBuilder.PushBack(
+        CFieldRecord{gStringTable->Intern(name), CFieldRecord::kNameOnlyField, 0, 0, nullptr, 0, nullptr});
+}
+
+bool CClassBase::RemoveField(const char* name)
+{
+    for (RHXu32 i = 0; i < gFieldBuilder.Count(); ++i)
+        if (strcasecmp(gFieldBuilder[i].m_name, name) == 0)
+        {
+            gFieldBuilder.Erase(i);
+            // Validators of later fields follow their records down.
+            for (RHXu32 j = i; j < gFieldBuilder.Count(); ++j)
+                if (gFieldBuilder[j].m_validator)
+                    gFieldBuilder[j].m_validator->m_fieldIndex = static_cast<RHXi32>(j);
+            return true;
+        }
+    return false;
+}
+
+const CFieldRecord* CClassBase::FindField(const char* internedName) const
+{
+    for (const CFieldRecord& field : m_fields)
+        if (field.m_name == internedName)
+            return &field;
+    return nullptr;
+}
+
+CScriptBase* CClassBase::CreateByName(const char* text)
+{
+    if (!text)
+        return nullptr;
+    for (CClassBase* record = gClassList; record; record = record->m_next)
+        if (std::strcmp(record->m_className, text) == 0)
+            return record->CreateInstance();
+    return nullptr;
+}
+
+CClassBase* CClassBase::FindByClassId(RHXi32 id)
+{
+    return id >= 0 && id < kClassIdTableSize ? gClassIdTable[id] : nullptr;
+}
+
+CScriptBase* CClassBase::CreateByClassId(RHXi32 id)
+{
+    CClassBase* record = FindByClassId(id);
+    return record ? record->CreateInstance() : nullptr;
+}
+
+const char* CClassBase::GetClassNameById(RHXi32 id)
+{
+    CClassBase* record = FindByClassId(id);
+    return record ? record->m_className : nullptr;
+}
+
+void CClassBase::InitAllClasses()
+{
+    for (CClassBase*& slot : gClassIdTable)
+        slot = nullptr;
+    for (CClassBase* record = gClassList; record; record = record->m_next)
+    {
+        record->m_namespace = Con::findNamespace(gStringTable->Intern(record->m_className));
+        record->m_namespace->m_classRecord = record;
+    }
+    CDynamicArray<CClassBase*> networked;
+    for (CClassBase* record = gClassList; record; record = record->m_next)
+    {
+        gFieldBuilder.Clear();
+        record->InitClass();
+        if (!gFieldBuilder.Empty())
+            record->m_fields = gFieldBuilder;
+        if (record->m_idGroup != kClassIdGroupNone)
+            networked.PushBack(record);
+    }
+    gFieldBuilder.Free();
+    if (networked.Count() > 1)
+        QuickSort(networked.Data(), networked.Count(), sizeof(CClassBase*), CompareForNumbering);
+
+    const CClassBase* previous = nullptr;
+    RHXi32 id = -1;
+    for (CClassBase* record : networked)
+    {
+        id = previous && previous->m_idGroup == record->m_idGroup ? id + 1 : record->m_idGroup;
+        previous = record;
+        // A group with more classes than its range would number into the next group's ids,
+        // which the network would then confuse: such classes stay unnumbered.
+        if (id < 0 || id >= GroupLimit(record->m_idGroup))
+        {
+            Con::error("Class %s: id %d lies outside the range of id group %d.", record->m_className, id,
+                       record->m_idGroup);
+            record->m_classId = -1;
+            continue;
+        }
+        record->m_classId = id;
+        gClassIdTable[id] = record;
+    }
+}
+
+void CClassBase::ShutdownAllClasses()
+{
+    for (CClassBase* record = gClassList; record; record = record->m_next)
+        record->m_namespace = nullptr;
+}
+
+void LinkClassNamespaces(CClassBase* parent, CClassBase* child)
+{
+    Con::setParentNamespace(parent->m_namespace, child->m_namespace);
+}

@@ -1,0 +1,127 @@
+// Class records: one per scriptable class, creating instances by name or by network class id,
+// holding the persistent fields and owning the class's namespace.
+#pragma once
+
+#include "Common/DynamicArray.h"
+#include "Common/Types.h"
+#include "Script/FieldRecord.h"
+
+class CClassBase;
+class CNamespace;
+
+// The root of every script-visible class: it can name its class record.
+class CScriptBase
+{
+  public:
+    virtual CClassBase* GetClassRecord() const { return nullptr; }
+    virtual ~CScriptBase() = default;
+};
+
+// Id groups: classes outside networking stay unnumbered; the others are numbered from the
+// group's first id.
+constexpr RHXi32 kClassIdGroupNone = -1;
+constexpr RHXi32 kClassIdGroupObject = 0;      // ghostable objects: ids 0-127
+constexpr RHXi32 kClassIdGroupDataBlock = 128; // datablocks: ids 128-254
+constexpr RHXi32 kClassIdGroupEvent = 255;     // network events: ids 255-318
+constexpr RHXi32 kClassIdTableSize = 319;
+// Every class of the system is in class group 1, the second sort key of the numbering.
+constexpr RHXi32 kClassGroupDefault = 1;
+
+// Direction of a network event class.
+constexpr RHXi32 kEventDirectionAny = 0;
+constexpr RHXi32 kEventDirectionServerToClient = 1;
+constexpr RHXi32 kEventDirectionClientToServer = 2;
+
+class CClassBase
+{
+  public:
+    // Pushes the record on the class list (static initialisation).
+    CClassBase(const char* name, RHXi32 idGroup, RHXi32 classGroup, RHXi32 direction);
+    virtual ~CClassBase();
+    CClassBase(const CClassBase&) = delete;
+    CClassBase& operator=(const CClassBase&) = delete;
+
+    // A new, unregistered instance of the class; the caller owns it.
+    virtual CScriptBase* CreateInstance() = 0;
+    // Links the class's namespace to its base's and registers the fields into the builder.
+    virtual void InitClass() = 0;
+
+    static void LinkClass(CClassBase* record);
+    // Head of the class list (the record constructed last).
+    static CClassBase* First();
+
+    // ---- Field builder: used while one class's InitClass runs ----
+    static void AddField(const char* name, RHXi32 type, RHXi32 offset, RHXi32 count = 1,
+                         const CEnumTable* enumTable = nullptr);
+    // A flag field (console type flag) on the given bits.
+    static void AddFlagField(const char* name, RHXi32 offset, RHXu32 flagMask);
+    // The validator stores the field's index, so each registration needs a validator of its own
+    // (a derived class that re-registers its base's fields makes new ones).
+    static void AddFieldWithValidator(const char* name, RHXi32 type, RHXi32 offset, CFieldValidator* validator);
+    // Reserves the name: assignments to it are ignored and it reads as "".
+    static void AddNameOnlyField(const char* name);
+    // Removes the first builder record of that name (letter case ignored); false when none.
+    static bool RemoveField(const char* name);
+
+    // The field record with that interned name, or null.
+    const CFieldRecord* FindField(const char* internedName) const;
+
+    // The first record whose name equals text exactly (case counts) creates an instance; null
+    // when no class has the name.
+    static CScriptBase* CreateByName(const char* text);
+    // The record numbered id creates an instance; null for an empty or impossible id.
+    static CScriptBase* CreateByClassId(RHXi32 id);
+    // The record numbered id, or null.
+    static CClassBase* FindByClassId(RHXi32 id);
+    // The name of the record numbered id, or null when there is none.
+    static const char* GetClassNameById(RHXi32 id);
+
+    // Gives every record its namespace and fields and numbers the networked classes (console
+    // start-up, last step). Class ids depend only on the classes, their groups and names: they
+    // are what the network protocol sends for a class.
+    static void InitAllClasses();
+    // Forgets the namespaces (console shutdown frees them).
+    static void ShutdownAllClasses();
+
+    const char* m_className;
+    RHXi32 m_classId = -1;
+    CClassBase* m_next = nullptr;
+    CNamespace* m_namespace = nullptr;
+    CDynamicArray<CFieldRecord> m_fields;
+    RHXi32 m_idGroup;
+    RHXi32 m_classGroup;
+    RHXi32 m_direction;
+};
+
+// The record of class T. T provides:
+//   static CClassBase* ParentClassRecord();  // the base class's record, null for a root class
+//   static void InitPersistFields();         // the base's fields first, then its own, through
+//                                            // the CClassBase field builder
+// InitClass links the namespaces, then registers the fields.
+template <class T> class CClass : public CClassBase
+{
+  public:
+    CClass(const char* name, RHXi32 idGroup = kClassIdGroupNone, RHXi32 classGroup = kClassGroupDefault,
+           RHXi32 direction = kEventDirectionAny)
+        : CClassBase(name, idGroup, classGroup, direction)
+    {
+    }
+    CScriptBase* CreateInstance() override { return new T; }
+    void InitClass() override
+    {
+        if (CClassBase* parent = T::ParentClassRecord())
+            LinkNamespaceToParent(parent);
+        T::InitPersistFields();
+    }
+
+  private:
+    void LinkNamespaceToParent(CClassBase* parent);
+};
+
+// Out of line so the template needs no console header.
+void LinkClassNamespaces(CClassBase* parent, CClassBase* child);
+
+template <class T> void CClass<T>::LinkNamespaceToParent(CClassBase* parent)
+{
+    LinkClassNamespaces(parent, this);
+}

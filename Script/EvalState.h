@@ -1,0 +1,44 @@
+// The script evaluation state: the current object, the global variables and the call frames.
+#pragma once
+
+#include <string>
+
+#include "Common/DynamicArray.h"
+#include "Common/Types.h"
+#include "Script/VariableDictionary.h"
+
+class CObjectBase;
+class CNamespace;
+
+class CScriptEvalState
+{
+  public:
+    CScriptEvalState();
+    ~CScriptEvalState();
+    CScriptEvalState(const CScriptEvalState&) = delete;
+    CScriptEvalState& operator=(const CScriptEvalState&) = delete;
+
+    // Pushes an empty frame dictionary for the function scopeName of scopeNamespace.
+    void EnterFrame(const char* scopeName, CNamespace* scopeNamespace);
+    // Pops and frees the top frame; nothing when there is none.
+    void LeaveFrame();
+    RHXu32 FrameCount() const { return m_frames.Count(); }
+    // The innermost frame, or null outside every script function.
+    CVariableDictionary* TopFrame() { return m_frames.Empty() ? nullptr : m_frames.Last(); }
+    CVariableDictionary* Frame(RHXu32 index) { return m_frames[index]; }
+    // Frees every frame and every global variable.
+    void Reset();
+
+    // "->ns::fn" for each frame from the bottom up ("->fn" for a global function).
+    std::string BuildBacktrace() const;
+
+    CObjectBase* m_thisObject = nullptr;         // the object whose method runs
+    CVariableEntry* m_currentVariable = nullptr; // set by the interpreter's variable-name steps
+    CVariableDictionary m_globalVars;
+
+  private:
+    CDynamicArray<CVariableDictionary*> m_frames;
+};
+
+// The one evaluation state of the console.
+extern CScriptEvalState gEvalState;

@@ -1,0 +1,354 @@
+// Variable dictionaries: the global ("$") script variables and the local ("%") ones of each call frame.
+#include "Script/VariableDictionary.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+#include "Common/DynamicArray.h"
+#include "Common/FileStream.h"
+#include "Common/Memory.h"
+#include "Common/StringTable.h"
+#include "Common/StringUtil.h"
+#include "Platform/ConsoleOutput.h"
+#include "Script/ConsoleTypes.h"
+#include "Script/EvalState.h"
+#include "Script/Namespace.h"
+#include "Script/ScriptScanner.h"
+
+namespace
+{
+// The empty text every variable without a buffer points at; it is never written or freed.
+char gEmptyText[1] = "";
+
+int CompareVariableNames(const void* a, const void* b)
+{
+    return strcasecmp((*static_cast<CVariableEntry* const*>(a))->m_name,
+                      (*static_cast<CVariableEntry* const*>(b))->m_name);
+}
+} // namespace
+
+const char* CVariableEntry::AsText() const
+{
+    switch (m_type)
+    {
+    case kVariableString:
+        return m_stringValue;
+    case kVariableInt:
+        return Con::getTypedData(TypeS32, const_cast<RHXi32*>(&m_intValue), 0);
+    case kVariableFloat:
+        return Con::getTypedData(TypeF32, const_cast<RHXf32*>(&m_floatValue), 0);
+    default:
+        return Con::getTypedData(m_type, m_data, 0);
+    }
+}
+
+RHXi32 CVariableEntry::AsInt() const
+{
+    return IsBound() ? Con::readInt(AsText()) : m_intValue;
+}
+
+RHXf32 CVariableEntry::AsFloat() const
+{
+    return IsBound() ? static_cast<RHXf32>(Con::readNumber(AsText())) : m_floatValue;
+}
+
+void CVariableEntry::FreeString()
+{
+    if (m_stringValue != gEmptyText)
+        MemFree(m_stringValue);
+    m_stringValue = gEmptyText;
+    m_bufferSize = 0;
+}
+
+void CVariableEntry::SetText(const char* text)
+{
+    if (!text)
+        text = "";
+    if (IsBound())
+    {
+        Con::setTypedData(m_type, m_data, 0, 1, &text);
+        return;
+    }
+    const RHXf64 number = Con::readNumber(text);
+    m_floatValue = static_cast<RHXf32>(number);
+    m_intValue = Con::truncToInt(number);
+    m_type = kVariableString;
+    const std::size_t length = std::strlen(text);
+    if (length + 1 > m_bufferSize)
+    {
+        // Capacity grows in steps of 16: (length + 16) rounded down to a multiple of 16.
+        const RHXu32 capacity = static_cast<RHXu32>((length + 16) & ~static_cast<std::size_t>(15));
+        FreeString();
+        m_stringValue = static_cast<char*>(MEM_ALLOC(capacity));
+        m_bufferSize = capacity;
+    }
+    std::memcpy(m_stringValue, text, length + 1);
+}
+
+void CVariableEntry::SetInt(RHXi32 value)
+{
+    if (IsBound())
+    {
+        char text[16];
+        FormatString(text, sizeof text, "%d", value);
+        SetText(text);
+        return;
+    }
+    m_intValue = value;
+    // The float reading takes the bits as unsigned: -1 becomes 4294967295.0.
+    m_floatValue = static_cast<RHXf32>(static_cast<RHXu32>(value));
+    FreeString();
+    m_type = kVariableInt;
+}
+
+void CVariableEntry::SetFloat(RHXf32 value)
+{
+    if (IsBound())
+    {
+        char text[32];
+        FormatString(text, sizeof text, "%g", static_cast<double>(value));
+        SetText(text);
+        return;
+    }
+    m_floatValue = value;
+    m_intValue = Con::truncToInt(value);
+    FreeString();
+    m_type = kVariableFloat;
+}
+
+CVariableDictionary::CVariableDictionary(CScriptEvalState* state, const char* scopeName, CNamespace* scopeNamespace)
+    : m_state(state), m_scopeName(scopeName), m_scopeNamespace(scopeNamespace)
+{
+    m_buckets = static_cast<CVariableEntry**>(MEM_ALLOC(sizeof(CVariableEntry*) * m_bucketCount));
+    for (RHXu32 i = 0; i < m_bucketCount; ++i)
+        m_buckets[i] = nullptr;
+}
+
+CVariableDictionary::~CVariableDictionary()
+{
+    Clear();
+    MemFree(m_buckets);
+}
+
+RHXu32 CVariableDictionary::BucketOf(const char* name) const
+{
+    return static_cast<RHXu32>((reinterpret_cast<std::uintptr_t>(name) / 4) % m_bucketCount);
+}
+
+CVariableEntry* CVariableDictionary::Find(const char* name) const
+{
+    for (CVariableEntry* e = m_buckets[BucketOf(name)]; e; e = e->m_next)
+        if (e->m_name == name)
+            return e;
+    return nullptr;
+}
+
+CVariableEntry* CVariableDictionary::FindOrAdd(const char* name)
+{
+    if (CVariableEntry* e = Find(name))
+        return e;
+    auto* e = static_cast<CVariableEntry*>(MEM_ALLOC(sizeof(CVariableEntry)));
+    *e = CVariableEntry{name, nullptr, kVariableString, gEmptyText, 0, 0.0f, 0, nullptr};
+    const RHXu32 bucket = BucketOf(name);
+    e->m_next = m_buckets[bucket];
+    m_buckets[bucket] = e;
+    if (++m_entryCount > 2 * m_bucketCount)
+        Rehash(4 * m_bucketCount - 1);
+    return e;
+}
+
+void CVariableDictionary::Rehash(RHXu32 newCount)
+{
+    auto** buckets = static_cast<CVariableEntry**>(MEM_ALLOC(sizeof(CVariableEntry*) * newCount));
+    for (RHXu32 i = 0; i < newCount; ++i)
+        buckets[i] = nullptr;
+    for (RHXu32 i = 0; i < m_bucketCount; ++i)
+    {
+        CVariableEntry* e = m_buckets[i];
+        while (e)
+        {
+            CVariableEntry* next = e->m_next;
+            const RHXu32 bucket = static_cast<RHXu32>((reinterpret_cast<std::uintptr_t>(e->m_name) / 4) % newCount);
+            e->m_next = buckets[bucket];
+            buckets[bucket] = e;
+            e = next;
+        }
+    }
+    MemFree(m_buckets);
+    m_buckets = buckets;
+    m_bucketCount = newCount;
+}
+
+void CVariableDictionary::Remove(CVariableEntry* entry)
+{
+    for (CVariableEntry** link = &m_buckets[BucketOf(entry->m_name)]; *link; link = &(*link)->m_next)
+        if (*link == entry)
+        {
+            *link = entry->m_next;
+            --m_entryCount;
+            if (m_state && m_state->m_currentVariable == entry)
+                m_state->m_currentVariable = nullptr;
+            entry->FreeString();
+            MemFree(entry);
+            return;
+        }
+}
+
+bool CVariableDictionary::RemoveByName(const char* name)
+{
+    CVariableEntry* e = Find(name);
+    if (!e)
+        return false;
+    Remove(e);
+    return true;
+}
+
+const char* CVariableDictionary::GetValueText(const char* name, bool* found) const
+{
+    const CVariableEntry* e = Find(name);
+    if (found)
+        *found = e != nullptr;
+    return e ? e->AsText() : "";
+}
+
+void CVariableDictionary::SetValueText(const char* name, const char* text)
+{
+    SetEntryText(FindOrAdd(name), text);
+}
+
+void CVariableDictionary::SetEntryText(CVariableEntry* entry, const char* text)
+{
+    if (!text)
+        text = "";
+    if (!entry->IsBound() && !text[0] && entry->m_name[0] == '$')
+    {
+        Remove(entry);
+        return;
+    }
+    entry->SetText(text);
+}
+
+CVariableEntry* CVariableDictionary::BindEntry(const char* name, RHXi32 consoleType, void* data)
+{
+    std::string prefixed;
+    if (name[0] != '$')
+        prefixed = "$";
+    prefixed += name;
+    const char* interned = gStringTable->Intern(prefixed.c_str());
+    CVariableEntry* e = FindOrAdd(interned);
+    e->FreeString();
+    e->m_type = consoleType;
+    e->m_data = data;
+    return e;
+}
+
+void CVariableDictionary::DeleteMatching(const char* pattern)
+{
+    if (!pattern)
+        return;
+    for (RHXu32 i = 0; i < m_bucketCount; ++i)
+    {
+        CVariableEntry* e = m_buckets[i];
+        while (e)
+        {
+            CVariableEntry* next = e->m_next;
+            if (MatchWildcard(pattern, e->m_name, false))
+                Remove(e);
+            e = next;
+        }
+    }
+}
+
+bool CVariableDictionary::ExportMatching(const char* pattern, const char* fileName, bool append)
+{
+    if (!pattern)
+        return false;
+    CDynamicArray<CVariableEntry*> matches;
+    ForEach(
+        [&](CVariableEntry* e)
+        {
+            if (MatchWildcard(pattern, e->m_name, false))
+                matches.PushBack(e);
+        });
+    if (matches.Count() > 1)
+        QuickSort(matches.Data(), matches.Count(), sizeof(CVariableEntry*), CompareVariableNames);
+
+    CFileStream file;
+    if (fileName)
+    {
+        if (!file.Open(fileName, append ? CFileStream::ModeReadWrite : CFileStream::ModeWrite))
+        {
+            Con::error("Unable to Open file '%s for writing.", fileName);
+            return false;
+        }
+        if (append)
+            file.SetPosition(file.GetStreamSize());
+    }
+    const char* lineEnd = fileName ? "\r\n" : "";
+    std::string line;
+    std::string escaped;
+    for (CVariableEntry* e : matches)
+    {
+        // Lines are built whole, however long the value is.
+        char number[48];
+        line = e->m_name;
+        if (e->m_type == kVariableInt)
+        {
+            FormatString(number, sizeof number, " = %d;", e->m_intValue);
+            line += number;
+        }
+        else if (e->m_type == kVariableFloat)
+        {
+            FormatString(number, sizeof number, " = %g;", static_cast<double>(e->m_floatValue));
+            line += number;
+        }
+        else
+        {
+            const char* value = e->AsText();
+            escaped.resize(std::strlen(value) * 4 + 1);
+            char* end = ExpandEscapes(escaped.data(), value);
+            line += " = \"";
+            line.append(escaped.data(), static_cast<std::size_t>(end - escaped.data()));
+            line += "\";";
+        }
+        line += lineEnd;
+        if (fileName)
+            file.Write(static_cast<RHXu32>(line.size()), line.data());
+        else
+            Con::printf("%s", line.c_str());
+    }
+    return true;
+}
+
+const char* CVariableDictionary::CompleteName(const char* text, RHXu32 prefixLength, bool forward) const
+{
+    const char* best = nullptr;
+    ForEach(
+        [&](const CVariableEntry* e)
+        {
+            if (IsBetterCompletion(e->m_name, text, prefixLength, forward, best))
+                best = e->m_name;
+        });
+    return best;
+}
+
+void CVariableDictionary::Clear()
+{
+    for (RHXu32 i = 0; i < m_bucketCount; ++i)
+    {
+        CVariableEntry* e = m_buckets[i];
+        while (e)
+        {
+            CVariableEntry* next = e->m_next;
+            if (m_state && m_state->m_currentVariable == e)
+                m_state->m_currentVariable = nullptr;
+            e->FreeString();
+            MemFree(e);
+            e = next;
+        }
+        m_buckets[i] = nullptr;
+    }
+    m_entryCount = 0;
+}

@@ -1,0 +1,1 @@
+zev_fuzz(fuzz_ConsoleTypes ConsoleTypesFuzz.cpp LIBS Script)

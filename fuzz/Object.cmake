@@ -1,0 +1,1 @@
+zev_fuzz(fuzz_ObjectLookup ObjectLookupFuzz.cpp LIBS Script)

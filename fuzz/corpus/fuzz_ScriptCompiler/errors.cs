@@ -1,0 +1,3 @@
+function broken( {
+%a = "unterminated
+$b = \x;

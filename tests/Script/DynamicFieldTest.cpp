@@ -1,0 +1,123 @@
+// Dynamic fields and the field gates: set, replace, remove, indexed names, copies, locked and hidden.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Common/StringTable.h"
+#include "Script/DynamicFieldDictionary.h"
+#include "Script/ObjectBase.h"
+
+namespace
+{
+const char* Name(const char* text)
+{
+    return gStringTable->Intern(text);
+}
+
+TEST(DynamicFieldTest, setReplaceAndRemoveByEmptyValue)
+{
+    CObjectBase object;
+    EXPECT_EQ(object.GetDynamicFields(), nullptr);
+    EXPECT_STREQ(object.GetFieldText(Name("speed"), nullptr), "");
+    object.SetFieldText(Name("speed"), nullptr, "12");
+    ASSERT_NE(object.GetDynamicFields(), nullptr);
+    EXPECT_STREQ(object.GetFieldText(Name("SPEED"), nullptr), "12"); // names are interned case-insensitively
+    object.SetFieldText(Name("speed"), nullptr, "13");
+    EXPECT_STREQ(object.GetFieldText(Name("speed"), nullptr), "13");
+    EXPECT_EQ(object.GetDynamicFields()->Count(), 1u);
+    object.SetFieldText(Name("speed"), nullptr, object.GetFieldText(Name("speed"), nullptr)); // its own text
+    EXPECT_STREQ(object.GetFieldText(Name("speed"), nullptr), "13");
+    object.SetFieldText(Name("speed"), nullptr, "");
+    EXPECT_STREQ(object.GetFieldText(Name("speed"), nullptr), "");
+    EXPECT_EQ(object.GetDynamicFields()->Count(), 0u);
+    object.SetFieldText(Name("never"), nullptr, ""); // removing what is not there
+    EXPECT_EQ(object.GetDynamicFields()->Count(), 0u);
+    object.SetFieldText(nullptr, nullptr, "x");
+    EXPECT_STREQ(object.GetFieldText(nullptr, nullptr), "");
+}
+
+TEST(DynamicFieldTest, anIndexTextIsAppendedToTheName)
+{
+    CObjectBase object;
+    object.SetFieldText(Name("color"), "2", "red");
+    EXPECT_STREQ(object.GetFieldText(Name("color2"), nullptr), "red");
+    EXPECT_STREQ(object.GetFieldText(Name("Color"), "2"), "red");
+    EXPECT_STREQ(object.GetFieldText(Name("color"), nullptr), "");
+    object.SetFieldText(Name("cell"), "1_2", "grid");
+    EXPECT_STREQ(object.GetFieldText(Name("cell1_2"), nullptr), "grid");
+}
+
+TEST(DynamicFieldTest, closedGateIgnoresAssignmentsAndReadsEmpty)
+{
+    CObjectBase object;
+    object.SetFieldText(Name("kept"), nullptr, "yes");
+    object.ClearFlags(ObjectFlags::DynamicFieldsOpen);
+    EXPECT_STREQ(object.GetFieldText(Name("kept"), nullptr), "");
+    object.SetFieldText(Name("other"), nullptr, "no");
+    object.SetFlags(ObjectFlags::DynamicFieldsOpen);
+    EXPECT_STREQ(object.GetFieldText(Name("kept"), nullptr), "yes");
+    EXPECT_STREQ(object.GetFieldText(Name("other"), nullptr), "");
+}
+
+TEST(DynamicFieldTest, manyFieldsShareBucketsAndKeepTheirValues)
+{
+    CObjectBase object;
+    for (int i = 0; i < 100; ++i)
+        object.SetFieldText(Name(("f" + std::to_string(i)).c_str()), nullptr, std::to_string(i * 7).c_str());
+    for (int i = 0; i < 100; i += 3)
+        object.SetFieldText(Name(("f" + std::to_string(i)).c_str()), nullptr, "");
+    RHXu32 chained = 0;
+    for (RHXu32 b = 0; b < DynamicFieldDictionary::kBucketCount; ++b)
+        for (const auto* e = object.GetDynamicFields()->Bucket(b); e; e = e->next)
+            ++chained;
+    EXPECT_EQ(chained, object.GetDynamicFields()->Count());
+    for (int i = 0; i < 100; ++i)
+    {
+        const std::string expected = i % 3 == 0 ? "" : std::to_string(i * 7);
+        EXPECT_EQ(object.GetFieldText(Name(("f" + std::to_string(i)).c_str()), nullptr), expected) << i;
+    }
+}
+
+TEST(DynamicFieldTest, copyFieldsFromReplacesTheDictionaryWithCopies)
+{
+    CObjectBase parent;
+    parent.SetFieldText(Name("shared"), nullptr, "parent");
+    parent.SetFieldText(Name("only"), nullptr, "p");
+    CObjectBase child;
+    child.SetFieldText(Name("mine"), nullptr, "lost");
+    child.CopyFieldsFrom(&parent);
+    EXPECT_STREQ(child.GetFieldText(Name("shared"), nullptr), "parent");
+    EXPECT_STREQ(child.GetFieldText(Name("only"), nullptr), "p");
+    EXPECT_STREQ(child.GetFieldText(Name("mine"), nullptr), "");
+    parent.SetFieldText(Name("shared"), nullptr, "changed");
+    EXPECT_STREQ(child.GetFieldText(Name("shared"), nullptr), "parent");
+    CObjectBase bare;
+    child.CopyFieldsFrom(&bare); // a parent without dynamic fields leaves them
+    EXPECT_STREQ(child.GetFieldText(Name("only"), nullptr), "p");
+}
+
+TEST(DynamicFieldTest, lockedAndHiddenFollowTheBoolRule)
+{
+    struct Case
+    {
+        const char* text;
+        bool expected;
+    };
+    const Case cases[] = {{"true", true}, {"TRUE", true}, {"1", true}, {"-2.5", true},  {"0", false},
+                          {"0.0", false}, {"yes", false}, {"", false}, {"false", false}};
+    for (const Case& c : cases)
+    {
+        CObjectBase object;
+        object.SetFieldText(Name("locked"), nullptr, c.text);
+        object.SetFieldText(Name("hidden"), nullptr, c.text);
+        EXPECT_EQ(object.IsLocked(), c.expected) << c.text;
+        EXPECT_EQ(object.IsHidden(), c.expected) << c.text;
+    }
+    CObjectBase object;
+    object.SetLocked(true);
+    EXPECT_STREQ(object.GetFieldText(Name("locked"), nullptr), "true");
+    object.SetHidden(false);
+    EXPECT_STREQ(object.GetFieldText(Name("hidden"), nullptr), "false");
+    EXPECT_FALSE(object.IsHidden());
+}
+} // namespace
