@@ -13,6 +13,7 @@
 #include "Graphics/GrafX/GLLog.h"
 #include "Platform/Processor.h"
 #include "Platform/ResourceManager.h"
+#include "Script/Console.h"
 #include "Video/VideoDevice.h"
 
 CardProfileConfigVars CardProfileConfig;
@@ -199,6 +200,18 @@ bool RunDriverScript(const char* name)
     return gEvaluator(name, text.data());
 }
 
+namespace
+{
+void AddCardProfileFunction(CObjectBase*, RHXi32 argc, const char** argv)
+{
+    addCardProfile(argc, argv);
+}
+void AddOSCardProfileFunction(CObjectBase*, RHXi32 argc, const char** argv)
+{
+    addOSCardProfile(argc, argv);
+}
+} // namespace
+
 RHXi32 CardCapabilityScore(const GLExtensionFlags& f)
 {
     return 5 * (5 * (RHXi32(f.hasMultitexture) + 1) + 2 * RHXi32(f.hasNVVertexArrayRange) +
@@ -235,6 +248,13 @@ bool ApplyCardProfiles(const char* vendor, const char* renderer)
     renderer = renderer ? renderer : "";
     FreeCardProfiles();
     FreeOSCardProfiles();
+    if (Con::isActive())
+    {
+        Con::addVoidFunction("addCardProfile", AddCardProfileFunction, kAddCardProfileUsage, kAddCardProfileArgs,
+                             kAddCardProfileArgs);
+        Con::addVoidFunction("addOSCardProfile", AddOSCardProfileFunction, kAddOSCardProfileUsage,
+                             kAddOSCardProfileArgs, kAddOSCardProfileArgs);
+    }
 
     // 1-2. The profile scripts (the script layer registers addCardProfile and addOSCardProfile).
     RunDriverScript("CardProfiles.spt");

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "Graphics/GrafX/GLLog.h"
+#include "Script/ConsoleFunctionDecl.h"
 
 namespace GraphicsQuality
 {
@@ -163,3 +164,13 @@ bool SetGraphicsQuality(RHXi32 argc, const char* const* argv)
     GraphicsQuality::applyPreset(GraphicsQuality::parseLevel(argv[1]));
     return true;
 }
+
+namespace
+{
+void SetGraphicsQualityFunction(CObjectBase*, RHXi32 argc, const char** argv)
+{
+    SetGraphicsQuality(argc, argv);
+}
+const CConsoleFunctionDecl gSetGraphicsQualityDecl(nullptr, "SetGraphicsQuality", SetGraphicsQualityFunction,
+                                                   kSetGraphicsQualityUsage, 2, 2);
+} // namespace

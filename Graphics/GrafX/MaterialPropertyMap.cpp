@@ -8,6 +8,7 @@
 
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GLLog.h"
+#include "Script/ConsoleFunctionDecl.h"
 
 namespace
 {
@@ -131,3 +132,14 @@ bool addMaterialMapping(RHXi32 argc, const char* const* argv)
     map->addMapping(argc - 1, argv + 1);
     return true;
 }
+
+namespace
+{
+bool AddMaterialMappingFunction(CObjectBase*, RHXi32 argc, const char** argv)
+{
+    return addMaterialMapping(argc, argv);
+}
+const CConsoleFunctionDecl gAddMaterialMappingDecl(nullptr, "addMaterialMapping", AddMaterialMappingFunction,
+                                                   kAddMaterialMappingUsage, kAddMaterialMappingMinArgs,
+                                                   kAddMaterialMappingMaxArgs);
+} // namespace

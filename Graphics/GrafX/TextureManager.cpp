@@ -11,6 +11,9 @@
 #include "Graphics/GrafX/GLLog.h"
 #include "Graphics/GrafX/GraphicsQuality.h"
 #include "Platform/ResourceManager.h"
+#include "Script/Console.h"
+#include "Script/ConsoleFunctionDecl.h"
+#include "Script/ConsoleTypes.h"
 
 bool UseReducedTexture = false;
 
@@ -467,6 +470,14 @@ void CTextureManager::init()
     gState.entryCount = 0;
     gState.zombified = false;
     gState.resurrecting = false;
+    if (Con::isActive())
+        bindConsoleVariables();
+}
+
+void CTextureManager::bindConsoleVariables()
+{
+    Con::bindVariable("Config::OpenGL::force16BitTexture", TypeBool, &gGLConfig.force16BitTexture);
+    Con::bindVariable("Config::OpenGL::forcePalettedTexture", TypeBool, &gGLConfig.forcePalettedTexture);
 }
 
 void CTextureManager::releaseAll()
@@ -1051,3 +1062,14 @@ void flushTextureCache()
 void clearTextureHolds(const char* /*name*/)
 {
 }
+
+namespace
+{
+// flushTextureCache() is the shell's script function; clearTextureHolds() belongs here.
+void ClearTextureHoldsFunction(CObjectBase*, RHXi32 argc, const char** argv)
+{
+    clearTextureHolds(argc > 1 ? argv[1] : nullptr);
+}
+const CConsoleFunctionDecl gClearTextureHoldsDecl(nullptr, "clearTextureHolds", ClearTextureHoldsFunction,
+                                                  "clearTextureHolds()", 1, 1);
+} // namespace

@@ -121,7 +121,10 @@ class CTextureManager
     // A reduced texture starts this many levels below the first uploaded one.
     static constexpr RHXu32 kReducedLevelSkip = 4;
 
+    // Also binds $Config::OpenGL::force16BitTexture and forcePalettedTexture when the console runs.
     static void init();
+    // Binds the two force variables (for a console started after init).
+    static void bindConsoleVariables();
     // Shutdown, first step: drops every GL texture and bitmap, keeping the entries.
     static void releaseAll();
     // Shutdown, second step: frees every entry and the bucket table.

@@ -14,6 +14,8 @@
 #include "Common/StringTable.h"
 #include "Platform/Processor.h"
 #include "Platform/ResourceManager.h"
+#include "Script/Console.h"
+#include "Script/ConsoleTypes.h"
 #include "TempDir.h"
 #include "Video/CardProfiles.h"
 #include "Video/VideoDevice.h"
@@ -53,7 +55,10 @@ bool EvaluateCalls(const char* scriptName, const char* text)
         std::vector<const char*> argv;
         for (const std::string& a : args)
             argv.push_back(a.c_str());
-        if (function == "addCardProfile")
+        // With the console running, the calls go through the functions the pass registered.
+        if (Con::isActive())
+            Con::executeGlobal(RHXi32(argv.size()), argv.data());
+        else if (function == "addCardProfile")
             addCardProfile(RHXi32(argv.size()), argv.data());
         else if (function == "addOSCardProfile")
             addOSCardProfile(RHXi32(argv.size()), argv.data());
@@ -154,6 +159,20 @@ TEST_F(CardProfilesTest, theFirstMatchingProfileSetsTheSwitchesAndNamesTheQualit
     EXPECT_EQ(CardProfileConfig.defaultsRenderer, "llvmpipe (LLVM 15.0.6, 256 bits)");
     EXPECT_EQ(CardProfileCount(), 0u);
     EXPECT_EQ(OSCardProfileCount(), 0u);
+}
+
+TEST_F(CardProfilesTest, withTheConsoleTheScriptsCallTheFunctionsThePassRegistered)
+{
+    Con::registerBuiltinTypes();
+    Con::init();
+    Install(kMesaProfiles);
+    ASSERT_TRUE(ApplyCardProfiles("Mesa/X.org", "llvmpipe"));
+    EXPECT_TRUE(Con::isFunction("addCardProfile"));
+    EXPECT_TRUE(Con::isFunction("addOSCardProfile"));
+    EXPECT_EQ(QualityScriptRun(), "MesaQuality.spt");
+    EXPECT_FALSE(VideoConfig.safeModeOn);
+    EXPECT_FALSE(CardProfileConfig.allowOpenGL);
+    Con::shutdown();
 }
 
 TEST_F(CardProfilesTest, aStarRendererMatchesEveryRendererOfItsVendor)
