@@ -204,7 +204,9 @@ TEST_F(ShaderManagerTest, aProgramDrawsAndDrawsAgainAfterANewContext)
     auto isProgram = reinterpret_cast<PFNGLISPROGRAMPROC>(GLActiveTable.wglGetProcAddress("glIsProgram"));
     ASSERT_NE(isProgram, nullptr);
     if (before != shader->program)
+    {
         EXPECT_FALSE(isProgram(before));
+    }
     EXPECT_TRUE(isProgram(shader->program));
 }
 

@@ -53,7 +53,9 @@ TEST_P(MaterialListRead, readsEitherFormAndStripsDirectories)
     list.addMaterial("old"); // a read starts from an empty list
     EXPECT_EQ(ReadBytes(list, c.bytes), c.ok) << c.what;
     if (c.ok)
+    {
         EXPECT_EQ(Names(list), c.names) << c.what;
+    }
 }
 
 Bytes Text(const std::string& s)
