@@ -177,9 +177,9 @@ ResourceCreateFunction CResourceManager::FindLoader(const char* fileName) const
 
 void CResourceManager::SetModPaths(RHXu32 count, const char* const* names)
 {
-    for (CResourceEntry* entry = FirstEntry(); entry; entry = NextEntry(entry))
-        entry->kind = CResourceEntry::KindStale;
-
+    // The names are checked first: a call that keeps none changes nothing, so the files already
+    // known stay readable.
+    std::vector<const char*> accepted;
     std::string kept;
     for (RHXu32 i = 0; i < count; ++i)
     {
@@ -187,7 +187,7 @@ void CResourceManager::SetModPaths(RHXu32 count, const char* const* names)
         // "." is the process's current directory, whichever it is when the paths are set.
         if (name && *name && DirectoryHasSubfolder(".", name))
         {
-            AddDirectory(name);
+            accepted.push_back(name);
             if (!kept.empty())
                 kept += ';';
             kept += name;
@@ -195,14 +195,25 @@ void CResourceManager::SetModPaths(RHXu32 count, const char* const* names)
         else
             Con::error("Error! invalid mod path directory name: '%s'", name ? name : "");
     }
-    if (kept.empty())
+    if (accepted.empty())
         return;
+
+    // Only loose files depend on the folders: they are marked stale and the scan takes back every
+    // one whose file is still there. Package entries read through their volumes and instances
+    // entered by AddInstance have no file of their own, so a rescan leaves them alone.
+    for (CResourceEntry* entry = FirstEntry(); entry; entry = NextEntry(entry))
+        if (entry->kind == CResourceEntry::KindLoose)
+            entry->kind = CResourceEntry::KindStale;
+    for (const char* name : accepted)
+        AddDirectory(name);
     m_modPaths = kept;
     m_modPathsSet = true;
+    // What is still stale has no file below the mod paths any more. An entry that is loaded or
+    // referenced stays (stale, so it reads nothing) until its holders let it go and it is purged.
     for (CResourceEntry* entry = FirstEntry(); entry;)
     {
         CResourceEntry* next = NextEntry(entry);
-        if (entry->kind == CResourceEntry::KindStale && !entry->instance)
+        if (entry->kind == CResourceEntry::KindStale && !entry->instance && entry->refCount == 0)
             DestroyEntry(entry);
         entry = next;
     }
@@ -216,14 +227,39 @@ void CResourceManager::AddDirectory(const char* name)
     {
         const DiskFileRecord& file = files[i];
         const ResourceKey key = MakeResourceKey(file.path, file.fileName);
-        if (FindKey(key))
+        if (CResourceEntry* known = FindKey(key))
+        {
+            // A file found again by a rescan is a loose file once more; one that appeared where
+            // the package has an entry overrides the packaged copy, as at start-up. A loose file
+            // already taken back (a folder named twice) or an added instance is left as it is.
+            if (known->kind == CResourceEntry::KindStale || known->kind == CResourceEntry::KindPackage)
+            {
+                MakeLoose(known, file.path, file.fileName);
+                known->size = file.size;
+                known->spare = file.size;
+            }
             continue;
+        }
         CResourceEntry* entry = AddEntry(key, CResourceEntry::KindLoose);
         entry->directory = file.path;
         entry->fileName = file.fileName;
         entry->size = file.size;
         entry->spare = file.size;
     }
+}
+
+void CResourceManager::MakeLoose(CResourceEntry* entry, const char* directory, const char* fileName)
+{
+    if (entry->kind == CResourceEntry::KindPackage)
+    {
+        // The reader of the old volume is let go; the CRC was that of the packaged copy.
+        entry->volume.Reset();
+        entry->offset = 0;
+        entry->crc = 0xFFFFFFFFu;
+    }
+    entry->kind = CResourceEntry::KindLoose;
+    entry->directory = directory;
+    entry->fileName = fileName;
 }
 
 void CResourceManager::SetWritePaths(const char* paths)
@@ -592,16 +628,16 @@ bool CResourceManager::OpenFileForWrite(CFileStream& stream, const char* path, R
         entry = AddEntry(key, CResourceEntry::KindLoose);
         SplitPath(canonical.c_str(), &entry->directory, &entry->fileName);
     }
-    else if (entry->kind == CResourceEntry::KindPackage)
+    else if (entry->kind == CResourceEntry::KindPackage || entry->kind == CResourceEntry::KindStale)
     {
-        // The file now exists on disk and overrides the packaged copy, for the rest of this run as
-        // after a restart; the reader of its old volume is let go.
-        entry->kind = CResourceEntry::KindLoose;
-        entry->volume.Reset();
-        entry->offset = 0;
-        entry->size = 0;
-        entry->crc = 0xFFFFFFFFu;
-        SplitPath(canonical.c_str(), &entry->directory, &entry->fileName);
+        // The file now exists on disk: it overrides the packaged copy, for the rest of this run as
+        // after a restart, and a stale entry (its file had gone) reads it again.
+        const char* directory = nullptr;
+        const char* fileName = nullptr;
+        SplitPath(canonical.c_str(), &directory, &fileName);
+        if (entry->kind == CResourceEntry::KindPackage)
+            entry->size = 0;
+        MakeLoose(entry, directory, fileName);
     }
     return true;
 }

@@ -89,8 +89,9 @@ class CResourceManager
     // extension wins.
     void RegisterExtension(const char* extension, ResourceCreateFunction create);
     // Scans the named folders of the current directory into the file table; names that are not
-    // folders there are reported and skipped. Entries from before become stale and, when at least
-    // one name was kept, those without an instance are removed.
+    // folders there are reported and skipped, and when none is kept nothing changes. A rescan keeps
+    // the loose files still found, adds new ones and removes those whose files are gone, except
+    // entries still loaded or referenced, which stay stale (readable no more) until purged.
     void SetModPaths(RHXu32 count, const char* const* names);
     // The ";"-separated folders to which writes are limited further (up to 1,023 characters).
     void SetWritePaths(const char* paths);
@@ -200,6 +201,8 @@ class CResourceManager
     void PushPurge(CResourceEntry* entry);
     void DestroyEntry(CResourceEntry* entry);
     void AddDirectory(const char* name);
+    // Turns a package or stale entry into the loose file at directory/fileName (both interned).
+    void MakeLoose(CResourceEntry* entry, const char* directory, const char* fileName);
     void FormatFullPath(const CResourceEntry* entry, char* buffer, RHXu32 bufferSize) const;
 
     char m_writePaths[kWritePathListSize] = {};

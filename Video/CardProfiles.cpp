@@ -173,6 +173,11 @@ void SetDriverScriptEvaluator(DriverScriptEvaluator evaluator)
     gEvaluator = evaluator;
 }
 
+bool CanRunDriverScripts()
+{
+    return gEvaluator || Con::isActive();
+}
+
 bool RunDriverScript(const char* name)
 {
     if (!name || !gResourceManager)
@@ -191,13 +196,17 @@ bool RunDriverScript(const char* name)
     std::vector<char> text(size + 1, 0);
     if (size && !stream->Read(size, text.data()))
         return false;
-    if (!gEvaluator)
+    if (gEvaluator)
+        return gEvaluator(name, text.data());
+    if (!Con::isActive())
     {
-        // Not available yet: evaluating needs the script interpreter.
-        GLLogWarning("Driver script %s not run: no script interpreter", path);
+        GLLogWarning("Driver script %s not run: the console is not running", path);
         return false;
     }
-    return gEvaluator(name, text.data());
+    // Compiled under its path, so that errors name the file and "./" in it means "3DDriver/". A
+    // script that does not compile is reported by the compiler and runs nothing.
+    Con::evaluate(text.data(), false, path);
+    return true;
 }
 
 namespace
@@ -237,11 +246,11 @@ const char* QualityScriptForScore(RHXi32 total)
 
 bool ApplyCardProfiles(const char* vendor, const char* renderer)
 {
-    if (!gEvaluator)
+    if (!CanRunDriverScripts())
     {
-        // Not available yet: the profile and quality scripts need the script interpreter, so the
-        // pass leaves every switch as it is and reports that it did not run.
-        GLLogWarning("Card profiles not applied: no script interpreter");
+        // The profile and quality scripts need the console, so the pass leaves every switch as it
+        // is and reports that it did not run.
+        GLLogWarning("Card profiles not applied: the console is not running");
         return false;
     }
     vendor = vendor ? vendor : "";
@@ -256,7 +265,7 @@ bool ApplyCardProfiles(const char* vendor, const char* renderer)
                              kAddOSCardProfileArgs, kAddOSCardProfileArgs);
     }
 
-    // 1-2. The profile scripts (the script layer registers addCardProfile and addOSCardProfile).
+    // 1-2. The profile scripts, which call the two functions registered above.
     RunDriverScript("CardProfiles.spt");
     const char* processorName = gProcessor.name ? gProcessor.name : "";
     const char* processorWord = std::strstr(processorName, "AMD") ? "AMD" : "Intel";

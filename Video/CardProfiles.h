@@ -48,14 +48,18 @@ void FreeOSCardProfiles();
 RHXu32 CardProfileCount();
 RHXu32 OSCardProfileCount();
 
-// Evaluates the text of a driver script; the script layer registers it (Con::callFunction of
-// "eval"). Returns whether the text was evaluated.
+// Evaluates the text of a driver script in place of the console; returns whether the text was
+// evaluated. Null (the default) runs the scripts through the console (Con::evaluate); tests set
+// their own.
 using DriverScriptEvaluator = bool (*)(const char* scriptName, const char* text);
 void SetDriverScriptEvaluator(DriverScriptEvaluator evaluator);
+// Whether driver scripts can run: an evaluator is set or the console is active.
+bool CanRunDriverScripts();
 
-// Opens kDriverScriptFolder + name through the resource manager, reads it whole and hands it to the
-// evaluator. A missing file is skipped silently (false). Without a registered evaluator the script
-// cannot run: false, with a console line, because the script engine is not part of the program yet.
+// Opens kDriverScriptFolder + name through the resource manager, reads it whole and evaluates it
+// (through the evaluator when one is set, else through the console). A missing file is skipped
+// silently (false). Without an evaluator and with the console stopped the script cannot run: false,
+// with a console line.
 bool RunDriverScript(const char* name);
 
 // The capability score of a driver: 5 x (5 x (multitexture + 1) + 2 x vertex-array-range
@@ -71,6 +75,6 @@ const char* QualityScriptForScore(RHXi32 total);
 
 // Runs the profile scripts for the driver's vendor and renderer texts, sets the rendering switches,
 // runs the chosen quality script and records the driver. True when the pass ran (a missing driver
-// script is skipped). False, with nothing changed, while no evaluator is registered: without the
-// script interpreter the pass cannot run its scripts.
+// script is skipped). False, with nothing changed, while the scripts cannot run
+// (CanRunDriverScripts).
 bool ApplyCardProfiles(const char* vendor, const char* renderer);

@@ -191,6 +191,100 @@ TEST_F(ResourceManagerTest, settingModPathsAgainDropsStaleEntriesWithoutInstance
     EXPECT_STREQ(gResourceManager->GetLastModPath(), "Log");
 }
 
+TEST_F(ResourceManagerTest, rescanKeepsFilesStillThereAndDropsOnlyUnreferencedOnesThatAreGone)
+{
+    gResourceManager->RegisterExtension(".tst", LoadTest);
+    m_dir.WriteFile("Data/same.tst", "same");
+    m_dir.WriteFile("Data/gone.tst", "gone");
+    m_dir.WriteFile("Data/held.tst", "held");
+    m_dir.WriteFile("Data/heldgone.tst", "heldgone");
+    const char* data[] = {"Data"};
+    gResourceManager->SetModPaths(1, data);
+    CResourceRef held(gResourceManager->Load("Data/held.tst"));
+    CResourceRef heldGone(gResourceManager->Load("Data/heldgone.tst"));
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(heldGone);
+    CResourceEntry* heldEntry = held.GetEntry();
+
+    std::filesystem::remove(m_dir.Path("Data/gone.tst"));
+    std::filesystem::remove(m_dir.Path("Data/heldgone.tst"));
+    m_dir.WriteFile("Data/new.tst", "new!");
+    gResourceManager->SetModPaths(1, data);
+
+    // Unchanged and new files are loose files that read; the removed one is gone.
+    for (const char* path : {"Data/same.tst", "Data/new.tst"})
+    {
+        SCOPED_TRACE(path);
+        CResourceEntry* e = gResourceManager->Find(path);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->kind, CResourceEntry::KindLoose);
+        CStreamGuard stream(gResourceManager->OpenStream(path));
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(stream->GetStatus(), CStream::StreamOk);
+    }
+    EXPECT_EQ(gResourceManager->GetSize("Data/new.tst"), 4u);
+    EXPECT_FALSE(gResourceManager->Exists("Data/gone.tst"));
+    // A referenced entry whose file is still there is the same loose entry with its instance.
+    EXPECT_EQ(gResourceManager->Find("Data/held.tst"), heldEntry);
+    EXPECT_EQ(heldEntry->kind, CResourceEntry::KindLoose);
+    EXPECT_EQ(held.Get<TestResource>()->bytes, "held");
+    // A referenced entry whose file is gone stays for its holder, stale, and goes at the purge
+    // after its last reference.
+    CResourceEntry* stale = gResourceManager->Find("Data/heldgone.tst");
+    ASSERT_EQ(stale, heldGone.GetEntry());
+    EXPECT_EQ(stale->kind, CResourceEntry::KindStale);
+    EXPECT_EQ(heldGone.Get<TestResource>()->bytes, "heldgone");
+    heldGone.Release();
+    held.Release();
+    gResourceManager->Purge();
+    EXPECT_FALSE(gResourceManager->Exists("Data/heldgone.tst"));
+    EXPECT_TRUE(gResourceManager->Exists("Data/held.tst"));
+    EXPECT_EQ(gDestroyed, 2);
+
+    // An entry that is only cached (count 0, instance kept for the purge) is taken back as well,
+    // and loading it again needs no second read.
+    const int loads = gLoads;
+    CResourceRef cached(gResourceManager->Load("Data/same.tst"));
+    cached.Release();
+    gResourceManager->SetModPaths(1, data);
+    CResourceRef again(gResourceManager->Load("Data/same.tst"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again.Get<TestResource>()->bytes, "same");
+    EXPECT_EQ(gLoads, loads + 1);
+    EXPECT_EQ(gResourceManager->EntryCount(), 3u);
+}
+
+TEST_F(ResourceManagerTest, rescanThatKeepsNoFolderLeavesFilesReadableAndWritingRevivesAStaleEntry)
+{
+    gResourceManager->RegisterExtension(".tst", LoadTest);
+    m_dir.WriteFile("Data/a.tst", "a");
+    m_dir.WriteFile("Data/b.tst", "b");
+    const char* data[] = {"Data"};
+    gResourceManager->SetModPaths(1, data);
+    const char* none[] = {"Missing"};
+    gResourceManager->SetModPaths(1, none);
+    CResourceEntry* a = gResourceManager->Find("Data/a.tst");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->kind, CResourceEntry::KindLoose);
+
+    // b is held while its file is removed and rescanned away; writing it again makes it read.
+    CResourceRef held(gResourceManager->Load("Data/b.tst"));
+    ASSERT_TRUE(held);
+    std::filesystem::remove(m_dir.Path("Data/b.tst"));
+    gResourceManager->SetModPaths(1, data);
+    ASSERT_EQ(held.GetEntry()->kind, CResourceEntry::KindStale);
+    EXPECT_EQ(gResourceManager->OpenStream("Data/b.tst"), nullptr);
+    {
+        CFileStream out;
+        ASSERT_TRUE(gResourceManager->OpenFileForWrite(out, "Data/b.tst", CFileStream::ModeWrite));
+        ASSERT_TRUE(out.Write(2, "b2"));
+    }
+    EXPECT_EQ(held.GetEntry()->kind, CResourceEntry::KindLoose);
+    CStreamGuard stream(gResourceManager->OpenStream("Data/b.tst"));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(ReadStream(stream.Get()), "b2");
+}
+
 TEST_F(ResourceManagerTest, looseFilesOverridePackagedOnesAndPackagedEntriesRead)
 {
     const std::string big = Content(40000, 1);

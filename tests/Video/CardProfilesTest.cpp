@@ -1,6 +1,6 @@
 // The card-profile pass: profile records, matching, switches, the capability score and the quality
-// script it picks, run on driver scripts read from files and evaluated by a small stand-in that
-// performs their addCardProfile/addOSCardProfile calls natively.
+// script it picks, run on driver scripts read from files: mostly evaluated by a small stand-in that
+// performs their addCardProfile/addOSCardProfile calls natively, and once by the console itself.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "Platform/ResourceManager.h"
 #include "Script/Console.h"
 #include "Script/ConsoleTypes.h"
+#include "ConsoleCapture.h"
 #include "TempDir.h"
 #include "Video/CardProfiles.h"
 #include "Video/VideoDevice.h"
@@ -173,6 +174,59 @@ TEST_F(CardProfilesTest, withTheConsoleTheScriptsCallTheFunctionsThePassRegister
     EXPECT_FALSE(VideoConfig.safeModeOn);
     EXPECT_FALSE(CardProfileConfig.allowOpenGL);
     Con::shutdown();
+}
+
+// Real driver scripts, run by the console without any evaluator set: a helper function builds
+// the records, the chosen quality script leaves its mark in a global, a broken script is reported
+// and skipped.
+TEST_F(CardProfilesTest, theConsoleRunsRealDriverScriptsWithoutAnEvaluator)
+{
+    SetDriverScriptEvaluator(nullptr);
+    Con::registerBuiltinTypes();
+    Con::init();
+    m_dir.WriteFile("3DDriver/CardProfiles.spt",
+                    "// Known cards.\n"
+                    "function addMesa(%renderer, %quality, %safe)\n"
+                    "{\n"
+                    "   addCardProfile(\"Mesa\", %renderer, %safe, false, false, true, true, true, false, false,\n"
+                    "                  false, true, true, true, %quality);\n"
+                    "}\n"
+                    "addCardProfile(\"Other\", \"*\", true, true, true, true, true, true, true, true, true, true,\n"
+                    "               true, true, \"LowProfile\");\n"
+                    "for ($i = 0; $i < 2; $i++)\n"
+                    "   addMesa($i == 0 ? \"llvmpipe\" : \"*\", \"Mesa\" @ ($i == 0 ? \"Fast\" : \"Slow\"), $i);\n"
+                    "addOSCardProfile(\"Mesa\", \"llvm\", 0, 1, false);\n");
+    m_dir.WriteFile("3DDriver/IntelW95CardProfiles.spt", "addCardProfile(\"Broken\" ;;; {\n");
+    for (const char* quality : {"LowProfile", "MediumProfile", "HighProfile", "MesaFast", "MesaSlow"})
+        m_dir.WriteFile(std::string("3DDriver/") + quality + ".spt",
+                        std::string("$Test::quality = \"") + quality + "\";\n");
+    const char* names[] = {"3DDriver"};
+    gResourceManager->SetModPaths(1, names);
+
+    ASSERT_TRUE(CanRunDriverScripts());
+    ConsoleCapture console;
+    ASSERT_TRUE(ApplyCardProfiles("Mesa/X.org", "llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_TRUE(console.Contains("IntelW95CardProfiles.spt")) << ::testing::PrintToString(console.Lines());
+    EXPECT_STREQ(Con::getVariable("$Test::quality"), "MesaFast");
+    EXPECT_FALSE(VideoConfig.safeModeOn);                 // the first Mesa record's safe flag, 0
+    EXPECT_TRUE(gGLConfig.disableEXTCompiledVertexArray); // lockArray false
+    EXPECT_TRUE(CardProfileConfig.fogTexture);
+    EXPECT_FALSE(CardProfileConfig.interiorLockArrays);
+    EXPECT_TRUE(VideoConfig.only16);
+    EXPECT_FALSE(CardProfileConfig.allowOpenGL);
+    EXPECT_TRUE(CardProfileConfig.allowD3D);
+    EXPECT_EQ(CardProfileConfig.defaultsRenderer, "llvmpipe (LLVM 15.0.6, 256 bits)");
+
+    // Another Mesa renderer takes the "*" record of the loop's second turn.
+    ASSERT_TRUE(ApplyCardProfiles("Mesa/X.org", "softpipe"));
+    EXPECT_STREQ(Con::getVariable("$Test::quality"), "MesaSlow");
+    EXPECT_TRUE(VideoConfig.safeModeOn);
+    EXPECT_TRUE(CardProfileConfig.allowOpenGL); // no OS record for softpipe
+    Con::shutdown();
+
+    // With the console stopped and no evaluator the pass cannot run.
+    EXPECT_FALSE(CanRunDriverScripts());
+    EXPECT_FALSE(RunDriverScript("CardProfiles.spt"));
 }
 
 TEST_F(CardProfilesTest, aStarRendererMatchesEveryRendererOfItsVendor)
