@@ -84,23 +84,9 @@ void TelnetConsole::SetParameters(RHXi32 port, const char* consolePassword, cons
 {
     if (port == m_port)
         return;
-    ITelnetSockets* sockets = GetTelnetSockets();
-    if (m_listenSocket != -1 && sockets != nullptr)
-        sockets->Close(m_listenSocket);
-    m_listenSocket = -1;
-    m_port = port;
     CopyTelnetPassword(m_consolePassword, consolePassword);
     CopyTelnetPassword(m_listenPassword, listenPassword);
-    if (port == -1 || port == 0)
-        return;
-    // Without a console password anybody could run script: no listener then, and the port is
-    // forgotten so that a later call with a password can open it.
-    if (m_consolePassword[0] == '\0' || sockets == nullptr)
-    {
-        m_port = -1;
-        return;
-    }
-    m_listenSocket = sockets->OpenListener(port);
+    m_listenSocket = ReopenTelnetListener(m_listenSocket, m_port, port, m_consolePassword[0] != '\0');
 }
 
 void TelnetConsole::OutputConsumer(RHXi32, const char* text)

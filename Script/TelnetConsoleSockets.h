@@ -35,3 +35,9 @@ class ITelnetSockets
 // while none is registered. The registrant keeps ownership.
 void SetTelnetSockets(ITelnetSockets* sockets);
 ITelnetSockets* GetTelnetSockets();
+
+// Moves a telnet service's listener to a new port: closes the old listener, then listens on port
+// unless it is -1 or 0. Without a password (anybody could run script) or without sockets nothing
+// listens and the port becomes -1, so a later call with a password can open it. Returns the new
+// listener or -1; port receives the port in force.
+RHXi32 ReopenTelnetListener(RHXi32 listener, RHXi32& port, RHXi32 newPort, bool havePassword);

@@ -111,22 +111,8 @@ void CTelnetDebugger::SetParameters(RHXi32 port, const char* password)
 {
     if (port == m_port)
         return;
-    ITelnetSockets* sockets = GetTelnetSockets();
-    if (m_listenSocket != -1 && sockets != nullptr)
-        sockets->Close(m_listenSocket);
-    m_listenSocket = -1;
-    m_port = port;
     CopyTelnetPassword(m_password, password);
-    if (port == -1 || port == 0)
-        return;
-    // Without a password anybody could run script: no listener, and the port is forgotten so that
-    // a later call with a password can open it.
-    if (m_password[0] == '\0' || sockets == nullptr)
-    {
-        m_port = -1;
-        return;
-    }
-    m_listenSocket = sockets->OpenListener(port);
+    m_listenSocket = ReopenTelnetListener(m_listenSocket, m_port, port, m_password[0] != '\0');
 }
 
 void CTelnetDebugger::OutputConsumer(RHXi32, const char* text)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "LoopbackPort.h"
 #include "Network/NetAddress.h"
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
@@ -41,15 +42,7 @@ RHXu16 ReadU16(const std::vector<RHXu8>& bytes, std::size_t offset)
 // A port on the loopback address that nothing listens on at the moment.
 RHXu16 FreePort(int type)
 {
-    const int probe = socket(AF_INET, type, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
+    return FreeLoopbackPort(type);
 }
 
 // A UDP socket of the test bound to the loopback address; its port is returned too.

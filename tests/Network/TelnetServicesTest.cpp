@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "LoopbackPort.h"
 #include "Common/StringTable.h"
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
@@ -31,15 +32,7 @@ void RecordLine(const CGameEvent* event)
 
 RHXi32 FreePort()
 {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
+    return FreeLoopbackPort(SOCK_STREAM);
 }
 
 int Connect(RHXi32 port)

@@ -289,7 +289,9 @@ TEST_F(ConsoleTest, fileNamesExpandAgainstTheRunningScript)
         EXPECT_STREQ(out, c.expected) << c.name;
         EXPECT_EQ(Joined(), c.message) << c.name;
         if (!Messages().empty())
+        {
             EXPECT_EQ(Messages()[0].level, 2);
+        }
     }
 }
 

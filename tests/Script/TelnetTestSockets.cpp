@@ -1,4 +1,5 @@
 // Test doubles of the telnet services' surroundings.
+#include "LoopbackPort.h"
 #include "TelnetTestSockets.h"
 
 #include <arpa/inet.h>
@@ -81,15 +82,7 @@ void LoopbackSockets::Close(RHXi32 socket)
 
 RHXi32 FreePort()
 {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
+    return FreeLoopbackPort(SOCK_STREAM);
 }
 
 Client::Client(RHXi32 port)
