@@ -9,6 +9,7 @@
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GLLog.h"
 #include "Video/CardProfiles.h"
+#include "Video/VideoScriptFunctions.h"
 
 VideoStateRecord VideoState;
 VideoConfigVars VideoConfig;
@@ -571,6 +572,7 @@ void RegisterVideoFunctions()
 {
     if (VideoState.device)
         DestroyVideoDevice();
+    registerVideoScriptFunctions();
 }
 
 void ParseStartResolution(const char* text, CDisplayMode& mode)

@@ -115,7 +115,8 @@ struct VideoShellHooks
 
 extern VideoShellHooks VideoHooks;
 
-// Destroys an existing device. (The device's script functions are registered by the script layer.)
+// Destroys an existing device, then registers the device's script functions and binds its settings
+// (with a running console; see Video/VideoScriptFunctions.h).
 void RegisterVideoFunctions();
 // Opens the device at the configured mode. True when the window, context and gamma are set up.
 bool TryStartVideoDevice();

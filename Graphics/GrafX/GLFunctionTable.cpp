@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Graphics/GrafX/GLLog.h"
+#include "Graphics/GrafX/GLScriptFunctions.h"
 #include "Platform/Display.h"
 #include "Platform/GLContext.h"
 
@@ -235,6 +236,8 @@ bool initGLExtensions()
 {
     GLFunctionTable& t = GLActiveTable;
     GLExtensionFlags& f = gGLExtensionFlags;
+    // The settings the probe reads and writes are script variables; values the scripts set carry over.
+    bindGLConsoleVariables();
 
     const char* driverString = t.glGetString ? reinterpret_cast<const char*>(t.glGetString(GL_EXTENSIONS)) : nullptr;
     gProbedExtensions = driverString ? FilterHidden(driverString) : std::string();
@@ -377,6 +380,8 @@ bool initGLExtensions()
     for (const Missing& m : report)
         if (!m.present)
             GLLogWarning("%s", m.text);
+
+    publishGLExtensionVariables();
 
     if (!f.hasPalettedTexture && gGLConfig.forcePalettedTexture)
     {
