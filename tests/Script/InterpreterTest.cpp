@@ -144,15 +144,15 @@ TEST_F(InterpreterTest, objectDeclarationsSetFieldsAndYieldTheId)
 TEST_F(InterpreterTest, aRedeclaredDatablockKeepsItsIdAndTakesTheNewFields)
 {
     // A datablock declaration is a statement; its id is read back by name.
-    const std::string first = Eval("datablock CDataBlockObject(Shared) { speed = 1; }; return Shared.getId();");
-    const std::string second = Eval("datablock CDataBlockObject(Shared) { speed = 2; }; return Shared.getId();");
+    const std::string first = Eval("datablock CDataBlockObject(RedeclaredBlock) { speed = 1; }; return RedeclaredBlock.getId();");
+    const std::string second = Eval("datablock CDataBlockObject(RedeclaredBlock) { speed = 2; }; return RedeclaredBlock.getId();");
     EXPECT_GE(std::stoi(first), 3);
     EXPECT_LE(std::stoi(first), 1026);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(Eval("return Shared.speed;"), "2");
-    Eval("datablock CScriptObject(Shared) { speed = 3; };");
-    EXPECT_EQ(Eval("return Shared.speed;"), "2");
-    EXPECT_EQ(Joined(), "Cannot re-declare data block Shared with a different class.");
+    EXPECT_EQ(Eval("return RedeclaredBlock.speed;"), "2");
+    Eval("datablock CScriptObject(RedeclaredBlock) { speed = 3; };");
+    EXPECT_EQ(Eval("return RedeclaredBlock.speed;"), "2");
+    EXPECT_EQ(Joined(), "Cannot re-declare data block RedeclaredBlock with a different class.");
 }
 
 TEST_F(InterpreterTest, instantGroupReceivesRootDeclarations)
@@ -265,7 +265,9 @@ TEST_P(FloatTextTest, matchesPercentG)
     char* end = nullptr;
     const double value = std::strtod(literal.c_str(), &end);
     if (*end == 0 && end != literal.c_str() && std::fabs(value) < 2147483648.0)
+    {
         EXPECT_EQ(Eval(("return " + literal + " * 1.0;").c_str()), expected);
+    }
     // Texts read back as numbers give the same value.
     EXPECT_EQ(Eval(("$t = \"" + literal + "\"; return $t * 1.0;").c_str()), expected);
 }

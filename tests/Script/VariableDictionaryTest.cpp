@@ -184,7 +184,7 @@ TEST_F(VariableExportTest, exportToARefusedOrUnopenablePathReportsAndWritesNothi
 {
     CVariableDictionary dict(&gEvalState);
     dict.SetValueText(Name("$a"), "1");
-    for (const std::string path : {std::string("Config"), std::string("../outside.cs"), m_dir.Path("Config/abs.cs"),
+    for (const std::string& path : {std::string("Config"), std::string("../outside.cs"), m_dir.Path("Config/abs.cs"),
                                    std::string("Elsewhere/x.cs")})
     {
         EXPECT_FALSE(dict.ExportMatching("$*", path.c_str(), false)) << path;

@@ -132,8 +132,7 @@ class ShaderManagerTest : public ::testing::Test
 
 TEST_F(ShaderManagerTest, theContentProgramsCompileAndLink)
 {
-    const char* source = std::getenv("ZEV_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
+    const char* source = ZEV_SOURCE_DIR;
     std::vector<std::pair<std::string, std::string>> files;
     for (const char* name : {"water_vp11.cg", "water_fp20.cg", "bloom_vp11.cg", "bloom1_fp11.cg", "bloom2_fp11.cg",
                              "bloom3_fp11.cg", "bloom4_fp11.cg"})

@@ -169,8 +169,7 @@ TEST(GraphicFontFile, readsWhatItWroteAndWritesTheSameBytes)
 // format's definition): three glyphs, one sheet, the table naming them.
 TEST(GraphicFontFile, readsAFileWrittenByAnotherWriter)
 {
-    const char* source = std::getenv("ZEV_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
+    const char* source = ZEV_SOURCE_DIR;
     std::ifstream in(std::string(source) + "/fuzz/corpus/fuzz_FontFile/three_glyphs.fnt", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(bytes.size(), 262327u);
