@@ -27,6 +27,9 @@ char gEmptyText[1] = "";
 // ones are freed so that a frame that once held a long text does not keep it.
 constexpr RHXu32 kSpareBufferLimit = 64;
 
+// Dictionaries of up to this many buckets keep a mask of the buckets in use (one bit each).
+constexpr RHXu32 kMaskedBuckets = 64;
+
 // The number reading of a text: plain decimal integers (an optional "-" and up to 15 digits, the
 // whole text) are exact in a double, so they are read directly; anything else goes through the
 // console's number reading.
@@ -179,31 +182,41 @@ CVariableDictionary::~CVariableDictionary()
 
 void CVariableDictionary::Reopen(const char* scopeName, CNamespace* scopeNamespace)
 {
+    // Moves the entries of bucket i to the spare list.
+    auto spareBucket = [this](RHXu32 i)
+    {
+        CVariableEntry* e = m_buckets[i];
+        while (e)
+        {
+            CVariableEntry* next = e->m_next;
+            if (m_state && m_state->m_currentVariable == e)
+                m_state->m_currentVariable = nullptr;
+            RecentSlot& slot = m_recent[RecentSlotOf(e->m_name)];
+            if (slot.entry == e)
+                slot = RecentSlot{nullptr, nullptr};
+            if (e->m_bufferSize > kSpareBufferLimit)
+                e->FreeString();
+            e->m_next = m_spareEntries;
+            m_spareEntries = e;
+            e = next;
+        }
+        m_buckets[i] = nullptr;
+    };
     if (m_entryCount)
     {
-        RHXu32 remaining = m_entryCount;
-        for (RHXu32 i = 0; remaining && i < m_bucketCount; ++i)
+        if (m_bucketCount <= kMaskedBuckets)
         {
-            CVariableEntry* e = m_buckets[i];
-            while (e)
-            {
-                CVariableEntry* next = e->m_next;
-                if (m_state && m_state->m_currentVariable == e)
-                    m_state->m_currentVariable = nullptr;
-                RecentSlot& slot = m_recent[RecentSlotOf(e->m_name)];
-                if (slot.entry == e)
-                    slot = RecentSlot{nullptr, nullptr};
-                if (e->m_bufferSize > kSpareBufferLimit)
-                    e->FreeString();
-                e->m_next = m_spareEntries;
-                m_spareEntries = e;
-                --remaining;
-                e = next;
-            }
-            m_buckets[i] = nullptr;
+            for (RHXu64 mask = m_usedBuckets; mask; mask &= mask - 1)
+                spareBucket(static_cast<RHXu32>(__builtin_ctzll(mask)));
+        }
+        else
+        {
+            for (RHXu32 i = 0; i < m_bucketCount; ++i)
+                spareBucket(i);
         }
         m_entryCount = 0;
     }
+    m_usedBuckets = 0;
     m_scopeName = scopeName;
     m_scopeNamespace = scopeNamespace;
 }
@@ -256,6 +269,8 @@ CVariableEntry* CVariableDictionary::FindOrAdd(const char* name)
     const RHXu32 bucket = BucketOf(name);
     e->m_next = m_buckets[bucket];
     m_buckets[bucket] = e;
+    if (bucket < kMaskedBuckets)
+        m_usedBuckets |= static_cast<RHXu64>(1) << bucket;
     m_recent[RecentSlotOf(name)] = RecentSlot{name, e};
     if (++m_entryCount > 2 * m_bucketCount)
         Rehash(4 * m_bucketCount - 1);
@@ -282,6 +297,10 @@ void CVariableDictionary::Rehash(RHXu32 newCount)
     MemFree(m_buckets);
     m_buckets = buckets;
     m_bucketCount = newCount;
+    m_usedBuckets = 0;
+    for (RHXu32 i = 0; i < newCount && i < kMaskedBuckets; ++i)
+        if (buckets[i])
+            m_usedBuckets |= static_cast<RHXu64>(1) << i;
 }
 
 void CVariableDictionary::Remove(CVariableEntry* entry)
@@ -461,4 +480,5 @@ void CVariableDictionary::Clear()
         m_buckets[i] = nullptr;
     }
     m_entryCount = 0;
+    m_usedBuckets = 0;
 }

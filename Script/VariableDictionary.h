@@ -123,6 +123,9 @@ class CVariableDictionary
     // Entries of an emptied call frame, kept (with small text buffers) for the next variables.
     CVariableEntry* m_spareEntries = nullptr;
     mutable RecentSlot m_recent[kRecentSlots] = {};
+    // Which of the first 64 buckets have had entries since the dictionary was last emptied, so
+    // that emptying a call frame visits only those (dictionaries of more buckets are walked whole).
+    RHXu64 m_usedBuckets = 0;
     CScriptEvalState* m_state;
     const char* m_scopeName;
     CNamespace* m_scopeNamespace;
