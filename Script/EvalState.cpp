@@ -17,6 +17,14 @@ CScriptEvalState::~CScriptEvalState()
 
 void CScriptEvalState::EnterFrame(const char* scopeName, CNamespace* scopeNamespace)
 {
+    if (!m_spareFrames.Empty())
+    {
+        CVariableDictionary* frame = m_spareFrames.Last();
+        m_spareFrames.PopBack();
+        frame->Reopen(scopeName, scopeNamespace);
+        m_frames.PushBack(frame);
+        return;
+    }
     void* memory = MEM_ALLOC(sizeof(CVariableDictionary));
     m_frames.PushBack(new (memory) CVariableDictionary(this, scopeName, scopeNamespace));
 }
@@ -27,6 +35,13 @@ void CScriptEvalState::LeaveFrame()
         return;
     CVariableDictionary* frame = m_frames.Last();
     m_frames.PopBack();
+    if (m_spareFrames.Count() < kMaxSpareFrames)
+    {
+        // Emptied now, so the frame's values are gone when the call returns.
+        frame->Reopen(nullptr, nullptr);
+        m_spareFrames.PushBack(frame);
+        return;
+    }
     frame->~CVariableDictionary();
     MemFree(frame);
 }
@@ -36,6 +51,12 @@ void CScriptEvalState::Reset()
     while (!m_frames.Empty())
         LeaveFrame();
     m_frames.Free();
+    for (CVariableDictionary* frame : m_spareFrames)
+    {
+        frame->~CVariableDictionary();
+        MemFree(frame);
+    }
+    m_spareFrames.Free();
     m_globalVars.Clear();
     m_thisObject = nullptr;
     m_currentVariable = nullptr;

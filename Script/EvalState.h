@@ -37,7 +37,12 @@ class CScriptEvalState
     CVariableDictionary m_globalVars;
 
   private:
+    // Enough spare frames for the call depth of ordinary scripts; deeper ones allocate.
+    static constexpr RHXu32 kMaxSpareFrames = 64;
+
     CDynamicArray<CVariableDictionary*> m_frames;
+    // Emptied frame dictionaries, reused by the next calls instead of allocating new ones.
+    CDynamicArray<CVariableDictionary*> m_spareFrames;
 };
 
 // The one evaluation state of the console.

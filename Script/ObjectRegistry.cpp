@@ -17,6 +17,23 @@ ObjectIdDictionary* gIdDictionary = nullptr;
 ObjectNameDictionary* gNameDictionary = nullptr;
 RHXi32 gNextDynamicId = kFirstDynamicId;
 
+// Bumped by every change of any name dictionary: a remembered name lookup is only valid while it
+// has not moved.
+RHXu64 gNameGeneration = 0;
+
+// The last plain name LookupObject resolved to an object. Scripts select the same object over and
+// over (a loop on "%o.count"), and the text compare is much cheaper than the case-blind string
+// table lookup. Names longer than the room are not remembered.
+struct NameLookupCache
+{
+    static constexpr std::size_t kRoom = 64;
+    char text[kRoom] = {};
+    CObjectBase* object = nullptr;
+    const CStringTable* table = nullptr;
+    RHXu64 generation = ~static_cast<RHXu64>(0);
+};
+NameLookupCache gNameCache;
+
 RHXu32 IdBucket(RHXi32 id)
 {
     return static_cast<RHXu32>(id) & (ObjectIdDictionary::kBucketCount - 1);
@@ -59,6 +76,7 @@ CObjectBase* ObjectIdDictionary::Find(RHXi32 id) const
 
 ObjectNameDictionary::~ObjectNameDictionary()
 {
+    ++gNameGeneration;
     if (!m_buckets)
         return;
     // Objects still entered keep no link into freed memory.
@@ -86,6 +104,7 @@ RHXu32 ObjectNameDictionary::BucketOf(const char* name) const
 
 void ObjectNameDictionary::Insert(CObjectBase* object)
 {
+    ++gNameGeneration;
     if (!object->m_name || LinkOf(object) != NotInNameDictionary())
         return;
     if (!m_buckets)
@@ -132,6 +151,7 @@ void ObjectNameDictionary::Grow()
 
 void ObjectNameDictionary::Remove(CObjectBase* object)
 {
+    ++gNameGeneration;
     if (LinkOf(object) == NotInNameDictionary())
         return;
     if (m_buckets && object->m_name)
@@ -167,6 +187,7 @@ namespace ObjectRegistry
 {
 void CreateDictionaries()
 {
+    ++gNameGeneration;
     FreeDictionaries();
     gIdDictionary = new ObjectIdDictionary;
     gNameDictionary = new ObjectNameDictionary(ObjectNameDictionary::Link::Global);
@@ -175,6 +196,7 @@ void CreateDictionaries()
 
 void FreeDictionaries()
 {
+    ++gNameGeneration;
     delete gIdDictionary;
     gIdDictionary = nullptr;
     delete gNameDictionary;
@@ -258,9 +280,20 @@ CObjectBase* LookupObject(const char* text)
             return nullptr;
         return ResolveRest(LookupObjectById(static_cast<RHXi32>(id)), text);
     }
+    if (gNameCache.generation == gNameGeneration && gNameCache.table == gStringTable &&
+        std::strcmp(gNameCache.text, text) == 0)
+        return gNameCache.object;
     std::size_t length = 0;
     const char* name = LookupPathElement(text, length);
     if (!name || !gNameDictionary)
         return nullptr;
-    return ResolveRest(gNameDictionary->Find(name), text);
+    CObjectBase* object = gNameDictionary->Find(name);
+    if (object && !text[length] && length < NameLookupCache::kRoom)
+    {
+        std::memcpy(gNameCache.text, text, length + 1);
+        gNameCache.object = object;
+        gNameCache.table = gStringTable;
+        gNameCache.generation = gNameGeneration;
+    }
+    return ResolveRest(object, text);
 }

@@ -23,6 +23,31 @@ namespace
 // The empty text every variable without a buffer points at; it is never written or freed.
 char gEmptyText[1] = "";
 
+// Text buffers up to this size stay with the entries an emptied call frame keeps for reuse; larger
+// ones are freed so that a frame that once held a long text does not keep it.
+constexpr RHXu32 kSpareBufferLimit = 64;
+
+// Dictionaries of up to this many buckets keep a mask of the buckets in use (one bit each).
+constexpr RHXu32 kMaskedBuckets = 64;
+
+// The number reading of a text: plain decimal integers (an optional "-" and up to 15 digits, the
+// whole text) are exact in a double, so they are read directly; anything else goes through the
+// console's number reading.
+RHXf64 ReadNumber(const char* text)
+{
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    const char* digits = p;
+    RHXi64 value = 0;
+    while (*p >= '0' && *p <= '9' && p - digits < 15)
+        value = value * 10 + (*p++ - '0');
+    if (*p == 0 && p != digits)
+        return negative ? -static_cast<RHXf64>(value) : static_cast<RHXf64>(value);
+    return Con::readNumber(text);
+}
+
 int CompareVariableNames(const void* a, const void* b)
 {
     return strcasecmp((*static_cast<CVariableEntry* const*>(a))->m_name,
@@ -45,14 +70,30 @@ const char* CVariableEntry::AsText() const
     }
 }
 
+void CVariableEntry::ReadPendingNumbers() const
+{
+    const RHXf64 number = ReadNumber(m_stringValue);
+    m_floatValue = static_cast<RHXf32>(number);
+    m_intValue = Con::truncToInt(number);
+    m_numbersPending = false;
+}
+
 RHXi32 CVariableEntry::AsInt() const
 {
-    return IsBound() ? Con::readInt(AsText()) : m_intValue;
+    if (IsBound())
+        return Con::readInt(AsText());
+    if (m_numbersPending)
+        ReadPendingNumbers();
+    return m_intValue;
 }
 
 RHXf32 CVariableEntry::AsFloat() const
 {
-    return IsBound() ? static_cast<RHXf32>(Con::readNumber(AsText())) : m_floatValue;
+    if (IsBound())
+        return static_cast<RHXf32>(Con::readNumber(AsText()));
+    if (m_numbersPending)
+        ReadPendingNumbers();
+    return m_floatValue;
 }
 
 void CVariableEntry::FreeString()
@@ -72,9 +113,7 @@ void CVariableEntry::SetText(const char* text)
         Con::setTypedData(m_type, m_data, 0, 1, &text);
         return;
     }
-    const RHXf64 number = Con::readNumber(text);
-    m_floatValue = static_cast<RHXf32>(number);
-    m_intValue = Con::truncToInt(number);
+    m_numbersPending = true;
     m_type = kVariableString;
     const std::size_t length = std::strlen(text);
     if (length + 1 > m_bufferSize)
@@ -97,6 +136,7 @@ void CVariableEntry::SetInt(RHXi32 value)
         SetText(text);
         return;
     }
+    m_numbersPending = false;
     m_intValue = value;
     // The float reading takes the bits as unsigned: -1 becomes 4294967295.0.
     m_floatValue = static_cast<RHXf32>(static_cast<RHXu32>(value));
@@ -113,6 +153,7 @@ void CVariableEntry::SetFloat(RHXf32 value)
         SetText(text);
         return;
     }
+    m_numbersPending = false;
     m_floatValue = value;
     m_intValue = Con::truncToInt(value);
     FreeString();
@@ -130,7 +171,54 @@ CVariableDictionary::CVariableDictionary(CScriptEvalState* state, const char* sc
 CVariableDictionary::~CVariableDictionary()
 {
     Clear();
+    while (CVariableEntry* e = m_spareEntries)
+    {
+        m_spareEntries = e->m_next;
+        e->FreeString();
+        MemFree(e);
+    }
     MemFree(m_buckets);
+}
+
+void CVariableDictionary::Reopen(const char* scopeName, CNamespace* scopeNamespace)
+{
+    // Moves the entries of bucket i to the spare list.
+    auto spareBucket = [this](RHXu32 i)
+    {
+        CVariableEntry* e = m_buckets[i];
+        while (e)
+        {
+            CVariableEntry* next = e->m_next;
+            if (m_state && m_state->m_currentVariable == e)
+                m_state->m_currentVariable = nullptr;
+            RecentSlot& slot = m_recent[RecentSlotOf(e->m_name)];
+            if (slot.entry == e)
+                slot = RecentSlot{nullptr, nullptr};
+            if (e->m_bufferSize > kSpareBufferLimit)
+                e->FreeString();
+            e->m_next = m_spareEntries;
+            m_spareEntries = e;
+            e = next;
+        }
+        m_buckets[i] = nullptr;
+    };
+    if (m_entryCount)
+    {
+        if (m_bucketCount <= kMaskedBuckets)
+        {
+            for (RHXu64 mask = m_usedBuckets; mask; mask &= mask - 1)
+                spareBucket(static_cast<RHXu32>(__builtin_ctzll(mask)));
+        }
+        else
+        {
+            for (RHXu32 i = 0; i < m_bucketCount; ++i)
+                spareBucket(i);
+        }
+        m_entryCount = 0;
+    }
+    m_usedBuckets = 0;
+    m_scopeName = scopeName;
+    m_scopeNamespace = scopeNamespace;
 }
 
 RHXu32 CVariableDictionary::BucketOf(const char* name) const
@@ -138,11 +226,23 @@ RHXu32 CVariableDictionary::BucketOf(const char* name) const
     return static_cast<RHXu32>((reinterpret_cast<std::uintptr_t>(name) / 4) % m_bucketCount);
 }
 
+void CVariableDictionary::ForgetRecent()
+{
+    for (RecentSlot& slot : m_recent)
+        slot = RecentSlot{nullptr, nullptr};
+}
+
 CVariableEntry* CVariableDictionary::Find(const char* name) const
 {
+    RecentSlot& slot = m_recent[RecentSlotOf(name)];
+    if (slot.name == name && name)
+        return slot.entry;
     for (CVariableEntry* e = m_buckets[BucketOf(name)]; e; e = e->m_next)
         if (e->m_name == name)
+        {
+            slot = RecentSlot{name, e};
             return e;
+        }
     return nullptr;
 }
 
@@ -150,11 +250,28 @@ CVariableEntry* CVariableDictionary::FindOrAdd(const char* name)
 {
     if (CVariableEntry* e = Find(name))
         return e;
-    auto* e = static_cast<CVariableEntry*>(MEM_ALLOC(sizeof(CVariableEntry)));
-    *e = CVariableEntry{name, nullptr, kVariableString, gEmptyText, 0, 0.0f, 0, nullptr};
+    CVariableEntry* e = m_spareEntries;
+    if (e)
+    {
+        // A spare entry keeps its text buffer: it starts as the empty text in it.
+        m_spareEntries = e->m_next;
+        char* buffer = e->m_stringValue;
+        const RHXu32 bufferSize = e->m_bufferSize;
+        *e = CVariableEntry{name, nullptr, kVariableString, buffer, 0, 0.0f, bufferSize, nullptr, false};
+        if (bufferSize)
+            buffer[0] = 0;
+    }
+    else
+    {
+        e = static_cast<CVariableEntry*>(MEM_ALLOC(sizeof(CVariableEntry)));
+        *e = CVariableEntry{name, nullptr, kVariableString, gEmptyText, 0, 0.0f, 0, nullptr, false};
+    }
     const RHXu32 bucket = BucketOf(name);
     e->m_next = m_buckets[bucket];
     m_buckets[bucket] = e;
+    if (bucket < kMaskedBuckets)
+        m_usedBuckets |= static_cast<RHXu64>(1) << bucket;
+    m_recent[RecentSlotOf(name)] = RecentSlot{name, e};
     if (++m_entryCount > 2 * m_bucketCount)
         Rehash(4 * m_bucketCount - 1);
     return e;
@@ -180,6 +297,10 @@ void CVariableDictionary::Rehash(RHXu32 newCount)
     MemFree(m_buckets);
     m_buckets = buckets;
     m_bucketCount = newCount;
+    m_usedBuckets = 0;
+    for (RHXu32 i = 0; i < newCount && i < kMaskedBuckets; ++i)
+        if (buckets[i])
+            m_usedBuckets |= static_cast<RHXu64>(1) << i;
 }
 
 void CVariableDictionary::Remove(CVariableEntry* entry)
@@ -189,6 +310,10 @@ void CVariableDictionary::Remove(CVariableEntry* entry)
         {
             *link = entry->m_next;
             --m_entryCount;
+            // Names are unique here: only the slot of this name can hold the entry.
+            RecentSlot& slot = m_recent[RecentSlotOf(entry->m_name)];
+            if (slot.entry == entry)
+                slot = RecentSlot{nullptr, nullptr};
             if (m_state && m_state->m_currentVariable == entry)
                 m_state->m_currentVariable = nullptr;
             entry->FreeString();
@@ -339,6 +464,7 @@ const char* CVariableDictionary::CompleteName(const char* text, RHXu32 prefixLen
 
 void CVariableDictionary::Clear()
 {
+    ForgetRecent();
     for (RHXu32 i = 0; i < m_bucketCount; ++i)
     {
         CVariableEntry* e = m_buckets[i];
@@ -354,4 +480,5 @@ void CVariableDictionary::Clear()
         m_buckets[i] = nullptr;
     }
     m_entryCount = 0;
+    m_usedBuckets = 0;
 }

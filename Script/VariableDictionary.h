@@ -1,6 +1,8 @@
 // Variable dictionaries: the global ("$") script variables and the local ("%") ones of each call frame.
 #pragma once
 
+#include <cstdint>
+
 #include "Common/Types.h"
 
 class CNamespace;
@@ -19,10 +21,13 @@ struct CVariableEntry
     CVariableEntry* m_next;
     RHXi32 m_type;
     char* m_stringValue;
-    RHXi32 m_intValue;
-    RHXf32 m_floatValue;
+    mutable RHXi32 m_intValue;
+    mutable RHXf32 m_floatValue;
     RHXu32 m_bufferSize;
     void* m_data; // native storage of a bound variable
+    // The number readings of a text are worked out when first read (many texts are never read
+    // as numbers); set by SetText, cleared once m_intValue and m_floatValue hold them.
+    mutable bool m_numbersPending;
 
     bool IsBound() const { return m_type >= 0; }
     // The value as text; bound variables through their console type (valid until the next
@@ -37,6 +42,9 @@ struct CVariableEntry
     void SetFloat(RHXf32 value);
 
     void FreeString();
+
+  private:
+    void ReadPendingNumbers() const;
 };
 
 class CVariableDictionary
@@ -52,6 +60,8 @@ class CVariableDictionary
 
     CVariableEntry* Find(const char* name) const;
     CVariableEntry* FindOrAdd(const char* name);
+    // Empties the dictionary for a new call frame of scopeName; the entries are kept for reuse.
+    void Reopen(const char* scopeName, CNamespace* scopeNamespace);
     // Unlinks and frees the entry.
     void Remove(CVariableEntry* entry);
     bool RemoveByName(const char* name);
@@ -90,12 +100,32 @@ class CVariableDictionary
     }
 
   private:
+    // Recently found entries by name, so that the variables of a loop are found without hashing
+    // (the bucket of a name takes a division). Emptied whenever an entry leaves the dictionary.
+    static constexpr RHXu32 kRecentSlots = 8;
+    struct RecentSlot
+    {
+        const char* name;
+        CVariableEntry* entry;
+    };
+    static RHXu32 RecentSlotOf(const char* name)
+    {
+        return static_cast<RHXu32>((reinterpret_cast<std::uintptr_t>(name) >> 3) & (kRecentSlots - 1));
+    }
+    void ForgetRecent();
+
     RHXu32 BucketOf(const char* name) const;
     void Rehash(RHXu32 newCount);
 
     RHXu32 m_bucketCount = kInitialBuckets;
     RHXu32 m_entryCount = 0;
     CVariableEntry** m_buckets = nullptr;
+    // Entries of an emptied call frame, kept (with small text buffers) for the next variables.
+    CVariableEntry* m_spareEntries = nullptr;
+    mutable RecentSlot m_recent[kRecentSlots] = {};
+    // Which of the first 64 buckets have had entries since the dictionary was last emptied, so
+    // that emptying a call frame visits only those (dictionaries of more buckets are walked whole).
+    RHXu64 m_usedBuckets = 0;
     CScriptEvalState* m_state;
     const char* m_scopeName;
     CNamespace* m_scopeNamespace;

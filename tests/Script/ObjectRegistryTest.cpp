@@ -185,6 +185,24 @@ TEST_F(ObjectRegistryTest, renamingMovesTheObjectBetweenNames)
     EXPECT_EQ(LookupObject("/After"), object);
 }
 
+// A name looked up again and again must follow every change of the dictionaries in between.
+TEST_F(ObjectRegistryTest, aRepeatedLookupFollowsRenamesNewerObjectsAndDeletion)
+{
+    CObjectBase* first = Make("Repeated");
+    ASSERT_EQ(LookupObject("Repeated"), first);
+    ASSERT_EQ(LookupObject("Repeated"), first);
+    CObjectBase* newer = Make("Repeated");
+    EXPECT_EQ(LookupObject("Repeated"), newer) << "the newest object of a name wins";
+    newer->AssignName("Elsewhere");
+    EXPECT_EQ(LookupObject("Repeated"), first);
+    EXPECT_EQ(LookupObject("repeated"), first) << "names match without case";
+    first->DeleteObject();
+    EXPECT_EQ(LookupObject("Repeated"), nullptr);
+    EXPECT_EQ(LookupObject("Elsewhere"), newer);
+    newer->DeleteObject();
+    EXPECT_EQ(LookupObject("Elsewhere"), nullptr);
+}
+
 TEST_F(ObjectRegistryTest, renamingAnObjectThatIsNotAddedChangesNoDictionary)
 {
     CObjectBase object;
