@@ -15,7 +15,7 @@ class AES
 };
 
 // MARS with 4 to 14 key words (128 to 448 bits, whole words). Data and key words are those of the
-// MARS specification, so a buffer's little-endian words map onto them in order.
+// published MARS cipher, so a buffer's little-endian words map onto them in order.
 class mars : public AES
 {
   public:

@@ -228,7 +228,7 @@ void CRijndael::MakeKey(const RHXu8* key, const RHXu8* chain, int keyLength, int
     const int rounds = larger == 16 ? 10 : (larger == 24 ? 12 : 14);
     const int total = (rounds + 1) * columns;
 
-    // The key expansion of the Rijndael specification, in one flat run of words.
+    // The key expansion of the published Rijndael cipher, in one flat run of words.
     RHXu32 words[(kMaxRounds + 1) * kMaxColumns];
     for (int i = 0; i < keyWords; ++i)
         words[i] = LoadBig(key + 4 * i);

@@ -5,7 +5,7 @@
 
 #include "Common/Types.h"
 
-// Rijndael as its specification defines it; a 16-byte block with a 16, 24 or 32-byte key is
+// Rijndael as its authors define it; a 16-byte block with a 16, 24 or 32-byte key is
 // AES-128, AES-192 or AES-256. Bytes enter the state column by column, each column a big-endian
 // word of four consecutive bytes. The running chaining block of CBC and CFB carries on from block to
 // block and from call to call; only MakeKey sets it back to the initial chaining block.

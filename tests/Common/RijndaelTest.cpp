@@ -11,7 +11,7 @@
 
 namespace
 {
-// A plain byte-at-a-time Rijndael, written from the specification's description (state as a
+// A plain byte-at-a-time Rijndael, written from the cipher's published description (state as a
 // 4 x Nb byte matrix, SubBytes, ShiftRows, MixColumns, AddRoundKey), sharing nothing with the
 // table-driven cipher under test. Encryption only.
 class ReferenceRijndael
