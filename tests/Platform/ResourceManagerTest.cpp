@@ -21,6 +21,7 @@
 #include "Platform/ResPackStream.h"
 #include "Platform/ResourceManager.h"
 #include "ConsoleCapture.h"
+#include "ResourceEnvironment.h"
 #include "TempDir.h"
 
 namespace
@@ -73,21 +74,14 @@ class ResourceManagerTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_cwd = std::make_unique<ScopedWorkingDir>(m_dir.Path());
-        ClearFilePathCache();
-        CStringTable::Create();
-        ScratchCreate(64 * 1024);
-        CreateResourceManager();
+        m_env = std::make_unique<ScopedResourceEnvironment>(m_dir.Path());
         gLoads = gDestroyed = 0;
         m_console = std::make_unique<ConsoleCapture>();
     }
     void TearDown() override
     {
         m_console.reset();
-        DestroyResourceManager();
-        ScratchDestroy();
-        CStringTable::Destroy();
-        m_cwd.reset();
+        m_env.reset();
     }
 
     // The six folders of an installed client, scanned as start-up does.
@@ -109,7 +103,7 @@ class ResourceManagerTest : public ::testing::Test
     }
 
     TempDir m_dir;
-    std::unique_ptr<ScopedWorkingDir> m_cwd;
+    std::unique_ptr<ScopedResourceEnvironment> m_env;
     std::unique_ptr<ConsoleCapture> m_console;
 };
 

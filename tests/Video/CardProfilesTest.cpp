@@ -17,6 +17,7 @@
 #include "Script/Console.h"
 #include "Script/ConsoleTypes.h"
 #include "ConsoleCapture.h"
+#include "ResourceEnvironment.h"
 #include "TempDir.h"
 #include "Video/CardProfiles.h"
 #include "Video/VideoDevice.h"
@@ -72,11 +73,7 @@ class CardProfilesTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_cwd = std::make_unique<ScopedWorkingDir>(m_dir.Path());
-        ClearFilePathCache();
-        CStringTable::Create();
-        ScratchCreate(64 * 1024);
-        CreateResourceManager();
+        m_env = std::make_unique<ScopedResourceEnvironment>(m_dir.Path());
         VideoConfig = VideoConfigVars{};
         CardProfileConfig = CardProfileConfigVars{};
         gGLConfig = GLConfigVars{};
@@ -91,10 +88,7 @@ class CardProfilesTest : public ::testing::Test
     {
         SetDriverScriptEvaluator(nullptr);
         gProcessor = m_savedProcessor;
-        DestroyResourceManager();
-        ScratchDestroy();
-        CStringTable::Destroy();
-        m_cwd.reset();
+        m_env.reset();
     }
     // Writes the driver scripts (every quality script exists, holding no calls) and scans them.
     void Install(const std::string& cardProfiles, const std::string& intelProfiles = "")
@@ -120,7 +114,7 @@ class CardProfilesTest : public ::testing::Test
     }
 
     TempDir m_dir;
-    std::unique_ptr<ScopedWorkingDir> m_cwd;
+    std::unique_ptr<ScopedResourceEnvironment> m_env;
     ProcessorRecord m_savedProcessor{};
 };
 

@@ -17,6 +17,7 @@
 #include "MesaAllocations.h"
 #include "Platform/Display.h"
 #include "Platform/ResourceManager.h"
+#include "ResourceEnvironment.h"
 #include "TempDir.h"
 #include "Video/ShaderManager.h"
 
@@ -48,19 +49,12 @@ class ShaderManagerTest : public ::testing::Test
         ASSERT_NE(m_window, nullptr);
         ASSERT_TRUE(MakeContext());
 
-        m_cwd = std::make_unique<ScopedWorkingDir>(m_dir.Path());
-        ClearFilePathCache();
-        CStringTable::Create();
-        ScratchCreate(64 * 1024);
-        CreateResourceManager();
+        m_env = std::make_unique<ScopedResourceEnvironment>(m_dir.Path());
         GLLogClear();
     }
     void TearDown() override
     {
-        DestroyResourceManager();
-        ScratchDestroy();
-        CStringTable::Destroy();
-        m_cwd.reset();
+        m_env.reset();
         setHiddenGLExtensions("");
         DropContext();
         Platform::GetDisplay().DestroyWindow(m_window);
@@ -127,7 +121,7 @@ class ShaderManagerTest : public ::testing::Test
     Platform::WindowHandle m_window = nullptr;
     Platform::GLContextHandle m_context = nullptr;
     TempDir m_dir;
-    std::unique_ptr<ScopedWorkingDir> m_cwd;
+    std::unique_ptr<ScopedResourceEnvironment> m_env;
 };
 
 TEST_F(ShaderManagerTest, theContentProgramsCompileAndLink)

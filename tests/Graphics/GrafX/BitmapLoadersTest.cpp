@@ -15,6 +15,7 @@
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Platform/ConsoleOutput.h"
 #include "ConsoleCapture.h"
+#include "ResourceEnvironment.h"
 #include "TempDir.h"
 
 namespace
@@ -24,21 +25,14 @@ class BitmapLoaders : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_cwd = std::make_unique<ScopedWorkingDir>(m_dir.Path());
-        ClearFilePathCache();
-        CStringTable::Create();
-        ScratchCreate(64 * 1024);
-        CreateResourceManager();
+        m_env = std::make_unique<ScopedResourceEnvironment>(m_dir.Path());
         RegisterBitmapLoaders(*gResourceManager);
         m_console = std::make_unique<ConsoleCapture>();
     }
     void TearDown() override
     {
         m_console.reset();
-        DestroyResourceManager();
-        ScratchDestroy();
-        CStringTable::Destroy();
-        m_cwd.reset();
+        m_env.reset();
     }
     void WriteFile(const std::string& name, const Bytes& bytes)
     {
@@ -53,7 +47,7 @@ class BitmapLoaders : public ::testing::Test
     }
 
     TempDir m_dir;
-    std::unique_ptr<ScopedWorkingDir> m_cwd;
+    std::unique_ptr<ScopedResourceEnvironment> m_env;
     std::unique_ptr<ConsoleCapture> m_console;
 };
 

@@ -15,6 +15,7 @@
 #include "Graphics/GrafX/GLLog.h"
 #include "Graphics/GrafX/MaterialList.h"
 #include "Graphics/GrafX/MaterialPropertyMap.h"
+#include "ResourceEnvironment.h"
 #include "TempDir.h"
 
 namespace
@@ -111,11 +112,7 @@ class MaterialListFiles : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_cwd = std::make_unique<ScopedWorkingDir>(m_dir.Path());
-        ClearFilePathCache();
-        CStringTable::Create();
-        ScratchCreate(64 * 1024);
-        CreateResourceManager();
+        m_env = std::make_unique<ScopedResourceEnvironment>(m_dir.Path());
         RegisterBitmapLoaders(*gResourceManager);
         RegisterMaterialListLoader(*gResourceManager);
         CTextureManager::init();
@@ -123,10 +120,7 @@ class MaterialListFiles : public ::testing::Test
     void TearDown() override
     {
         CTextureManager::destroy();
-        DestroyResourceManager();
-        ScratchDestroy();
-        CStringTable::Destroy();
-        m_cwd.reset();
+        m_env.reset();
     }
     void Install(const std::vector<std::pair<std::string, Bytes>>& files)
     {
@@ -136,7 +130,7 @@ class MaterialListFiles : public ::testing::Test
         gResourceManager->SetModPaths(1, names);
     }
     TempDir m_dir;
-    std::unique_ptr<ScopedWorkingDir> m_cwd;
+    std::unique_ptr<ScopedResourceEnvironment> m_env;
 };
 
 Bytes SmallPng()

@@ -16,6 +16,7 @@
 #include "Graphics/GrafX/GLLog.h"
 #include "Graphics/GrafX/GraphicsQuality.h"
 #include "Graphics/GrafX/TextureManager.h"
+#include "ResourceEnvironment.h"
 #include "TempDir.h"
 
 namespace
@@ -77,11 +78,7 @@ class TextureFiles : public ::testing::Test
   protected:
     void SetUp() override
     {
-        m_cwd = std::make_unique<ScopedWorkingDir>(m_dir.Path());
-        ClearFilePathCache();
-        CStringTable::Create();
-        ScratchCreate(64 * 1024);
-        CreateResourceManager();
+        m_env = std::make_unique<ScopedResourceEnvironment>(m_dir.Path());
         RegisterBitmapLoaders(*gResourceManager);
         GraphicsQuality::resetSettings();
         gGLConfig = GLConfigVars{};
@@ -93,10 +90,7 @@ class TextureFiles : public ::testing::Test
         CTextureManager::destroy();
         GraphicsQuality::resetSettings();
         gGLConfig = GLConfigVars{};
-        DestroyResourceManager();
-        ScratchDestroy();
-        CStringTable::Destroy();
-        m_cwd.reset();
+        m_env.reset();
     }
     // Writes the files (paths below the folder "a") and makes "a" the one mod folder.
     void Install(const std::vector<std::pair<std::string, Bytes>>& files)
@@ -114,7 +108,7 @@ class TextureFiles : public ::testing::Test
     }
 
     TempDir m_dir;
-    std::unique_ptr<ScopedWorkingDir> m_cwd;
+    std::unique_ptr<ScopedResourceEnvironment> m_env;
 };
 
 class TextureManagerTest : public TextureFiles
