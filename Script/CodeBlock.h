@@ -1,27 +1,132 @@
-// Code blocks: one compiled script unit. Only the operations the console needs are declared so far;
-// the unit itself, its file format and the interpreter that runs it come with their own change.
+// Code blocks: one compiled script unit, the list of live units, line lookup, breakpoints and the
+// compiled script file (".cmp").
 #pragma once
 
+#include <vector>
+
 #include "Common/Types.h"
+#include "Script/Instructions.h"
 
 class CNamespace;
+class CStream;
+
+namespace Compiler
+{
+struct CompiledScript;
+}
+
+// The version word at the head of every compiled script file.
+constexpr RHXu32 kCompiledFileVersion = 33;
 
 class CCodeBlock
 {
   public:
-    // Reference counting by the namespace entries that point into the block.
-    void IncRefCount();
-    void DecRefCount();
+    CCodeBlock();
+    // Frees the tables, code and break list; unlinks a listed unit.
+    ~CCodeBlock();
+    CCodeBlock(const CCodeBlock&) = delete;
+    CCodeBlock& operator=(const CCodeBlock&) = delete;
 
-    // Runs the block from offset as the function functionName of ns with the argument texts;
-    // returns the function's result text (never null).
-    const char* Exec(RHXu32 offset, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
-                     bool noCalls, const char* packageName);
+    // Compiles source text (named sourceName) into the compiled file outputPath, written through
+    // the resource manager. False after a syntax error (nothing is written) or when the file
+    // cannot be opened.
+    static bool Compile(const char* outputPath, const char* sourceName, const char* text);
+    // Writes a compilation made in the file form of identifier words as a compiled file.
+    static bool WriteCompiled(CStream& stream, const Compiler::CompiledScript& compiled);
 
-    // Compiles text (named fileName, or anonymous when null) into a new block and runs it at once;
-    // returns the text the execution returns (never null).
+    // Reads a compiled file whose version word the caller has read and checked; the unit takes
+    // the name (interned) and is listed. Every count is bounded by the bytes that remain, and
+    // every table offset, float index, jump target and fix-up position is checked against its
+    // table and the code: a damaged file is refused with false (reported as an error) and the
+    // unit is left unnamed, unlisted and empty, for the caller to destroy.
+    bool Read(const char* fileName, CStream& stream);
+
+    // Compiles text (named fileName, or anonymous for null) and runs its top-level code at once;
+    // returns the text the execution returns (valid until the next script operation, never null).
     static const char* CompileExec(const char* fileName, const char* text, bool noCalls);
 
-    // The file name of the block that is executing, or null when none runs.
+    // Runs the unit from position (see the interpreter). With an argument vector the execution
+    // is a call of the function whose name word is at position. Never returns null.
+    const char* Exec(RHXu32 position, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
+                     bool noCalls, bool setFrame);
+
+    // ---- The unit list ----
+    // Puts the unit at the head of the list, unlinking an earlier unit of the same name (which is
+    // not freed).
+    void AddToList();
+    // Unlinks the unit and gives every breakpoint's instruction back.
+    void RemoveFromList();
+    static CCodeBlock* Find(const char* internedName);
+    static CCodeBlock* First();
+    CCodeBlock* Next() const { return m_next; }
+    // The running unit's name, or null when none runs or it is unnamed.
     static const char* GetRunningName();
+    static CCodeBlock* GetRunning();
+    static void SetRunning(CCodeBlock* block);
+
+    // Reference counting: by running executions and by the namespace entries that point into the
+    // unit. Release destroys the unit when the count reaches 0.
+    void AddRef() { ++m_refCount; }
+    void Release();
+    // The names the namespaces use for the same counting.
+    void IncRefCount() { AddRef(); }
+    void DecRefCount() { Release(); }
+    RHXu32 RefCount() const { return m_refCount; }
+
+    // ---- Lines and breakpoints ----
+    struct BreakLine
+    {
+        RHXu32 line;
+        RHXu32 code;
+    };
+    // The line and saved instruction code of position (line 0 and code 83 outside the pairs).
+    BreakLine FindBreakLine(RHXu32 position) const;
+    // "name (line)", or "<input> (line)" for an unnamed unit, in one buffer the next call
+    // overwrites.
+    const char* GetFileLine(RHXu32 position) const;
+    // The parameter list of the function whose name word is at position, for help listings:
+    // "string a, string b". Written into destination of size bytes.
+    void GetFunctionArgs(char* destination, RHXu32 size, RHXu32 position) const;
+    void SetBreakpoint(RHXu32 line);
+    void ClearBreakpoint(RHXu32 line);
+    void SetAllBreakpoints();
+    void ClearAllBreakpoints();
+    const std::vector<RHXi32>& BreakList() const { return m_breakList; }
+
+    // ---- Contents ----
+    const char* Name() const { return m_name; }
+    RHXu32 CodeSize() const { return m_codeSize; }
+    RHXu32 LineBreakCount() const { return m_lineBreakCount; }
+    CodeWord* Code() { return m_code.data(); }
+    const CodeWord* Code() const { return m_code.data(); }
+    // Pair i: (line word, position); the line word is (line << 8) | code once the break list is
+    // built.
+    CodeWord* LineBreakPairs() { return m_code.data() + m_codeSize; }
+    const CodeWord* LineBreakPairs() const { return m_code.data() + m_codeSize; }
+    std::vector<char>& GlobalStrings() { return m_globalStrings; }
+    std::vector<char>& FunctionStrings() { return m_functionStrings; }
+    std::vector<RHXf64>& GlobalFloats() { return m_globalFloats; }
+    std::vector<RHXf64>& FunctionFloats() { return m_functionFloats; }
+    // Top-level code runs once; afterwards only function bodies need the function tables.
+    void FreeGlobalTables();
+
+  private:
+    void BuildBreakList();
+    // Takes the tables and code of a compilation.
+    void TakeCompiled(Compiler::CompiledScript& compiled);
+    void Clear();
+
+    const char* m_name = nullptr;
+    std::vector<char> m_globalStrings;
+    std::vector<char> m_functionStrings;
+    std::vector<RHXf64> m_globalFloats;
+    std::vector<RHXf64> m_functionFloats;
+    RHXu32 m_codeSize = 0;
+    // The code words, then the line-break pairs.
+    std::vector<CodeWord> m_code;
+    RHXu32 m_refCount = 0;
+    RHXu32 m_lineBreakCount = 0;
+    std::vector<RHXi32> m_breakList;
+    CCodeBlock* m_next = nullptr;
+    bool m_listed = false;
 };

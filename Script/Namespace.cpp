@@ -79,8 +79,7 @@ const char* CNamespaceEntry::Call(RHXi32 argc, const char** argv, CScriptEvalSta
     if (m_kind == EntryScriptFunction)
     {
         if (m_functionOffset && m_codeBlock)
-            return m_codeBlock->Exec(m_functionOffset, m_functionName, m_namespace, argc, argv, false,
-                                     m_namespace->m_package);
+            return m_codeBlock->Exec(m_functionOffset, m_functionName, m_namespace, argc, argv, false, false);
         return "";
     }
     if (m_kind == EntryUndefined)

@@ -17,7 +17,7 @@ PACKAGES=(
   # benchmark peers
   libeigen3-dev
   # benchmark references
-  lua5.4
+  lua5.4 tcl8.6
 )
 
 missing=()

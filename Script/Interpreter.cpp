@@ -1,0 +1,1158 @@
+// The byte-code interpreter: the value stacks and the execution loop of compiled script code.
+#include "Script/Interpreter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+#include <vector>
+
+#include "Common/StringTable.h"
+#include "Common/StringUtil.h"
+#include "Platform/ConsoleOutput.h"
+#include "Script/CodeBlock.h"
+#include "Script/CompilerStringTable.h"
+#include "Script/EvalState.h"
+#include "Script/InterpreterObjects.h"
+#include "Script/Namespace.h"
+#include "Script/NetStringTable.h"
+#include "Script/ObjectBase.h"
+#include "Script/ObjectRegistry.h"
+
+ScriptStringStack gStringStack;
+
+namespace
+{
+// Thrown by Interpreter::Overflow, caught by the innermost execution, which reports it with its
+// file and line and unwinds.
+struct ScriptAbort
+{
+    const char* what;
+};
+
+// Integer and float texts are formatted into this much room.
+constexpr RHXu32 kNumberTextSize = 32;
+// The room that native results and arguments are given beyond what they asked for, so that a
+// run of small requests does not hit the end at once.
+constexpr RHXu32 kArgumentSlack = 2048;
+
+RHXu32 gIntStack[Interpreter::kValueStackSize];
+RHXu32 gIntTop = 0;
+RHXf64 gFloatStack[Interpreter::kValueStackSize];
+RHXu32 gFloatTop = 0;
+
+RHXu32 gExecDepth = 0;
+// Set while the executions unwind after an overflow; cleared when the outermost one has ended.
+bool gAborting = false;
+Interpreter::DebuggerHooks gHooks{nullptr, nullptr};
+
+// Results longer than the room of an argument frame.
+std::vector<char> gReturnBuffer(4096);
+// Argument areas that did not fit the string stack, freed at the next execution entry.
+std::vector<std::unique_ptr<char[]>> gSpilledArguments;
+
+char gFieldIndex[Interpreter::kFieldIndexSize];
+char gTraceLine[Interpreter::kTraceLineSize];
+
+inline void PushInt(RHXu32 value)
+{
+    if (gIntTop + 1 >= Interpreter::kValueStackSize)
+        Interpreter::Overflow("integer stack");
+    gIntStack[++gIntTop] = value;
+}
+
+inline RHXu32 PopInt()
+{
+    if (gIntTop == 0)
+        Interpreter::Overflow("integer stack (underflow)");
+    return gIntStack[gIntTop--];
+}
+
+inline RHXu32& TopInt()
+{
+    if (gIntTop == 0)
+        Interpreter::Overflow("integer stack (underflow)");
+    return gIntStack[gIntTop];
+}
+
+inline void PushFloat(RHXf64 value)
+{
+    if (gFloatTop + 1 >= Interpreter::kValueStackSize)
+        Interpreter::Overflow("float stack");
+    gFloatStack[++gFloatTop] = value;
+}
+
+inline RHXf64 PopFloat()
+{
+    if (gFloatTop == 0)
+        Interpreter::Overflow("float stack (underflow)");
+    return gFloatStack[gFloatTop--];
+}
+
+inline RHXf64& TopFloat()
+{
+    if (gFloatTop == 0)
+        Interpreter::Overflow("float stack (underflow)");
+    return gFloatStack[gFloatTop];
+}
+
+// Decimal text-to-integer: optional sign, then the leading digits (wrapping like 32-bit arithmetic).
+RHXu32 TextToInt(const char* text)
+{
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\f' || *text == '\v')
+        ++text;
+    bool negative = false;
+    if (*text == '-' || *text == '+')
+        negative = *text++ == '-';
+    RHXu32 value = 0;
+    while (*text >= '0' && *text <= '9')
+        value = value * 10 + static_cast<RHXu32>(*text++ - '0');
+    return negative ? 0u - value : value;
+}
+
+RHXf64 TextToFloat(const char* text)
+{
+    return std::strtod(text, nullptr);
+}
+
+// Truncation toward zero keeping the low 32 bits of the 64-bit conversion; values that have no
+// 64-bit integer (NaN, huge) give what the processor's conversion gives: 0 in the low bits.
+RHXu32 FloatToInt(RHXf64 value)
+{
+    if (!(std::fabs(value) < 9.2e18))
+        return 0;
+    return static_cast<RHXu32>(static_cast<RHXi64>(value));
+}
+
+const char* NamespaceName(const CNamespace* ns)
+{
+    return ns && ns->m_name ? ns->m_name : "";
+}
+
+bool IsGlobalName(const char* name)
+{
+    return name[0] == '$';
+}
+
+CVariableEntry* SelectVariable(const char* name, bool create)
+{
+    if (!name)
+        return nullptr;
+    if (IsGlobalName(name))
+        return create ? gEvalState.m_globalVars.FindOrAdd(name) : gEvalState.m_globalVars.Find(name);
+    CVariableDictionary* frame = gEvalState.TopFrame();
+    if (!frame)
+    {
+        if (create)
+            Con::warn("Accessing local variable in global scope... failed: %s", name);
+        return nullptr;
+    }
+    return create ? frame->FindOrAdd(name) : frame->Find(name);
+}
+
+// Stores text into the variable; an emptied global leaves the dictionary (and is no longer
+// selected).
+void StoreVariableText(const char* text)
+{
+    CVariableEntry* variable = gEvalState.m_currentVariable;
+    if (!variable)
+        return;
+    if (IsGlobalName(variable->m_name))
+    {
+        const bool removes = !variable->IsBound() && !text[0];
+        gEvalState.m_globalVars.SetEntryText(variable, text);
+        if (removes)
+            gEvalState.m_currentVariable = nullptr;
+    }
+    else
+        variable->SetText(text);
+}
+
+// The trace indentation: two spaces for every frame below the innermost one.
+RHXu32 TraceIndent(char* line, RHXu32 size)
+{
+    RHXu32 frames = gEvalState.FrameCount();
+    RHXu32 length = 0;
+    for (RHXu32 i = 1; i < frames && length + 3 < size; ++i)
+    {
+        line[length++] = ' ';
+        line[length++] = ' ';
+    }
+    line[length] = 0;
+    return length;
+}
+
+// The chain of namespace names of an object, for the unknown-method warning.
+void NamespaceChain(CNamespace* ns, char* out, RHXu32 size)
+{
+    RHXu32 length = 0;
+    out[0] = 0;
+    for (; ns && length + 1 < size; ns = ns->m_parent)
+        length += static_cast<RHXu32>(
+            FormatString(out + length, size - length, "%s%s", length ? " -> " : "", NamespaceName(ns)));
+}
+} // namespace
+
+// ---- The string stack ----
+
+ScriptStringStack::ScriptStringStack()
+{
+    // Untouched pages of a large block cost nothing, so the whole room is taken at once.
+    m_buffer = static_cast<char*>(std::malloc(kBufferSize));
+    m_buffer[0] = 0;
+}
+
+ScriptStringStack::~ScriptStringStack()
+{
+    std::free(m_buffer);
+}
+
+void ScriptStringStack::Ensure(RHXu64 end)
+{
+    if (end > kBufferSize)
+        Interpreter::Overflow("string stack");
+}
+
+void ScriptStringStack::SetText(const char* text)
+{
+    if (!text)
+        text = "";
+    SetText(text, static_cast<RHXu32>(std::strlen(text)));
+}
+
+void ScriptStringStack::SetText(const char* text, RHXu32 length)
+{
+    Ensure(static_cast<RHXu64>(m_start) + length + 2);
+    std::memmove(m_buffer + m_start, text, length);
+    m_buffer[m_start + length] = 0;
+    m_length = length;
+}
+
+void ScriptStringStack::SetInt(RHXi32 value)
+{
+    Ensure(static_cast<RHXu64>(m_start) + kNumberTextSize);
+    m_length = static_cast<RHXu32>(FormatString(m_buffer + m_start, kNumberTextSize, "%d", value));
+}
+
+void ScriptStringStack::SetFloat(RHXf64 value)
+{
+    Ensure(static_cast<RHXu64>(m_start) + kNumberTextSize);
+    m_length = static_cast<RHXu32>(FormatString(m_buffer + m_start, kNumberTextSize, "%g", value));
+}
+
+void ScriptStringStack::Advance()
+{
+    if (m_savedCount >= kMaxSavedStarts)
+        Interpreter::Overflow("string stack");
+    m_saved[m_savedCount++] = m_start;
+    m_start += m_length;
+    m_length = 0;
+    m_buffer[m_start] = 0;
+}
+
+void ScriptStringStack::AdvanceChar(char c)
+{
+    Ensure(static_cast<RHXu64>(m_start) + m_length + 2);
+    m_buffer[m_start + m_length] = c;
+    ++m_length;
+    Advance();
+}
+
+void ScriptStringStack::AdvanceTerminate()
+{
+    if (m_savedCount >= kMaxSavedStarts)
+        Interpreter::Overflow("string stack");
+    Ensure(static_cast<RHXu64>(m_start) + m_length + 2);
+    m_saved[m_savedCount++] = m_start;
+    m_start += m_length + 1;
+    m_length = 0;
+    m_buffer[m_start] = 0;
+}
+
+void ScriptStringStack::Rewind()
+{
+    if (m_savedCount == 0)
+        Interpreter::Overflow("string stack (underflow)");
+    m_start = m_saved[--m_savedCount];
+    m_length = static_cast<RHXu32>(std::strlen(m_buffer + m_start));
+}
+
+void ScriptStringStack::TerminateRewind()
+{
+    m_buffer[m_start] = 0;
+    Rewind();
+}
+
+bool ScriptStringStack::Compare()
+{
+    if (m_savedCount == 0)
+        Interpreter::Overflow("string stack (underflow)");
+    const RHXu32 older = m_saved[--m_savedCount];
+    const bool equal = strcasecmp(m_buffer + older, m_buffer + m_start) == 0;
+    m_start = older;
+    m_length = 0;
+    m_buffer[m_start] = 0;
+    return equal;
+}
+
+void ScriptStringStack::PushFrame()
+{
+    if (m_frameCount >= kMaxFrames)
+        Interpreter::Overflow("argument frames");
+    if (m_savedCount >= kMaxSavedStarts)
+        Interpreter::Overflow("string stack");
+    Ensure(static_cast<RHXu64>(m_start) + kReturnRoom + 2);
+    m_frames[m_frameCount++] = m_savedCount;
+    m_saved[m_savedCount++] = m_start;
+    m_start += kReturnRoom;
+    m_length = 0;
+    m_buffer[m_start] = 0;
+}
+
+void ScriptStringStack::TakeArguments(const char* name, RHXi32& argc, const char**& argv)
+{
+    if (m_frameCount == 0)
+        Interpreter::Overflow("argument frames (underflow)");
+    const RHXu32 first = m_frames[--m_frameCount];
+    const RHXu32 count = m_savedCount - first - 1;
+    if (count > kMaxArguments)
+        Interpreter::Overflow("arguments of a call");
+    if (m_rowDepth >= kMaxRows)
+        Interpreter::Overflow("argument vectors");
+    const char** row = m_rows[m_rowDepth];
+    row[0] = name;
+    for (RHXu32 i = 0; i < count; ++i)
+        row[i + 1] = m_buffer + m_saved[first + 1 + i];
+    // The pending texts end where the text being built would have started.
+    m_lastArgumentsEnd = m_start;
+    m_savedCount = first;
+    m_start = m_saved[first];
+    m_length = 0;
+    m_lastArgc = count + 1;
+    argc = static_cast<RHXi32>(count + 1);
+    argv = row;
+}
+
+void ScriptStringStack::Recount()
+{
+    m_length = static_cast<RHXu32>(strnlen(m_buffer + m_start, kBufferSize - m_start - 1));
+    m_buffer[m_start + m_length] = 0;
+}
+
+char* ScriptStringStack::Reserve(RHXu32 offset, RHXu32 size)
+{
+    const RHXu64 end = static_cast<RHXu64>(m_start) + offset + size;
+    if (end > kBufferSize)
+        return nullptr;
+    return m_buffer + m_start + offset;
+}
+
+void ScriptStringStack::Restore(const Mark& mark)
+{
+    m_start = mark.start;
+    m_savedCount = mark.savedStarts;
+    m_frameCount = mark.frames;
+    m_rowDepth = mark.rowDepth;
+    m_functionOffset = mark.functionOffset;
+    m_length = 0;
+    m_buffer[m_start] = 0;
+}
+
+bool ScriptStringStack::EnterNativeFrame(RHXu32& savedStart)
+{
+    if (m_lastArgc == 0)
+        return false;
+    if (m_rowDepth + 1 >= kMaxRows)
+        Interpreter::Overflow("argument vectors");
+    savedStart = m_start;
+    // Keep the argument texts of the native call that is evaluating text: they lie between the
+    // start and the end recorded when its vector was taken.
+    if (m_lastArgumentsEnd > m_start)
+        m_start = m_lastArgumentsEnd;
+    ++m_rowDepth;
+    return true;
+}
+
+void ScriptStringStack::LeaveNativeFrame(RHXu32 savedStart)
+{
+    m_start = savedStart;
+    --m_rowDepth;
+}
+
+// ---- Interpreter services ----
+
+namespace Interpreter
+{
+void Overflow(const char* what)
+{
+    throw ScriptAbort{what};
+}
+
+RHXu32 ExecDepth()
+{
+    return gExecDepth;
+}
+
+void SetDebuggerHooks(const DebuggerHooks& hooks)
+{
+    gHooks = hooks;
+}
+
+void ResetStacks()
+{
+    gIntTop = 0;
+    gFloatTop = 0;
+    gStringStack.Restore({0, 0, 0, 0, 0});
+    gStringStack.m_lastArgc = 0;
+    gAborting = false;
+}
+
+RHXu32 IntStackDepth()
+{
+    return gIntTop;
+}
+
+RHXu32 FloatStackDepth()
+{
+    return gFloatTop;
+}
+} // namespace Interpreter
+
+namespace Con
+{
+char* returnBuffer(RHXu32 size)
+{
+    if (size <= ScriptStringStack::kReturnRoom)
+        if (char* room = gStringStack.Reserve(0, size + 1))
+            return room;
+    if (gReturnBuffer.size() < static_cast<std::size_t>(size) + 1)
+        gReturnBuffer.resize(static_cast<std::size_t>(size) + kArgumentSlack);
+    return gReturnBuffer.data();
+}
+
+char* argBuffer(RHXu32 size)
+{
+    char* room = gStringStack.Reserve(gStringStack.m_functionOffset, size);
+    if (room)
+    {
+        gStringStack.m_functionOffset += size;
+        return room;
+    }
+    // The string stack is full: the area comes from the heap and lives until the next execution.
+    gSpilledArguments.emplace_back(new char[size ? size : 1]);
+    return gSpilledArguments.back().get();
+}
+
+char* floatToArg(RHXf32 value)
+{
+    char* room = argBuffer(kNumberTextSize);
+    FormatString(room, kNumberTextSize, "%g", static_cast<RHXf64>(value));
+    return room;
+}
+
+char* intToArg(RHXi32 value)
+{
+    char* room = argBuffer(kNumberTextSize);
+    FormatString(room, kNumberTextSize, "%d", value);
+    return room;
+}
+} // namespace Con
+
+// ---- Execution ----
+
+namespace
+{
+// What one execution restores when it ends, normally or by unwinding.
+struct ExecScope
+{
+    CCodeBlock* block;
+    ScriptStringStack::Mark mark;
+    RHXu32 intTop;
+    RHXu32 floatTop;
+    RHXu32 frameCount;
+    bool nativeFrame = false;
+    RHXu32 nativeSavedStart = 0;
+};
+
+// Calls a native callback and places its result by kind (see the result-kind shortcuts).
+// Returns how many following code words were consumed (1 when a conversion was taken over).
+RHXu32 CallNative(CNamespaceEntry* entry, CObjectBase* object, RHXi32 argc, const char** argv, CodeWord next,
+                  const CCodeBlock* block, RHXu32 position, const char* runningFunction)
+{
+    if ((entry->m_minArgs && argc < entry->m_minArgs) || (entry->m_maxArgs && argc > entry->m_maxArgs))
+    {
+        Con::warn("%s %s::%s – use of parameters number errpr, correct way is: \n%s.", block->GetFileLine(position),
+                  NamespaceName(entry->m_namespace), entry->m_functionName, entry->m_usage ? entry->m_usage : "");
+        gStringStack.SetText("");
+        return 0;
+    }
+    auto placeNumber = [&](RHXi32 intValue, RHXf64 floatValue, bool isFloat) -> RHXu32
+    {
+        switch (next)
+        {
+        case Op::StringToInt:
+            PushInt(isFloat ? FloatToInt(floatValue) : static_cast<RHXu32>(intValue));
+            return 1;
+        case Op::StringToFloat:
+            PushFloat(isFloat ? floatValue : static_cast<RHXf64>(intValue));
+            return 1;
+        case Op::DiscardString:
+            return 1;
+        default:
+            if (isFloat)
+                gStringStack.SetFloat(floatValue);
+            else
+                gStringStack.SetInt(intValue);
+            return 0;
+        }
+    };
+    switch (entry->m_kind)
+    {
+    case EntryStringCallback:
+    {
+        const char* result = entry->m_stringCallback(object, argc, argv);
+        if (result == gStringStack.Text())
+            gStringStack.Recount();
+        else
+            gStringStack.SetText(result ? result : "");
+        return 0;
+    }
+    case EntryIntCallback:
+        return placeNumber(entry->m_intCallback(object, argc, argv), 0.0, false);
+    case EntryFloatCallback:
+        return placeNumber(0, static_cast<RHXf64>(entry->m_floatCallback(object, argc, argv)), true);
+    case EntryBoolCallback:
+        return placeNumber(entry->m_boolCallback(object, argc, argv) ? 1 : 0, 0.0, false);
+    case EntryVoidCallback:
+        entry->m_voidCallback(object, argc, argv);
+        if (next != Op::DiscardString)
+            Con::warn("%s: Call to %s in %s uses result of void function call.", block->GetFileLine(position),
+                      entry->m_functionName, runningFunction ? runningFunction : "");
+        gStringStack.SetText("");
+        return 0;
+    default:
+        gStringStack.SetText("");
+        return 0;
+    }
+}
+} // namespace
+
+const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
+                             bool noCalls, bool setFrame)
+{
+    if (gAborting)
+        return "";
+    const bool functionCall = argv != nullptr;
+    if (functionCall && (position < 1 || position + 6 > m_codeSize ||
+                         position + 6 + static_cast<RHXu64>(m_code[position + 5]) > m_codeSize))
+        return "";
+
+    AddRef();
+    ++gExecDepth;
+    if (gExecDepth == 1)
+        gSpilledArguments.clear();
+    gStringStack.m_functionOffset = 0;
+    ExecScope scope{this, gStringStack.GetMark(), gIntTop, gFloatTop, gEvalState.FrameCount()};
+
+    CodeWord* code = m_code.data();
+    RHXu32 ip = position;
+    const char* strings = nullptr;
+    const RHXf64* floats = nullptr;
+    // Per-execution registers of field access and object construction.
+    CObjectBase* currentObject = nullptr;
+    const char* currentField = nullptr;
+    ObjectUnderConstruction construction;
+    const char* result = "";
+    bool entered = false;
+
+    try
+    {
+        if (gExecDepth > Interpreter::kMaxExecDepth)
+            Interpreter::Overflow("nested executions (recursion too deep)");
+        if (functionCall)
+        {
+            const RHXu32 parameters = static_cast<RHXu32>(code[position + 5]);
+            const RHXu32 used = std::min(static_cast<RHXu32>(argc > 0 ? argc - 1 : 0), parameters);
+            gEvalState.EnterFrame(functionName, ns);
+            entered = true;
+            if (Con::getTraceFlag())
+            {
+                RHXu32 length = TraceIndent(gTraceLine, sizeof gTraceLine);
+                length += static_cast<RHXu32>(FormatString(gTraceLine + length, sizeof gTraceLine - length,
+                                                           "Entering %s::%s(", NamespaceName(ns),
+                                                           functionName ? functionName : ""));
+                for (RHXu32 i = 0; i < used && length + 1 < sizeof gTraceLine; ++i)
+                    length += static_cast<RHXu32>(FormatString(gTraceLine + length, sizeof gTraceLine - length, "%s%s",
+                                                               i ? ", " : "", argv[i + 1]));
+                if (length + 1 < sizeof gTraceLine)
+                    FormatString(gTraceLine + length, sizeof gTraceLine - length, ")");
+                Con::printf("%s", gTraceLine);
+            }
+            for (RHXu32 i = 0; i < used; ++i)
+            {
+                gEvalState.m_currentVariable = SelectVariable(WordToIdentifier(code[position + 6 + i]), true);
+                StoreVariableText(argv[i + 1] ? argv[i + 1] : "");
+            }
+            strings = m_functionStrings.data();
+            floats = m_functionFloats.data();
+            ip = position + 6 + parameters;
+        }
+        else
+        {
+            strings = m_globalStrings.data();
+            floats = m_globalFloats.data();
+        }
+        if (setFrame)
+            scope.nativeFrame = gStringStack.EnterNativeFrame(scope.nativeSavedStart);
+
+        for (;;)
+        {
+            SetRunning(this);
+            CodeWord op = code[ip++];
+        dispatch:
+            switch (op)
+            {
+            case Op::DeclareFunction:
+            {
+                if (!noCalls)
+                {
+                    const char* name = WordToIdentifier(code[ip]);
+                    const char* nsName = WordToIdentifier(code[ip + 1]);
+                    const char* package = WordToIdentifier(code[ip + 2]);
+                    SuspendPackages();
+                    CNamespace::FindOrCreate(nsName, package)->DefineFunction(name, this, code[ip + 3] ? ip : 0);
+                    ResumePackages();
+                }
+                ip = static_cast<RHXu32>(code[ip + 4]);
+                break;
+            }
+            case Op::CreateObject:
+            {
+                const char* parentName = WordToIdentifier(code[ip]);
+                const bool datablock = code[ip + 1] != 0;
+                const RHXu32 failure = static_cast<RHXu32>(code[ip + 2]);
+                if (noCalls)
+                {
+                    ip = failure;
+                    break;
+                }
+                RHXi32 objectArgc = 0;
+                const char** objectArgv = nullptr;
+                gStringStack.TakeArguments(nullptr, objectArgc, objectArgv);
+                if (construction.Create(parentName, datablock, failure, objectArgc, objectArgv, GetFileLine(ip - 1)))
+                    ip += 3;
+                else
+                    ip = failure;
+                break;
+            }
+            case Op::AddObject:
+            {
+                const bool placeAtRoot = code[ip++] != 0;
+                const RHXu32 enclosing = placeAtRoot ? 0 : TopInt();
+                if (!construction.Add(placeAtRoot, GetFileLine(ip - 2), enclosing))
+                {
+                    ip = construction.failure;
+                    break;
+                }
+                if (placeAtRoot)
+                    TopInt() = static_cast<RHXu32>(construction.AddedId());
+                else
+                    PushInt(static_cast<RHXu32>(construction.AddedId()));
+                break;
+            }
+            case Op::EndObject:
+                if (code[ip++] == 0)
+                    PopInt();
+                break;
+            case Op::JumpIfFloatZero:
+                ip = PopFloat() == 0.0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+                break;
+            case Op::JumpIfIntZero:
+                ip = PopInt() == 0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+                break;
+            case Op::JumpIfFloatNonZero:
+                ip = PopFloat() != 0.0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+                break;
+            case Op::JumpIfIntNonZero:
+                ip = PopInt() != 0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+                break;
+            case Op::JumpIfIntZeroKeep:
+                if (TopInt() == 0)
+                    ip = static_cast<RHXu32>(code[ip]);
+                else
+                {
+                    --gIntTop;
+                    ++ip;
+                }
+                break;
+            case Op::JumpIfIntNonZeroKeep:
+                if (TopInt() != 0)
+                    ip = static_cast<RHXu32>(code[ip]);
+                else
+                {
+                    --gIntTop;
+                    ++ip;
+                }
+                break;
+            case Op::Jump:
+                ip = static_cast<RHXu32>(code[ip]);
+                break;
+            case Op::CompareEqual:
+            case Op::CompareGreater:
+            case Op::CompareGreaterEqual:
+            case Op::CompareLess:
+            case Op::CompareLessEqual:
+            case Op::CompareNotEqual:
+            {
+                const RHXf64 left = PopFloat();
+                const RHXf64 right = PopFloat();
+                bool value = false;
+                switch (op)
+                {
+                case Op::CompareEqual:
+                    value = left == right;
+                    break;
+                case Op::CompareGreater:
+                    value = left > right;
+                    break;
+                case Op::CompareGreaterEqual:
+                    value = left >= right;
+                    break;
+                case Op::CompareLess:
+                    value = left < right;
+                    break;
+                case Op::CompareLessEqual:
+                    value = left <= right;
+                    break;
+                default:
+                    value = left != right;
+                    break;
+                }
+                PushInt(value ? 1 : 0);
+                break;
+            }
+            case Op::BitXor:
+            {
+                const RHXu32 left = PopInt();
+                TopInt() ^= left;
+                break;
+            }
+            case Op::Remainder:
+            {
+                const RHXu32 left = PopInt();
+                RHXu32& right = TopInt();
+                if (right == 0)
+                {
+                    Con::warn("%s: Remainder by zero; the result is 0.", GetFileLine(ip - 1));
+                    right = 0;
+                }
+                else
+                    right = left % right;
+                break;
+            }
+            case Op::BitAnd:
+            {
+                const RHXu32 left = PopInt();
+                TopInt() &= left;
+                break;
+            }
+            case Op::BitOr:
+            {
+                const RHXu32 left = PopInt();
+                TopInt() |= left;
+                break;
+            }
+            case Op::LogicalNot:
+            {
+                RHXu32& top = TopInt();
+                top = top == 0 ? 1 : 0;
+                break;
+            }
+            case Op::FloatLogicalNot:
+                PushInt(PopFloat() == 0.0 ? 1 : 0);
+                break;
+            case Op::BitNot:
+                TopInt() = ~TopInt();
+                break;
+            case Op::ShiftRight:
+            {
+                const RHXu32 left = PopInt();
+                RHXu32& right = TopInt();
+                right = left >> (right & 31);
+                break;
+            }
+            case Op::ShiftLeft:
+            {
+                const RHXu32 left = PopInt();
+                RHXu32& right = TopInt();
+                right = left << (right & 31);
+                break;
+            }
+            case Op::LogicalAnd:
+            {
+                const RHXu32 left = PopInt();
+                RHXu32& right = TopInt();
+                right = (left && right) ? 1 : 0;
+                break;
+            }
+            case Op::LogicalOr:
+            {
+                const RHXu32 left = PopInt();
+                RHXu32& right = TopInt();
+                right = (left || right) ? 1 : 0;
+                break;
+            }
+            case Op::FloatAdd:
+            {
+                const RHXf64 left = PopFloat();
+                TopFloat() = TopFloat() + left;
+                break;
+            }
+            case Op::FloatSubtract:
+            {
+                const RHXf64 left = PopFloat();
+                RHXf64& right = TopFloat();
+                right = left - right;
+                break;
+            }
+            case Op::FloatMultiply:
+            {
+                const RHXf64 left = PopFloat();
+                RHXf64& right = TopFloat();
+                right = left * right;
+                break;
+            }
+            case Op::FloatDivide:
+            {
+                const RHXf64 left = PopFloat();
+                RHXf64& right = TopFloat();
+                right = left / right;
+                break;
+            }
+            case Op::FloatNegate:
+                TopFloat() = -TopFloat();
+                break;
+            case Op::SelectVariable:
+                gEvalState.m_currentVariable = SelectVariable(WordToIdentifier(code[ip++]), false);
+                break;
+            case Op::SelectVariableCreate:
+                gEvalState.m_currentVariable = SelectVariable(WordToIdentifier(code[ip++]), true);
+                break;
+            case Op::SelectArrayVariable:
+                gEvalState.m_currentVariable = SelectVariable(gStringTable->Intern(gStringStack.Text()), false);
+                break;
+            case Op::SelectArrayVariableCreate:
+                gEvalState.m_currentVariable = SelectVariable(gStringTable->Intern(gStringStack.Text()), true);
+                break;
+            case Op::LoadVariableInt:
+            {
+                CVariableEntry* v = gEvalState.m_currentVariable;
+                PushInt(v ? static_cast<RHXu32>(v->AsInt()) : 0);
+                break;
+            }
+            case Op::LoadVariableFloat:
+            {
+                CVariableEntry* v = gEvalState.m_currentVariable;
+                PushFloat(v ? static_cast<RHXf64>(v->AsFloat()) : 0.0);
+                break;
+            }
+            case Op::LoadVariableString:
+            {
+                CVariableEntry* v = gEvalState.m_currentVariable;
+                gStringStack.SetText(v ? v->AsText() : "");
+                break;
+            }
+            case Op::StoreVariableInt:
+                if (CVariableEntry* v = gEvalState.m_currentVariable)
+                    v->SetInt(static_cast<RHXi32>(TopInt()));
+                break;
+            case Op::StoreVariableFloat:
+                if (CVariableEntry* v = gEvalState.m_currentVariable)
+                    v->SetFloat(static_cast<RHXf32>(TopFloat()));
+                break;
+            case Op::StoreVariableString:
+                StoreVariableText(gStringStack.Text());
+                break;
+            case Op::SelectObject:
+                currentObject = LookupObject(gStringStack.Text());
+                break;
+            case Op::SelectNewObject:
+                currentObject = construction.object;
+                break;
+            case Op::SelectField:
+                currentField = WordToIdentifier(code[ip++]);
+                gFieldIndex[0] = 0;
+                break;
+            case Op::SelectFieldIndex:
+                if (gStringStack.Length() >= sizeof gFieldIndex)
+                    Interpreter::Overflow("field index text");
+                std::memcpy(gFieldIndex, gStringStack.Text(), gStringStack.Length() + 1);
+                break;
+            case Op::LoadFieldInt:
+                PushInt(currentObject ? TextToInt(currentObject->GetFieldText(currentField,
+                                                                              gFieldIndex[0] ? gFieldIndex : nullptr))
+                                      : 0);
+                break;
+            case Op::LoadFieldFloat:
+                PushFloat(currentObject ? TextToFloat(currentObject->GetFieldText(
+                                              currentField, gFieldIndex[0] ? gFieldIndex : nullptr))
+                                        : 0.0);
+                break;
+            case Op::LoadFieldString:
+                gStringStack.SetText(
+                    currentObject ? currentObject->GetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr)
+                                  : "");
+                break;
+            case Op::StoreFieldInt:
+                gStringStack.SetInt(static_cast<RHXi32>(TopInt()));
+                if (currentObject)
+                    currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr,
+                                                gStringStack.Text());
+                break;
+            case Op::StoreFieldFloat:
+                gStringStack.SetFloat(TopFloat());
+                if (currentObject)
+                    currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr,
+                                                gStringStack.Text());
+                break;
+            case Op::StoreFieldString:
+                if (currentObject)
+                    currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr,
+                                                gStringStack.Text());
+                break;
+            case Op::StringToInt:
+                PushInt(TextToInt(gStringStack.Text()));
+                break;
+            case Op::StringToFloat:
+                PushFloat(TextToFloat(gStringStack.Text()));
+                break;
+            case Op::DiscardString:
+                break;
+            case Op::FloatToInt:
+                PushInt(FloatToInt(PopFloat()));
+                break;
+            case Op::FloatToString:
+                gStringStack.SetFloat(PopFloat());
+                break;
+            case Op::DiscardFloat:
+                PopFloat();
+                break;
+            case Op::IntToFloat:
+                PushFloat(static_cast<RHXf64>(PopInt()));
+                break;
+            case Op::IntToString:
+                gStringStack.SetInt(static_cast<RHXi32>(PopInt()));
+                break;
+            case Op::DiscardInt:
+                PopInt();
+                break;
+            case Op::PushIntConstant:
+                PushInt(static_cast<RHXu32>(code[ip++]));
+                break;
+            case Op::PushFloatConstant:
+                PushFloat(floats[code[ip++]]);
+                break;
+            case Op::PushTaggedString:
+            {
+                code[ip - 1] = Op::PushStringConstant;
+                char* text = const_cast<char*>(strings) + code[ip];
+                if (text[0] != 1)
+                {
+                    const RHXu32 id = CNetStringTable::AddString(text);
+                    text[0] = 1;
+                    FormatString(text + 1, CompilerStringTable::kTaggedLength - 1, "%u", id);
+                }
+                gStringStack.SetText(text);
+                ++ip;
+                break;
+            }
+            case Op::PushStringConstant:
+                gStringStack.SetText(strings + code[ip++]);
+                break;
+            case Op::PushIdentifier:
+            {
+                const char* identifier = WordToIdentifier(code[ip++]);
+                gStringStack.SetText(identifier ? identifier : "");
+                break;
+            }
+            case Op::CallResolve:
+            {
+                const char* name = WordToIdentifier(code[ip]);
+                const char* nsName = WordToIdentifier(code[ip + 1]);
+                CNamespaceEntry* entry = CNamespace::FindOrCreate(nsName, nullptr)->FindEntry(name);
+                if (!entry)
+                {
+                    Con::warn("%s: Unable to find function %s%s%s", GetFileLine(ip - 1), nsName ? nsName : "",
+                              nsName ? "::" : "", name ? name : "");
+                    RHXi32 droppedArgc = 0;
+                    const char** droppedArgv = nullptr;
+                    gStringStack.TakeArguments(name, droppedArgc, droppedArgv);
+                    gStringStack.SetText("");
+                    ip += 3;
+                    break;
+                }
+                code[ip + 1] = reinterpret_cast<CodeWord>(entry);
+                code[ip - 1] = Op::Call;
+                op = Op::Call;
+                goto dispatch;
+            }
+            case Op::Call:
+            {
+                const RHXu32 callPosition = ip - 1;
+                const char* name = WordToIdentifier(code[ip]);
+                const RHXu32 kind = static_cast<RHXu32>(code[ip + 2]);
+                RHXi32 callArgc = 0;
+                const char** callArgv = nullptr;
+                gStringStack.TakeArguments(name, callArgc, callArgv);
+                ip += 3;
+                CNamespaceEntry* entry = nullptr;
+                CObjectBase* object = nullptr;
+                if (kind == CallFunction)
+                    entry = reinterpret_cast<CNamespaceEntry*>(code[callPosition + 2]);
+                else if (kind == CallMethod)
+                {
+                    object = callArgc > 1 ? LookupObject(callArgv[1]) : nullptr;
+                    if (!object)
+                    {
+                        Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'",
+                                  GetFileLine(callPosition), callArgc > 1 ? callArgv[1] : "", name ? name : "");
+                        gStringStack.SetText("");
+                        break;
+                    }
+                    gEvalState.m_thisObject = object;
+                    CNamespace* objectNs = object->GetNamespace();
+                    entry = objectNs ? objectNs->FindEntry(name) : nullptr;
+                }
+                else if (ns && ns->m_parent)
+                    entry = ns->m_parent->FindEntry(name);
+                if (!entry || entry->m_kind == EntryUndefined)
+                {
+                    if (!noCalls)
+                    {
+                        Con::warn("%s: Unknown command %s.", GetFileLine(callPosition), name ? name : "");
+                        if (kind == CallMethod)
+                        {
+                            char chain[512];
+                            NamespaceChain(object->GetNamespace(), chain, sizeof chain);
+                            Con::warn("  Object %s(%d) %s", object->GetName() ? object->GetName() : "", object->GetId(),
+                                      chain);
+                        }
+                    }
+                    gStringStack.SetText("");
+                    gEvalState.m_thisObject = nullptr;
+                    break;
+                }
+                if (noCalls)
+                {
+                    gStringStack.SetText("");
+                    gEvalState.m_thisObject = nullptr;
+                    break;
+                }
+                if (entry->m_kind == EntryScriptFunction)
+                {
+                    if (!entry->m_functionOffset || !entry->m_codeBlock)
+                        gStringStack.SetText("");
+                    else
+                        entry->m_codeBlock->Exec(entry->m_functionOffset, name, entry->m_namespace, callArgc, callArgv,
+                                                 false, false);
+                }
+                else
+                    ip += CallNative(entry, gEvalState.m_thisObject, callArgc, callArgv, code[ip], this, callPosition,
+                                     functionName);
+                if (kind == CallMethod)
+                    gEvalState.m_thisObject = nullptr;
+                if (gAborting)
+                    Interpreter::Overflow(nullptr);
+                if (gHooks.callReturned)
+                    gHooks.callReturned();
+                break;
+            }
+            case Op::StringAdvance:
+                gStringStack.Advance();
+                break;
+            case Op::StringAdvanceChar:
+                gStringStack.AdvanceChar(static_cast<char>(code[ip++] & 0xFF));
+                break;
+            case Op::StringAdvanceUnderscore:
+                gStringStack.AdvanceChar('_');
+                break;
+            case Op::StringAdvanceTerminate:
+            case Op::PushArgument:
+                gStringStack.AdvanceTerminate();
+                break;
+            case Op::StringRewind:
+                gStringStack.Rewind();
+                break;
+            case Op::StringTerminateRewind:
+                gStringStack.TerminateRewind();
+                break;
+            case Op::StringCompare:
+                PushInt(gStringStack.Compare() ? 1 : 0);
+                break;
+            case Op::PushArgumentFrame:
+                gStringStack.PushFrame();
+                break;
+            case Op::Breakpoint:
+            {
+                const BreakLine where = FindBreakLine(ip - 1);
+                if (functionCall && where.line != 0 && gHooks.breakpoint)
+                    gHooks.breakpoint(this, where.line);
+                op = where.code == Op::Breakpoint ? static_cast<CodeWord>(Op::Invalid) : where.code;
+                goto dispatch;
+            }
+            case Op::NoOperation2:
+            case Op::NoOperation3:
+            case Op::NoOperation72:
+                break;
+            default: // Return, and codes above the instruction set
+                goto finished;
+            }
+        }
+    finished:
+        if (functionCall && Con::getTraceFlag())
+        {
+            RHXu32 length = TraceIndent(gTraceLine, sizeof gTraceLine);
+            FormatString(gTraceLine + length, sizeof gTraceLine - length, "Leaving %s::%s - return %s",
+                         NamespaceName(ns), functionName ? functionName : "", gStringStack.Text());
+            Con::printf("%s", gTraceLine);
+        }
+        result = gStringStack.Text();
+    }
+    catch (const ScriptAbort& abort)
+    {
+        // The innermost execution reports the overflow; the outer ones only unwind.
+        if (abort.what)
+            Con::error("%s: %s overflow; the script execution is stopped.", GetFileLine(ip ? ip - 1 : 0), abort.what);
+        gAborting = true;
+        construction.Abandon();
+        gIntTop = scope.intTop;
+        gFloatTop = scope.floatTop;
+        if (scope.nativeFrame)
+            gStringStack.LeaveNativeFrame(scope.nativeSavedStart);
+        scope.nativeFrame = false;
+        gStringStack.Restore(scope.mark);
+        while (gEvalState.FrameCount() > scope.frameCount)
+            gEvalState.LeaveFrame();
+        entered = false;
+        result = gStringStack.Text();
+    }
+
+    if (entered)
+        gEvalState.LeaveFrame();
+    else if (!functionCall)
+        FreeGlobalTables();
+    gStringStack.m_lastArgc = 0;
+    if (scope.nativeFrame)
+        gStringStack.LeaveNativeFrame(scope.nativeSavedStart);
+    --gExecDepth;
+    if (gExecDepth == 0)
+    {
+        gAborting = false;
+        SetRunning(nullptr);
+    }
+    Release();
+    return result;
+}

@@ -1,0 +1,140 @@
+// The byte-code interpreter's machine state: the string stack with its argument frames, the
+// integer and float stacks, and the buffers native callbacks write their results into.
+#pragma once
+
+#include <cstddef>
+
+#include "Common/Types.h"
+
+class CCodeBlock;
+
+// The string stack: texts of running code in one buffer that never moves, so the argument texts
+// handed to a native callback stay valid while the callback runs nested script code.
+class ScriptStringStack
+{
+  public:
+    // Room of the text buffer. Fixed so that pointers into it never dangle; pages are only
+    // touched as scripts reach them. Writing past it is an overflow.
+    static constexpr RHXu32 kBufferSize = 8u << 20;
+    // Saved starts and argument frames: one per nested text or argument being built.
+    static constexpr RHXu32 kMaxSavedStarts = 1024;
+    static constexpr RHXu32 kMaxFrames = 1024;
+    // Argument-vector rows: one per nesting of evaluated text inside a native call.
+    static constexpr RHXu32 kMaxRows = 1024;
+    // A call takes at most this many arguments besides its name.
+    static constexpr RHXu32 kMaxArguments = 20;
+    // An argument frame reserves this much room for the return value of the call it builds.
+    static constexpr RHXu32 kReturnRoom = 512;
+
+    ScriptStringStack();
+    ~ScriptStringStack();
+    ScriptStringStack(const ScriptStringStack&) = delete;
+    ScriptStringStack& operator=(const ScriptStringStack&) = delete;
+
+    // The current text and its length.
+    char* Text() { return m_buffer + m_start; }
+    RHXu32 Length() const { return m_length; }
+    RHXu32 Start() const { return m_start; }
+
+    // Every operation below checks its limit; on overflow it reports and unwinds the running
+    // execution (see Interpreter::Overflow).
+    void SetText(const char* text);
+    void SetText(const char* text, RHXu32 length);
+    void SetInt(RHXi32 value);
+    void SetFloat(RHXf64 value);
+    void Advance();
+    void AdvanceChar(char c);
+    void AdvanceTerminate();
+    void Rewind();
+    void TerminateRewind();
+    bool Compare();
+    void PushFrame();
+    // Takes the latest argument frame as a vector: argv[0] is name, then the argument texts.
+    void TakeArguments(const char* name, RHXi32& argc, const char**& argv);
+    // Recounts the current text's length (a callback wrote into the buffer at the start).
+    void Recount();
+    // Room for a native result or argument: start + size must fit.
+    char* Reserve(RHXu32 offset, RHXu32 size);
+
+    // State that an execution restores when it ends or unwinds.
+    struct Mark
+    {
+        RHXu32 start;
+        RHXu32 savedStarts;
+        RHXu32 frames;
+        RHXu32 rowDepth;
+        RHXu32 functionOffset;
+    };
+    Mark GetMark() const { return {m_start, m_savedCount, m_frameCount, m_rowDepth, m_functionOffset}; }
+    void Restore(const Mark& mark);
+
+    // Set-frame adjustment of an execution entered from a native call: the pending argument
+    // texts are kept below the new start and a new row is used.
+    bool EnterNativeFrame(RHXu32& savedStart);
+    void LeaveNativeFrame(RHXu32 savedStart);
+
+    RHXu32 m_functionOffset = 0;
+    RHXu32 m_lastArgc = 0;
+
+  private:
+    void Ensure(RHXu64 end);
+
+    char* m_buffer;
+    RHXu32 m_start = 0;
+    RHXu32 m_length = 0;
+    RHXu32 m_saved[kMaxSavedStarts];
+    RHXu32 m_savedCount = 0;
+    RHXu32 m_frames[kMaxFrames];
+    RHXu32 m_frameCount = 0;
+    const char* m_rows[kMaxRows][kMaxArguments + 1];
+    RHXu32 m_rowDepth = 0;
+    // End of the argument texts of the latest vector taken.
+    RHXu32 m_lastArgumentsEnd = 0;
+};
+
+extern ScriptStringStack gStringStack;
+
+namespace Interpreter
+{
+// The integer and float stacks hold this many entries each (entry 0 is never used).
+constexpr RHXu32 kValueStackSize = 1024;
+// Executions nested deeper than this (script recursion, or native code running script that
+// calls native code again) are stopped like an overflow.
+constexpr RHXu32 kMaxExecDepth = 512;
+// The index text of a field, terminator included.
+constexpr RHXu32 kFieldIndexSize = 256;
+// The trace line's size.
+constexpr RHXu32 kTraceLineSize = 1024;
+
+// Reports an overflow of a fixed limit with the running file and line, and unwinds every running
+// execution to an empty result. Does not return.
+[[noreturn]] void Overflow(const char* what);
+// Whether an execution is running (depth of nested executions).
+RHXu32 ExecDepth();
+// The debugger's hooks (telnet debugger): told of breakpoints and of returning calls. Null hooks
+// are not called.
+struct DebuggerHooks
+{
+    void (*breakpoint)(CCodeBlock* block, RHXu32 line);
+    void (*callReturned)();
+};
+void SetDebuggerHooks(const DebuggerHooks& hooks);
+// Empties the stacks (tests, console restart). Never while an execution runs.
+void ResetStacks();
+// Entries in use on the integer and float stacks.
+RHXu32 IntStackDepth();
+RHXu32 FloatStackDepth();
+} // namespace Interpreter
+
+namespace Con
+{
+// Writable room for a callback's text result, valid until the next script operation: up to 512
+// bytes at the string stack's start, larger sizes in a separate buffer.
+char* returnBuffer(RHXu32 size);
+// Writable room of size bytes above the start and the room given out since the latest execution
+// entry; valid until the next execution entry.
+char* argBuffer(RHXu32 size);
+// 32 bytes of argBuffer holding the value as "%g" / "%d".
+char* floatToArg(RHXf32 value);
+char* intToArg(RHXi32 value);
+} // namespace Con

@@ -1,0 +1,125 @@
+// The script runner behind zevscript: engine start-up, echo and quit for scripts, running files.
+#include "ScriptRunner.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "Common/StringTable.h"
+#include "Platform/ConsoleOutput.h"
+#include "Script/Compiler.h"
+#include "Script/Console.h"
+#include "Script/ConsoleMessages.h"
+#include "Script/ConsoleTypes.h"
+#include "Script/RootSets.h"
+
+namespace ScriptRunner
+{
+namespace
+{
+std::FILE* gOut = stdout;
+std::FILE* gErr = stderr;
+bool gQuit = false;
+int gQuitCode = 0;
+// Warnings and errors carry a date-time prefix of this length; the runner drops it so that output
+// can be compared across runs.
+constexpr std::size_t kPrefixLength = 22;
+
+void ToError(RHXi32, const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    std::fprintf(gErr, "%s\n", length >= kPrefixLength ? text + kPrefixLength : text);
+}
+
+void CompilerMessage(int, const char* text)
+{
+    std::fprintf(gErr, "%s\n", text);
+}
+
+// echo(text, ...): the texts joined, on a line of standard output. Only this tool prints plain
+// output; the client discards it.
+void Echo(CObjectBase*, RHXi32 argc, const char** argv)
+{
+    for (RHXi32 i = 1; i < argc; ++i)
+        std::fputs(argv[i], gOut);
+    std::fputc('\n', gOut);
+    std::fflush(gOut);
+}
+
+// quit([code]): the runner ends after the running script with that exit status.
+void Quit(CObjectBase*, RHXi32 argc, const char** argv)
+{
+    gQuit = true;
+    gQuitCode = argc > 1 ? std::atoi(argv[1]) : 0;
+}
+
+bool Compiles(const char* name, const char* text)
+{
+    Compiler::CompiledScript compiled;
+    return Compiler::CompileText(name, text, Compiler::IdentifierForm::InMemory, compiled);
+}
+} // namespace
+
+void Start(std::FILE* out, std::FILE* err)
+{
+    gOut = out;
+    gErr = err;
+    gQuit = false;
+    gQuitCode = 0;
+    CStringTable::Create();
+    Con::registerBuiltinTypes();
+    Con::init();
+    CreateRootSets();
+    Con::setTraceMode(2);
+    Con::addConsumer(ToError);
+    SetScriptConsoleSink(CompilerMessage);
+    if (!Con::isFunction("echo"))
+        Con::addVoidFunction("echo", Echo, "echo(text, ...)", 2, 0);
+    if (!Con::isFunction("quit"))
+        Con::addVoidFunction("quit", Quit, "quit([code])", 1, 2);
+}
+
+void Stop()
+{
+    SetScriptConsoleSink(nullptr);
+    Con::removeConsumer(ToError);
+    DeleteRootSets();
+    Con::shutdown();
+}
+
+bool RunText(const char* text)
+{
+    if (!Compiles(nullptr, text))
+        return false;
+    Con::evaluate(text);
+    return true;
+}
+
+bool RunFile(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        std::fprintf(gErr, "zevscript: cannot read %s\n", path);
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+    if (!Compiles(path, source.c_str()))
+        return false;
+    Con::evaluate(source.c_str(), false, path);
+    return true;
+}
+
+bool QuitRequested()
+{
+    return gQuit;
+}
+
+int QuitCode()
+{
+    return gQuitCode;
+}
+} // namespace ScriptRunner
