@@ -15,7 +15,6 @@ void LibraryFixture::SetUp()
 {
     m_cwd = std::make_unique<ScopedWorkingDir>(m_dir.Path());
     ClearFilePathCache();
-    CreateResourceManager();
     std::filesystem::create_directories(m_dir.Path("Data"));
     std::filesystem::create_directories(m_dir.Path("Client"));
     Rescan();
@@ -35,6 +34,10 @@ void LibraryFixture::TearDown()
 
 void LibraryFixture::Rescan()
 {
+    // A fresh manager: scanning the same mod folders again into a filled table drops the files it
+    // knew already, so the table is built anew.
+    DestroyResourceManager();
+    CreateResourceManager();
     ClearFilePathCache();
     const char* names[] = {"Data", "Client"};
     gResourceManager->SetModPaths(2, names);
