@@ -198,20 +198,22 @@ bool NameLess(const std::string& a, const std::string& b)
     return strcasecmp(a.c_str(), b.c_str()) < 0;
 }
 
-void PrintSorted(std::vector<std::pair<std::string, std::string>>& items)
+void AppendSorted(std::vector<std::pair<std::string, std::string>>& items, std::vector<std::string>& lines)
 {
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return NameLess(a.first, b.first); });
     for (const auto& item : items)
-        Con::printf("%s", item.second.c_str());
+        lines.push_back(item.second);
+    items.clear();
 }
 } // namespace
 
-void Dump(CObjectBase* object)
+std::vector<std::string> DumpLines(CObjectBase* object)
 {
+    std::vector<std::string> lines;
     if (!object)
-        return;
+        return lines;
     std::vector<std::pair<std::string, std::string>> items;
-    Con::printf("Member Fields:");
+    lines.emplace_back("Member Fields:");
     if (CClassBase* record = object->GetClassRecord())
         for (RHXu32 i = 0; i < record->m_fields.Count(); ++i)
         {
@@ -226,23 +228,30 @@ void Dump(CObjectBase* object)
                     items.emplace_back(field.m_name, "  " + FieldLine(field.m_name, field.m_count, element, text));
             }
         }
-    PrintSorted(items);
-    items.clear();
-    Con::printf("Tagged Fields:");
+    AppendSorted(items, lines);
+    lines.emplace_back("Tagged Fields:");
     if (const DynamicFieldDictionary* fields = object->GetDynamicFields())
         for (RHXu32 bucket = 0; bucket < DynamicFieldDictionary::kBucketCount; ++bucket)
             for (const DynamicFieldDictionary::Entry* entry = fields->Bucket(bucket); entry; entry = entry->next)
                 if (!IsMemberName(object, entry->name) && entry->value && *entry->value)
                     items.emplace_back(entry->name, "  " + FieldLine(entry->name, 1, 0, entry->value));
-    PrintSorted(items);
-    Con::printf("Methods:");
+    AppendSorted(items, lines);
+    lines.emplace_back("Methods:");
     if (CNamespace* ns = object->GetNamespace())
     {
         CDynamicArray<CNamespaceEntry*> entries;
         ns->CollectEntries(entries);
         for (RHXu32 i = 0; i < entries.Count(); ++i)
-            Con::printf("  %s() - %s", entries[i]->m_functionName, entries[i]->m_usage ? entries[i]->m_usage : "");
+            lines.push_back("  " + std::string(entries[i]->m_functionName) + "() - " +
+                            (entries[i]->m_usage ? entries[i]->m_usage : ""));
     }
+    return lines;
+}
+
+void Dump(CObjectBase* object)
+{
+    for (const std::string& line : DumpLines(object))
+        Con::printf("%s", line.c_str());
 }
 
 namespace
