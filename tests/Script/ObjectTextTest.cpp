@@ -31,9 +31,9 @@ class TextProbe : public CObjectBase
     static void InitPersistFields()
     {
         CObjectBase::InitPersistFields();
-        CClassBase::AddField("label", TypeString, OBJECT_FIELD_OFFSET(TextProbe, m_label));
-        CClassBase::AddField("image", TypeFilename, OBJECT_FIELD_OFFSET(TextProbe, m_image));
-        CClassBase::AddField("slot", TypeS32, OBJECT_FIELD_OFFSET(TextProbe, m_slot), 2);
+        CClassBase::AddField("probeLabel", TypeString, OBJECT_FIELD_OFFSET(TextProbe, m_label));
+        CClassBase::AddField("probeImage", TypeFilename, OBJECT_FIELD_OFFSET(TextProbe, m_image));
+        CClassBase::AddField("probeSlot", TypeS32, OBJECT_FIELD_OFFSET(TextProbe, m_slot), 2);
     }
     const char* m_label = "";
     const char* m_image = "";
@@ -66,26 +66,26 @@ class ObjectTextTest : public LibraryFixture
 
 TEST_F(ObjectTextTest, anObjectNestedOneLevelWritesItsHeaderFieldsAndDynamicFieldsAt7_14And21Spaces)
 {
-    TextProbe* probe = MakeProbe("P");
-    Eval("P.label = \"say \\\"hi\\\"\\t\"; P.image = \"Data/ui/a.png\"; P.slot[1] = 5; P.extra = \"e\";"
-         "P.gone = \"x\"; P.gone = \"\";");
+    TextProbe* probe = MakeProbe("ObjTextP");
+    Eval("ObjTextP.probeLabel = \"say \\\"hi\\\"\\t\"; ObjTextP.probeImage = \"Data/ui/a.png\"; ObjTextP.probeSlot[1] = 5; ObjTextP.probeExtra = \"e\";"
+         "ObjTextP.gone = \"x\"; ObjTextP.gone = \"\";");
     // A dynamic field under a member's name is never written.
     ASSERT_NE(probe->GetDynamicFields(), nullptr);
-    probe->GetDynamicFields()->Set(gStringTable->Intern("LABEL"), "dup");
-    const std::string expected = "       new LibraryTextProbe(P) {\r\n"
-                                 "              label = \"say \\\"hi\\\"\\t\";\r\n"
-                                 "              image = \"Data/ui/a.png\";\r\n"
-                                 "              slot[0] = \"0\";\r\n"
-                                 "              slot[1] = \"5\";\r\n"
-                                 "                     extra = \"e\";\r\n"
+    probe->GetDynamicFields()->Set(gStringTable->Intern("PROBELABEL"), "dup");
+    const std::string expected = "       new LibraryTextProbe(ObjTextP) {\r\n"
+                                 "              probeLabel = \"say \\\"hi\\\"\\t\";\r\n"
+                                 "              probeImage = \"Data/ui/a.png\";\r\n"
+                                 "              probeSlot[0] = \"0\";\r\n"
+                                 "              probeSlot[1] = \"5\";\r\n"
+                                 "                     probeExtra = \"e\";\r\n"
                                  "       };\r\n";
     EXPECT_EQ(Text(probe, 1, false), expected);
     // Filename values under $DocRoot or $ModRoot are written relative to them.
     Con::setVariable("$DocRoot", "data/UI/");
-    EXPECT_NE(Text(probe, 0, false).find("image = \"./a.png\";"), std::string::npos);
+    EXPECT_NE(Text(probe, 0, false).find("probeImage = \"./a.png\";"), std::string::npos);
     Con::setVariable("$DocRoot", "");
     Con::setVariable("$ModRoot", "Data/");
-    EXPECT_NE(Text(probe, 0, false).find("image = \"~/ui/a.png\";"), std::string::npos);
+    EXPECT_NE(Text(probe, 0, false).find("probeImage = \"~/ui/a.png\";"), std::string::npos);
     Con::setVariable("$ModRoot", "");
     probe->DeleteObject();
 }
@@ -93,25 +93,25 @@ TEST_F(ObjectTextTest, anObjectNestedOneLevelWritesItsHeaderFieldsAndDynamicFiel
 TEST_F(ObjectTextTest, setsNestTheirMembersAndSelectedOnlySkipsUnselectedHeaders)
 {
     auto* set = new CSetBase;
-    ASSERT_TRUE(set->RegisterWithName("S"));
-    TextProbe* a = MakeProbe("A");
-    TextProbe* b = MakeProbe("B");
+    ASSERT_TRUE(set->RegisterWithName("ObjTextS"));
+    TextProbe* a = MakeProbe("ObjTextA");
+    TextProbe* b = MakeProbe("ObjTextB");
     set->AddObject(a);
     set->AddObject(b);
     a->SetFlags(ObjectFlags::Selected);
-    EXPECT_EQ(Text(set, 0, false), "new CSetBase(S) {\r\n\r\n"
-                                   "       new LibraryTextProbe(A) {\r\n"
-                                   "              slot[0] = \"0\";\r\n"
-                                   "              slot[1] = \"0\";\r\n"
+    EXPECT_EQ(Text(set, 0, false), "new CSetBase(ObjTextS) {\r\n\r\n"
+                                   "       new LibraryTextProbe(ObjTextA) {\r\n"
+                                   "              probeSlot[0] = \"0\";\r\n"
+                                   "              probeSlot[1] = \"0\";\r\n"
                                    "       };\r\n"
-                                   "       new LibraryTextProbe(B) {\r\n"
-                                   "              slot[0] = \"0\";\r\n"
-                                   "              slot[1] = \"0\";\r\n"
+                                   "       new LibraryTextProbe(ObjTextB) {\r\n"
+                                   "              probeSlot[0] = \"0\";\r\n"
+                                   "              probeSlot[1] = \"0\";\r\n"
                                    "       };\r\n"
                                    "};\r\n");
-    EXPECT_EQ(Text(set, 1, true), "       new LibraryTextProbe(A) {\r\n"
-                                  "              slot[0] = \"0\";\r\n"
-                                  "              slot[1] = \"0\";\r\n"
+    EXPECT_EQ(Text(set, 1, true), "       new LibraryTextProbe(ObjTextA) {\r\n"
+                                  "              probeSlot[0] = \"0\";\r\n"
+                                  "              probeSlot[1] = \"0\";\r\n"
                                   "       };\r\n");
     a->DeleteObject();
     b->DeleteObject();
@@ -120,12 +120,12 @@ TEST_F(ObjectTextTest, setsNestTheirMembersAndSelectedOnlySkipsUnselectedHeaders
 
 TEST_F(ObjectTextTest, saveSplicesBetweenTheMarkersAndKeepsTheRestOfTheFile)
 {
-    TextProbe* probe = MakeProbe("P");
+    TextProbe* probe = MakeProbe("ObjTextP");
     probe->m_slot[0] = 3;
     const std::string body = Text(probe, 0, false);
     m_dir.WriteFile("Data/keep.cs", std::string("before\r\n") + kBegin + "old text\r\n" + kEnd + "after\n");
     Rescan();
-    EXPECT_EQ(Call({"P.save", "Data/keep.cs"}), "");
+    EXPECT_EQ(Call({"ObjTextP.save", "Data/keep.cs"}), "");
     ASSERT_TRUE(ObjectText::Save(probe, "Data/keep.cs", false));
     const std::string saved = m_dir.ReadFile("Data/keep.cs");
     EXPECT_EQ(saved, std::string("before\r\n") + kBegin + body + kEnd + "after\r\n");
@@ -148,18 +148,18 @@ TEST_F(ObjectTextTest, saveSplicesBetweenTheMarkersAndKeepsTheRestOfTheFile)
 TEST_F(ObjectTextTest, savedTextRecreatesTheObjectWhenExecuted)
 {
     const std::string setup = Eval(
-        "new LibraryTextProbe(Round) { label = \"two words\\nand a line\"; image = \"Data/ui/a.png\";"
-        " slot[1] = -4; }; Round.tag = \"\\c1colour\";"
+        "new LibraryTextProbe(Round) { probeLabel = \"two words\\nand a line\"; probeImage = \"Data/ui/a.png\";"
+        " probeSlot[1] = -4; }; Round.probeTag = \"\\c1colour\";"
         "return Round.save(\"Data/round.cs\");");
     ASSERT_EQ(setup, "1");
     const std::string first = m_dir.ReadFile("Data/round.cs");
-    EXPECT_NE(first.find("image = \"./ui/a.png\";"), std::string::npos);
+    EXPECT_NE(first.find("probeImage = \"./ui/a.png\";"), std::string::npos);
     Eval("Round.delete();");
     ASSERT_EQ(Call({"exec", "Data/round.cs"}), "1");
-    EXPECT_EQ(Eval("return Round.label;"), "two words\nand a line");
-    EXPECT_EQ(Eval("return Round.slot[1];"), "-4");
-    EXPECT_EQ(Eval("return Round.tag;"), "\x03" "colour");
-    EXPECT_EQ(Eval("return Round.image;"), "Data/ui/a.png");
+    EXPECT_EQ(Eval("return Round.probeLabel;"), "two words\nand a line");
+    EXPECT_EQ(Eval("return Round.probeSlot[1];"), "-4");
+    EXPECT_EQ(Eval("return Round.probeTag;"), "\x03" "colour");
+    EXPECT_EQ(Eval("return Round.probeImage;"), "Data/ui/a.png");
     ASSERT_EQ(Eval("return Round.save(\"Data/round.cs\");"), "1");
     EXPECT_EQ(m_dir.ReadFile("Data/round.cs"), first);
     Eval("Round.delete();");
@@ -167,17 +167,17 @@ TEST_F(ObjectTextTest, savedTextRecreatesTheObjectWhenExecuted)
 
 TEST_F(ObjectTextTest, dumpListsSortedFieldsAndMethods)
 {
-    TextProbe* probe = MakeProbe("D");
-    Eval("D.label = \"L\"; D.zeta = \"z\"; D.Alpha = \"a\"; D.empty = \"\";");
+    TextProbe* probe = MakeProbe("ObjTextD");
+    Eval("ObjTextD.probeLabel = \"L\"; ObjTextD.zetaField = \"z\"; ObjTextD.AlphaField = \"a\"; ObjTextD.empty = \"\";");
     const std::vector<std::string> lines = ObjectText::DumpLines(probe);
     ASSERT_GE(lines.size(), 9u);
     EXPECT_EQ(lines[0], "Member Fields:");
-    EXPECT_EQ(lines[1], "  label = \"L\"");
-    EXPECT_EQ(lines[2], "  slot[0] = \"0\"");
-    EXPECT_EQ(lines[3], "  slot[1] = \"0\"");
+    EXPECT_EQ(lines[1], "  probeLabel = \"L\"");
+    EXPECT_EQ(lines[2], "  probeSlot[0] = \"0\"");
+    EXPECT_EQ(lines[3], "  probeSlot[1] = \"0\"");
     EXPECT_EQ(lines[4], "Tagged Fields:");
-    EXPECT_EQ(lines[5], "  Alpha = \"a\"");
-    EXPECT_EQ(lines[6], "  zeta = \"z\"");
+    EXPECT_EQ(lines[5], "  AlphaField = \"a\"");
+    EXPECT_EQ(lines[6], "  zetaField = \"z\"");
     EXPECT_EQ(lines[7], "Methods:");
     bool sawSave = false;
     for (std::size_t i = 8; i < lines.size(); ++i)
