@@ -148,21 +148,21 @@ TEST_F(ObjectTextTest, saveSplicesBetweenTheMarkersAndKeepsTheRestOfTheFile)
 TEST_F(ObjectTextTest, savedTextRecreatesTheObjectWhenExecuted)
 {
     const std::string setup = Eval(
-        "new LibraryTextProbe(Round) { probeLabel = \"two words\\nand a line\"; probeImage = \"Data/ui/a.png\";"
-        " probeSlot[1] = -4; }; Round.probeTag = \"\\c1colour\";"
-        "return Round.save(\"Data/round.cs\");");
+        "new LibraryTextProbe(ObjTextRound) { probeLabel = \"two words\\nand a line\"; probeImage = \"Data/ui/a.png\";"
+        " probeSlot[1] = -4; }; ObjTextRound.probeTag = \"\\c1colour\";"
+        "return ObjTextRound.save(\"Data/round.cs\");");
     ASSERT_EQ(setup, "1");
     const std::string first = m_dir.ReadFile("Data/round.cs");
     EXPECT_NE(first.find("probeImage = \"./ui/a.png\";"), std::string::npos);
-    Eval("Round.delete();");
+    Eval("ObjTextRound.delete();");
     ASSERT_EQ(Call({"exec", "Data/round.cs"}), "1");
-    EXPECT_EQ(Eval("return Round.probeLabel;"), "two words\nand a line");
-    EXPECT_EQ(Eval("return Round.probeSlot[1];"), "-4");
-    EXPECT_EQ(Eval("return Round.probeTag;"), "\x03" "colour");
-    EXPECT_EQ(Eval("return Round.probeImage;"), "Data/ui/a.png");
-    ASSERT_EQ(Eval("return Round.save(\"Data/round.cs\");"), "1");
+    EXPECT_EQ(Eval("return ObjTextRound.probeLabel;"), "two words\nand a line");
+    EXPECT_EQ(Eval("return ObjTextRound.probeSlot[1];"), "-4");
+    EXPECT_EQ(Eval("return ObjTextRound.probeTag;"), "\x03" "colour");
+    EXPECT_EQ(Eval("return ObjTextRound.probeImage;"), "Data/ui/a.png");
+    ASSERT_EQ(Eval("return ObjTextRound.save(\"Data/round.cs\");"), "1");
     EXPECT_EQ(m_dir.ReadFile("Data/round.cs"), first);
-    Eval("Round.delete();");
+    Eval("ObjTextRound.delete();");
 }
 
 TEST_F(ObjectTextTest, dumpListsSortedFieldsAndMethods)
