@@ -300,6 +300,7 @@ void CCodeBlock::Clear()
     m_codeSize = 0;
     m_lineBreakCount = 0;
     m_breakList.clear();
+    m_breaksBuilt = false;
 }
 
 void CCodeBlock::FreeGlobalTables()
@@ -372,6 +373,7 @@ void CCodeBlock::SetRunning(CCodeBlock* block)
 void CCodeBlock::BuildBreakList()
 {
     m_breakList.clear();
+    m_breaksBuilt = true;
     CodeWord* pairs = LineBreakPairs();
     RHXi32 previous = -1;
     RHXi32 run = 0;
@@ -448,6 +450,8 @@ void CCodeBlock::GetFunctionArgs(char* destination, RHXu32 size, RHXu32 position
 
 void CCodeBlock::SetBreakpoint(RHXu32 line)
 {
+    if (!m_breaksBuilt)
+        return;
     CodeWord* pairs = LineBreakPairs();
     for (RHXu32 i = 0; i < m_lineBreakCount; ++i)
         if ((pairs[2 * i] >> 8) == line)
@@ -459,6 +463,8 @@ void CCodeBlock::SetBreakpoint(RHXu32 line)
 
 void CCodeBlock::ClearBreakpoint(RHXu32 line)
 {
+    if (!m_breaksBuilt)
+        return;
     CodeWord* pairs = LineBreakPairs();
     for (RHXu32 i = 0; i < m_lineBreakCount; ++i)
         if ((pairs[2 * i] >> 8) == line)
@@ -470,6 +476,8 @@ void CCodeBlock::ClearBreakpoint(RHXu32 line)
 
 void CCodeBlock::SetAllBreakpoints()
 {
+    if (!m_breaksBuilt)
+        return;
     CodeWord* pairs = LineBreakPairs();
     for (RHXu32 i = 0; i < m_lineBreakCount; ++i)
         m_code[pairs[2 * i + 1]] = Op::Breakpoint;
@@ -478,7 +486,7 @@ void CCodeBlock::SetAllBreakpoints()
 void CCodeBlock::ClearAllBreakpoints()
 {
     // Only a built break list holds the saved codes; before that no breakpoint can be set.
-    if (m_breakList.empty())
+    if (!m_breaksBuilt)
         return;
     CodeWord* pairs = LineBreakPairs();
     for (RHXu32 i = 0; i < m_lineBreakCount; ++i)

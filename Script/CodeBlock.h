@@ -129,4 +129,6 @@ class CCodeBlock
     std::vector<RHXi32> m_breakList;
     CCodeBlock* m_next = nullptr;
     bool m_listed = false;
+    // The pairs hold (line << 8) | code only once the break list is built; breakpoints need that.
+    bool m_breaksBuilt = false;
 };

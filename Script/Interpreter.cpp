@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <strings.h>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "Platform/ConsoleOutput.h"
 #include "Script/CodeBlock.h"
 #include "Script/CompilerStringTable.h"
+#include "Script/Console.h"
+#include "Script/ConsoleFunctionDecl.h"
 #include "Script/EvalState.h"
 #include "Script/InterpreterObjects.h"
 #include "Script/Namespace.h"
@@ -99,6 +102,36 @@ inline RHXf64& TopFloat()
     return gFloatStack[gFloatTop];
 }
 
+// "%d" without the formatting machinery; returns the length. out holds at least 12 bytes.
+RHXu32 FormatInt(char* out, RHXi32 value)
+{
+    char digits[12];
+    RHXu32 count = 0;
+    RHXu32 magnitude = value < 0 ? 0u - static_cast<RHXu32>(value) : static_cast<RHXu32>(value);
+    do
+    {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    RHXu32 length = 0;
+    if (value < 0)
+        out[length++] = '-';
+    while (count)
+        out[length++] = digits[--count];
+    out[length] = 0;
+    return length;
+}
+
+// "%g": whole numbers below a million print as their digits under "%g" as well, which is the common
+// case of script arithmetic; everything else goes through the formatter.
+RHXu32 FormatFloat(char* out, RHXu32 size, RHXf64 value)
+{
+    if (value > -1e6 && value < 1e6 && value == static_cast<RHXf64>(static_cast<RHXi32>(value)) &&
+        !(value == 0.0 && std::signbit(value)))
+        return FormatInt(out, static_cast<RHXi32>(value));
+    return static_cast<RHXu32>(FormatString(out, size, "%g", value));
+}
+
 // Decimal text-to-integer: optional sign, then the leading digits (wrapping like 32-bit arithmetic).
 RHXu32 TextToInt(const char* text)
 {
@@ -113,8 +146,20 @@ RHXu32 TextToInt(const char* text)
     return negative ? 0u - value : value;
 }
 
+// Text-to-float: texts that are only an optional "-" and up to 15 digits are exact as doubles and
+// read directly; every other text goes through strtod.
 RHXf64 TextToFloat(const char* text)
 {
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    RHXi64 value = 0;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9' && p - digits < 15)
+        value = value * 10 + (*p++ - '0');
+    if (*p == 0 && p != digits)
+        return negative ? -static_cast<RHXf64>(value) : static_cast<RHXf64>(value);
     return std::strtod(text, nullptr);
 }
 
@@ -234,13 +279,13 @@ void ScriptStringStack::SetText(const char* text, RHXu32 length)
 void ScriptStringStack::SetInt(RHXi32 value)
 {
     Ensure(static_cast<RHXu64>(m_start) + kNumberTextSize);
-    m_length = static_cast<RHXu32>(FormatString(m_buffer + m_start, kNumberTextSize, "%d", value));
+    m_length = FormatInt(m_buffer + m_start, value);
 }
 
 void ScriptStringStack::SetFloat(RHXf64 value)
 {
     Ensure(static_cast<RHXu64>(m_start) + kNumberTextSize);
-    m_length = static_cast<RHXu32>(FormatString(m_buffer + m_start, kNumberTextSize, "%g", value));
+    m_length = FormatFloat(m_buffer + m_start, kNumberTextSize, value);
 }
 
 void ScriptStringStack::Advance()
@@ -410,6 +455,11 @@ void ResetStacks()
     gAborting = false;
 }
 
+const char* LastTraceLine()
+{
+    return gTraceLine;
+}
+
 RHXu32 IntStackDepth()
 {
     return gIntTop;
@@ -460,6 +510,49 @@ char* intToArg(RHXi32 value)
     return room;
 }
 } // namespace Con
+
+// ---- Script functions of the interpreter ----
+
+namespace
+{
+// nextToken(str, token, delim): the first token of str goes into the variable named token; the
+// result is the rest of str after the delimiters that follow the token. The text is split in a
+// copy, so the caller's argument is never written.
+const char* NextToken(CObjectBase*, RHXi32, const char** argv)
+{
+    const char* delimiters = argv[3];
+    const std::size_t length = std::strlen(argv[1]);
+    char* text = Con::returnBuffer(static_cast<RHXu32>(length + 1));
+    std::memmove(text, argv[1], length + 1);
+    char* p = text;
+    if (!delimiters[0])
+        p += length;
+    else
+    {
+        while (*p && std::strchr(delimiters, *p))
+            ++p;
+    }
+    char* token = delimiters[0] ? p : text;
+    while (*p && !std::strchr(delimiters, *p))
+        ++p;
+    if (*p)
+        *p++ = 0;
+    const char* name = argv[2];
+    if (gEvalState.TopFrame())
+    {
+        const std::string local = name[0] == '%' ? std::string(name) : "%" + std::string(name);
+        Con::setLocalVariable(local.c_str(), token);
+    }
+    else
+        Con::setVariable(name, token);
+    while (*p && delimiters[0] && std::strchr(delimiters, *p))
+        ++p;
+    return p;
+}
+
+// The count includes the function name: exactly three arguments.
+const CConsoleFunctionDecl gNextTokenDecl(nullptr, "nextToken", NextToken, "nextToken(str,token,delim)", 4, 4);
+} // namespace
 
 // ---- Execution ----
 
@@ -608,9 +701,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         if (setFrame)
             scope.nativeFrame = gStringStack.EnterNativeFrame(scope.nativeSavedStart);
 
+        SetRunning(this);
         for (;;)
         {
-            SetRunning(this);
             CodeWord op = code[ip++];
         dispatch:
             switch (op)
@@ -1062,6 +1155,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 else
                     ip += CallNative(entry, gEvalState.m_thisObject, callArgc, callArgv, code[ip], this, callPosition,
                                      functionName);
+                SetRunning(this);
                 if (kind == CallMethod)
                     gEvalState.m_thisObject = nullptr;
                 if (gAborting)

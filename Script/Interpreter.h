@@ -119,6 +119,9 @@ struct DebuggerHooks
     void (*callReturned)();
 };
 void SetDebuggerHooks(const DebuggerHooks& hooks);
+// The latest trace line ("Entering ns::fn(args)" / "Leaving ns::fn - return text"), built while the
+// trace flag is set; it goes to the console's plain print, which the client discards.
+const char* LastTraceLine();
 // Empties the stacks (tests, console restart). Never while an execution runs.
 void ResetStacks();
 // Entries in use on the integer and float stacks.

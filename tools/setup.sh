@@ -17,7 +17,7 @@ PACKAGES=(
   # benchmark peers
   libeigen3-dev
   # benchmark references
-  lua5.4 tcl8.6
+  lua5.4 tcl8.6 liblua5.4-dev tcl8.6-dev
 )
 
 missing=()

@@ -10,7 +10,6 @@
 #include "Platform/ConsoleOutput.h"
 #include "Script/Compiler.h"
 #include "Script/Console.h"
-#include "Script/ConsoleMessages.h"
 #include "Script/ConsoleTypes.h"
 #include "Script/RootSets.h"
 
@@ -30,11 +29,6 @@ void ToError(RHXi32, const char* text)
 {
     const std::size_t length = std::strlen(text);
     std::fprintf(gErr, "%s\n", length >= kPrefixLength ? text + kPrefixLength : text);
-}
-
-void CompilerMessage(int, const char* text)
-{
-    std::fprintf(gErr, "%s\n", text);
 }
 
 // echo(text, ...): the texts joined, on a line of standard output. Only this tool prints plain
@@ -73,7 +67,6 @@ void Start(std::FILE* out, std::FILE* err)
     CreateRootSets();
     Con::setTraceMode(2);
     Con::addConsumer(ToError);
-    SetScriptConsoleSink(CompilerMessage);
     if (!Con::isFunction("echo"))
         Con::addVoidFunction("echo", Echo, "echo(text, ...)", 2, 0);
     if (!Con::isFunction("quit"))
@@ -82,7 +75,6 @@ void Start(std::FILE* out, std::FILE* err)
 
 void Stop()
 {
-    SetScriptConsoleSink(nullptr);
     Con::removeConsumer(ToError);
     DeleteRootSets();
     Con::shutdown();

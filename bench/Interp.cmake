@@ -1,0 +1,11 @@
+# The interpreter on five workloads, with the same workloads in embedded Lua 5.4 and Tcl 8.6.
+find_path(LUA54_INCLUDE_DIR lua.h PATHS /usr/include/lua5.4 NO_DEFAULT_PATH)
+find_library(LUA54_LIBRARY NAMES lua5.4)
+find_path(TCL86_INCLUDE_DIR tcl.h PATHS /usr/include/tcl8.6 NO_DEFAULT_PATH)
+find_library(TCL86_LIBRARY NAMES tcl8.6)
+if(LUA54_INCLUDE_DIR AND LUA54_LIBRARY AND TCL86_INCLUDE_DIR AND TCL86_LIBRARY)
+  zev_bench(bench_Interp InterpBench.cpp LIBS "$<LINK_LIBRARY:WHOLE_ARCHIVE,Script>" ${LUA54_LIBRARY} ${TCL86_LIBRARY})
+  target_include_directories(bench_Interp PRIVATE ${LUA54_INCLUDE_DIR} ${TCL86_INCLUDE_DIR})
+else()
+  message(STATUS "bench_Interp needs liblua5.4-dev and tcl8.6-dev")
+endif()

@@ -1,0 +1,415 @@
+// Code blocks: the compiled script file byte for byte, refusal of damaged files, break lists, line
+// lookup, breakpoints and the unit list.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Common/FilePath.h"
+#include "Common/MemoryStream.h"
+#include "Common/ScratchBlock.h"
+#include "Common/StringTable.h"
+#include "ConsoleTestSupport.h"
+#include "Platform/ResourceManager.h"
+#include "Script/CodeBlock.h"
+#include "Script/Compiler.h"
+#include "Script/Console.h"
+#include "Script/Interpreter.h"
+#include "TempDir.h"
+
+namespace
+{
+using Bytes = std::vector<RHXu8>;
+
+void U32(Bytes& out, RHXu32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<RHXu8>(value >> (8 * i)));
+}
+
+// The compiled file of function add(%a, %b) { return %a + %b; }, worked out from the format.
+Bytes AddFunctionFile()
+{
+    Bytes b;
+    U32(b, 33);
+    U32(b, 10);
+    for (char c : std::string("add\0%a\0%b\0", 10))
+        b.push_back(static_cast<RHXu8>(c));
+    U32(b, 0); // global floats
+    U32(b, 0); // function strings
+    U32(b, 0); // function floats
+    U32(b, 20);
+    U32(b, 1);
+    const RHXu8 code[] = {0x00, 0x00, 0x00, 0x00, 0x01, 0x13, 0x02, 0x00, 0x00, 0x24,
+                          0x00, 0x29, 0x24, 0x00, 0x29, 0x1F, 0x3C, 0x0D, 0x0D, 0x0D};
+    b.insert(b.end(), code, code + sizeof code);
+    U32(b, 1);
+    U32(b, 9);
+    U32(b, 3);
+    for (RHXu32 v : {7u, 2u, 8u, 10u, 4u, 2u, 7u, 13u, 0u, 1u, 1u})
+        U32(b, v);
+    return b;
+}
+
+Bytes Write(const Compiler::CompiledScript& compiled)
+{
+    std::vector<RHXu8> buffer(1 << 16);
+    CMemoryStream stream(static_cast<RHXu32>(buffer.size()), buffer.data(), false, true);
+    EXPECT_TRUE(CCodeBlock::WriteCompiled(stream, compiled));
+    buffer.resize(stream.GetPosition());
+    return buffer;
+}
+
+Bytes CompileToFile(const char* text)
+{
+    Compiler::CompiledScript compiled;
+    EXPECT_TRUE(Compiler::CompileText("test.spt", text, Compiler::IdentifierForm::File, compiled));
+    return Write(compiled);
+}
+
+class CodeBlockTest : public ConsoleTest::ConsoleFixture
+{
+  protected:
+    void TearDown() override
+    {
+        ConsoleFixture::TearDown();
+        Interpreter::ResetStacks();
+    }
+
+    // Reads a compiled file (version word included). Null when refused; the unit is listed.
+    static CCodeBlock* Read(Bytes bytes, const char* name = "test.spt")
+    {
+        CMemoryStream stream(static_cast<RHXu32>(bytes.size()), bytes.data(), true, false);
+        RHXu32 version = 0;
+        if (!stream.ReadUInt32(version) || version != kCompiledFileVersion)
+            return nullptr;
+        auto* block = new CCodeBlock;
+        if (!block->Read(name, stream))
+        {
+            delete block;
+            return nullptr;
+        }
+        return block;
+    }
+    // Runs a read unit's top-level code, which releases it unless functions keep it.
+    static std::string Run(CCodeBlock* block)
+    {
+        return block->Exec(0, block->Name(), nullptr, 0, nullptr, false, false);
+    }
+};
+
+TEST_F(CodeBlockTest, addFunctionCompilesToTheGoldenFile)
+{
+    EXPECT_EQ(CompileToFile("function add(%a, %b) { return %a + %b; }"), AddFunctionFile());
+}
+
+TEST_F(CodeBlockTest, wordsFrom255TakeTheEscapeByteAndAU32)
+{
+    Compiler::CompiledScript compiled;
+    compiled.code = {Op::PushIntConstant, 254, Op::PushIntConstant, 255, Op::PushIntConstant, 0x12345678, Op::Return};
+    compiled.codeSize = 7;
+    Bytes expected;
+    U32(expected, 33);
+    for (int i = 0; i < 4; ++i)
+        U32(expected, 0);
+    U32(expected, 7);
+    U32(expected, 0);
+    for (RHXu8 v : {65, 254, 65, 0xFF, 255, 0, 0, 0, 65, 0xFF, 0x78, 0x56, 0x34, 0x12, 13})
+        expected.push_back(v);
+    U32(expected, 0);
+    EXPECT_EQ(Write(compiled), expected);
+}
+
+TEST_F(CodeBlockTest, readFileDefinesTheFunctionAndItRuns)
+{
+    CCodeBlock* block = Read(AddFunctionFile());
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(CCodeBlock::Find(gStringTable->Intern("test.spt")), block);
+    const CodeWord* code = block->Code();
+    EXPECT_STREQ(WordToIdentifier(code[1]), "add");
+    EXPECT_STREQ(WordToIdentifier(code[7]), "%a");
+    EXPECT_STREQ(WordToIdentifier(code[10]), "%b");
+    Run(block);
+    EXPECT_EQ(std::string(Con::evaluate("return add(2, 3.5);")), "5.5");
+    EXPECT_EQ(Joined(), "");
+}
+
+TEST_F(CodeBlockTest, everyTruncationOfAFileIsRefused)
+{
+    const Bytes whole = AddFunctionFile();
+    for (std::size_t size = 4; size < whole.size(); ++size)
+    {
+        Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_EQ(Read(part), nullptr) << "size " << size;
+    }
+    EXPECT_EQ(CCodeBlock::Find(gStringTable->Intern("test.spt")), nullptr);
+}
+
+// Offsets into the golden file: the code starts after 4 + 4 + 10 + 4 * 5 bytes.
+constexpr std::size_t kCode = 38;
+constexpr std::size_t kPairs = kCode + 20;
+constexpr std::size_t kFixups = kPairs + 8;
+
+struct Damage
+{
+    const char* what;
+    std::size_t at;
+    std::vector<RHXu8> bytes;
+};
+
+class DamagedFileTest : public CodeBlockTest, public testing::WithParamInterface<Damage>
+{
+};
+
+TEST_P(DamagedFileTest, isRefusedWithAnError)
+{
+    Bytes file = AddFunctionFile();
+    const Damage& d = GetParam();
+    std::copy(d.bytes.begin(), d.bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(d.at));
+    EXPECT_EQ(Read(file), nullptr);
+    EXPECT_NE(Joined().find("damaged compiled script"), std::string::npos) << Joined();
+}
+
+INSTANTIATE_TEST_SUITE_P(CodeBlock, DamagedFileTest,
+                         testing::Values(Damage{"global string size beyond the file", 4, {0xFF, 0xFF, 0, 0}},
+                                         Damage{"function end outside the code", kCode + 5, {0x40}},
+                                         Damage{"function end inside an instruction", kCode + 5, {0x0A}},
+                                         Damage{"parameter count beyond the code", kCode + 6, {0x30}},
+                                         Damage{"unknown instruction code", kCode + 15, {0x60}},
+                                         Damage{"breakpoint in the file", kCode + 15, {0x52}},
+                                         Damage{"float index outside the table", kCode + 15, {0x42}},
+                                         Damage{"line-break position on an operand", kPairs + 4, {10}},
+                                         Damage{"identifier fix-up on an instruction", kFixups + 12, {9}},
+                                         Damage{"identifier fix-up beyond the code", kFixups + 12, {0xF0}},
+                                         Damage{"identifier count beyond the file", kFixups, {0xFF, 0xFF, 0xFF, 0x0F}},
+                                         Damage{"reference count beyond the file", kFixups + 8, {0xFF, 0xFF}},
+                                         Damage{"identifier record cut short", kFixups + 8, {1}},
+                                         Damage{"string table without its terminator", 17, {'x'}}),
+                         [](const testing::TestParamInfo<Damage>& info)
+                         {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST_F(CodeBlockTest, jumpsAndStringOffsetsOfTheCodeAreChecked)
+{
+    // A conditional jump and a string constant at top level; every code word fits one byte.
+    Compiler::CompiledScript compiled;
+    ASSERT_TRUE(Compiler::CompileText("t.spt", "if ($x) $y = \"abc\";", Compiler::IdentifierForm::File, compiled));
+    const Bytes file = Write(compiled);
+    ASSERT_NE(Read(file, "ok.spt"), nullptr);
+    CCodeBlock::Find(gStringTable->Intern("ok.spt"))->Release();
+    const std::size_t codeStart =
+        4 + 4 + compiled.globalStrings.size() + 4 + 4 + compiled.functionStrings.size() + 4 + 8;
+    std::size_t jump = 0;
+    std::size_t string = 0;
+    for (RHXu32 i = 0; i < compiled.codeSize; ++i)
+    {
+        if (!jump && (compiled.code[i] == Op::JumpIfIntZero || compiled.code[i] == Op::JumpIfFloatZero))
+            jump = i;
+        if (!string && compiled.code[i] == Op::PushStringConstant)
+            string = i;
+    }
+    ASSERT_NE(jump, 0u);
+    ASSERT_NE(string, 0u);
+    ASSERT_EQ(file[codeStart + jump], compiled.code[jump]);
+    Bytes bad = file;
+    bad[codeStart + jump + 1] = static_cast<RHXu8>(jump + 1); // its own operand, not an instruction
+    EXPECT_EQ(Read(bad, "bad.spt"), nullptr);
+    bad = file;
+    bad[codeStart + jump + 1] = 200; // beyond the code
+    EXPECT_EQ(Read(bad, "bad.spt"), nullptr);
+    bad = file;
+    bad[codeStart + string + 1] = static_cast<RHXu8>(compiled.globalStrings.size()); // past the table
+    EXPECT_EQ(Read(bad, "bad.spt"), nullptr);
+}
+
+TEST_F(CodeBlockTest, functionLinesGiveGapsAndRuns)
+{
+    // Statements on lines 10, 11, 12, 20 and 21 of one function.
+    std::string text(8, '\n');
+    text += "function f() {\n$a=1;\n$a=2;\n$a=3;\n\n\n\n\n\n\n\n$a=4;\n$a=5;\n}";
+    Con::evaluate(text.c_str(), false, "lines.spt");
+    CCodeBlock* block = CCodeBlock::Find(gStringTable->Intern("lines.spt"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->BreakList(), (std::vector<RHXi32>{9, 3, 7, 2}));
+    EXPECT_EQ(block->LineBreakCount(), 5u);
+}
+
+TEST_F(CodeBlockTest, aUnitWithoutFunctionsHasNoBreaks)
+{
+    Compiler::CompiledScript compiled;
+    Compiler::CompileText("t.spt", "$a = 1; $b = 2;", Compiler::IdentifierForm::File, compiled);
+    CCodeBlock* block = Read(Write(compiled), "nofn.spt");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->LineBreakCount(), 0u);
+    EXPECT_TRUE(block->BreakList().empty());
+    EXPECT_STREQ(block->GetFileLine(3), "nofn.spt (0)");
+    EXPECT_EQ(block->FindBreakLine(3).code, static_cast<RHXu32>(Op::Invalid));
+    block->Release();
+}
+
+TEST_F(CodeBlockTest, fileLineNamesTheUnitAndTheLine)
+{
+    std::string text(11, '\n');
+    text += "function login() {\n  $a = 1;\n\n  $b = 2;\n}";
+    Con::evaluate(text.c_str(), false, "Client/ui/login.spt");
+    CCodeBlock* block = CCodeBlock::Find(gStringTable->Intern("Client/ui/login.spt"));
+    ASSERT_NE(block, nullptr);
+    const CodeWord* pairs = block->LineBreakPairs();
+    ASSERT_EQ(block->LineBreakCount(), 2u);
+    const RHXu32 first = static_cast<RHXu32>(pairs[1]);
+    const RHXu32 second = static_cast<RHXu32>(pairs[3]);
+    EXPECT_STREQ(block->GetFileLine(first), "Client/ui/login.spt (13)");
+    EXPECT_STREQ(block->GetFileLine(second - 1), "Client/ui/login.spt (13)");
+    EXPECT_STREQ(block->GetFileLine(second), "Client/ui/login.spt (15)");
+    EXPECT_EQ(block->FindBreakLine(second).code, static_cast<RHXu32>(block->Code()[second]));
+    EXPECT_EQ(block->FindBreakLine(first - 1).line, 0u);
+
+    CCodeBlock unnamed;
+    EXPECT_STREQ(unnamed.GetFileLine(0), "<input> (0)");
+
+    char args[64];
+    block->GetFunctionArgs(args, sizeof args, 1);
+    EXPECT_STREQ(args, "");
+}
+
+TEST_F(CodeBlockTest, functionArgsListTheParameters)
+{
+    Con::evaluate("function pair(%first, $second) {}", false, "args.spt");
+    CCodeBlock* block = CCodeBlock::Find(gStringTable->Intern("args.spt"));
+    ASSERT_NE(block, nullptr);
+    char args[64];
+    block->GetFunctionArgs(args, sizeof args, 1);
+    EXPECT_STREQ(args, "string first, string second");
+}
+
+CCodeBlock* gHitBlock = nullptr;
+RHXu32 gHitLine = 0;
+
+TEST_F(CodeBlockTest, breakpointsReportTheirLineAndRunTheReplacedInstruction)
+{
+    Con::evaluate("function bp() {\n$bp = 1;\n$bp = $bp + 1;\n}", false, "bp.spt");
+    CCodeBlock* block = CCodeBlock::Find(gStringTable->Intern("bp.spt"));
+    ASSERT_NE(block, nullptr);
+    const RHXu32 position = static_cast<RHXu32>(block->LineBreakPairs()[3]);
+    const CodeWord saved = block->Code()[position];
+    block->SetBreakpoint(3);
+    EXPECT_EQ(block->Code()[position], static_cast<CodeWord>(Op::Breakpoint));
+    gHitBlock = nullptr;
+    Interpreter::SetDebuggerHooks({[](CCodeBlock* b, RHXu32 line)
+                                   {
+                                       gHitBlock = b;
+                                       gHitLine = line;
+                                   },
+                                   nullptr});
+    Con::evaluate("bp();");
+    Interpreter::SetDebuggerHooks({nullptr, nullptr});
+    EXPECT_EQ(gHitBlock, block);
+    EXPECT_EQ(gHitLine, 3u);
+    EXPECT_EQ(std::string(Con::getVariable("$bp")), "2");
+    block->ClearBreakpoint(3);
+    EXPECT_EQ(block->Code()[position], saved);
+    block->SetAllBreakpoints();
+    block->RemoveFromList(); // gives every instruction back
+    EXPECT_EQ(block->Code()[position], saved);
+}
+
+TEST_F(CodeBlockTest, aNewerUnitOfTheSameNameReplacesTheListedOne)
+{
+    Con::evaluate("function one() {}", false, "same.spt");
+    CCodeBlock* first = CCodeBlock::Find(gStringTable->Intern("same.spt"));
+    Con::evaluate("function two() {}", false, "same.spt");
+    CCodeBlock* second = CCodeBlock::Find(gStringTable->Intern("same.spt"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(CCodeBlock::First(), second);
+    for (CCodeBlock* b = CCodeBlock::First(); b; b = b->Next())
+        EXPECT_NE(b, first);
+    // The replaced unit still runs its function.
+    EXPECT_EQ(std::string(Con::evaluate("return one() @ \"x\";")), "x");
+}
+
+TEST_F(CodeBlockTest, evaluationRunsTheStatementsBeforeASyntaxError)
+{
+    Con::evaluate("$s1 = 1; $s2 = 2; $s3 = ;");
+    EXPECT_EQ(std::string(Con::getVariable("$s1")), "1");
+    EXPECT_EQ(std::string(Con::getVariable("$s2")), "2");
+    EXPECT_EQ(std::string(Con::getVariable("$s3")), "");
+}
+
+} // namespace
+
+namespace
+{
+TEST_F(CodeBlockTest, anUnnamedUnitTakesNoBreakpoints)
+{
+    Con::evaluate("function quiet() {\n$q = 1;\n}");
+    CNamespaceEntry* entry = Con::findNamespace(nullptr)->FindEntry(gStringTable->Intern("quiet"));
+    ASSERT_NE(entry, nullptr);
+    CCodeBlock* block = entry->m_codeBlock;
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->LineBreakCount(), 1u);
+    const std::vector<CodeWord> before(block->Code(), block->Code() + block->CodeSize());
+    block->SetAllBreakpoints();
+    block->SetBreakpoint(0);
+    EXPECT_EQ(std::vector<CodeWord>(block->Code(), block->Code() + block->CodeSize()), before);
+    Con::evaluate("quiet();");
+    EXPECT_EQ(std::string(Con::getVariable("$q")), "1");
+}
+} // namespace
+
+namespace
+{
+// Compiling to a file goes through the resource manager into a mod folder.
+class CompileToFileTest : public CodeBlockTest
+{
+  protected:
+    void SetUp() override
+    {
+        CodeBlockTest::SetUp();
+        m_cwd = std::make_unique<ScopedWorkingDir>(m_dir.Path());
+        ClearFilePathCache();
+        ScratchCreate(64 * 1024);
+        CreateResourceManager();
+        std::filesystem::create_directories(m_dir.Path("Client"));
+        const char* names[] = {"Client"};
+        gResourceManager->SetModPaths(1, names);
+    }
+    void TearDown() override
+    {
+        DestroyResourceManager();
+        ScratchDestroy();
+        m_cwd.reset();
+        CodeBlockTest::TearDown();
+    }
+    Bytes FileBytes(const char* name)
+    {
+        std::ifstream in(m_dir.Path(name), std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<ScopedWorkingDir> m_cwd;
+};
+
+TEST_F(CompileToFileTest, writesTheCompiledFile)
+{
+    ASSERT_TRUE(CCodeBlock::Compile("Client/add.cmp", "Client/add.spt", "function add(%a, %b) { return %a + %b; }"));
+    EXPECT_EQ(FileBytes("Client/add.cmp"), AddFunctionFile());
+}
+
+TEST_F(CompileToFileTest, aSyntaxErrorWritesNothing)
+{
+    EXPECT_FALSE(CCodeBlock::Compile("Client/bad.cmp", "Client/bad.spt", "$a = ;"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path("Client/bad.cmp")));
+}
+} // namespace

@@ -1,0 +1,18 @@
+# Runs one script through zevscript and compares its output and exit status with the expected ones.
+get_filename_component(dir ${SCRIPT} DIRECTORY)
+get_filename_component(name ${SCRIPT} NAME_WE)
+get_filename_component(file ${SCRIPT} NAME)
+execute_process(COMMAND ${RUNNER} ${file} WORKING_DIRECTORY ${dir}
+  OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+file(READ ${dir}/${name}.out expected)
+set(expected_status 0)
+if(EXISTS ${dir}/${name}.status)
+  file(STRINGS ${dir}/${name}.status expected_status LIMIT_COUNT 1)
+endif()
+if(NOT output STREQUAL expected)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.actual "${output}")
+  message(FATAL_ERROR "${name}: output differs from ${name}.out:\n--- got ---\n${output}--- expected ---\n${expected}")
+endif()
+if(NOT status STREQUAL expected_status)
+  message(FATAL_ERROR "${name}: exit status ${status}, expected ${expected_status}")
+endif()
