@@ -12,7 +12,6 @@
 #include "Script/Console.h"
 #include "Script/ConsoleFunctionDecl.h"
 #include "Script/ConsoleTypes.h"
-#include "Script/EvalState.h"
 #include "Script/Interpreter.h"
 
 namespace ScriptText
@@ -402,24 +401,6 @@ bool IsDigitFunction(CObjectBase*, RHXi32, const char** argv)
     return c >= '0' && c <= '9';
 }
 
-// The token is stored as a copy; the argument text itself is not written to.
-const char* NextTokenFunction(CObjectBase*, RHXi32, const char** argv)
-{
-    const char* delimiters = argv[3];
-    const char* start = argv[1] + std::strspn(argv[1], delimiters);
-    const std::size_t length = std::strcspn(start, delimiters);
-    const std::string token(start, length);
-    if (argv[2][0] != '\0')
-    {
-        if (gEvalState.FrameCount() > 0)
-            Con::setLocalVariable(argv[2], token.c_str());
-        else
-            Con::setVariable(argv[2], token.c_str());
-    }
-    const char* rest = start + length;
-    return rest + std::strspn(rest, delimiters);
-}
-
 // ---- Unit lists ----
 template <const char* const* Separators>
 const char* GetUnitFunction(CObjectBase*, RHXi32, const char** argv)
@@ -512,7 +493,6 @@ CConsoleFunctionDecl gGetSubStrDecl(nullptr, "getSubStr", GetSubStrFunction, "ge
                                     4);
 CConsoleFunctionDecl gIsAlphaDecl(nullptr, "IsAlpha", IsAlphaFunction, "IsAlpha(%string)", 2, 2);
 CConsoleFunctionDecl gIsDigitDecl(nullptr, "IsDigit", IsDigitFunction, "IsDigit(%string)", 2, 2);
-CConsoleFunctionDecl gNextTokenDecl(nullptr, "NextToken", NextTokenFunction, "nextToken(str,token,delim)", 4, 4);
 
 CConsoleFunctionDecl gGetWordDecl(nullptr, "getWord", GetUnitFunction<&gWords>, "getWord(text, index)", 3, 3);
 CConsoleFunctionDecl gGetWordsDecl(nullptr, "getWords", GetUnitsFunction<&gWords>, "getWord(text, index [,endIndex])",
