@@ -18,22 +18,33 @@ namespace ScriptText
 {
 namespace
 {
-bool IsSeparator(char c, const char* separators)
+// The separator characters as a lookup table, so that a scan costs one load per character.
+class SeparatorSet
 {
-    return c != '\0' && std::strchr(separators, c) != nullptr;
-}
+  public:
+    explicit SeparatorSet(const char* separators)
+    {
+        for (const char* p = separators; *p; ++p)
+            m_is[static_cast<unsigned char>(*p)] = true;
+    }
+    bool operator()(char c) const { return m_is[static_cast<unsigned char>(c)]; }
+
+  private:
+    bool m_is[256] = {};
+};
 
 // Offset of the first separator at or after from, or text.size() when there is none.
-std::size_t NextSeparator(std::string_view text, std::size_t from, const char* separators)
+std::size_t NextSeparator(std::string_view text, std::size_t from, const SeparatorSet& isSeparator)
 {
-    while (from < text.size() && !IsSeparator(text[from], separators))
+    while (from < text.size() && !isSeparator(text[from]))
         ++from;
     return from;
 }
 
 // Walks past index units from the start. False when the text ran out first; passed tells how many
 // units were passed before that.
-bool SkipUnits(std::string_view text, RHXu32 index, const char* separators, std::size_t& position, RHXu32& passed)
+bool SkipUnits(std::string_view text, RHXu32 index, const SeparatorSet& separators, std::size_t& position,
+               RHXu32& passed)
 {
     position = 0;
     for (passed = 0; passed < index; ++passed)
@@ -49,8 +60,9 @@ bool SkipUnits(std::string_view text, RHXu32 index, const char* separators, std:
 const char* kWhitespace = " \t\n";
 } // namespace
 
-std::string_view GetUnit(std::string_view text, RHXu32 index, const char* separators)
+std::string_view GetUnit(std::string_view text, RHXu32 index, const char* separatorText)
 {
+    const SeparatorSet separators(separatorText);
     std::size_t start = 0;
     RHXu32 passed = 0;
     if (!SkipUnits(text, index, separators, start, passed))
@@ -58,8 +70,9 @@ std::string_view GetUnit(std::string_view text, RHXu32 index, const char* separa
     return text.substr(start, NextSeparator(text, start, separators) - start);
 }
 
-std::string_view GetUnits(std::string_view text, RHXu32 first, RHXu32 last, const char* separators)
+std::string_view GetUnits(std::string_view text, RHXu32 first, RHXu32 last, const char* separatorText)
 {
+    const SeparatorSet separators(separatorText);
     std::size_t start = 0;
     RHXu32 passed = 0;
     if (last < first || !SkipUnits(text, first, separators, start, passed))
@@ -81,8 +94,9 @@ std::string_view GetUnits(std::string_view text, RHXu32 first, RHXu32 last, cons
     }
 }
 
-std::string SetUnit(std::string_view text, RHXu32 index, std::string_view replacement, const char* separators)
+std::string SetUnit(std::string_view text, RHXu32 index, std::string_view replacement, const char* separatorText)
 {
+    const SeparatorSet separators(separatorText);
     std::size_t start = 0;
     RHXu32 passed = 0;
     std::string result;
@@ -93,7 +107,7 @@ std::string SetUnit(std::string_view text, RHXu32 index, std::string_view replac
             return std::string(text);
         result.reserve(text.size() + padding + replacement.size());
         result.append(text);
-        result.append(padding, separators[0]);
+        result.append(padding, separatorText[0]);
         result.append(replacement);
         return result;
     }
@@ -105,8 +119,9 @@ std::string SetUnit(std::string_view text, RHXu32 index, std::string_view replac
     return result;
 }
 
-std::string RemoveUnit(std::string_view text, RHXu32 index, const char* separators)
+std::string RemoveUnit(std::string_view text, RHXu32 index, const char* separatorText)
 {
+    const SeparatorSet separators(separatorText);
     std::size_t start = 0;
     RHXu32 passed = 0;
     if (!SkipUnits(text, index, separators, start, passed))
@@ -118,15 +133,15 @@ std::string RemoveUnit(std::string_view text, RHXu32 index, const char* separato
     return result;
 }
 
-RHXu32 GetUnitCount(std::string_view text, const char* separators)
+RHXu32 GetUnitCount(std::string_view text, const char* separatorText)
 {
     if (text.empty())
         return 0;
+    const SeparatorSet isSeparator(separatorText);
     RHXu32 count = 0;
     for (char c : text)
-        if (IsSeparator(c, separators))
-            ++count;
-    if (!IsSeparator(text.back(), separators))
+        count += isSeparator(c) ? 1u : 0u;
+    if (!isSeparator(text.back()))
         ++count;
     return count;
 }
