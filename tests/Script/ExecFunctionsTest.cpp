@@ -131,6 +131,17 @@ TEST_F(ExecFunctionsTest, badNamesAndMissingOrEmptyFilesReturnFalseWithTheirMess
     EXPECT_EQ(Joined(), "exec: invalid script file Data/missing.spt.");
 }
 
+TEST_F(ExecFunctionsTest, aScriptTooLargeToReadIsRefused)
+{
+    Write("Data/huge.spt", "$huge = 1;");
+    std::filesystem::resize_file(m_dir.Path("Data/huge.spt"), 65u * 1024u * 1024u);
+    Rescan();
+    ClearMessages();
+    EXPECT_EQ(Call({"exec", "Data/huge.spt"}), "0");
+    EXPECT_EQ(Joined(), "exec: invalid script file Data/huge.spt.");
+    EXPECT_FALSE(Exists("Data/huge.spt.cmp"));
+}
+
 TEST_F(ExecFunctionsTest, compileReportsWhetherTheCompiledFileWasWritten)
 {
     Write("Data/g.spt", "$g = 1;");

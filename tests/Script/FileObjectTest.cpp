@@ -2,6 +2,7 @@
 // and the script methods.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "LibraryTestSupport.h"
@@ -75,6 +76,17 @@ TEST_F(FileObjectTest, writeAndAppendGoThroughTheWriteCheck)
     EXPECT_FALSE(file.OpenForWrite("/tmp/outside.txt"));
     EXPECT_FALSE(file.OpenForWrite("Data/../escape.txt"));
     EXPECT_FALSE(file.OpenForAppend("Elsewhere/a.txt"));
+}
+
+TEST_F(FileObjectTest, aFileTooLargeToHoldIsRefusedWithoutReadingIt)
+{
+    // A sparse file: large on paper, no disk space.
+    m_dir.WriteFile("Data/huge.txt", "x");
+    std::filesystem::resize_file(m_dir.Path("Data/huge.txt"), CFileObject::kMaxReadSize + 1u);
+    Rescan();
+    CFileObject file;
+    EXPECT_FALSE(file.OpenForRead("Data/huge.txt"));
+    EXPECT_TRUE(file.IsEOF());
 }
 
 TEST_F(FileObjectTest, scriptsReadAndWriteThroughTheMethods)
