@@ -380,13 +380,16 @@ void CCodeBlock::BuildBreakList()
     for (RHXu32 i = 0; i < m_lineBreakCount; ++i)
     {
         const RHXi32 line = static_cast<RHXi32>(pairs[2 * i]);
-        if (line == previous + 1)
+        // Line numbers of a damaged file can be anything: the gaps are taken in 64 bits and
+        // wrapped to 32, so no arithmetic overflows.
+        if (static_cast<RHXi64>(line) == static_cast<RHXi64>(previous) + 1)
             ++run;
         else
         {
             if (run != 0)
                 m_breakList.push_back(run);
-            m_breakList.push_back(line - std::max(previous, 0) - 1);
+            const RHXi64 gap = static_cast<RHXi64>(line) - std::max(previous, 0) - 1;
+            m_breakList.push_back(static_cast<RHXi32>(static_cast<RHXu32>(static_cast<RHXu64>(gap))));
             run = 1;
         }
         previous = line;

@@ -21,6 +21,8 @@ namespace Con
 // Defined with the script functions of the core services; calling it keeps their declarations
 // in every program that starts the console (a static library member nothing calls is left out).
 void linkCoreFunctions();
+// The same for the built-in script library (text, files, math, random, file and spline objects).
+void linkLibraryFunctions();
 } // namespace Con
 
 namespace
@@ -159,6 +161,7 @@ namespace Con
 void init()
 {
     linkCoreFunctions();
+    linkLibraryFunctions();
     gActive = true;
     GlobalNamespace();
     registerDeclaredFunctions();

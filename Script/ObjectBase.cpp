@@ -148,7 +148,7 @@ bool CObjectBase::OnAdd()
 }
 
 // The object text is written by the object-text layer, which is not built yet: nothing is written.
-void CObjectBase::Write(CStream&, RHXu32, bool) {}
+// CObjectBase::Write and WriteFieldLines are with the object text (ObjectText.cpp).
 
 CClassBase* CObjectBase::GetClassRecord() const
 {

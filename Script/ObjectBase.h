@@ -69,6 +69,8 @@ class CObjectBase : public CScriptBase
     virtual CObjectBase* FindChildByPath(const char* path);
     // Writes the object text at an indentation level.
     virtual void Write(CStream& stream, RHXu32 indent, bool selectedOnly);
+    // The field lines of the object text: member fields at indent, dynamic fields one level deeper.
+    void WriteFieldLines(CStream& stream, RHXu32 indent);
     virtual void RegisterLights(CLightManager* lightManager, bool staticPass);
 
     // Registration: true when the object was added. A refused OnAdd leaves the object unregistered

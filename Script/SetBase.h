@@ -24,6 +24,8 @@ class CSetBase : public CObjectBase
     void OnDeleteNotify(CObjectBase* object) override;
     // The first member, in member order, whose name is the first path element; then recursion.
     CObjectBase* FindChildByPath(const char* path) override;
+    // The set's object text with its members nested one level deeper (ObjectText.cpp).
+    void Write(CStream& stream, RHXu32 indent, bool selectedOnly) override;
 
     // Appends the object unless it is already a member, and watches it.
     virtual void AddObject(CObjectBase* object);

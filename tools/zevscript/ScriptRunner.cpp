@@ -67,10 +67,10 @@ void Start(std::FILE* out, std::FILE* err)
     CreateRootSets();
     Con::setTraceMode(2);
     Con::addConsumer(ToError);
-    if (!Con::isFunction("echo"))
-        Con::addVoidFunction("echo", Echo, "echo(text, ...)", 2, 0);
-    if (!Con::isFunction("quit"))
-        Con::addVoidFunction("quit", Quit, "quit([code])", 1, 2);
+    // The engine's echo prints plainly (which the client discards) and its quit posts the platform's
+    // quit request; the runner's own replace them so that scripts print and end the run.
+    Con::addVoidFunction("echo", Echo, "echo(text, ...)", 2, 0);
+    Con::addVoidFunction("quit", Quit, "quit([code])", 1, 2);
 }
 
 void Stop()
