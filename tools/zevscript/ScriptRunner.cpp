@@ -4,13 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
 #include "Platform/ConsoleOutput.h"
+#include "Platform/DiskFile.h"
+#include "Platform/ResourceManager.h"
 #include "Script/Compiler.h"
 #include "Script/Console.h"
 #include "Script/ConsoleTypes.h"
+#include "Script/MathConsoleTypes.h"
 #include "Script/RootSets.h"
 
 namespace ScriptRunner
@@ -48,6 +53,23 @@ void Quit(CObjectBase*, RHXi32 argc, const char** argv)
     gQuitCode = argc > 1 ? std::atoi(argv[1]) : 0;
 }
 
+// The client's mod folders; those present in the working directory are scanned, so scripts can
+// exec, save and open files below them as they do in the client.
+const char* const kModFolders[] = {"Client", "Config", "Data", "ScreenShot", "Log", "Packs"};
+
+void StartResources()
+{
+    ScratchCreate(kScratchBlockSize);
+    CreateResourceManager();
+    const char* present[std::size(kModFolders)];
+    RHXu32 count = 0;
+    for (const char* folder : kModFolders)
+        if (DirectoryHasSubfolder(".", folder))
+            present[count++] = folder;
+    if (count > 0)
+        gResourceManager->SetModPaths(count, present);
+}
+
 bool Compiles(const char* name, const char* text)
 {
     Compiler::CompiledScript compiled;
@@ -62,7 +84,9 @@ void Start(std::FILE* out, std::FILE* err)
     gQuit = false;
     gQuitCode = 0;
     CStringTable::Create();
+    StartResources();
     Con::registerBuiltinTypes();
+    Con::registerMathTypes();
     Con::init();
     CreateRootSets();
     Con::setTraceMode(2);
@@ -78,6 +102,8 @@ void Stop()
     Con::removeConsumer(ToError);
     DeleteRootSets();
     Con::shutdown();
+    DestroyResourceManager();
+    ScratchDestroy();
 }
 
 bool RunText(const char* text)
