@@ -22,15 +22,15 @@ void AddSolidGlyph(CGraphicFont& font, RHXu32 code, RHXu16 width, RHXu16 height,
     font.addGlyph(code, glyph);
 }
 
-std::unique_ptr<CGraphicFont> MakeSyntheticFont(const SyntheticFontSpec& spec)
+std::unique_ptr<CGraphicFont> MakeSyntheticFont(const SyntheticFontSpec& layout)
 {
     auto font = std::make_unique<CGraphicFont>();
-    AddSolidGlyph(*font, ' ', 0, 0, 0, 0, spec.advance);
+    AddSolidGlyph(*font, ' ', 0, 0, 0, 0, layout.advance);
     for (RHXu32 code = 33; code <= 126; ++code)
-        AddSolidGlyph(*font, code, spec.boxWidth, spec.boxHeight, 1, spec.yOrigin, spec.advance);
-    for (const RHXwchar* w = spec.wideChars; w && *w; ++w)
-        AddSolidGlyph(*font, *w, static_cast<RHXu16>(spec.boxWidth * 2), spec.boxHeight, 1, spec.yOrigin,
-                      static_cast<RHXi16>(spec.advance * 2));
-    font->pack(spec.height, spec.baseline);
+        AddSolidGlyph(*font, code, layout.boxWidth, layout.boxHeight, 1, layout.yOrigin, layout.advance);
+    for (const RHXwchar* w = layout.wideChars; w && *w; ++w)
+        AddSolidGlyph(*font, *w, static_cast<RHXu16>(layout.boxWidth * 2), layout.boxHeight, 1, layout.yOrigin,
+                      static_cast<RHXi16>(layout.advance * 2));
+    font->pack(layout.height, layout.baseline);
     return font;
 }

@@ -20,7 +20,7 @@ struct SyntheticFontSpec
 // Every code 33..126 gets a solid box (coverage 255) at x origin 1; the space gets an empty glyph
 // with the advance; no tab glyph. The font is packed; its sheets are registered when a texture
 // manager runs.
-std::unique_ptr<CGraphicFont> MakeSyntheticFont(const SyntheticFontSpec& spec = {});
+std::unique_ptr<CGraphicFont> MakeSyntheticFont(const SyntheticFontSpec& layout = {});
 
 // Adds one glyph with a solid box to a font that is still being built (before pack).
 void AddSolidGlyph(CGraphicFont& font, RHXu32 code, RHXu16 width, RHXu16 height, RHXi16 xOrigin, RHXi16 yOrigin,

@@ -20,7 +20,7 @@ namespace
 {
 // PNG ---------------------------------------------------------------------------------------------
 
-struct PngSpec
+struct PngDesc
 {
     png_uint_32 width, height;
     int depth, colourType;
@@ -37,7 +37,7 @@ void PngAppend(png_structp png, png_bytep data, png_size_t length)
     out->insert(out->end(), data, data + length);
 }
 
-Bytes EncodePng(const PngSpec& spec)
+Bytes EncodePng(const PngDesc& desc)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -49,26 +49,26 @@ Bytes EncodePng(const PngSpec& spec)
         return {};
     }
     png_set_write_fn(png, &out, PngAppend, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.depth, spec.colourType,
-                 spec.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, desc.width, desc.height, desc.depth, desc.colourType,
+                 desc.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
-    if (spec.greyKey >= 0)
+    if (!desc.palette.empty())
+        png_set_PLTE(png, info, desc.palette.data(), int(desc.palette.size()));
+    if (!desc.paletteAlpha.empty())
+        png_set_tRNS(png, info, desc.paletteAlpha.data(), int(desc.paletteAlpha.size()), nullptr);
+    if (desc.greyKey >= 0)
     {
         png_color_16 key{};
-        key.gray = png_uint_16(spec.greyKey);
+        key.gray = png_uint_16(desc.greyKey);
         png_set_tRNS(png, info, nullptr, 0, &key);
     }
     png_write_info(png, info);
-    if (spec.interlace)
+    if (desc.interlace)
         png_set_interlace_handling(png);
-    const std::size_t rowBytes = spec.pixels.size() / spec.height;
-    std::vector<png_bytep> rows(spec.height);
-    for (png_uint_32 y = 0; y < spec.height; ++y)
-        rows[y] = const_cast<png_bytep>(spec.pixels.data() + y * rowBytes);
+    const std::size_t rowBytes = desc.pixels.size() / desc.height;
+    std::vector<png_bytep> rows(desc.height);
+    for (png_uint_32 y = 0; y < desc.height; ++y)
+        rows[y] = const_cast<png_bytep>(desc.pixels.data() + y * rowBytes);
     png_write_image(png, rows.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -78,7 +78,7 @@ Bytes EncodePng(const PngSpec& spec)
 struct PngDecodeCase
 {
     const char* name;
-    PngSpec spec;
+    PngDesc desc;
     RHXu32 format;
     Bytes pixels;
 };
@@ -91,9 +91,9 @@ TEST_P(PngDecode, shouldLoadInTheImageFormatOfItsColourType)
 {
     const PngDecodeCase& c = GetParam();
     CGraphicImage image;
-    ASSERT_TRUE(ReadFrom(EncodePng(c.spec), [&](CStream& s) { return image.readPNG(s); }));
+    ASSERT_TRUE(ReadFrom(EncodePng(c.desc), [&](CStream& s) { return image.readPNG(s); }));
     EXPECT_EQ(image.getFormat(), c.format);
-    EXPECT_EQ(image.getWidth(), c.spec.width);
+    EXPECT_EQ(image.getWidth(), c.desc.width);
     EXPECT_EQ(image.getNumMipLevels(), 1u);
     ASSERT_EQ(image.getByteSize(), c.pixels.size());
     EXPECT_EQ(Bytes(image.getBits(), image.getBits() + image.getByteSize()), c.pixels);
@@ -218,13 +218,13 @@ TEST(BitmapPNG, shouldRefuseToWriteOtherFormatsAndTallImages)
 
 TEST(BitmapPNG, shouldLoad2048RowsAndRefuseTallerSoftly)
 {
-    PngSpec spec{1, 2048, 8, PNG_COLOR_TYPE_GRAY, Bytes(2048, 3)};
+    PngDesc desc{1, 2048, 8, PNG_COLOR_TYPE_GRAY, Bytes(2048, 3)};
     CGraphicImage image;
-    EXPECT_TRUE(ReadFrom(EncodePng(spec), [&](CStream& s) { return image.readPNG(s); }));
+    EXPECT_TRUE(ReadFrom(EncodePng(desc), [&](CStream& s) { return image.readPNG(s); }));
     EXPECT_EQ(image.getHeight(), 2048u);
-    spec.height = 2049;
-    spec.pixels.push_back(3);
-    EXPECT_FALSE(ReadFrom(EncodePng(spec), [&](CStream& s) { return image.readPNG(s); }));
+    desc.height = 2049;
+    desc.pixels.push_back(3);
+    EXPECT_FALSE(ReadFrom(EncodePng(desc), [&](CStream& s) { return image.readPNG(s); }));
     EXPECT_EQ(image.getByteSize(), 0u);
 }
 
@@ -405,27 +405,27 @@ int GifAppend(GifFileType* gif, const GifByteType* data, int length)
     return length;
 }
 
-Bytes EncodeGif(const GifSpec& spec)
+Bytes EncodeGif(const GifSpec& desc)
 {
     Bytes out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, GifAppend, &error);
     EXPECT_NE(gif, nullptr);
     int bits = 1;
-    while ((1 << bits) < int(spec.colours.size()))
+    while ((1 << bits) < int(desc.colours.size()))
         ++bits;
-    ColorMapObject* map = GifMakeMapObject(1 << bits, spec.colours.data());
+    ColorMapObject* map = GifMakeMapObject(1 << bits, desc.colours.data());
     EGifSetGifVersion(gif, true);
-    EXPECT_EQ(EGifPutScreenDesc(gif, spec.screenW, spec.screenH, bits, spec.background, map), GIF_OK);
-    if (spec.controlExtension)
+    EXPECT_EQ(EGifPutScreenDesc(gif, desc.screenW, desc.screenH, bits, desc.background, map), GIF_OK);
+    if (desc.controlExtension)
     {
         const GifByteType control[4] = {0x01, 0x00, 0x00, 0x00}; // transparent index 0, no delay
         EXPECT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control), GIF_OK);
     }
-    EXPECT_EQ(EGifPutImageDesc(gif, spec.left, spec.top, spec.width, spec.height, spec.interlace, nullptr), GIF_OK);
-    Bytes rows = spec.indices;
-    for (int y = 0; y < spec.height; ++y)
-        EXPECT_EQ(EGifPutLine(gif, rows.data() + y * spec.width, spec.width), GIF_OK);
+    EXPECT_EQ(EGifPutImageDesc(gif, desc.left, desc.top, desc.width, desc.height, desc.interlace, nullptr), GIF_OK);
+    Bytes rows = desc.indices;
+    for (int y = 0; y < desc.height; ++y)
+        EXPECT_EQ(EGifPutLine(gif, rows.data() + y * desc.width, desc.width), GIF_OK);
     EGifCloseFile(gif, &error);
     GifFreeMapObject(map);
     return out;
@@ -435,9 +435,9 @@ const std::vector<GifColorType> kFourColours = {{10, 20, 30}, {40, 50, 60}, {70,
 
 TEST(BitmapGIF, shouldLoadAScreenWithZeroBackgroundAsRGB)
 {
-    const GifSpec spec{2, 2, 0, 0, 0, 2, 2, kFourColours, {0, 1, 2, 3}};
+    const GifSpec desc{2, 2, 0, 0, 0, 2, 2, kFourColours, {0, 1, 2, 3}};
     CGraphicImage image;
-    ASSERT_TRUE(ReadFrom(EncodeGif(spec), [&](CStream& s) { return image.readGIF(s); }));
+    ASSERT_TRUE(ReadFrom(EncodeGif(desc), [&](CStream& s) { return image.readGIF(s); }));
     EXPECT_EQ(image.getFormat(), RGB);
     EXPECT_EQ(Bytes(image.getBits(), image.getBits() + 12), Bytes({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}));
 }
@@ -446,10 +446,10 @@ TEST(BitmapGIF, shouldLoadAFrameAfterAGraphicControlExtensionOnItsScreen)
 {
     // Background index 2 makes the image RGBA: background pixels are clear black. The 2x1 frame
     // sits at (1, 1) of a 3x2 screen; the rest keeps the fill of allocation.
-    GifSpec spec{3, 2, 2, 1, 1, 2, 1, kFourColours, {2, 3}};
-    spec.controlExtension = true;
+    GifSpec desc{3, 2, 2, 1, 1, 2, 1, kFourColours, {2, 3}};
+    desc.controlExtension = true;
     CGraphicImage image;
-    ASSERT_TRUE(ReadFrom(EncodeGif(spec), [&](CStream& s) { return image.readGIF(s); }));
+    ASSERT_TRUE(ReadFrom(EncodeGif(desc), [&](CStream& s) { return image.readGIF(s); }));
     EXPECT_EQ(image.getFormat(), RGBA);
     EXPECT_EQ(image.getWidth(), 3u);
     EXPECT_EQ(Bytes(image.getAddress(1, 1), image.getAddress(1, 1) + 8), Bytes({0, 0, 0, 0, 100, 110, 120, 255}));
@@ -461,12 +461,12 @@ TEST(BitmapGIF, shouldPutInterlacedRowsInPlace)
     // Eight rows stored in the four-pass order 0, 4, 2, 6, 1, 3, 5, 7; each row holds its number's
     // colour (row r uses index r % 4).
     const int stored[8] = {0, 4, 2, 6, 1, 3, 5, 7};
-    GifSpec spec{1, 8, 0, 0, 0, 1, 8, kFourColours, {}};
-    spec.interlace = true;
+    GifSpec desc{1, 8, 0, 0, 0, 1, 8, kFourColours, {}};
+    desc.interlace = true;
     for (int r : stored)
-        spec.indices.push_back(RHXu8(r % 4));
+        desc.indices.push_back(RHXu8(r % 4));
     CGraphicImage image;
-    ASSERT_TRUE(ReadFrom(EncodeGif(spec), [&](CStream& s) { return image.readGIF(s); }));
+    ASSERT_TRUE(ReadFrom(EncodeGif(desc), [&](CStream& s) { return image.readGIF(s); }));
     for (RHXu32 y = 0; y < 8; ++y)
         EXPECT_EQ(image.getAddress(0, y)[0], kFourColours[y % 4].Red) << y;
 }
