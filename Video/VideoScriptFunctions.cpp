@@ -9,6 +9,7 @@
 #include "Platform/ConsoleOutput.h"
 #include "Script/Console.h"
 #include "Script/ConsoleTypes.h"
+#include "Video/CardProfiles.h"
 #include "Video/VideoDevice.h"
 
 namespace
@@ -95,6 +96,15 @@ void bindVideoConsoleVariables()
         {"$Config::OpenGL::GammaCorrection", TypeF32, &VideoConfig.gammaCorrection},
         {"$Config::OpenGL::allowTexGen", TypeBool, &VideoConfig.allowTexGen},
         {"$DisableSystemProfiling", TypeBool, &VideoConfig.disableSystemProfiling},
+        // The switches of the card-profile pass that only it keeps natively.
+        {"$Config::Video::clipHigh", TypeBool, &CardProfileConfig.clipHigh},
+        {"$Config::OpenGL::disableSubImage", TypeBool, &CardProfileConfig.disableSubImage},
+        {"$Config::TS::fogTexture", TypeBool, &CardProfileConfig.fogTexture},
+        {"$Config::TS::skipFirstFog", TypeBool, &CardProfileConfig.skipFirstFog},
+        {"$Config::Indoor::lockArrays", TypeBool, &CardProfileConfig.interiorLockArrays},
+        {"$Config::Video::allowOpenGL", TypeBool, &CardProfileConfig.allowOpenGL},
+        {"$Config::Video::allowD3D", TypeBool, &CardProfileConfig.allowD3D},
+        {"$Config::Video::preferOpenGL", TypeBool, &CardProfileConfig.preferOpenGL},
     };
     for (const Binding& b : bindings)
         bindConfigVariable(b.name, b.type, b.address);
@@ -104,6 +114,8 @@ void bindVideoConsoleVariables()
         bindConfigVariable("$Config::Video::resolution", TypeVideoString, &VideoConfig.resolution);
         bindConfigVariable("$Config::Video::profiledVendor", TypeVideoString, &VideoConfig.profiledVendor);
         bindConfigVariable("$Config::Video::profiledRenderer", TypeVideoString, &VideoConfig.profiledRenderer);
+        bindConfigVariable("$Config::Video::defaultsVendor", TypeVideoString, &CardProfileConfig.defaultsVendor);
+        bindConfigVariable("$Config::Video::defaultsRenderer", TypeVideoString, &CardProfileConfig.defaultsRenderer);
     }
     if (RegisterDeviceType(TypeVideoOptionalBool, "VideoOptionalBool", sizeof(std::optional<bool>), GetOptionalBool,
                            SetOptionalBool))

@@ -12,7 +12,8 @@ constexpr RHXi32 TypeVideoString = 200;
 constexpr RHXi32 TypeVideoOptionalBool = 201;
 
 // Binds the $Config::Video:: settings, $Config::OpenGL::GammaCorrection and allowTexGen and
-// $DisableSystemProfiling to VideoConfig, and the GL layer's settings to theirs. Values the scripts
+// $DisableSystemProfiling to VideoConfig, the card-profile switches to CardProfileConfig, and the
+// GL layer's settings to theirs. Values the scripts
 // set before are carried into the native fields. Nothing without a running console.
 void bindVideoConsoleVariables();
 
