@@ -9,11 +9,17 @@
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GLLog.h"
 #include "Script/ConsoleFunctionDecl.h"
+#include "Script/ObjectRegistry.h"
+
+CClass<CMaterialPropertyMap> CMaterialPropertyMap::sClassRecord(CMaterialPropertyMap::kObjectName);
+
+CClassBase* CMaterialPropertyMap::GetClassRecord() const
+{
+    return &sClassRecord;
+}
 
 namespace
 {
-CMaterialPropertyMap* gGlobalMap = nullptr;
-
 // The text after a case-blind prefix, with leading spaces and tabs skipped; null without the prefix.
 const char* AfterPrefix(const char* text, const char* prefix)
 {
@@ -106,14 +112,9 @@ void CMaterialPropertyMap::addMapping(RHXi32 argc, const char* const* argv)
     }
 }
 
-void CMaterialPropertyMap::setGlobal(CMaterialPropertyMap* map)
+CMaterialPropertyMap* CMaterialPropertyMap::find()
 {
-    gGlobalMap = map;
-}
-
-CMaterialPropertyMap* CMaterialPropertyMap::getGlobal()
-{
-    return gGlobalMap;
+    return dynamic_cast<CMaterialPropertyMap*>(LookupObject(kObjectName));
 }
 
 bool addMaterialMapping(RHXi32 argc, const char* const* argv)
@@ -123,7 +124,7 @@ bool addMaterialMapping(RHXi32 argc, const char* const* argv)
         GLLogWarning("usage: %s", kAddMaterialMappingUsage);
         return false;
     }
-    CMaterialPropertyMap* map = CMaterialPropertyMap::getGlobal();
+    CMaterialPropertyMap* map = CMaterialPropertyMap::find();
     if (!map)
     {
         GLLogError("Error, cannot find the global material map object");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Common/Types.h"
+#include "Script/ObjectBase.h"
 
 struct MaterialMapEntry
 {
@@ -17,11 +18,17 @@ struct MaterialMapEntry
     RHXf32 secondColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 };
 
-// The one map of the process, named "CMaterialPropertyMap". Entries are never removed.
-class CMaterialPropertyMap
+// The one map of the process: a script object registered under the name "CMaterialPropertyMap"
+// (its class name too). Entries are never removed.
+class CMaterialPropertyMap : public CObjectBase
 {
   public:
     static constexpr const char* kObjectName = "CMaterialPropertyMap";
+
+    CClassBase* GetClassRecord() const override;
+    static CClass<CMaterialPropertyMap> sClassRecord;
+    static CClassBase* ParentClassRecord() { return &CObjectBase::sClassRecord; }
+    static void InitPersistFields() { CObjectBase::InitPersistFields(); }
 
     // Linear, case-blind search in insertion order.
     const MaterialMapEntry* getMapEntry(const char* name) const;
@@ -33,18 +40,16 @@ class CMaterialPropertyMap
     // "color:", "sound:"). Needs the string table.
     void addMapping(RHXi32 argc, const char* const* argv);
 
-    // The instance scripts reach by its object name. The application creates it at its load step
-    // and registers it here, standing in for the object lookup by name until the object system
-    // exists; null when there is none.
-    static void setGlobal(CMaterialPropertyMap* map);
-    static CMaterialPropertyMap* getGlobal();
+    // The registered object named kObjectName when it is a material property map; null when there
+    // is none or the object of that name is of another class.
+    static CMaterialPropertyMap* find();
 
   private:
     std::vector<MaterialMapEntry> m_entries;
 };
 
 // The native side of the script function addMaterialMapping("matName", ...): argc counts the
-// function name (2 to 99). False, with an error line, when the global map is missing.
+// function name (2 to 99). False, with an error line, when no map object is found (find).
 constexpr RHXi32 kAddMaterialMappingMinArgs = 2;
 constexpr RHXi32 kAddMaterialMappingMaxArgs = 99;
 constexpr const char* kAddMaterialMappingUsage = "addMaterialMapping(\"matName\", ...)";

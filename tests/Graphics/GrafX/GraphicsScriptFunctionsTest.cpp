@@ -9,6 +9,7 @@
 #include "Graphics/GrafX/TextureManager.h"
 #include "Script/Console.h"
 #include "Script/ConsoleTypes.h"
+#include "Script/RootSets.h"
 
 namespace
 {
@@ -51,13 +52,15 @@ TEST_F(GraphicsScriptFunctions, SetGraphicsQualityTakesExactlyOneLevel)
 
 TEST_F(GraphicsScriptFunctions, addMaterialMappingFillsTheGlobalMap)
 {
-    CMaterialPropertyMap map;
-    CMaterialPropertyMap::setGlobal(&map);
+    CreateRootSets();
+    auto* map = new CMaterialPropertyMap;
+    ASSERT_TRUE(map->RegisterWithName(CMaterialPropertyMap::kObjectName));
     EXPECT_STREQ(Call({"addMaterialMapping", "Grass", "sound: 4"}), "1");
-    ASSERT_NE(map.getMapEntry("grass"), nullptr);
-    EXPECT_EQ(map.getMapEntry("grass")->soundId, 4);
-    CMaterialPropertyMap::setGlobal(nullptr);
+    ASSERT_NE(map->getMapEntry("grass"), nullptr);
+    EXPECT_EQ(map->getMapEntry("grass")->soundId, 4);
+    map->DeleteObject();
     EXPECT_STREQ(Call({"addMaterialMapping", "Stone"}), "0");
+    DeleteRootSets();
     EXPECT_TRUE(Con::isFunction("clearTextureHolds"));
     Call({"clearTextureHolds"});
 }

@@ -16,6 +16,9 @@
 #include "Graphics/GrafX/MaterialList.h"
 #include "Graphics/GrafX/MaterialPropertyMap.h"
 #include "ResourceEnvironment.h"
+#include "Script/Console.h"
+#include "Script/ConsoleTypes.h"
+#include "Script/RootSets.h"
 #include "TempDir.h"
 
 namespace
@@ -194,12 +197,19 @@ class MaterialMapTest : public ::testing::Test
     void SetUp() override
     {
         CStringTable::Create();
-        CMaterialPropertyMap::setGlobal(&m_map);
+        Con::registerBuiltinTypes();
+        Con::init();
+        CreateRootSets();
+        m_map = new CMaterialPropertyMap;
+        ASSERT_TRUE(m_map->RegisterWithName(CMaterialPropertyMap::kObjectName));
         GLLogClear();
     }
     void TearDown() override
     {
-        CMaterialPropertyMap::setGlobal(nullptr);
+        if (m_map)
+            m_map->DeleteObject();
+        DeleteRootSets();
+        Con::shutdown();
         CStringTable::Destroy();
     }
     bool Add(std::vector<const char*> args)
@@ -214,14 +224,14 @@ class MaterialMapTest : public ::testing::Test
                 return true;
         return false;
     }
-    CMaterialPropertyMap m_map;
+    CMaterialPropertyMap* m_map = nullptr;
 };
 
 TEST_F(MaterialMapTest, propertyTextsSetTheEntry)
 {
     ASSERT_TRUE(Add({"Grass", "detail:\t details/grass", "environment: env/sky 0.75", "color: 1 0.5 0.25 0.8",
                      "SOUND: 3", ""}));
-    const MaterialMapEntry* e = m_map.getMapEntry("GRASS");
+    const MaterialMapEntry* e = m_map->getMapEntry("GRASS");
     ASSERT_NE(e, nullptr);
     EXPECT_STREQ(e->materialName, "Grass");
     EXPECT_STREQ(e->detailName, "details/grass");
@@ -235,16 +245,16 @@ TEST_F(MaterialMapTest, propertyTextsSetTheEntry)
         EXPECT_FLOAT_EQ(e->secondColor[i], second[i]);
     }
     EXPECT_EQ(GLLogLineCount(), 0);
-    EXPECT_EQ(m_map.getMapIndex("grass"), 0);
-    EXPECT_EQ(m_map.getEntry(1), nullptr);
+    EXPECT_EQ(m_map->getMapIndex("grass"), 0);
+    EXPECT_EQ(m_map->getEntry(1), nullptr);
 }
 
 TEST_F(MaterialMapTest, aSecondMappingWarnsClearsTheNamesAndKeepsTheRest)
 {
     ASSERT_TRUE(Add({"stone", "detail: d", "environment: e", "color: 0.1 0.2 0.3 0.4 0.5", "sound: 9"}));
     ASSERT_TRUE(Add({"STONE", "bogus"}));
-    EXPECT_EQ(m_map.getCount(), 1u);
-    const MaterialMapEntry* e = m_map.getMapEntry("stone");
+    EXPECT_EQ(m_map->getCount(), 1u);
+    const MaterialMapEntry* e = m_map->getMapEntry("stone");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->detailName, nullptr);
     EXPECT_EQ(e->environmentName, nullptr);
@@ -259,12 +269,12 @@ TEST_F(MaterialMapTest, aSecondMappingWarnsClearsTheNamesAndKeepsTheRest)
 TEST_F(MaterialMapTest, newEntriesHaveNoSoundAndOpaqueBlack)
 {
     ASSERT_TRUE(Add({"plain"}));
-    const MaterialMapEntry* e = m_map.getMapEntry("plain");
+    const MaterialMapEntry* e = m_map->getMapEntry("plain");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->soundId, -1);
     EXPECT_FLOAT_EQ(e->color[3], 1.0f);
     EXPECT_FLOAT_EQ(e->secondColor[3], 1.0f);
-    EXPECT_EQ(m_map.getMapEntry("other"), nullptr);
+    EXPECT_EQ(m_map->getMapEntry("other"), nullptr);
 }
 
 TEST_F(MaterialMapTest, theScriptFunctionNeedsTheMapAndItsArguments)
@@ -274,7 +284,8 @@ TEST_F(MaterialMapTest, theScriptFunctionNeedsTheMapAndItsArguments)
     std::vector<const char*> many(100, "x");
     EXPECT_FALSE(addMaterialMapping(100, many.data()));
     EXPECT_TRUE(addMaterialMapping(99, many.data()));
-    CMaterialPropertyMap::setGlobal(nullptr);
+    m_map->DeleteObject();
+    m_map = nullptr;
     GLLogClear();
     EXPECT_FALSE(Add({"grass"}));
     EXPECT_TRUE(Logged("Error, cannot find the global material map object"));
