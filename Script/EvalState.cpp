@@ -17,6 +17,7 @@ CScriptEvalState::~CScriptEvalState()
 
 void CScriptEvalState::EnterFrame(const char* scopeName, CNamespace* scopeNamespace)
 {
+    m_positions.PushBack({nullptr, 0});
     if (!m_spareFrames.Empty())
     {
         CVariableDictionary* frame = m_spareFrames.Last();
@@ -35,6 +36,7 @@ void CScriptEvalState::LeaveFrame()
         return;
     CVariableDictionary* frame = m_frames.Last();
     m_frames.PopBack();
+    m_positions.PopBack();
     if (m_spareFrames.Count() < kMaxSpareFrames)
     {
         // Emptied now, so the frame's values are gone when the call returns.
@@ -51,6 +53,7 @@ void CScriptEvalState::Reset()
     while (!m_frames.Empty())
         LeaveFrame();
     m_frames.Free();
+    m_positions.Free();
     for (CVariableDictionary* frame : m_spareFrames)
     {
         frame->~CVariableDictionary();

@@ -9,6 +9,7 @@
 
 class CObjectBase;
 class CNamespace;
+class CCodeBlock;
 
 class CScriptEvalState
 {
@@ -26,6 +27,20 @@ class CScriptEvalState
     // The innermost frame, or null outside every script function.
     CVariableDictionary* TopFrame() { return m_frames.Empty() ? nullptr : m_frames.Last(); }
     CVariableDictionary* Frame(RHXu32 index) { return m_frames[index]; }
+    // Where a frame's function runs, for the debugger's stack listing: its unit and the position
+    // of its latest line mark or call (null unit when not recorded). Index 0 is the outermost.
+    struct FramePosition
+    {
+        CCodeBlock* code;
+        RHXu32 position;
+    };
+    FramePosition GetFramePosition(RHXu32 index) const { return m_positions[index]; }
+    // Records the innermost frame's position; nothing when there is no frame.
+    void SetTopFramePosition(CCodeBlock* code, RHXu32 position)
+    {
+        if (!m_positions.Empty())
+            m_positions.Last() = {code, position};
+    }
     // Frees every frame and every global variable.
     void Reset();
 
@@ -41,6 +56,8 @@ class CScriptEvalState
     static constexpr RHXu32 kMaxSpareFrames = 64;
 
     CDynamicArray<CVariableDictionary*> m_frames;
+    // One entry per frame, kept alongside m_frames.
+    CDynamicArray<FramePosition> m_positions;
     // Emptied frame dictionaries, reused by the next calls instead of allocating new ones.
     CDynamicArray<CVariableDictionary*> m_spareFrames;
 };

@@ -670,6 +670,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             const RHXu32 parameters = static_cast<RHXu32>(code[position + 5]);
             const RHXu32 used = std::min(static_cast<RHXu32>(argc > 0 ? argc - 1 : 0), parameters);
             gEvalState.EnterFrame(functionName, ns);
+            gEvalState.SetTopFramePosition(this, position);
             entered = true;
             if (Con::getTraceFlag())
             {
@@ -1095,6 +1096,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             case Op::Call:
             {
                 const RHXu32 callPosition = ip - 1;
+                if (functionCall)
+                    gEvalState.SetTopFramePosition(this, callPosition);
                 const char* name = WordToIdentifier(code[ip]);
                 const RHXu32 kind = static_cast<RHXu32>(code[ip + 2]);
                 RHXi32 callArgc = 0;
@@ -1192,6 +1195,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             case Op::Breakpoint:
             {
                 const BreakLine where = FindBreakLine(ip - 1);
+                if (functionCall)
+                    gEvalState.SetTopFramePosition(this, ip - 1);
                 if (functionCall && where.line != 0 && gHooks.breakpoint)
                     gHooks.breakpoint(this, where.line);
                 op = where.code == Op::Breakpoint ? static_cast<CodeWord>(Op::Invalid) : where.code;

@@ -12,6 +12,7 @@
 #include "Platform/ConsoleOutput.h"
 #include "Script/Console.h"
 #include "Script/TelnetConsoleSockets.h"
+#include "Script/TelnetDebuggerHost.h"
 
 namespace
 {
@@ -78,6 +79,10 @@ void CTelnetDebugger::Create()
     if (gDebugger != nullptr)
         return;
     gDebugger = new CTelnetDebugger();
+    // The interpreter is the host unless one was set beforehand.
+    if (gHost == nullptr)
+        gHost = &CTelnetDebuggerHost::Instance();
+    CTelnetDebuggerHost::InstallHooks();
     Con::addVoidFunction("dbgSetParameters", SetParametersCallback, "dbgSetParameters(nPort,pass);", 3, 3);
     Con::addConsumer(OutputConsumer);
 }
@@ -87,8 +92,11 @@ void CTelnetDebugger::Destroy()
     if (gDebugger == nullptr)
         return;
     Con::removeConsumer(OutputConsumer);
+    CTelnetDebuggerHost::RemoveHooks();
     delete gDebugger;
     gDebugger = nullptr;
+    if (gHost == &CTelnetDebuggerHost::Instance())
+        gHost = nullptr;
 }
 
 CTelnetDebugger* CTelnetDebugger::Get()
