@@ -1,6 +1,10 @@
 // A real GL context on Mesa through the display layer, for tests that draw and read pixels back.
 #include "GLTestContext.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
 GLTestContext::GLTestContext(int width, int height) : m_width(width), m_height(height)
 {
     Platform::CDisplay& display = Platform::GetDisplay();
@@ -41,4 +45,16 @@ void GLTestContext::ReadPixel(int x, int y, unsigned char rgba[4]) const
     GLActiveTable.glFinish();
     GLActiveTable.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     GLActiveTable.glReadPixels(x, m_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void GLTestContext::ExpectPixels(const std::vector<PixelCheck>& checks, int tolerance) const
+{
+    for (const PixelCheck& c : checks)
+    {
+        unsigned char px[4];
+        ReadPixel(c.x, c.y, px);
+        EXPECT_LE(std::abs(px[0] - c.expected.r), tolerance) << "pixel " << c.x << "," << c.y;
+        EXPECT_LE(std::abs(px[1] - c.expected.g), tolerance) << "pixel " << c.x << "," << c.y;
+        EXPECT_LE(std::abs(px[2] - c.expected.b), tolerance) << "pixel " << c.x << "," << c.y;
+    }
 }

@@ -1,9 +1,19 @@
 // A real GL context on Mesa through the display layer, for tests that draw and read pixels back.
 #pragma once
 
+#include <vector>
+
 #include "Graphics/GrafX/GLFunctionTable.h"
+#include "Math/Color.h"
 #include "MesaAllocations.h"
 #include "Platform/Display.h"
+
+// One expected window pixel, counted from the top-left.
+struct PixelCheck
+{
+    int x, y;
+    CColorI expected;
+};
 
 class GLTestContext
 {
@@ -17,6 +27,8 @@ class GLTestContext
     bool Ok() const { return m_context != nullptr; }
     // The colour of a window pixel, counted from the top-left like the drawing layer does.
     void ReadPixel(int x, int y, unsigned char rgba[4]) const;
+    // Expects every listed pixel's red, green and blue within tolerance of its colour.
+    void ExpectPixels(const std::vector<PixelCheck>& checks, int tolerance) const;
 
     Platform::WindowHandle Window() const { return m_window; }
     int Width() const { return m_width; }

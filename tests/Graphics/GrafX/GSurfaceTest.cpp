@@ -19,12 +19,6 @@ constexpr int kTolerance = 2;
 const CColorI kRed{255, 0, 0, 255};
 const CColorI kBlack{0, 0, 0, 255};
 
-struct PixelCheck
-{
-    int x, y;
-    CColorI expected;
-};
-
 class GSurfaceDrawTest : public ::testing::Test
 {
   protected:
@@ -38,17 +32,7 @@ class GSurfaceDrawTest : public ::testing::Test
         GSurface::setClipRect(all);
     }
 
-    void ExpectPixels(const std::vector<PixelCheck>& checks)
-    {
-        for (const PixelCheck& c : checks)
-        {
-            unsigned char px[4];
-            m_gl.ReadPixel(c.x, c.y, px);
-            EXPECT_LE(std::abs(px[0] - c.expected.r), kTolerance) << "pixel " << c.x << "," << c.y;
-            EXPECT_LE(std::abs(px[1] - c.expected.g), kTolerance) << "pixel " << c.x << "," << c.y;
-            EXPECT_LE(std::abs(px[2] - c.expected.b), kTolerance) << "pixel " << c.x << "," << c.y;
-        }
-    }
+    void ExpectPixels(const std::vector<PixelCheck>& checks) { m_gl.ExpectPixels(checks, kTolerance); }
 
     GLTestContext m_gl{kWidth, kHeight};
 };

@@ -44,12 +44,6 @@ void APIENTRY CountingDrawArrays(GLenum mode, GLint first, GLsizei count)
     gRealDrawArrays(mode, first, count);
 }
 
-struct PixelCheck
-{
-    int x, y;
-    CColorI expected;
-};
-
 // A 100 x 50 image in four quadrants: red top-left, green top-right, blue bottom-left, yellow
 // bottom-right. Its texture is padded to 128 x 64 with white, which would show if the texture
 // coordinates reached beyond the image.
@@ -100,17 +94,7 @@ class GSurfaceTextTest : public ::testing::Test
         CStringTable::Destroy();
     }
 
-    void ExpectPixels(const std::vector<PixelCheck>& checks)
-    {
-        for (const PixelCheck& c : checks)
-        {
-            unsigned char px[4];
-            m_gl.ReadPixel(c.x, c.y, px);
-            EXPECT_LE(std::abs(px[0] - c.expected.r), kTolerance) << "pixel " << c.x << "," << c.y;
-            EXPECT_LE(std::abs(px[1] - c.expected.g), kTolerance) << "pixel " << c.x << "," << c.y;
-            EXPECT_LE(std::abs(px[2] - c.expected.b), kTolerance) << "pixel " << c.x << "," << c.y;
-        }
-    }
+    void ExpectPixels(const std::vector<PixelCheck>& checks) { m_gl.ExpectPixels(checks, kTolerance); }
 
     // The drawing state every operation leaves behind.
     void ExpectStateLeftOff()
