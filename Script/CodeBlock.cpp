@@ -297,6 +297,8 @@ void CCodeBlock::Clear()
     m_globalFloats.clear();
     m_functionFloats.clear();
     m_code.clear();
+    m_localSlots.clear();
+    m_topLevelSlots = 0;
     m_codeSize = 0;
     m_lineBreakCount = 0;
     m_breakList.clear();
@@ -507,6 +509,63 @@ void CCodeBlock::TakeCompiled(Compiler::CompiledScript& compiled)
     m_codeSize = compiled.codeSize;
     m_lineBreakCount = compiled.lineBreakCount;
     m_code = std::move(compiled.code);
+    BuildLocalSlots();
+}
+
+void CCodeBlock::BuildLocalSlots()
+{
+    m_localSlots.assign(m_codeSize, 0);
+    m_topLevelSlots = 0;
+    // The names of the function body being walked, by slot; a body holds few, so a scan finds them.
+    std::vector<const char*> names;
+    std::vector<const char*> topLevel; // kept while a function body is walked
+    RHXu32 functionEnd = 0;
+    RHXu32 functionName = 0;
+    auto slotOf = [](std::vector<const char*>& region, const char* name) -> RHXu32
+    {
+        if (!name || name[0] == '$')
+            return 0;
+        for (RHXu32 i = 0; i < region.size(); ++i)
+            if (region[i] == name)
+                return i + 1;
+        if (region.size() >= kMaxLocalSlots)
+            return 0;
+        region.push_back(name);
+        return static_cast<RHXu32>(region.size());
+    };
+    RHXu32 pos = 0;
+    while (pos < m_codeSize)
+    {
+        if (functionEnd && pos == functionEnd)
+        {
+            m_localSlots[functionName] = static_cast<RHXu8>(names.size());
+            functionEnd = 0;
+        }
+        const CodeWord op = m_code[pos];
+        const RHXu32 length = Op::Length(m_code.data(), pos);
+        if (pos + length > m_codeSize)
+            break;
+        if (op == Op::DeclareFunction && m_code[pos + 4] && !functionEnd)
+        {
+            functionEnd = static_cast<RHXu32>(m_code[pos + 5]);
+            functionName = pos + 1;
+            names.clear();
+            const RHXu32 parameters = static_cast<RHXu32>(m_code[pos + 6]);
+            for (RHXu32 i = 0; i < parameters; ++i)
+                m_localSlots[pos + 7 + i] =
+                    static_cast<RHXu8>(slotOf(names, WordToIdentifier(m_code[pos + 7 + i])));
+            // A body is walked in place: the declaration continues at its first instruction.
+            pos += length;
+            continue;
+        }
+        if (op == Op::SelectVariable || op == Op::SelectVariableCreate)
+            m_localSlots[pos + 1] =
+                static_cast<RHXu8>(slotOf(functionEnd ? names : topLevel, WordToIdentifier(m_code[pos + 1])));
+        pos += length;
+    }
+    if (functionEnd)
+        m_localSlots[functionName] = static_cast<RHXu8>(names.size());
+    m_topLevelSlots = static_cast<RHXu32>(topLevel.size());
 }
 
 bool CCodeBlock::WriteCompiled(CStream& stream, const Compiler::CompiledScript& compiled)
@@ -653,6 +712,7 @@ bool CCodeBlock::Read(const char* fileName, CStream& stream)
             return refuse("missing identifier");
     m_codeSize = codeSize;
     m_lineBreakCount = lineBreaks;
+    BuildLocalSlots();
     m_name = fileName ? gStringTable->Intern(fileName) : nullptr;
     AddToList();
     if (m_lineBreakCount)

@@ -110,8 +110,23 @@ class CCodeBlock
     // Top-level code runs once; afterwards only function bodies need the function tables.
     void FreeGlobalTables();
 
+    // ---- Local variable slots ----
+    // The interpreter keeps the entries of the local variables an execution selects by name in a
+    // small array of its own, so that a loop finds them without a dictionary lookup. Each local
+    // ("%") name of a function body, or of the top-level code, gets a slot number from 1 up, the
+    // parameters first and in order; names beyond kMaxLocalSlots get none.
+    static constexpr RHXu32 kMaxLocalSlots = 64;
+    // The slot of the variable-name word at position (0 for none or any other word).
+    RHXu32 LocalSlot(RHXu32 position) const { return position < m_localSlots.size() ? m_localSlots[position] : 0; }
+    // The slot count of the function whose name word is at position, or of the top-level code.
+    RHXu32 FunctionSlotCount(RHXu32 position) const { return LocalSlot(position); }
+    RHXu32 TopLevelSlotCount() const { return m_topLevelSlots; }
+
   private:
     void BuildBreakList();
+    // Numbers the local variable names (see LocalSlot); the code must be well formed and hold
+    // no breakpoints yet.
+    void BuildLocalSlots();
     // Takes the tables and code of a compilation.
     void TakeCompiled(Compiler::CompiledScript& compiled);
     void Clear();
@@ -131,4 +146,8 @@ class CCodeBlock
     bool m_listed = false;
     // The pairs hold (line << 8) | code only once the break list is built; breakpoints need that.
     bool m_breaksBuilt = false;
+    // Indexed by code position: the slot of a variable-name word, the slot count of a function at
+    // its name word, 0 elsewhere.
+    std::vector<RHXu8> m_localSlots;
+    RHXu32 m_topLevelSlots = 0;
 };

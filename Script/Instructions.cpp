@@ -124,4 +124,37 @@ const char* Name(RHXu32 code)
         return "?";
     return kNames[code][0] ? kNames[code] : "NoOperation";
 }
+RHXu32 Length(const CodeWord* code, RHXu32 position)
+{
+    switch (code[position])
+    {
+    case DeclareFunction:
+        return 7 + static_cast<RHXu32>(code[position + 6]);
+    case CreateObject:
+    case CallResolve:
+    case Call:
+        return 4;
+    case AddObject:
+    case EndObject:
+    case JumpIfFloatZero:
+    case JumpIfIntZero:
+    case JumpIfFloatNonZero:
+    case JumpIfIntNonZero:
+    case JumpIfIntZeroKeep:
+    case JumpIfIntNonZeroKeep:
+    case Jump:
+    case SelectVariable:
+    case SelectVariableCreate:
+    case SelectField:
+    case PushIntConstant:
+    case PushFloatConstant:
+    case PushTaggedString:
+    case PushStringConstant:
+    case PushIdentifier:
+    case StringAdvanceChar:
+        return 2;
+    default:
+        return 1;
+    }
+}
 } // namespace Op

@@ -132,6 +132,10 @@ constexpr RHXu32 kCodeCount = 83;
 // none) gives Invalid, which valid syntax trees never meet.
 Code ConversionFor(ValueKind produced, ValueKind wanted);
 
+// The number of words of the instruction at position, its code word included. The code must be
+// well formed (compiled, or read and checked); an unknown code counts as one word.
+RHXu32 Length(const CodeWord* code, RHXu32 position);
+
 // The system's name of an instruction code ("?" outside 0 to 82), for listings and test messages.
 const char* Name(RHXu32 code);
 } // namespace Op

@@ -660,6 +660,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ObjectUnderConstruction construction;
     const char* result = "";
     bool entered = false;
+    // The entries of the local variables selected so far, by slot (see CCodeBlock::LocalSlot).
+    // They stay valid for the whole execution: a frame's entries leave it only when it ends.
+    CVariableEntry* slots[kMaxLocalSlots + 1];
+    RHXu32 slotCount = 0;
+    const RHXu8* slotOf = m_localSlots.data();
 
     try
     {
@@ -685,17 +690,25 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                     FormatString(gTraceLine + length, sizeof gTraceLine - length, ")");
                 Con::printf("%s", gTraceLine);
             }
+            slotCount = FunctionSlotCount(position);
+            std::fill_n(slots, slotCount + 1, nullptr);
             for (RHXu32 i = 0; i < used; ++i)
             {
-                gEvalState.m_currentVariable = SelectVariable(WordToIdentifier(code[position + 6 + i]), true);
+                CVariableEntry* entry = SelectVariable(WordToIdentifier(code[position + 6 + i]), true);
+                slots[slotOf[position + 6 + i]] = entry;
+                gEvalState.m_currentVariable = entry;
                 StoreVariableText(argv[i + 1] ? argv[i + 1] : "");
             }
+            // Slot 0 stands for "no slot": it stays empty.
+            slots[0] = nullptr;
             strings = m_functionStrings.data();
             floats = m_functionFloats.data();
             ip = position + 6 + parameters;
         }
         else
         {
+            slotCount = TopLevelSlotCount();
+            std::fill_n(slots, slotCount + 1, nullptr);
             strings = m_globalStrings.data();
             floats = m_globalFloats.data();
         }
@@ -703,514 +716,618 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             scope.nativeFrame = gStringStack.EnterNativeFrame(scope.nativeSavedStart);
 
         SetRunning(this);
-        for (;;)
+        // Threaded dispatch: each instruction jumps straight to the next one's code. Codes
+        // outside the instruction set end the execution like Return.
+        static const void* const kLabels[Op::kCodeCount + 1] = {
+            &&L_DeclareFunction,
+            &&L_CreateObject,
+            &&L_NoOperation2,
+            &&L_NoOperation3,
+            &&L_AddObject,
+            &&L_EndObject,
+            &&L_JumpIfFloatZero,
+            &&L_JumpIfIntZero,
+            &&L_JumpIfFloatNonZero,
+            &&L_JumpIfIntNonZero,
+            &&L_JumpIfIntZeroKeep,
+            &&L_JumpIfIntNonZeroKeep,
+            &&L_Jump,
+            &&L_Return,
+            &&L_CompareEqual,
+            &&L_CompareGreater,
+            &&L_CompareGreaterEqual,
+            &&L_CompareLess,
+            &&L_CompareLessEqual,
+            &&L_CompareNotEqual,
+            &&L_BitXor,
+            &&L_Remainder,
+            &&L_BitAnd,
+            &&L_BitOr,
+            &&L_LogicalNot,
+            &&L_FloatLogicalNot,
+            &&L_BitNot,
+            &&L_ShiftRight,
+            &&L_ShiftLeft,
+            &&L_LogicalAnd,
+            &&L_LogicalOr,
+            &&L_FloatAdd,
+            &&L_FloatSubtract,
+            &&L_FloatMultiply,
+            &&L_FloatDivide,
+            &&L_FloatNegate,
+            &&L_SelectVariable,
+            &&L_SelectVariableCreate,
+            &&L_SelectArrayVariable,
+            &&L_SelectArrayVariableCreate,
+            &&L_LoadVariableInt,
+            &&L_LoadVariableFloat,
+            &&L_LoadVariableString,
+            &&L_StoreVariableInt,
+            &&L_StoreVariableFloat,
+            &&L_StoreVariableString,
+            &&L_SelectObject,
+            &&L_SelectNewObject,
+            &&L_SelectField,
+            &&L_SelectFieldIndex,
+            &&L_LoadFieldInt,
+            &&L_LoadFieldFloat,
+            &&L_LoadFieldString,
+            &&L_StoreFieldInt,
+            &&L_StoreFieldFloat,
+            &&L_StoreFieldString,
+            &&L_StringToInt,
+            &&L_StringToFloat,
+            &&L_DiscardString,
+            &&L_FloatToInt,
+            &&L_FloatToString,
+            &&L_DiscardFloat,
+            &&L_IntToFloat,
+            &&L_IntToString,
+            &&L_DiscardInt,
+            &&L_PushIntConstant,
+            &&L_PushFloatConstant,
+            &&L_PushTaggedString,
+            &&L_PushStringConstant,
+            &&L_PushIdentifier,
+            &&L_CallResolve,
+            &&L_Call,
+            &&L_NoOperation72,
+            &&L_StringAdvance,
+            &&L_StringAdvanceChar,
+            &&L_StringAdvanceUnderscore,
+            &&L_StringAdvanceTerminate,
+            &&L_StringRewind,
+            &&L_StringTerminateRewind,
+            &&L_StringCompare,
+            &&L_PushArgument,
+            &&L_PushArgumentFrame,
+            &&L_Breakpoint,
+            &&L_Invalid,
+        };
+#define ZEV_DISPATCH(word)                                                                                             \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        const CodeWord dispatchWord = (word);                                                                          \
+        goto* kLabels[dispatchWord < Op::kCodeCount ? dispatchWord : static_cast<CodeWord>(Op::Invalid)];             \
+    } while (0)
+#define ZEV_NEXT() ZEV_DISPATCH(code[ip++])
+        // The entry a Call runs, taken from its namespace word or handed over by CallResolve.
+        CNamespaceEntry* resolved = nullptr;
+        ZEV_NEXT();
+
+    L_DeclareFunction:
+    {
+        if (!noCalls)
         {
-            CodeWord op = code[ip++];
-        dispatch:
-            switch (op)
-            {
-            case Op::DeclareFunction:
-            {
-                if (!noCalls)
-                {
-                    const char* name = WordToIdentifier(code[ip]);
-                    const char* nsName = WordToIdentifier(code[ip + 1]);
-                    const char* package = WordToIdentifier(code[ip + 2]);
-                    SuspendPackages();
-                    CNamespace::FindOrCreate(nsName, package)->DefineFunction(name, this, code[ip + 3] ? ip : 0);
-                    ResumePackages();
-                }
-                ip = static_cast<RHXu32>(code[ip + 4]);
-                break;
-            }
-            case Op::CreateObject:
-            {
-                const char* parentName = WordToIdentifier(code[ip]);
-                const bool datablock = code[ip + 1] != 0;
-                const RHXu32 failure = static_cast<RHXu32>(code[ip + 2]);
-                if (noCalls)
-                {
-                    ip = failure;
-                    break;
-                }
-                RHXi32 objectArgc = 0;
-                const char** objectArgv = nullptr;
-                gStringStack.TakeArguments(nullptr, objectArgc, objectArgv);
-                if (construction.Create(parentName, datablock, failure, objectArgc, objectArgv, GetFileLine(ip - 1)))
-                    ip += 3;
-                else
-                    ip = failure;
-                break;
-            }
-            case Op::AddObject:
-            {
-                const bool placeAtRoot = code[ip++] != 0;
-                const RHXu32 enclosing = placeAtRoot ? 0 : TopInt();
-                if (!construction.Add(placeAtRoot, GetFileLine(ip - 2), enclosing))
-                {
-                    ip = construction.failure;
-                    break;
-                }
-                if (placeAtRoot)
-                    TopInt() = static_cast<RHXu32>(construction.AddedId());
-                else
-                    PushInt(static_cast<RHXu32>(construction.AddedId()));
-                break;
-            }
-            case Op::EndObject:
-                if (code[ip++] == 0)
-                    PopInt();
-                break;
-            case Op::JumpIfFloatZero:
-                ip = PopFloat() == 0.0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
-                break;
-            case Op::JumpIfIntZero:
-                ip = PopInt() == 0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
-                break;
-            case Op::JumpIfFloatNonZero:
-                ip = PopFloat() != 0.0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
-                break;
-            case Op::JumpIfIntNonZero:
-                ip = PopInt() != 0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
-                break;
-            case Op::JumpIfIntZeroKeep:
-                if (TopInt() == 0)
-                    ip = static_cast<RHXu32>(code[ip]);
-                else
-                {
-                    --gIntTop;
-                    ++ip;
-                }
-                break;
-            case Op::JumpIfIntNonZeroKeep:
-                if (TopInt() != 0)
-                    ip = static_cast<RHXu32>(code[ip]);
-                else
-                {
-                    --gIntTop;
-                    ++ip;
-                }
-                break;
-            case Op::Jump:
-                ip = static_cast<RHXu32>(code[ip]);
-                break;
-            case Op::CompareEqual:
-            case Op::CompareGreater:
-            case Op::CompareGreaterEqual:
-            case Op::CompareLess:
-            case Op::CompareLessEqual:
-            case Op::CompareNotEqual:
-            {
-                const RHXf64 left = PopFloat();
-                const RHXf64 right = PopFloat();
-                bool value = false;
-                switch (op)
-                {
-                case Op::CompareEqual:
-                    value = left == right;
-                    break;
-                case Op::CompareGreater:
-                    value = left > right;
-                    break;
-                case Op::CompareGreaterEqual:
-                    value = left >= right;
-                    break;
-                case Op::CompareLess:
-                    value = left < right;
-                    break;
-                case Op::CompareLessEqual:
-                    value = left <= right;
-                    break;
-                default:
-                    value = left != right;
-                    break;
-                }
-                PushInt(value ? 1 : 0);
-                break;
-            }
-            case Op::BitXor:
-            {
-                const RHXu32 left = PopInt();
-                TopInt() ^= left;
-                break;
-            }
-            case Op::Remainder:
-            {
-                const RHXu32 left = PopInt();
-                RHXu32& right = TopInt();
-                if (right == 0)
-                {
-                    Con::warn("%s: Remainder by zero; the result is 0.", GetFileLine(ip - 1));
-                    right = 0;
-                }
-                else
-                    right = left % right;
-                break;
-            }
-            case Op::BitAnd:
-            {
-                const RHXu32 left = PopInt();
-                TopInt() &= left;
-                break;
-            }
-            case Op::BitOr:
-            {
-                const RHXu32 left = PopInt();
-                TopInt() |= left;
-                break;
-            }
-            case Op::LogicalNot:
-            {
-                RHXu32& top = TopInt();
-                top = top == 0 ? 1 : 0;
-                break;
-            }
-            case Op::FloatLogicalNot:
-                PushInt(PopFloat() == 0.0 ? 1 : 0);
-                break;
-            case Op::BitNot:
-                TopInt() = ~TopInt();
-                break;
-            case Op::ShiftRight:
-            {
-                const RHXu32 left = PopInt();
-                RHXu32& right = TopInt();
-                right = left >> (right & 31);
-                break;
-            }
-            case Op::ShiftLeft:
-            {
-                const RHXu32 left = PopInt();
-                RHXu32& right = TopInt();
-                right = left << (right & 31);
-                break;
-            }
-            case Op::LogicalAnd:
-            {
-                const RHXu32 left = PopInt();
-                RHXu32& right = TopInt();
-                right = (left && right) ? 1 : 0;
-                break;
-            }
-            case Op::LogicalOr:
-            {
-                const RHXu32 left = PopInt();
-                RHXu32& right = TopInt();
-                right = (left || right) ? 1 : 0;
-                break;
-            }
-            case Op::FloatAdd:
-            {
-                const RHXf64 left = PopFloat();
-                TopFloat() = TopFloat() + left;
-                break;
-            }
-            case Op::FloatSubtract:
-            {
-                const RHXf64 left = PopFloat();
-                RHXf64& right = TopFloat();
-                right = left - right;
-                break;
-            }
-            case Op::FloatMultiply:
-            {
-                const RHXf64 left = PopFloat();
-                RHXf64& right = TopFloat();
-                right = left * right;
-                break;
-            }
-            case Op::FloatDivide:
-            {
-                const RHXf64 left = PopFloat();
-                RHXf64& right = TopFloat();
-                right = left / right;
-                break;
-            }
-            case Op::FloatNegate:
-                TopFloat() = -TopFloat();
-                break;
-            case Op::SelectVariable:
-                gEvalState.m_currentVariable = SelectVariable(WordToIdentifier(code[ip++]), false);
-                break;
-            case Op::SelectVariableCreate:
-                gEvalState.m_currentVariable = SelectVariable(WordToIdentifier(code[ip++]), true);
-                break;
-            case Op::SelectArrayVariable:
-                gEvalState.m_currentVariable = SelectVariable(gStringTable->Intern(gStringStack.Text()), false);
-                break;
-            case Op::SelectArrayVariableCreate:
-                gEvalState.m_currentVariable = SelectVariable(gStringTable->Intern(gStringStack.Text()), true);
-                break;
-            case Op::LoadVariableInt:
-            {
-                CVariableEntry* v = gEvalState.m_currentVariable;
-                PushInt(v ? static_cast<RHXu32>(v->AsInt()) : 0);
-                break;
-            }
-            case Op::LoadVariableFloat:
-            {
-                CVariableEntry* v = gEvalState.m_currentVariable;
-                PushFloat(v ? static_cast<RHXf64>(v->AsFloat()) : 0.0);
-                break;
-            }
-            case Op::LoadVariableString:
-            {
-                CVariableEntry* v = gEvalState.m_currentVariable;
-                gStringStack.SetText(v ? v->AsText() : "");
-                break;
-            }
-            case Op::StoreVariableInt:
-                if (CVariableEntry* v = gEvalState.m_currentVariable)
-                    v->SetInt(static_cast<RHXi32>(TopInt()));
-                break;
-            case Op::StoreVariableFloat:
-                if (CVariableEntry* v = gEvalState.m_currentVariable)
-                    v->SetFloat(static_cast<RHXf32>(TopFloat()));
-                break;
-            case Op::StoreVariableString:
-                StoreVariableText(gStringStack.Text());
-                break;
-            case Op::SelectObject:
-                currentObject = LookupObject(gStringStack.Text());
-                break;
-            case Op::SelectNewObject:
-                currentObject = construction.object;
-                break;
-            case Op::SelectField:
-                currentField = WordToIdentifier(code[ip++]);
-                gFieldIndex[0] = 0;
-                break;
-            case Op::SelectFieldIndex:
-                if (gStringStack.Length() >= sizeof gFieldIndex)
-                    Interpreter::Overflow("field index text");
-                std::memcpy(gFieldIndex, gStringStack.Text(), gStringStack.Length() + 1);
-                break;
-            case Op::LoadFieldInt:
-                PushInt(currentObject ? TextToInt(currentObject->GetFieldText(currentField,
-                                                                              gFieldIndex[0] ? gFieldIndex : nullptr))
-                                      : 0);
-                break;
-            case Op::LoadFieldFloat:
-                PushFloat(currentObject ? TextToFloat(currentObject->GetFieldText(
-                                              currentField, gFieldIndex[0] ? gFieldIndex : nullptr))
-                                        : 0.0);
-                break;
-            case Op::LoadFieldString:
-                gStringStack.SetText(
-                    currentObject ? currentObject->GetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr)
-                                  : "");
-                break;
-            case Op::StoreFieldInt:
-                gStringStack.SetInt(static_cast<RHXi32>(TopInt()));
-                if (currentObject)
-                    currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr,
-                                                gStringStack.Text());
-                break;
-            case Op::StoreFieldFloat:
-                gStringStack.SetFloat(TopFloat());
-                if (currentObject)
-                    currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr,
-                                                gStringStack.Text());
-                break;
-            case Op::StoreFieldString:
-                if (currentObject)
-                    currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr,
-                                                gStringStack.Text());
-                break;
-            case Op::StringToInt:
-                PushInt(TextToInt(gStringStack.Text()));
-                break;
-            case Op::StringToFloat:
-                PushFloat(TextToFloat(gStringStack.Text()));
-                break;
-            case Op::DiscardString:
-                break;
-            case Op::FloatToInt:
-                PushInt(FloatToInt(PopFloat()));
-                break;
-            case Op::FloatToString:
-                gStringStack.SetFloat(PopFloat());
-                break;
-            case Op::DiscardFloat:
-                PopFloat();
-                break;
-            case Op::IntToFloat:
-                PushFloat(static_cast<RHXf64>(PopInt()));
-                break;
-            case Op::IntToString:
-                gStringStack.SetInt(static_cast<RHXi32>(PopInt()));
-                break;
-            case Op::DiscardInt:
-                PopInt();
-                break;
-            case Op::PushIntConstant:
-                PushInt(static_cast<RHXu32>(code[ip++]));
-                break;
-            case Op::PushFloatConstant:
-                PushFloat(floats[code[ip++]]);
-                break;
-            case Op::PushTaggedString:
-            {
-                code[ip - 1] = Op::PushStringConstant;
-                char* text = const_cast<char*>(strings) + code[ip];
-                if (text[0] != 1)
-                {
-                    const RHXu32 id = CNetStringTable::AddString(text);
-                    text[0] = 1;
-                    FormatString(text + 1, CompilerStringTable::kTaggedLength - 1, "%u", id);
-                }
-                gStringStack.SetText(text);
-                ++ip;
-                break;
-            }
-            case Op::PushStringConstant:
-                gStringStack.SetText(strings + code[ip++]);
-                break;
-            case Op::PushIdentifier:
-            {
-                const char* identifier = WordToIdentifier(code[ip++]);
-                gStringStack.SetText(identifier ? identifier : "");
-                break;
-            }
-            case Op::CallResolve:
-            {
-                const char* name = WordToIdentifier(code[ip]);
-                const char* nsName = WordToIdentifier(code[ip + 1]);
-                CNamespaceEntry* entry = CNamespace::FindOrCreate(nsName, nullptr)->FindEntry(name);
-                if (!entry)
-                {
-                    Con::warn("%s: Unable to find function %s%s%s", GetFileLine(ip - 1), nsName ? nsName : "",
-                              nsName ? "::" : "", name ? name : "");
-                    RHXi32 droppedArgc = 0;
-                    const char** droppedArgv = nullptr;
-                    gStringStack.TakeArguments(name, droppedArgc, droppedArgv);
-                    gStringStack.SetText("");
-                    ip += 3;
-                    break;
-                }
-                code[ip + 1] = reinterpret_cast<CodeWord>(entry);
-                code[ip - 1] = Op::Call;
-                op = Op::Call;
-                goto dispatch;
-            }
-            case Op::Call:
-            {
-                const RHXu32 callPosition = ip - 1;
-                if (functionCall)
-                    gEvalState.SetTopFramePosition(this, callPosition);
-                const char* name = WordToIdentifier(code[ip]);
-                const RHXu32 kind = static_cast<RHXu32>(code[ip + 2]);
-                RHXi32 callArgc = 0;
-                const char** callArgv = nullptr;
-                gStringStack.TakeArguments(name, callArgc, callArgv);
-                ip += 3;
-                CNamespaceEntry* entry = nullptr;
-                CObjectBase* object = nullptr;
-                if (kind == CallFunction)
-                    entry = reinterpret_cast<CNamespaceEntry*>(code[callPosition + 2]);
-                else if (kind == CallMethod)
-                {
-                    object = callArgc > 1 ? LookupObject(callArgv[1]) : nullptr;
-                    if (!object)
-                    {
-                        Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'",
-                                  GetFileLine(callPosition), callArgc > 1 ? callArgv[1] : "", name ? name : "");
-                        gStringStack.SetText("");
-                        break;
-                    }
-                    gEvalState.m_thisObject = object;
-                    CNamespace* objectNs = object->GetNamespace();
-                    entry = objectNs ? objectNs->FindEntry(name) : nullptr;
-                }
-                else if (ns && ns->m_parent)
-                    entry = ns->m_parent->FindEntry(name);
-                if (!entry || entry->m_kind == EntryUndefined)
-                {
-                    if (!noCalls)
-                    {
-                        Con::warn("%s: Unknown command %s.", GetFileLine(callPosition), name ? name : "");
-                        if (kind == CallMethod)
-                        {
-                            char chain[512];
-                            NamespaceChain(object->GetNamespace(), chain, sizeof chain);
-                            Con::warn("  Object %s(%d) %s", object->GetName() ? object->GetName() : "", object->GetId(),
-                                      chain);
-                        }
-                    }
-                    gStringStack.SetText("");
-                    gEvalState.m_thisObject = nullptr;
-                    break;
-                }
-                if (noCalls)
-                {
-                    gStringStack.SetText("");
-                    gEvalState.m_thisObject = nullptr;
-                    break;
-                }
-                if (entry->m_kind == EntryScriptFunction)
-                {
-                    if (!entry->m_functionOffset || !entry->m_codeBlock)
-                        gStringStack.SetText("");
-                    else
-                        entry->m_codeBlock->Exec(entry->m_functionOffset, name, entry->m_namespace, callArgc, callArgv,
-                                                 false, false);
-                }
-                else
-                    ip += CallNative(entry, gEvalState.m_thisObject, callArgc, callArgv, code[ip], this, callPosition,
-                                     functionName);
-                SetRunning(this);
-                if (kind == CallMethod)
-                    gEvalState.m_thisObject = nullptr;
-                if (gAborting)
-                    Interpreter::Overflow(nullptr);
-                if (gHooks.callReturned)
-                    gHooks.callReturned();
-                break;
-            }
-            case Op::StringAdvance:
-                gStringStack.Advance();
-                break;
-            case Op::StringAdvanceChar:
-                gStringStack.AdvanceChar(static_cast<char>(code[ip++] & 0xFF));
-                break;
-            case Op::StringAdvanceUnderscore:
-                gStringStack.AdvanceChar('_');
-                break;
-            case Op::StringAdvanceTerminate:
-            case Op::PushArgument:
-                gStringStack.AdvanceTerminate();
-                break;
-            case Op::StringRewind:
-                gStringStack.Rewind();
-                break;
-            case Op::StringTerminateRewind:
-                gStringStack.TerminateRewind();
-                break;
-            case Op::StringCompare:
-                PushInt(gStringStack.Compare() ? 1 : 0);
-                break;
-            case Op::PushArgumentFrame:
-                gStringStack.PushFrame();
-                break;
-            case Op::Breakpoint:
-            {
-                const BreakLine where = FindBreakLine(ip - 1);
-                if (functionCall)
-                    gEvalState.SetTopFramePosition(this, ip - 1);
-                if (functionCall && where.line != 0 && gHooks.breakpoint)
-                    gHooks.breakpoint(this, where.line);
-                op = where.code == Op::Breakpoint ? static_cast<CodeWord>(Op::Invalid) : where.code;
-                goto dispatch;
-            }
-            case Op::NoOperation2:
-            case Op::NoOperation3:
-            case Op::NoOperation72:
-                break;
-            default: // Return, and codes above the instruction set
-                goto finished;
-            }
+            const char* name = WordToIdentifier(code[ip]);
+            const char* nsName = WordToIdentifier(code[ip + 1]);
+            const char* package = WordToIdentifier(code[ip + 2]);
+            SuspendPackages();
+            CNamespace::FindOrCreate(nsName, package)->DefineFunction(name, this, code[ip + 3] ? ip : 0);
+            ResumePackages();
         }
-    finished:
+        ip = static_cast<RHXu32>(code[ip + 4]);
+        ZEV_NEXT();
+    }
+    L_CreateObject:
+    {
+        const char* parentName = WordToIdentifier(code[ip]);
+        const bool datablock = code[ip + 1] != 0;
+        const RHXu32 failure = static_cast<RHXu32>(code[ip + 2]);
+        if (noCalls)
+        {
+            ip = failure;
+            ZEV_NEXT();
+        }
+        RHXi32 objectArgc = 0;
+        const char** objectArgv = nullptr;
+        gStringStack.TakeArguments(nullptr, objectArgc, objectArgv);
+        if (construction.Create(parentName, datablock, failure, objectArgc, objectArgv, GetFileLine(ip - 1)))
+            ip += 3;
+        else
+            ip = failure;
+        ZEV_NEXT();
+    }
+    L_AddObject:
+    {
+        const bool placeAtRoot = code[ip++] != 0;
+        const RHXu32 enclosing = placeAtRoot ? 0 : TopInt();
+        if (!construction.Add(placeAtRoot, GetFileLine(ip - 2), enclosing))
+        {
+            ip = construction.failure;
+            ZEV_NEXT();
+        }
+        if (placeAtRoot)
+            TopInt() = static_cast<RHXu32>(construction.AddedId());
+        else
+            PushInt(static_cast<RHXu32>(construction.AddedId()));
+        ZEV_NEXT();
+    }
+    L_EndObject:
+        if (code[ip++] == 0)
+            PopInt();
+        ZEV_NEXT();
+    L_JumpIfFloatZero:
+        ip = PopFloat() == 0.0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+        ZEV_NEXT();
+    L_JumpIfIntZero:
+        ip = PopInt() == 0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+        ZEV_NEXT();
+    L_JumpIfFloatNonZero:
+        ip = PopFloat() != 0.0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+        ZEV_NEXT();
+    L_JumpIfIntNonZero:
+        ip = PopInt() != 0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+        ZEV_NEXT();
+    L_JumpIfIntZeroKeep:
+        if (TopInt() == 0)
+            ip = static_cast<RHXu32>(code[ip]);
+        else
+        {
+            --gIntTop;
+            ++ip;
+        }
+        ZEV_NEXT();
+    L_JumpIfIntNonZeroKeep:
+        if (TopInt() != 0)
+            ip = static_cast<RHXu32>(code[ip]);
+        else
+        {
+            --gIntTop;
+            ++ip;
+        }
+        ZEV_NEXT();
+    L_Jump:
+        ip = static_cast<RHXu32>(code[ip]);
+        ZEV_NEXT();
+#define ZEV_COMPARE(label, relation)                                                                                   \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        const RHXf64 left = PopFloat();                                                                                \
+        const RHXf64 right = PopFloat();                                                                               \
+        PushInt((left relation right) ? 1 : 0);                                                                        \
+        ZEV_NEXT();                                                                                                    \
+    }
+        ZEV_COMPARE(L_CompareEqual, ==)
+        ZEV_COMPARE(L_CompareGreater, >)
+        ZEV_COMPARE(L_CompareGreaterEqual, >=)
+        ZEV_COMPARE(L_CompareLess, <)
+        ZEV_COMPARE(L_CompareLessEqual, <=)
+        ZEV_COMPARE(L_CompareNotEqual, !=)
+#undef ZEV_COMPARE
+    L_BitXor:
+    {
+        const RHXu32 left = PopInt();
+        TopInt() ^= left;
+        ZEV_NEXT();
+    }
+    L_Remainder:
+    {
+        const RHXu32 left = PopInt();
+        RHXu32& right = TopInt();
+        if (right == 0)
+        {
+            Con::warn("%s: Remainder by zero; the result is 0.", GetFileLine(ip - 1));
+            right = 0;
+        }
+        else
+            right = left % right;
+        ZEV_NEXT();
+    }
+    L_BitAnd:
+    {
+        const RHXu32 left = PopInt();
+        TopInt() &= left;
+        ZEV_NEXT();
+    }
+    L_BitOr:
+    {
+        const RHXu32 left = PopInt();
+        TopInt() |= left;
+        ZEV_NEXT();
+    }
+    L_LogicalNot:
+    {
+        RHXu32& top = TopInt();
+        top = top == 0 ? 1 : 0;
+        ZEV_NEXT();
+    }
+    L_FloatLogicalNot:
+        PushInt(PopFloat() == 0.0 ? 1 : 0);
+        ZEV_NEXT();
+    L_BitNot:
+        TopInt() = ~TopInt();
+        ZEV_NEXT();
+    L_ShiftRight:
+    {
+        const RHXu32 left = PopInt();
+        RHXu32& right = TopInt();
+        right = left >> (right & 31);
+        ZEV_NEXT();
+    }
+    L_ShiftLeft:
+    {
+        const RHXu32 left = PopInt();
+        RHXu32& right = TopInt();
+        right = left << (right & 31);
+        ZEV_NEXT();
+    }
+    L_LogicalAnd:
+    {
+        const RHXu32 left = PopInt();
+        RHXu32& right = TopInt();
+        right = (left && right) ? 1 : 0;
+        ZEV_NEXT();
+    }
+    L_LogicalOr:
+    {
+        const RHXu32 left = PopInt();
+        RHXu32& right = TopInt();
+        right = (left || right) ? 1 : 0;
+        ZEV_NEXT();
+    }
+    L_FloatAdd:
+    {
+        const RHXf64 left = PopFloat();
+        TopFloat() = TopFloat() + left;
+        ZEV_NEXT();
+    }
+    L_FloatSubtract:
+    {
+        const RHXf64 left = PopFloat();
+        RHXf64& right = TopFloat();
+        right = left - right;
+        ZEV_NEXT();
+    }
+    L_FloatMultiply:
+    {
+        const RHXf64 left = PopFloat();
+        RHXf64& right = TopFloat();
+        right = left * right;
+        ZEV_NEXT();
+    }
+    L_FloatDivide:
+    {
+        const RHXf64 left = PopFloat();
+        RHXf64& right = TopFloat();
+        right = left / right;
+        ZEV_NEXT();
+    }
+    L_FloatNegate:
+        TopFloat() = -TopFloat();
+        ZEV_NEXT();
+    L_SelectVariable:
+    {
+        // A local found once is found again in the execution's slot; a miss is not kept, so a
+        // variable that comes into being later is found then.
+        const RHXu32 slot = slotOf[ip];
+        CVariableEntry* entry = slots[slot];
+        if (!entry)
+        {
+            entry = SelectVariable(WordToIdentifier(code[ip]), false);
+            if (slot)
+                slots[slot] = entry;
+        }
+        gEvalState.m_currentVariable = entry;
+        ++ip;
+        ZEV_NEXT();
+    }
+    L_SelectVariableCreate:
+    {
+        const RHXu32 slot = slotOf[ip];
+        CVariableEntry* entry = slots[slot];
+        if (!entry)
+        {
+            entry = SelectVariable(WordToIdentifier(code[ip]), true);
+            if (slot)
+                slots[slot] = entry;
+        }
+        gEvalState.m_currentVariable = entry;
+        ++ip;
+        ZEV_NEXT();
+    }
+    L_SelectArrayVariable:
+        gEvalState.m_currentVariable = SelectVariable(gStringTable->Intern(gStringStack.Text()), false);
+        ZEV_NEXT();
+    L_SelectArrayVariableCreate:
+        gEvalState.m_currentVariable = SelectVariable(gStringTable->Intern(gStringStack.Text()), true);
+        ZEV_NEXT();
+    L_LoadVariableInt:
+    {
+        CVariableEntry* v = gEvalState.m_currentVariable;
+        PushInt(v ? static_cast<RHXu32>(v->AsInt()) : 0);
+        ZEV_NEXT();
+    }
+    L_LoadVariableFloat:
+    {
+        CVariableEntry* v = gEvalState.m_currentVariable;
+        PushFloat(v ? static_cast<RHXf64>(v->AsFloat()) : 0.0);
+        ZEV_NEXT();
+    }
+    L_LoadVariableString:
+    {
+        CVariableEntry* v = gEvalState.m_currentVariable;
+        gStringStack.SetText(v ? v->AsText() : "");
+        ZEV_NEXT();
+    }
+    L_StoreVariableInt:
+        if (CVariableEntry* v = gEvalState.m_currentVariable)
+            v->SetInt(static_cast<RHXi32>(TopInt()));
+        ZEV_NEXT();
+    L_StoreVariableFloat:
+        if (CVariableEntry* v = gEvalState.m_currentVariable)
+            v->SetFloat(static_cast<RHXf32>(TopFloat()));
+        ZEV_NEXT();
+    L_StoreVariableString:
+        StoreVariableText(gStringStack.Text());
+        ZEV_NEXT();
+    L_SelectObject:
+        currentObject = LookupObject(gStringStack.Text());
+        ZEV_NEXT();
+    L_SelectNewObject:
+        currentObject = construction.object;
+        ZEV_NEXT();
+    L_SelectField:
+        currentField = WordToIdentifier(code[ip++]);
+        gFieldIndex[0] = 0;
+        ZEV_NEXT();
+    L_SelectFieldIndex:
+        if (gStringStack.Length() >= sizeof gFieldIndex)
+            Interpreter::Overflow("field index text");
+        std::memcpy(gFieldIndex, gStringStack.Text(), gStringStack.Length() + 1);
+        ZEV_NEXT();
+    L_LoadFieldInt:
+        PushInt(currentObject
+                    ? TextToInt(currentObject->GetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr))
+                    : 0);
+        ZEV_NEXT();
+    L_LoadFieldFloat:
+        PushFloat(currentObject
+                      ? TextToFloat(currentObject->GetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr))
+                      : 0.0);
+        ZEV_NEXT();
+    L_LoadFieldString:
+        gStringStack.SetText(
+            currentObject ? currentObject->GetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr) : "");
+        ZEV_NEXT();
+    L_StoreFieldInt:
+        gStringStack.SetInt(static_cast<RHXi32>(TopInt()));
+        if (currentObject)
+            currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr, gStringStack.Text());
+        ZEV_NEXT();
+    L_StoreFieldFloat:
+        gStringStack.SetFloat(TopFloat());
+        if (currentObject)
+            currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr, gStringStack.Text());
+        ZEV_NEXT();
+    L_StoreFieldString:
+        if (currentObject)
+            currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr, gStringStack.Text());
+        ZEV_NEXT();
+    L_StringToInt:
+        PushInt(TextToInt(gStringStack.Text()));
+        ZEV_NEXT();
+    L_StringToFloat:
+        PushFloat(TextToFloat(gStringStack.Text()));
+        ZEV_NEXT();
+    L_DiscardString:
+        ZEV_NEXT();
+    L_FloatToInt:
+        PushInt(FloatToInt(PopFloat()));
+        ZEV_NEXT();
+    L_FloatToString:
+        gStringStack.SetFloat(PopFloat());
+        ZEV_NEXT();
+    L_DiscardFloat:
+        PopFloat();
+        ZEV_NEXT();
+    L_IntToFloat:
+        PushFloat(static_cast<RHXf64>(PopInt()));
+        ZEV_NEXT();
+    L_IntToString:
+        gStringStack.SetInt(static_cast<RHXi32>(PopInt()));
+        ZEV_NEXT();
+    L_DiscardInt:
+        PopInt();
+        ZEV_NEXT();
+    L_PushIntConstant:
+        PushInt(static_cast<RHXu32>(code[ip++]));
+        ZEV_NEXT();
+    L_PushFloatConstant:
+        PushFloat(floats[code[ip++]]);
+        ZEV_NEXT();
+    L_PushTaggedString:
+    {
+        // The text is tagged once; the instruction then becomes a plain string push (unless a
+        // breakpoint holds its place, which keeps the tagged push: it finds the text tagged).
+        if (code[ip - 1] == Op::PushTaggedString)
+            code[ip - 1] = Op::PushStringConstant;
+        char* text = const_cast<char*>(strings) + code[ip];
+        if (text[0] != 1)
+        {
+            const RHXu32 id = CNetStringTable::AddString(text);
+            text[0] = 1;
+            FormatString(text + 1, CompilerStringTable::kTaggedLength - 1, "%u", id);
+        }
+        gStringStack.SetText(text);
+        ++ip;
+        ZEV_NEXT();
+    }
+    L_PushStringConstant:
+        gStringStack.SetText(strings + code[ip++]);
+        ZEV_NEXT();
+    L_PushIdentifier:
+    {
+        const char* identifier = WordToIdentifier(code[ip++]);
+        gStringStack.SetText(identifier ? identifier : "");
+        ZEV_NEXT();
+    }
+    L_CallResolve:
+    {
+        const char* name = WordToIdentifier(code[ip]);
+        const char* nsName = WordToIdentifier(code[ip + 1]);
+        CNamespaceEntry* entry = CNamespace::FindOrCreate(nsName, nullptr)->FindEntry(name);
+        if (!entry)
+        {
+            Con::warn("%s: Unable to find function %s%s%s", GetFileLine(ip - 1), nsName ? nsName : "",
+                      nsName ? "::" : "", name ? name : "");
+            RHXi32 droppedArgc = 0;
+            const char** droppedArgv = nullptr;
+            gStringStack.TakeArguments(name, droppedArgc, droppedArgv);
+            gStringStack.SetText("");
+            ip += 3;
+            ZEV_NEXT();
+        }
+        // The call is resolved in place once. A breakpoint holding the instruction's place
+        // saved the unresolved code for later: there the call stays unresolved and is looked
+        // up each time.
+        if (code[ip - 1] == Op::CallResolve)
+        {
+            code[ip + 1] = reinterpret_cast<CodeWord>(entry);
+            code[ip - 1] = Op::Call;
+        }
+        resolved = entry;
+        goto call;
+    }
+    L_Call:
+        resolved = reinterpret_cast<CNamespaceEntry*>(code[ip + 1]);
+    call:
+    {
+        const RHXu32 callPosition = ip - 1;
+        if (functionCall)
+            gEvalState.SetTopFramePosition(this, callPosition);
+        const char* name = WordToIdentifier(code[ip]);
+        const RHXu32 kind = static_cast<RHXu32>(code[ip + 2]);
+        RHXi32 callArgc = 0;
+        const char** callArgv = nullptr;
+        gStringStack.TakeArguments(name, callArgc, callArgv);
+        ip += 3;
+        CNamespaceEntry* entry = nullptr;
+        CObjectBase* object = nullptr;
+        if (kind == CallFunction)
+            entry = resolved;
+        else if (kind == CallMethod)
+        {
+            object = callArgc > 1 ? LookupObject(callArgv[1]) : nullptr;
+            if (!object)
+            {
+                Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'",
+                          GetFileLine(callPosition), callArgc > 1 ? callArgv[1] : "", name ? name : "");
+                gStringStack.SetText("");
+                ZEV_NEXT();
+            }
+            gEvalState.m_thisObject = object;
+            CNamespace* objectNs = object->GetNamespace();
+            entry = objectNs ? objectNs->FindEntry(name) : nullptr;
+        }
+        else if (ns && ns->m_parent)
+            entry = ns->m_parent->FindEntry(name);
+        if (!entry || entry->m_kind == EntryUndefined)
+        {
+            if (!noCalls)
+            {
+                Con::warn("%s: Unknown command %s.", GetFileLine(callPosition), name ? name : "");
+                if (kind == CallMethod)
+                {
+                    char chain[512];
+                    NamespaceChain(object->GetNamespace(), chain, sizeof chain);
+                    Con::warn("  Object %s(%d) %s", object->GetName() ? object->GetName() : "", object->GetId(),
+                              chain);
+                }
+            }
+            gStringStack.SetText("");
+            gEvalState.m_thisObject = nullptr;
+            ZEV_NEXT();
+        }
+        if (noCalls)
+        {
+            gStringStack.SetText("");
+            gEvalState.m_thisObject = nullptr;
+            ZEV_NEXT();
+        }
+        if (entry->m_kind == EntryScriptFunction)
+        {
+            if (!entry->m_functionOffset || !entry->m_codeBlock)
+                gStringStack.SetText("");
+            else
+                entry->m_codeBlock->Exec(entry->m_functionOffset, name, entry->m_namespace, callArgc, callArgv, false,
+                                         false);
+        }
+        else
+            ip += CallNative(entry, gEvalState.m_thisObject, callArgc, callArgv, code[ip], this, callPosition,
+                             functionName);
+        SetRunning(this);
+        if (kind == CallMethod)
+            gEvalState.m_thisObject = nullptr;
+        if (gAborting)
+            Interpreter::Overflow(nullptr);
+        if (gHooks.callReturned)
+            gHooks.callReturned();
+        ZEV_NEXT();
+    }
+    L_StringAdvance:
+        gStringStack.Advance();
+        ZEV_NEXT();
+    L_StringAdvanceChar:
+        gStringStack.AdvanceChar(static_cast<char>(code[ip++] & 0xFF));
+        ZEV_NEXT();
+    L_StringAdvanceUnderscore:
+        gStringStack.AdvanceChar('_');
+        ZEV_NEXT();
+    L_StringAdvanceTerminate:
+    L_PushArgument:
+        gStringStack.AdvanceTerminate();
+        ZEV_NEXT();
+    L_StringRewind:
+        gStringStack.Rewind();
+        ZEV_NEXT();
+    L_StringTerminateRewind:
+        gStringStack.TerminateRewind();
+        ZEV_NEXT();
+    L_StringCompare:
+        PushInt(gStringStack.Compare() ? 1 : 0);
+        ZEV_NEXT();
+    L_PushArgumentFrame:
+        gStringStack.PushFrame();
+        ZEV_NEXT();
+    L_Breakpoint:
+    {
+        const BreakLine where = FindBreakLine(ip - 1);
+        if (functionCall)
+            gEvalState.SetTopFramePosition(this, ip - 1);
+        if (functionCall && where.line != 0 && gHooks.breakpoint)
+            gHooks.breakpoint(this, where.line);
+        ZEV_DISPATCH(where.code == Op::Breakpoint ? static_cast<CodeWord>(Op::Invalid) : where.code);
+    }
+    L_NoOperation2:
+    L_NoOperation3:
+    L_NoOperation72:
+        ZEV_NEXT();
+    // Return, and the codes outside the instruction set.
+    L_Return:
+    L_Invalid:
+#undef ZEV_NEXT
+#undef ZEV_DISPATCH
         if (functionCall && Con::getTraceFlag())
         {
             RHXu32 length = TraceIndent(gTraceLine, sizeof gTraceLine);
