@@ -36,6 +36,10 @@ struct ScriptAbort
     const char* what;
 };
 
+// Entries of the interpreter's dispatch table: one for every value of a code word's low byte.
+constexpr RHXu32 kDispatchSize = 256;
+static_assert(Op::kCodeCount < kDispatchSize);
+
 // Integer and float texts are formatted into this much room.
 constexpr RHXu32 kNumberTextSize = 32;
 // The room that native results and arguments are given beyond what they asked for, so that a
@@ -65,6 +69,19 @@ inline void PushInt(RHXu32 value)
     if (gIntTop + 1 >= Interpreter::kValueStackSize)
         Interpreter::Overflow("integer stack");
     gIntStack[++gIntTop] = value;
+}
+
+// An instruction found its stack empty; reports and unwinds (the reference is never used).
+[[noreturn]] RHXu32& UnderflowInt()
+{
+    Interpreter::Overflow("integer stack (underflow)");
+    __builtin_unreachable();
+}
+
+[[noreturn]] RHXf64& UnderflowFloat()
+{
+    Interpreter::Overflow("float stack (underflow)");
+    __builtin_unreachable();
 }
 
 inline RHXu32 PopInt()
@@ -716,9 +733,39 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             scope.nativeFrame = gStringStack.EnterNativeFrame(scope.nativeSavedStart);
 
         SetRunning(this);
+        // The tops of the number stacks are kept in registers while instructions run; they are
+        // written back (spilled) before anything that may run other script or use the stacks,
+        // and read again after it.
+        RHXu32 intTop = gIntTop;
+        RHXu32 floatTop = gFloatTop;
+#define ZEV_SPILL() (gIntTop = intTop, gFloatTop = floatTop)
+#define ZEV_RELOAD() (intTop = gIntTop, floatTop = gFloatTop)
+#define ZEV_PUSH_INT(value)                                                                                            \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        const RHXu32 pushed = (value);                                                                                 \
+        if (intTop + 1 >= Interpreter::kValueStackSize)                                                                \
+            Interpreter::Overflow("integer stack");                                                                    \
+        gIntStack[++intTop] = pushed;                                                                                  \
+    } while (0)
+#define ZEV_PUSH_FLOAT(value)                                                                                          \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        const RHXf64 pushed = (value);                                                                                 \
+        if (floatTop + 1 >= Interpreter::kValueStackSize)                                                              \
+            Interpreter::Overflow("float stack");                                                                      \
+        gFloatStack[++floatTop] = pushed;                                                                              \
+    } while (0)
+#define ZEV_POP_INT() (intTop == 0 ? UnderflowInt() : gIntStack[intTop--])
+#define ZEV_TOP_INT() (*(intTop == 0 ? &UnderflowInt() : &gIntStack[intTop]))
+#define ZEV_POP_FLOAT() (floatTop == 0 ? UnderflowFloat() : gFloatStack[floatTop--])
+#define ZEV_TOP_FLOAT() (*(floatTop == 0 ? &UnderflowFloat() : &gFloatStack[floatTop]))
         // Threaded dispatch: each instruction jumps straight to the next one's code. Codes
         // outside the instruction set end the execution like Return.
-        static const void* const kLabels[Op::kCodeCount + 1] = {
+        // The table has room for every value of a code's low byte, so that no code word can index
+        // outside it; the codes beyond the instruction set lead to Return.
+        static const void* kLabels[kDispatchSize];
+        static const void* const kInstructionLabels[Op::kCodeCount + 1] = {
             &&L_DeclareFunction,
             &&L_CreateObject,
             &&L_NoOperation2,
@@ -804,11 +851,15 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_Breakpoint,
             &&L_Invalid,
         };
+        if (!kLabels[0])
+        {
+            std::fill_n(kLabels, kDispatchSize, &&L_Invalid);
+            std::copy_n(kInstructionLabels, Op::kCodeCount + 1, kLabels);
+        }
 #define ZEV_DISPATCH(word)                                                                                             \
     do                                                                                                                 \
     {                                                                                                                  \
-        const CodeWord dispatchWord = (word);                                                                          \
-        goto* kLabels[dispatchWord < Op::kCodeCount ? dispatchWord : static_cast<CodeWord>(Op::Invalid)];             \
+        goto* kLabels[(word) & (kDispatchSize - 1)];                                                                   \
     } while (0)
 #define ZEV_NEXT() ZEV_DISPATCH(code[ip++])
         // The entry a Call runs, taken from its namespace word or handed over by CallResolve.
@@ -842,7 +893,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         RHXi32 objectArgc = 0;
         const char** objectArgv = nullptr;
         gStringStack.TakeArguments(nullptr, objectArgc, objectArgv);
-        if (construction.Create(parentName, datablock, failure, objectArgc, objectArgv, GetFileLine(ip - 1)))
+        ZEV_SPILL();
+        const bool created =
+            construction.Create(parentName, datablock, failure, objectArgc, objectArgv, GetFileLine(ip - 1));
+        ZEV_RELOAD();
+        if (created)
             ip += 3;
         else
             ip = failure;
@@ -851,49 +906,52 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     L_AddObject:
     {
         const bool placeAtRoot = code[ip++] != 0;
-        const RHXu32 enclosing = placeAtRoot ? 0 : TopInt();
-        if (!construction.Add(placeAtRoot, GetFileLine(ip - 2), enclosing))
+        const RHXu32 enclosing = placeAtRoot ? 0 : ZEV_TOP_INT();
+        ZEV_SPILL();
+        const bool added = construction.Add(placeAtRoot, GetFileLine(ip - 2), enclosing);
+        ZEV_RELOAD();
+        if (!added)
         {
             ip = construction.failure;
             ZEV_NEXT();
         }
         if (placeAtRoot)
-            TopInt() = static_cast<RHXu32>(construction.AddedId());
+            ZEV_TOP_INT() = static_cast<RHXu32>(construction.AddedId());
         else
-            PushInt(static_cast<RHXu32>(construction.AddedId()));
+            ZEV_PUSH_INT(static_cast<RHXu32>(construction.AddedId()));
         ZEV_NEXT();
     }
     L_EndObject:
         if (code[ip++] == 0)
-            PopInt();
+            ZEV_POP_INT();
         ZEV_NEXT();
     L_JumpIfFloatZero:
-        ip = PopFloat() == 0.0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+        ip = ZEV_POP_FLOAT() == 0.0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
         ZEV_NEXT();
     L_JumpIfIntZero:
-        ip = PopInt() == 0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+        ip = ZEV_POP_INT() == 0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
         ZEV_NEXT();
     L_JumpIfFloatNonZero:
-        ip = PopFloat() != 0.0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+        ip = ZEV_POP_FLOAT() != 0.0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
         ZEV_NEXT();
     L_JumpIfIntNonZero:
-        ip = PopInt() != 0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+        ip = ZEV_POP_INT() != 0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
         ZEV_NEXT();
     L_JumpIfIntZeroKeep:
-        if (TopInt() == 0)
+        if (ZEV_TOP_INT() == 0)
             ip = static_cast<RHXu32>(code[ip]);
         else
         {
-            --gIntTop;
+            --intTop;
             ++ip;
         }
         ZEV_NEXT();
     L_JumpIfIntNonZeroKeep:
-        if (TopInt() != 0)
+        if (ZEV_TOP_INT() != 0)
             ip = static_cast<RHXu32>(code[ip]);
         else
         {
-            --gIntTop;
+            --intTop;
             ++ip;
         }
         ZEV_NEXT();
@@ -903,9 +961,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #define ZEV_COMPARE(label, relation)                                                                                   \
     label:                                                                                                             \
     {                                                                                                                  \
-        const RHXf64 left = PopFloat();                                                                                \
-        const RHXf64 right = PopFloat();                                                                               \
-        PushInt((left relation right) ? 1 : 0);                                                                        \
+        const RHXf64 left = ZEV_POP_FLOAT();                                                                                \
+        const RHXf64 right = ZEV_POP_FLOAT();                                                                               \
+        ZEV_PUSH_INT((left relation right) ? 1 : 0);                                                                        \
         ZEV_NEXT();                                                                                                    \
     }
         ZEV_COMPARE(L_CompareEqual, ==)
@@ -917,14 +975,14 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #undef ZEV_COMPARE
     L_BitXor:
     {
-        const RHXu32 left = PopInt();
-        TopInt() ^= left;
+        const RHXu32 left = ZEV_POP_INT();
+        ZEV_TOP_INT() ^= left;
         ZEV_NEXT();
     }
     L_Remainder:
     {
-        const RHXu32 left = PopInt();
-        RHXu32& right = TopInt();
+        const RHXu32 left = ZEV_POP_INT();
+        RHXu32& right = ZEV_TOP_INT();
         if (right == 0)
         {
             Con::warn("%s: Remainder by zero; the result is 0.", GetFileLine(ip - 1));
@@ -936,85 +994,85 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     }
     L_BitAnd:
     {
-        const RHXu32 left = PopInt();
-        TopInt() &= left;
+        const RHXu32 left = ZEV_POP_INT();
+        ZEV_TOP_INT() &= left;
         ZEV_NEXT();
     }
     L_BitOr:
     {
-        const RHXu32 left = PopInt();
-        TopInt() |= left;
+        const RHXu32 left = ZEV_POP_INT();
+        ZEV_TOP_INT() |= left;
         ZEV_NEXT();
     }
     L_LogicalNot:
     {
-        RHXu32& top = TopInt();
+        RHXu32& top = ZEV_TOP_INT();
         top = top == 0 ? 1 : 0;
         ZEV_NEXT();
     }
     L_FloatLogicalNot:
-        PushInt(PopFloat() == 0.0 ? 1 : 0);
+        ZEV_PUSH_INT(ZEV_POP_FLOAT() == 0.0 ? 1 : 0);
         ZEV_NEXT();
     L_BitNot:
-        TopInt() = ~TopInt();
+        ZEV_TOP_INT() = ~ZEV_TOP_INT();
         ZEV_NEXT();
     L_ShiftRight:
     {
-        const RHXu32 left = PopInt();
-        RHXu32& right = TopInt();
+        const RHXu32 left = ZEV_POP_INT();
+        RHXu32& right = ZEV_TOP_INT();
         right = left >> (right & 31);
         ZEV_NEXT();
     }
     L_ShiftLeft:
     {
-        const RHXu32 left = PopInt();
-        RHXu32& right = TopInt();
+        const RHXu32 left = ZEV_POP_INT();
+        RHXu32& right = ZEV_TOP_INT();
         right = left << (right & 31);
         ZEV_NEXT();
     }
     L_LogicalAnd:
     {
-        const RHXu32 left = PopInt();
-        RHXu32& right = TopInt();
+        const RHXu32 left = ZEV_POP_INT();
+        RHXu32& right = ZEV_TOP_INT();
         right = (left && right) ? 1 : 0;
         ZEV_NEXT();
     }
     L_LogicalOr:
     {
-        const RHXu32 left = PopInt();
-        RHXu32& right = TopInt();
+        const RHXu32 left = ZEV_POP_INT();
+        RHXu32& right = ZEV_TOP_INT();
         right = (left || right) ? 1 : 0;
         ZEV_NEXT();
     }
     L_FloatAdd:
     {
-        const RHXf64 left = PopFloat();
-        TopFloat() = TopFloat() + left;
+        const RHXf64 left = ZEV_POP_FLOAT();
+        ZEV_TOP_FLOAT() = ZEV_TOP_FLOAT() + left;
         ZEV_NEXT();
     }
     L_FloatSubtract:
     {
-        const RHXf64 left = PopFloat();
-        RHXf64& right = TopFloat();
+        const RHXf64 left = ZEV_POP_FLOAT();
+        RHXf64& right = ZEV_TOP_FLOAT();
         right = left - right;
         ZEV_NEXT();
     }
     L_FloatMultiply:
     {
-        const RHXf64 left = PopFloat();
-        RHXf64& right = TopFloat();
+        const RHXf64 left = ZEV_POP_FLOAT();
+        RHXf64& right = ZEV_TOP_FLOAT();
         right = left * right;
         ZEV_NEXT();
     }
     L_FloatDivide:
     {
-        const RHXf64 left = PopFloat();
-        RHXf64& right = TopFloat();
+        const RHXf64 left = ZEV_POP_FLOAT();
+        RHXf64& right = ZEV_TOP_FLOAT();
         right = left / right;
         ZEV_NEXT();
     }
     L_FloatNegate:
-        TopFloat() = -TopFloat();
+        ZEV_TOP_FLOAT() = -ZEV_TOP_FLOAT();
         ZEV_NEXT();
     L_SelectVariable:
     {
@@ -1055,13 +1113,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     L_LoadVariableInt:
     {
         CVariableEntry* v = gEvalState.m_currentVariable;
-        PushInt(v ? static_cast<RHXu32>(v->AsInt()) : 0);
+        ZEV_PUSH_INT(v ? static_cast<RHXu32>(v->AsInt()) : 0);
         ZEV_NEXT();
     }
     L_LoadVariableFloat:
     {
         CVariableEntry* v = gEvalState.m_currentVariable;
-        PushFloat(v ? static_cast<RHXf64>(v->AsFloat()) : 0.0);
+        ZEV_PUSH_FLOAT(v ? static_cast<RHXf64>(v->AsFloat()) : 0.0);
         ZEV_NEXT();
     }
     L_LoadVariableString:
@@ -1072,11 +1130,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     }
     L_StoreVariableInt:
         if (CVariableEntry* v = gEvalState.m_currentVariable)
-            v->SetInt(static_cast<RHXi32>(TopInt()));
+            v->SetInt(static_cast<RHXi32>(ZEV_TOP_INT()));
         ZEV_NEXT();
     L_StoreVariableFloat:
         if (CVariableEntry* v = gEvalState.m_currentVariable)
-            v->SetFloat(static_cast<RHXf32>(TopFloat()));
+            v->SetFloat(static_cast<RHXf32>(ZEV_TOP_FLOAT()));
         ZEV_NEXT();
     L_StoreVariableString:
         StoreVariableText(gStringStack.Text());
@@ -1096,65 +1154,88 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             Interpreter::Overflow("field index text");
         std::memcpy(gFieldIndex, gStringStack.Text(), gStringStack.Length() + 1);
         ZEV_NEXT();
+#define ZEV_FIELD_TEXT() currentObject->GetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr)
+#define ZEV_STORE_FIELD() currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr, gStringStack.Text())
     L_LoadFieldInt:
-        PushInt(currentObject
-                    ? TextToInt(currentObject->GetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr))
-                    : 0);
+    {
+        ZEV_SPILL();
+        const RHXu32 value = currentObject ? TextToInt(ZEV_FIELD_TEXT()) : 0;
+        ZEV_RELOAD();
+        ZEV_PUSH_INT(value);
         ZEV_NEXT();
+    }
     L_LoadFieldFloat:
-        PushFloat(currentObject
-                      ? TextToFloat(currentObject->GetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr))
-                      : 0.0);
+    {
+        ZEV_SPILL();
+        const RHXf64 value = currentObject ? TextToFloat(ZEV_FIELD_TEXT()) : 0.0;
+        ZEV_RELOAD();
+        ZEV_PUSH_FLOAT(value);
         ZEV_NEXT();
+    }
     L_LoadFieldString:
-        gStringStack.SetText(
-            currentObject ? currentObject->GetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr) : "");
+        ZEV_SPILL();
+        gStringStack.SetText(currentObject ? ZEV_FIELD_TEXT() : "");
+        ZEV_RELOAD();
         ZEV_NEXT();
     L_StoreFieldInt:
-        gStringStack.SetInt(static_cast<RHXi32>(TopInt()));
+        gStringStack.SetInt(static_cast<RHXi32>(ZEV_TOP_INT()));
         if (currentObject)
-            currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr, gStringStack.Text());
+        {
+            ZEV_SPILL();
+            ZEV_STORE_FIELD();
+            ZEV_RELOAD();
+        }
         ZEV_NEXT();
     L_StoreFieldFloat:
-        gStringStack.SetFloat(TopFloat());
+        gStringStack.SetFloat(ZEV_TOP_FLOAT());
         if (currentObject)
-            currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr, gStringStack.Text());
+        {
+            ZEV_SPILL();
+            ZEV_STORE_FIELD();
+            ZEV_RELOAD();
+        }
         ZEV_NEXT();
     L_StoreFieldString:
         if (currentObject)
-            currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr, gStringStack.Text());
+        {
+            ZEV_SPILL();
+            ZEV_STORE_FIELD();
+            ZEV_RELOAD();
+        }
         ZEV_NEXT();
+#undef ZEV_FIELD_TEXT
+#undef ZEV_STORE_FIELD
     L_StringToInt:
-        PushInt(TextToInt(gStringStack.Text()));
+        ZEV_PUSH_INT(TextToInt(gStringStack.Text()));
         ZEV_NEXT();
     L_StringToFloat:
-        PushFloat(TextToFloat(gStringStack.Text()));
+        ZEV_PUSH_FLOAT(TextToFloat(gStringStack.Text()));
         ZEV_NEXT();
     L_DiscardString:
         ZEV_NEXT();
     L_FloatToInt:
-        PushInt(FloatToInt(PopFloat()));
+        ZEV_PUSH_INT(FloatToInt(ZEV_POP_FLOAT()));
         ZEV_NEXT();
     L_FloatToString:
-        gStringStack.SetFloat(PopFloat());
+        gStringStack.SetFloat(ZEV_POP_FLOAT());
         ZEV_NEXT();
     L_DiscardFloat:
-        PopFloat();
+        ZEV_POP_FLOAT();
         ZEV_NEXT();
     L_IntToFloat:
-        PushFloat(static_cast<RHXf64>(PopInt()));
+        ZEV_PUSH_FLOAT(static_cast<RHXf64>(ZEV_POP_INT()));
         ZEV_NEXT();
     L_IntToString:
-        gStringStack.SetInt(static_cast<RHXi32>(PopInt()));
+        gStringStack.SetInt(static_cast<RHXi32>(ZEV_POP_INT()));
         ZEV_NEXT();
     L_DiscardInt:
-        PopInt();
+        ZEV_POP_INT();
         ZEV_NEXT();
     L_PushIntConstant:
-        PushInt(static_cast<RHXu32>(code[ip++]));
+        ZEV_PUSH_INT(static_cast<RHXu32>(code[ip++]));
         ZEV_NEXT();
     L_PushFloatConstant:
-        PushFloat(floats[code[ip++]]);
+        ZEV_PUSH_FLOAT(floats[code[ip++]]);
         ZEV_NEXT();
     L_PushTaggedString:
     {
@@ -1265,6 +1346,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             gEvalState.m_thisObject = nullptr;
             ZEV_NEXT();
         }
+        ZEV_SPILL();
         if (entry->m_kind == EntryScriptFunction)
         {
             if (!entry->m_functionOffset || !entry->m_codeBlock)
@@ -1276,6 +1358,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         else
             ip += CallNative(entry, gEvalState.m_thisObject, callArgc, callArgv, code[ip], this, callPosition,
                              functionName);
+        ZEV_RELOAD();
         SetRunning(this);
         if (kind == CallMethod)
             gEvalState.m_thisObject = nullptr;
@@ -1305,7 +1388,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         gStringStack.TerminateRewind();
         ZEV_NEXT();
     L_StringCompare:
-        PushInt(gStringStack.Compare() ? 1 : 0);
+        ZEV_PUSH_INT(gStringStack.Compare() ? 1 : 0);
         ZEV_NEXT();
     L_PushArgumentFrame:
         gStringStack.PushFrame();
@@ -1316,7 +1399,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         if (functionCall)
             gEvalState.SetTopFramePosition(this, ip - 1);
         if (functionCall && where.line != 0 && gHooks.breakpoint)
+        {
+            ZEV_SPILL();
             gHooks.breakpoint(this, where.line);
+            ZEV_RELOAD();
+        }
         ZEV_DISPATCH(where.code == Op::Breakpoint ? static_cast<CodeWord>(Op::Invalid) : where.code);
     }
     L_NoOperation2:
@@ -1326,8 +1413,17 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     // Return, and the codes outside the instruction set.
     L_Return:
     L_Invalid:
+        ZEV_SPILL();
 #undef ZEV_NEXT
 #undef ZEV_DISPATCH
+#undef ZEV_SPILL
+#undef ZEV_RELOAD
+#undef ZEV_PUSH_INT
+#undef ZEV_POP_INT
+#undef ZEV_TOP_INT
+#undef ZEV_PUSH_FLOAT
+#undef ZEV_POP_FLOAT
+#undef ZEV_TOP_FLOAT
         if (functionCall && Con::getTraceFlag())
         {
             RHXu32 length = TraceIndent(gTraceLine, sizeof gTraceLine);
