@@ -15,7 +15,6 @@
 namespace
 {
 CCodeBlock* gCodeBlockList = nullptr;
-CCodeBlock* gRunningBlock = nullptr;
 
 // A code word of 0 to 254 takes one byte in the file; larger ones the escape byte and a u32.
 constexpr RHXu8 kWideWordEscape = 0xFF;
@@ -278,16 +277,8 @@ CCodeBlock::~CCodeBlock()
 {
     if (m_listed)
         RemoveFromList();
-    if (gRunningBlock == this)
-        gRunningBlock = nullptr;
-}
-
-void CCodeBlock::Release()
-{
-    if (m_refCount > 0)
-        --m_refCount;
-    if (m_refCount == 0)
-        delete this;
+    if (s_running == this)
+        s_running = nullptr;
 }
 
 void CCodeBlock::Clear()
@@ -353,21 +344,6 @@ CCodeBlock* CCodeBlock::Find(const char* internedName)
 CCodeBlock* CCodeBlock::First()
 {
     return gCodeBlockList;
-}
-
-const char* CCodeBlock::GetRunningName()
-{
-    return gRunningBlock ? gRunningBlock->m_name : nullptr;
-}
-
-CCodeBlock* CCodeBlock::GetRunning()
-{
-    return gRunningBlock;
-}
-
-void CCodeBlock::SetRunning(CCodeBlock* block)
-{
-    gRunningBlock = block;
 }
 
 // ---- Lines and breakpoints ----

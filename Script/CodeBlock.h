@@ -60,14 +60,20 @@ class CCodeBlock
     static CCodeBlock* First();
     CCodeBlock* Next() const { return m_next; }
     // The running unit's name, or null when none runs or it is unnamed.
-    static const char* GetRunningName();
-    static CCodeBlock* GetRunning();
-    static void SetRunning(CCodeBlock* block);
+    static const char* GetRunningName() { return s_running ? s_running->m_name : nullptr; }
+    static CCodeBlock* GetRunning() { return s_running; }
+    static void SetRunning(CCodeBlock* block) { s_running = block; }
 
     // Reference counting: by running executions and by the namespace entries that point into the
     // unit. Release destroys the unit when the count reaches 0.
     void AddRef() { ++m_refCount; }
-    void Release();
+    void Release()
+    {
+        if (m_refCount > 0)
+            --m_refCount;
+        if (m_refCount == 0)
+            delete this;
+    }
     // The names the namespaces use for the same counting.
     void IncRefCount() { AddRef(); }
     void DecRefCount() { Release(); }
@@ -130,6 +136,9 @@ class CCodeBlock
     // Takes the tables and code of a compilation.
     void TakeCompiled(Compiler::CompiledScript& compiled);
     void Clear();
+
+    // The unit whose code runs (set by the interpreter), or null.
+    static inline CCodeBlock* s_running = nullptr;
 
     const char* m_name = nullptr;
     std::vector<char> m_globalStrings;

@@ -122,19 +122,33 @@ inline RHXf64& TopFloat()
 // "%d" without the formatting machinery; returns the length. out holds at least 12 bytes.
 RHXu32 FormatInt(char* out, RHXi32 value)
 {
-    char digits[12];
-    RHXu32 count = 0;
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    // Digits are written backwards from the middle of the room, so that a fixed-size copy of the
+    // 12 bytes from the first character never reads outside it.
+    char room[24];
+    char* const end = room + 12;
+    char* p = end;
     RHXu32 magnitude = value < 0 ? 0u - static_cast<RHXu32>(value) : static_cast<RHXu32>(value);
-    do
+    while (magnitude >= 100)
     {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    RHXu32 length = 0;
+        const RHXu32 pair = magnitude % 100;
+        magnitude /= 100;
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * pair, 2);
+    }
+    if (magnitude >= 10)
+    {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * magnitude, 2);
+    }
+    else
+        *--p = static_cast<char>('0' + magnitude);
     if (value < 0)
-        out[length++] = '-';
-    while (count)
-        out[length++] = digits[--count];
+        *--p = '-';
+    const RHXu32 length = static_cast<RHXu32>(end - p);
+    std::memcpy(out, p, 12);
     out[length] = 0;
     return length;
 }
@@ -669,6 +683,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 
     CodeWord* code = m_code.data();
     RHXu32 ip = position;
+    // Where an overflow stops the execution (see ZEV_SAVE).
+    CodeWord* failedPc = code + position;
     const char* strings = nullptr;
     const RHXf64* floats = nullptr;
     // Per-execution registers of field access and object construction.
@@ -738,6 +754,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         // and read again after it.
         RHXu32 intTop = gIntTop;
         RHXu32 floatTop = gFloatTop;
+// The position of the next code word, and the save point an overflow report takes its line from:
+// instructions that call what may stop the execution record where they are first (keeping the
+// position out of the unwinding path lets it stay in a register everywhere else).
+#define ZEV_HERE() static_cast<RHXu32>(pc - code)
+#define ZEV_SAVE() (failedPc = pc)
 #define ZEV_SPILL() (gIntTop = intTop, gFloatTop = floatTop)
 #define ZEV_RELOAD() (intTop = gIntTop, floatTop = gFloatTop)
 #define ZEV_PUSH_INT(value)                                                                                            \
@@ -745,7 +766,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     {                                                                                                                  \
         const RHXu32 pushed = (value);                                                                                 \
         if (intTop + 1 >= Interpreter::kValueStackSize)                                                                \
-            Interpreter::Overflow("integer stack");                                                                    \
+            ZEV_SAVE(), Interpreter::Overflow("integer stack");                                                        \
         gIntStack[++intTop] = pushed;                                                                                  \
     } while (0)
 #define ZEV_PUSH_FLOAT(value)                                                                                          \
@@ -753,13 +774,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     {                                                                                                                  \
         const RHXf64 pushed = (value);                                                                                 \
         if (floatTop + 1 >= Interpreter::kValueStackSize)                                                              \
-            Interpreter::Overflow("float stack");                                                                      \
+            ZEV_SAVE(), Interpreter::Overflow("float stack");                                                          \
         gFloatStack[++floatTop] = pushed;                                                                              \
     } while (0)
-#define ZEV_POP_INT() (intTop == 0 ? UnderflowInt() : gIntStack[intTop--])
-#define ZEV_TOP_INT() (*(intTop == 0 ? &UnderflowInt() : &gIntStack[intTop]))
-#define ZEV_POP_FLOAT() (floatTop == 0 ? UnderflowFloat() : gFloatStack[floatTop--])
-#define ZEV_TOP_FLOAT() (*(floatTop == 0 ? &UnderflowFloat() : &gFloatStack[floatTop]))
+#define ZEV_POP_INT() (intTop == 0 ? (ZEV_SAVE(), UnderflowInt()) : gIntStack[intTop--])
+#define ZEV_TOP_INT() (*(intTop == 0 ? (ZEV_SAVE(), &UnderflowInt()) : &gIntStack[intTop]))
+#define ZEV_POP_FLOAT() (floatTop == 0 ? (ZEV_SAVE(), UnderflowFloat()) : gFloatStack[floatTop--])
+#define ZEV_TOP_FLOAT() (*(floatTop == 0 ? (ZEV_SAVE(), &UnderflowFloat()) : &gFloatStack[floatTop]))
         // Threaded dispatch: each instruction jumps straight to the next one's code. Codes
         // outside the instruction set end the execution like Return.
         // The table has room for every value of a code's low byte, so that no code word can index
@@ -861,33 +882,35 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     {                                                                                                                  \
         goto* kLabels[(word) & (kDispatchSize - 1)];                                                                   \
     } while (0)
-#define ZEV_NEXT() ZEV_DISPATCH(code[ip++])
+#define ZEV_NEXT() ZEV_DISPATCH(*pc++)
         // The entry a Call runs, taken from its namespace word or handed over by CallResolve.
         CNamespaceEntry* resolved = nullptr;
+        CodeWord* pc = code + ip;
         ZEV_NEXT();
 
     L_DeclareFunction:
     {
         if (!noCalls)
         {
-            const char* name = WordToIdentifier(code[ip]);
-            const char* nsName = WordToIdentifier(code[ip + 1]);
-            const char* package = WordToIdentifier(code[ip + 2]);
+            const char* name = WordToIdentifier(*pc);
+            const char* nsName = WordToIdentifier(pc[1]);
+            const char* package = WordToIdentifier(pc[2]);
             SuspendPackages();
-            CNamespace::FindOrCreate(nsName, package)->DefineFunction(name, this, code[ip + 3] ? ip : 0);
+            CNamespace::FindOrCreate(nsName, package)->DefineFunction(name, this, pc[3] ? ZEV_HERE() : 0);
             ResumePackages();
         }
-        ip = static_cast<RHXu32>(code[ip + 4]);
+        pc = code + static_cast<RHXu32>(pc[4]);
         ZEV_NEXT();
     }
     L_CreateObject:
     {
-        const char* parentName = WordToIdentifier(code[ip]);
-        const bool datablock = code[ip + 1] != 0;
-        const RHXu32 failure = static_cast<RHXu32>(code[ip + 2]);
+        ZEV_SAVE();
+        const char* parentName = WordToIdentifier(*pc);
+        const bool datablock = pc[1] != 0;
+        const RHXu32 failure = static_cast<RHXu32>(pc[2]);
         if (noCalls)
         {
-            ip = failure;
+            pc = code + failure;
             ZEV_NEXT();
         }
         RHXi32 objectArgc = 0;
@@ -895,24 +918,25 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         gStringStack.TakeArguments(nullptr, objectArgc, objectArgv);
         ZEV_SPILL();
         const bool created =
-            construction.Create(parentName, datablock, failure, objectArgc, objectArgv, GetFileLine(ip - 1));
+            construction.Create(parentName, datablock, failure, objectArgc, objectArgv, GetFileLine(ZEV_HERE() - 1));
         ZEV_RELOAD();
         if (created)
-            ip += 3;
+            pc += 3;
         else
-            ip = failure;
+            pc = code + failure;
         ZEV_NEXT();
     }
     L_AddObject:
     {
-        const bool placeAtRoot = code[ip++] != 0;
+        ZEV_SAVE();
+        const bool placeAtRoot = *pc++ != 0;
         const RHXu32 enclosing = placeAtRoot ? 0 : ZEV_TOP_INT();
         ZEV_SPILL();
-        const bool added = construction.Add(placeAtRoot, GetFileLine(ip - 2), enclosing);
+        const bool added = construction.Add(placeAtRoot, GetFileLine(ZEV_HERE() - 2), enclosing);
         ZEV_RELOAD();
         if (!added)
         {
-            ip = construction.failure;
+            pc = code + construction.failure;
             ZEV_NEXT();
         }
         if (placeAtRoot)
@@ -922,41 +946,41 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_NEXT();
     }
     L_EndObject:
-        if (code[ip++] == 0)
+        if (*pc++ == 0)
             ZEV_POP_INT();
         ZEV_NEXT();
     L_JumpIfFloatZero:
-        ip = ZEV_POP_FLOAT() == 0.0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+        pc = ZEV_POP_FLOAT() == 0.0 ? code + static_cast<RHXu32>(*pc) : pc + 1;
         ZEV_NEXT();
     L_JumpIfIntZero:
-        ip = ZEV_POP_INT() == 0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+        pc = ZEV_POP_INT() == 0 ? code + static_cast<RHXu32>(*pc) : pc + 1;
         ZEV_NEXT();
     L_JumpIfFloatNonZero:
-        ip = ZEV_POP_FLOAT() != 0.0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+        pc = ZEV_POP_FLOAT() != 0.0 ? code + static_cast<RHXu32>(*pc) : pc + 1;
         ZEV_NEXT();
     L_JumpIfIntNonZero:
-        ip = ZEV_POP_INT() != 0 ? static_cast<RHXu32>(code[ip]) : ip + 1;
+        pc = ZEV_POP_INT() != 0 ? code + static_cast<RHXu32>(*pc) : pc + 1;
         ZEV_NEXT();
     L_JumpIfIntZeroKeep:
         if (ZEV_TOP_INT() == 0)
-            ip = static_cast<RHXu32>(code[ip]);
+            pc = code + static_cast<RHXu32>(*pc);
         else
         {
             --intTop;
-            ++ip;
+            ++pc;
         }
         ZEV_NEXT();
     L_JumpIfIntNonZeroKeep:
         if (ZEV_TOP_INT() != 0)
-            ip = static_cast<RHXu32>(code[ip]);
+            pc = code + static_cast<RHXu32>(*pc);
         else
         {
             --intTop;
-            ++ip;
+            ++pc;
         }
         ZEV_NEXT();
     L_Jump:
-        ip = static_cast<RHXu32>(code[ip]);
+        pc = code + static_cast<RHXu32>(*pc);
         ZEV_NEXT();
 #define ZEV_COMPARE(label, relation)                                                                                   \
     label:                                                                                                             \
@@ -985,7 +1009,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         RHXu32& right = ZEV_TOP_INT();
         if (right == 0)
         {
-            Con::warn("%s: Remainder by zero; the result is 0.", GetFileLine(ip - 1));
+            Con::warn("%s: Remainder by zero; the result is 0.", GetFileLine(ZEV_HERE() - 1));
             right = 0;
         }
         else
@@ -1078,36 +1102,38 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     {
         // A local found once is found again in the execution's slot; a miss is not kept, so a
         // variable that comes into being later is found then.
-        const RHXu32 slot = slotOf[ip];
+        const RHXu32 slot = slotOf[pc - code];
         CVariableEntry* entry = slots[slot];
         if (!entry)
         {
-            entry = SelectVariable(WordToIdentifier(code[ip]), false);
+            entry = SelectVariable(WordToIdentifier(*pc), false);
             if (slot)
                 slots[slot] = entry;
         }
         gEvalState.m_currentVariable = entry;
-        ++ip;
+        ++pc;
         ZEV_NEXT();
     }
     L_SelectVariableCreate:
     {
-        const RHXu32 slot = slotOf[ip];
+        const RHXu32 slot = slotOf[pc - code];
         CVariableEntry* entry = slots[slot];
         if (!entry)
         {
-            entry = SelectVariable(WordToIdentifier(code[ip]), true);
+            entry = SelectVariable(WordToIdentifier(*pc), true);
             if (slot)
                 slots[slot] = entry;
         }
         gEvalState.m_currentVariable = entry;
-        ++ip;
+        ++pc;
         ZEV_NEXT();
     }
     L_SelectArrayVariable:
+        ZEV_SAVE();
         gEvalState.m_currentVariable = SelectVariable(gStringTable->Intern(gStringStack.Text()), false);
         ZEV_NEXT();
     L_SelectArrayVariableCreate:
+        ZEV_SAVE();
         gEvalState.m_currentVariable = SelectVariable(gStringTable->Intern(gStringStack.Text()), true);
         ZEV_NEXT();
     L_LoadVariableInt:
@@ -1124,6 +1150,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     }
     L_LoadVariableString:
     {
+        ZEV_SAVE();
         CVariableEntry* v = gEvalState.m_currentVariable;
         gStringStack.SetText(v ? v->AsText() : "");
         ZEV_NEXT();
@@ -1137,19 +1164,23 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             v->SetFloat(static_cast<RHXf32>(ZEV_TOP_FLOAT()));
         ZEV_NEXT();
     L_StoreVariableString:
+        ZEV_SAVE();
         StoreVariableText(gStringStack.Text());
         ZEV_NEXT();
     L_SelectObject:
+        ZEV_SAVE();
         currentObject = LookupObject(gStringStack.Text());
         ZEV_NEXT();
     L_SelectNewObject:
+        ZEV_SAVE();
         currentObject = construction.object;
         ZEV_NEXT();
     L_SelectField:
-        currentField = WordToIdentifier(code[ip++]);
+        currentField = WordToIdentifier(*pc++);
         gFieldIndex[0] = 0;
         ZEV_NEXT();
     L_SelectFieldIndex:
+        ZEV_SAVE();
         if (gStringStack.Length() >= sizeof gFieldIndex)
             Interpreter::Overflow("field index text");
         std::memcpy(gFieldIndex, gStringStack.Text(), gStringStack.Length() + 1);
@@ -1173,11 +1204,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_NEXT();
     }
     L_LoadFieldString:
+        ZEV_SAVE();
         ZEV_SPILL();
         gStringStack.SetText(currentObject ? ZEV_FIELD_TEXT() : "");
         ZEV_RELOAD();
         ZEV_NEXT();
     L_StoreFieldInt:
+        ZEV_SAVE();
         gStringStack.SetInt(static_cast<RHXi32>(ZEV_TOP_INT()));
         if (currentObject)
         {
@@ -1187,6 +1220,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         }
         ZEV_NEXT();
     L_StoreFieldFloat:
+        ZEV_SAVE();
         gStringStack.SetFloat(ZEV_TOP_FLOAT());
         if (currentObject)
         {
@@ -1206,9 +1240,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #undef ZEV_FIELD_TEXT
 #undef ZEV_STORE_FIELD
     L_StringToInt:
+        ZEV_SAVE();
         ZEV_PUSH_INT(TextToInt(gStringStack.Text()));
         ZEV_NEXT();
     L_StringToFloat:
+        ZEV_SAVE();
         ZEV_PUSH_FLOAT(TextToFloat(gStringStack.Text()));
         ZEV_NEXT();
     L_DiscardString:
@@ -1217,6 +1253,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_PUSH_INT(FloatToInt(ZEV_POP_FLOAT()));
         ZEV_NEXT();
     L_FloatToString:
+        ZEV_SAVE();
         gStringStack.SetFloat(ZEV_POP_FLOAT());
         ZEV_NEXT();
     L_DiscardFloat:
@@ -1226,24 +1263,26 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_PUSH_FLOAT(static_cast<RHXf64>(ZEV_POP_INT()));
         ZEV_NEXT();
     L_IntToString:
+        ZEV_SAVE();
         gStringStack.SetInt(static_cast<RHXi32>(ZEV_POP_INT()));
         ZEV_NEXT();
     L_DiscardInt:
         ZEV_POP_INT();
         ZEV_NEXT();
     L_PushIntConstant:
-        ZEV_PUSH_INT(static_cast<RHXu32>(code[ip++]));
+        ZEV_PUSH_INT(static_cast<RHXu32>(*pc++));
         ZEV_NEXT();
     L_PushFloatConstant:
-        ZEV_PUSH_FLOAT(floats[code[ip++]]);
+        ZEV_PUSH_FLOAT(floats[*pc++]);
         ZEV_NEXT();
     L_PushTaggedString:
     {
+        ZEV_SAVE();
         // The text is tagged once; the instruction then becomes a plain string push (unless a
         // breakpoint holds its place, which keeps the tagged push: it finds the text tagged).
-        if (code[ip - 1] == Op::PushTaggedString)
-            code[ip - 1] = Op::PushStringConstant;
-        char* text = const_cast<char*>(strings) + code[ip];
+        if (pc[-1] == Op::PushTaggedString)
+            pc[-1] = Op::PushStringConstant;
+        char* text = const_cast<char*>(strings) + *pc;
         if (text[0] != 1)
         {
             const RHXu32 id = CNetStringTable::AddString(text);
@@ -1251,58 +1290,62 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             FormatString(text + 1, CompilerStringTable::kTaggedLength - 1, "%u", id);
         }
         gStringStack.SetText(text);
-        ++ip;
+        ++pc;
         ZEV_NEXT();
     }
     L_PushStringConstant:
-        gStringStack.SetText(strings + code[ip++]);
+        ZEV_SAVE();
+        gStringStack.SetText(strings + *pc++);
         ZEV_NEXT();
     L_PushIdentifier:
     {
-        const char* identifier = WordToIdentifier(code[ip++]);
+        ZEV_SAVE();
+        const char* identifier = WordToIdentifier(*pc++);
         gStringStack.SetText(identifier ? identifier : "");
         ZEV_NEXT();
     }
     L_CallResolve:
     {
-        const char* name = WordToIdentifier(code[ip]);
-        const char* nsName = WordToIdentifier(code[ip + 1]);
+        ZEV_SAVE();
+        const char* name = WordToIdentifier(*pc);
+        const char* nsName = WordToIdentifier(pc[1]);
         CNamespaceEntry* entry = CNamespace::FindOrCreate(nsName, nullptr)->FindEntry(name);
         if (!entry)
         {
-            Con::warn("%s: Unable to find function %s%s%s", GetFileLine(ip - 1), nsName ? nsName : "",
+            Con::warn("%s: Unable to find function %s%s%s", GetFileLine(ZEV_HERE() - 1), nsName ? nsName : "",
                       nsName ? "::" : "", name ? name : "");
             RHXi32 droppedArgc = 0;
             const char** droppedArgv = nullptr;
             gStringStack.TakeArguments(name, droppedArgc, droppedArgv);
             gStringStack.SetText("");
-            ip += 3;
+            pc += 3;
             ZEV_NEXT();
         }
         // The call is resolved in place once. A breakpoint holding the instruction's place
         // saved the unresolved code for later: there the call stays unresolved and is looked
         // up each time.
-        if (code[ip - 1] == Op::CallResolve)
+        if (pc[-1] == Op::CallResolve)
         {
-            code[ip + 1] = reinterpret_cast<CodeWord>(entry);
-            code[ip - 1] = Op::Call;
+            pc[1] = reinterpret_cast<CodeWord>(entry);
+            pc[-1] = Op::Call;
         }
         resolved = entry;
         goto call;
     }
     L_Call:
-        resolved = reinterpret_cast<CNamespaceEntry*>(code[ip + 1]);
+        resolved = reinterpret_cast<CNamespaceEntry*>(pc[1]);
     call:
     {
-        const RHXu32 callPosition = ip - 1;
+        ZEV_SAVE();
+        const RHXu32 callPosition = ZEV_HERE() - 1;
         if (functionCall)
             gEvalState.SetTopFramePosition(this, callPosition);
-        const char* name = WordToIdentifier(code[ip]);
-        const RHXu32 kind = static_cast<RHXu32>(code[ip + 2]);
+        const char* name = WordToIdentifier(*pc);
+        const RHXu32 kind = static_cast<RHXu32>(pc[2]);
         RHXi32 callArgc = 0;
         const char** callArgv = nullptr;
         gStringStack.TakeArguments(name, callArgc, callArgv);
-        ip += 3;
+        pc += 3;
         CNamespaceEntry* entry = nullptr;
         CObjectBase* object = nullptr;
         if (kind == CallFunction)
@@ -1356,7 +1399,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                                          false);
         }
         else
-            ip += CallNative(entry, gEvalState.m_thisObject, callArgc, callArgv, code[ip], this, callPosition,
+            pc += CallNative(entry, gEvalState.m_thisObject, callArgc, callArgv, *pc, this, callPosition,
                              functionName);
         ZEV_RELOAD();
         SetRunning(this);
@@ -1369,35 +1412,43 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_NEXT();
     }
     L_StringAdvance:
+        ZEV_SAVE();
         gStringStack.Advance();
         ZEV_NEXT();
     L_StringAdvanceChar:
-        gStringStack.AdvanceChar(static_cast<char>(code[ip++] & 0xFF));
+        ZEV_SAVE();
+        gStringStack.AdvanceChar(static_cast<char>(*pc++ & 0xFF));
         ZEV_NEXT();
     L_StringAdvanceUnderscore:
+        ZEV_SAVE();
         gStringStack.AdvanceChar('_');
         ZEV_NEXT();
     L_StringAdvanceTerminate:
     L_PushArgument:
+        ZEV_SAVE();
         gStringStack.AdvanceTerminate();
         ZEV_NEXT();
     L_StringRewind:
+        ZEV_SAVE();
         gStringStack.Rewind();
         ZEV_NEXT();
     L_StringTerminateRewind:
+        ZEV_SAVE();
         gStringStack.TerminateRewind();
         ZEV_NEXT();
     L_StringCompare:
+        ZEV_SAVE();
         ZEV_PUSH_INT(gStringStack.Compare() ? 1 : 0);
         ZEV_NEXT();
     L_PushArgumentFrame:
+        ZEV_SAVE();
         gStringStack.PushFrame();
         ZEV_NEXT();
     L_Breakpoint:
     {
-        const BreakLine where = FindBreakLine(ip - 1);
+        const BreakLine where = FindBreakLine(ZEV_HERE() - 1);
         if (functionCall)
-            gEvalState.SetTopFramePosition(this, ip - 1);
+            gEvalState.SetTopFramePosition(this, ZEV_HERE() - 1);
         if (functionCall && where.line != 0 && gHooks.breakpoint)
         {
             ZEV_SPILL();
@@ -1418,6 +1469,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #undef ZEV_DISPATCH
 #undef ZEV_SPILL
 #undef ZEV_RELOAD
+#undef ZEV_HERE
+#undef ZEV_SAVE
 #undef ZEV_PUSH_INT
 #undef ZEV_POP_INT
 #undef ZEV_TOP_INT
@@ -1437,7 +1490,10 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     {
         // The innermost execution reports the overflow; the outer ones only unwind.
         if (abort.what)
-            Con::error("%s: %s overflow; the script execution is stopped.", GetFileLine(ip ? ip - 1 : 0), abort.what);
+        {
+            const RHXu32 at = static_cast<RHXu32>(failedPc - code);
+            Con::error("%s: %s overflow; the script execution is stopped.", GetFileLine(at ? at - 1 : 0), abort.what);
+        }
         gAborting = true;
         construction.Abandon();
         gIntTop = scope.intTop;
