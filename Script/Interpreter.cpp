@@ -985,9 +985,15 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #define ZEV_COMPARE(label, relation)                                                                                   \
     label:                                                                                                             \
     {                                                                                                                  \
-        const RHXf64 left = ZEV_POP_FLOAT();                                                                                \
-        const RHXf64 right = ZEV_POP_FLOAT();                                                                               \
-        ZEV_PUSH_INT((left relation right) ? 1 : 0);                                                                        \
+        const RHXf64 left = ZEV_POP_FLOAT();                                                                           \
+        const RHXf64 right = ZEV_POP_FLOAT();                                                                          \
+        const bool holds = left relation right;                                                                        \
+        if (*pc == Op::JumpIfIntNonZero)                                                                               \
+            pc = holds ? code + static_cast<RHXu32>(pc[1]) : pc + 2;                                                   \
+        else if (*pc == Op::JumpIfIntZero)                                                                             \
+            pc = holds ? pc + 2 : code + static_cast<RHXu32>(pc[1]);                                                   \
+        else                                                                                                           \
+            ZEV_PUSH_INT(holds ? 1 : 0);                                                                               \
         ZEV_NEXT();                                                                                                    \
     }
         ZEV_COMPARE(L_CompareEqual, ==)
@@ -1098,6 +1104,14 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     L_FloatNegate:
         ZEV_TOP_FLOAT() = -ZEV_TOP_FLOAT();
         ZEV_NEXT();
+    // The common pairs of instructions run as one when the second follows in the code (a
+    // breakpoint in its place, or a jump to it, runs it on its own as usual).
+#define ZEV_LOAD_FLOAT_NEXT(entry)                                                                                     \
+    if (*pc == Op::LoadVariableFloat)                                                                                  \
+    {                                                                                                                  \
+        ++pc;                                                                                                          \
+        ZEV_PUSH_FLOAT((entry) ? static_cast<RHXf64>((entry)->AsFloat()) : 0.0);                                       \
+    }
     L_SelectVariable:
     {
         // A local found once is found again in the execution's slot; a miss is not kept, so a
@@ -1112,6 +1126,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         }
         gEvalState.m_currentVariable = entry;
         ++pc;
+        ZEV_LOAD_FLOAT_NEXT(entry);
         ZEV_NEXT();
     }
     L_SelectVariableCreate:
@@ -1126,6 +1141,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         }
         gEvalState.m_currentVariable = entry;
         ++pc;
+        ZEV_LOAD_FLOAT_NEXT(entry);
         ZEV_NEXT();
     }
     L_SelectArrayVariable:
@@ -1158,10 +1174,20 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     L_StoreVariableInt:
         if (CVariableEntry* v = gEvalState.m_currentVariable)
             v->SetInt(static_cast<RHXi32>(ZEV_TOP_INT()));
+        if (*pc == Op::DiscardInt)
+        {
+            ++pc;
+            ZEV_POP_INT();
+        }
         ZEV_NEXT();
     L_StoreVariableFloat:
         if (CVariableEntry* v = gEvalState.m_currentVariable)
             v->SetFloat(static_cast<RHXf32>(ZEV_TOP_FLOAT()));
+        if (*pc == Op::DiscardFloat)
+        {
+            ++pc;
+            ZEV_POP_FLOAT();
+        }
         ZEV_NEXT();
     L_StoreVariableString:
         ZEV_SAVE();
@@ -1469,6 +1495,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #undef ZEV_DISPATCH
 #undef ZEV_SPILL
 #undef ZEV_RELOAD
+#undef ZEV_LOAD_FLOAT_NEXT
 #undef ZEV_HERE
 #undef ZEV_SAVE
 #undef ZEV_PUSH_INT
