@@ -310,32 +310,35 @@ bool IsDigit(char c)
 
 namespace
 {
-// LookupObject past the last remembered name: the other remembered names, paths, ids and names
-// not remembered. Kept out of line so that
-// the remembered-name test stays a small function without the rest's register saves.
-[[gnu::noinline]] CObjectBase* LookupObjectUncached(const char* text)
+// A text that begins with a digit: an id, and perhaps a path below the object of that id. Out of
+// line, like LookupNameText, so that LookupObject's own test saves no registers.
+[[gnu::noinline]] CObjectBase* LookupIdText(const char* text)
 {
-    if (gNameCache.Valid())
-        if (CObjectBase* object = gNameCache.FindOther(text))
-            return object;
+    // Digits beyond the range of an id cannot name an object; stop accumulating there.
+    std::int64_t id = 0;
+    const char* p = text;
+    for (; IsDigit(*p) && id <= INT32_MAX; ++p)
+        id = id * 10 + (*p - '0');
+    if (id > INT32_MAX)
+        return nullptr;
+    CObjectBase* object = LookupObjectById(static_cast<RHXi32>(id));
+    // An id alone (the common case) has no rest to look for a "/" in.
+    return *p ? ResolveRest(object, p) : object;
+}
+
+// LookupObject for a path from RootGroup or a name that is not the last one remembered. Kept out
+// of line so that the remembered-name test stays a small function without the rest's register
+// saves.
+[[gnu::noinline]] CObjectBase* LookupNameText(const char* text)
+{
     if (text[0] == '/')
     {
         CObjectBase* root = GetRootGroup();
         return root ? root->FindChildByPath(text + 1) : nullptr;
     }
-    if (IsDigit(text[0]))
-    {
-        // Digits beyond the range of an id cannot name an object; stop accumulating there.
-        std::int64_t id = 0;
-        const char* p = text;
-        for (; IsDigit(*p) && id <= INT32_MAX; ++p)
-            id = id * 10 + (*p - '0');
-        if (id > INT32_MAX)
-            return nullptr;
-        CObjectBase* object = LookupObjectById(static_cast<RHXi32>(id));
-        // An id alone (the common case) has no rest to look for a "/" in.
-        return *p ? ResolveRest(object, p) : object;
-    }
+    if (gNameCache.Valid())
+        if (CObjectBase* object = gNameCache.FindOther(text))
+            return object;
     std::size_t length = 0;
     const char* name = LookupPathElement(text, length);
     if (!name || !gNameDictionary)
@@ -351,9 +354,11 @@ CObjectBase* LookupObject(const char* text)
 {
     if (!text || !*text)
         return nullptr;
-    // Only plain names are remembered, so a hit needs none of the tests of the full lookup.
+    if (IsDigit(text[0]))
+        return LookupIdText(text);
+    // Only plain names are remembered (never a path, never an id).
     if (gNameCache.Valid())
         if (CObjectBase* object = gNameCache.FindLast(text))
             return object;
-    return LookupObjectUncached(text);
+    return LookupNameText(text);
 }
