@@ -85,9 +85,8 @@ TEST(DynamicFieldTest, replacedValuesReadBackExactlyWhateverTheirLengths)
 {
     const std::string big(1000, 'b');
     const std::string larger(1500, 'l');
-    const std::vector<std::string> steps = {"a",   "abcdefghijklmnopqrstuvwxyz", "xy", "", "restored",
-                                            big,   "tiny",                       big,  larger,
-                                            "12",  "123",                        "9"};
+    const std::vector<std::string> steps = {
+        "a", "abcdefghijklmnopqrstuvwxyz", "xy", "", "restored", big, "tiny", big, larger, "12", "123", "9"};
     CObjectBase object;
     const char* name = Name("reused");
     for (const std::string& text : steps)
