@@ -1,6 +1,8 @@
 // The dynamic fields of an object: names that scripts attach to it, each with a text value.
 #pragma once
 
+#include <cstdint>
+
 #include "Common/Types.h"
 
 class DynamicFieldDictionary
@@ -12,8 +14,9 @@ class DynamicFieldDictionary
     struct Entry
     {
         const char* name; // interned
-        char* value;      // heap copy, never empty
+        char* value;      // heap buffer of capacity bytes holding the text, never empty
         Entry* next;
+        RHXu32 capacity;
     };
 
     DynamicFieldDictionary() = default;
@@ -22,10 +25,18 @@ class DynamicFieldDictionary
     DynamicFieldDictionary(const DynamicFieldDictionary&) = delete;
     DynamicFieldDictionary& operator=(const DynamicFieldDictionary&) = delete;
 
-    // The value of an interned name, or null.
-    const char* Find(const char* name) const;
+    // The value of an interned name, or null. Inline: every field read by name comes here.
+    const char* Find(const char* name) const
+    {
+        for (const Entry* entry = m_buckets[BucketOf(name)]; entry; entry = entry->next)
+            if (entry->name == name)
+                return entry->value;
+        return nullptr;
+    }
     // A non-empty value replaces the entry's value or appends a new entry at the end of its chain;
-    // an empty (or null) value removes the entry.
+    // an empty (or null) value removes the entry. A replacement reuses the entry's buffer when the
+    // text fits (value may point into that buffer). When the heap is exhausted the field keeps its
+    // old value (or is not added).
     void Set(const char* name, const char* value);
     // Copies of every entry of other, appended in other's bucket and chain order.
     void CopyFrom(const DynamicFieldDictionary& other);
@@ -35,7 +46,10 @@ class DynamicFieldDictionary
     RHXu32 Count() const { return m_count; }
 
   private:
-    static RHXu32 BucketOf(const char* name);
+    static RHXu32 BucketOf(const char* name)
+    {
+        return static_cast<RHXu32>((reinterpret_cast<std::uintptr_t>(name) / 4) % kBucketCount);
+    }
 
     Entry* m_buckets[kBucketCount] = {};
     RHXu32 m_count = 0;

@@ -150,6 +150,10 @@ bool CNamespace::SetParent(CNamespace* parent)
                        NameText(parent));
             return false;
         }
+    // The lookup tables hold every ancestor's entries: a new parent makes them stale (a repeated
+    // link to the same parent, as every script object's registration makes, changes nothing).
+    if (walk->m_parent != parent)
+        InvalidateNamespaceCache();
     walk->m_parent = parent;
     ++m_linkCount;
     return true;

@@ -86,12 +86,20 @@ bool RemoveWatch(DeleteWatchRecord*& head, RHXu32 kind, const void* other)
     return false;
 }
 
+// Indexed names up to this length are put together on the stack; longer ones (rare) on the heap.
+constexpr std::size_t kIndexedNameRoom = 256;
+
 // The interned name of a field with an index text appended ("color" and "2" give "color2").
 const char* IndexedFieldName(const char* name, const char* index)
 {
-    std::string combined(name);
-    combined += index;
-    return gStringTable->Intern(combined.c_str());
+    const std::size_t nameLength = std::strlen(name);
+    const std::size_t indexLength = std::strlen(index);
+    if (nameLength + indexLength >= kIndexedNameRoom)
+        return gStringTable->Intern((std::string(name) + index).c_str());
+    char combined[kIndexedNameRoom];
+    std::memcpy(combined, name, nameLength);
+    std::memcpy(combined + nameLength, index, indexLength + 1);
+    return gStringTable->Intern(combined);
 }
 
 // Shared by every object: GetIdString's result is valid until the next call.
@@ -187,38 +195,33 @@ void* CObjectBase::FieldAddress(const CFieldRecord& field)
     return reinterpret_cast<char*>(this) + field.m_offset;
 }
 
-const char* CObjectBase::GetMemberFieldText(const char* fieldName, const char* index, bool& found)
+const char* CObjectBase::GetMemberFieldText(const CFieldRecord& field, const char* index)
 {
-    const CFieldRecord* field = FindMemberField(this, fieldName);
-    found = field != nullptr;
-    if (!field || field->IsNameOnly())
+    if (field.IsNameOnly())
         return "";
     // Without an index only a one-element field is read.
-    if (!index && field->m_count != 1)
+    if (!index && field.m_count != 1)
         return "";
     RHXu32 element = 0;
-    if (!ElementIndex(*field, index, element))
+    if (!ElementIndex(field, index, element))
         return "";
-    return Con::getTypedData(field->m_type, FieldAddress(*field), element, field->m_enumTable, field->m_flagMask);
+    return Con::getTypedData(field.m_type, FieldAddress(field), element, field.m_enumTable, field.m_flagMask);
 }
 
-bool CObjectBase::SetMemberFieldText(const char* fieldName, const char* index, const char* value)
+void CObjectBase::SetMemberFieldText(const CFieldRecord& field, const char* fieldName, const char* index,
+                                     const char* value)
 {
-    const CFieldRecord* field = FindMemberField(this, fieldName);
-    if (!field)
-        return false;
-    if (field->IsNameOnly())
-        return true;
+    if (field.IsNameOnly())
+        return;
     RHXu32 element = 0;
-    if (ElementIndex(*field, index, element))
+    if (ElementIndex(field, index, element))
     {
         const char* argv[] = {value ? value : ""};
-        Con::setTypedData(field->m_type, FieldAddress(*field), element, 1, argv, field->m_enumTable, field->m_flagMask);
+        Con::setTypedData(field.m_type, FieldAddress(field), element, 1, argv, field.m_enumTable, field.m_flagMask);
     }
-    if (field->m_validator)
-        field->m_validator->Validate(this, FieldAddress(*field));
+    if (field.m_validator)
+        field.m_validator->Validate(this, FieldAddress(field));
     OnFieldModified(fieldName);
-    return true;
 }
 
 bool CObjectBase::SetDataField(const char* fieldName, const char* value)
@@ -528,33 +531,29 @@ const char* CObjectBase::GetFieldText(const char* fieldName, const char* index)
     if (!fieldName)
         return "";
     if (IsFlagSet(ObjectFlags::MemberFieldsOpen))
-    {
-        bool found = false;
-        const char* text = GetMemberFieldText(fieldName, index, found);
-        if (found)
-            return text;
-    }
-    if (IsFlagSet(ObjectFlags::DynamicFieldsOpen) && m_dynamicFields)
-    {
-        const char* name = index ? IndexedFieldName(fieldName, index) : fieldName;
-        const char* value = m_dynamicFields->Find(name);
-        return value ? value : "";
-    }
-    return "";
+        if (const CFieldRecord* field = FindMemberField(this, fieldName))
+            return GetMemberFieldText(*field, index);
+    if (!IsFlagSet(ObjectFlags::DynamicFieldsOpen) || !m_dynamicFields)
+        return "";
+    const char* value = m_dynamicFields->Find(index ? IndexedFieldName(fieldName, index) : fieldName);
+    return value ? value : "";
 }
 
 void CObjectBase::SetFieldText(const char* fieldName, const char* index, const char* value)
 {
     if (!fieldName)
         return;
-    if (IsFlagSet(ObjectFlags::MemberFieldsOpen) && SetMemberFieldText(fieldName, index, value))
-        return;
+    if (IsFlagSet(ObjectFlags::MemberFieldsOpen))
+        if (const CFieldRecord* field = FindMemberField(this, fieldName))
+        {
+            SetMemberFieldText(*field, fieldName, index, value);
+            return;
+        }
     if (!IsFlagSet(ObjectFlags::DynamicFieldsOpen))
         return;
     if (!m_dynamicFields)
         m_dynamicFields = new DynamicFieldDictionary;
-    const char* name = index ? IndexedFieldName(fieldName, index) : fieldName;
-    m_dynamicFields->Set(name, value);
+    m_dynamicFields->Set(index ? IndexedFieldName(fieldName, index) : fieldName, value);
 }
 
 void CObjectBase::CopyFieldsFrom(CObjectBase* parent)

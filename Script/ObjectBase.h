@@ -150,10 +150,9 @@ class CObjectBase : public CScriptBase
     friend class CGroupBase;
 
     void Unregister(bool deleting);
-    // The persistent-field part of field access by name: found (handled) when the class has a field
-    // of that name.
-    const char* GetMemberFieldText(const char* fieldName, const char* index, bool& found);
-    bool SetMemberFieldText(const char* fieldName, const char* index, const char* value);
+    // The persistent-field part of field access by name, on the class's field of that name.
+    const char* GetMemberFieldText(const CFieldRecord& field, const char* index);
+    void SetMemberFieldText(const CFieldRecord& field, const char* fieldName, const char* index, const char* value);
     void CopyMemberFieldsFrom(CObjectBase* parent);
     void* FieldAddress(const CFieldRecord& field);
     void DropOwnWatches();

@@ -21,16 +21,63 @@ RHXi32 gNextDynamicId = kFirstDynamicId;
 // has not moved.
 RHXu64 gNameGeneration = 0;
 
-// The last plain name LookupObject resolved to an object. Scripts select the same object over and
-// over (a loop on "%o.count"), and the text compare is much cheaper than the case-blind string
-// table lookup. Names longer than the room are not remembered.
+// The plain names LookupObject resolved to objects lately. Scripts select the same few objects
+// over and over (a loop on "%o.count", or "%a.x = %b.x"), and comparing the text with a
+// remembered one is much cheaper than the case-blind string table lookup. The entries are valid
+// only while no name dictionary has changed and the string table is the same one; names longer
+// than the room are not remembered. A remembered text is never empty, so an emptied entry
+// matches nothing.
 struct NameLookupCache
 {
+    static constexpr RHXu32 kEntries = 4;
     static constexpr std::size_t kRoom = 64;
-    char text[kRoom] = {};
-    CObjectBase* object = nullptr;
+    struct Entry
+    {
+        char text[kRoom];
+        CObjectBase* object;
+    };
+    Entry entries[kEntries] = {};
     const CStringTable* table = nullptr;
     RHXu64 generation = ~static_cast<RHXu64>(0);
+    RHXu32 last = 0; // the entry that matched or was filled last: compared first
+    RHXu32 next = 0; // the entry that the next fill replaces
+
+    bool Valid() const { return generation == gNameGeneration && table == gStringTable; }
+
+    // The entry that matched last, when it holds text: the inline test of every lookup.
+    CObjectBase* FindLast(const char* text) const
+    {
+        return std::strcmp(entries[last].text, text) == 0 ? entries[last].object : nullptr;
+    }
+
+    // The other entries, tried after FindLast missed.
+    CObjectBase* FindOther(const char* text)
+    {
+        for (RHXu32 i = 0; i < kEntries; ++i)
+            if (i != last && std::strcmp(entries[i].text, text) == 0)
+            {
+                last = i;
+                return entries[i].object;
+            }
+        return nullptr;
+    }
+
+    // Remembers a name of length characters (less than the room) and its object.
+    void Fill(const char* text, std::size_t length, CObjectBase* object)
+    {
+        if (!Valid())
+        {
+            for (Entry& entry : entries)
+                entry.text[0] = '\0';
+            generation = gNameGeneration;
+            table = gStringTable;
+        }
+        Entry& entry = entries[next];
+        std::memcpy(entry.text, text, length + 1);
+        entry.object = object;
+        last = next;
+        next = (next + 1) % kEntries;
+    }
 };
 NameLookupCache gNameCache;
 
@@ -261,39 +308,57 @@ bool IsDigit(char c)
 }
 } // namespace
 
-CObjectBase* LookupObject(const char* text)
+namespace
 {
-    if (!text || !*text)
+// A text that begins with a digit: an id, and perhaps a path below the object of that id. Out of
+// line, like LookupNameText, so that LookupObject's own test saves no registers.
+[[gnu::noinline]] CObjectBase* LookupIdText(const char* text)
+{
+    // Digits beyond the range of an id cannot name an object; stop accumulating there.
+    std::int64_t id = 0;
+    const char* p = text;
+    for (; IsDigit(*p) && id <= INT32_MAX; ++p)
+        id = id * 10 + (*p - '0');
+    if (id > INT32_MAX)
         return nullptr;
+    CObjectBase* object = LookupObjectById(static_cast<RHXi32>(id));
+    // An id alone (the common case) has no rest to look for a "/" in.
+    return *p ? ResolveRest(object, p) : object;
+}
+
+// LookupObject for a path from RootGroup or a name that is not the last one remembered. Kept out
+// of line so that the remembered-name test stays a small function without the rest's register
+// saves.
+[[gnu::noinline]] CObjectBase* LookupNameText(const char* text)
+{
     if (text[0] == '/')
     {
         CObjectBase* root = GetRootGroup();
         return root ? root->FindChildByPath(text + 1) : nullptr;
     }
-    if (IsDigit(text[0]))
-    {
-        // Digits beyond the range of an id cannot name an object; stop accumulating there.
-        std::int64_t id = 0;
-        for (const char* p = text; IsDigit(*p) && id <= INT32_MAX; ++p)
-            id = id * 10 + (*p - '0');
-        if (id > INT32_MAX)
-            return nullptr;
-        return ResolveRest(LookupObjectById(static_cast<RHXi32>(id)), text);
-    }
-    if (gNameCache.generation == gNameGeneration && gNameCache.table == gStringTable &&
-        std::strcmp(gNameCache.text, text) == 0)
-        return gNameCache.object;
+    if (gNameCache.Valid())
+        if (CObjectBase* object = gNameCache.FindOther(text))
+            return object;
     std::size_t length = 0;
     const char* name = LookupPathElement(text, length);
     if (!name || !gNameDictionary)
         return nullptr;
     CObjectBase* object = gNameDictionary->Find(name);
     if (object && !text[length] && length < NameLookupCache::kRoom)
-    {
-        std::memcpy(gNameCache.text, text, length + 1);
-        gNameCache.object = object;
-        gNameCache.table = gStringTable;
-        gNameCache.generation = gNameGeneration;
-    }
+        gNameCache.Fill(text, length, object);
     return ResolveRest(object, text);
+}
+} // namespace
+
+CObjectBase* LookupObject(const char* text)
+{
+    if (!text || !*text)
+        return nullptr;
+    if (IsDigit(text[0]))
+        return LookupIdText(text);
+    // Only plain names are remembered (never a path, never an id).
+    if (gNameCache.Valid())
+        if (CObjectBase* object = gNameCache.FindLast(text))
+            return object;
+    return LookupNameText(text);
 }

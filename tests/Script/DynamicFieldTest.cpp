@@ -1,5 +1,6 @@
 // Dynamic fields and the field gates: set, replace, remove, indexed names, copies, locked and hidden.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,40 @@ TEST(DynamicFieldTest, manyFieldsShareBucketsAndKeepTheirValues)
         const std::string expected = i % 3 == 0 ? "" : std::to_string(i * 7);
         EXPECT_EQ(object.GetFieldText(Name(("f" + std::to_string(i)).c_str()), nullptr), expected) << i;
     }
+}
+
+// A replaced value reuses the field's buffer when it fits: each step must read back exactly the
+// text stored, never bytes of an earlier, longer one.
+TEST(DynamicFieldTest, replacedValuesReadBackExactlyWhateverTheirLengths)
+{
+    const std::string big(1000, 'b');
+    const std::string larger(1500, 'l');
+    const std::vector<std::string> steps = {
+        "a", "abcdefghijklmnopqrstuvwxyz", "xy", "", "restored", big, "tiny", big, larger, "12", "123", "9"};
+    CObjectBase object;
+    const char* name = Name("reused");
+    for (const std::string& text : steps)
+    {
+        object.SetFieldText(name, nullptr, text.c_str());
+        EXPECT_EQ(object.GetFieldText(name, nullptr), text) << "after storing " << text.size() << " bytes";
+        EXPECT_EQ(object.GetDynamicFields()->Count(), text.empty() ? 0u : 1u);
+    }
+}
+
+TEST(DynamicFieldTest, aValueTakenFromTheFieldsOwnTextIsStoredWhole)
+{
+    CObjectBase object;
+    const char* name = Name("own");
+    object.SetFieldText(name, nullptr, "prefix-and-rest");
+    object.SetFieldText(name, nullptr, object.GetFieldText(name, nullptr) + 7); // a later part of itself
+    EXPECT_STREQ(object.GetFieldText(name, nullptr), "and-rest");
+    const std::string big = std::string(600, 'p') + "tail";
+    object.SetFieldText(name, nullptr, big.c_str());
+    object.SetFieldText(name, nullptr, object.GetFieldText(name, nullptr) + 600); // small part of a big buffer
+    EXPECT_STREQ(object.GetFieldText(name, nullptr), "tail");
+    CObjectBase copy;
+    copy.CopyFieldsFrom(&object);
+    EXPECT_STREQ(copy.GetFieldText(name, nullptr), "tail");
 }
 
 TEST(DynamicFieldTest, copyFieldsFromReplacesTheDictionaryWithCopies)

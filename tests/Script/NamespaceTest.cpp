@@ -96,6 +96,30 @@ TEST_F(NamespaceTest, lookupTablesHoldEachVisibleNameOnceAndAreSizedOneAndAHalfT
     EXPECT_EQ(entries[0]->m_namespace, derived) << "the nearest definition of a wins";
 }
 
+// Tables built before a link must not hide what the new parent (or a later grandparent) holds.
+TEST_F(NamespaceTest, linkingAfterALookupShowsTheNewAncestorsEntries)
+{
+    CNamespace* child = Con::findNamespace("LateChild");
+    CNamespace* parent = Con::findNamespace("LateParent");
+    CNamespace* grandparent = Con::findNamespace("LateGrandparent");
+    child->DefineCallback(Name("own"), ReturnsDerived, "", 0, 0);
+    parent->DefineCallback(Name("inherited"), ReturnsBase, "", 0, 0);
+    grandparent->DefineCallback(Name("distant"), ReturnsPackageA, "", 0, 0);
+    ASSERT_EQ(CallIn(child, "own"), "derived");
+    ASSERT_EQ(CallIn(child, "inherited"), "<none>");
+    ASSERT_TRUE(child->SetParent(parent));
+    EXPECT_EQ(CallIn(child, "inherited"), "base");
+    EXPECT_EQ(CallIn(child, "distant"), "<none>");
+    ASSERT_TRUE(parent->SetParent(grandparent));
+    EXPECT_EQ(CallIn(child, "distant"), "packageA");
+    EXPECT_EQ(CallIn(parent, "distant"), "packageA");
+    // Linking again to the same parent keeps the tables: nothing became visible.
+    CNamespaceEntry** table = child->m_lookupTable;
+    ASSERT_TRUE(child->SetParent(parent));
+    EXPECT_EQ(CallIn(child, "inherited"), "base");
+    EXPECT_EQ(child->m_lookupTable, table);
+}
+
 TEST_F(NamespaceTest, collectedEntriesAreSortedWithoutRegardToCase)
 {
     CNamespace* ns = Con::findNamespace("SortedNs");

@@ -1,5 +1,6 @@
 // Object registry: ids, the name dictionaries, lookup by id, name and path, renaming and id changes.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,33 @@ TEST_F(ObjectRegistryTest, aRepeatedLookupFollowsRenamesNewerObjectsAndDeletion)
     EXPECT_EQ(LookupObject("Elsewhere"), newer);
     newer->DeleteObject();
     EXPECT_EQ(LookupObject("Elsewhere"), nullptr);
+}
+
+// Lookups that alternate between more names than are remembered, with changes in between.
+TEST_F(ObjectRegistryTest, alternatingLookupsOfManyNamesStayExact)
+{
+    const char* names[] = {"Alt0", "Alt1", "Alt2", "Alt3", "Alt4", "Alt5"};
+    std::vector<CObjectBase*> objects;
+    for (const char* name : names)
+        objects.push_back(Make(name));
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < objects.size(); ++i)
+        {
+            EXPECT_EQ(LookupObject(names[i]), objects[i]) << names[i];
+            EXPECT_EQ(LookupObject(names[(i + 3) % objects.size()]), objects[(i + 3) % objects.size()]);
+        }
+    EXPECT_EQ(LookupObject("ALT1"), objects[1]);
+    objects[1]->AssignName("Moved");
+    objects[2]->DeleteObject();
+    EXPECT_EQ(LookupObject("Alt1"), nullptr);
+    EXPECT_EQ(LookupObject("ALT1"), nullptr);
+    EXPECT_EQ(LookupObject("Moved"), objects[1]);
+    EXPECT_EQ(LookupObject("Alt2"), nullptr);
+    EXPECT_EQ(LookupObject("Alt3"), objects[3]);
+    // Ids as text take their own path and are never confused with a remembered name.
+    const std::string id = std::to_string(objects[3]->GetId());
+    EXPECT_EQ(LookupObject(id.c_str()), objects[3]);
+    EXPECT_EQ(LookupObject((id + "/Alt0").c_str()), nullptr);
 }
 
 TEST_F(ObjectRegistryTest, renamingAnObjectThatIsNotAddedChangesNoDictionary)
