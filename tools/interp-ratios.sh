@@ -1,0 +1,22 @@
+#!/bin/bash
+# Runs the interpreter benchmark and prints each workload's time as a ratio to Lua 5.4 (and to
+# Tcl 8.6): the fastest CPU time of several repetitions of each, so that a busy machine disturbs
+# the figures as little as possible (the repetitions of all workloads are interleaved).
+#   tools/interp-ratios.sh [bench_Interp program] [repetitions]
+set -euo pipefail
+bin=${1:-build/release/bench/bench_Interp}
+repetitions=${2:-5}
+"$bin" --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true --benchmark_format=csv 2>/dev/null | python3 -c '
+import csv, sys
+best = {}
+for row in csv.reader(sys.stdin):
+    if len(row) < 4 or "/" not in row[0] or row[0].endswith(("_mean", "_median", "_stddev", "_cv")):
+        continue
+    name, cpu = row[0].strip("\""), float(row[3])  # in the unit of the benchmark: ms
+    best[name] = min(best.get(name, cpu), cpu)
+print("workload    script ms   lua ms   tcl ms   /lua   /tcl")
+for work in ("fib24", "floatLoop", "concat", "methods", "fields"):
+    s, l, t = (best.get(f"{engine}/{work}", 0) for engine in ("Script", "Lua", "Tcl"))
+    if s and l and t:
+        print(f"{work:10} {s:10.2f} {l:8.2f} {t:8.2f} {s / l:6.2f} {s / t:6.2f}")
+'
