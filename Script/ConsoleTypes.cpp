@@ -542,15 +542,4 @@ RHXi32 readInt(const char* text)
         return INT_MIN;
     return static_cast<RHXi32>(value);
 }
-
-RHXi32 truncToInt(RHXf64 value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return INT_MAX;
-    if (value <= -2147483648.0)
-        return INT_MIN;
-    return static_cast<RHXi32>(value);
-}
 } // namespace Con

@@ -83,6 +83,17 @@ RHXf64 readNumber(const char* text);
 // Decimal integer reading (leading spaces, a sign, digits); 0 when there is none; values beyond
 // 32 bits are clamped.
 RHXi32 readInt(const char* text);
-// Truncation toward zero, clamped to the 32-bit range (NaN gives 0).
-RHXi32 truncToInt(RHXf64 value);
+// Truncation toward zero, clamped to the 32-bit range (NaN gives 0). Inline: every number stored
+// into a script variable takes it.
+inline RHXi32 truncToInt(RHXf64 value)
+{
+    constexpr RHXf64 kIntLimit = 2147483648.0; // 2^31: the first value beyond the 32-bit range
+    if (value > -kIntLimit && value < kIntLimit - 1.0)
+        return static_cast<RHXi32>(value);
+    if (value >= kIntLimit - 1.0)
+        return 2147483647;
+    if (value <= -kIntLimit)
+        return -2147483647 - 1;
+    return 0; // NaN: every comparison is false
+}
 } // namespace Con

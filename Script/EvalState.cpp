@@ -15,51 +15,36 @@ CScriptEvalState::~CScriptEvalState()
     Reset();
 }
 
-void CScriptEvalState::EnterFrame(const char* scopeName, CNamespace* scopeNamespace)
+void CScriptEvalState::EnterNewFrame(const char* scopeName, CNamespace* scopeNamespace)
 {
-    m_positions.PushBack({nullptr, 0});
-    if (!m_spareFrames.Empty())
-    {
-        CVariableDictionary* frame = m_spareFrames.Last();
-        m_spareFrames.PopBack();
-        frame->Reopen(scopeName, scopeNamespace);
-        m_frames.PushBack(frame);
-        return;
-    }
     void* memory = MEM_ALLOC(sizeof(CVariableDictionary));
-    m_frames.PushBack(new (memory) CVariableDictionary(this, scopeName, scopeNamespace));
+    m_topFrame = new (memory) CVariableDictionary(this, scopeName, scopeNamespace);
+    m_frames.PushBack({m_topFrame, {nullptr, 0}});
+    ++m_depth;
 }
 
-void CScriptEvalState::LeaveFrame()
+void CScriptEvalState::LeaveDeepFrame()
 {
-    if (m_frames.Empty())
-        return;
-    CVariableDictionary* frame = m_frames.Last();
+    // Frames beyond the spare limit are only kept while in use, so the top frame is the last one.
+    CVariableDictionary* frame = m_frames.Last().dictionary;
     m_frames.PopBack();
-    m_positions.PopBack();
-    if (m_spareFrames.Count() < kMaxSpareFrames)
-    {
-        // Emptied now, so the frame's values are gone when the call returns.
-        frame->Reopen(nullptr, nullptr);
-        m_spareFrames.PushBack(frame);
-        return;
-    }
+    --m_depth;
+    m_topFrame = m_frames[m_depth - 1].dictionary;
     frame->~CVariableDictionary();
     MemFree(frame);
 }
 
 void CScriptEvalState::Reset()
 {
-    while (!m_frames.Empty())
+    while (m_depth)
         LeaveFrame();
-    m_frames.Free();
-    m_positions.Free();
-    for (CVariableDictionary* frame : m_spareFrames)
+    for (FrameSlot& slot : m_frames)
     {
-        frame->~CVariableDictionary();
-        MemFree(frame);
+        slot.dictionary->~CVariableDictionary();
+        MemFree(slot.dictionary);
     }
-    m_spareFrames.Free();
+    m_frames.Free();
+    m_topFrame = nullptr;
     m_globalVars.Clear();
     m_thisObject = nullptr;
     m_currentVariable = nullptr;
@@ -68,8 +53,9 @@ void CScriptEvalState::Reset()
 std::string CScriptEvalState::BuildBacktrace() const
 {
     std::string text;
-    for (const CVariableDictionary* frame : m_frames)
+    for (RHXu32 i = 0; i < m_depth; ++i)
     {
+        const CVariableDictionary* frame = m_frames[i].dictionary;
         text += "->";
         if (frame->ScopeNamespace() && frame->ScopeNamespace()->m_name)
         {

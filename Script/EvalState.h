@@ -20,13 +20,37 @@ class CScriptEvalState
     CScriptEvalState& operator=(const CScriptEvalState&) = delete;
 
     // Pushes an empty frame dictionary for the function scopeName of scopeNamespace.
-    void EnterFrame(const char* scopeName, CNamespace* scopeNamespace);
+    void EnterFrame(const char* scopeName, CNamespace* scopeNamespace)
+    {
+        // Every call enters a frame: the common case reuses a frame emptied by an earlier call.
+        if (m_depth < m_frames.Count())
+        {
+            FrameSlot& slot = m_frames[m_depth++];
+            slot.dictionary->Reopen(scopeName, scopeNamespace);
+            slot.position = {nullptr, 0};
+            m_topFrame = slot.dictionary;
+            return;
+        }
+        EnterNewFrame(scopeName, scopeNamespace);
+    }
     // Pops and frees the top frame; nothing when there is none.
-    void LeaveFrame();
-    RHXu32 FrameCount() const { return m_frames.Count(); }
+    void LeaveFrame()
+    {
+        if (m_depth == 0)
+            return;
+        if (m_depth > kMaxSpareFrames)
+        {
+            LeaveDeepFrame();
+            return;
+        }
+        // Emptied now, so the frame's values are gone when the call returns; kept for the next call.
+        m_frames[--m_depth].dictionary->Reopen(nullptr, nullptr);
+        m_topFrame = m_depth ? m_frames[m_depth - 1].dictionary : nullptr;
+    }
+    RHXu32 FrameCount() const { return m_depth; }
     // The innermost frame, or null outside every script function.
-    CVariableDictionary* TopFrame() { return m_frames.Empty() ? nullptr : m_frames.Last(); }
-    CVariableDictionary* Frame(RHXu32 index) { return m_frames[index]; }
+    CVariableDictionary* TopFrame() { return m_topFrame; }
+    CVariableDictionary* Frame(RHXu32 index) { return m_frames[index].dictionary; }
     // Where a frame's function runs, for the debugger's stack listing: its unit and the position
     // of its latest line mark or call (null unit when not recorded). Index 0 is the outermost.
     struct FramePosition
@@ -34,12 +58,12 @@ class CScriptEvalState
         CCodeBlock* code;
         RHXu32 position;
     };
-    FramePosition GetFramePosition(RHXu32 index) const { return m_positions[index]; }
+    FramePosition GetFramePosition(RHXu32 index) const { return m_frames[index].position; }
     // Records the innermost frame's position; nothing when there is no frame.
     void SetTopFramePosition(CCodeBlock* code, RHXu32 position)
     {
-        if (!m_positions.Empty())
-            m_positions.Last() = {code, position};
+        if (m_depth)
+            m_frames[m_depth - 1].position = {code, position};
     }
     // Frees every frame and every global variable.
     void Reset();
@@ -52,14 +76,25 @@ class CScriptEvalState
     CVariableDictionary m_globalVars;
 
   private:
-    // Enough spare frames for the call depth of ordinary scripts; deeper ones allocate.
+    // Frames are kept for reuse up to this depth, enough for the call depth of ordinary scripts;
+    // deeper ones are allocated when entered and freed when left.
     static constexpr RHXu32 kMaxSpareFrames = 64;
 
-    CDynamicArray<CVariableDictionary*> m_frames;
-    // One entry per frame, kept alongside m_frames.
-    CDynamicArray<FramePosition> m_positions;
-    // Emptied frame dictionaries, reused by the next calls instead of allocating new ones.
-    CDynamicArray<CVariableDictionary*> m_spareFrames;
+    struct FrameSlot
+    {
+        CVariableDictionary* dictionary;
+        FramePosition position;
+    };
+
+    void EnterNewFrame(const char* scopeName, CNamespace* scopeNamespace);
+    void LeaveDeepFrame();
+
+    // The frames in use (the first m_depth, the top frame last), then the emptied ones kept for
+    // the next calls. Each dictionary is allocated on its own, so its address stays put.
+    CDynamicArray<FrameSlot> m_frames;
+    RHXu32 m_depth = 0;
+    // The dictionary of the innermost frame (every local variable is looked up in it), or null.
+    CVariableDictionary* m_topFrame = nullptr;
 };
 
 // The one evaluation state of the console.

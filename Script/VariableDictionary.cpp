@@ -20,33 +20,13 @@
 
 namespace
 {
-// The empty text every variable without a buffer points at; it is never written or freed.
-char gEmptyText[1] = "";
-
-// Text buffers up to this size stay with the entries an emptied call frame keeps for reuse; larger
-// ones are freed so that a frame that once held a long text does not keep it.
-constexpr RHXu32 kSpareBufferLimit = 64;
+// Text buffers up to this size stay with the entries an emptied call frame keeps for reuse (the
+// size a stored number keeps too); larger ones are freed so that a frame that once held a long
+// text does not keep it.
+constexpr RHXu32 kSpareBufferLimit = CVariableEntry::kKeptBufferLimit;
 
 // Dictionaries of up to this many buckets keep a mask of the buckets in use (one bit each).
 constexpr RHXu32 kMaskedBuckets = 64;
-
-// The number reading of a text: plain decimal integers (an optional "-" and up to 15 digits, the
-// whole text) are exact in a double, so they are read directly; anything else goes through the
-// console's number reading.
-RHXf64 ReadNumber(const char* text)
-{
-    const char* p = text;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    const char* digits = p;
-    RHXi64 value = 0;
-    while (*p >= '0' && *p <= '9' && p - digits < 15)
-        value = value * 10 + (*p++ - '0');
-    if (*p == 0 && p != digits)
-        return negative ? -static_cast<RHXf64>(value) : static_cast<RHXf64>(value);
-    return Con::readNumber(text);
-}
 
 int CompareVariableNames(const void* a, const void* b)
 {
@@ -54,6 +34,8 @@ int CompareVariableNames(const void* a, const void* b)
                       (*static_cast<CVariableEntry* const*>(b))->m_name);
 }
 } // namespace
+
+char CVariableEntry::sEmptyText[1] = "";
 
 const char* CVariableEntry::AsText() const
 {
@@ -70,41 +52,53 @@ const char* CVariableEntry::AsText() const
     }
 }
 
-void CVariableEntry::ReadPendingNumbers() const
+inline void CVariableEntry::ReadPendingNumbers() const
 {
-    const RHXf64 number = ReadNumber(m_stringValue);
+    // Plain decimal integers (an optional "-" and up to 15 digits, the whole text) are exact in a
+    // double, so they are read directly; anything else goes through the console's number reading.
+    const char* p = m_stringValue;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    const char* digits = p;
+    RHXi64 value = 0;
+    while (*p >= '0' && *p <= '9' && p - digits < 15)
+        value = value * 10 + (*p++ - '0');
+    RHXf64 number;
+    if (*p == 0 && p != digits)
+        number = negative ? -static_cast<RHXf64>(value) : static_cast<RHXf64>(value);
+    else
+        number = Con::readNumber(m_stringValue);
     m_floatValue = static_cast<RHXf32>(number);
     m_intValue = Con::truncToInt(number);
     m_numbersPending = false;
 }
 
-RHXi32 CVariableEntry::AsInt() const
+RHXi32 CVariableEntry::ReadInt() const
 {
     if (IsBound())
         return Con::readInt(AsText());
-    if (m_numbersPending)
-        ReadPendingNumbers();
+    ReadPendingNumbers();
     return m_intValue;
 }
 
-RHXf32 CVariableEntry::AsFloat() const
+RHXf32 CVariableEntry::ReadFloat() const
 {
     if (IsBound())
         return static_cast<RHXf32>(Con::readNumber(AsText()));
-    if (m_numbersPending)
-        ReadPendingNumbers();
+    ReadPendingNumbers();
     return m_floatValue;
 }
 
 void CVariableEntry::FreeString()
 {
-    if (m_stringValue != gEmptyText)
+    if (m_stringValue != sEmptyText)
         MemFree(m_stringValue);
-    m_stringValue = gEmptyText;
+    m_stringValue = sEmptyText;
     m_bufferSize = 0;
 }
 
-void CVariableEntry::SetText(const char* text)
+void CVariableEntry::StoreText(const char* text)
 {
     if (!text)
         text = "";
@@ -127,37 +121,18 @@ void CVariableEntry::SetText(const char* text)
     std::memcpy(m_stringValue, text, length + 1);
 }
 
-void CVariableEntry::SetInt(RHXi32 value)
+void CVariableEntry::SetBoundInt(RHXi32 value)
 {
-    if (IsBound())
-    {
-        char text[16];
-        FormatString(text, sizeof text, "%d", value);
-        SetText(text);
-        return;
-    }
-    m_numbersPending = false;
-    m_intValue = value;
-    // The float reading takes the bits as unsigned: -1 becomes 4294967295.0.
-    m_floatValue = static_cast<RHXf32>(static_cast<RHXu32>(value));
-    FreeString();
-    m_type = kVariableInt;
+    char text[16];
+    FormatString(text, sizeof text, "%d", value);
+    StoreText(text);
 }
 
-void CVariableEntry::SetFloat(RHXf32 value)
+void CVariableEntry::SetBoundFloat(RHXf32 value)
 {
-    if (IsBound())
-    {
-        char text[32];
-        FormatString(text, sizeof text, "%g", static_cast<double>(value));
-        SetText(text);
-        return;
-    }
-    m_numbersPending = false;
-    m_floatValue = value;
-    m_intValue = Con::truncToInt(value);
-    FreeString();
-    m_type = kVariableFloat;
+    char text[32];
+    FormatString(text, sizeof text, "%g", static_cast<double>(value));
+    StoreText(text);
 }
 
 CVariableDictionary::CVariableDictionary(CScriptEvalState* state, const char* scopeName, CNamespace* scopeNamespace)
@@ -180,50 +155,39 @@ CVariableDictionary::~CVariableDictionary()
     MemFree(m_buckets);
 }
 
-void CVariableDictionary::Reopen(const char* scopeName, CNamespace* scopeNamespace)
+void CVariableDictionary::SpareBucket(RHXu32 bucket, CVariableEntry* current)
 {
-    // Moves the entries of bucket i to the spare list.
-    auto spareBucket = [this](RHXu32 i)
+    CVariableEntry* e = m_buckets[bucket];
+    m_buckets[bucket] = nullptr;
+    while (e)
     {
-        CVariableEntry* e = m_buckets[i];
-        while (e)
-        {
-            CVariableEntry* next = e->m_next;
-            if (m_state && m_state->m_currentVariable == e)
-                m_state->m_currentVariable = nullptr;
-            RecentSlot& slot = m_recent[RecentSlotOf(e->m_name)];
-            if (slot.entry == e)
-                slot = RecentSlot{nullptr, nullptr};
-            if (e->m_bufferSize > kSpareBufferLimit)
-                e->FreeString();
-            e->m_next = m_spareEntries;
-            m_spareEntries = e;
-            e = next;
-        }
-        m_buckets[i] = nullptr;
-    };
-    if (m_entryCount)
-    {
-        if (m_bucketCount <= kMaskedBuckets)
-        {
-            for (RHXu64 mask = m_usedBuckets; mask; mask &= mask - 1)
-                spareBucket(static_cast<RHXu32>(__builtin_ctzll(mask)));
-        }
-        else
-        {
-            for (RHXu32 i = 0; i < m_bucketCount; ++i)
-                spareBucket(i);
-        }
-        m_entryCount = 0;
+        CVariableEntry* next = e->m_next;
+        if (e == current)
+            m_state->m_currentVariable = nullptr;
+        // Every entry leaves, so whichever of them a slot holds, the slot is emptied.
+        m_recent[RecentSlotOf(e->m_name)] = RecentSlot{nullptr, nullptr};
+        if (e->m_bufferSize > kSpareBufferLimit)
+            e->FreeString();
+        e->m_next = m_spareEntries;
+        m_spareEntries = e;
+        e = next;
     }
-    m_usedBuckets = 0;
-    m_scopeName = scopeName;
-    m_scopeNamespace = scopeNamespace;
 }
 
-RHXu32 CVariableDictionary::BucketOf(const char* name) const
+void CVariableDictionary::SpareEntries()
 {
-    return static_cast<RHXu32>((reinterpret_cast<std::uintptr_t>(name) / 4) % m_bucketCount);
+    CVariableEntry* const current = m_state ? m_state->m_currentVariable : nullptr;
+    if (m_bucketCount <= kMaskedBuckets)
+    {
+        for (RHXu64 mask = m_usedBuckets; mask; mask &= mask - 1)
+            SpareBucket(static_cast<RHXu32>(__builtin_ctzll(mask)), current);
+    }
+    else
+    {
+        for (RHXu32 i = 0; i < m_bucketCount; ++i)
+            SpareBucket(i, current);
+    }
+    m_entryCount = 0;
 }
 
 void CVariableDictionary::ForgetRecent()
@@ -232,24 +196,36 @@ void CVariableDictionary::ForgetRecent()
         slot = RecentSlot{nullptr, nullptr};
 }
 
-CVariableEntry* CVariableDictionary::Find(const char* name) const
+CVariableEntry* CVariableDictionary::FindInBucket(const char* name) const
 {
-    RecentSlot& slot = m_recent[RecentSlotOf(name)];
-    if (slot.name == name && name)
-        return slot.entry;
+    if (!m_entryCount)
+        return nullptr;
     for (CVariableEntry* e = m_buckets[BucketOf(name)]; e; e = e->m_next)
         if (e->m_name == name)
         {
-            slot = RecentSlot{name, e};
+            m_recent[RecentSlotOf(name)] = RecentSlot{name, e};
             return e;
         }
     return nullptr;
 }
 
-CVariableEntry* CVariableDictionary::FindOrAdd(const char* name)
+CVariableEntry* CVariableDictionary::NewEntry(const char* name)
 {
-    if (CVariableEntry* e = Find(name))
-        return e;
+    auto* e = static_cast<CVariableEntry*>(MEM_ALLOC(sizeof(CVariableEntry)));
+    *e = CVariableEntry{name, nullptr, kVariableString, CVariableEntry::sEmptyText, 0, 0.0f, 0, nullptr, false};
+    return e;
+}
+
+CVariableEntry* CVariableDictionary::AddIfMissing(const char* name)
+{
+    const RHXu32 bucket = BucketOf(name);
+    if (m_entryCount)
+        for (CVariableEntry* e = m_buckets[bucket]; e; e = e->m_next)
+            if (e->m_name == name)
+            {
+                m_recent[RecentSlotOf(name)] = RecentSlot{name, e};
+                return e;
+            }
     CVariableEntry* e = m_spareEntries;
     if (e)
     {
@@ -262,11 +238,7 @@ CVariableEntry* CVariableDictionary::FindOrAdd(const char* name)
             buffer[0] = 0;
     }
     else
-    {
-        e = static_cast<CVariableEntry*>(MEM_ALLOC(sizeof(CVariableEntry)));
-        *e = CVariableEntry{name, nullptr, kVariableString, gEmptyText, 0, 0.0f, 0, nullptr, false};
-    }
-    const RHXu32 bucket = BucketOf(name);
+        e = NewEntry(name);
     e->m_next = m_buckets[bucket];
     m_buckets[bucket] = e;
     if (bucket < kMaskedBuckets)
@@ -288,7 +260,7 @@ void CVariableDictionary::Rehash(RHXu32 newCount)
         while (e)
         {
             CVariableEntry* next = e->m_next;
-            const RHXu32 bucket = static_cast<RHXu32>((reinterpret_cast<std::uintptr_t>(e->m_name) / 4) % newCount);
+            const RHXu32 bucket = BucketOf(e->m_name, newCount);
             e->m_next = buckets[bucket];
             buckets[bucket] = e;
             e = next;

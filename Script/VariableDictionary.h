@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Common/Types.h"
+#include "Script/ConsoleTypes.h"
 
 class CNamespace;
 class CScriptEvalState;
@@ -15,6 +16,8 @@ constexpr RHXi32 kVariableFloat = -2;
 constexpr RHXi32 kVariableInt = -3;
 
 // One variable. The text value lives in a heap buffer of its own, or is the shared empty text.
+// The conversions of unbound variables are inline: the interpreter runs them for every argument,
+// load and store, and the bound ones (native storage through a console type) take the calls below.
 struct CVariableEntry
 {
     const char* m_name; // interned, with its "$" or "%"
@@ -29,22 +32,130 @@ struct CVariableEntry
     // as numbers); set by SetText, cleared once m_intValue and m_floatValue hold them.
     mutable bool m_numbersPending;
 
+    // The empty text every variable without a buffer points at; it is never written or freed.
+    static char sEmptyText[1];
+    // A number stored into a variable keeps a text buffer up to this size for the next text (a
+    // loop counter set from "0" and then counted, a local of a frame kept for reuse); larger
+    // ones are freed.
+    static constexpr RHXu32 kKeptBufferLimit = 64;
+
     bool IsBound() const { return m_type >= 0; }
     // The value as text; bound variables through their console type (valid until the next
     // conversion). Never null.
     const char* AsText() const;
-    RHXi32 AsInt() const;
-    RHXf32 AsFloat() const;
+    RHXi32 AsInt() const
+    {
+        if (m_type < 0 && !m_numbersPending)
+            return m_intValue;
+        return ReadInt();
+    }
+    RHXf32 AsFloat() const
+    {
+        if (m_type < 0 && !m_numbersPending)
+            return m_floatValue;
+        return ReadFloat();
+    }
     // Sets the value; a text also sets the number readings. Removal of an emptied global is the
     // dictionary's (CVariableDictionary::SetEntryText): here an empty text is just stored.
-    void SetText(const char* text);
-    void SetInt(RHXi32 value);
-    void SetFloat(RHXf32 value);
+    void SetText(const char* text)
+    {
+        if (!text || IsBound() || !CopyShortText(text))
+            StoreText(text);
+    }
+    void SetInt(RHXi32 value)
+    {
+        if (IsBound())
+        {
+            SetBoundInt(value);
+            return;
+        }
+        m_numbersPending = false;
+        m_intValue = value;
+        // The float reading takes the bits as unsigned: -1 becomes 4294967295.0.
+        m_floatValue = static_cast<RHXf32>(static_cast<RHXu32>(value));
+        if (m_bufferSize > kKeptBufferLimit)
+            FreeString();
+        m_type = kVariableInt;
+    }
+    void SetFloat(RHXf32 value)
+    {
+        if (IsBound())
+        {
+            SetBoundFloat(value);
+            return;
+        }
+        m_numbersPending = false;
+        m_floatValue = value;
+        m_intValue = Con::truncToInt(value);
+        if (m_bufferSize > kKeptBufferLimit)
+            FreeString();
+        m_type = kVariableFloat;
+    }
 
     void FreeString();
 
   private:
+    // Texts up to this length are copied here, when they fit the buffer; longer ones are measured
+    // and copied whole.
+    static constexpr RHXu32 kShortText = 16;
+    // Integer texts of up to this many digits fit 32 bits, so their readings are exact.
+    static constexpr RHXu32 kExactDigits = 9;
+
+    // Copies a short text into the buffer when it fits (false: nothing is decided, the caller
+    // stores it the long way). A plain decimal integer ("-" and up to 9 digits) gets its number
+    // readings at once; they are the ones the console's number reading would give.
+    bool CopyShortText(const char* text)
+    {
+        char* const buffer = m_stringValue;
+        const RHXu32 limit = m_bufferSize < kShortText ? m_bufferSize : kShortText;
+        const bool negative = text[0] == '-';
+        RHXu32 i = 0;
+        if (negative)
+        {
+            if (limit == 0)
+                return false;
+            buffer[i++] = '-';
+        }
+        RHXu32 value = 0;
+        for (; i < limit; ++i)
+        {
+            const char c = text[i];
+            buffer[i] = c;
+            if (c < '0' || c > '9')
+                break;
+            value = value * 10 + static_cast<RHXu32>(c - '0');
+        }
+        if (i < limit && text[i] == 0)
+        {
+            const RHXu32 digits = i - (negative ? 1 : 0);
+            m_type = kVariableString;
+            m_numbersPending = digits == 0 || digits > kExactDigits;
+            if (!m_numbersPending)
+            {
+                m_intValue = negative ? -static_cast<RHXi32>(value) : static_cast<RHXi32>(value);
+                m_floatValue = negative ? -static_cast<RHXf32>(value) : static_cast<RHXf32>(value);
+            }
+            return true;
+        }
+        for (; i < limit; ++i)
+        {
+            const char c = text[i];
+            buffer[i] = c;
+            if (c == 0)
+            {
+                m_type = kVariableString;
+                m_numbersPending = true;
+                return true;
+            }
+        }
+        return false;
+    }
+    RHXi32 ReadInt() const;
+    RHXf32 ReadFloat() const;
     void ReadPendingNumbers() const;
+    void StoreText(const char* text);
+    void SetBoundInt(RHXi32 value);
+    void SetBoundFloat(RHXf32 value);
 };
 
 class CVariableDictionary
@@ -58,10 +169,29 @@ class CVariableDictionary
     CVariableDictionary(const CVariableDictionary&) = delete;
     CVariableDictionary& operator=(const CVariableDictionary&) = delete;
 
-    CVariableEntry* Find(const char* name) const;
-    CVariableEntry* FindOrAdd(const char* name);
+    CVariableEntry* Find(const char* name) const
+    {
+        const RecentSlot& slot = m_recent[RecentSlotOf(name)];
+        if (slot.name == name && name)
+            return slot.entry;
+        return FindInBucket(name);
+    }
+    CVariableEntry* FindOrAdd(const char* name)
+    {
+        const RecentSlot& slot = m_recent[RecentSlotOf(name)];
+        if (slot.name == name && name)
+            return slot.entry;
+        return AddIfMissing(name);
+    }
     // Empties the dictionary for a new call frame of scopeName; the entries are kept for reuse.
-    void Reopen(const char* scopeName, CNamespace* scopeNamespace);
+    void Reopen(const char* scopeName, CNamespace* scopeNamespace)
+    {
+        if (m_entryCount)
+            SpareEntries();
+        m_usedBuckets = 0;
+        m_scopeName = scopeName;
+        m_scopeNamespace = scopeNamespace;
+    }
     // Unlinks and frees the entry.
     void Remove(CVariableEntry* entry);
     bool RemoveByName(const char* name);
@@ -113,8 +243,23 @@ class CVariableDictionary
         return static_cast<RHXu32>((reinterpret_cast<std::uintptr_t>(name) >> 3) & (kRecentSlots - 1));
     }
     void ForgetRecent();
+    CVariableEntry* FindInBucket(const char* name) const;
+    CVariableEntry* AddIfMissing(const char* name);
+    // Moves every entry to the spare list.
+    void SpareEntries();
+    void SpareBucket(RHXu32 bucket, CVariableEntry* current);
+    [[gnu::noinline]] static CVariableEntry* NewEntry(const char* name);
 
-    RHXu32 BucketOf(const char* name) const;
+    // The bucket of a name is its address / 4 modulo the bucket count; the count of a new
+    // dictionary is spelled out so that the common case is a multiplication, not a division.
+    static RHXu32 BucketOf(const char* name, RHXu32 bucketCount)
+    {
+        const auto key = reinterpret_cast<std::uintptr_t>(name) / 4;
+        if (bucketCount == kInitialBuckets)
+            return static_cast<RHXu32>(key % kInitialBuckets);
+        return static_cast<RHXu32>(key % bucketCount);
+    }
+    RHXu32 BucketOf(const char* name) const { return BucketOf(name, m_bucketCount); }
     void Rehash(RHXu32 newCount);
 
     RHXu32 m_bucketCount = kInitialBuckets;

@@ -2,6 +2,8 @@
 // rehashing, bound variables, export, deletion, completion and backtraces.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "Common/StringTable.h"
@@ -59,6 +61,79 @@ TEST_F(VariableDictionaryTest, integerAndFloatValuesReadBackAsTextAndTakeTheOthe
     EXPECT_EQ(e->AsInt(), 2);
     e->SetFloat(1e20f);
     EXPECT_EQ(e->AsInt(), 2147483647) << "out-of-range floats are clamped, not undefined";
+}
+
+// Short texts are copied and, when they are plain integers, read as numbers at once; the readings
+// must be the ones of the console's number reading, whichever way the text was stored.
+TEST_F(VariableDictionaryTest, everyTextReadsAsTheConsoleNumberReadingGives)
+{
+    const char* const texts[] = {"0", "7", "-0", "007", "42", "-42", "999999999", "-999999999", "1000000000",
+                                 "2147483647", "2147483648", "-2147483649", "99999999999", "12.5", "-3.75", "1e3",
+                                 "-", "", "+5", "  12", "3x", "12a", "-a", "0x10", "abc", "123456789012345",
+                                 "1234567890123456", "-12345678901234567890"};
+    CVariableDictionary dict(&gEvalState);
+    CVariableEntry* fresh = dict.FindOrAdd(Name("%fresh"));
+    CVariableEntry* reused = dict.FindOrAdd(Name("%reused"));
+    reused->SetText("a text that leaves a buffer of 48 bytes ......");
+    for (const char* text : texts)
+    {
+        for (CVariableEntry* e : {fresh, reused})
+        {
+            e->FreeString(); // the fresh entry stores into no buffer, the reused one into its own
+            if (e == reused)
+                e->SetText("a text that leaves a buffer of 48 bytes ......");
+            e->SetText(text);
+            const RHXf64 number = Con::readNumber(text);
+            EXPECT_STREQ(e->AsText(), text);
+            EXPECT_EQ(e->m_type, kVariableString) << text;
+            EXPECT_EQ(e->AsInt(), Con::truncToInt(number)) << text;
+            const RHXf32 reading = e->AsFloat();
+            EXPECT_EQ(reading, static_cast<RHXf32>(number)) << text;
+            EXPECT_EQ(std::signbit(reading), std::signbit(number)) << text << ": the sign of -0 is kept";
+        }
+    }
+}
+
+TEST_F(VariableDictionaryTest, aNumberStoredOverATextReadsAsTheNumberAndTheNextTextReadsAsItself)
+{
+    CVariableDictionary dict(&gEvalState);
+    CVariableEntry* e = dict.FindOrAdd(Name("%counter"));
+    e->SetText("abc");
+    e->SetInt(5);
+    EXPECT_STREQ(e->AsText(), "5");
+    EXPECT_EQ(e->AsFloat(), 5.0f);
+    e->SetText("17");
+    EXPECT_STREQ(e->AsText(), "17");
+    EXPECT_EQ(e->AsInt(), 17);
+    e->SetFloat(-2.5f);
+    EXPECT_STREQ(e->AsText(), "-2.5");
+    EXPECT_EQ(e->AsInt(), -2);
+    e->SetText("x");
+    EXPECT_STREQ(e->AsText(), "x");
+    EXPECT_EQ(e->AsInt(), 0);
+}
+
+TEST(TruncToIntTest, truncatesTowardZeroAndClampsTheRest)
+{
+    const struct
+    {
+        RHXf64 value;
+        RHXi32 expected;
+    } cases[] = {{0.0, 0},
+                 {-0.9, 0},
+                 {2.9, 2},
+                 {-2.9, -2},
+                 {2147483646.9, 2147483646},
+                 {2147483647.0, 2147483647},
+                 {1e30, 2147483647},
+                 {std::numeric_limits<RHXf64>::infinity(), 2147483647},
+                 {-2147483647.9, -2147483647},
+                 {-2147483648.0, std::numeric_limits<RHXi32>::min()},
+                 {-1e30, std::numeric_limits<RHXi32>::min()},
+                 {-std::numeric_limits<RHXf64>::infinity(), std::numeric_limits<RHXi32>::min()},
+                 {std::numeric_limits<RHXf64>::quiet_NaN(), 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Con::truncToInt(c.value), c.expected) << c.value;
 }
 
 TEST_F(VariableDictionaryTest, theTextBufferGrowsInStepsOfSixteen)
@@ -224,5 +299,37 @@ TEST_F(VariableDictionaryTest, framesStackWithTheirScopesAndFreeTheirLocals)
     gEvalState.LeaveFrame();
     gEvalState.LeaveFrame();
     EXPECT_EQ(gEvalState.TopFrame(), nullptr);
+}
+
+// Frames are kept for reuse up to a depth and allocated beyond it; either way a frame entered
+// again starts empty, and the selected variable does not outlive its frame.
+TEST_F(VariableDictionaryTest, deepFramesKeepTheirOwnLocalsAndStartEmptyWhenEnteredAgain)
+{
+    constexpr int kDepth = 150; // well beyond the frames kept for reuse
+    const char* local = Name("%depth");
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int i = 0; i < kDepth; ++i)
+        {
+            gEvalState.EnterFrame(Name("deepFunction"), nullptr);
+            CVariableDictionary* frame = gEvalState.TopFrame();
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(frame->Find(local), nullptr) << "frame " << i << " round " << round;
+            frame->FindOrAdd(local)->SetInt(i);
+            gEvalState.SetTopFramePosition(nullptr, static_cast<RHXu32>(i));
+        }
+        EXPECT_EQ(gEvalState.FrameCount(), static_cast<RHXu32>(kDepth));
+        for (int i = kDepth - 1; i >= 0; --i)
+        {
+            ASSERT_EQ(gEvalState.FrameCount(), static_cast<RHXu32>(i + 1));
+            EXPECT_EQ(gEvalState.TopFrame(), gEvalState.Frame(static_cast<RHXu32>(i)));
+            EXPECT_EQ(gEvalState.TopFrame()->Find(local)->AsInt(), i);
+            EXPECT_EQ(gEvalState.GetFramePosition(static_cast<RHXu32>(i)).position, static_cast<RHXu32>(i));
+            gEvalState.m_currentVariable = gEvalState.TopFrame()->Find(local);
+            gEvalState.LeaveFrame();
+            EXPECT_EQ(gEvalState.m_currentVariable, nullptr) << "frame " << i;
+        }
+        EXPECT_EQ(gEvalState.TopFrame(), nullptr);
+    }
 }
 } // namespace
