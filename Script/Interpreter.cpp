@@ -84,39 +84,11 @@ inline void PushInt(RHXu32 value)
     __builtin_unreachable();
 }
 
-inline RHXu32 PopInt()
-{
-    if (gIntTop == 0)
-        Interpreter::Overflow("integer stack (underflow)");
-    return gIntStack[gIntTop--];
-}
-
-inline RHXu32& TopInt()
-{
-    if (gIntTop == 0)
-        Interpreter::Overflow("integer stack (underflow)");
-    return gIntStack[gIntTop];
-}
-
 inline void PushFloat(RHXf64 value)
 {
     if (gFloatTop + 1 >= Interpreter::kValueStackSize)
         Interpreter::Overflow("float stack");
     gFloatStack[++gFloatTop] = value;
-}
-
-inline RHXf64 PopFloat()
-{
-    if (gFloatTop == 0)
-        Interpreter::Overflow("float stack (underflow)");
-    return gFloatStack[gFloatTop--];
-}
-
-inline RHXf64& TopFloat()
-{
-    if (gFloatTop == 0)
-        Interpreter::Overflow("float stack (underflow)");
-    return gFloatStack[gFloatTop];
 }
 
 // "%d" without the formatting machinery; returns the length. out holds at least 12 bytes.
@@ -697,6 +669,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     // They stay valid for the whole execution: a frame's entries leave it only when it ends.
     CVariableEntry* slots[kMaxLocalSlots + 1];
     RHXu32 slotCount = 0;
+    if (m_localSlots.size() != m_codeSize)
+        BuildLocalSlots();
     const RHXu8* slotOf = m_localSlots.data();
 
     try
