@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,48 @@ int FormatStringV(char* buffer, std::size_t size, const char* format, va_list ar
     if (length < 0 && size > 0)
         buffer[0] = '\0';
     return length;
+}
+
+RHXu32 FormatDecimal(char* out, RHXi32 value)
+{
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    // Digits are written backwards from the middle of the room, so that a fixed-size copy of the
+    // 12 bytes from the first character never reads outside it.
+    char room[24];
+    char* const end = room + 12;
+    char* p = end;
+    RHXu32 magnitude = value < 0 ? 0u - static_cast<RHXu32>(value) : static_cast<RHXu32>(value);
+    while (magnitude >= 100)
+    {
+        const RHXu32 pair = magnitude % 100;
+        magnitude /= 100;
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * pair, 2);
+    }
+    if (magnitude >= 10)
+    {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * magnitude, 2);
+    }
+    else
+        *--p = static_cast<char>('0' + magnitude);
+    if (value < 0)
+        *--p = '-';
+    const RHXu32 length = static_cast<RHXu32>(end - p);
+    std::memcpy(out, p, 12);
+    out[length] = 0;
+    return length;
+}
+
+RHXu32 FormatGeneral(char* out, RHXf64 value)
+{
+    if (value > -1e6 && value < 1e6 && value == static_cast<RHXf64>(static_cast<RHXi32>(value)) &&
+        !(value == 0.0 && std::signbit(value)))
+        return FormatDecimal(out, static_cast<RHXi32>(value));
+    const int length = FormatString(out, kNumberTextRoom, "%g", value);
+    return length > 0 ? static_cast<RHXu32>(length) : 0;
 }
 
 int FormatString(char* buffer, std::size_t size, const char* format, ...)

@@ -16,6 +16,14 @@ constexpr int kScanStringMaxOutputs = 20;
 int FormatString(char* buffer, std::size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 int FormatStringV(char* buffer, std::size_t size, const char* format, va_list args);
 
+// The room FormatDecimal and FormatGeneral need, terminator included.
+constexpr std::size_t kNumberTextRoom = 32;
+// "%d" of value without the formatter; out holds kNumberTextRoom bytes. Returns the length.
+RHXu32 FormatDecimal(char* out, RHXi32 value);
+// "%g" of value; whole numbers of magnitude below a million (which "%g" prints as their digits)
+// take the FormatDecimal path. out holds kNumberTextRoom bytes. Returns the length.
+RHXu32 FormatGeneral(char* out, RHXf64 value);
+
 // Formats into one shared 4096-byte buffer and returns it; valid until the next call. Main thread.
 const char* FormatTemp(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

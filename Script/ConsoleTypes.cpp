@@ -30,6 +30,7 @@ TypeSlot gTypes[kConsoleTypeSlots];
 
 // The texts of the get converters; each stays valid until the next conversion.
 char gValueText[kValueTextSize];
+static_assert(kValueTextSize >= kNumberTextRoom);
 char gListText[kListTextSize];
 
 // Expanded file names of the filename type.
@@ -156,7 +157,7 @@ void SetU8(void* data, RHXi32 argc, const char** argv, const CEnumTable*, RHXu32
 // ---- 1 int ----
 const char* GetS32(void* data, const CEnumTable*, RHXu32)
 {
-    FormatString(gValueText, sizeof gValueText, "%d", *static_cast<RHXi32*>(data));
+    FormatDecimal(gValueText, *static_cast<RHXi32*>(data));
     return gValueText;
 }
 void SetS32(void* data, RHXi32 argc, const char** argv, const CEnumTable*, RHXu32)
@@ -239,7 +240,7 @@ void SetBoolVector(void* data, RHXi32 argc, const char** argv, const CEnumTable*
 // ---- 5 float ----
 const char* GetF32(void* data, const CEnumTable*, RHXu32)
 {
-    FormatString(gValueText, sizeof gValueText, "%g", static_cast<double>(*static_cast<RHXf32*>(data)));
+    FormatGeneral(gValueText, static_cast<double>(*static_cast<RHXf32*>(data)));
     return gValueText;
 }
 void SetF32(void* data, RHXi32 argc, const char** argv, const CEnumTable*, RHXu32)

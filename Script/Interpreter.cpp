@@ -41,7 +41,7 @@ constexpr RHXu32 kDispatchSize = 256;
 static_assert(Op::kCodeCount < kDispatchSize);
 
 // Integer and float texts are formatted into this much room.
-constexpr RHXu32 kNumberTextSize = 32;
+constexpr RHXu32 kNumberTextSize = kNumberTextRoom;
 // The room that native results and arguments are given beyond what they asked for, so that a
 // run of small requests does not hit the end at once.
 constexpr RHXu32 kArgumentSlack = 2048;
@@ -89,50 +89,6 @@ inline void PushFloat(RHXf64 value)
     if (gFloatTop + 1 >= Interpreter::kValueStackSize)
         Interpreter::Overflow("float stack");
     gFloatStack[++gFloatTop] = value;
-}
-
-// "%d" without the formatting machinery; returns the length. out holds at least 12 bytes.
-RHXu32 FormatInt(char* out, RHXi32 value)
-{
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                     "8081828384858687888990919293949596979899";
-    // Digits are written backwards from the middle of the room, so that a fixed-size copy of the
-    // 12 bytes from the first character never reads outside it.
-    char room[24];
-    char* const end = room + 12;
-    char* p = end;
-    RHXu32 magnitude = value < 0 ? 0u - static_cast<RHXu32>(value) : static_cast<RHXu32>(value);
-    while (magnitude >= 100)
-    {
-        const RHXu32 pair = magnitude % 100;
-        magnitude /= 100;
-        p -= 2;
-        std::memcpy(p, kPairs + 2 * pair, 2);
-    }
-    if (magnitude >= 10)
-    {
-        p -= 2;
-        std::memcpy(p, kPairs + 2 * magnitude, 2);
-    }
-    else
-        *--p = static_cast<char>('0' + magnitude);
-    if (value < 0)
-        *--p = '-';
-    const RHXu32 length = static_cast<RHXu32>(end - p);
-    std::memcpy(out, p, 12);
-    out[length] = 0;
-    return length;
-}
-
-// "%g": whole numbers below a million print as their digits under "%g" as well, which is the common
-// case of script arithmetic; everything else goes through the formatter.
-RHXu32 FormatFloat(char* out, RHXu32 size, RHXf64 value)
-{
-    if (value > -1e6 && value < 1e6 && value == static_cast<RHXf64>(static_cast<RHXi32>(value)) &&
-        !(value == 0.0 && std::signbit(value)))
-        return FormatInt(out, static_cast<RHXi32>(value));
-    return static_cast<RHXu32>(FormatString(out, size, "%g", value));
 }
 
 // Decimal text-to-integer: optional sign, then the leading digits (wrapping like 32-bit arithmetic).
@@ -282,13 +238,13 @@ void ScriptStringStack::SetText(const char* text, RHXu32 length)
 void ScriptStringStack::SetInt(RHXi32 value)
 {
     Ensure(static_cast<RHXu64>(m_start) + kNumberTextSize);
-    m_length = FormatInt(m_buffer + m_start, value);
+    m_length = FormatDecimal(m_buffer + m_start, value);
 }
 
 void ScriptStringStack::SetFloat(RHXf64 value)
 {
     Ensure(static_cast<RHXu64>(m_start) + kNumberTextSize);
-    m_length = FormatFloat(m_buffer + m_start, kNumberTextSize, value);
+    m_length = FormatGeneral(m_buffer + m_start, value);
 }
 
 void ScriptStringStack::Advance()
@@ -502,14 +458,14 @@ char* argBuffer(RHXu32 size)
 char* floatToArg(RHXf32 value)
 {
     char* room = argBuffer(kNumberTextSize);
-    FormatString(room, kNumberTextSize, "%g", static_cast<RHXf64>(value));
+    FormatGeneral(room, static_cast<RHXf64>(value));
     return room;
 }
 
 char* intToArg(RHXi32 value)
 {
     char* room = argBuffer(kNumberTextSize);
-    FormatString(room, kNumberTextSize, "%d", value);
+    FormatDecimal(room, value);
     return room;
 }
 } // namespace Con
@@ -1018,8 +974,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_PUSH_INT(ZEV_POP_FLOAT() == 0.0 ? 1 : 0);
         ZEV_NEXT();
     L_BitNot:
-        ZEV_TOP_INT() = ~ZEV_TOP_INT();
+    {
+        RHXu32& top = ZEV_TOP_INT();
+        top = ~top;
         ZEV_NEXT();
+    }
     L_ShiftRight:
     {
         const RHXu32 left = ZEV_POP_INT();
@@ -1051,7 +1010,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     L_FloatAdd:
     {
         const RHXf64 left = ZEV_POP_FLOAT();
-        ZEV_TOP_FLOAT() = ZEV_TOP_FLOAT() + left;
+        RHXf64& right = ZEV_TOP_FLOAT();
+        right = right + left;
         ZEV_NEXT();
     }
     L_FloatSubtract:
@@ -1076,8 +1036,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_NEXT();
     }
     L_FloatNegate:
-        ZEV_TOP_FLOAT() = -ZEV_TOP_FLOAT();
+    {
+        RHXf64& top = ZEV_TOP_FLOAT();
+        top = -top;
         ZEV_NEXT();
+    }
     // The common pairs of instructions run as one when the second follows in the code (a
     // breakpoint in its place, or a jump to it, runs it on its own as usual).
 #define ZEV_LOAD_FLOAT_NEXT(entry)                                                                                     \

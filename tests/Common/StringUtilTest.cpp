@@ -1,6 +1,7 @@
 // Formatting, scanning, GBK conversion, wildcard matching, hashing and the pattern filter.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -20,6 +21,32 @@ TEST(FormatString, cutsAtTheBufferAndReturnsTheWholeLength)
     FormatString(guard, 4, "%d", 123456);
     EXPECT_STREQ(guard, "123");
     EXPECT_EQ(guard[4], '#') << "wrote past the given size";
+}
+
+// The fast number texts must be exactly what the formatter gives.
+TEST(FormatNumbers, giveTheFormattersTexts)
+{
+    const RHXi32 integers[] = {0, 7, -7, 9, 10, 99, 100, -100, 12345, 999999, 1000000, -1000000, 2147483647,
+                               -2147483647 - 1};
+    for (const RHXi32 value : integers)
+    {
+        char fast[kNumberTextRoom];
+        char expected[kNumberTextRoom];
+        std::snprintf(expected, sizeof expected, "%d", value);
+        EXPECT_EQ(FormatDecimal(fast, value), std::strlen(expected));
+        EXPECT_STREQ(fast, expected) << value;
+    }
+    const RHXf64 floats[] = {0.0,  -0.0,      1.0,       -1.0,    0.5,      999999.0, 1e6,     -999999.0, 999999.5,
+                             1e-5, 123456.7,  -2.5e+11, 3.0e38,  1.0 / 0.0, -1.0 / 0.0, 0.0 / 0.0, 2147483648.0,
+                             -2147483649.0};
+    for (const RHXf64 value : floats)
+    {
+        char fast[kNumberTextRoom];
+        char expected[kNumberTextRoom];
+        std::snprintf(expected, sizeof expected, "%g", value);
+        EXPECT_EQ(FormatGeneral(fast, value), std::strlen(expected));
+        EXPECT_STREQ(fast, expected) << value;
+    }
 }
 
 TEST(FormatTemp, formatsIntoTheSharedBufferBoundedByItsSize)
