@@ -59,8 +59,11 @@ struct CVariableEntry
     // dictionary's (CVariableDictionary::SetEntryText): here an empty text is just stored.
     void SetText(const char* text)
     {
-        if (!text || IsBound() || !CopyShortText(text))
-            StoreText(text);
+        // Texts that may be short numbers are copied and read at once; the others (names, words,
+        // long texts) are copied whole.
+        if (text && !IsBound() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9')) && CopyShortText(text))
+            return;
+        StoreText(text);
     }
     void SetInt(RHXi32 value)
     {
