@@ -1049,38 +1049,28 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ++pc;                                                                                                          \
         ZEV_PUSH_FLOAT((entry) ? static_cast<RHXf64>((entry)->AsFloat()) : 0.0);                                       \
     }
+    // A local found once is found again in the execution's slot; a miss is not kept, so a
+    // variable that comes into being later is found then.
+#define ZEV_SELECT_VARIABLE(create)                                                                                    \
+    {                                                                                                                  \
+        const RHXu32 slot = slotOf[pc - code];                                                                         \
+        CVariableEntry* entry = slots[slot];                                                                           \
+        if (!entry)                                                                                                    \
+        {                                                                                                              \
+            entry = SelectVariable(WordToIdentifier(*pc), create);                                                     \
+            if (slot)                                                                                                  \
+                slots[slot] = entry;                                                                                   \
+        }                                                                                                              \
+        gEvalState.m_currentVariable = entry;                                                                          \
+        ++pc;                                                                                                          \
+        ZEV_LOAD_FLOAT_NEXT(entry);                                                                                    \
+        ZEV_NEXT();                                                                                                    \
+    }
     L_SelectVariable:
-    {
-        // A local found once is found again in the execution's slot; a miss is not kept, so a
-        // variable that comes into being later is found then.
-        const RHXu32 slot = slotOf[pc - code];
-        CVariableEntry* entry = slots[slot];
-        if (!entry)
-        {
-            entry = SelectVariable(WordToIdentifier(*pc), false);
-            if (slot)
-                slots[slot] = entry;
-        }
-        gEvalState.m_currentVariable = entry;
-        ++pc;
-        ZEV_LOAD_FLOAT_NEXT(entry);
-        ZEV_NEXT();
-    }
+        ZEV_SELECT_VARIABLE(false)
     L_SelectVariableCreate:
-    {
-        const RHXu32 slot = slotOf[pc - code];
-        CVariableEntry* entry = slots[slot];
-        if (!entry)
-        {
-            entry = SelectVariable(WordToIdentifier(*pc), true);
-            if (slot)
-                slots[slot] = entry;
-        }
-        gEvalState.m_currentVariable = entry;
-        ++pc;
-        ZEV_LOAD_FLOAT_NEXT(entry);
-        ZEV_NEXT();
-    }
+        ZEV_SELECT_VARIABLE(true)
+#undef ZEV_SELECT_VARIABLE
     L_SelectArrayVariable:
         ZEV_SAVE();
         gEvalState.m_currentVariable = SelectVariable(gStringTable->Intern(gStringStack.Text()), false);
