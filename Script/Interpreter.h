@@ -129,6 +129,63 @@ RHXu32 IntStackDepth();
 RHXu32 FloatStackDepth();
 } // namespace Interpreter
 
+// ---- The string stack's steps that every call takes, inline ----
+
+inline void ScriptStringStack::Ensure(RHXu64 end)
+{
+    if (end > kBufferSize)
+        Interpreter::Overflow("string stack");
+}
+
+inline void ScriptStringStack::AdvanceTerminate()
+{
+    if (m_savedCount >= kMaxSavedStarts)
+        Interpreter::Overflow("string stack");
+    Ensure(static_cast<RHXu64>(m_start) + m_length + 2);
+    m_saved[m_savedCount++] = m_start;
+    m_start += m_length + 1;
+    m_length = 0;
+    m_buffer[m_start] = 0;
+}
+
+inline void ScriptStringStack::PushFrame()
+{
+    if (m_frameCount >= kMaxFrames)
+        Interpreter::Overflow("argument frames");
+    if (m_savedCount >= kMaxSavedStarts)
+        Interpreter::Overflow("string stack");
+    Ensure(static_cast<RHXu64>(m_start) + kReturnRoom + 2);
+    m_frames[m_frameCount++] = m_savedCount;
+    m_saved[m_savedCount++] = m_start;
+    m_start += kReturnRoom;
+    m_length = 0;
+    m_buffer[m_start] = 0;
+}
+
+inline void ScriptStringStack::TakeArguments(const char* name, RHXi32& argc, const char**& argv)
+{
+    if (m_frameCount == 0)
+        Interpreter::Overflow("argument frames (underflow)");
+    const RHXu32 first = m_frames[--m_frameCount];
+    const RHXu32 count = m_savedCount - first - 1;
+    if (count > kMaxArguments)
+        Interpreter::Overflow("arguments of a call");
+    if (m_rowDepth >= kMaxRows)
+        Interpreter::Overflow("argument vectors");
+    const char** row = m_rows[m_rowDepth];
+    row[0] = name;
+    for (RHXu32 i = 0; i < count; ++i)
+        row[i + 1] = m_buffer + m_saved[first + 1 + i];
+    // The pending texts end where the text being built would have started.
+    m_lastArgumentsEnd = m_start;
+    m_savedCount = first;
+    m_start = m_saved[first];
+    m_length = 0;
+    m_lastArgc = count + 1;
+    argc = static_cast<RHXi32>(count + 1);
+    argv = row;
+}
+
 namespace Con
 {
 // Writable room for a callback's text result, valid until the next script operation: up to 512
