@@ -1,6 +1,7 @@
 // The interpreter against embedded Lua 5.4 and Tcl 8.6 on the same workloads: recursive fib(24),
 // a million-step float loop, string concatenation in a loop, method calls on a script object, and
-// field reads and writes. Compare each Script/ time with the Lua/ time of the same workload.
+// field reads and writes. Compare each Script/ time with the Lua/ time of the same workload;
+// tools/interp-ratios.sh prints the ratios.
 #include <benchmark/benchmark.h>
 
 #include <string>
