@@ -656,10 +656,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #define ZEV_TOP_INT() (*(intTop == 0 ? (ZEV_SAVE(), &UnderflowInt()) : &gIntStack[intTop]))
 #define ZEV_POP_FLOAT() (floatTop == 0 ? (ZEV_SAVE(), UnderflowFloat()) : gFloatStack[floatTop--])
 #define ZEV_TOP_FLOAT() (*(floatTop == 0 ? (ZEV_SAVE(), &UnderflowFloat()) : &gFloatStack[floatTop]))
-        // Threaded dispatch: each instruction jumps straight to the next one's code. Codes
-        // outside the instruction set end the execution like Return.
-        // The table has room for every value of a code's low byte, so that no code word can index
-        // outside it; the codes beyond the instruction set lead to Return.
+        // Threaded dispatch: each instruction jumps straight to the next one's code. The table has
+        // room for every value of a code's low byte, so that no code word can index outside it;
+        // the codes beyond the instruction set end the execution like Return.
         static const void* kLabels[kDispatchSize];
         static const void* const kInstructionLabels[Op::kCodeCount + 1] = {
             &&L_DeclareFunction,
