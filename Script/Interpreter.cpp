@@ -444,7 +444,10 @@ const char* NextToken(CObjectBase*, RHXi32, const char** argv)
     const char* name = argv[2];
     if (gEvalState.TopFrame())
     {
-        const std::string local = name[0] == '%' ? std::string(name) : "%" + std::string(name);
+        std::string local;
+        if (name[0] != '%')
+            local = '%';
+        local += name;
         Con::setLocalVariable(local.c_str(), token);
     }
     else

@@ -61,7 +61,11 @@ std::string FieldLine(const char* name, RHXi32 count, RHXi32 index, const std::s
 {
     std::string line = name;
     if (count > 1)
-        line += "[" + std::to_string(index) + "]";
+    {
+        line += '[';
+        line += std::to_string(index);
+        line += ']';
+    }
     line += " = \"";
     line += ScriptText::ExpandEscape(value);
     line += "\"";
