@@ -322,6 +322,46 @@ TEST_F(CodeBlockTest, breakpointsReportTheirLineAndRunTheReplacedInstruction)
     EXPECT_EQ(block->Code()[position], saved);
 }
 
+RHXu32 gBreakHits = 0;
+
+// A call resolves itself in place the first time it runs. Under a breakpoint it must leave the
+// breakpoint where it is, and the instruction the breakpoint saved must still run once it is
+// cleared.
+TEST_F(CodeBlockTest, aCallUnderABreakpointKeepsItAndRunsAfterItIsCleared)
+{
+    Con::evaluate("function seven() { return 7; }\nfunction callsSeven() {\nreturn seven();\n}", false,
+                  "bpcall.spt");
+    CCodeBlock* block = CCodeBlock::Find(gStringTable->Intern("bpcall.spt"));
+    ASSERT_NE(block, nullptr);
+    CodeWord* pairs = block->LineBreakPairs();
+    RHXu32 pair = block->LineBreakCount();
+    for (RHXu32 i = 0; i < block->LineBreakCount(); ++i)
+        if ((pairs[2 * i] >> 8) == 3)
+            pair = i;
+    ASSERT_LT(pair, block->LineBreakCount());
+    // Compiled lines start before the call; move line 3's mark onto the call instruction itself.
+    RHXu32 call = static_cast<RHXu32>(pairs[2 * pair + 1]);
+    while (block->Code()[call] != Op::CallResolve)
+        call += Op::Length(block->Code(), call);
+    pairs[2 * pair] = (3u << 8) | Op::CallResolve;
+    pairs[2 * pair + 1] = call;
+    block->SetBreakpoint(3);
+    ASSERT_EQ(block->Code()[call], static_cast<CodeWord>(Op::Breakpoint));
+
+    gBreakHits = 0;
+    Interpreter::SetDebuggerHooks({[](CCodeBlock*, RHXu32) { ++gBreakHits; }, nullptr});
+    EXPECT_EQ(std::string(Con::evaluate("return callsSeven();")), "7");
+    EXPECT_EQ(std::string(Con::evaluate("return callsSeven();")), "7");
+    Interpreter::SetDebuggerHooks({nullptr, nullptr});
+    EXPECT_EQ(gBreakHits, 2u);
+    EXPECT_EQ(block->Code()[call], static_cast<CodeWord>(Op::Breakpoint));
+
+    block->ClearBreakpoint(3);
+    EXPECT_EQ(block->Code()[call], static_cast<CodeWord>(Op::CallResolve));
+    EXPECT_EQ(std::string(Con::evaluate("return callsSeven();")), "7");
+    EXPECT_EQ(std::string(Con::evaluate("return callsSeven();")), "7");
+}
+
 TEST_F(CodeBlockTest, aNewerUnitOfTheSameNameReplacesTheListedOne)
 {
     Con::evaluate("function one() {}", false, "same.spt");
