@@ -573,8 +573,6 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     // They stay valid for the whole execution: a frame's entries leave it only when it ends.
     CVariableEntry* slots[kMaxLocalSlots + 1];
     RHXu32 slotCount = 0;
-    if (m_localSlots.size() != m_codeSize)
-        BuildLocalSlots();
     const RHXu8* slotOf = m_localSlots.data();
 
     try
@@ -1019,11 +1017,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_SELECT_VARIABLE(true)
 #undef ZEV_SELECT_VARIABLE
     L_SelectArrayVariable:
-        ZEV_SAVE();
         gEvalState.m_currentVariable = SelectVariable(gStringTable->Intern(gStringStack.Text()), false);
         ZEV_NEXT();
     L_SelectArrayVariableCreate:
-        ZEV_SAVE();
         gEvalState.m_currentVariable = SelectVariable(gStringTable->Intern(gStringStack.Text()), true);
         ZEV_NEXT();
     L_LoadVariableInt:
@@ -1064,15 +1060,12 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         }
         ZEV_NEXT();
     L_StoreVariableString:
-        ZEV_SAVE();
         StoreVariableText(gStringStack.Text());
         ZEV_NEXT();
     L_SelectObject:
-        ZEV_SAVE();
         currentObject = LookupObject(gStringStack.Text());
         ZEV_NEXT();
     L_SelectNewObject:
-        ZEV_SAVE();
         currentObject = construction.object;
         ZEV_NEXT();
     L_SelectField:
@@ -1140,11 +1133,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #undef ZEV_FIELD_TEXT
 #undef ZEV_STORE_FIELD
     L_StringToInt:
-        ZEV_SAVE();
         ZEV_PUSH_INT(TextToInt(gStringStack.Text()));
         ZEV_NEXT();
     L_StringToFloat:
-        ZEV_SAVE();
         ZEV_PUSH_FLOAT(TextToFloat(gStringStack.Text()));
         ZEV_NEXT();
     L_DiscardString:
