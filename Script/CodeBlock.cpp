@@ -486,6 +486,7 @@ void CCodeBlock::TakeCompiled(Compiler::CompiledScript& compiled)
     m_lineBreakCount = compiled.lineBreakCount;
     m_code = std::move(compiled.code);
     BuildLocalSlots();
+    CombineInstructions();
 }
 
 void CCodeBlock::BuildLocalSlots()
@@ -542,6 +543,37 @@ void CCodeBlock::BuildLocalSlots()
     if (functionEnd)
         m_localSlots[functionName] = static_cast<RHXu8>(names.size());
     m_topLevelSlots = static_cast<RHXu32>(topLevel.size());
+}
+
+void CCodeBlock::CombineInstructions()
+{
+    // A breakpoint must find the instruction that starts its line, so no run spans a line start.
+    std::vector<bool> lineStart(m_codeSize, false);
+    const CodeWord* pairs = LineBreakPairs();
+    for (RHXu32 i = 0; i < m_lineBreakCount; ++i)
+        if (pairs[2 * i + 1] < m_codeSize)
+            lineStart[static_cast<RHXu32>(pairs[2 * i + 1])] = true;
+    RHXu32 pos = 0;
+    while (pos < m_codeSize)
+    {
+        const RHXu32 length = Op::Length(m_code.data(), pos);
+        if (pos + length > m_codeSize)
+            break;
+        // A declaration is followed by its body's instructions, which are walked in place.
+        if (m_code[pos] != Op::DeclareFunction)
+        {
+            const Op::Combination run = Op::FindCombination(m_code.data(), pos, m_codeSize);
+            if (run.length &&
+                std::find(lineStart.begin() + pos + 1, lineStart.begin() + pos + run.length, true) ==
+                    lineStart.begin() + pos + run.length)
+            {
+                m_code[pos] = run.code;
+                pos += run.length;
+                continue;
+            }
+        }
+        pos += length;
+    }
 }
 
 bool CCodeBlock::WriteCompiled(CStream& stream, const Compiler::CompiledScript& compiled)
@@ -689,6 +721,7 @@ bool CCodeBlock::Read(const char* fileName, CStream& stream)
     m_codeSize = codeSize;
     m_lineBreakCount = lineBreaks;
     BuildLocalSlots();
+    CombineInstructions();
     m_name = fileName ? gStringTable->Intern(fileName) : nullptr;
     AddToList();
     if (m_lineBreakCount)

@@ -133,6 +133,9 @@ class CCodeBlock
     // Numbers the local variable names (see LocalSlot); the code must be well formed and hold
     // no breakpoints yet.
     void BuildLocalSlots();
+    // Rewrites the common runs of instructions into combined instructions (see Op::Combined); after
+    // BuildLocalSlots, before the break list is built.
+    void CombineInstructions();
     // Takes the tables and code of a compilation.
     void TakeCompiled(Compiler::CompiledScript& compiled);
     void Clear();

@@ -126,7 +126,7 @@ const char* Name(RHXu32 code)
 }
 RHXu32 Length(const CodeWord* code, RHXu32 position)
 {
-    switch (code[position])
+    switch (Original(code[position]))
     {
     case DeclareFunction:
         return 7 + static_cast<RHXu32>(code[position + 6]);
@@ -156,5 +156,117 @@ RHXu32 Length(const CodeWord* code, RHXu32 position)
     default:
         return 1;
     }
+}
+
+namespace
+{
+// The runs of the combined instructions, by instruction code; a run may not be a prefix of a
+// later one (the first run that matches is taken).
+struct CombinedRun
+{
+    Combined code;
+    RHXu32 count;
+    Code codes[7];
+};
+constexpr CombinedRun kRuns[] = {
+    {IncrementLocal,
+     6,
+     {PushFloatConstant, SelectVariableCreate, LoadVariableFloat, FloatAdd, StoreVariableFloat, DiscardFloat}},
+    {DecrementLocal,
+     6,
+     {PushFloatConstant, SelectVariableCreate, LoadVariableFloat, FloatSubtract, StoreVariableFloat, DiscardFloat}},
+    {JumpIfLocalEqualConstant, 5, {PushFloatConstant, SelectVariable, LoadVariableFloat, CompareEqual, JumpIfIntNonZero}},
+    {JumpIfLocalGreaterConstant,
+     5,
+     {PushFloatConstant, SelectVariable, LoadVariableFloat, CompareGreater, JumpIfIntNonZero}},
+    {JumpIfLocalGreaterEqualConstant,
+     5,
+     {PushFloatConstant, SelectVariable, LoadVariableFloat, CompareGreaterEqual, JumpIfIntNonZero}},
+    {JumpIfLocalLessConstant, 5, {PushFloatConstant, SelectVariable, LoadVariableFloat, CompareLess, JumpIfIntNonZero}},
+    {JumpIfLocalLessEqualConstant,
+     5,
+     {PushFloatConstant, SelectVariable, LoadVariableFloat, CompareLessEqual, JumpIfIntNonZero}},
+    {JumpIfLocalNotEqualConstant,
+     5,
+     {PushFloatConstant, SelectVariable, LoadVariableFloat, CompareNotEqual, JumpIfIntNonZero}},
+    {JumpUnlessLocalEqualConstant, 5, {PushFloatConstant, SelectVariable, LoadVariableFloat, CompareEqual, JumpIfIntZero}},
+    {JumpUnlessLocalGreaterConstant,
+     5,
+     {PushFloatConstant, SelectVariable, LoadVariableFloat, CompareGreater, JumpIfIntZero}},
+    {JumpUnlessLocalGreaterEqualConstant,
+     5,
+     {PushFloatConstant, SelectVariable, LoadVariableFloat, CompareGreaterEqual, JumpIfIntZero}},
+    {JumpUnlessLocalLessConstant, 5, {PushFloatConstant, SelectVariable, LoadVariableFloat, CompareLess, JumpIfIntZero}},
+    {JumpUnlessLocalLessEqualConstant,
+     5,
+     {PushFloatConstant, SelectVariable, LoadVariableFloat, CompareLessEqual, JumpIfIntZero}},
+    {JumpUnlessLocalNotEqualConstant,
+     5,
+     {PushFloatConstant, SelectVariable, LoadVariableFloat, CompareNotEqual, JumpIfIntZero}},
+    {StoreLocalObjectField,
+     7,
+     {SelectVariable, LoadVariableString, SelectObject, SelectField, StringTerminateRewind, StoreFieldString,
+      DiscardString}},
+    {LoadLocalObjectFieldFloat, 5, {SelectVariable, LoadVariableString, SelectObject, SelectField, LoadFieldFloat}},
+    {AddLocalConstant, 4, {PushFloatConstant, SelectVariable, LoadVariableFloat, FloatAdd}},
+    {SubtractLocalConstant, 4, {PushFloatConstant, SelectVariable, LoadVariableFloat, FloatSubtract}},
+    {MultiplyLocalConstant, 4, {PushFloatConstant, SelectVariable, LoadVariableFloat, FloatMultiply}},
+    {DivideLocalConstant, 4, {PushFloatConstant, SelectVariable, LoadVariableFloat, FloatDivide}},
+    {PushLocalArgument, 3, {SelectVariable, LoadVariableString, PushArgument}},
+    {AddLocal, 3, {SelectVariable, LoadVariableFloat, FloatAdd}},
+    {SubtractLocal, 3, {SelectVariable, LoadVariableFloat, FloatSubtract}},
+    {MultiplyLocal, 3, {SelectVariable, LoadVariableFloat, FloatMultiply}},
+    {DivideLocal, 3, {SelectVariable, LoadVariableFloat, FloatDivide}},
+    {StoreLocalFloat, 3, {SelectVariableCreate, StoreVariableFloat, DiscardFloat}},
+    {StoreLocalInt, 3, {SelectVariableCreate, StoreVariableInt, DiscardInt}},
+    {StoreLocalText, 3, {SelectVariableCreate, StoreVariableString, DiscardString}},
+    {LoadLocalText, 2, {SelectVariable, LoadVariableString}},
+    {PushFloatArgument, 2, {FloatToString, PushArgument}},
+    {AdvanceFloat, 2, {FloatToString, StringAdvance}},
+};
+
+constexpr bool EveryCombinedCodeHasOneRun()
+{
+    for (RHXu32 c = kFirstCombined; c < kCombinedEnd; ++c)
+    {
+        RHXu32 found = 0;
+        for (const CombinedRun& run : kRuns)
+            found += run.code == c ? 1 : 0;
+        if (found != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryCombinedCodeHasOneRun());
+static_assert(kCombinedEnd <= 256, "combined codes must fit a code word's low byte");
+
+constexpr CombinedOriginals MakeOriginals()
+{
+    CombinedOriginals originals{};
+    for (const CombinedRun& run : kRuns)
+        originals.codes[run.code - kFirstCombined] = static_cast<RHXu8>(run.codes[0]);
+    return originals;
+}
+} // namespace
+
+constexpr CombinedOriginals kCombinedOriginal = MakeOriginals();
+
+Combination FindCombination(const CodeWord* code, RHXu32 position, RHXu32 end)
+{
+    for (const CombinedRun& run : kRuns)
+    {
+        RHXu32 at = position;
+        RHXu32 matched = 0;
+        for (; matched < run.count && at < end && code[at] == run.codes[matched]; ++matched)
+        {
+            const RHXu32 length = Length(code, at);
+            if (at + length > end)
+                break;
+            at += length;
+        }
+        if (matched == run.count)
+            return {run.code, at - position};
+    }
+    return {0, 0};
 }
 } // namespace Op

@@ -138,6 +138,85 @@ RHXu32 Length(const CodeWord* code, RHXu32 position);
 
 // The system's name of an instruction code ("?" outside 0 to 82), for listings and test messages.
 const char* Name(RHXu32 code);
+
+// ---- Combined instructions ----
+// Codes from kFirstCombined up are never compiled or written to a file. When a unit is loaded,
+// each common run of instructions on one line gets one of them in its first code word (see
+// CCodeBlock); the run's other words stay as compiled. The interpreter then runs the whole run
+// with one dispatch, while positions, jump targets (a jump into a run runs its compiled words),
+// lines and breakpoints still see the compiled instructions. The runs are given after each name
+// (v a variable-name word, k a float-table index, f a field name, t a jump target).
+enum Combined : RHXu32
+{
+    kFirstCombined = 128,
+    // PushFloatConstant k, SelectVariable v, LoadVariableFloat, FloatAdd (and the other three).
+    AddLocalConstant = kFirstCombined,
+    SubtractLocalConstant,
+    MultiplyLocalConstant,
+    DivideLocalConstant,
+    // SelectVariable v, LoadVariableFloat, FloatAdd (and the other three).
+    AddLocal,
+    SubtractLocal,
+    MultiplyLocal,
+    DivideLocal,
+    // SelectVariableCreate v, StoreVariableFloat, DiscardFloat (Int and String alike).
+    StoreLocalFloat,
+    StoreLocalInt,
+    StoreLocalText,
+    // PushFloatConstant k, SelectVariableCreate v, LoadVariableFloat, FloatAdd (FloatSubtract),
+    // StoreVariableFloat, DiscardFloat: the variable counted up (down) by k.
+    IncrementLocal,
+    DecrementLocal,
+    // PushFloatConstant k, SelectVariable v, LoadVariableFloat, CompareEqual (to CompareNotEqual
+    // in the order of their codes), JumpIfIntNonZero t.
+    JumpIfLocalEqualConstant,
+    JumpIfLocalGreaterConstant,
+    JumpIfLocalGreaterEqualConstant,
+    JumpIfLocalLessConstant,
+    JumpIfLocalLessEqualConstant,
+    JumpIfLocalNotEqualConstant,
+    // The same with JumpIfIntZero t.
+    JumpUnlessLocalEqualConstant,
+    JumpUnlessLocalGreaterConstant,
+    JumpUnlessLocalGreaterEqualConstant,
+    JumpUnlessLocalLessConstant,
+    JumpUnlessLocalLessEqualConstant,
+    JumpUnlessLocalNotEqualConstant,
+    // SelectVariable v, LoadVariableString.
+    LoadLocalText,
+    // SelectVariable v, LoadVariableString, PushArgument.
+    PushLocalArgument,
+    // FloatToString, PushArgument.
+    PushFloatArgument,
+    // FloatToString, StringAdvance.
+    AdvanceFloat,
+    // SelectVariable v, LoadVariableString, SelectObject, SelectField f, LoadFieldFloat.
+    LoadLocalObjectFieldFloat,
+    // SelectVariable v, LoadVariableString, SelectObject, SelectField f, StringTerminateRewind,
+    // StoreFieldString, DiscardString.
+    StoreLocalObjectField,
+    kCombinedEnd
+};
+
+// The instruction code a code word holds: for a combined code, the first instruction of its run.
+struct CombinedOriginals
+{
+    RHXu8 codes[kCombinedEnd - kFirstCombined];
+};
+extern const CombinedOriginals kCombinedOriginal;
+inline RHXu32 Original(CodeWord word)
+{
+    return word >= kFirstCombined && word < kCombinedEnd ? kCombinedOriginal.codes[word - kFirstCombined]
+                                                          : static_cast<RHXu32>(word);
+}
+// The combined instruction for the run of instructions at position (code words before end), or
+// none (code 0, length 0). The length counts the run's words.
+struct Combination
+{
+    RHXu32 code;
+    RHXu32 length;
+};
+Combination FindCombination(const CodeWord* code, RHXu32 position, RHXu32 end);
 } // namespace Op
 
 // Call kinds of Call and CallResolve.

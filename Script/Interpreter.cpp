@@ -747,10 +747,44 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_Breakpoint,
             &&L_Invalid,
         };
+        static const void* const kCombinedLabels[Op::kCombinedEnd - Op::kFirstCombined] = {
+            &&L_AddLocalConstant,
+            &&L_SubtractLocalConstant,
+            &&L_MultiplyLocalConstant,
+            &&L_DivideLocalConstant,
+            &&L_AddLocal,
+            &&L_SubtractLocal,
+            &&L_MultiplyLocal,
+            &&L_DivideLocal,
+            &&L_StoreLocalFloat,
+            &&L_StoreLocalInt,
+            &&L_StoreLocalText,
+            &&L_IncrementLocal,
+            &&L_DecrementLocal,
+            &&L_JumpIfLocalEqualConstant,
+            &&L_JumpIfLocalGreaterConstant,
+            &&L_JumpIfLocalGreaterEqualConstant,
+            &&L_JumpIfLocalLessConstant,
+            &&L_JumpIfLocalLessEqualConstant,
+            &&L_JumpIfLocalNotEqualConstant,
+            &&L_JumpUnlessLocalEqualConstant,
+            &&L_JumpUnlessLocalGreaterConstant,
+            &&L_JumpUnlessLocalGreaterEqualConstant,
+            &&L_JumpUnlessLocalLessConstant,
+            &&L_JumpUnlessLocalLessEqualConstant,
+            &&L_JumpUnlessLocalNotEqualConstant,
+            &&L_LoadLocalText,
+            &&L_PushLocalArgument,
+            &&L_PushFloatArgument,
+            &&L_AdvanceFloat,
+            &&L_LoadLocalObjectFieldFloat,
+            &&L_StoreLocalObjectField,
+        };
         if (!kLabels[0])
         {
             std::fill_n(kLabels, kDispatchSize, &&L_Invalid);
             std::copy_n(kInstructionLabels, Op::kCodeCount + 1, kLabels);
+            std::copy_n(kCombinedLabels, Op::kCombinedEnd - Op::kFirstCombined, kLabels + Op::kFirstCombined);
         }
 #define ZEV_DISPATCH(word)                                                                                             \
     do                                                                                                                 \
@@ -1352,6 +1386,194 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     L_NoOperation3:
     L_NoOperation72:
         ZEV_NEXT();
+
+    // ---- Combined instructions (see Op::Combined) ----
+    // Each does what its run of instructions does, in the same order, with one dispatch. The run
+    // lies on one line, so a save point at its start gives the line of any instruction in it.
+    // The variable at the name word namePc points at, selected as SelectVariable selects it.
+#define ZEV_SELECT_AT(entry, namePc, create)                                                                           \
+    CVariableEntry* entry = slots[slotOf[(namePc) - code]];                                                            \
+    if (!entry)                                                                                                        \
+    {                                                                                                                  \
+        entry = SelectVariable(WordToIdentifier(*(namePc)), create);                                                   \
+        if (const RHXu32 slot = slotOf[(namePc) - code])                                                               \
+            slots[slot] = entry;                                                                                       \
+    }                                                                                                                  \
+    gEvalState.m_currentVariable = entry
+    // The room for one more float, checked where the run pushes it.
+#define ZEV_FLOAT_ROOM(more)                                                                                           \
+    if (floatTop + (more) >= Interpreter::kValueStackSize)                                                             \
+    ZEV_SAVE(), Interpreter::Overflow("float stack")
+    // PushFloatConstant k, SelectVariable v, LoadVariableFloat, and the operation.
+#define ZEV_LOCAL_CONSTANT(label, expression)                                                                          \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        const RHXf64 right = floats[*pc];                                                                              \
+        ZEV_FLOAT_ROOM(1);                                                                                             \
+        ZEV_SELECT_AT(entry, pc + 2, false);                                                                           \
+        ZEV_FLOAT_ROOM(2);                                                                                             \
+        const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
+        gFloatStack[++floatTop] = (expression);                                                                        \
+        pc += 5;                                                                                                       \
+        ZEV_NEXT();                                                                                                    \
+    }
+    ZEV_LOCAL_CONSTANT(L_AddLocalConstant, right + left)
+    ZEV_LOCAL_CONSTANT(L_SubtractLocalConstant, left - right)
+    ZEV_LOCAL_CONSTANT(L_MultiplyLocalConstant, left * right)
+    ZEV_LOCAL_CONSTANT(L_DivideLocalConstant, left / right)
+#undef ZEV_LOCAL_CONSTANT
+    // SelectVariable v, LoadVariableFloat, and the operation with the value below.
+#define ZEV_LOCAL_TOP(label, expression)                                                                               \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        ZEV_SELECT_AT(entry, pc, false);                                                                               \
+        ZEV_FLOAT_ROOM(1);                                                                                             \
+        const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
+        RHXf64& right = ZEV_TOP_FLOAT();                                                                               \
+        right = (expression);                                                                                          \
+        pc += 3;                                                                                                       \
+        ZEV_NEXT();                                                                                                    \
+    }
+    ZEV_LOCAL_TOP(L_AddLocal, right + left)
+    ZEV_LOCAL_TOP(L_SubtractLocal, left - right)
+    ZEV_LOCAL_TOP(L_MultiplyLocal, left * right)
+    ZEV_LOCAL_TOP(L_DivideLocal, left / right)
+#undef ZEV_LOCAL_TOP
+    L_StoreLocalFloat:
+    {
+        ZEV_SELECT_AT(entry, pc, true);
+        const RHXf64 value = ZEV_POP_FLOAT();
+        if (entry)
+            entry->SetFloat(static_cast<RHXf32>(value));
+        pc += 3;
+        ZEV_NEXT();
+    }
+    L_StoreLocalInt:
+    {
+        ZEV_SELECT_AT(entry, pc, true);
+        const RHXu32 value = ZEV_POP_INT();
+        if (entry)
+            entry->SetInt(static_cast<RHXi32>(value));
+        pc += 3;
+        ZEV_NEXT();
+    }
+    L_StoreLocalText:
+    {
+        ZEV_SELECT_AT(entry, pc, true);
+        (void)entry;
+        StoreVariableText(gStringStack.Text());
+        pc += 3;
+        ZEV_NEXT();
+    }
+    // PushFloatConstant k, SelectVariableCreate v, LoadVariableFloat, the operation,
+    // StoreVariableFloat, DiscardFloat: the stack is as it was.
+#define ZEV_COUNT_LOCAL(label, expression)                                                                             \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        const RHXf64 right = floats[*pc];                                                                              \
+        ZEV_FLOAT_ROOM(1);                                                                                             \
+        ZEV_SELECT_AT(entry, pc + 2, true);                                                                            \
+        ZEV_FLOAT_ROOM(2);                                                                                             \
+        if (entry)                                                                                                     \
+        {                                                                                                              \
+            const RHXf64 left = static_cast<RHXf64>(entry->AsFloat());                                                \
+            entry->SetFloat(static_cast<RHXf32>(expression));                                                          \
+        }                                                                                                              \
+        pc += 7;                                                                                                       \
+        ZEV_NEXT();                                                                                                    \
+    }
+    ZEV_COUNT_LOCAL(L_IncrementLocal, right + left)
+    ZEV_COUNT_LOCAL(L_DecrementLocal, left - right)
+#undef ZEV_COUNT_LOCAL
+    // PushFloatConstant k, SelectVariable v, LoadVariableFloat, the comparison, and the jump
+    // when it holds (JumpIfIntNonZero) or when it does not (JumpIfIntZero).
+#define ZEV_JUMP_LOCAL(label, relation, jumpWhen)                                                                      \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        const RHXf64 right = floats[*pc];                                                                              \
+        ZEV_FLOAT_ROOM(1);                                                                                             \
+        ZEV_SELECT_AT(entry, pc + 2, false);                                                                           \
+        ZEV_FLOAT_ROOM(2);                                                                                             \
+        const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
+        pc = (left relation right) == (jumpWhen) ? code + static_cast<RHXu32>(pc[6]) : pc + 7;                         \
+        ZEV_NEXT();                                                                                                    \
+    }
+    ZEV_JUMP_LOCAL(L_JumpIfLocalEqualConstant, ==, true)
+    ZEV_JUMP_LOCAL(L_JumpIfLocalGreaterConstant, >, true)
+    ZEV_JUMP_LOCAL(L_JumpIfLocalGreaterEqualConstant, >=, true)
+    ZEV_JUMP_LOCAL(L_JumpIfLocalLessConstant, <, true)
+    ZEV_JUMP_LOCAL(L_JumpIfLocalLessEqualConstant, <=, true)
+    ZEV_JUMP_LOCAL(L_JumpIfLocalNotEqualConstant, !=, true)
+    ZEV_JUMP_LOCAL(L_JumpUnlessLocalEqualConstant, ==, false)
+    ZEV_JUMP_LOCAL(L_JumpUnlessLocalGreaterConstant, >, false)
+    ZEV_JUMP_LOCAL(L_JumpUnlessLocalGreaterEqualConstant, >=, false)
+    ZEV_JUMP_LOCAL(L_JumpUnlessLocalLessConstant, <, false)
+    ZEV_JUMP_LOCAL(L_JumpUnlessLocalLessEqualConstant, <=, false)
+    ZEV_JUMP_LOCAL(L_JumpUnlessLocalNotEqualConstant, !=, false)
+#undef ZEV_JUMP_LOCAL
+    L_LoadLocalText:
+    {
+        ZEV_SAVE();
+        ZEV_SELECT_AT(entry, pc, false);
+        gStringStack.SetText(entry ? entry->AsText() : "");
+        pc += 2;
+        ZEV_NEXT();
+    }
+    L_PushLocalArgument:
+    {
+        ZEV_SAVE();
+        ZEV_SELECT_AT(entry, pc, false);
+        gStringStack.SetText(entry ? entry->AsText() : "");
+        gStringStack.AdvanceTerminate();
+        pc += 3;
+        ZEV_NEXT();
+    }
+    L_PushFloatArgument:
+        ZEV_SAVE();
+        gStringStack.SetFloat(ZEV_POP_FLOAT());
+        gStringStack.AdvanceTerminate();
+        ++pc;
+        ZEV_NEXT();
+    L_AdvanceFloat:
+        ZEV_SAVE();
+        gStringStack.SetFloat(ZEV_POP_FLOAT());
+        gStringStack.Advance();
+        ++pc;
+        ZEV_NEXT();
+    // SelectVariable v, LoadVariableString, SelectObject, SelectField f, and the field's use.
+#define ZEV_SELECT_LOCAL_OBJECT_FIELD()                                                                                \
+    ZEV_SAVE();                                                                                                        \
+    {                                                                                                                  \
+        ZEV_SELECT_AT(entry, pc, false);                                                                               \
+        gStringStack.SetText(entry ? entry->AsText() : "");                                                            \
+    }                                                                                                                  \
+    currentObject = LookupObject(gStringStack.Text());                                                                 \
+    currentField = WordToIdentifier(pc[4]);                                                                            \
+    gFieldIndex[0] = 0
+    L_LoadLocalObjectFieldFloat:
+    {
+        ZEV_SELECT_LOCAL_OBJECT_FIELD();
+        ZEV_SPILL();
+        const RHXf64 value = currentObject ? TextToFloat(currentObject->GetFieldText(currentField, nullptr)) : 0.0;
+        ZEV_RELOAD();
+        ZEV_PUSH_FLOAT(value);
+        pc += 6;
+        ZEV_NEXT();
+    }
+    L_StoreLocalObjectField:
+        ZEV_SELECT_LOCAL_OBJECT_FIELD();
+        gStringStack.TerminateRewind();
+        if (currentObject)
+        {
+            ZEV_SPILL();
+            currentObject->SetFieldText(currentField, nullptr, gStringStack.Text());
+            ZEV_RELOAD();
+        }
+        pc += 8;
+        ZEV_NEXT();
+#undef ZEV_SELECT_LOCAL_OBJECT_FIELD
+#undef ZEV_FLOAT_ROOM
+#undef ZEV_SELECT_AT
     // Return, and the codes outside the instruction set.
     L_Return:
     L_Invalid:

@@ -453,3 +453,71 @@ TEST_F(CompileToFileTest, aSyntaxErrorWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(m_dir.Path("Client/bad.cmp")));
 }
 } // namespace
+
+namespace
+{
+std::vector<RHXu32> gLinesHit;
+
+const char* const kRunsText = "function runs(%n)\n{\n%x = 0;\nfor (%i = 0; %i < %n; %i++)\n%x = %x + %i * 0.5;\n"
+                              "return %x;\n}";
+
+// The lines runs(2) stops at with a breakpoint on every line, and its result.
+std::vector<RHXu32> LinesOfRuns(CCodeBlock* block)
+{
+    block->SetAllBreakpoints();
+    gLinesHit.clear();
+    Interpreter::SetDebuggerHooks({[](CCodeBlock*, RHXu32 line) { gLinesHit.push_back(line); }, nullptr});
+    EXPECT_EQ(std::string(Con::evaluate("return runs(2);")), "0.5");
+    Interpreter::SetDebuggerHooks({nullptr, nullptr});
+    block->ClearAllBreakpoints();
+    EXPECT_EQ(std::string(Con::evaluate("return runs(3);")), "1.5");
+    return gLinesHit;
+}
+
+// Common runs of instructions run as one combined instruction, which takes the place of the
+// run's first code word only: the other words stay as compiled and the combined word gives its
+// compiled instruction back.
+TEST_F(CodeBlockTest, combinedRunsKeepTheCompiledWordsAndEveryLineStops)
+{
+    Compiler::CompiledScript compiled;
+    ASSERT_TRUE(Compiler::CompileText("runs.spt", kRunsText, Compiler::IdentifierForm::InMemory, compiled));
+    Con::evaluate(kRunsText, false, "runs.spt");
+    CCodeBlock* block = CCodeBlock::Find(gStringTable->Intern("runs.spt"));
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->CodeSize(), compiled.codeSize);
+    RHXu32 combined = 0;
+    for (RHXu32 i = 0; i < compiled.codeSize; ++i)
+        if (block->Code()[i] != compiled.code[i])
+        {
+            ++combined;
+            EXPECT_GE(block->Code()[i], static_cast<CodeWord>(Op::kFirstCombined)) << i;
+            EXPECT_EQ(Op::Original(block->Code()[i]), compiled.code[i]) << i;
+        }
+    EXPECT_GE(combined, 4u);
+    EXPECT_EQ(LinesOfRuns(block), (std::vector<RHXu32>{3, 4, 5, 5, 6}));
+}
+
+// A line that starts inside a run (here moved by hand into the middle of the loop body's first
+// run) keeps the run from being combined there, so its breakpoint still stops.
+TEST_F(CodeBlockTest, noRunIsCombinedOverTheStartOfALine)
+{
+    Compiler::CompiledScript compiled;
+    ASSERT_TRUE(Compiler::CompileText("runs.spt", kRunsText, Compiler::IdentifierForm::File, compiled));
+    CodeWord* pairs = compiled.code.data() + compiled.codeSize;
+    RHXu32 pair = compiled.lineBreakCount;
+    for (RHXu32 i = 0; i < compiled.lineBreakCount; ++i)
+        if (pairs[2 * i] == 5)
+            pair = i;
+    ASSERT_LT(pair, compiled.lineBreakCount);
+    // Line 5 starts with PushFloatConstant 0.5, SelectVariable %i: the mark moves onto the selection.
+    const RHXu32 start = static_cast<RHXu32>(pairs[2 * pair + 1]);
+    ASSERT_EQ(compiled.code[start], static_cast<CodeWord>(Op::PushFloatConstant));
+    ASSERT_EQ(compiled.code[start + 2], static_cast<CodeWord>(Op::SelectVariable));
+    pairs[2 * pair + 1] = start + 2;
+    CCodeBlock* block = Read(Write(compiled), "runs.spt");
+    ASSERT_NE(block, nullptr);
+    Run(block);
+    EXPECT_EQ(block->Code()[start], static_cast<CodeWord>(Op::PushFloatConstant));
+    EXPECT_EQ(LinesOfRuns(block), (std::vector<RHXu32>{3, 4, 5, 5, 6}));
+}
+} // namespace
