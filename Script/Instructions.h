@@ -159,6 +159,18 @@ enum Combined : RHXu32
     SubtractLocal,
     MultiplyLocal,
     DivideLocal,
+    // SelectVariable v, LoadVariableFloat, FloatAdd (and the other three), SelectVariableCreate w,
+    // StoreVariableFloat, DiscardFloat: w = v op the value below.
+    AddLocalStore,
+    SubtractLocalStore,
+    MultiplyLocalStore,
+    DivideLocalStore,
+    // SelectVariableCreate v, LoadVariableFloat, FloatAdd (and the other three), StoreVariableFloat,
+    // DiscardFloat: v = v op the value below.
+    AddIntoLocal,
+    SubtractIntoLocal,
+    MultiplyIntoLocal,
+    DivideIntoLocal,
     // SelectVariableCreate v, StoreVariableFloat, DiscardFloat (Int and String alike).
     StoreLocalFloat,
     StoreLocalInt,

@@ -756,6 +756,14 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_SubtractLocal,
             &&L_MultiplyLocal,
             &&L_DivideLocal,
+            &&L_AddLocalStore,
+            &&L_SubtractLocalStore,
+            &&L_MultiplyLocalStore,
+            &&L_DivideLocalStore,
+            &&L_AddIntoLocal,
+            &&L_SubtractIntoLocal,
+            &&L_MultiplyIntoLocal,
+            &&L_DivideIntoLocal,
             &&L_StoreLocalFloat,
             &&L_StoreLocalInt,
             &&L_StoreLocalText,
@@ -1439,6 +1447,39 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_LOCAL_TOP(L_MultiplyLocal, left * right)
     ZEV_LOCAL_TOP(L_DivideLocal, left / right)
 #undef ZEV_LOCAL_TOP
+    // SelectVariable v, LoadVariableFloat, the operation with the value below, and the result
+    // stored into the variable selected next (SelectVariableCreate w, StoreVariableFloat,
+    // DiscardFloat), or into v itself (v selected by SelectVariableCreate, StoreVariableFloat,
+    // DiscardFloat).
+#define ZEV_LOCAL_STORE(label, expression, targetPc, create, length)                                                  \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        ZEV_SELECT_AT(entry, pc, create);                                                                              \
+        ZEV_FLOAT_ROOM(1);                                                                                             \
+        const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
+        const RHXf64 right = ZEV_TOP_FLOAT();                                                                          \
+        const RHXf64 result = (expression);                                                                            \
+        CVariableEntry* target = entry;                                                                                \
+        if ((targetPc) != pc)                                                                                          \
+        {                                                                                                              \
+            ZEV_SELECT_AT(selected, targetPc, true);                                                                   \
+            target = selected;                                                                                         \
+        }                                                                                                              \
+        --floatTop;                                                                                                    \
+        if (target)                                                                                                    \
+            target->SetFloat(static_cast<RHXf32>(result));                                                             \
+        pc += (length);                                                                                                \
+        ZEV_NEXT();                                                                                                    \
+    }
+    ZEV_LOCAL_STORE(L_AddLocalStore, right + left, pc + 4, false, 7)
+    ZEV_LOCAL_STORE(L_SubtractLocalStore, left - right, pc + 4, false, 7)
+    ZEV_LOCAL_STORE(L_MultiplyLocalStore, left * right, pc + 4, false, 7)
+    ZEV_LOCAL_STORE(L_DivideLocalStore, left / right, pc + 4, false, 7)
+    ZEV_LOCAL_STORE(L_AddIntoLocal, right + left, pc, true, 5)
+    ZEV_LOCAL_STORE(L_SubtractIntoLocal, left - right, pc, true, 5)
+    ZEV_LOCAL_STORE(L_MultiplyIntoLocal, left * right, pc, true, 5)
+    ZEV_LOCAL_STORE(L_DivideIntoLocal, left / right, pc, true, 5)
+#undef ZEV_LOCAL_STORE
     L_StoreLocalFloat:
     {
         ZEV_SELECT_AT(entry, pc, true);
