@@ -802,6 +802,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #define ZEV_NEXT() ZEV_DISPATCH(*pc++)
         // The entry a Call runs, taken from its namespace word or handed over by CallResolve.
         CNamespaceEntry* resolved = nullptr;
+        // The slot of the name word at p is slotOf[p - code]; code words are 8-byte aligned, so it
+        // is also the byte at slotBase + address of p / 8, which takes fewer instructions.
+        const std::uintptr_t slotBase =
+            reinterpret_cast<std::uintptr_t>(slotOf) - reinterpret_cast<std::uintptr_t>(code) / sizeof(CodeWord);
+        static_assert(alignof(CodeWord) == sizeof(CodeWord));
+#define ZEV_SLOT_AT(namePc)                                                                                            \
+    (*reinterpret_cast<const RHXu8*>(slotBase + reinterpret_cast<std::uintptr_t>(namePc) / sizeof(CodeWord)))
         CodeWord* pc = code + ip;
         ZEV_NEXT();
 
@@ -1040,7 +1047,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     // variable that comes into being later is found then.
 #define ZEV_SELECT_VARIABLE(create)                                                                                    \
     {                                                                                                                  \
-        const RHXu32 slot = slotOf[pc - code];                                                                         \
+        const RHXu32 slot = ZEV_SLOT_AT(pc);                                                                           \
         CVariableEntry* entry = slots[slot];                                                                           \
         if (!entry)                                                                                                    \
         {                                                                                                              \
@@ -1400,11 +1407,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     // lies on one line, so a save point at its start gives the line of any instruction in it.
     // The variable at the name word namePc points at, selected as SelectVariable selects it.
 #define ZEV_SELECT_AT(entry, namePc, create)                                                                           \
-    CVariableEntry* entry = slots[slotOf[(namePc) - code]];                                                            \
+    CVariableEntry* entry = slots[ZEV_SLOT_AT(namePc)];                                                                \
     if (!entry)                                                                                                        \
     {                                                                                                                  \
         entry = SelectVariable(WordToIdentifier(*(namePc)), create);                                                   \
-        if (const RHXu32 slot = slotOf[(namePc) - code])                                                               \
+        if (const RHXu32 slot = ZEV_SLOT_AT(namePc))                                                                   \
             slots[slot] = entry;                                                                                       \
     }                                                                                                                  \
     gEvalState.m_currentVariable = entry
@@ -1626,6 +1633,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #undef ZEV_LOAD_FLOAT_NEXT
 #undef ZEV_HERE
 #undef ZEV_SAVE
+#undef ZEV_SLOT_AT
 #undef ZEV_PUSH_INT
 #undef ZEV_POP_INT
 #undef ZEV_TOP_INT
