@@ -213,6 +213,7 @@ constexpr CombinedRun kRuns[] = {
     {MultiplyLocalConstant, 4, {PushFloatConstant, SelectVariable, LoadVariableFloat, FloatMultiply}},
     {DivideLocalConstant, 4, {PushFloatConstant, SelectVariable, LoadVariableFloat, FloatDivide}},
     {PushLocalArgument, 3, {SelectVariable, LoadVariableString, PushArgument}},
+    {ReturnLocal, 3, {SelectVariable, LoadVariableString, Return}},
     {AddLocalStore,
      6,
      {SelectVariable, LoadVariableFloat, FloatAdd, SelectVariableCreate, StoreVariableFloat, DiscardFloat}},
@@ -238,6 +239,7 @@ constexpr CombinedRun kRuns[] = {
     {StoreLocalText, 3, {SelectVariableCreate, StoreVariableString, DiscardString}},
     {LoadLocalText, 2, {SelectVariable, LoadVariableString}},
     {PushFloatArgument, 2, {FloatToString, PushArgument}},
+    {ReturnFloat, 2, {FloatToString, Return}},
     {AdvanceFloat, 2, {FloatToString, StringAdvance}},
 };
 

@@ -196,6 +196,10 @@ enum Combined : RHXu32
     JumpUnlessLocalNotEqualConstant,
     // SelectVariable v, LoadVariableString.
     LoadLocalText,
+    // SelectVariable v, LoadVariableString, Return.
+    ReturnLocal,
+    // FloatToString, Return.
+    ReturnFloat,
     // SelectVariable v, LoadVariableString, PushArgument.
     PushLocalArgument,
     // FloatToString, PushArgument.

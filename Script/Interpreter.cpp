@@ -782,6 +782,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_JumpUnlessLocalLessEqualConstant,
             &&L_JumpUnlessLocalNotEqualConstant,
             &&L_LoadLocalText,
+            &&L_ReturnLocal,
+            &&L_ReturnFloat,
             &&L_PushLocalArgument,
             &&L_PushFloatArgument,
             &&L_AdvanceFloat,
@@ -1567,6 +1569,17 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         pc += 2;
         ZEV_NEXT();
     }
+    L_ReturnLocal:
+    {
+        ZEV_SAVE();
+        ZEV_SELECT_AT(entry, pc, false);
+        gStringStack.SetText(entry ? entry->AsText() : "");
+        goto L_Return;
+    }
+    L_ReturnFloat:
+        ZEV_SAVE();
+        gStringStack.SetFloat(ZEV_POP_FLOAT());
+        goto L_Return;
     L_PushLocalArgument:
     {
         ZEV_SAVE();
