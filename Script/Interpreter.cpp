@@ -175,6 +175,68 @@ void StoreVariableText(const char* text)
         variable->SetText(text);
 }
 
+// Gives the first count parameters (their name words at names, their slots at slotOf) of a
+// function whose frame was just entered the texts of args, as selecting each one for creation
+// and storing its text would: the parameter's entry goes to its slot, and the last one stays the
+// current variable. A frame that the previous call at this depth left holding exactly these
+// parameters is taken over as it is; otherwise it is emptied, and a local parameter is added
+// without a lookup unless an earlier parameter had the same name.
+void BindParameters(CVariableDictionary* frame, const CodeWord* names, const RHXu8* slotOf, RHXu32 count,
+                    const char** args, CVariableEntry** slots)
+{
+    if (frame->EntryCount())
+    {
+        bool kept = frame->EntryCount() == count && frame->KeptInOrder();
+        for (RHXu32 i = 0; i < count && kept; ++i)
+            kept = frame->KeptEntry(i)->m_name == WordToIdentifier(names[i]);
+        if (kept)
+        {
+            CVariableEntry* entry = nullptr;
+            for (RHXu32 i = 0; i < count; ++i)
+            {
+                entry = frame->KeptEntry(i);
+                entry->SetText(args[i] ? args[i] : "");
+                slots[slotOf[i]] = entry;
+            }
+            gEvalState.m_currentVariable = entry;
+            return;
+        }
+        frame->SpareEntries();
+    }
+    RHXu32 added = 0;
+    CVariableEntry* entry = nullptr;
+    for (RHXu32 i = 0; i < count; ++i)
+    {
+        const char* name = WordToIdentifier(names[i]);
+        const char* text = args[i] ? args[i] : "";
+        if (!name)
+            entry = nullptr;
+        else if (IsGlobalName(name))
+        {
+            entry = gEvalState.m_globalVars.FindOrAdd(name);
+            const bool removes = !entry->IsBound() && !text[0];
+            gEvalState.m_globalVars.SetEntryText(entry, text);
+            slots[slotOf[i]] = entry;
+            if (removes)
+                entry = nullptr;
+            continue;
+        }
+        else
+        {
+            // The frame holds only the parameters added here so far (a bound global's store
+            // could run script, but that runs in frames of its own).
+            bool fresh = frame->EntryCount() == added;
+            for (RHXu32 j = 0; j < i && fresh; ++j)
+                fresh = WordToIdentifier(names[j]) != name;
+            entry = fresh ? frame->AddNew(name) : frame->FindOrAdd(name);
+            added = frame->EntryCount();
+            entry->SetText(text);
+        }
+        slots[slotOf[i]] = entry;
+    }
+    gEvalState.m_currentVariable = entry;
+}
+
 // The trace indentation: two spaces for every frame below the innermost one.
 RHXu32 TraceIndent(char* line, RHXu32 size)
 {
@@ -583,11 +645,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         {
             const RHXu32 parameters = static_cast<RHXu32>(code[position + 5]);
             const RHXu32 used = std::min(static_cast<RHXu32>(argc > 0 ? argc - 1 : 0), parameters);
-            gEvalState.EnterFrame(functionName, ns);
-            gEvalState.SetTopFramePosition(this, position);
+            CVariableDictionary* frame = gEvalState.EnterFunctionFrame(functionName, ns, this, position);
             entered = true;
             if (Con::getTraceFlag())
             {
+                // The trace line's consumers may run script: nothing of an earlier call may be seen.
+                if (frame->EntryCount())
+                    frame->SpareEntries();
                 RHXu32 length = TraceIndent(gTraceLine, sizeof gTraceLine);
                 length += static_cast<RHXu32>(FormatString(gTraceLine + length, sizeof gTraceLine - length,
                                                            "Entering %s::%s(", NamespaceName(ns),
@@ -601,13 +665,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             }
             slotCount = FunctionSlotCount(position);
             std::fill_n(slots, slotCount + 1, nullptr);
-            for (RHXu32 i = 0; i < used; ++i)
-            {
-                CVariableEntry* entry = SelectVariable(WordToIdentifier(code[position + 6 + i]), true);
-                slots[slotOf[position + 6 + i]] = entry;
-                gEvalState.m_currentVariable = entry;
-                StoreVariableText(argv[i + 1] ? argv[i + 1] : "");
-            }
+            if (used || frame->EntryCount())
+                BindParameters(frame, code + position + 6, slotOf + position + 6, used, argv + 1, slots);
             // Slot 0 stands for "no slot": it stays empty.
             slots[0] = nullptr;
             strings = m_functionStrings.data();
