@@ -54,6 +54,10 @@ RHXu32 gFloatTop = 0;
 RHXu32 gExecDepth = 0;
 // Set while the executions unwind after an overflow; cleared when the outermost one has ended.
 bool gAborting = false;
+// Set by a call instruction for the script function it runs, read and cleared first thing by that
+// execution: one called so unwinds through its caller, whose own unwinding restores the stacks
+// and frames to an earlier state, so it need not record the state at its entry.
+bool gCalledFromScript = false;
 Interpreter::DebuggerHooks gHooks{nullptr, nullptr};
 
 // Results longer than the room of an argument frame.
@@ -605,6 +609,8 @@ RHXu32 CallNative(CNamespaceEntry* entry, CObjectBase* object, RHXi32 argc, cons
 const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
                              bool noCalls, bool setFrame)
 {
+    const bool calledFromScript = gCalledFromScript;
+    gCalledFromScript = false;
     if (gAborting)
         return "";
     const bool functionCall = argv != nullptr;
@@ -617,7 +623,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     if (gExecDepth == 1)
         gSpilledArguments.clear();
     gStringStack.m_functionOffset = 0;
-    ExecScope scope{this, gStringStack.GetMark(), gIntTop, gFloatTop, gEvalState.FrameCount()};
+    ExecScope scope;
+    if (!calledFromScript)
+        scope = ExecScope{this, gStringStack.GetMark(), gIntTop, gFloatTop, gEvalState.FrameCount()};
 
     CodeWord* code = m_code.data();
     RHXu32 ip = position;
@@ -1345,8 +1353,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             if (!entry->m_functionOffset || !entry->m_codeBlock)
                 gStringStack.SetText("");
             else
+            {
+                gCalledFromScript = true;
                 entry->m_codeBlock->Exec(entry->m_functionOffset, name, entry->m_namespace, callArgc, callArgv, false,
                                          false);
+            }
         }
         else
             pc += CallNative(entry, gEvalState.m_thisObject, callArgc, callArgv, *pc, this, callPosition,
@@ -1447,14 +1458,18 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         }
         gAborting = true;
         construction.Abandon();
-        gIntTop = scope.intTop;
-        gFloatTop = scope.floatTop;
-        if (scope.nativeFrame)
-            gStringStack.LeaveNativeFrame(scope.nativeSavedStart);
-        scope.nativeFrame = false;
-        gStringStack.Restore(scope.mark);
-        while (gEvalState.FrameCount() > scope.frameCount)
-            gEvalState.LeaveFrame();
+        if (!calledFromScript)
+        {
+            gIntTop = scope.intTop;
+            gFloatTop = scope.floatTop;
+            if (scope.nativeFrame)
+                gStringStack.LeaveNativeFrame(scope.nativeSavedStart);
+            scope.nativeFrame = false;
+            gStringStack.Restore(scope.mark);
+            while (gEvalState.FrameCount() > scope.frameCount)
+                gEvalState.LeaveFrame();
+        }
+        // A frame this execution entered is left by the unwinding above, here or in a caller.
         entered = false;
         result = gStringStack.Text();
     }
