@@ -57,8 +57,10 @@ class CScriptEvalState
             return;
         }
         // The frame's values are unreachable when the call returns; its entries stay for the next call.
-        m_frames[--m_depth].dictionary->EndCall();
-        m_topFrame = m_depth ? m_frames[m_depth - 1].dictionary : nullptr;
+        const FrameSlot* frames = m_frames.Data();
+        const RHXu32 depth = --m_depth;
+        frames[depth].dictionary->EndCall();
+        m_topFrame = depth ? frames[depth - 1].dictionary : nullptr;
     }
     RHXu32 FrameCount() const { return m_depth; }
     // The innermost frame, or null outside every script function.

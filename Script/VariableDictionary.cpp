@@ -33,6 +33,7 @@ int CompareVariableNames(const void* a, const void* b)
 } // namespace
 
 char CVariableEntry::sEmptyText[1] = "";
+CVariableEntry* CVariableDictionary::sNoCurrentVariable = nullptr;
 
 const char* CVariableEntry::AsText() const
 {
@@ -115,7 +116,7 @@ void CVariableEntry::StoreText(const char* text)
         m_stringValue = static_cast<char*>(MEM_ALLOC(capacity));
         m_bufferSize = capacity;
         if (capacity > kSpareBufferLimit)
-            m_owner->m_holdsLargeBuffers = true;
+            m_owner->m_emptyInFull = true;
     }
     std::memcpy(m_stringValue, text, length + 1);
 }
@@ -135,7 +136,7 @@ void CVariableEntry::SetBoundFloat(RHXf32 value)
 }
 
 CVariableDictionary::CVariableDictionary(CScriptEvalState* state, const char* scopeName, CNamespace* scopeNamespace)
-    : m_currentVariable(state ? &state->m_currentVariable : nullptr), m_scopeName(scopeName),
+    : m_currentVariable(state ? &state->m_currentVariable : &sNoCurrentVariable), m_scopeName(scopeName),
       m_scopeNamespace(scopeNamespace)
 {
     m_buckets = static_cast<CVariableEntry**>(MEM_ALLOC(sizeof(CVariableEntry*) * m_bucketCount));
@@ -160,7 +161,6 @@ void CVariableDictionary::FreeLargeBuffers()
     for (RHXu32 i = 0; i < m_poolUsed; ++i)
         if (m_pool[i]->m_bufferSize > kSpareBufferLimit)
             m_pool[i]->FreeString();
-    m_holdsLargeBuffers = false;
 }
 
 void CVariableDictionary::ForgetRecent()
@@ -185,7 +185,7 @@ CVariableEntry* CVariableDictionary::FindInBucket(const char* name) const
 CVariableEntry* CVariableDictionary::NewPoolEntry(const char* name)
 {
     auto* e = static_cast<CVariableEntry*>(MEM_ALLOC(sizeof(CVariableEntry)));
-    *e = CVariableEntry{name,  nullptr, kVariableString, CVariableEntry::sEmptyText, 0, 0.0f, 0, nullptr, false,
+    *e = CVariableEntry{name, nullptr, kVariableString, CVariableEntry::sEmptyText, 0, 0.0f, 0, nullptr, false,
                         m_pool.Count(), this};
     m_pool.PushBack(e);
     return e;
@@ -250,11 +250,11 @@ void CVariableDictionary::Remove(CVariableEntry* entry)
             RecentSlot& slot = m_recent[RecentSlotOf(entry->m_name)];
             if (slot.entry == entry)
                 slot = RecentSlot{nullptr, nullptr};
-            if (m_currentVariable && *m_currentVariable == entry)
+            if (*m_currentVariable == entry)
                 *m_currentVariable = nullptr;
             // Out of the variables (swapped with the last one), then out of the pool (swapped
             // with the last spare one).
-            m_addedInOrder = false;
+            m_emptyInFull = true;
             SwapPoolEntries(entry->m_poolIndex, --m_poolUsed);
             SwapPoolEntries(entry->m_poolIndex, m_pool.Count() - 1);
             m_pool.PopBack();
@@ -407,7 +407,7 @@ const char* CVariableDictionary::CompleteName(const char* text, RHXu32 prefixLen
 void CVariableDictionary::Clear()
 {
     ForgetRecent();
-    if (m_currentVariable && *m_currentVariable && (*m_currentVariable)->m_owner == this)
+    if (*m_currentVariable && (*m_currentVariable)->m_owner == this)
         *m_currentVariable = nullptr;
     for (CVariableEntry* e : m_pool)
     {
@@ -419,6 +419,5 @@ void CVariableDictionary::Clear()
     ClearBuckets();
     m_entryCount = 0;
     m_usedBuckets = 0;
-    m_holdsLargeBuffers = false;
-    m_addedInOrder = true;
+    m_emptyInFull = false;
 }

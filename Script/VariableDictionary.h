@@ -231,25 +231,25 @@ class CVariableDictionary
     // cleared when it is one of them); kept for the next call when they qualify, else emptied.
     void EndCall()
     {
-        if (m_entryCount > kMaxKeptEntries || m_holdsLargeBuffers || !m_addedInOrder)
+        if (m_entryCount > kMaxKeptEntries || m_emptyInFull)
         {
             if (m_entryCount)
                 SpareEntries();
             return;
         }
-        if (m_currentVariable && *m_currentVariable && (*m_currentVariable)->m_owner == this)
+        if (*m_currentVariable && (*m_currentVariable)->m_owner == this)
             *m_currentVariable = nullptr;
     }
     // The i-th variable in the order the variables were added since the frame was emptied, while
     // none has been removed since (KeptInOrder); i below EntryCount().
-    bool KeptInOrder() const { return m_addedInOrder; }
+    bool KeptInOrder() const { return !m_emptyInFull; }
     CVariableEntry* KeptEntry(RHXu32 i) const { return m_pool[i]; }
 
     // Empties a frame's dictionary: every variable is gone, the entries stay for the next call.
     // The entries are not walked: they stay in the pool, where the next variables take them.
     void SpareEntries()
     {
-        if (m_currentVariable && *m_currentVariable && (*m_currentVariable)->m_owner == this)
+        if (*m_currentVariable && (*m_currentVariable)->m_owner == this)
             *m_currentVariable = nullptr;
         if (m_bucketCount <= kMaskedBuckets)
         {
@@ -261,11 +261,11 @@ class CVariableDictionary
         m_usedBuckets = 0;
         for (RecentSlot& slot : m_recent)
             slot.name = nullptr;
-        if (m_holdsLargeBuffers)
+        if (m_emptyInFull)
             FreeLargeBuffers();
         m_entryCount = 0;
         m_poolUsed = 0;
-        m_addedInOrder = true;
+        m_emptyInFull = false;
     }
     // Unlinks and frees the entry.
     void Remove(CVariableEntry* entry);
@@ -341,6 +341,9 @@ class CVariableDictionary
     void ClearBuckets();
     void FreeLargeBuffers();
 
+    // The current-variable slot of dictionaries made without an eval state; it stays null.
+    static CVariableEntry* sNoCurrentVariable;
+
     // The bucket of a name is its address / 4 modulo the bucket count; the count of a new
     // dictionary is spelled out so that the common case is a multiplication, not a division.
     static RHXu32 BucketOf(const char* name, RHXu32 bucketCount)
@@ -365,17 +368,15 @@ class CVariableDictionary
     // Which of the first 64 buckets have had entries since the dictionary was last emptied, so
     // that emptying a call frame visits only those (dictionaries of more buckets are walked whole).
     RHXu64 m_usedBuckets = 0;
-    // The eval state's current variable, which must not stay on an entry that leaves (null for a
-    // dictionary without eval state).
+    // The eval state's current variable, which must not stay on an entry that leaves (a slot of
+    // no eval state for a dictionary without one).
     CVariableEntry** m_currentVariable;
     const char* m_scopeName;
     CNamespace* m_scopeNamespace;
-    // Set when a variable of the dictionary may hold a text buffer larger than the spare limit,
-    // so that emptying the frame frees those (and only then walks the entries).
-    bool m_holdsLargeBuffers = false;
-    // Cleared when a variable is removed: the pool no longer lists the variables in the order
-    // they were added (and a frame whose chains were reordered is not kept).
-    bool m_addedInOrder = true;
+    // Set when a variable may hold a text buffer larger than the spare limit, or a variable was
+    // removed (the pool no longer lists the variables in the order they were added): the frame is
+    // then not kept when its call ends, and emptying it frees the large buffers.
+    bool m_emptyInFull = false;
 
     friend struct CVariableEntry;
 };
