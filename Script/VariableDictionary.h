@@ -114,6 +114,48 @@ struct CVariableEntry
     bool CopyShortText(const char* text)
     {
         char* const buffer = m_stringValue;
+        if (m_bufferSize >= kShortText)
+        {
+            // The usual buffer: the sign and up to one digit more than an exact reading takes
+            // stay within it, so those steps need no bound check.
+            const RHXu32 first = text[0] == '-' ? 1 : 0;
+            const RHXu32 end = first + kExactDigits + 1;
+            buffer[0] = text[0];
+            RHXu32 value = 0;
+            RHXu32 i = first;
+            for (; i < end; ++i)
+            {
+                const char c = text[i];
+                buffer[i] = c;
+                const RHXu32 digit = static_cast<RHXu32>(static_cast<unsigned char>(c)) - '0';
+                if (digit > 9)
+                    break;
+                value = value * 10 + digit;
+            }
+            if (i < end && text[i] == 0)
+            {
+                m_type = kVariableString;
+                m_numbersPending = i == first;
+                if (!m_numbersPending)
+                {
+                    m_intValue = first ? -static_cast<RHXi32>(value) : static_cast<RHXi32>(value);
+                    m_floatValue = first ? -static_cast<RHXf32>(value) : static_cast<RHXf32>(value);
+                }
+                return true;
+            }
+            for (; i < kShortText; ++i)
+            {
+                const char c = text[i];
+                buffer[i] = c;
+                if (c == 0)
+                {
+                    m_type = kVariableString;
+                    m_numbersPending = true;
+                    return true;
+                }
+            }
+            return false;
+        }
         const RHXu32 limit = m_bufferSize < kShortText ? m_bufferSize : kShortText;
         const bool negative = text[0] == '-';
         RHXu32 i = 0;
