@@ -614,9 +614,18 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     if (gAborting)
         return "";
     const bool functionCall = argv != nullptr;
-    if (functionCall && (position < 1 || position + 6 > m_codeSize ||
-                         position + 6 + static_cast<RHXu64>(m_code[position + 5]) > m_codeSize))
-        return "";
+    RHXu32 parameters = 0;
+    if (functionCall)
+    {
+        // The position is that of a function name word: the declaration's operands and its
+        // parameter names must lie within the code.
+        if (position < 1 || position + 6 > m_codeSize)
+            return "";
+        const CodeWord declared = m_code[position + 5];
+        if (declared > static_cast<CodeWord>(m_codeSize - position - 6))
+            return "";
+        parameters = static_cast<RHXu32>(declared);
+    }
 
     AddRef();
     ++gExecDepth;
@@ -651,8 +660,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             Interpreter::Overflow("nested executions (recursion too deep)");
         if (functionCall)
         {
-            const RHXu32 parameters = static_cast<RHXu32>(code[position + 5]);
-            const RHXu32 used = std::min(static_cast<RHXu32>(argc > 0 ? argc - 1 : 0), parameters);
+            const RHXu32 supplied = argc > 1 ? static_cast<RHXu32>(argc - 1) : 0;
+            const RHXu32 used = supplied < parameters ? supplied : parameters;
             CVariableDictionary* frame = gEvalState.EnterFunctionFrame(functionName, ns, this, position);
             entered = true;
             if (Con::getTraceFlag())

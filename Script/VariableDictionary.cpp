@@ -185,8 +185,8 @@ CVariableEntry* CVariableDictionary::FindInBucket(const char* name) const
 CVariableEntry* CVariableDictionary::NewPoolEntry(const char* name)
 {
     auto* e = static_cast<CVariableEntry*>(MEM_ALLOC(sizeof(CVariableEntry)));
-    *e = CVariableEntry{name, nullptr, kVariableString, CVariableEntry::sEmptyText, 0, 0.0f, 0, nullptr, false,
-                        m_pool.Count(), this};
+    *e = CVariableEntry{
+        name, nullptr, kVariableString, CVariableEntry::sEmptyText, 0, 0.0f, 0, nullptr, false, m_pool.Count(), this};
     m_pool.PushBack(e);
     return e;
 }

@@ -401,8 +401,9 @@ class CVariableDictionary
     RHXu32 m_bucketCount = kInitialBuckets;
     RHXu32 m_entryCount = 0;
     CVariableEntry** m_buckets = nullptr;
-    // Every entry the dictionary owns: the first m_poolUsed are its variables (in no order), the
-    // rest are spare, kept with their small text buffers from an emptied call frame for the next
+    // Every entry the dictionary owns: the first m_poolUsed are its variables (in the order they
+    // were added, unless one was removed since the dictionary was last emptied), the rest are
+    // spare, kept with their small text buffers from an emptied call frame for the next
     // variables. Each entry knows its index, so one leaves the pool without a search.
     CDynamicArray<CVariableEntry*> m_pool;
     RHXu32 m_poolUsed = 0;
