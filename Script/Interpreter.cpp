@@ -241,6 +241,32 @@ void BindParameters(CVariableDictionary* frame, const CodeWord* names, const RHX
     gEvalState.m_currentVariable = entry;
 }
 
+RHXu32 TraceIndent(char* line, RHXu32 size);
+
+// The trace lines of a function's entry (with its used arguments) and return (with its result);
+// out of line, as they are seldom written.
+[[gnu::noinline, gnu::cold]] void TraceEntering(const CNamespace* ns, const char* functionName, RHXu32 used,
+                                                const char** argv)
+{
+    RHXu32 length = TraceIndent(gTraceLine, sizeof gTraceLine);
+    length += static_cast<RHXu32>(FormatString(gTraceLine + length, sizeof gTraceLine - length, "Entering %s::%s(",
+                                               NamespaceName(ns), functionName ? functionName : ""));
+    for (RHXu32 i = 0; i < used && length + 1 < sizeof gTraceLine; ++i)
+        length += static_cast<RHXu32>(
+            FormatString(gTraceLine + length, sizeof gTraceLine - length, "%s%s", i ? ", " : "", argv[i + 1]));
+    if (length + 1 < sizeof gTraceLine)
+        FormatString(gTraceLine + length, sizeof gTraceLine - length, ")");
+    Con::printf("%s", gTraceLine);
+}
+
+[[gnu::noinline, gnu::cold]] void TraceLeaving(const CNamespace* ns, const char* functionName)
+{
+    const RHXu32 length = TraceIndent(gTraceLine, sizeof gTraceLine);
+    FormatString(gTraceLine + length, sizeof gTraceLine - length, "Leaving %s::%s - return %s", NamespaceName(ns),
+                 functionName ? functionName : "", gStringStack.Text());
+    Con::printf("%s", gTraceLine);
+}
+
 // The trace indentation: two spaces for every frame below the innermost one.
 RHXu32 TraceIndent(char* line, RHXu32 size)
 {
@@ -669,16 +695,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 // The trace line's consumers may run script: nothing of an earlier call may be seen.
                 if (frame->EntryCount())
                     frame->SpareEntries();
-                RHXu32 length = TraceIndent(gTraceLine, sizeof gTraceLine);
-                length += static_cast<RHXu32>(FormatString(gTraceLine + length, sizeof gTraceLine - length,
-                                                           "Entering %s::%s(", NamespaceName(ns),
-                                                           functionName ? functionName : ""));
-                for (RHXu32 i = 0; i < used && length + 1 < sizeof gTraceLine; ++i)
-                    length += static_cast<RHXu32>(FormatString(gTraceLine + length, sizeof gTraceLine - length, "%s%s",
-                                                               i ? ", " : "", argv[i + 1]));
-                if (length + 1 < sizeof gTraceLine)
-                    FormatString(gTraceLine + length, sizeof gTraceLine - length, ")");
-                Con::printf("%s", gTraceLine);
+                TraceEntering(ns, functionName, used, argv);
             }
             slotCount = FunctionSlotCount(position);
             std::fill_n(slots, slotCount + 1, nullptr);
@@ -1449,12 +1466,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #undef ZEV_POP_FLOAT
 #undef ZEV_TOP_FLOAT
         if (functionCall && Con::getTraceFlag())
-        {
-            RHXu32 length = TraceIndent(gTraceLine, sizeof gTraceLine);
-            FormatString(gTraceLine + length, sizeof gTraceLine - length, "Leaving %s::%s - return %s",
-                         NamespaceName(ns), functionName ? functionName : "", gStringStack.Text());
-            Con::printf("%s", gTraceLine);
-        }
+            TraceLeaving(ns, functionName);
         result = gStringStack.Text();
     }
     catch (const ScriptAbort& abort)
