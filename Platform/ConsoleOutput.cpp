@@ -7,10 +7,11 @@
 #include "Platform/Clock.h"
 #include "Platform/ConsoleLogFile.h"
 
+bool Con::gTraceFlag = false;
+
 namespace
 {
 RHXi32 gTraceMode = 0;
-bool gTraceFlag = false;
 Con::CallDepthSource gCallDepthSource = nullptr;
 Con::VariableReader gVariableReader = nullptr;
 CDynamicArray<ConsoleConsumer> gConsumers;
@@ -165,11 +166,6 @@ RHXi32 getTraceMode()
 void setTraceFlag(bool on)
 {
     gTraceFlag = on;
-}
-
-bool getTraceFlag()
-{
-    return gTraceFlag;
 }
 
 void setCallDepthSource(CallDepthSource source)

@@ -57,7 +57,12 @@ bool isLogToFile();
 void setTraceMode(RHXi32 mode);
 RHXi32 getTraceMode();
 void setTraceFlag(bool on);
-bool getTraceFlag();
+// Read inline: the interpreter asks at every script function's entry and return.
+extern bool gTraceFlag;
+inline bool getTraceFlag()
+{
+    return gTraceFlag;
+}
 
 // The script interpreter registers the source of its call depth (the number of script call
 // frames); until it does, the depth is 0.

@@ -22,16 +22,29 @@ class CScriptEvalState
     // Pushes an empty frame dictionary for the function scopeName of scopeNamespace.
     void EnterFrame(const char* scopeName, CNamespace* scopeNamespace)
     {
-        // Every call enters a frame: the common case reuses a frame emptied by an earlier call.
+        CVariableDictionary* frame = EnterFunctionFrame(scopeName, scopeNamespace, nullptr, 0);
+        if (frame->EntryCount())
+            frame->SpareEntries();
+    }
+    // Pushes the frame of a script function running in code from position, which is recorded as
+    // the frame's position. The dictionary may still hold the variables that the previous call at
+    // this depth left (see CVariableDictionary::EndCall): the caller takes them over as its
+    // parameters or empties it before anything else can see the frame.
+    CVariableDictionary* EnterFunctionFrame(const char* scopeName, CNamespace* scopeNamespace, CCodeBlock* code,
+                                            RHXu32 position)
+    {
+        // Every call enters a frame: the common case reuses a frame left by an earlier call.
         if (m_depth < m_frames.Count())
         {
             FrameSlot& slot = m_frames[m_depth++];
-            slot.dictionary->Reopen(scopeName, scopeNamespace);
-            slot.position = {nullptr, 0};
+            slot.dictionary->SetScope(scopeName, scopeNamespace);
+            slot.position = {code, position};
             m_topFrame = slot.dictionary;
-            return;
+            return m_topFrame;
         }
         EnterNewFrame(scopeName, scopeNamespace);
+        m_frames.Last().position = {code, position};
+        return m_topFrame;
     }
     // Pops and frees the top frame; nothing when there is none.
     void LeaveFrame()
@@ -43,9 +56,11 @@ class CScriptEvalState
             LeaveDeepFrame();
             return;
         }
-        // Emptied now, so the frame's values are gone when the call returns; kept for the next call.
-        m_frames[--m_depth].dictionary->Reopen(nullptr, nullptr);
-        m_topFrame = m_depth ? m_frames[m_depth - 1].dictionary : nullptr;
+        // The frame's values are unreachable when the call returns; its entries stay for the next call.
+        const FrameSlot* frames = m_frames.Data();
+        const RHXu32 depth = --m_depth;
+        frames[depth].dictionary->EndCall();
+        m_topFrame = depth ? frames[depth - 1].dictionary : nullptr;
     }
     RHXu32 FrameCount() const { return m_depth; }
     // The innermost frame, or null outside every script function.

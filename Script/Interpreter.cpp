@@ -54,6 +54,10 @@ RHXu32 gFloatTop = 0;
 RHXu32 gExecDepth = 0;
 // Set while the executions unwind after an overflow; cleared when the outermost one has ended.
 bool gAborting = false;
+// Set by a call instruction for the script function it runs, read and cleared first thing by that
+// execution: one called so unwinds through its caller, whose own unwinding restores the stacks
+// and frames to an earlier state, so it need not record the state at its entry.
+bool gCalledFromScript = false;
 Interpreter::DebuggerHooks gHooks{nullptr, nullptr};
 
 // Results longer than the room of an argument frame.
@@ -173,6 +177,94 @@ void StoreVariableText(const char* text)
     }
     else
         variable->SetText(text);
+}
+
+// Gives the first count parameters (their name words at names, their slots at slotOf) of a
+// function whose frame was just entered the texts of args, as selecting each one for creation
+// and storing its text would: the parameter's entry goes to its slot, and the last one stays the
+// current variable. A frame that the previous call at this depth left holding exactly these
+// parameters is taken over as it is; otherwise it is emptied, and a local parameter is added
+// without a lookup unless an earlier parameter had the same name.
+void BindParameters(CVariableDictionary* frame, const CodeWord* names, const RHXu8* slotOf, RHXu32 count,
+                    const char** args, CVariableEntry** slots)
+{
+    if (frame->EntryCount())
+    {
+        bool kept = frame->EntryCount() == count && frame->KeptInOrder();
+        for (RHXu32 i = 0; i < count && kept; ++i)
+            kept = frame->KeptEntry(i)->m_name == WordToIdentifier(names[i]);
+        if (kept)
+        {
+            CVariableEntry* entry = nullptr;
+            for (RHXu32 i = 0; i < count; ++i)
+            {
+                entry = frame->KeptEntry(i);
+                entry->SetText(args[i] ? args[i] : "");
+                slots[slotOf[i]] = entry;
+            }
+            gEvalState.m_currentVariable = entry;
+            return;
+        }
+        frame->SpareEntries();
+    }
+    RHXu32 added = 0;
+    CVariableEntry* entry = nullptr;
+    for (RHXu32 i = 0; i < count; ++i)
+    {
+        const char* name = WordToIdentifier(names[i]);
+        const char* text = args[i] ? args[i] : "";
+        if (!name)
+            entry = nullptr;
+        else if (IsGlobalName(name))
+        {
+            entry = gEvalState.m_globalVars.FindOrAdd(name);
+            const bool removes = !entry->IsBound() && !text[0];
+            gEvalState.m_globalVars.SetEntryText(entry, text);
+            slots[slotOf[i]] = entry;
+            if (removes)
+                entry = nullptr;
+            continue;
+        }
+        else
+        {
+            // The frame holds only the parameters added here so far (a bound global's store
+            // could run script, but that runs in frames of its own).
+            bool fresh = frame->EntryCount() == added;
+            for (RHXu32 j = 0; j < i && fresh; ++j)
+                fresh = WordToIdentifier(names[j]) != name;
+            entry = fresh ? frame->AddNew(name) : frame->FindOrAdd(name);
+            added = frame->EntryCount();
+            entry->SetText(text);
+        }
+        slots[slotOf[i]] = entry;
+    }
+    gEvalState.m_currentVariable = entry;
+}
+
+RHXu32 TraceIndent(char* line, RHXu32 size);
+
+// The trace lines of a function's entry (with its used arguments) and return (with its result);
+// out of line, as they are seldom written.
+[[gnu::noinline, gnu::cold]] void TraceEntering(const CNamespace* ns, const char* functionName, RHXu32 used,
+                                                const char** argv)
+{
+    RHXu32 length = TraceIndent(gTraceLine, sizeof gTraceLine);
+    length += static_cast<RHXu32>(FormatString(gTraceLine + length, sizeof gTraceLine - length, "Entering %s::%s(",
+                                               NamespaceName(ns), functionName ? functionName : ""));
+    for (RHXu32 i = 0; i < used && length + 1 < sizeof gTraceLine; ++i)
+        length += static_cast<RHXu32>(
+            FormatString(gTraceLine + length, sizeof gTraceLine - length, "%s%s", i ? ", " : "", argv[i + 1]));
+    if (length + 1 < sizeof gTraceLine)
+        FormatString(gTraceLine + length, sizeof gTraceLine - length, ")");
+    Con::printf("%s", gTraceLine);
+}
+
+[[gnu::noinline, gnu::cold]] void TraceLeaving(const CNamespace* ns, const char* functionName)
+{
+    const RHXu32 length = TraceIndent(gTraceLine, sizeof gTraceLine);
+    FormatString(gTraceLine + length, sizeof gTraceLine - length, "Leaving %s::%s - return %s", NamespaceName(ns),
+                 functionName ? functionName : "", gStringStack.Text());
+    Con::printf("%s", gTraceLine);
 }
 
 // The trace indentation: two spaces for every frame below the innermost one.
@@ -543,19 +635,32 @@ RHXu32 CallNative(CNamespaceEntry* entry, CObjectBase* object, RHXi32 argc, cons
 const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
                              bool noCalls, bool setFrame)
 {
+    const bool calledFromScript = gCalledFromScript;
+    gCalledFromScript = false;
     if (gAborting)
         return "";
     const bool functionCall = argv != nullptr;
-    if (functionCall && (position < 1 || position + 6 > m_codeSize ||
-                         position + 6 + static_cast<RHXu64>(m_code[position + 5]) > m_codeSize))
-        return "";
+    RHXu32 parameters = 0;
+    if (functionCall)
+    {
+        // The position is that of a function name word: the declaration's operands and its
+        // parameter names must lie within the code.
+        if (position < 1 || position + 6 > m_codeSize)
+            return "";
+        const CodeWord declared = m_code[position + 5];
+        if (declared > static_cast<CodeWord>(m_codeSize - position - 6))
+            return "";
+        parameters = static_cast<RHXu32>(declared);
+    }
 
     AddRef();
     ++gExecDepth;
     if (gExecDepth == 1)
         gSpilledArguments.clear();
     gStringStack.m_functionOffset = 0;
-    ExecScope scope{this, gStringStack.GetMark(), gIntTop, gFloatTop, gEvalState.FrameCount()};
+    ExecScope scope;
+    if (!calledFromScript)
+        scope = ExecScope{this, gStringStack.GetMark(), gIntTop, gFloatTop, gEvalState.FrameCount()};
 
     CodeWord* code = m_code.data();
     RHXu32 ip = position;
@@ -581,33 +686,21 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             Interpreter::Overflow("nested executions (recursion too deep)");
         if (functionCall)
         {
-            const RHXu32 parameters = static_cast<RHXu32>(code[position + 5]);
-            const RHXu32 used = std::min(static_cast<RHXu32>(argc > 0 ? argc - 1 : 0), parameters);
-            gEvalState.EnterFrame(functionName, ns);
-            gEvalState.SetTopFramePosition(this, position);
+            const RHXu32 supplied = argc > 1 ? static_cast<RHXu32>(argc - 1) : 0;
+            const RHXu32 used = supplied < parameters ? supplied : parameters;
+            CVariableDictionary* frame = gEvalState.EnterFunctionFrame(functionName, ns, this, position);
             entered = true;
             if (Con::getTraceFlag())
             {
-                RHXu32 length = TraceIndent(gTraceLine, sizeof gTraceLine);
-                length += static_cast<RHXu32>(FormatString(gTraceLine + length, sizeof gTraceLine - length,
-                                                           "Entering %s::%s(", NamespaceName(ns),
-                                                           functionName ? functionName : ""));
-                for (RHXu32 i = 0; i < used && length + 1 < sizeof gTraceLine; ++i)
-                    length += static_cast<RHXu32>(FormatString(gTraceLine + length, sizeof gTraceLine - length, "%s%s",
-                                                               i ? ", " : "", argv[i + 1]));
-                if (length + 1 < sizeof gTraceLine)
-                    FormatString(gTraceLine + length, sizeof gTraceLine - length, ")");
-                Con::printf("%s", gTraceLine);
+                // The trace line's consumers may run script: nothing of an earlier call may be seen.
+                if (frame->EntryCount())
+                    frame->SpareEntries();
+                TraceEntering(ns, functionName, used, argv);
             }
             slotCount = FunctionSlotCount(position);
             std::fill_n(slots, slotCount + 1, nullptr);
-            for (RHXu32 i = 0; i < used; ++i)
-            {
-                CVariableEntry* entry = SelectVariable(WordToIdentifier(code[position + 6 + i]), true);
-                slots[slotOf[position + 6 + i]] = entry;
-                gEvalState.m_currentVariable = entry;
-                StoreVariableText(argv[i + 1] ? argv[i + 1] : "");
-            }
+            if (used || frame->EntryCount())
+                BindParameters(frame, code + position + 6, slotOf + position + 6, used, argv + 1, slots);
             // Slot 0 stands for "no slot": it stays empty.
             slots[0] = nullptr;
             strings = m_functionStrings.data();
@@ -1337,8 +1430,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             if (!entry->m_functionOffset || !entry->m_codeBlock)
                 gStringStack.SetText("");
             else
+            {
+                gCalledFromScript = true;
                 entry->m_codeBlock->Exec(entry->m_functionOffset, name, entry->m_namespace, callArgc, callArgv, false,
                                          false);
+            }
         }
         else
             pc += CallNative(entry, gEvalState.m_thisObject, callArgc, callArgv, *pc, this, callPosition,
@@ -1654,12 +1750,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #undef ZEV_POP_FLOAT
 #undef ZEV_TOP_FLOAT
         if (functionCall && Con::getTraceFlag())
-        {
-            RHXu32 length = TraceIndent(gTraceLine, sizeof gTraceLine);
-            FormatString(gTraceLine + length, sizeof gTraceLine - length, "Leaving %s::%s - return %s",
-                         NamespaceName(ns), functionName ? functionName : "", gStringStack.Text());
-            Con::printf("%s", gTraceLine);
-        }
+            TraceLeaving(ns, functionName);
         result = gStringStack.Text();
     }
     catch (const ScriptAbort& abort)
@@ -1672,14 +1763,18 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         }
         gAborting = true;
         construction.Abandon();
-        gIntTop = scope.intTop;
-        gFloatTop = scope.floatTop;
-        if (scope.nativeFrame)
-            gStringStack.LeaveNativeFrame(scope.nativeSavedStart);
-        scope.nativeFrame = false;
-        gStringStack.Restore(scope.mark);
-        while (gEvalState.FrameCount() > scope.frameCount)
-            gEvalState.LeaveFrame();
+        if (!calledFromScript)
+        {
+            gIntTop = scope.intTop;
+            gFloatTop = scope.floatTop;
+            if (scope.nativeFrame)
+                gStringStack.LeaveNativeFrame(scope.nativeSavedStart);
+            scope.nativeFrame = false;
+            gStringStack.Restore(scope.mark);
+            while (gEvalState.FrameCount() > scope.frameCount)
+                gEvalState.LeaveFrame();
+        }
+        // A frame this execution entered is left by the unwinding above, here or in a caller.
         entered = false;
         result = gStringStack.Text();
     }

@@ -25,9 +25,6 @@ namespace
 // text does not keep it.
 constexpr RHXu32 kSpareBufferLimit = CVariableEntry::kKeptBufferLimit;
 
-// Dictionaries of up to this many buckets keep a mask of the buckets in use (one bit each).
-constexpr RHXu32 kMaskedBuckets = 64;
-
 int CompareVariableNames(const void* a, const void* b)
 {
     return strcasecmp((*static_cast<CVariableEntry* const*>(a))->m_name,
@@ -36,6 +33,7 @@ int CompareVariableNames(const void* a, const void* b)
 } // namespace
 
 char CVariableEntry::sEmptyText[1] = "";
+CVariableEntry* CVariableDictionary::sNoCurrentVariable = nullptr;
 
 const char* CVariableEntry::AsText() const
 {
@@ -117,6 +115,8 @@ void CVariableEntry::StoreText(const char* text)
         FreeString();
         m_stringValue = static_cast<char*>(MEM_ALLOC(capacity));
         m_bufferSize = capacity;
+        if (capacity > kSpareBufferLimit)
+            m_owner->m_emptyInFull = true;
     }
     std::memcpy(m_stringValue, text, length + 1);
 }
@@ -136,7 +136,8 @@ void CVariableEntry::SetBoundFloat(RHXf32 value)
 }
 
 CVariableDictionary::CVariableDictionary(CScriptEvalState* state, const char* scopeName, CNamespace* scopeNamespace)
-    : m_state(state), m_scopeName(scopeName), m_scopeNamespace(scopeNamespace)
+    : m_currentVariable(state ? &state->m_currentVariable : &sNoCurrentVariable), m_scopeName(scopeName),
+      m_scopeNamespace(scopeNamespace)
 {
     m_buckets = static_cast<CVariableEntry**>(MEM_ALLOC(sizeof(CVariableEntry*) * m_bucketCount));
     for (RHXu32 i = 0; i < m_bucketCount; ++i)
@@ -146,48 +147,20 @@ CVariableDictionary::CVariableDictionary(CScriptEvalState* state, const char* sc
 CVariableDictionary::~CVariableDictionary()
 {
     Clear();
-    while (CVariableEntry* e = m_spareEntries)
-    {
-        m_spareEntries = e->m_next;
-        e->FreeString();
-        MemFree(e);
-    }
     MemFree(m_buckets);
 }
 
-void CVariableDictionary::SpareBucket(RHXu32 bucket, CVariableEntry* current)
+void CVariableDictionary::ClearBuckets()
 {
-    CVariableEntry* e = m_buckets[bucket];
-    m_buckets[bucket] = nullptr;
-    while (e)
-    {
-        CVariableEntry* next = e->m_next;
-        if (e == current)
-            m_state->m_currentVariable = nullptr;
-        // Every entry leaves, so whichever of them a slot holds, the slot is emptied.
-        m_recent[RecentSlotOf(e->m_name)] = RecentSlot{nullptr, nullptr};
-        if (e->m_bufferSize > kSpareBufferLimit)
-            e->FreeString();
-        e->m_next = m_spareEntries;
-        m_spareEntries = e;
-        e = next;
-    }
+    for (RHXu32 i = 0; i < m_bucketCount; ++i)
+        m_buckets[i] = nullptr;
 }
 
-void CVariableDictionary::SpareEntries()
+void CVariableDictionary::FreeLargeBuffers()
 {
-    CVariableEntry* const current = m_state ? m_state->m_currentVariable : nullptr;
-    if (m_bucketCount <= kMaskedBuckets)
-    {
-        for (RHXu64 mask = m_usedBuckets; mask; mask &= mask - 1)
-            SpareBucket(static_cast<RHXu32>(__builtin_ctzll(mask)), current);
-    }
-    else
-    {
-        for (RHXu32 i = 0; i < m_bucketCount; ++i)
-            SpareBucket(i, current);
-    }
-    m_entryCount = 0;
+    for (RHXu32 i = 0; i < m_poolUsed; ++i)
+        if (m_pool[i]->m_bufferSize > kSpareBufferLimit)
+            m_pool[i]->FreeString();
 }
 
 void CVariableDictionary::ForgetRecent()
@@ -209,44 +182,35 @@ CVariableEntry* CVariableDictionary::FindInBucket(const char* name) const
     return nullptr;
 }
 
-CVariableEntry* CVariableDictionary::NewEntry(const char* name)
+CVariableEntry* CVariableDictionary::NewPoolEntry(const char* name)
 {
     auto* e = static_cast<CVariableEntry*>(MEM_ALLOC(sizeof(CVariableEntry)));
-    *e = CVariableEntry{name, nullptr, kVariableString, CVariableEntry::sEmptyText, 0, 0.0f, 0, nullptr, false};
+    *e = CVariableEntry{
+        name, nullptr, kVariableString, CVariableEntry::sEmptyText, 0, 0.0f, 0, nullptr, false, m_pool.Count(), this};
+    m_pool.PushBack(e);
     return e;
+}
+
+void CVariableDictionary::SwapPoolEntries(RHXu32 a, RHXu32 b)
+{
+    CVariableEntry* first = m_pool[a];
+    CVariableEntry* second = m_pool[b];
+    m_pool[a] = second;
+    m_pool[b] = first;
+    second->m_poolIndex = a;
+    first->m_poolIndex = b;
 }
 
 CVariableEntry* CVariableDictionary::AddIfMissing(const char* name)
 {
-    const RHXu32 bucket = BucketOf(name);
     if (m_entryCount)
-        for (CVariableEntry* e = m_buckets[bucket]; e; e = e->m_next)
+        for (CVariableEntry* e = m_buckets[BucketOf(name)]; e; e = e->m_next)
             if (e->m_name == name)
             {
                 m_recent[RecentSlotOf(name)] = RecentSlot{name, e};
                 return e;
             }
-    CVariableEntry* e = m_spareEntries;
-    if (e)
-    {
-        // A spare entry keeps its text buffer: it starts as the empty text in it.
-        m_spareEntries = e->m_next;
-        char* buffer = e->m_stringValue;
-        const RHXu32 bufferSize = e->m_bufferSize;
-        *e = CVariableEntry{name, nullptr, kVariableString, buffer, 0, 0.0f, bufferSize, nullptr, false};
-        if (bufferSize)
-            buffer[0] = 0;
-    }
-    else
-        e = NewEntry(name);
-    e->m_next = m_buckets[bucket];
-    m_buckets[bucket] = e;
-    if (bucket < kMaskedBuckets)
-        m_usedBuckets |= static_cast<RHXu64>(1) << bucket;
-    m_recent[RecentSlotOf(name)] = RecentSlot{name, e};
-    if (++m_entryCount > 2 * m_bucketCount)
-        Rehash(4 * m_bucketCount - 1);
-    return e;
+    return AddNew(name);
 }
 
 void CVariableDictionary::Rehash(RHXu32 newCount)
@@ -286,8 +250,14 @@ void CVariableDictionary::Remove(CVariableEntry* entry)
             RecentSlot& slot = m_recent[RecentSlotOf(entry->m_name)];
             if (slot.entry == entry)
                 slot = RecentSlot{nullptr, nullptr};
-            if (m_state && m_state->m_currentVariable == entry)
-                m_state->m_currentVariable = nullptr;
+            if (*m_currentVariable == entry)
+                *m_currentVariable = nullptr;
+            // Out of the variables (swapped with the last one), then out of the pool (swapped
+            // with the last spare one).
+            m_emptyInFull = true;
+            SwapPoolEntries(entry->m_poolIndex, --m_poolUsed);
+            SwapPoolEntries(entry->m_poolIndex, m_pool.Count() - 1);
+            m_pool.PopBack();
             entry->FreeString();
             MemFree(entry);
             return;
@@ -437,20 +407,17 @@ const char* CVariableDictionary::CompleteName(const char* text, RHXu32 prefixLen
 void CVariableDictionary::Clear()
 {
     ForgetRecent();
-    for (RHXu32 i = 0; i < m_bucketCount; ++i)
+    if (*m_currentVariable && (*m_currentVariable)->m_owner == this)
+        *m_currentVariable = nullptr;
+    for (CVariableEntry* e : m_pool)
     {
-        CVariableEntry* e = m_buckets[i];
-        while (e)
-        {
-            CVariableEntry* next = e->m_next;
-            if (m_state && m_state->m_currentVariable == e)
-                m_state->m_currentVariable = nullptr;
-            e->FreeString();
-            MemFree(e);
-            e = next;
-        }
-        m_buckets[i] = nullptr;
+        e->FreeString();
+        MemFree(e);
     }
+    m_pool.Free();
+    m_poolUsed = 0;
+    ClearBuckets();
     m_entryCount = 0;
     m_usedBuckets = 0;
+    m_emptyInFull = false;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "Common/DynamicArray.h"
 #include "Common/Types.h"
 #include "Script/ConsoleTypes.h"
 
@@ -31,6 +32,9 @@ struct CVariableEntry
     // The number readings of a text are worked out when first read (many texts are never read
     // as numbers); set by SetText, cleared once m_intValue and m_floatValue hold them.
     mutable bool m_numbersPending;
+    // Where the dictionary that made the entry keeps it in its pool (see CVariableDictionary).
+    RHXu32 m_poolIndex;
+    CVariableDictionary* m_owner;
 
     // The empty text every variable without a buffer points at; it is never written or freed.
     static char sEmptyText[1];
@@ -110,6 +114,48 @@ struct CVariableEntry
     bool CopyShortText(const char* text)
     {
         char* const buffer = m_stringValue;
+        if (m_bufferSize >= kShortText)
+        {
+            // The usual buffer: the sign and up to one digit more than an exact reading takes
+            // stay within it, so those steps need no bound check.
+            const RHXu32 first = text[0] == '-' ? 1 : 0;
+            const RHXu32 end = first + kExactDigits + 1;
+            buffer[0] = text[0];
+            RHXu32 value = 0;
+            RHXu32 i = first;
+            for (; i < end; ++i)
+            {
+                const char c = text[i];
+                buffer[i] = c;
+                const RHXu32 digit = static_cast<RHXu32>(static_cast<unsigned char>(c)) - '0';
+                if (digit > 9)
+                    break;
+                value = value * 10 + digit;
+            }
+            if (i < end && text[i] == 0)
+            {
+                m_type = kVariableString;
+                m_numbersPending = i == first;
+                if (!m_numbersPending)
+                {
+                    m_intValue = first ? -static_cast<RHXi32>(value) : static_cast<RHXi32>(value);
+                    m_floatValue = first ? -static_cast<RHXf32>(value) : static_cast<RHXf32>(value);
+                }
+                return true;
+            }
+            for (; i < kShortText; ++i)
+            {
+                const char c = text[i];
+                buffer[i] = c;
+                if (c == 0)
+                {
+                    m_type = kVariableString;
+                    m_numbersPending = true;
+                    return true;
+                }
+            }
+            return false;
+        }
         const RHXu32 limit = m_bufferSize < kShortText ? m_bufferSize : kShortText;
         const bool negative = text[0] == '-';
         RHXu32 i = 0;
@@ -186,14 +232,82 @@ class CVariableDictionary
             return slot.entry;
         return AddIfMissing(name);
     }
+    // Adds a variable the caller knows is not in the dictionary (the parameters of a frame just
+    // entered), without looking for it first.
+    CVariableEntry* AddNew(const char* name)
+    {
+        CVariableEntry* e = m_poolUsed < m_pool.Count() ? m_pool[m_poolUsed] : NewPoolEntry(name);
+        ++m_poolUsed;
+        // A spare entry keeps its text buffer: it starts as the empty text in it.
+        e->m_name = name;
+        e->m_type = kVariableString;
+        e->m_intValue = 0;
+        e->m_floatValue = 0.0f;
+        e->m_data = nullptr;
+        e->m_numbersPending = false;
+        if (e->m_bufferSize)
+            e->m_stringValue[0] = 0;
+        Link(e);
+        return e;
+    }
     // Empties the dictionary for a new call frame of scopeName; the entries are kept for reuse.
     void Reopen(const char* scopeName, CNamespace* scopeNamespace)
     {
         if (m_entryCount)
             SpareEntries();
-        m_usedBuckets = 0;
+        SetScope(scopeName, scopeNamespace);
+    }
+    void SetScope(const char* scopeName, CNamespace* scopeNamespace)
+    {
         m_scopeName = scopeName;
         m_scopeNamespace = scopeNamespace;
+    }
+
+    // ---- Frames kept for the next call ----
+    // A call frame that ends holding only a few variables with small texts (typically just the
+    // parameters) keeps them, unreachable, so that the next call at that depth, when it has
+    // exactly those parameters, takes the entries over as they are (linked in place, no lookup)
+    // and only stores the new texts. Any other next use empties the frame first.
+    static constexpr RHXu32 kMaxKeptEntries = 20;
+    // Ends the call of a frame: its variables are no longer reachable (the current variable is
+    // cleared when it is one of them); kept for the next call when they qualify, else emptied.
+    void EndCall()
+    {
+        if (m_entryCount > kMaxKeptEntries || m_emptyInFull)
+        {
+            if (m_entryCount)
+                SpareEntries();
+            return;
+        }
+        if (*m_currentVariable && (*m_currentVariable)->m_owner == this)
+            *m_currentVariable = nullptr;
+    }
+    // The i-th variable in the order the variables were added since the frame was emptied, while
+    // none has been removed since (KeptInOrder); i below EntryCount().
+    bool KeptInOrder() const { return !m_emptyInFull; }
+    CVariableEntry* KeptEntry(RHXu32 i) const { return m_pool[i]; }
+
+    // Empties a frame's dictionary: every variable is gone, the entries stay for the next call.
+    // The entries are not walked: they stay in the pool, where the next variables take them.
+    void SpareEntries()
+    {
+        if (*m_currentVariable && (*m_currentVariable)->m_owner == this)
+            *m_currentVariable = nullptr;
+        if (m_bucketCount <= kMaskedBuckets)
+        {
+            for (RHXu64 mask = m_usedBuckets; mask; mask &= mask - 1)
+                m_buckets[__builtin_ctzll(mask)] = nullptr;
+        }
+        else
+            ClearBuckets();
+        m_usedBuckets = 0;
+        for (RecentSlot& slot : m_recent)
+            slot.name = nullptr;
+        if (m_emptyInFull)
+            FreeLargeBuffers();
+        m_entryCount = 0;
+        m_poolUsed = 0;
+        m_emptyInFull = false;
     }
     // Unlinks and frees the entry.
     void Remove(CVariableEntry* entry);
@@ -245,13 +359,32 @@ class CVariableDictionary
     {
         return static_cast<RHXu32>((reinterpret_cast<std::uintptr_t>(name) >> 3) & (kRecentSlots - 1));
     }
+    // Dictionaries of up to this many buckets keep a mask of the buckets in use (one bit each).
+    static constexpr RHXu32 kMaskedBuckets = 64;
+
     void ForgetRecent();
     CVariableEntry* FindInBucket(const char* name) const;
     CVariableEntry* AddIfMissing(const char* name);
-    // Moves every entry to the spare list.
-    void SpareEntries();
-    void SpareBucket(RHXu32 bucket, CVariableEntry* current);
-    [[gnu::noinline]] static CVariableEntry* NewEntry(const char* name);
+    // Puts a new entry at the head of its bucket and counts it.
+    void Link(CVariableEntry* e)
+    {
+        const RHXu32 bucket = BucketOf(e->m_name);
+        e->m_next = m_buckets[bucket];
+        m_buckets[bucket] = e;
+        if (bucket < kMaskedBuckets)
+            m_usedBuckets |= static_cast<RHXu64>(1) << bucket;
+        m_recent[RecentSlotOf(e->m_name)] = RecentSlot{e->m_name, e};
+        if (++m_entryCount > 2 * m_bucketCount)
+            Rehash(4 * m_bucketCount - 1);
+    }
+    // Allocates an entry at the end of the pool (the caller makes it the next one in use).
+    [[gnu::noinline]] CVariableEntry* NewPoolEntry(const char* name);
+    void SwapPoolEntries(RHXu32 a, RHXu32 b);
+    void ClearBuckets();
+    void FreeLargeBuffers();
+
+    // The current-variable slot of dictionaries made without an eval state; it stays null.
+    static CVariableEntry* sNoCurrentVariable;
 
     // The bucket of a name is its address / 4 modulo the bucket count; the count of a new
     // dictionary is spelled out so that the common case is a multiplication, not a division.
@@ -268,13 +401,25 @@ class CVariableDictionary
     RHXu32 m_bucketCount = kInitialBuckets;
     RHXu32 m_entryCount = 0;
     CVariableEntry** m_buckets = nullptr;
-    // Entries of an emptied call frame, kept (with small text buffers) for the next variables.
-    CVariableEntry* m_spareEntries = nullptr;
+    // Every entry the dictionary owns: the first m_poolUsed are its variables (in the order they
+    // were added, unless one was removed since the dictionary was last emptied), the rest are
+    // spare, kept with their small text buffers from an emptied call frame for the next
+    // variables. Each entry knows its index, so one leaves the pool without a search.
+    CDynamicArray<CVariableEntry*> m_pool;
+    RHXu32 m_poolUsed = 0;
     mutable RecentSlot m_recent[kRecentSlots] = {};
     // Which of the first 64 buckets have had entries since the dictionary was last emptied, so
     // that emptying a call frame visits only those (dictionaries of more buckets are walked whole).
     RHXu64 m_usedBuckets = 0;
-    CScriptEvalState* m_state;
+    // The eval state's current variable, which must not stay on an entry that leaves (a slot of
+    // no eval state for a dictionary without one).
+    CVariableEntry** m_currentVariable;
     const char* m_scopeName;
     CNamespace* m_scopeNamespace;
+    // Set when a variable may hold a text buffer larger than the spare limit, or a variable was
+    // removed (the pool no longer lists the variables in the order they were added): the frame is
+    // then not kept when its call ends, and emptying it frees the large buffers.
+    bool m_emptyInFull = false;
+
+    friend struct CVariableEntry;
 };

@@ -225,6 +225,27 @@ INSTANTIATE_TEST_SUITE_P(
                      "new CScriptObject(Indexed); return idx(Indexed);", "field index text overflow"}),
     [](const testing::TestParamInfo<OverflowCase>& info) { return std::string(info.param.name); });
 
+// The frames an overflow unwinds are entered again by later calls: those start with their own
+// arguments only, at every depth the runaway call reached.
+TEST_F(InterpreterTest, framesUnwoundByAnOverflowStartEmptyForLaterCalls)
+{
+    Con::evaluate("function sink(%n) {\n return sink(%n + 1);\n}\n"
+                  "function probe(%n) {\n return \"[\" @ %n @ \"]\";\n}\n"
+                  "function dive(%n, %stop) {\n if (%n < %stop) return dive(%n + 1, %stop);\n"
+                  " return probe() @ probe(%n) @ %n;\n}",
+                  false, "frames.spt");
+    ClearMessages();
+    EXPECT_EQ(Eval("return sink(0);"), "");
+    EXPECT_NE(Joined().find("overflow"), std::string::npos) << Joined();
+    ClearMessages();
+    for (const char* stop : {"0", "1", "30", "200"})
+    {
+        const std::string call = std::string("return dive(0, ") + stop + ");";
+        EXPECT_EQ(Eval(call.c_str()), std::string("[][") + stop + "]" + stop) << call;
+    }
+    EXPECT_EQ(Joined(), "");
+}
+
 TEST_F(InterpreterTest, aNativeCallbackEvaluatingTextKeepsItsArguments)
 {
     Con::addStringFunction(

@@ -164,6 +164,47 @@ TEST_F(VariableDictionaryTest, anEmptiedGlobalIsRemovedButAnEmptiedLocalStays)
     EXPECT_FALSE(found);
 }
 
+// Removing variables from the middle and adding others leaves every remaining one findable with
+// its own value, both in the global variables and in a frame emptied for its next call.
+TEST_F(VariableDictionaryTest, variablesRemovedAmongOthersLeaveTheRestIntact)
+{
+    CVariableDictionary& globals = gEvalState.m_globalVars;
+    gEvalState.EnterFrame(Name("removalFunction"), nullptr);
+    CVariableDictionary& frame = *gEvalState.TopFrame();
+    for (CVariableDictionary* dict : {&globals, &frame})
+    {
+        const char prefix = dict == &globals ? '$' : '%';
+        auto name = [&](int i) { return Name((std::string(1, prefix) + "removal" + std::to_string(i)).c_str()); };
+        const RHXu32 before = dict->EntryCount();
+        for (int i = 0; i < 12; ++i)
+            dict->SetValueText(name(i), std::to_string(i).c_str());
+        for (int i : {0, 5, 11, 6})
+            EXPECT_TRUE(dict->RemoveByName(name(i))) << i;
+        for (int i = 12; i < 16; ++i)
+            dict->FindOrAdd(name(i))->SetInt(i);
+        EXPECT_EQ(dict->EntryCount(), before + 12u);
+        for (int i = 0; i < 16; ++i)
+        {
+            const bool removed = i == 0 || i == 5 || i == 6 || i == 11;
+            CVariableEntry* e = dict->Find(name(i));
+            ASSERT_EQ(e == nullptr, removed) << prefix << i;
+            if (e)
+            {
+                EXPECT_EQ(e->AsInt(), i);
+            }
+        }
+        RHXu32 visited = 0;
+        dict->ForEach([&](const CVariableEntry*) { ++visited; });
+        EXPECT_EQ(visited, dict->EntryCount());
+    }
+    gEvalState.LeaveFrame();
+    gEvalState.EnterFrame(Name("removalFunction"), nullptr);
+    EXPECT_EQ(gEvalState.TopFrame()->EntryCount(), 0u);
+    EXPECT_EQ(gEvalState.TopFrame()->Find(Name("%removal1")), nullptr);
+    gEvalState.LeaveFrame();
+    globals.DeleteMatching("$removal*");
+}
+
 TEST_F(VariableDictionaryTest, theThirtyFirstEntryRehashesFifteenBucketsIntoFiftyNine)
 {
     CVariableDictionary dict(&gEvalState);
