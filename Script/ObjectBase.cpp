@@ -172,8 +172,9 @@ const char* CObjectBase::CompleteMethodName(const char* text, RHXi32 prefixLengt
 
 namespace
 {
-// The field of that interned name in the object's class, or null.
-const CFieldRecord* FindMemberField(const CObjectBase* object, const char* fieldName)
+// The field of that interned name in the object's class, or null. Inline: every field access by
+// name asks it first.
+[[gnu::always_inline]] inline const CFieldRecord* FindMemberField(const CObjectBase* object, const char* fieldName)
 {
     const CClassBase* record = object->GetClassRecord();
     return record ? record->FindField(fieldName) : nullptr;
@@ -535,11 +536,24 @@ const char* CObjectBase::GetFieldText(const char* fieldName, const char* index)
             return GetMemberFieldText(*field, index);
     if (!IsFlagSet(ObjectFlags::DynamicFieldsOpen) || !m_dynamicFields)
         return "";
-    const char* value = m_dynamicFields->Find(index ? IndexedFieldName(fieldName, index) : fieldName);
+    if (index)
+        return GetIndexedDynamicFieldText(fieldName, index);
+    const char* value = m_dynamicFields->Find(fieldName);
+    return value ? value : "";
+}
+
+const char* CObjectBase::GetIndexedDynamicFieldText(const char* fieldName, const char* index)
+{
+    const char* value = m_dynamicFields->Find(IndexedFieldName(fieldName, index));
     return value ? value : "";
 }
 
 void CObjectBase::SetFieldText(const char* fieldName, const char* index, const char* value)
+{
+    SetFieldText(fieldName, index, value, value ? std::strlen(value) : 0);
+}
+
+void CObjectBase::SetFieldText(const char* fieldName, const char* index, const char* value, std::size_t length)
 {
     if (!fieldName)
         return;
@@ -551,9 +565,17 @@ void CObjectBase::SetFieldText(const char* fieldName, const char* index, const c
         }
     if (!IsFlagSet(ObjectFlags::DynamicFieldsOpen))
         return;
+    if (!m_dynamicFields || index)
+        SetDynamicFieldSlowly(fieldName, index, value, length);
+    else
+        m_dynamicFields->Set(fieldName, value, length);
+}
+
+void CObjectBase::SetDynamicFieldSlowly(const char* fieldName, const char* index, const char* value, std::size_t length)
+{
     if (!m_dynamicFields)
         m_dynamicFields = new DynamicFieldDictionary;
-    m_dynamicFields->Set(index ? IndexedFieldName(fieldName, index) : fieldName, value);
+    m_dynamicFields->Set(index ? IndexedFieldName(fieldName, index) : fieldName, value, length);
 }
 
 void CObjectBase::CopyFieldsFrom(CObjectBase* parent)

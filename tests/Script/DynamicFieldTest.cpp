@@ -113,6 +113,27 @@ TEST(DynamicFieldTest, aValueTakenFromTheFieldsOwnTextIsStoredWhole)
     EXPECT_STREQ(copy.GetFieldText(name, nullptr), "tail");
 }
 
+// Every tail of a field's own text, stored back through the write of known length: the short
+// copies overlap their source at each size they treat apart.
+TEST(DynamicFieldTest, everyTailOfTheFieldsOwnTextIsStoredWhole)
+{
+    const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const char* name = Name("tail");
+    for (std::size_t skip = 0; skip <= text.size(); ++skip)
+    {
+        CObjectBase object;
+        object.SetFieldText(name, nullptr, text.c_str(), text.size());
+        const char* own = object.GetFieldText(name, nullptr);
+        object.SetFieldText(name, nullptr, own + skip, text.size() - skip);
+        EXPECT_EQ(object.GetFieldText(name, nullptr), text.substr(skip)) << skip;
+        EXPECT_EQ(object.GetDynamicFields()->Count(), skip == text.size() ? 0u : 1u);
+    }
+    CObjectBase object;
+    object.SetFieldText(name, nullptr, "value", 5);
+    object.SetFieldText(name, nullptr, nullptr, 0); // no text removes the field, as "" does
+    EXPECT_EQ(object.GetDynamicFields()->Count(), 0u);
+}
+
 TEST(DynamicFieldTest, copyFieldsFromReplacesTheDictionaryWithCopies)
 {
     CObjectBase parent;
