@@ -404,8 +404,28 @@ CObjectBase* LookupObject(const char* text)
 
 namespace
 {
-// LookupObject of a text of known length past its first test: kept out of line so that the test
-// saves no registers.
+// Nine decimal digits always fit an id: such texts are read without an overflow test.
+constexpr std::size_t kShortIdDigits = 9;
+
+// An id text of known length: an id alone of up to kShortIdDigits digits (every id a script holds)
+// is read here, any other (a path "12/Child", or "12abc") takes the general reading.
+[[gnu::noinline]] CObjectBase* LookupIdText(const char* text, std::size_t length)
+{
+    if (length > kShortIdDigits)
+        return LookupIdText(text);
+    RHXu32 id = 0;
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        const RHXu32 digit = static_cast<RHXu32>(static_cast<unsigned char>(text[i])) - '0';
+        if (digit > 9)
+            return LookupIdText(text);
+        id = id * 10 + digit;
+    }
+    return LookupObjectById(static_cast<RHXi32>(id));
+}
+
+// LookupObject of a name of known length that the cache did not answer: kept out of line so that
+// the cache test saves no registers.
 [[gnu::noinline]] CObjectBase* LookupOtherText(const char* text)
 {
     return LookupObject(text);
@@ -416,8 +436,9 @@ CObjectBase* LookupObject(const char* text, std::size_t length)
 {
     if (!text || length == 0)
         return nullptr;
-    // The cache holds names only (never an id, never a path), so a hit needs no test of the first
-    // character; an empty entry has length 0 and matches nothing here.
+    if (IsDigit(text[0]))
+        return LookupIdText(text, length);
+    // An empty cache entry has length 0 and matches nothing here.
     if (length <= NameLookupCache::kShortText && gNameCache.Valid())
         if (CObjectBase* object = gNameCache.FindLastShort(text, length))
             return object;

@@ -262,7 +262,19 @@ TEST_F(ObjectRegistryTest, lookupsOfAKnownLengthAgreeWithPlainLookups)
     GetRootGroup()->AddObject(group);
     group->AddObject(child);
     const std::string idText = std::to_string(child->GetId());
-    const std::vector<std::string> others = {idText, "Parent/Leaf", "/Parent/Leaf", "PARENT", "nothing", "leaf"};
+    const std::string groupId = std::to_string(group->GetId());
+    const std::vector<std::string> others = {idText,
+                                             idText + "abc",
+                                             "000" + idText,
+                                             "0000000000" + idText,
+                                             "99999999999",
+                                             "0",
+                                             groupId + "/Leaf",
+                                             "Parent/Leaf",
+                                             "/Parent/Leaf",
+                                             "PARENT",
+                                             "nothing",
+                                             "leaf"};
 
     auto check = [](const std::string& text)
     { EXPECT_EQ(LookupObject(text.c_str(), text.size()), LookupObject(text.c_str())) << text; };
@@ -285,6 +297,8 @@ TEST_F(ObjectRegistryTest, lookupsOfAKnownLengthAgreeWithPlainLookups)
     EXPECT_EQ(LookupObject("abcde", 5), reused);
     reused->DeleteObject();
     EXPECT_EQ(LookupObject("abcde", 5), nullptr);
+    EXPECT_EQ(LookupObject((groupId + "/Leaf").c_str(), groupId.size() + 5), child);
+    EXPECT_EQ(LookupObject(("000" + idText).c_str(), idText.size() + 3), child);
     EXPECT_EQ(LookupObject("", 0), nullptr);
     EXPECT_EQ(LookupObject(nullptr, 0), nullptr);
 }
