@@ -9,6 +9,11 @@ CStringTable* gStringTable = nullptr;
 
 namespace
 {
+RHXu64 gLastTableSerial = 0;
+}
+
+namespace
+{
 struct LetterTable
 {
     RHXu8 value[256];
@@ -69,7 +74,7 @@ RHXu32 StringTableHashN(const char* text, RHXu32 length)
     return h;
 }
 
-CStringTable::CStringTable()
+CStringTable::CStringTable() : m_serial(++gLastTableSerial)
 {
     m_buckets = static_cast<Entry**>(MemAlloc(sizeof(Entry*) * m_bucketCount, __FILE__, __LINE__));
     std::memset(m_buckets, 0, sizeof(Entry*) * m_bucketCount);

@@ -38,6 +38,9 @@ class CStringTable
 
     RHXu32 BucketCount() const { return m_bucketCount; }
     RHXu32 EntryCount() const { return m_entryCount; }
+    // A number no other table of this run has (never 0): memos of interned texts remember it, since
+    // a later table may be made at the same address.
+    RHXu64 Serial() const { return m_serial; }
 
   private:
     struct Entry
@@ -52,6 +55,7 @@ class CStringTable
     void Rehash(RHXu32 newCount);
 
     Entry** m_buckets = nullptr;
+    RHXu64 m_serial;
     RHXu32 m_bucketCount = kInitialBuckets;
     RHXu32 m_entryCount = 0;
     CChunkAllocator m_allocator;

@@ -108,12 +108,41 @@ bool CClassBase::RemoveField(const char* name)
     return false;
 }
 
-const CFieldRecord* CClassBase::FindField(const char* internedName) const
+const CFieldRecord* CClassBase::FindFieldByScan(const char* internedName) const
 {
     for (const CFieldRecord& field : m_fields)
         if (field.m_name == internedName)
             return &field;
     return nullptr;
+}
+
+void CClassBase::BuildFieldIndex()
+{
+    const RHXu32 count = m_fields.Count();
+    RHXu32 bits = 1;
+    while ((1u << bits) < count * 2)
+        ++bits;
+    const RHXu32 size = 1u << bits;
+    m_fieldIndex.Resize(size);
+    for (RHXi32& slot : m_fieldIndex)
+        slot = -1;
+    m_fieldIndexMask = size - 1;
+    m_fieldIndexShift = 64 - bits;
+    m_fieldFilter = 0;
+    for (RHXu32 i = 0; i < count; ++i)
+    {
+        const char* name = m_fields[i].m_name;
+        const RHXu64 hash = NameHash(name);
+        m_fieldFilter |= RHXu64(1) << (hash >> kFilterShift);
+        RHXu32 slot = static_cast<RHXu32>(hash >> m_fieldIndexShift);
+        // A later record of a name already entered stays out: FindField answers the first.
+        while (m_fieldIndex[slot] >= 0 && m_fields[static_cast<RHXu32>(m_fieldIndex[slot])].m_name != name)
+            slot = (slot + 1) & m_fieldIndexMask;
+        if (m_fieldIndex[slot] < 0)
+            m_fieldIndex[slot] = static_cast<RHXi32>(i);
+    }
+    m_fieldIndexFor = m_fields.Data();
+    m_fieldIndexCount = count;
 }
 
 CScriptBase* CClassBase::CreateByName(const char* text)
@@ -159,6 +188,7 @@ void CClassBase::InitAllClasses()
         record->InitClass();
         if (!gFieldBuilder.Empty())
             record->m_fields = gFieldBuilder;
+        record->BuildFieldIndex();
         if (record->m_idGroup != kClassIdGroupNone)
             networked.PushBack(record);
     }

@@ -63,8 +63,26 @@ class CClassBase
     // Removes the first builder record of that name (letter case ignored); false when none.
     static bool RemoveField(const char* name);
 
-    // The field record with that interned name, or null.
-    const CFieldRecord* FindField(const char* internedName) const;
+    // The first field record with that interned name, or null. Answered from the name index that
+    // InitAllClasses builds (most names that are not fields of the class are refused by its filter
+    // word alone); a field list changed after that is searched in full.
+    const CFieldRecord* FindField(const char* internedName) const
+    {
+        if (m_fieldIndexFor != m_fields.Data() || m_fieldIndexCount != m_fields.Count())
+            return FindFieldByScan(internedName);
+        const RHXu64 hash = NameHash(internedName);
+        if (!(m_fieldFilter & (RHXu64(1) << (hash >> kFilterShift))))
+            return nullptr;
+        for (RHXu32 slot = static_cast<RHXu32>(hash >> m_fieldIndexShift);; slot = (slot + 1) & m_fieldIndexMask)
+        {
+            const RHXi32 i = m_fieldIndex[slot];
+            if (i < 0)
+                return nullptr;
+            const CFieldRecord& field = m_fields.Data()[i];
+            if (field.m_name == internedName)
+                return &field;
+        }
+    }
 
     // The first record whose name equals text exactly (case counts) creates an instance; null
     // when no class has the name.
@@ -91,6 +109,27 @@ class CClassBase
     RHXi32 m_idGroup;
     RHXi32 m_classGroup;
     RHXi32 m_direction;
+
+  private:
+    // (Re)builds the name index over m_fields.
+    void BuildFieldIndex();
+    const CFieldRecord* FindFieldByScan(const char* internedName) const;
+    // Fibonacci hashing of the name's address: interned texts are packed byte after byte, so
+    // every bit of the address varies and the top bits of the product spread them well. The top
+    // six bits pick the name's bit of the filter word, the top bits of the table size its slot.
+    static RHXu64 NameHash(const char* name) { return reinterpret_cast<RHXu64>(name) * 0x9E3779B97F4A7C15ull; }
+    static constexpr RHXu32 kFilterShift = 58;
+
+    // Open addressing over field indexes (-1 empty), at most half full so that a name the class
+    // does not have (every dynamic-field access by name) meets an empty slot at once. It holds the
+    // first record of each name and is valid while m_fields keeps the storage and count it was
+    // built for (InitAllClasses alone sets the field list, and rebuilds the index with it).
+    CDynamicArray<RHXi32> m_fieldIndex;
+    RHXu64 m_fieldFilter = 0; // the filter bit of every field name
+    const CFieldRecord* m_fieldIndexFor = nullptr;
+    RHXu32 m_fieldIndexCount = ~0u; // no list has this count: not built yet
+    RHXu32 m_fieldIndexMask = 0;
+    RHXu32 m_fieldIndexShift = 63;
 };
 
 // The record of class T. T provides:

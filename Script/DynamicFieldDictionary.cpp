@@ -38,6 +38,31 @@ char* NewValueBuffer(std::size_t size, RHXu32& capacity)
     return buffer;
 }
 
+// memmove, with the short texts that most fields hold (counters, flags, names) copied inline.
+inline void CopyOverlapping(char* to, const char* from, std::size_t size)
+{
+    if (size <= 16 && size >= 8)
+    {
+        RHXu64 head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + size - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + size - 8, &tail, 8);
+    }
+    else if (size < 8 && size >= 4)
+    {
+        RHXu32 head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + size - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + size - 4, &tail, 4);
+    }
+    else
+    {
+        std::memmove(to, from, size);
+    }
+}
+
 bool FitsBuffer(std::size_t size, RHXu32 capacity)
 {
     return size <= capacity && (capacity <= kShrinkAbove || size * 4 >= capacity);
@@ -91,11 +116,36 @@ DynamicFieldDictionary::~DynamicFieldDictionary()
 
 void DynamicFieldDictionary::Set(const char* name, const char* value)
 {
+    Set(name, value, value ? std::strlen(value) : 0);
+}
+
+void DynamicFieldDictionary::Set(const char* name, const char* value, std::size_t length)
+{
     Entry** link = &m_buckets[BucketOf(name)];
     while (*link && (*link)->name != name)
         link = &(*link)->next;
     Entry* entry = *link;
-    if (!value || !*value)
+    // The common write, a new text for a field that exists and fits its buffer, stays here; the
+    // rest (removal, a new entry, a bigger buffer) is out of line.
+    if (entry && value && length != 0)
+    {
+        if (value == entry->value)
+            return;
+        const std::size_t size = length + 1;
+        if (FitsBuffer(size, entry->capacity))
+        {
+            // Value may be a later part of the entry's own text: both copies read before they write.
+            CopyOverlapping(entry->value, value, size);
+            return;
+        }
+    }
+    SetSlowly(link, name, value, length);
+}
+
+void DynamicFieldDictionary::SetSlowly(Entry** link, const char* name, const char* value, std::size_t length)
+{
+    Entry* entry = *link;
+    if (!value || length == 0)
     {
         if (entry)
         {
@@ -105,19 +155,11 @@ void DynamicFieldDictionary::Set(const char* name, const char* value)
         }
         return;
     }
-    const std::size_t size = std::strlen(value) + 1;
+    const std::size_t size = length + 1;
     if (!entry)
     {
         if ((*link = NewEntry(name, value, size)) != nullptr)
             ++m_count;
-        return;
-    }
-    if (value == entry->value)
-        return;
-    if (FitsBuffer(size, entry->capacity))
-    {
-        // memmove: value may be a later part of the entry's own text.
-        std::memmove(entry->value, value, size);
         return;
     }
     RHXu32 capacity = 0;

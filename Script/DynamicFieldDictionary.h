@@ -1,6 +1,7 @@
 // The dynamic fields of an object: names that scripts attach to it, each with a text value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Common/Types.h"
@@ -38,6 +39,8 @@ class DynamicFieldDictionary
     // text fits (value may point into that buffer). When the heap is exhausted the field keeps its
     // old value (or is not added).
     void Set(const char* name, const char* value);
+    // The same for a value of known length (length == strlen(value); 0 for a null value).
+    void Set(const char* name, const char* value, std::size_t length);
     // Copies of every entry of other, appended in other's bucket and chain order.
     void CopyFrom(const DynamicFieldDictionary& other);
 
@@ -46,6 +49,8 @@ class DynamicFieldDictionary
     RHXu32 Count() const { return m_count; }
 
   private:
+    // Set's removal, new entry and new buffer, at the chain link where name's entry is or would be.
+    [[gnu::noinline]] void SetSlowly(Entry** link, const char* name, const char* value, std::size_t length);
     static RHXu32 BucketOf(const char* name)
     {
         return static_cast<RHXu32>((reinterpret_cast<std::uintptr_t>(name) / 4) % kBucketCount);

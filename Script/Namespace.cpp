@@ -202,16 +202,25 @@ void CNamespace::BuildLookupTable()
 
 CNamespaceEntry* CNamespace::FindEntry(const char* name)
 {
+    if (name == m_memoName && m_memoSequence == gCacheSequence)
+        return m_memoEntry;
     if (m_tableSequence != gCacheSequence)
         BuildLookupTable();
     RHXu32 slot = SlotOf(name, m_lookupSize);
+    CNamespaceEntry* found = nullptr;
     while (CNamespaceEntry* e = m_lookupTable[slot])
     {
         if (e->m_functionName == name)
-            return e;
+        {
+            found = e;
+            break;
+        }
         slot = slot + 1 == m_lookupSize ? 0 : slot + 1;
     }
-    return nullptr;
+    m_memoName = name;
+    m_memoEntry = found;
+    m_memoSequence = gCacheSequence;
+    return found;
 }
 
 CNamespaceEntry* CNamespace::GetOwnEntry(const char* name)

@@ -76,6 +76,12 @@ class CNamespace
     CNamespaceEntry** m_lookupTable;
     RHXu32 m_lookupSize;
     RHXu32 m_tableSequence;
+    // The last name FindEntry answered here and its answer (null included), valid while
+    // m_memoSequence is the cache sequence: a loop that calls one method again and again skips the
+    // table probe. Any change that could alter an answer moves the sequence.
+    const char* m_memoName = nullptr;
+    CNamespaceEntry* m_memoEntry = nullptr;
+    RHXu32 m_memoSequence = 0;
 
     // The namespace with exactly these interned name and package pointers, created empty and put
     // at the head of the global list when missing.

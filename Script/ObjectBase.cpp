@@ -90,7 +90,7 @@ bool RemoveWatch(DeleteWatchRecord*& head, RHXu32 kind, const void* other)
 constexpr std::size_t kIndexedNameRoom = 256;
 
 // The interned name of a field with an index text appended ("color" and "2" give "color2").
-const char* IndexedFieldName(const char* name, const char* index)
+const char* InternIndexedName(const char* name, const char* index)
 {
     const std::size_t nameLength = std::strlen(name);
     const std::size_t indexLength = std::strlen(index);
@@ -100,6 +100,64 @@ const char* IndexedFieldName(const char* name, const char* index)
     std::memcpy(combined, name, nameLength);
     std::memcpy(combined + nameLength, index, indexLength + 1);
     return gStringTable->Intern(combined);
+}
+
+// The indexed names made lately. A statement reads and writes the same element
+// ("%o.slot[%i] = %o.slot[%i] + 1") and code often names elements by constant indexes, so most
+// indexed accesses repeat a recent pair, and comparing a name pointer and a short index text is
+// much cheaper than putting the name together and interning it. An interned text stays what its
+// table returns for that text for the table's life, so the entries hold while the table does.
+struct IndexedNameMemo
+{
+    static constexpr RHXu32 kEntries = 4;
+    static constexpr std::size_t kIndexRoom = 16; // index texts up to 15 characters are remembered
+    struct Entry
+    {
+        const char* name;
+        char index[kIndexRoom];
+        const char* combined;
+    };
+    Entry entries[kEntries] = {};
+    RHXu64 tableSerial = 0; // no table has serial 0
+    RHXu32 next = 0;
+
+    // Whether the remembered index text equals index, read no further than its terminator.
+    static bool SameIndex(const char* remembered, const char* index)
+    {
+        for (std::size_t i = 0; i < kIndexRoom; ++i)
+        {
+            if (remembered[i] != index[i])
+                return false;
+            if (index[i] == '\0')
+                return true;
+        }
+        return false;
+    }
+};
+IndexedNameMemo gIndexedNames;
+
+const char* IndexedFieldName(const char* name, const char* index)
+{
+    IndexedNameMemo& memo = gIndexedNames;
+    if (memo.tableSerial != gStringTable->Serial())
+    {
+        memo = IndexedNameMemo{};
+        memo.tableSerial = gStringTable->Serial();
+    }
+    for (const IndexedNameMemo::Entry& entry : memo.entries)
+        if (entry.name == name && IndexedNameMemo::SameIndex(entry.index, index))
+            return entry.combined;
+    const char* combined = InternIndexedName(name, index);
+    const std::size_t indexLength = std::strlen(index);
+    if (indexLength < IndexedNameMemo::kIndexRoom)
+    {
+        IndexedNameMemo::Entry& entry = memo.entries[memo.next];
+        entry.name = name;
+        std::memcpy(entry.index, index, indexLength + 1);
+        entry.combined = combined;
+        memo.next = (memo.next + 1) % IndexedNameMemo::kEntries;
+    }
+    return combined;
 }
 
 // Shared by every object: GetIdString's result is valid until the next call.
@@ -172,8 +230,9 @@ const char* CObjectBase::CompleteMethodName(const char* text, RHXi32 prefixLengt
 
 namespace
 {
-// The field of that interned name in the object's class, or null.
-const CFieldRecord* FindMemberField(const CObjectBase* object, const char* fieldName)
+// The field of that interned name in the object's class, or null. Inline: every field access by
+// name asks it first.
+[[gnu::always_inline]] inline const CFieldRecord* FindMemberField(const CObjectBase* object, const char* fieldName)
 {
     const CClassBase* record = object->GetClassRecord();
     return record ? record->FindField(fieldName) : nullptr;
@@ -535,11 +594,24 @@ const char* CObjectBase::GetFieldText(const char* fieldName, const char* index)
             return GetMemberFieldText(*field, index);
     if (!IsFlagSet(ObjectFlags::DynamicFieldsOpen) || !m_dynamicFields)
         return "";
-    const char* value = m_dynamicFields->Find(index ? IndexedFieldName(fieldName, index) : fieldName);
+    if (index)
+        return GetIndexedDynamicFieldText(fieldName, index);
+    const char* value = m_dynamicFields->Find(fieldName);
+    return value ? value : "";
+}
+
+const char* CObjectBase::GetIndexedDynamicFieldText(const char* fieldName, const char* index)
+{
+    const char* value = m_dynamicFields->Find(IndexedFieldName(fieldName, index));
     return value ? value : "";
 }
 
 void CObjectBase::SetFieldText(const char* fieldName, const char* index, const char* value)
+{
+    SetFieldText(fieldName, index, value, value ? std::strlen(value) : 0);
+}
+
+void CObjectBase::SetFieldText(const char* fieldName, const char* index, const char* value, std::size_t length)
 {
     if (!fieldName)
         return;
@@ -551,9 +623,17 @@ void CObjectBase::SetFieldText(const char* fieldName, const char* index, const c
         }
     if (!IsFlagSet(ObjectFlags::DynamicFieldsOpen))
         return;
+    if (!m_dynamicFields || index)
+        SetDynamicFieldSlowly(fieldName, index, value, length);
+    else
+        m_dynamicFields->Set(fieldName, value, length);
+}
+
+void CObjectBase::SetDynamicFieldSlowly(const char* fieldName, const char* index, const char* value, std::size_t length)
+{
     if (!m_dynamicFields)
         m_dynamicFields = new DynamicFieldDictionary;
-    m_dynamicFields->Set(index ? IndexedFieldName(fieldName, index) : fieldName, value);
+    m_dynamicFields->Set(index ? IndexedFieldName(fieldName, index) : fieldName, value, length);
 }
 
 void CObjectBase::CopyFieldsFrom(CObjectBase* parent)

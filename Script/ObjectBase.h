@@ -95,6 +95,9 @@ class CObjectBase : public CScriptBase
     // Field access by name (interned name, index text or null). GetFieldText never returns null.
     const char* GetFieldText(const char* fieldName, const char* index);
     void SetFieldText(const char* fieldName, const char* index, const char* value);
+    // The same for a value of known length (length == strlen(value); 0 for a null value), which
+    // spares the dynamic-field write its own strlen.
+    void SetFieldText(const char* fieldName, const char* index, const char* value, std::size_t length);
     // Sets element 0 of a persistent field from text through the class's field list, whatever the
     // field gates; false when the name or the value is empty or the class has no such field.
     bool SetDataField(const char* fieldName, const char* value);
@@ -153,6 +156,10 @@ class CObjectBase : public CScriptBase
     // The persistent-field part of field access by name, on the class's field of that name.
     const char* GetMemberFieldText(const CFieldRecord& field, const char* index);
     void SetMemberFieldText(const CFieldRecord& field, const char* fieldName, const char* index, const char* value);
+    // The rare dynamic-field cases, out of line: a name with an index text, the first field.
+    [[gnu::noinline]] const char* GetIndexedDynamicFieldText(const char* fieldName, const char* index);
+    [[gnu::noinline]] void SetDynamicFieldSlowly(const char* fieldName, const char* index, const char* value,
+                                                 std::size_t length);
     void CopyMemberFieldsFrom(CObjectBase* parent);
     void* FieldAddress(const CFieldRecord& field);
     void DropOwnWatches();

@@ -21,12 +21,38 @@ RHXi32 gNextDynamicId = kFirstDynamicId;
 // has not moved.
 RHXu64 gNameGeneration = 0;
 
+// Whether the first length bytes of a and b are equal, for a length from 1 to 16, read with loads
+// that stay inside both texts: two overlapping words cover lengths 8 to 16 (or 4 to 7), and the
+// first, middle and last bytes cover 1 to 3.
+inline bool SameShortBytes(const char* a, const char* b, std::size_t length)
+{
+    if (length >= 8)
+    {
+        RHXu64 a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&a1, a + length - 8, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&b1, b + length - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (length >= 4)
+    {
+        RHXu32 a0, a1, b0, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&a1, a + length - 4, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&b1, b + length - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    return a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1];
+}
+
 // The plain names LookupObject resolved to objects lately. Scripts select the same few objects
 // over and over (a loop on "%o.count", or "%a.x = %b.x"), and comparing the text with a
 // remembered one is much cheaper than the case-blind string table lookup. The entries are valid
 // only while no name dictionary has changed and the string table is the same one; names longer
 // than the room are not remembered. A remembered text is never empty, so an emptied entry
-// matches nothing.
+// (length 0, text "") matches nothing: LookupObject never asks for the empty text.
 struct NameLookupCache
 {
     static constexpr RHXu32 kEntries = 4;
@@ -34,6 +60,7 @@ struct NameLookupCache
     struct Entry
     {
         char text[kRoom];
+        std::size_t length;
         CObjectBase* object;
     };
     Entry entries[kEntries] = {};
@@ -48,6 +75,13 @@ struct NameLookupCache
     CObjectBase* FindLast(const char* text) const
     {
         return std::strcmp(entries[last].text, text) == 0 ? entries[last].object : nullptr;
+    }
+    // The same for a text of 1 to kShortText characters: a length test and a few word compares.
+    static constexpr std::size_t kShortText = 16;
+    CObjectBase* FindLastShort(const char* text, std::size_t length) const
+    {
+        const Entry& entry = entries[last];
+        return entry.length == length && SameShortBytes(entry.text, text, length) ? entry.object : nullptr;
     }
 
     // The other entries, tried after FindLast missed.
@@ -68,12 +102,17 @@ struct NameLookupCache
         if (!Valid())
         {
             for (Entry& entry : entries)
+            {
                 entry.text[0] = '\0';
+                entry.length = 0;
+                entry.object = nullptr;
+            }
             generation = gNameGeneration;
             table = gStringTable;
         }
         Entry& entry = entries[next];
         std::memcpy(entry.text, text, length + 1);
+        entry.length = length;
         entry.object = object;
         last = next;
         next = (next + 1) % kEntries;
@@ -361,4 +400,47 @@ CObjectBase* LookupObject(const char* text)
         if (CObjectBase* object = gNameCache.FindLast(text))
             return object;
     return LookupNameText(text);
+}
+
+namespace
+{
+// Nine decimal digits always fit an id: such texts are read without an overflow test.
+constexpr std::size_t kShortIdDigits = 9;
+
+// An id text of known length: an id alone of up to kShortIdDigits digits (every id a script holds)
+// is read here, any other (a path "12/Child", or "12abc") takes the general reading.
+[[gnu::noinline]] CObjectBase* LookupIdText(const char* text, std::size_t length)
+{
+    if (length > kShortIdDigits)
+        return LookupIdText(text);
+    RHXu32 id = 0;
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        const RHXu32 digit = static_cast<RHXu32>(static_cast<unsigned char>(text[i])) - '0';
+        if (digit > 9)
+            return LookupIdText(text);
+        id = id * 10 + digit;
+    }
+    return LookupObjectById(static_cast<RHXi32>(id));
+}
+
+// LookupObject of a name of known length that the cache did not answer: kept out of line so that
+// the cache test saves no registers.
+[[gnu::noinline]] CObjectBase* LookupOtherText(const char* text)
+{
+    return LookupObject(text);
+}
+} // namespace
+
+CObjectBase* LookupObject(const char* text, std::size_t length)
+{
+    if (!text || length == 0)
+        return nullptr;
+    if (IsDigit(text[0]))
+        return LookupIdText(text, length);
+    // An empty cache entry has length 0 and matches nothing here.
+    if (length <= NameLookupCache::kShortText && gNameCache.Valid())
+        if (CObjectBase* object = gNameCache.FindLastShort(text, length))
+            return object;
+    return LookupOtherText(text);
 }

@@ -99,6 +99,10 @@ CObjectBase* LookupObjectById(RHXi32 id);
 // path from RootGroup ("/GuiGroup/MainWindow"); null when none (also for the empty text, null, and
 // paths with empty elements).
 CObjectBase* LookupObject(const char* text);
+// The same for a text of known length (length == strlen(text)), as the interpreter has for the
+// texts on its stack: a repeated lookup of a recent name then costs a length test and a few word
+// compares instead of a string compare.
+CObjectBase* LookupObject(const char* text, std::size_t length);
 
 // One element of a path (the text up to the first "/" or the end) as the interned name it would be,
 // found without interning (case-insensitive); null when no such name was ever interned or the element

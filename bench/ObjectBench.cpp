@@ -1,15 +1,19 @@
-// Object model: lookups by id, by name and by a three-element path among 10,000 objects; registering
-// and deleting 100,000 objects; inserting into a scheduler that holds 10,000 events.
+// Object model: lookups by id, by name and by a three-element path among 10,000 objects, and of one
+// name or id again and again as a script loop makes them; field reads and writes by name on a
+// script object; registering and deleting 100,000 objects; inserting into a scheduler that holds
+// 10,000 events.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "Common/StringTable.h"
+#include "Script/ClassBase.h"
 #include "Script/EventQueue.h"
 #include "Script/GroupBase.h"
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
+#include "Script/ScriptObject.h"
 
 namespace
 {
@@ -21,6 +25,8 @@ struct World
     World()
     {
         CStringTable::Create();
+        // The class records' fields, so that field access by name meets a real field list.
+        CClassBase::InitAllClasses();
         CreateRootSets();
         CGroupBase* gui = static_cast<CGroupBase*>(GetRootSet(RootSet::GuiGroup));
         for (int g = 0; g < 100; ++g)
@@ -90,6 +96,61 @@ void BM_LookupByPath3(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LookupByPath3);
+
+// One name looked up again and again (a script loop on "%o.field"), as a plain text and as a text
+// of known length (what the interpreter has on its stack).
+void BM_LookupRepeatedName(benchmark::State& state)
+{
+    World& w = TheWorld();
+    const std::string name = w.names[w.names.size() / 2];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LookupObject(name.c_str()));
+}
+BENCHMARK(BM_LookupRepeatedName);
+
+void BM_LookupRepeatedNameOfKnownLength(benchmark::State& state)
+{
+    World& w = TheWorld();
+    const std::string name = w.names[w.names.size() / 2];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LookupObject(name.c_str(), name.size()));
+}
+BENCHMARK(BM_LookupRepeatedNameOfKnownLength);
+
+void BM_LookupIdTextOfKnownLength(benchmark::State& state)
+{
+    World& w = TheWorld();
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < w.ids.size(); i += 97)
+        texts.push_back(std::to_string(w.ids[i]));
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(LookupObject(texts[i].c_str(), texts[i].size()));
+        i = i + 1 == texts.size() ? 0 : i + 1;
+    }
+}
+BENCHMARK(BM_LookupIdTextOfKnownLength);
+
+// "%o.count = %o.count + 1" on a script object, whose class has fields of its own: one read and
+// one write of a dynamic field by name, the write with the length of its text known.
+void BM_DynamicFieldReadAndWrite(benchmark::State& state)
+{
+    TheWorld();
+    CScriptObject object;
+    object.SetFlags(ObjectFlags::MemberFieldsOpen);
+    const char* count = gStringTable->Intern("count");
+    object.SetFieldText(count, nullptr, "0");
+    const std::string values[] = {"9", "10", "99", "100", "12345"};
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(object.GetFieldText(count, nullptr));
+        object.SetFieldText(count, nullptr, values[i].c_str(), values[i].size());
+        i = i + 1 == std::size(values) ? 0 : i + 1;
+    }
+}
+BENCHMARK(BM_DynamicFieldReadAndWrite);
 
 void BM_RegisterAndDelete100k(benchmark::State& state)
 {

@@ -112,3 +112,18 @@ TEST(CStringTable, theGlobalTableIsCreatedAndDestroyed)
     CStringTable::Destroy();
     EXPECT_EQ(gStringTable, nullptr);
 }
+
+// Memos of interned texts tell tables apart by serial, even a table made where an old one was.
+TEST(CStringTable, everyTableHasASerialOfItsOwn)
+{
+    RHXu64 previous = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        CStringTable::Create();
+        const RHXu64 serial = gStringTable->Serial();
+        EXPECT_NE(serial, 0u);
+        EXPECT_NE(serial, previous);
+        previous = serial;
+        CStringTable::Destroy();
+    }
+}

@@ -178,6 +178,52 @@ TEST_F(ClassBaseTest, fieldsComeBaseFirstAndADerivedClassCanDropOne)
     gBaseRecord = nullptr;
 }
 
+// A class with more fields than one filter word tells apart, and one name registered twice.
+constexpr int kWideFields = 70;
+struct AAWide : CScriptBase
+{
+    RHXi32 v[kWideFields + 1] = {};
+    static CClassBase* ParentClassRecord() { return nullptr; }
+    static void InitPersistFields()
+    {
+        for (int i = 0; i < kWideFields; ++i)
+            CClassBase::AddField(
+                FormatTemp("wide%d", i), TypeS32,
+                static_cast<RHXi32>(offsetof(AAWide, v) + sizeof(RHXi32) * static_cast<std::size_t>(i)));
+        CClassBase::AddField("WIDE3", TypeS32, static_cast<RHXi32>(offsetof(AAWide, v) + sizeof(RHXi32) * kWideFields));
+    }
+};
+
+// FindField answers from an index: it must find exactly what a walk of the list finds, the first
+// record of a name, and nothing for the names the class does not have.
+TEST_F(ClassBaseTest, findFieldAgreesWithAWalkOfTheFieldList)
+{
+    CClass<AAWide> wide("AAWideClass");
+    CClass<AAPlain> plain("AAPlainFields");
+    CClassBase::InitAllClasses();
+    ASSERT_EQ(wide.m_fields.Count(), static_cast<RHXu32>(kWideFields + 1));
+    auto walk = [](const CClassBase& record, const char* name) -> const CFieldRecord*
+    {
+        for (const CFieldRecord& field : record.m_fields)
+            if (field.m_name == name)
+                return &field;
+        return nullptr;
+    };
+    std::vector<const char*> names;
+    for (int i = 0; i < kWideFields; ++i)
+        names.push_back(gStringTable->Intern(FormatTemp("WIDE%d", i)));
+    for (int i = 0; i < 2000; ++i)
+        names.push_back(gStringTable->Intern(FormatTemp("notAField%d", i)));
+    for (const char* name : names)
+    {
+        EXPECT_EQ(wide.FindField(name), walk(wide, name)) << name;
+        EXPECT_EQ(plain.FindField(name), nullptr) << name;
+    }
+    for (int i = 0; i < kWideFields; ++i)
+        EXPECT_NE(wide.FindField(names[static_cast<std::size_t>(i)]), nullptr) << i;
+    EXPECT_EQ(wide.FindField(gStringTable->Intern("wide3")), &wide.m_fields[3]) << "the first record of a name";
+}
+
 CIntRangeValidator gLaterRange(0, 1);
 struct AAValidated : CScriptBase
 {

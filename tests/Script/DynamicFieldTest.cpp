@@ -48,6 +48,38 @@ TEST(DynamicFieldTest, anIndexTextIsAppendedToTheName)
     EXPECT_STREQ(object.GetFieldText(Name("cell1_2"), nullptr), "grid");
 }
 
+// Indexed names are remembered by name and index text: every pair must still give the field of
+// its combined name, whatever pairs came before it (shared prefixes, other names, long indexes).
+TEST(DynamicFieldTest, indexedNamesAlwaysReachTheFieldOfTheCombinedName)
+{
+    CObjectBase object;
+    const std::string longIndex(20, '7');
+    const struct
+    {
+        const char* name;
+        std::string index;
+        const char* combined;
+    } cases[] = {
+        {"slot", "1", "slot1"},     {"slot", "12", "slot12"},
+        {"slo", "t1", "slot1"},     {"slot", "2", "slot2"},
+        {"pos", "1", "pos1"},       {"SLOT", "1", "slot1"},
+        {"slot", "1_2", "slot1_2"}, {"slot", longIndex, "slot77777777777777777777"},
+        {"slot", "x", "slotx"},     {"slot", "X", "slotx"},
+    };
+    int value = 0;
+    for (int round = 0; round < 3; ++round)
+        for (const auto& c : cases)
+        {
+            const std::string text = std::to_string(++value);
+            object.SetFieldText(Name(c.name), c.index.c_str(), text.c_str());
+            EXPECT_EQ(object.GetFieldText(Name(c.combined), nullptr), text) << c.name << "[" << c.index << "]";
+            for (const auto& other : cases)
+                EXPECT_STREQ(object.GetFieldText(Name(other.name), other.index.c_str()),
+                             object.GetFieldText(Name(other.combined), nullptr))
+                    << other.name << "[" << other.index << "]";
+        }
+}
+
 TEST(DynamicFieldTest, closedGateIgnoresAssignmentsAndReadsEmpty)
 {
     CObjectBase object;
@@ -111,6 +143,27 @@ TEST(DynamicFieldTest, aValueTakenFromTheFieldsOwnTextIsStoredWhole)
     CObjectBase copy;
     copy.CopyFieldsFrom(&object);
     EXPECT_STREQ(copy.GetFieldText(name, nullptr), "tail");
+}
+
+// Every tail of a field's own text, stored back through the write of known length: the short
+// copies overlap their source at each size they treat apart.
+TEST(DynamicFieldTest, everyTailOfTheFieldsOwnTextIsStoredWhole)
+{
+    const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const char* name = Name("tail");
+    for (std::size_t skip = 0; skip <= text.size(); ++skip)
+    {
+        CObjectBase object;
+        object.SetFieldText(name, nullptr, text.c_str(), text.size());
+        const char* own = object.GetFieldText(name, nullptr);
+        object.SetFieldText(name, nullptr, own + skip, text.size() - skip);
+        EXPECT_EQ(object.GetFieldText(name, nullptr), text.substr(skip)) << skip;
+        EXPECT_EQ(object.GetDynamicFields()->Count(), skip == text.size() ? 0u : 1u);
+    }
+    CObjectBase object;
+    object.SetFieldText(name, nullptr, "value", 5);
+    object.SetFieldText(name, nullptr, nullptr, 0); // no text removes the field, as "" does
+    EXPECT_EQ(object.GetDynamicFields()->Count(), 0u);
 }
 
 TEST(DynamicFieldTest, copyFieldsFromReplacesTheDictionaryWithCopies)

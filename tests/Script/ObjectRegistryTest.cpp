@@ -1,4 +1,5 @@
 // Object registry: ids, the name dictionaries, lookup by id, name and path, renaming and id changes.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,77 @@ TEST_F(ObjectRegistryTest, alternatingLookupsOfManyNamesStayExact)
     const std::string id = std::to_string(objects[3]->GetId());
     EXPECT_EQ(LookupObject(id.c_str()), objects[3]);
     EXPECT_EQ(LookupObject((id + "/Alt0").c_str()), nullptr);
+}
+
+// The lookup of a text of known length answers repeated names from a short compare: names that
+// differ in one character (first, middle or last, at every length the compare treats apart), in
+// letter case, ids and paths must all give what the plain lookup gives, across changes.
+TEST_F(ObjectRegistryTest, lookupsOfAKnownLengthAgreeWithPlainLookups)
+{
+    std::vector<std::string> texts;
+    for (std::size_t length : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 11u, 15u, 16u, 17u, 40u})
+    {
+        std::string name(length, 'n');
+        for (std::size_t i = 0; i < length; ++i)
+            name[i] = static_cast<char>('a' + i % 26);
+        texts.push_back(name);
+        for (std::size_t at : {std::size_t(0), length / 2, length - 1})
+        {
+            std::string other = name;
+            other[at] = '_';
+            if (std::find(texts.begin(), texts.end(), other) == texts.end())
+                texts.push_back(other);
+        }
+    }
+    std::vector<CObjectBase*> objects;
+    for (const std::string& text : texts)
+        objects.push_back(Make(text.c_str()));
+    CObjectBase* child = Make("Leaf");
+    auto* group = new CGroupBase;
+    group->AssignName("Parent");
+    ASSERT_TRUE(group->Register());
+    GetRootGroup()->AddObject(group);
+    group->AddObject(child);
+    const std::string idText = std::to_string(child->GetId());
+    const std::string groupId = std::to_string(group->GetId());
+    const std::vector<std::string> others = {idText,
+                                             idText + "abc",
+                                             "000" + idText,
+                                             "0000000000" + idText,
+                                             "99999999999",
+                                             "0",
+                                             groupId + "/Leaf",
+                                             "Parent/Leaf",
+                                             "/Parent/Leaf",
+                                             "PARENT",
+                                             "nothing",
+                                             "leaf"};
+
+    auto check = [](const std::string& text)
+    { EXPECT_EQ(LookupObject(text.c_str(), text.size()), LookupObject(text.c_str())) << text; };
+    // Each text right after each other one, so that every near miss meets the remembered name.
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = 0; j < texts.size(); ++j)
+        {
+            EXPECT_EQ(LookupObject(texts[i].c_str(), texts[i].size()), objects[i]) << texts[i];
+            EXPECT_EQ(LookupObject(texts[j].c_str(), texts[j].size()), objects[j]) << texts[j] << " after " << texts[i];
+            check(others[(i + j) % others.size()]);
+        }
+    const std::size_t five = static_cast<std::size_t>(std::find(texts.begin(), texts.end(), "abcde") - texts.begin());
+    ASSERT_LT(five, texts.size());
+    EXPECT_EQ(LookupObject("abcde", 5), objects[five]);
+    EXPECT_EQ(LookupObject("ABCDE", 5), objects[five]) << "names match without case";
+    objects[five]->AssignName("Renamed");
+    EXPECT_EQ(LookupObject("abcde", 5), nullptr);
+    EXPECT_EQ(LookupObject("Renamed", 7), objects[five]);
+    CObjectBase* reused = Make("abcde");
+    EXPECT_EQ(LookupObject("abcde", 5), reused);
+    reused->DeleteObject();
+    EXPECT_EQ(LookupObject("abcde", 5), nullptr);
+    EXPECT_EQ(LookupObject((groupId + "/Leaf").c_str(), groupId.size() + 5), child);
+    EXPECT_EQ(LookupObject(("000" + idText).c_str(), idText.size() + 3), child);
+    EXPECT_EQ(LookupObject("", 0), nullptr);
+    EXPECT_EQ(LookupObject(nullptr, 0), nullptr);
 }
 
 TEST_F(ObjectRegistryTest, renamingAnObjectThatIsNotAddedChangesNoDictionary)
