@@ -180,7 +180,10 @@ inline void ScriptStringStack::TakeArguments(const char* name, RHXi32& argc, con
     m_lastArgumentsEnd = m_start;
     m_savedCount = first;
     m_start = m_saved[first];
+    // The current text is now empty: a function that returns without a value gives "", not
+    // what an earlier expression left in the frame's room.
     m_length = 0;
+    m_buffer[m_start] = 0;
     m_lastArgc = count + 1;
     argc = static_cast<RHXi32>(count + 1);
     argv = row;
