@@ -1207,7 +1207,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         StoreVariableText(gStringStack.Text());
         ZEV_NEXT();
     L_SelectObject:
-        currentObject = LookupObject(gStringStack.Text());
+        currentObject = LookupObject(gStringStack.Text(), gStringStack.Length());
         ZEV_NEXT();
     L_SelectNewObject:
         currentObject = construction.object;
@@ -1223,7 +1223,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         std::memcpy(gFieldIndex, gStringStack.Text(), gStringStack.Length() + 1);
         ZEV_NEXT();
 #define ZEV_FIELD_TEXT() currentObject->GetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr)
-#define ZEV_STORE_FIELD() currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr, gStringStack.Text())
+#define ZEV_STORE_FIELD()                                                                                              \
+    currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr, gStringStack.Text(),             \
+                                gStringStack.Length())
     L_LoadFieldInt:
     {
         ZEV_SPILL();
@@ -1704,7 +1706,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_SELECT_AT(entry, pc, false);                                                                               \
         gStringStack.SetText(entry ? entry->AsText() : "");                                                            \
     }                                                                                                                  \
-    currentObject = LookupObject(gStringStack.Text());                                                                 \
+    currentObject = LookupObject(gStringStack.Text(), gStringStack.Length());                                          \
     currentField = WordToIdentifier(pc[4]);                                                                            \
     gFieldIndex[0] = 0
     L_LoadLocalObjectFieldFloat:
@@ -1723,7 +1725,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         if (currentObject)
         {
             ZEV_SPILL();
-            currentObject->SetFieldText(currentField, nullptr, gStringStack.Text());
+            currentObject->SetFieldText(currentField, nullptr, gStringStack.Text(), gStringStack.Length());
             ZEV_RELOAD();
         }
         pc += 8;
