@@ -64,12 +64,17 @@ struct NameLookupCache
         CObjectBase* object;
     };
     Entry entries[kEntries] = {};
-    const CStringTable* table = nullptr;
+    // The string table the names were interned in, by its serial: a table created later at the
+    // same address is another one.
+    RHXu64 tableSerial = 0;
     RHXu64 generation = ~static_cast<RHXu64>(0);
     RHXu32 last = 0; // the entry that matched or was filled last: compared first
     RHXu32 next = 0; // the entry that the next fill replaces
 
-    bool Valid() const { return generation == gNameGeneration && table == gStringTable; }
+    bool Valid() const
+    {
+        return generation == gNameGeneration && gStringTable && gStringTable->Serial() == tableSerial;
+    }
 
     // The entry that matched last, when it holds text: the inline test of every lookup.
     CObjectBase* FindLast(const char* text) const
@@ -108,7 +113,7 @@ struct NameLookupCache
                 entry.object = nullptr;
             }
             generation = gNameGeneration;
-            table = gStringTable;
+            tableSerial = gStringTable ? gStringTable->Serial() : 0;
         }
         Entry& entry = entries[next];
         std::memcpy(entry.text, text, length + 1);
