@@ -166,9 +166,32 @@ struct CombinedRun
 {
     Combined code;
     RHXu32 count;
-    Code codes[7];
+    Code codes[11];
 };
+// A loop's count (PushFloatConstant k, SelectVariableCreate v, LoadVariableFloat, the operation,
+// StoreVariableFloat, DiscardFloat) and test (PushFloatConstant k, SelectVariable v,
+// LoadVariableFloat, the comparison, JumpIfIntNonZero t).
+#define ZEV_COUNT_JUMP_RUN(combined, operation, comparison)                                                             \
+    {                                                                                                                  \
+        combined, 11,                                                                                                  \
+        {                                                                                                              \
+            PushFloatConstant, SelectVariableCreate, LoadVariableFloat, operation, StoreVariableFloat, DiscardFloat,   \
+                PushFloatConstant, SelectVariable, LoadVariableFloat, comparison, JumpIfIntNonZero                     \
+        }                                                                                                              \
+    }
 constexpr CombinedRun kRuns[] = {
+    ZEV_COUNT_JUMP_RUN(IncrementJumpIfLocalEqualConstant, FloatAdd, CompareEqual),
+    ZEV_COUNT_JUMP_RUN(IncrementJumpIfLocalGreaterConstant, FloatAdd, CompareGreater),
+    ZEV_COUNT_JUMP_RUN(IncrementJumpIfLocalGreaterEqualConstant, FloatAdd, CompareGreaterEqual),
+    ZEV_COUNT_JUMP_RUN(IncrementJumpIfLocalLessConstant, FloatAdd, CompareLess),
+    ZEV_COUNT_JUMP_RUN(IncrementJumpIfLocalLessEqualConstant, FloatAdd, CompareLessEqual),
+    ZEV_COUNT_JUMP_RUN(IncrementJumpIfLocalNotEqualConstant, FloatAdd, CompareNotEqual),
+    ZEV_COUNT_JUMP_RUN(DecrementJumpIfLocalEqualConstant, FloatSubtract, CompareEqual),
+    ZEV_COUNT_JUMP_RUN(DecrementJumpIfLocalGreaterConstant, FloatSubtract, CompareGreater),
+    ZEV_COUNT_JUMP_RUN(DecrementJumpIfLocalGreaterEqualConstant, FloatSubtract, CompareGreaterEqual),
+    ZEV_COUNT_JUMP_RUN(DecrementJumpIfLocalLessConstant, FloatSubtract, CompareLess),
+    ZEV_COUNT_JUMP_RUN(DecrementJumpIfLocalLessEqualConstant, FloatSubtract, CompareLessEqual),
+    ZEV_COUNT_JUMP_RUN(DecrementJumpIfLocalNotEqualConstant, FloatSubtract, CompareNotEqual),
     {IncrementLocal,
      6,
      {PushFloatConstant, SelectVariableCreate, LoadVariableFloat, FloatAdd, StoreVariableFloat, DiscardFloat}},
@@ -242,6 +265,8 @@ constexpr CombinedRun kRuns[] = {
     {ReturnFloat, 2, {FloatToString, Return}},
     {AdvanceFloat, 2, {FloatToString, StringAdvance}},
 };
+
+#undef ZEV_COUNT_JUMP_RUN
 
 constexpr bool EveryCombinedCodeHasOneRun()
 {

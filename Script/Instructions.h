@@ -179,6 +179,20 @@ enum Combined : RHXu32
     // StoreVariableFloat, DiscardFloat: the variable counted up (down) by k.
     IncrementLocal,
     DecrementLocal,
+    // IncrementLocal's run then JumpIfLocalEqualConstant's (to NotEqual): a loop's count and test.
+    IncrementJumpIfLocalEqualConstant,
+    IncrementJumpIfLocalGreaterConstant,
+    IncrementJumpIfLocalGreaterEqualConstant,
+    IncrementJumpIfLocalLessConstant,
+    IncrementJumpIfLocalLessEqualConstant,
+    IncrementJumpIfLocalNotEqualConstant,
+    // DecrementLocal's run then JumpIfLocalEqualConstant's (to NotEqual).
+    DecrementJumpIfLocalEqualConstant,
+    DecrementJumpIfLocalGreaterConstant,
+    DecrementJumpIfLocalGreaterEqualConstant,
+    DecrementJumpIfLocalLessConstant,
+    DecrementJumpIfLocalLessEqualConstant,
+    DecrementJumpIfLocalNotEqualConstant,
     // PushFloatConstant k, SelectVariable v, LoadVariableFloat, CompareEqual (to CompareNotEqual
     // in the order of their codes), JumpIfIntNonZero t.
     JumpIfLocalEqualConstant,

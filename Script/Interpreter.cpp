@@ -862,6 +862,18 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_StoreLocalText,
             &&L_IncrementLocal,
             &&L_DecrementLocal,
+            &&L_IncrementJumpIfLocalEqualConstant,
+            &&L_IncrementJumpIfLocalGreaterConstant,
+            &&L_IncrementJumpIfLocalGreaterEqualConstant,
+            &&L_IncrementJumpIfLocalLessConstant,
+            &&L_IncrementJumpIfLocalLessEqualConstant,
+            &&L_IncrementJumpIfLocalNotEqualConstant,
+            &&L_DecrementJumpIfLocalEqualConstant,
+            &&L_DecrementJumpIfLocalGreaterConstant,
+            &&L_DecrementJumpIfLocalGreaterEqualConstant,
+            &&L_DecrementJumpIfLocalLessConstant,
+            &&L_DecrementJumpIfLocalLessEqualConstant,
+            &&L_DecrementJumpIfLocalNotEqualConstant,
             &&L_JumpIfLocalEqualConstant,
             &&L_JumpIfLocalGreaterConstant,
             &&L_JumpIfLocalGreaterEqualConstant,
@@ -1615,8 +1627,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     }
     // PushFloatConstant k, SelectVariableCreate v, LoadVariableFloat, the operation,
     // StoreVariableFloat, DiscardFloat: the stack is as it was.
-#define ZEV_COUNT_LOCAL(label, expression)                                                                             \
-    label:                                                                                                             \
+#define ZEV_COUNT_AT(expression)                                                                                       \
     {                                                                                                                  \
         const RHXf64 right = floats[*pc];                                                                              \
         ZEV_FLOAT_ROOM(1);                                                                                             \
@@ -1628,15 +1639,17 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             entry->SetFloat(static_cast<RHXf32>(expression));                                                          \
         }                                                                                                              \
         pc += 7;                                                                                                       \
-        ZEV_NEXT();                                                                                                    \
     }
+#define ZEV_COUNT_LOCAL(label, expression)                                                                             \
+    label:                                                                                                             \
+        ZEV_COUNT_AT(expression)                                                                                       \
+        ZEV_NEXT();
     ZEV_COUNT_LOCAL(L_IncrementLocal, right + left)
     ZEV_COUNT_LOCAL(L_DecrementLocal, left - right)
 #undef ZEV_COUNT_LOCAL
     // PushFloatConstant k, SelectVariable v, LoadVariableFloat, the comparison, and the jump
     // when it holds (JumpIfIntNonZero) or when it does not (JumpIfIntZero).
-#define ZEV_JUMP_LOCAL(label, relation, jumpWhen)                                                                      \
-    label:                                                                                                             \
+#define ZEV_JUMP_AT(relation, jumpWhen)                                                                                 \
     {                                                                                                                  \
         const RHXf64 right = floats[*pc];                                                                              \
         ZEV_FLOAT_ROOM(1);                                                                                             \
@@ -1644,8 +1657,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_FLOAT_ROOM(2);                                                                                             \
         const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
         pc = (left relation right) == (jumpWhen) ? code + static_cast<RHXu32>(pc[6]) : pc + 7;                         \
-        ZEV_NEXT();                                                                                                    \
     }
+#define ZEV_JUMP_LOCAL(label, relation, jumpWhen)                                                                      \
+    label:                                                                                                             \
+        ZEV_JUMP_AT(relation, jumpWhen)                                                                                \
+        ZEV_NEXT();
     ZEV_JUMP_LOCAL(L_JumpIfLocalEqualConstant, ==, true)
     ZEV_JUMP_LOCAL(L_JumpIfLocalGreaterConstant, >, true)
     ZEV_JUMP_LOCAL(L_JumpIfLocalGreaterEqualConstant, >=, true)
@@ -1659,6 +1675,28 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_JUMP_LOCAL(L_JumpUnlessLocalLessEqualConstant, <=, false)
     ZEV_JUMP_LOCAL(L_JumpUnlessLocalNotEqualConstant, !=, false)
 #undef ZEV_JUMP_LOCAL
+    // A loop's count and test: the count's run, then the test's from the word after it.
+#define ZEV_COUNT_JUMP(label, expression, relation)                                                                    \
+    label:                                                                                                             \
+        ZEV_COUNT_AT(expression)                                                                                       \
+        ++pc;                                                                                                          \
+        ZEV_JUMP_AT(relation, true)                                                                                    \
+        ZEV_NEXT();
+    ZEV_COUNT_JUMP(L_IncrementJumpIfLocalEqualConstant, right + left, ==)
+    ZEV_COUNT_JUMP(L_IncrementJumpIfLocalGreaterConstant, right + left, >)
+    ZEV_COUNT_JUMP(L_IncrementJumpIfLocalGreaterEqualConstant, right + left, >=)
+    ZEV_COUNT_JUMP(L_IncrementJumpIfLocalLessConstant, right + left, <)
+    ZEV_COUNT_JUMP(L_IncrementJumpIfLocalLessEqualConstant, right + left, <=)
+    ZEV_COUNT_JUMP(L_IncrementJumpIfLocalNotEqualConstant, right + left, !=)
+    ZEV_COUNT_JUMP(L_DecrementJumpIfLocalEqualConstant, left - right, ==)
+    ZEV_COUNT_JUMP(L_DecrementJumpIfLocalGreaterConstant, left - right, >)
+    ZEV_COUNT_JUMP(L_DecrementJumpIfLocalGreaterEqualConstant, left - right, >=)
+    ZEV_COUNT_JUMP(L_DecrementJumpIfLocalLessConstant, left - right, <)
+    ZEV_COUNT_JUMP(L_DecrementJumpIfLocalLessEqualConstant, left - right, <=)
+    ZEV_COUNT_JUMP(L_DecrementJumpIfLocalNotEqualConstant, left - right, !=)
+#undef ZEV_COUNT_JUMP
+#undef ZEV_COUNT_AT
+#undef ZEV_JUMP_AT
     L_LoadLocalText:
     {
         ZEV_SAVE();
