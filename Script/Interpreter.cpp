@@ -185,12 +185,16 @@ void StoreVariableText(const char* text)
 // current variable. A frame that the previous call at this depth left holding exactly these
 // parameters is taken over as it is; otherwise it is emptied, and a local parameter is added
 // without a lookup unless an earlier parameter had the same name.
-void BindParameters(CVariableDictionary* frame, const CodeWord* names, const RHXu8* slotOf, RHXu32 count,
-                    const char** args, CVariableEntry** slots)
+[[gnu::noinline]] void BindNewParameters(CVariableDictionary* frame, const CodeWord* names, const RHXu8* slotOf,
+                                         RHXu32 count, const char** args, CVariableEntry** slots);
+
+// The common case is inline: the frame holds the parameters of the previous call at this depth.
+inline void BindParameters(CVariableDictionary* frame, const CodeWord* names, const RHXu8* slotOf, RHXu32 count,
+                           const char** args, CVariableEntry** slots)
 {
-    if (frame->EntryCount())
+    if (frame->EntryCount() == count && count && frame->KeptInOrder())
     {
-        bool kept = frame->EntryCount() == count && frame->KeptInOrder();
+        bool kept = true;
         for (RHXu32 i = 0; i < count && kept; ++i)
             kept = frame->KeptEntry(i)->m_name == WordToIdentifier(names[i]);
         if (kept)
@@ -205,8 +209,15 @@ void BindParameters(CVariableDictionary* frame, const CodeWord* names, const RHX
             gEvalState.m_currentVariable = entry;
             return;
         }
-        frame->SpareEntries();
     }
+    BindNewParameters(frame, names, slotOf, count, args, slots);
+}
+
+void BindNewParameters(CVariableDictionary* frame, const CodeWord* names, const RHXu8* slotOf, RHXu32 count,
+                       const char** args, CVariableEntry** slots)
+{
+    if (frame->EntryCount())
+        frame->SpareEntries();
     RHXu32 added = 0;
     CVariableEntry* entry = nullptr;
     for (RHXu32 i = 0; i < count; ++i)
