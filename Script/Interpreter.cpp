@@ -1538,7 +1538,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             slots[slot] = entry;                                                                                       \
     }                                                                                                                  \
     gEvalState.m_currentVariable = entry
-    // The room for one more float, checked where the run pushes it.
+    // Room for the run's pushes: the push that makes the stack hold more floats than it did fails
+    // where its own instruction would.
 #define ZEV_FLOAT_ROOM(more)                                                                                           \
     if (floatTop + (more) >= Interpreter::kValueStackSize)                                                             \
     ZEV_SAVE(), Interpreter::Overflow("float stack")
