@@ -179,16 +179,18 @@ void StoreVariableText(const char* text)
         variable->SetText(text);
 }
 
+// The parameters of a frame that cannot be taken over as they are (see BindParameters).
+[[gnu::noinline]] void BindNewParameters(CVariableDictionary* frame, const CodeWord* names, const RHXu8* slotOf,
+                                         RHXu32 count, const char** args, CVariableEntry** slots);
+
 // Gives the first count parameters (their name words at names, their slots at slotOf) of a
 // function whose frame was just entered the texts of args, as selecting each one for creation
 // and storing its text would: the parameter's entry goes to its slot, and the last one stays the
 // current variable. A frame that the previous call at this depth left holding exactly these
 // parameters is taken over as it is; otherwise it is emptied, and a local parameter is added
 // without a lookup unless an earlier parameter had the same name.
-[[gnu::noinline]] void BindNewParameters(CVariableDictionary* frame, const CodeWord* names, const RHXu8* slotOf,
-                                         RHXu32 count, const char** args, CVariableEntry** slots);
-
-// The common case is inline: the frame holds the parameters of the previous call at this depth.
+// The common case, where the frame holds the parameters of the previous call at this depth, is
+// inline.
 inline void BindParameters(CVariableDictionary* frame, const CodeWord* names, const RHXu8* slotOf, RHXu32 count,
                            const char** args, CVariableEntry** slots)
 {
