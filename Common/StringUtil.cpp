@@ -54,8 +54,7 @@ RHXu32 FormatDecimal(char* out, RHXi32 value)
 
 RHXu32 FormatGeneral(char* out, RHXf64 value)
 {
-    if (value > -1e6 && value < 1e6 && value == static_cast<RHXf64>(static_cast<RHXi32>(value)) &&
-        !(value == 0.0 && std::signbit(value)))
+    if (IsShortWholeNumber(value))
         return FormatDecimal(out, static_cast<RHXi32>(value));
     const int length = FormatString(out, kNumberTextRoom, "%g", value);
     return length > 0 ? static_cast<RHXu32>(length) : 0;

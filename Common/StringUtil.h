@@ -1,6 +1,7 @@
 // Bounded formatting, scanning, GBK conversion, wildcard matching, the string hash and the sort entry.
 #pragma once
 
+#include <cmath>
 #include <cstdarg>
 #include <cstddef>
 
@@ -20,6 +21,14 @@ int FormatStringV(char* buffer, std::size_t size, const char* format, va_list ar
 constexpr std::size_t kNumberTextRoom = 32;
 // "%d" of value without the formatter; out holds kNumberTextRoom bytes. Returns the length.
 RHXu32 FormatDecimal(char* out, RHXi32 value);
+// Whether value is a whole number of magnitude below a million, other than -0: "%g" prints such a
+// value as its decimal digits, reading that text back gives the value exactly, and a 32-bit float
+// holds it exactly too.
+inline bool IsShortWholeNumber(RHXf64 value)
+{
+    return value > -1e6 && value < 1e6 && value == static_cast<RHXf64>(static_cast<RHXi32>(value)) &&
+           !(value == 0.0 && std::signbit(value));
+}
 // "%g" of value; whole numbers of magnitude below a million (which "%g" prints as their digits)
 // take the FormatDecimal path. out holds kNumberTextRoom bytes. Returns the length.
 RHXu32 FormatGeneral(char* out, RHXf64 value);

@@ -54,10 +54,27 @@ RHXu32 gFloatTop = 0;
 RHXu32 gExecDepth = 0;
 // Set while the executions unwind after an overflow; cleared when the outermost one has ended.
 bool gAborting = false;
-// Set by a call instruction for the script function it runs, read and cleared first thing by that
-// execution: one called so unwinds through its caller, whose own unwinding restores the stacks
-// and frames to an earlier state, so it need not record the state at its entry.
-bool gCalledFromScript = false;
+// What a call instruction hands the script function it runs; read and cleared first thing by that
+// execution, so that no other execution sees it.
+struct CallHandover
+{
+    // Called by a call instruction: the execution unwinds through its caller, whose own unwinding
+    // restores the stacks and frames to an earlier state, so it need not record the state at its
+    // entry.
+    bool fromScript = false;
+    // The caller's next instruction reads the result as a number or stores it into a local: a
+    // return of a whole number (IsShortWholeNumber) may give the number instead of its text
+    // (gNumberReturned).
+    bool numberWanted = false;
+    // The arguments left as numbers (see ScriptStringStack::TakeCallArguments).
+    RHXu32 numbered = 0;
+    const RHXf64* numbers = nullptr;
+};
+CallHandover gHandover;
+// Set by a return that gives the number gReturnedNumber instead of text (the string stack's text
+// is then empty); the calling instruction takes it and clears it at once.
+bool gNumberReturned = false;
+RHXf64 gReturnedNumber = 0.0;
 Interpreter::DebuggerHooks gHooks{nullptr, nullptr};
 
 // Results longer than the room of an argument frame.
@@ -179,20 +196,44 @@ void StoreVariableText(const char* text)
         variable->SetText(text);
 }
 
+// Whether the variable holds a number (not a text) that is a whole number in IsShortWholeNumber's
+// range, and which.
+inline bool HoldsShortWholeNumber(const CVariableEntry& entry, RHXf64& number)
+{
+    if (entry.m_type == kVariableFloat)
+        number = static_cast<RHXf64>(entry.m_floatValue);
+    else if (entry.m_type == kVariableInt)
+        number = static_cast<RHXf64>(entry.m_intValue);
+    else
+        return false;
+    return IsShortWholeNumber(number);
+}
+
+// A return that gives the caller the number instead of its text.
+inline void ReturnNumber(RHXf64 number)
+{
+    gReturnedNumber = number;
+    gNumberReturned = true;
+    gStringStack.Clear();
+}
+
 // The parameters of a frame that cannot be taken over as they are (see BindParameters).
 [[gnu::noinline]] void BindNewParameters(CVariableDictionary* frame, const CodeWord* names, const RHXu8* slotOf,
-                                         RHXu32 count, const char** args, CVariableEntry** slots);
+                                         RHXu32 count, const char** args, RHXu32 numbered, const RHXf64* numbers,
+                                         CVariableEntry** slots);
 
 // Gives the first count parameters (their name words at names, their slots at slotOf) of a
 // function whose frame was just entered the texts of args, as selecting each one for creation
 // and storing its text would: the parameter's entry goes to its slot, and the last one stays the
 // current variable. A frame that the previous call at this depth left holding exactly these
 // parameters is taken over as it is; otherwise it is emptied, and a local parameter is added
-// without a lookup unless an earlier parameter had the same name.
+// without a lookup unless an earlier parameter had the same name. The arguments left as numbers
+// (bit i of numbered: args[i] has no text yet, numbers[i] is its value) are stored as numbers,
+// which read and print as their texts would.
 // The common case, where the frame holds the parameters of the previous call at this depth, is
 // inline.
 inline void BindParameters(CVariableDictionary* frame, const CodeWord* names, const RHXu8* slotOf, RHXu32 count,
-                           const char** args, CVariableEntry** slots)
+                           const char** args, RHXu32 numbered, const RHXf64* numbers, CVariableEntry** slots)
 {
     if (frame->EntryCount() == count && count && frame->KeptInOrder())
     {
@@ -205,19 +246,25 @@ inline void BindParameters(CVariableDictionary* frame, const CodeWord* names, co
             for (RHXu32 i = 0; i < count; ++i)
             {
                 entry = frame->KeptEntry(i);
-                entry->SetText(args[i] ? args[i] : "");
+                if (numbered & (1u << i))
+                    entry->SetFloat(static_cast<RHXf32>(numbers[i]));
+                else
+                    entry->SetText(args[i] ? args[i] : "");
                 slots[slotOf[i]] = entry;
             }
             gEvalState.m_currentVariable = entry;
             return;
         }
     }
-    BindNewParameters(frame, names, slotOf, count, args, slots);
+    BindNewParameters(frame, names, slotOf, count, args, numbered, numbers, slots);
 }
 
 void BindNewParameters(CVariableDictionary* frame, const CodeWord* names, const RHXu8* slotOf, RHXu32 count,
-                       const char** args, CVariableEntry** slots)
+                       const char** args, RHXu32 numbered, const RHXf64* numbers, CVariableEntry** slots)
 {
+    // Here every parameter takes the text of its argument (a global parameter is stored as text).
+    if (numbered)
+        ScriptStringStack::WriteNumberArguments(args - 1, numbered, numbers);
     if (frame->EntryCount())
         frame->SpareEntries();
     RHXu32 added = 0;
@@ -648,8 +695,9 @@ RHXu32 CallNative(CNamespaceEntry* entry, CObjectBase* object, RHXi32 argc, cons
 const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
                              bool noCalls, bool setFrame)
 {
-    const bool calledFromScript = gCalledFromScript;
-    gCalledFromScript = false;
+    const CallHandover handover = gHandover;
+    gHandover = CallHandover{};
+    const bool calledFromScript = handover.fromScript;
     if (gAborting)
         return "";
     const bool functionCall = argv != nullptr;
@@ -703,8 +751,12 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             const RHXu32 used = supplied < parameters ? supplied : parameters;
             CVariableDictionary* frame = gEvalState.EnterFunctionFrame(functionName, ns, this, position);
             entered = true;
+            RHXu32 numbered = handover.numbered;
             if (Con::getTraceFlag())
             {
+                if (numbered)
+                    ScriptStringStack::WriteNumberArguments(argv, numbered, handover.numbers);
+                numbered = 0;
                 // The trace line's consumers may run script: nothing of an earlier call may be seen.
                 if (frame->EntryCount())
                     frame->SpareEntries();
@@ -713,7 +765,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             slotCount = FunctionSlotCount(position);
             std::fill_n(slots, slotCount + 1, nullptr);
             if (used || frame->EntryCount())
-                BindParameters(frame, code + position + 6, slotOf + position + 6, used, argv + 1, slots);
+                BindParameters(frame, code + position + 6, slotOf + position + 6, used, argv + 1, numbered,
+                               handover.numbers, slots);
             // Slot 0 stands for "no slot": it stays empty.
             slots[0] = nullptr;
             strings = m_functionStrings.data();
@@ -922,6 +975,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #define ZEV_NEXT() ZEV_DISPATCH(*pc++)
         // The entry a Call runs, taken from its namespace word or handed over by CallResolve.
         CNamespaceEntry* resolved = nullptr;
+        // The number a script function returned instead of text, for the instruction that takes it.
+        RHXf64 returnedNumber = 0.0;
         // The slot of the name word at p is slotOf[p - code]; code words are 8-byte aligned, so it
         // is also the byte at slotBase + address of p / 8, which takes fewer instructions.
         const std::uintptr_t slotBase =
@@ -1406,7 +1461,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         const RHXu32 kind = static_cast<RHXu32>(pc[2]);
         RHXi32 callArgc = 0;
         const char** callArgv = nullptr;
-        gStringStack.TakeArguments(name, callArgc, callArgv);
+        // Arguments pushed as numbers stay so for a script function, which binds the numbers;
+        // everything else gets their texts.
+        RHXu32 numbered = 0;
+        const RHXf64* numbers = nullptr;
+        gStringStack.TakeCallArguments(name, callArgc, callArgv, numbered, numbers);
         pc += 3;
         CNamespaceEntry* entry = nullptr;
         CObjectBase* object = nullptr;
@@ -1414,6 +1473,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             entry = resolved;
         else if (kind == CallMethod)
         {
+            if (numbered & 1)
+            {
+                ScriptStringStack::WriteNumberArguments(callArgv, 1, numbers);
+                numbered &= ~1u;
+            }
             object = callArgc > 1 ? LookupObject(callArgv[1]) : nullptr;
             if (!object)
             {
@@ -1458,22 +1522,51 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 gStringStack.SetText("");
             else
             {
-                gCalledFromScript = true;
+                const CodeWord next = *pc;
+                gHandover.fromScript = true;
+                gHandover.numberWanted =
+                    next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText;
+                gHandover.numbered = numbered;
+                gHandover.numbers = numbers;
                 entry->m_codeBlock->Exec(entry->m_functionOffset, name, entry->m_namespace, callArgc, callArgv, false,
                                          false);
             }
         }
         else
+        {
+            if (numbered)
+                ScriptStringStack::WriteNumberArguments(callArgv, numbered, numbers);
             pc += CallNative(entry, gEvalState.m_thisObject, callArgc, callArgv, *pc, this, callPosition,
                              functionName);
+        }
         ZEV_RELOAD();
         SetRunning(this);
         if (kind == CallMethod)
             gEvalState.m_thisObject = nullptr;
+        // Taken before anything else can run script.
+        const bool numberReturned = gNumberReturned;
+        gNumberReturned = false;
+        returnedNumber = gReturnedNumber;
         if (gAborting)
             Interpreter::Overflow(nullptr);
         if (gHooks.callReturned)
             gHooks.callReturned();
+        if (numberReturned)
+        {
+            // The function gave its result as a number: the next instruction takes it as it
+            // would have taken the text.
+            switch (*pc++)
+            {
+            case Op::StringToFloat:
+                ZEV_PUSH_FLOAT(returnedNumber);
+                break;
+            case Op::StringToInt:
+                ZEV_PUSH_INT(static_cast<RHXu32>(static_cast<RHXi32>(returnedNumber)));
+                break;
+            default: // Op::StoreLocalText
+                goto L_StoreLocalNumber;
+            }
+        }
         ZEV_NEXT();
     }
     L_StringAdvance:
@@ -1639,6 +1732,22 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         pc += 3;
         ZEV_NEXT();
     }
+    // The same run taking the number a script function returned instead of text (see the call
+    // instructions): a local stores the number, which reads and prints as its text would; a
+    // global takes the text.
+    L_StoreLocalNumber:
+    {
+        ZEV_SELECT_AT(entry, pc, true);
+        if (entry && !IsGlobalName(entry->m_name))
+            entry->SetFloat(static_cast<RHXf32>(returnedNumber));
+        else
+        {
+            gStringStack.SetFloat(returnedNumber);
+            StoreVariableText(gStringStack.Text());
+        }
+        pc += 3;
+        ZEV_NEXT();
+    }
     // PushFloatConstant k, SelectVariableCreate v, LoadVariableFloat, the operation,
     // StoreVariableFloat, DiscardFloat: the stack is as it was.
 #define ZEV_COUNT_AT(expression)                                                                                       \
@@ -1719,32 +1828,57 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         pc += 2;
         ZEV_NEXT();
     }
+    // A caller that reads the result as a number gets a whole number as it is (see CallHandover),
+    // unless the trace line needs the text.
     L_ReturnLocal:
     {
         ZEV_SAVE();
         ZEV_SELECT_AT(entry, pc, false);
+        RHXf64 number;
+        if (handover.numberWanted && entry && HoldsShortWholeNumber(*entry, number) && !Con::getTraceFlag())
+        {
+            ReturnNumber(number);
+            goto L_Return;
+        }
         gStringStack.SetText(entry ? entry->AsText() : "");
         goto L_Return;
     }
     L_ReturnFloat:
+    {
         ZEV_SAVE();
-        gStringStack.SetFloat(ZEV_POP_FLOAT());
+        const RHXf64 value = ZEV_POP_FLOAT();
+        if (handover.numberWanted && IsShortWholeNumber(value) && !Con::getTraceFlag())
+            ReturnNumber(value);
+        else
+            gStringStack.SetFloat(value);
         goto L_Return;
+    }
+    // A whole number goes to the call as it is (see ScriptStringStack::PushNumberArgument).
     L_PushLocalArgument:
     {
         ZEV_SAVE();
         ZEV_SELECT_AT(entry, pc, false);
-        gStringStack.SetText(entry ? entry->AsText() : "");
-        gStringStack.AdvanceTerminate();
+        RHXf64 number;
+        if (!entry || !HoldsShortWholeNumber(*entry, number) || !gStringStack.PushNumberArgument(number))
+        {
+            gStringStack.SetText(entry ? entry->AsText() : "");
+            gStringStack.AdvanceTerminate();
+        }
         pc += 3;
         ZEV_NEXT();
     }
     L_PushFloatArgument:
+    {
         ZEV_SAVE();
-        gStringStack.SetFloat(ZEV_POP_FLOAT());
-        gStringStack.AdvanceTerminate();
+        const RHXf64 value = ZEV_POP_FLOAT();
+        if (!gStringStack.PushNumberArgument(value))
+        {
+            gStringStack.SetFloat(value);
+            gStringStack.AdvanceTerminate();
+        }
         ++pc;
         ZEV_NEXT();
+    }
     L_AdvanceFloat:
         ZEV_SAVE();
         gStringStack.SetFloat(ZEV_POP_FLOAT());

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "Common/StringUtil.h"
 #include "Common/Types.h"
 
 class CCodeBlock;
@@ -49,8 +50,26 @@ class ScriptStringStack
     void TerminateRewind();
     bool Compare();
     void PushFrame();
+    // Pushes a whole number (IsShortWholeNumber) as the next argument of the latest frame without
+    // writing its text yet: a script function binds the number as it is, and anything else gets
+    // the text when the arguments are taken. False (nothing pushed) when the value does not
+    // qualify or the argument cannot be held so; the caller then pushes the text.
+    bool PushNumberArgument(RHXf64 value);
     // Takes the latest argument frame as a vector: argv[0] is name, then the argument texts.
     void TakeArguments(const char* name, RHXi32& argc, const char**& argv);
+    // The same for a call, leaving the arguments pushed as numbers unwritten: bit i - 1 of
+    // numbered is set when argv[i] is such an argument (its room holds no text yet), and
+    // numbers[i - 1] is its value. The numbers stay valid until the next push.
+    void TakeCallArguments(const char* name, RHXi32& argc, const char**& argv, RHXu32& numbered,
+                           const RHXf64*& numbers);
+    // Writes the texts of the arguments TakeCallArguments left as numbers.
+    static void WriteNumberArguments(const char** argv, RHXu32 numbered, const RHXf64* numbers);
+    // Makes the current text empty.
+    void Clear()
+    {
+        m_length = 0;
+        m_buffer[m_start] = 0;
+    }
     // Recounts the current text's length (a callback wrote into the buffer at the start).
     void Recount();
     // Room for a native result or argument: start + size must fit.
@@ -86,6 +105,10 @@ class ScriptStringStack
     RHXu32 m_savedCount = 0;
     RHXu32 m_frames[kMaxFrames];
     RHXu32 m_frameCount = 0;
+    // Per argument frame, the arguments pushed as numbers (bit i: argument i), and the numbers by
+    // the index of their saved start.
+    RHXu32 m_numberedArguments[kMaxFrames];
+    RHXf64 m_savedNumbers[kMaxSavedStarts];
     const char* m_rows[kMaxRows][kMaxArguments + 1];
     RHXu32 m_rowDepth = 0;
     // End of the argument texts of the latest vector taken.
@@ -155,6 +178,7 @@ inline void ScriptStringStack::PushFrame()
     if (m_savedCount >= kMaxSavedStarts)
         Interpreter::Overflow("string stack");
     Ensure(static_cast<RHXu64>(m_start) + kReturnRoom + 2);
+    m_numberedArguments[m_frameCount] = 0;
     m_frames[m_frameCount++] = m_savedCount;
     m_saved[m_savedCount++] = m_start;
     m_start += kReturnRoom;
@@ -162,7 +186,31 @@ inline void ScriptStringStack::PushFrame()
     m_buffer[m_start] = 0;
 }
 
-inline void ScriptStringStack::TakeArguments(const char* name, RHXi32& argc, const char**& argv)
+// The room an argument pushed as a number keeps for its text: a sign, six digits and the
+// terminator, and the fixed-size copy FormatDecimal makes.
+constexpr RHXu32 kNumberArgumentRoom = 16;
+
+inline bool ScriptStringStack::PushNumberArgument(RHXf64 value)
+{
+    if (!IsShortWholeNumber(value) || m_frameCount == 0)
+        return false;
+    const RHXu32 index = m_savedCount - m_frames[m_frameCount - 1] - 1;
+    if (index >= kMaxArguments)
+        return false;
+    if (m_savedCount >= kMaxSavedStarts)
+        Interpreter::Overflow("string stack");
+    Ensure(static_cast<RHXu64>(m_start) + kNumberArgumentRoom + 2);
+    m_numberedArguments[m_frameCount - 1] |= 1u << index;
+    m_savedNumbers[m_savedCount] = value;
+    m_saved[m_savedCount++] = m_start;
+    m_start += kNumberArgumentRoom;
+    m_length = 0;
+    m_buffer[m_start] = 0;
+    return true;
+}
+
+inline void ScriptStringStack::TakeCallArguments(const char* name, RHXi32& argc, const char**& argv,
+                                                 RHXu32& numbered, const RHXf64*& numbers)
 {
     if (m_frameCount == 0)
         Interpreter::Overflow("argument frames (underflow)");
@@ -176,6 +224,8 @@ inline void ScriptStringStack::TakeArguments(const char* name, RHXi32& argc, con
     row[0] = name;
     for (RHXu32 i = 0; i < count; ++i)
         row[i + 1] = m_buffer + m_saved[first + 1 + i];
+    numbered = m_numberedArguments[m_frameCount];
+    numbers = m_savedNumbers + first + 1;
     // The pending texts end where the text being built would have started.
     m_lastArgumentsEnd = m_start;
     m_savedCount = first;
@@ -187,6 +237,24 @@ inline void ScriptStringStack::TakeArguments(const char* name, RHXi32& argc, con
     m_lastArgc = count + 1;
     argc = static_cast<RHXi32>(count + 1);
     argv = row;
+}
+
+inline void ScriptStringStack::WriteNumberArguments(const char** argv, RHXu32 numbered, const RHXf64* numbers)
+{
+    for (; numbered; numbered &= numbered - 1)
+    {
+        const RHXu32 i = static_cast<RHXu32>(__builtin_ctz(numbered));
+        FormatDecimal(const_cast<char*>(argv[i + 1]), static_cast<RHXi32>(numbers[i]));
+    }
+}
+
+inline void ScriptStringStack::TakeArguments(const char* name, RHXi32& argc, const char**& argv)
+{
+    RHXu32 numbered = 0;
+    const RHXf64* numbers = nullptr;
+    TakeCallArguments(name, argc, argv, numbered, numbers);
+    if (numbered)
+        WriteNumberArguments(argv, numbered, numbers);
 }
 
 namespace Con

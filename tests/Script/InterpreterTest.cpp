@@ -328,6 +328,12 @@ TEST_F(InterpreterTest, traceLinesNameTheFunctionItsArgumentsAndItsResult)
     Con::setTraceFlag(true);
     EXPECT_EQ(Eval("return foo(1, 2, 3) @ traceNow();"), "3Leaving ::foo - return 3");
     Con::setTraceFlag(false);
+    // Whole numbers that calls hand over as numbers are reported by their texts.
+    Eval("function inner2(%v, %w) { return traceNow(); } function twice2(%v) { return %v * 2; }");
+    Con::setTraceFlag(true);
+    EXPECT_EQ(Eval("$x = 4; return inner2($x + 1, $x * -3);"), "Entering ::inner2(5, -12)");
+    EXPECT_EQ(Eval("return (twice2($x) + 1) @ traceNow();"), "9Leaving ::twice2 - return 8");
+    Con::setTraceFlag(false);
 }
 } // namespace
 
