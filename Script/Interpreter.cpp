@@ -1473,12 +1473,22 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             entry = resolved;
         else if (kind == CallMethod)
         {
-            if (numbered & 1)
+            if (callArgc > 1)
             {
-                ScriptStringStack::WriteNumberArguments(callArgv, 1, numbers);
-                numbered &= ~1u;
+                // The object's text ends where the next argument starts (or the arguments end),
+                // unless it was left as a number: then it is written here.
+                char* text = const_cast<char*>(callArgv[1]);
+                std::size_t length;
+                if (numbered & 1)
+                {
+                    length = FormatDecimal(text, static_cast<RHXi32>(numbers[0]));
+                    numbered &= ~1u;
+                }
+                else
+                    length = static_cast<std::size_t>((callArgc > 2 ? callArgv[2] : gStringStack.ArgumentsEnd()) -
+                                                      text - 1);
+                object = LookupObject(text, length);
             }
-            object = callArgc > 1 ? LookupObject(callArgv[1]) : nullptr;
             if (!object)
             {
                 Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'",

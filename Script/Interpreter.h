@@ -62,6 +62,8 @@ class ScriptStringStack
     // numbers[i - 1] is its value. The numbers stay valid until the next push.
     void TakeCallArguments(const char* name, RHXi32& argc, const char**& argv, RHXu32& numbered,
                            const RHXf64*& numbers);
+    // Where the texts of the arguments taken last end (one past the last one's terminator).
+    const char* ArgumentsEnd() const { return m_buffer + m_lastArgumentsEnd; }
     // Writes the texts of the arguments TakeCallArguments left as numbers.
     static void WriteNumberArguments(const char** argv, RHXu32 numbered, const RHXf64* numbers);
     // Makes the current text empty.
