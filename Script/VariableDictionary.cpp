@@ -76,6 +76,12 @@ RHXi32 CVariableEntry::ReadInt() const
 {
     if (IsBound())
         return Con::readInt(AsText());
+    if (m_intPending)
+    {
+        m_intValue = Con::truncToInt(m_floatValue);
+        m_intPending = false;
+        return m_intValue;
+    }
     ReadPendingNumbers();
     return m_intValue;
 }
@@ -106,6 +112,7 @@ void CVariableEntry::StoreText(const char* text)
         return;
     }
     m_numbersPending = true;
+    m_intPending = false;
     m_type = kVariableString;
     const std::size_t length = std::strlen(text);
     if (length + 1 > m_bufferSize)
@@ -186,7 +193,7 @@ CVariableEntry* CVariableDictionary::NewPoolEntry(const char* name)
 {
     auto* e = static_cast<CVariableEntry*>(MEM_ALLOC(sizeof(CVariableEntry)));
     *e = CVariableEntry{
-        name, nullptr, kVariableString, CVariableEntry::sEmptyText, 0, 0.0f, 0, nullptr, false, m_pool.Count(), this};
+        name, nullptr, kVariableString, CVariableEntry::sEmptyText, 0, 0.0f, 0, nullptr, false, false, m_pool.Count(), this};
     m_pool.PushBack(e);
     return e;
 }

@@ -32,6 +32,9 @@ struct CVariableEntry
     // The number readings of a text are worked out when first read (many texts are never read
     // as numbers); set by SetText, cleared once m_intValue and m_floatValue hold them.
     mutable bool m_numbersPending;
+    // Set by SetFloat, which leaves the integer reading (the float truncated) to the first read of
+    // it: most stored floats are only read as floats. Only ever set on a float variable.
+    mutable bool m_intPending;
     // Where the dictionary that made the entry keeps it in its pool (see CVariableDictionary).
     RHXu32 m_poolIndex;
     CVariableDictionary* m_owner;
@@ -49,7 +52,7 @@ struct CVariableEntry
     const char* AsText() const;
     RHXi32 AsInt() const
     {
-        if (m_type < 0 && !m_numbersPending)
+        if (m_type < 0 && !m_numbersPending && !m_intPending)
             return m_intValue;
         return ReadInt();
     }
@@ -63,6 +66,7 @@ struct CVariableEntry
     // dictionary's (CVariableDictionary::SetEntryText): here an empty text is just stored.
     void SetText(const char* text)
     {
+        m_intPending = false;
         // Texts that may be short numbers are copied and read at once; the others (names, words,
         // long texts) are copied whole.
         if (text && !IsBound() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9')) && CopyShortText(text))
@@ -77,6 +81,7 @@ struct CVariableEntry
             return;
         }
         m_numbersPending = false;
+        m_intPending = false;
         m_intValue = value;
         // The float reading takes the bits as unsigned: -1 becomes 4294967295.0.
         m_floatValue = static_cast<RHXf32>(static_cast<RHXu32>(value));
@@ -92,8 +97,8 @@ struct CVariableEntry
             return;
         }
         m_numbersPending = false;
+        m_intPending = true;
         m_floatValue = value;
-        m_intValue = Con::truncToInt(value);
         if (m_bufferSize > kKeptBufferLimit)
             FreeString();
         m_type = kVariableFloat;
@@ -245,6 +250,7 @@ class CVariableDictionary
         e->m_floatValue = 0.0f;
         e->m_data = nullptr;
         e->m_numbersPending = false;
+        e->m_intPending = false;
         if (e->m_bufferSize)
             e->m_stringValue[0] = 0;
         Link(e);

@@ -111,6 +111,20 @@ TEST_F(VariableDictionaryTest, aNumberStoredOverATextReadsAsTheNumberAndTheNextT
     e->SetText("x");
     EXPECT_STREQ(e->AsText(), "x");
     EXPECT_EQ(e->AsInt(), 0);
+    // A float's integer reading is taken when first read; whatever is stored before that read wins
+    // (values whose float reading would truncate to another integer).
+    e->SetFloat(-7.75f);
+    e->SetText("123456789");
+    EXPECT_EQ(e->AsInt(), 123456789);
+    e->SetFloat(8.5f);
+    e->SetInt(-1);
+    EXPECT_EQ(e->AsInt(), -1);
+    e->SetFloat(9.5f);
+    e->SetText("abc");
+    EXPECT_EQ(e->AsInt(), 0);
+    e->SetFloat(-7.75f);
+    EXPECT_EQ(e->AsFloat(), -7.75f);
+    EXPECT_EQ(e->AsInt(), -7);
 }
 
 TEST(TruncToIntTest, truncatesTowardZeroAndClampsTheRest)
