@@ -18,6 +18,7 @@ struct CompiledScript;
 // The version word at the head of every compiled script file.
 constexpr RHXu32 kCompiledFileVersion = 33;
 
+struct CallHandover;
 class CCodeBlock
 {
   public:
@@ -129,6 +130,11 @@ class CCodeBlock
     RHXu32 TopLevelSlotCount() const { return m_topLevelSlots; }
 
   private:
+    // Exec of a function called by a call instruction, with what the call hands it (see the
+    // interpreter).
+    const char* Exec(RHXu32 position, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
+                     bool noCalls, bool setFrame, const CallHandover* handover);
+
     void BuildBreakList();
     // Numbers the local variable names (see LocalSlot); the code must be well formed and hold
     // no breakpoints yet.

@@ -27,6 +27,21 @@
 
 ScriptStringStack gStringStack;
 
+// What a call instruction hands the script function it runs. An execution called so unwinds
+// through its caller, whose own unwinding restores the stacks and frames to an earlier state, so
+// it need not record the state at its entry; its position is that of a declared function, which
+// the compiler or the reader's check has vouched for.
+struct CallHandover
+{
+    // The caller's next instruction reads the result as a number or stores it into a local: a
+    // return of a whole number (IsShortWholeNumber) may give the number instead of its text
+    // (gNumberReturned).
+    bool numberWanted;
+    // The arguments left as numbers (see ScriptStringStack::TakeCallArguments).
+    RHXu32 numbered;
+    const RHXf64* numbers;
+};
+
 namespace
 {
 // Thrown by Interpreter::Overflow, caught by the innermost execution, which reports it with its
@@ -54,23 +69,6 @@ RHXu32 gFloatTop = 0;
 RHXu32 gExecDepth = 0;
 // Set while the executions unwind after an overflow; cleared when the outermost one has ended.
 bool gAborting = false;
-// What a call instruction hands the script function it runs; read and cleared first thing by that
-// execution, so that no other execution sees it.
-struct CallHandover
-{
-    // Called by a call instruction: the execution unwinds through its caller, whose own unwinding
-    // restores the stacks and frames to an earlier state, so it need not record the state at its
-    // entry.
-    bool fromScript = false;
-    // The caller's next instruction reads the result as a number or stores it into a local: a
-    // return of a whole number (IsShortWholeNumber) may give the number instead of its text
-    // (gNumberReturned).
-    bool numberWanted = false;
-    // The arguments left as numbers (see ScriptStringStack::TakeCallArguments).
-    RHXu32 numbered = 0;
-    const RHXf64* numbers = nullptr;
-};
-CallHandover gHandover;
 // Set by a return that gives the number gReturnedNumber instead of text (the string stack's text
 // is then empty); the calling instruction takes it and clears it at once.
 bool gNumberReturned = false;
@@ -695,14 +693,21 @@ RHXu32 CallNative(CNamespaceEntry* entry, CObjectBase* object, RHXi32 argc, cons
 const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
                              bool noCalls, bool setFrame)
 {
-    const CallHandover handover = gHandover;
-    gHandover = CallHandover{};
-    const bool calledFromScript = handover.fromScript;
+    return Exec(position, functionName, ns, argc, argv, noCalls, setFrame, nullptr);
+}
+
+const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
+                             bool noCalls, bool setFrame, const CallHandover* handover)
+{
+    const bool calledFromScript = handover != nullptr;
+    const bool numberWanted = calledFromScript && handover->numberWanted;
     if (gAborting)
         return "";
     const bool functionCall = argv != nullptr;
     RHXu32 parameters = 0;
-    if (functionCall)
+    if (calledFromScript)
+        parameters = static_cast<RHXu32>(m_code[position + 5]);
+    else if (functionCall)
     {
         // The position is that of a function name word: the declaration's operands and its
         // parameter names must lie within the code.
@@ -751,11 +756,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             const RHXu32 used = supplied < parameters ? supplied : parameters;
             CVariableDictionary* frame = gEvalState.EnterFunctionFrame(functionName, ns, this, position);
             entered = true;
-            RHXu32 numbered = handover.numbered;
+            RHXu32 numbered = calledFromScript ? handover->numbered : 0;
             if (Con::getTraceFlag())
             {
                 if (numbered)
-                    ScriptStringStack::WriteNumberArguments(argv, numbered, handover.numbers);
+                    ScriptStringStack::WriteNumberArguments(argv, numbered, handover->numbers);
                 numbered = 0;
                 // The trace line's consumers may run script: nothing of an earlier call may be seen.
                 if (frame->EntryCount())
@@ -766,7 +771,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             std::fill_n(slots, slotCount + 1, nullptr);
             if (used || frame->EntryCount())
                 BindParameters(frame, code + position + 6, slotOf + position + 6, used, argv + 1, numbered,
-                               handover.numbers, slots);
+                               numbered ? handover->numbers : nullptr, slots);
             // Slot 0 stands for "no slot": it stays empty.
             slots[0] = nullptr;
             strings = m_functionStrings.data();
@@ -1533,13 +1538,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             else
             {
                 const CodeWord next = *pc;
-                gHandover.fromScript = true;
-                gHandover.numberWanted =
-                    next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText;
-                gHandover.numbered = numbered;
-                gHandover.numbers = numbers;
+                const CallHandover handedOver{
+                    next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText, numbered,
+                    numbers};
                 entry->m_codeBlock->Exec(entry->m_functionOffset, name, entry->m_namespace, callArgc, callArgv, false,
-                                         false);
+                                         false, &handedOver);
             }
         }
         else
@@ -1845,7 +1848,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_SAVE();
         ZEV_SELECT_AT(entry, pc, false);
         RHXf64 number;
-        if (handover.numberWanted && entry && HoldsShortWholeNumber(*entry, number) && !Con::getTraceFlag())
+        if (numberWanted && entry && HoldsShortWholeNumber(*entry, number) && !Con::getTraceFlag())
         {
             ReturnNumber(number);
             goto L_Return;
@@ -1857,7 +1860,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     {
         ZEV_SAVE();
         const RHXf64 value = ZEV_POP_FLOAT();
-        if (handover.numberWanted && IsShortWholeNumber(value) && !Con::getTraceFlag())
+        if (numberWanted && IsShortWholeNumber(value) && !Con::getTraceFlag())
             ReturnNumber(value);
         else
             gStringStack.SetFloat(value);
