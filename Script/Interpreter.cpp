@@ -40,7 +40,11 @@ struct CallHandover
     // The arguments left as numbers (see ScriptStringStack::TakeCallArguments).
     RHXu32 numbered;
     const RHXf64* numbers;
+    // The length of the first argument's text when the call knows it (a method's object), else
+    // kUnknownLength.
+    RHXu32 firstLength;
 };
+constexpr RHXu32 kUnknownLength = ~0u;
 
 namespace
 {
@@ -231,7 +235,8 @@ inline void ReturnNumber(RHXf64 number)
 // The common case, where the frame holds the parameters of the previous call at this depth, is
 // inline.
 inline void BindParameters(CVariableDictionary* frame, const CodeWord* names, const RHXu8* slotOf, RHXu32 count,
-                           const char** args, RHXu32 numbered, const RHXf64* numbers, CVariableEntry** slots)
+                           const char** args, RHXu32 numbered, const RHXf64* numbers, RHXu32 firstLength,
+                           CVariableEntry** slots)
 {
     if (frame->EntryCount() == count && count && frame->KeptInOrder())
     {
@@ -246,6 +251,10 @@ inline void BindParameters(CVariableDictionary* frame, const CodeWord* names, co
                 entry = frame->KeptEntry(i);
                 if (numbered & (1u << i))
                     entry->SetFloat(static_cast<RHXf32>(numbers[i]));
+                else if (i == 0 && firstLength != kUnknownLength && entry->HoldsText(args[0], firstLength))
+                {
+                    // The same text as the call before (a method called on one object again).
+                }
                 else
                     entry->SetText(args[i] ? args[i] : "");
                 slots[slotOf[i]] = entry;
@@ -757,6 +766,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             CVariableDictionary* frame = gEvalState.EnterFunctionFrame(functionName, ns, this, position);
             entered = true;
             RHXu32 numbered = calledFromScript ? handover->numbered : 0;
+            const RHXu32 firstLength = calledFromScript ? handover->firstLength : kUnknownLength;
             if (Con::getTraceFlag())
             {
                 if (numbered)
@@ -771,7 +781,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             std::fill_n(slots, slotCount + 1, nullptr);
             if (used || frame->EntryCount())
                 BindParameters(frame, code + position + 6, slotOf + position + 6, used, argv + 1, numbered,
-                               numbered ? handover->numbers : nullptr, slots);
+                               numbered ? handover->numbers : nullptr, firstLength, slots);
             // Slot 0 stands for "no slot": it stays empty.
             slots[0] = nullptr;
             strings = m_functionStrings.data();
@@ -1474,6 +1484,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         pc += 3;
         CNamespaceEntry* entry = nullptr;
         CObjectBase* object = nullptr;
+        RHXu32 firstLength = kUnknownLength;
         if (kind == CallFunction)
             entry = resolved;
         else if (kind == CallMethod)
@@ -1493,6 +1504,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                     length = static_cast<std::size_t>((callArgc > 2 ? callArgv[2] : gStringStack.ArgumentsEnd()) -
                                                       text - 1);
                 object = LookupObject(text, length);
+                firstLength = static_cast<RHXu32>(length);
             }
             if (!object)
             {
@@ -1540,7 +1552,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 const CodeWord next = *pc;
                 const CallHandover handedOver{
                     next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText, numbered,
-                    numbers};
+                    numbers, firstLength};
                 entry->m_codeBlock->Exec(entry->m_functionOffset, name, entry->m_namespace, callArgc, callArgv, false,
                                          false, &handedOver);
             }
@@ -1872,7 +1884,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_SAVE();
         ZEV_SELECT_AT(entry, pc, false);
         RHXf64 number;
-        if (!entry || !HoldsShortWholeNumber(*entry, number) || !gStringStack.PushNumberArgument(number))
+        if (!entry || !HoldsShortWholeNumber(*entry, number) || !gStringStack.PushWholeNumberArgument(number))
         {
             gStringStack.SetText(entry ? entry->AsText() : "");
             gStringStack.AdvanceTerminate();

@@ -54,7 +54,12 @@ class ScriptStringStack
     // writing its text yet: a script function binds the number as it is, and anything else gets
     // the text when the arguments are taken. False (nothing pushed) when the value does not
     // qualify or the argument cannot be held so; the caller then pushes the text.
-    bool PushNumberArgument(RHXf64 value);
+    bool PushNumberArgument(RHXf64 value)
+    {
+        return IsShortWholeNumber(value) && PushWholeNumberArgument(value);
+    }
+    // The same for a value known to be such a whole number.
+    bool PushWholeNumberArgument(RHXf64 value);
     // Takes the latest argument frame as a vector: argv[0] is name, then the argument texts.
     void TakeArguments(const char* name, RHXi32& argc, const char**& argv);
     // The same for a call, leaving the arguments pushed as numbers unwritten: bit i - 1 of
@@ -192,9 +197,9 @@ inline void ScriptStringStack::PushFrame()
 // terminator, and the fixed-size copy FormatDecimal makes.
 constexpr RHXu32 kNumberArgumentRoom = 16;
 
-inline bool ScriptStringStack::PushNumberArgument(RHXf64 value)
+inline bool ScriptStringStack::PushWholeNumberArgument(RHXf64 value)
 {
-    if (!IsShortWholeNumber(value) || m_frameCount == 0)
+    if (m_frameCount == 0)
         return false;
     const RHXu32 index = m_savedCount - m_frames[m_frameCount - 1] - 1;
     if (index >= kMaxArguments)

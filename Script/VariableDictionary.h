@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "Common/DynamicArray.h"
 #include "Common/Types.h"
@@ -72,6 +73,11 @@ struct CVariableEntry
         if (text && !IsBound() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9')) && CopyShortText(text))
             return;
         StoreText(text);
+    }
+    // Whether the variable holds exactly this text (of length characters) as a text.
+    bool HoldsText(const char* text, RHXu32 length) const
+    {
+        return m_type == kVariableString && length < m_bufferSize && std::memcmp(m_stringValue, text, length + 1) == 0;
     }
     void SetInt(RHXi32 value)
     {
