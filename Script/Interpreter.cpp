@@ -1824,10 +1824,28 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_JUMP_LOCAL(L_JumpUnlessLocalNotEqualConstant, !=, false)
 #undef ZEV_JUMP_LOCAL
     // A loop's count and test: the count's run, then the test's from the word after it.
+    // When the test reads the variable just counted (the usual loop), the value it reads is the
+    // one just stored, which an unbound variable holds as the 32-bit float.
 #define ZEV_COUNT_JUMP(label, expression, relation)                                                                    \
     label:                                                                                                             \
-        ZEV_COUNT_AT(expression)                                                                                       \
-        ++pc;                                                                                                          \
+    {                                                                                                                  \
+        const RHXf64 right = floats[*pc];                                                                              \
+        ZEV_FLOAT_ROOM(1);                                                                                             \
+        ZEV_SELECT_AT(entry, pc + 2, true);                                                                            \
+        ZEV_FLOAT_ROOM(2);                                                                                             \
+        if (entry)                                                                                                     \
+        {                                                                                                              \
+            const RHXf64 left = static_cast<RHXf64>(entry->AsFloat());                                                \
+            entry->SetFloat(static_cast<RHXf32>(expression));                                                          \
+            if (!entry->IsBound() && pc[10] == pc[2])                                                                  \
+            {                                                                                                          \
+                const RHXf64 counted = static_cast<RHXf64>(entry->m_floatValue);                                      \
+                pc = counted relation floats[pc[8]] ? code + static_cast<RHXu32>(pc[14]) : pc + 15;                    \
+                ZEV_NEXT();                                                                                            \
+            }                                                                                                          \
+        }                                                                                                              \
+        pc += 8;                                                                                                       \
+    }                                                                                                                  \
         ZEV_JUMP_AT(relation, true)                                                                                    \
         ZEV_NEXT();
     ZEV_COUNT_JUMP(L_IncrementJumpIfLocalEqualConstant, right + left, ==)
