@@ -1,6 +1,7 @@
 // Bounded formatting, scanning, GBK conversion, wildcard matching, the string hash and the sort entry.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdarg>
 #include <cstddef>
@@ -26,8 +27,11 @@ RHXu32 FormatDecimal(char* out, RHXi32 value);
 // holds it exactly too.
 inline bool IsShortWholeNumber(RHXf64 value)
 {
-    return value > -1e6 && value < 1e6 && value == static_cast<RHXf64>(static_cast<RHXi32>(value)) &&
-           !(value == 0.0 && std::signbit(value));
+    if (!(std::fabs(value) < 1e6))
+        return false;
+    // The integer part as a double has the value's very bits exactly when the value is whole and
+    // not -0 (which becomes +0).
+    return std::bit_cast<RHXu64>(static_cast<RHXf64>(static_cast<RHXi32>(value))) == std::bit_cast<RHXu64>(value);
 }
 // "%g" of value; whole numbers of magnitude below a million (which "%g" prints as their digits)
 // take the FormatDecimal path. out holds kNumberTextRoom bytes. Returns the length.

@@ -49,6 +49,30 @@ TEST(FormatNumbers, giveTheFormattersTexts)
     }
 }
 
+// The values taken for short whole numbers print as their digits, read back exactly, and fit a
+// 32-bit float exactly; the others are all the rest.
+TEST(IsShortWholeNumber, holdsForTheWholeNumbersBelowAMillionOtherThanMinusZero)
+{
+    const struct
+    {
+        RHXf64 value;
+        bool whole;
+    } cases[] = {{0.0, true},           {-0.0, false},         {1.0, true},        {-1.0, true},   {999999.0, true},
+                 {-999999.0, true},     {1e6, false},          {-1e6, false},      {0.5, false},   {999999.5, false},
+                 {-0.25, false},        {1e-300, false},       {2147483648.0, false}, {-4294967296.0, false},
+                 {1.0 / 0.0, false},    {-1.0 / 0.0, false},   {0.0 / 0.0, false}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(IsShortWholeNumber(c.value), c.whole) << c.value;
+        if (!c.whole)
+            continue;
+        char text[kNumberTextRoom];
+        FormatGeneral(text, c.value);
+        EXPECT_EQ(std::strtod(text, nullptr), c.value) << text;
+        EXPECT_EQ(static_cast<RHXf64>(static_cast<RHXf32>(c.value)), c.value) << text;
+    }
+}
+
 TEST(FormatTemp, formatsIntoTheSharedBufferBoundedByItsSize)
 {
     EXPECT_STREQ(FormatTemp("%s-%d", "a", 7), "a-7");
