@@ -25,8 +25,8 @@ DynamicFieldDictionary::Entry* gFreeEntries = nullptr;
 // A buffer for a text of size bytes (terminator included); capacity receives its size.
 char* NewValueBuffer(std::size_t size, RHXu32& capacity)
 {
-    const std::size_t rounded = (size + DynamicFieldDictionary::kValueGranule - 1) / DynamicFieldDictionary::kValueGranule *
-                                DynamicFieldDictionary::kValueGranule;
+    const std::size_t rounded = (size + DynamicFieldDictionary::kValueGranule - 1) /
+                                DynamicFieldDictionary::kValueGranule * DynamicFieldDictionary::kValueGranule;
     char* buffer = static_cast<char*>(MEM_ALLOC(rounded));
     capacity = buffer ? static_cast<RHXu32>(rounded) : 0;
     return buffer;

@@ -80,6 +80,20 @@ class DynamicFieldDictionary
         entry->numberKnown = numberKnown;
         entry->number = number;
     }
+    // SetEntry for a text that lies at the start of at least kValueGranule readable bytes outside
+    // the entry (a number's text in its formatting room): a text shorter than that is copied as
+    // one block, the bytes after its terminator landing after the entry's own.
+    void SetEntryFromRoom(Entry* entry, const char* room, std::size_t length, bool numberKnown, RHXf64 number)
+    {
+        if (length >= kValueGranule || entry->capacity > kShrinkAbove)
+        {
+            SetEntry(entry, room, length, numberKnown, number);
+            return;
+        }
+        std::memcpy(entry->value, room, kValueGranule);
+        entry->numberKnown = numberKnown;
+        entry->number = number;
+    }
     // Copies of every entry of other, appended in other's bucket and chain order.
     void CopyFrom(const DynamicFieldDictionary& other);
 

@@ -267,7 +267,8 @@ constexpr CombinedRun kRuns[] = {
     {                                                                                                                  \
         combined, 7,                                                                                                   \
         {                                                                                                              \
-            PushFloatConstant, SelectVariable, LoadVariableString, SelectObject, SelectField, LoadFieldFloat, operation \
+            PushFloatConstant, SelectVariable, LoadVariableString, SelectObject, SelectField, LoadFieldFloat,          \
+                operation                                                                                              \
         }                                                                                                              \
     }
     ZEV_CONSTANT_FIELD_RUN(AddConstantField, FloatAdd),

@@ -1272,7 +1272,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     L_LoadFieldFloat:
     {
         ZEV_SPILL();
-        const RHXf64 value = !currentObject ? 0.0
+        const RHXf64 value = !currentObject   ? 0.0
                              : gFieldIndex[0] ? TextToFloat(ZEV_FIELD_TEXT())
                                               : currentObject->GetFieldNumber(currentField, TextToFloat);
         ZEV_RELOAD();
@@ -1772,18 +1772,19 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_NEXT();
     // SelectVariable v, LoadVariableString, SelectObject, SelectField f, and the field's use. A
     // local that remembers the object its text names (see RememberedObject) is not looked up again;
-    // the text is still the current one where the use needs it (copyName), and its room is checked
-    // where it does not.
+    // the text is still made the current one where it may be read (copyName), and only its room is
+    // checked where it is not: a store that makes another text in its place first, or a number
+    // stored into a field next (which formats the number there before anything reads the text).
 #define ZEV_SELECT_LOCAL_OBJECT_FIELD(at, copyName)                                                                    \
     ZEV_SAVE();                                                                                                        \
     {                                                                                                                  \
         ZEV_SELECT_AT(entry, at, false);                                                                               \
         CObjectBase* remembered = entry ? RememberedObject(*entry) : nullptr;                                          \
-        if (remembered)                                                                                                \
+        if (remembered) [[likely]]                                                                                     \
         {                                                                                                              \
             if (copyName)                                                                                              \
-                gStringStack.SetText(entry->m_stringValue, entry->m_objectTextLength);                              \
-            else if (static_cast<RHXu64>(gStringStack.Start()) + entry->m_objectTextLength + 2 >                    \
+                gStringStack.SetText(entry->m_stringValue, entry->m_objectTextLength);                                 \
+            else if (static_cast<RHXu64>(gStringStack.Start()) + entry->m_objectTextLength + 2 >                       \
                      ScriptStringStack::kBufferSize)                                                                   \
                 Interpreter::Overflow("string stack");                                                                 \
             currentObject = remembered;                                                                                \
@@ -1791,19 +1792,25 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         else                                                                                                           \
         {                                                                                                              \
             gStringStack.SetText(entry ? entry->AsText() : "");                                                        \
-            currentObject = LookupObject(gStringStack.Text(), gStringStack.Length());                                  \
-            if (entry && currentObject)                                                                                \
-                RememberObject(*entry, currentObject, gStringStack.Text(), gStringStack.Length());                     \
+            currentObject = LookupAndRememberObject(entry, gStringStack.Text(), gStringStack.Length());                \
         }                                                                                                              \
     }                                                                                                                  \
     currentField = WordToIdentifier((at)[4]);                                                                          \
     gFieldIndex[0] = 0
+    // The selected plain field read as a number: a number kept with a dynamic field needs no
+    // spill (nothing else runs).
+#define ZEV_FIELD_NUMBER(value)                                                                                        \
+    RHXf64 value = 0.0;                                                                                                \
+    if (currentObject && !currentObject->GetKnownFieldNumber(currentField, value)) [[unlikely]]                        \
+    {                                                                                                                  \
+        ZEV_SPILL();                                                                                                   \
+        value = currentObject->GetFieldNumber(currentField, TextToFloat);                                              \
+        ZEV_RELOAD();                                                                                                  \
+    }
     L_LoadLocalObjectFieldFloat:
     {
-        ZEV_SELECT_LOCAL_OBJECT_FIELD(pc, true);
-        ZEV_SPILL();
-        const RHXf64 value = currentObject ? currentObject->GetFieldNumber(currentField, TextToFloat) : 0.0;
-        ZEV_RELOAD();
+        ZEV_SELECT_LOCAL_OBJECT_FIELD(pc, pc[6] != Op::StoreFloatLocalObjectField);
+        ZEV_FIELD_NUMBER(value);
         ZEV_PUSH_FLOAT(value);
         pc += 6;
         ZEV_NEXT();
@@ -1838,7 +1845,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             Interpreter::Overflow("string stack");
         ZEV_SELECT_AT(entry, pc + 2, false);
         CObjectBase* remembered = entry ? RememberedObject(*entry) : nullptr;
-        if (!remembered)
+        if (!remembered) [[unlikely]]
         {
             gStringStack.Advance();
             pc += 2;
@@ -1850,9 +1857,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         currentObject = remembered;
         currentField = WordToIdentifier(pc[6]);
         gFieldIndex[0] = 0;
-        ZEV_SPILL();
-        remembered->SetFieldNumberText(currentField, gStringStack.Text(), gStringStack.Length(), readsBack, value);
-        ZEV_RELOAD();
+        if (!remembered->SetDynamicFieldNumberText(currentField, gStringStack.Text(), gStringStack.Length(), readsBack,
+                                                   value)) [[unlikely]]
+        {
+            ZEV_SPILL();
+            remembered->SetFieldText(currentField, nullptr, gStringStack.Text(), gStringStack.Length());
+            ZEV_RELOAD();
+        }
         pc += 10;
         ZEV_NEXT();
     }
@@ -1863,10 +1874,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     {                                                                                                                  \
         const RHXf64 right = floats[*pc];                                                                              \
         ZEV_FLOAT_ROOM(1);                                                                                             \
-        ZEV_SELECT_LOCAL_OBJECT_FIELD(pc + 2, true);                                                                   \
-        ZEV_SPILL();                                                                                                   \
-        const RHXf64 left = currentObject ? currentObject->GetFieldNumber(currentField, TextToFloat) : 0.0;            \
-        ZEV_RELOAD();                                                                                                  \
+        ZEV_SELECT_LOCAL_OBJECT_FIELD(pc + 2, pc[9] != Op::StoreFloatLocalObjectField);                                \
+        ZEV_FIELD_NUMBER(left);                                                                                        \
         ZEV_FLOAT_ROOM(2);                                                                                             \
         gFloatStack[++floatTop] = (expression);                                                                        \
         pc += 9;                                                                                                       \
@@ -1877,6 +1886,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_CONSTANT_FIELD(L_MultiplyConstantField, left * right)
     ZEV_CONSTANT_FIELD(L_DivideConstantField, left / right)
 #undef ZEV_CONSTANT_FIELD
+#undef ZEV_FIELD_NUMBER
 #undef ZEV_SELECT_LOCAL_OBJECT_FIELD
 #undef ZEV_TEXT_READS_BACK
 #undef ZEV_FLOAT_ROOM

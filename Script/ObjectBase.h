@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "Common/StringUtil.h"
 #include "Common/Types.h"
 #include "Script/ClassBase.h"
 #include "Script/DynamicFieldDictionary.h"
@@ -127,17 +128,35 @@ class CObjectBase : public CScriptBase
         return read(GetFieldText(fieldName, nullptr));
     }
     // SetFieldText (fieldName, no index, text) for the text of a number (length == strlen(text)),
-    // with the number the text reads back as when numberKnown.
+    // with the number the text reads back as when numberKnown. The text lies at the start of
+    // kNumberTextRoom readable bytes, as a formatted number does (FormatGeneral's room).
     void SetFieldNumberText(const char* fieldName, const char* text, std::size_t length, bool numberKnown,
                             RHXf64 number)
     {
-        if (length != 0)
-            if (DynamicFieldDictionary::Entry* entry = FindDynamicEntry(fieldName))
-            {
-                m_dynamicFields->SetEntry(entry, text, length, numberKnown, number);
-                return;
-            }
-        SetFieldText(fieldName, nullptr, text, length);
+        if (!SetDynamicFieldNumberText(fieldName, text, length, numberKnown, number))
+            SetFieldText(fieldName, nullptr, text, length);
+    }
+    // SetFieldNumberText's store into a dynamic field that exists (which runs no other code);
+    // false, with nothing stored, when the name does not reach one or the text is empty.
+    bool SetDynamicFieldNumberText(const char* fieldName, const char* text, std::size_t length, bool numberKnown,
+                                   RHXf64 number)
+    {
+        static_assert(kNumberTextRoom >= DynamicFieldDictionary::kValueGranule);
+        DynamicFieldDictionary::Entry* entry = length != 0 ? FindDynamicEntry(fieldName) : nullptr;
+        if (!entry)
+            return false;
+        m_dynamicFields->SetEntryFromRoom(entry, text, length, numberKnown, number);
+        return true;
+    }
+    // The number kept with a dynamic field's text (see GetFieldNumber), when the name reaches a
+    // dynamic field whose number is known; false otherwise. Runs no other code.
+    bool GetKnownFieldNumber(const char* fieldName, RHXf64& number)
+    {
+        const DynamicFieldDictionary::Entry* entry = FindDynamicEntry(fieldName);
+        if (!entry || !entry->numberKnown)
+            return false;
+        number = entry->number;
+        return true;
     }
     // Sets element 0 of a persistent field from text through the class's field list, whatever the
     // field gates; false when the name or the value is empty or the class has no such field.

@@ -456,10 +456,19 @@ CObjectBase* LookupObject(const char* text, std::size_t length)
 void RememberObject(const CVariableEntry& variable, CObjectBase* object, const char* text, std::size_t length)
 {
     if (!object || variable.m_type != kVariableString || !gStringTable || length == 0 ||
-        std::memcmp(variable.m_stringValue, text, length + 1) != 0 || std::memchr(text, '/', length))
+        std::strncmp(variable.m_stringValue, text, length) != 0 || variable.m_stringValue[length] != '\0' ||
+        std::memchr(text, '/', length))
         return;
     variable.m_object = object;
     variable.m_objectGeneration = gLookupGeneration;
     variable.m_objectTableSerial = gStringTable->Serial();
     variable.m_objectTextLength = static_cast<RHXu32>(length);
+}
+
+CObjectBase* LookupAndRememberObject(const CVariableEntry* variable, const char* text, std::size_t length)
+{
+    CObjectBase* object = LookupObject(text, length);
+    if (variable && object)
+        RememberObject(*variable, object, text, length);
+    return object;
 }

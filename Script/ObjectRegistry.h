@@ -108,9 +108,9 @@ inline RHXu64 LookupGeneration()
 // CVariableEntry::m_object); null when nothing is remembered or it may have changed.
 inline CObjectBase* RememberedObject(const CVariableEntry& variable)
 {
-    if (!variable.m_object || variable.m_type != kVariableString ||
-        variable.m_objectGeneration != ObjectRegistry::gLookupGeneration || !gStringTable ||
-        variable.m_objectTableSerial != gStringTable->Serial())
+    // Nothing remembered is a null object, whatever the stamps.
+    if (variable.m_type != kVariableString || variable.m_objectGeneration != ObjectRegistry::gLookupGeneration ||
+        !gStringTable || variable.m_objectTableSerial != gStringTable->Serial())
         return nullptr;
     return variable.m_object;
 }
@@ -118,6 +118,8 @@ inline CObjectBase* RememberedObject(const CVariableEntry& variable)
 // the variable holds that text and the answer is one the lookup stamps cover: a plain name or id,
 // not a "/" path (sets find their members by more than the dictionaries).
 void RememberObject(const CVariableEntry& variable, CObjectBase* object, const char* text, std::size_t length);
+// LookupObject (text, length) for the text of a variable (or null), remembering the answer in it.
+CObjectBase* LookupAndRememberObject(const CVariableEntry* variable, const char* text, std::size_t length);
 
 // The object with that id, or null.
 CObjectBase* LookupObjectById(RHXi32 id);

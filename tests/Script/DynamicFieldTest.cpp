@@ -2,12 +2,14 @@
 // locked and hidden.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Common/StringTable.h"
+#include "Common/StringUtil.h"
 #include "Script/DynamicFieldDictionary.h"
 #include "Script/ObjectBase.h"
 
@@ -17,6 +19,13 @@ const char* Name(const char* text)
 {
     return gStringTable->Intern(text);
 }
+
+// A number's text in the room a formatted number has.
+struct NumberText
+{
+    explicit NumberText(const char* text) { std::strncpy(room, text, sizeof room - 1); }
+    char room[kNumberTextRoom] = {};
+};
 
 TEST(DynamicFieldTest, setReplaceAndRemoveByEmptyValue)
 {
@@ -60,24 +69,24 @@ TEST(DynamicFieldTest, aFieldKeepsItsNumberReadingUntilItsTextChanges)
     object.SetFieldText(name, nullptr, "4");
     EXPECT_EQ(object.GetFieldNumber(name, read), 4.0);
     EXPECT_EQ(reads, 3);
-    object.SetFieldNumberText(name, "12", 2, true, 12.0);
+    object.SetFieldNumberText(name, NumberText("12").room, 2, true, 12.0);
     EXPECT_EQ(object.GetFieldNumber(name, read), 12.0);
     EXPECT_EQ(reads, 3);
     EXPECT_STREQ(object.GetFieldText(name, nullptr), "12");
-    object.SetFieldNumberText(name, "0.333333", 8, false, 1.0 / 3.0);
+    object.SetFieldNumberText(name, NumberText("0.333333").room, 8, false, 1.0 / 3.0);
     EXPECT_EQ(object.GetFieldNumber(name, read), 0.333333);
     EXPECT_EQ(reads, 4);
     // A number's text into a buffer too large to keep: a new buffer, read again.
     const std::string longText(400, '9');
     object.SetFieldText(name, nullptr, longText.c_str());
     EXPECT_EQ(object.GetFieldNumber(name, read), std::strtod(longText.c_str(), nullptr));
-    object.SetFieldNumberText(name, "7", 1, true, 7.0);
+    object.SetFieldNumberText(name, NumberText("7").room, 1, true, 7.0);
     EXPECT_STREQ(object.GetFieldText(name, nullptr), "7");
     EXPECT_EQ(object.GetFieldNumber(name, read), 7.0);
-    object.SetFieldNumberText(name, "", 0, true, 0.0); // an empty text removes the field
+    object.SetFieldNumberText(name, NumberText("").room, 0, true, 0.0); // an empty text removes the field
     EXPECT_EQ(object.GetDynamicFields()->Count(), 0u);
     CObjectBase copy;
-    object.SetFieldNumberText(name, "-0", 2, true, -0.0);
+    object.SetFieldNumberText(name, NumberText("-0").room, 2, true, -0.0);
     copy.CopyFieldsFrom(&object);
     EXPECT_STREQ(copy.GetFieldText(name, nullptr), "-0");
     EXPECT_TRUE(std::signbit(copy.GetFieldNumber(name, read)));

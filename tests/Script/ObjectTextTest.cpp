@@ -199,11 +199,11 @@ TEST_F(ObjectTextTest, numbersStoredByScriptAreWrittenDumpedAndCopiedAsTheirText
     EXPECT_EQ(Eval("return objTextCount(ObjTextN);"), "1.5");
     const std::vector<std::string> lines = ObjectText::DumpLines(probe);
     ASSERT_GE(lines.size(), 10u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 10),
-              (std::vector<std::string>{"Member Fields:", "  probeLabel = \"6\"", "  probeSlot[0] = \"0\"",
-                                        "  probeSlot[1] = \"3\"", "Tagged Fields:", "  big = \"1e+06\"",
-                                        "  count = \"1.5\"", "  minus = \"-0\"", "  third = \"0.333333\"",
-                                        "Methods:"}));
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin(), lines.begin() + 10),
+        (std::vector<std::string>{"Member Fields:", "  probeLabel = \"6\"", "  probeSlot[0] = \"0\"",
+                                  "  probeSlot[1] = \"3\"", "Tagged Fields:", "  big = \"1e+06\"", "  count = \"1.5\"",
+                                  "  minus = \"-0\"", "  third = \"0.333333\"", "Methods:"}));
     const std::string text = Text(probe, 0, false);
     for (const char* line : {"       probeLabel = \"6\";\r\n", "       probeSlot[1] = \"3\";\r\n",
                              "              count = \"1.5\";\r\n", "              minus = \"-0\";\r\n",
