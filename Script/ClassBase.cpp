@@ -8,6 +8,7 @@
 #include "Common/StringUtil.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/Console.h"
+#include "Script/DynamicFieldDictionary.h"
 #include "Script/Namespace.h"
 
 namespace
@@ -174,6 +175,8 @@ const char* CClassBase::GetClassNameById(RHXi32 id)
 
 void CClassBase::InitAllClasses()
 {
+    // New field lists may give a class a persistent field where objects found a dynamic one.
+    ++DynamicFieldDictionary::sEntryGeneration;
     for (CClassBase*& slot : gClassIdTable)
         slot = nullptr;
     for (CClassBase* record = gClassList; record; record = record->m_next)

@@ -22,50 +22,14 @@ CChunkAllocator& EntryAllocator()
 
 DynamicFieldDictionary::Entry* gFreeEntries = nullptr;
 
-// Value buffers are sized in steps of this many bytes, so a counter that gains a digit or a text
-// that changes by a few characters is rewritten in place instead of going back to the heap.
-constexpr std::size_t kValueGranule = 16;
-// A buffer larger than this is given back when a new text needs under a quarter of it, so one long
-// text does not keep its memory for the life of the field.
-constexpr std::size_t kShrinkAbove = 256;
-
 // A buffer for a text of size bytes (terminator included); capacity receives its size.
 char* NewValueBuffer(std::size_t size, RHXu32& capacity)
 {
-    const std::size_t rounded = (size + kValueGranule - 1) / kValueGranule * kValueGranule;
+    const std::size_t rounded = (size + DynamicFieldDictionary::kValueGranule - 1) /
+                                DynamicFieldDictionary::kValueGranule * DynamicFieldDictionary::kValueGranule;
     char* buffer = static_cast<char*>(MEM_ALLOC(rounded));
     capacity = buffer ? static_cast<RHXu32>(rounded) : 0;
     return buffer;
-}
-
-// memmove, with the short texts that most fields hold (counters, flags, names) copied inline.
-inline void CopyOverlapping(char* to, const char* from, std::size_t size)
-{
-    if (size <= 16 && size >= 8)
-    {
-        RHXu64 head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + size - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + size - 8, &tail, 8);
-    }
-    else if (size < 8 && size >= 4)
-    {
-        RHXu32 head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + size - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + size - 4, &tail, 4);
-    }
-    else
-    {
-        std::memmove(to, from, size);
-    }
-}
-
-bool FitsBuffer(std::size_t size, RHXu32 capacity)
-{
-    return size <= capacity && (capacity <= kShrinkAbove || size * 4 >= capacity);
 }
 
 // A new entry holding a copy of value (size bytes with its terminator); null when the heap is
@@ -87,6 +51,8 @@ DynamicFieldDictionary::Entry* NewEntry(const char* name, const char* value, std
     entry->value = buffer;
     entry->next = nullptr;
     entry->capacity = capacity;
+    entry->numberKnown = false;
+    entry->number = 0.0;
     return entry;
 }
 
@@ -101,8 +67,11 @@ void FreeEntry(DynamicFieldDictionary::Entry* entry)
 }
 } // namespace
 
+RHXu64 DynamicFieldDictionary::sEntryGeneration = 0;
+
 DynamicFieldDictionary::~DynamicFieldDictionary()
 {
+    ++sEntryGeneration;
     for (Entry*& head : m_buckets)
     {
         while (head)
@@ -114,12 +83,12 @@ DynamicFieldDictionary::~DynamicFieldDictionary()
     }
 }
 
-void DynamicFieldDictionary::Set(const char* name, const char* value)
+DynamicFieldDictionary::Entry* DynamicFieldDictionary::Set(const char* name, const char* value)
 {
-    Set(name, value, value ? std::strlen(value) : 0);
+    return Set(name, value, value ? std::strlen(value) : 0);
 }
 
-void DynamicFieldDictionary::Set(const char* name, const char* value, std::size_t length)
+DynamicFieldDictionary::Entry* DynamicFieldDictionary::Set(const char* name, const char* value, std::size_t length)
 {
     Entry** link = &m_buckets[BucketOf(name)];
     while (*link && (*link)->name != name)
@@ -130,19 +99,21 @@ void DynamicFieldDictionary::Set(const char* name, const char* value, std::size_
     if (entry && value && length != 0)
     {
         if (value == entry->value)
-            return;
+            return entry;
         const std::size_t size = length + 1;
         if (FitsBuffer(size, entry->capacity))
         {
             // Value may be a later part of the entry's own text: both copies read before they write.
             CopyOverlapping(entry->value, value, size);
-            return;
+            entry->numberKnown = false;
+            return entry;
         }
     }
-    SetSlowly(link, name, value, length);
+    return SetSlowly(link, name, value, length);
 }
 
-void DynamicFieldDictionary::SetSlowly(Entry** link, const char* name, const char* value, std::size_t length)
+DynamicFieldDictionary::Entry* DynamicFieldDictionary::SetSlowly(Entry** link, const char* name, const char* value,
+                                                                 std::size_t length)
 {
     Entry* entry = *link;
     if (!value || length == 0)
@@ -152,16 +123,24 @@ void DynamicFieldDictionary::SetSlowly(Entry** link, const char* name, const cha
             *link = entry->next;
             FreeEntry(entry);
             --m_count;
+            ++sEntryGeneration;
         }
-        return;
+        return nullptr;
     }
     const std::size_t size = length + 1;
     if (!entry)
     {
         if ((*link = NewEntry(name, value, size)) != nullptr)
             ++m_count;
-        return;
+        return *link;
     }
+    ReplaceBuffer(entry, value, size);
+    return entry;
+}
+
+void DynamicFieldDictionary::ReplaceBuffer(Entry* entry, const char* value, std::size_t size)
+{
+    entry->numberKnown = false;
     RHXu32 capacity = 0;
     char* buffer = NewValueBuffer(size, capacity);
     if (!buffer)

@@ -263,6 +263,24 @@ constexpr CombinedRun kRuns[] = {
     {LoadLocalText, 2, {SelectVariable, LoadVariableString}},
     {PushFloatArgument, 2, {FloatToString, PushArgument}},
     {ReturnFloat, 2, {FloatToString, Return}},
+#define ZEV_CONSTANT_FIELD_RUN(combined, operation)                                                                    \
+    {                                                                                                                  \
+        combined, 7,                                                                                                   \
+        {                                                                                                              \
+            PushFloatConstant, SelectVariable, LoadVariableString, SelectObject, SelectField, LoadFieldFloat,          \
+                operation                                                                                              \
+        }                                                                                                              \
+    }
+    ZEV_CONSTANT_FIELD_RUN(AddConstantField, FloatAdd),
+    ZEV_CONSTANT_FIELD_RUN(SubtractConstantField, FloatSubtract),
+    ZEV_CONSTANT_FIELD_RUN(MultiplyConstantField, FloatMultiply),
+    ZEV_CONSTANT_FIELD_RUN(DivideConstantField, FloatDivide),
+#undef ZEV_CONSTANT_FIELD_RUN
+    // Before AdvanceFloat, whose run begins it.
+    {StoreFloatLocalObjectField,
+     9,
+     {FloatToString, StringAdvance, SelectVariable, LoadVariableString, SelectObject, SelectField,
+      StringTerminateRewind, StoreFieldString, DiscardString}},
     {AdvanceFloat, 2, {FloatToString, StringAdvance}},
 };
 

@@ -225,6 +225,15 @@ enum Combined : RHXu32
     // SelectVariable v, LoadVariableString, SelectObject, SelectField f, StringTerminateRewind,
     // StoreFieldString, DiscardString.
     StoreLocalObjectField,
+    // FloatToString, StringAdvance, SelectVariable v, LoadVariableString, SelectObject,
+    // SelectField f, StringTerminateRewind, StoreFieldString, DiscardString.
+    StoreFloatLocalObjectField,
+    // PushFloatConstant k, SelectVariable v, LoadVariableString, SelectObject, SelectField f,
+    // LoadFieldFloat, FloatAdd (and the other three).
+    AddConstantField,
+    SubtractConstantField,
+    MultiplyConstantField,
+    DivideConstantField,
     kCombinedEnd
 };
 

@@ -975,6 +975,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_AdvanceFloat,
             &&L_LoadLocalObjectFieldFloat,
             &&L_StoreLocalObjectField,
+            &&L_StoreFloatLocalObjectField,
+            &&L_AddConstantField,
+            &&L_SubtractConstantField,
+            &&L_MultiplyConstantField,
+            &&L_DivideConstantField,
         };
         if (!kLabels[0])
         {
@@ -1318,6 +1323,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         std::memcpy(gFieldIndex, gStringStack.Text(), gStringStack.Length() + 1);
         ZEV_NEXT();
 #define ZEV_FIELD_TEXT() currentObject->GetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr)
+    // Whether the text of a float value (FloatToString's "%g") reads back as the value itself: a
+    // whole number of magnitude below a million prints as its digits ("-0" for -0), which
+    // TextToFloat reads exactly. Other values keep no number with a field's text.
+#define ZEV_TEXT_READS_BACK(value)                                                                                     \
+    ((value) > -1e6 && (value) < 1e6 && (value) == static_cast<RHXf64>(static_cast<RHXi32>(value)))
 #define ZEV_STORE_FIELD()                                                                                              \
     currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr, gStringStack.Text(),             \
                                 gStringStack.Length())
@@ -1332,7 +1342,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     L_LoadFieldFloat:
     {
         ZEV_SPILL();
-        const RHXf64 value = currentObject ? TextToFloat(ZEV_FIELD_TEXT()) : 0.0;
+        const RHXf64 value = !currentObject   ? 0.0
+                             : gFieldIndex[0] ? TextToFloat(ZEV_FIELD_TEXT())
+                                              : currentObject->GetFieldNumber(currentField, TextToFloat);
         ZEV_RELOAD();
         ZEV_PUSH_FLOAT(value);
         ZEV_NEXT();
@@ -1354,15 +1366,22 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         }
         ZEV_NEXT();
     L_StoreFieldFloat:
+    {
         ZEV_SAVE();
-        gStringStack.SetFloat(ZEV_TOP_FLOAT());
+        const RHXf64 value = ZEV_TOP_FLOAT();
+        gStringStack.SetFloat(value);
         if (currentObject)
         {
             ZEV_SPILL();
-            ZEV_STORE_FIELD();
+            if (gFieldIndex[0])
+                ZEV_STORE_FIELD();
+            else
+                currentObject->SetFieldNumberText(currentField, gStringStack.Text(), gStringStack.Length(),
+                                                  ZEV_TEXT_READS_BACK(value), value);
             ZEV_RELOAD();
         }
         ZEV_NEXT();
+    }
     L_StoreFieldString:
         if (currentObject)
         {
@@ -1928,28 +1947,53 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         gStringStack.Advance();
         ++pc;
         ZEV_NEXT();
-    // SelectVariable v, LoadVariableString, SelectObject, SelectField f, and the field's use.
-#define ZEV_SELECT_LOCAL_OBJECT_FIELD()                                                                                \
+    // SelectVariable v, LoadVariableString, SelectObject, SelectField f, and the field's use. A
+    // local that remembers the object its text names (see RememberedObject) is not looked up again;
+    // the text is still made the current one where it may be read (copyName), and only its room is
+    // checked where it is not: a store that makes another text in its place first, or a number
+    // stored into a field next (which formats the number there before anything reads the text).
+#define ZEV_SELECT_LOCAL_OBJECT_FIELD(at, copyName)                                                                    \
     ZEV_SAVE();                                                                                                        \
     {                                                                                                                  \
-        ZEV_SELECT_AT(entry, pc, false);                                                                               \
-        gStringStack.SetText(entry ? entry->AsText() : "");                                                            \
+        ZEV_SELECT_AT(entry, at, false);                                                                               \
+        CObjectBase* remembered = entry ? RememberedObject(*entry) : nullptr;                                          \
+        if (remembered) [[likely]]                                                                                     \
+        {                                                                                                              \
+            if (copyName)                                                                                              \
+                gStringStack.SetText(entry->m_stringValue, entry->m_objectTextLength);                                 \
+            else if (static_cast<RHXu64>(gStringStack.Start()) + entry->m_objectTextLength + 2 >                       \
+                     ScriptStringStack::kBufferSize)                                                                   \
+                Interpreter::Overflow("string stack");                                                                 \
+            currentObject = remembered;                                                                                \
+        }                                                                                                              \
+        else                                                                                                           \
+        {                                                                                                              \
+            gStringStack.SetText(entry ? entry->AsText() : "");                                                        \
+            currentObject = LookupAndRememberObject(entry, gStringStack.Text(), gStringStack.Length());                \
+        }                                                                                                              \
     }                                                                                                                  \
-    currentObject = LookupObject(gStringStack.Text(), gStringStack.Length());                                          \
-    currentField = WordToIdentifier(pc[4]);                                                                            \
+    currentField = WordToIdentifier((at)[4]);                                                                          \
     gFieldIndex[0] = 0
+    // The selected plain field read as a number: a number kept with a dynamic field needs no
+    // spill (nothing else runs).
+#define ZEV_FIELD_NUMBER(value)                                                                                        \
+    RHXf64 value = 0.0;                                                                                                \
+    if (currentObject && !currentObject->GetKnownFieldNumber(currentField, value)) [[unlikely]]                        \
+    {                                                                                                                  \
+        ZEV_SPILL();                                                                                                   \
+        value = currentObject->GetFieldNumber(currentField, TextToFloat);                                              \
+        ZEV_RELOAD();                                                                                                  \
+    }
     L_LoadLocalObjectFieldFloat:
     {
-        ZEV_SELECT_LOCAL_OBJECT_FIELD();
-        ZEV_SPILL();
-        const RHXf64 value = currentObject ? TextToFloat(currentObject->GetFieldText(currentField, nullptr)) : 0.0;
-        ZEV_RELOAD();
+        ZEV_SELECT_LOCAL_OBJECT_FIELD(pc, pc[6] != Op::StoreFloatLocalObjectField);
+        ZEV_FIELD_NUMBER(value);
         ZEV_PUSH_FLOAT(value);
         pc += 6;
         ZEV_NEXT();
     }
     L_StoreLocalObjectField:
-        ZEV_SELECT_LOCAL_OBJECT_FIELD();
+        ZEV_SELECT_LOCAL_OBJECT_FIELD(pc, false);
         gStringStack.TerminateRewind();
         if (currentObject)
         {
@@ -1959,7 +2003,69 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         }
         pc += 8;
         ZEV_NEXT();
+    // FloatToString, StringAdvance, then StoreLocalObjectField's run: a number stored into a field
+    // of the object a local names. The number's text is made where FloatToString puts it and is the
+    // current text afterwards, as the run leaves it; when the local remembers its object, the
+    // name's text is not put above it (only its room and the string stack's nesting are checked,
+    // as StringAdvance and LoadVariableString would), and the field keeps the number with the text.
+    L_StoreFloatLocalObjectField:
+    {
+        ZEV_SAVE();
+        const RHXf64 value = ZEV_POP_FLOAT();
+        const bool readsBack = ZEV_TEXT_READS_BACK(value);
+        // "%g" of a whole number below a million is its "%d" (but for -0, which "%d" cannot give).
+        if (readsBack && !(value == 0.0 && std::signbit(value)))
+            gStringStack.SetInt(static_cast<RHXi32>(value));
+        else
+            gStringStack.SetFloat(value);
+        if (gStringStack.GetMark().savedStarts >= ScriptStringStack::kMaxSavedStarts)
+            Interpreter::Overflow("string stack");
+        ZEV_SELECT_AT(entry, pc + 2, false);
+        CObjectBase* remembered = entry ? RememberedObject(*entry) : nullptr;
+        if (!remembered) [[unlikely]]
+        {
+            gStringStack.Advance();
+            pc += 2;
+            goto L_StoreLocalObjectField;
+        }
+        if (static_cast<RHXu64>(gStringStack.Start()) + gStringStack.Length() + entry->m_objectTextLength + 2 >
+            ScriptStringStack::kBufferSize)
+            Interpreter::Overflow("string stack");
+        currentObject = remembered;
+        currentField = WordToIdentifier(pc[6]);
+        gFieldIndex[0] = 0;
+        if (!remembered->SetDynamicFieldNumberText(currentField, gStringStack.Text(), gStringStack.Length(), readsBack,
+                                                   value)) [[unlikely]]
+        {
+            ZEV_SPILL();
+            remembered->SetFieldText(currentField, nullptr, gStringStack.Text(), gStringStack.Length());
+            ZEV_RELOAD();
+        }
+        pc += 10;
+        ZEV_NEXT();
+    }
+    // PushFloatConstant k, LoadLocalObjectFieldFloat's run, and the operation: a constant with a
+    // field of the object a local names ("%o.count + 1").
+#define ZEV_CONSTANT_FIELD(label, expression)                                                                          \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        const RHXf64 right = floats[*pc];                                                                              \
+        ZEV_FLOAT_ROOM(1);                                                                                             \
+        ZEV_SELECT_LOCAL_OBJECT_FIELD(pc + 2, pc[9] != Op::StoreFloatLocalObjectField);                                \
+        ZEV_FIELD_NUMBER(left);                                                                                        \
+        ZEV_FLOAT_ROOM(2);                                                                                             \
+        gFloatStack[++floatTop] = (expression);                                                                        \
+        pc += 9;                                                                                                       \
+        ZEV_NEXT();                                                                                                    \
+    }
+    ZEV_CONSTANT_FIELD(L_AddConstantField, right + left)
+    ZEV_CONSTANT_FIELD(L_SubtractConstantField, left - right)
+    ZEV_CONSTANT_FIELD(L_MultiplyConstantField, left * right)
+    ZEV_CONSTANT_FIELD(L_DivideConstantField, left / right)
+#undef ZEV_CONSTANT_FIELD
+#undef ZEV_FIELD_NUMBER
 #undef ZEV_SELECT_LOCAL_OBJECT_FIELD
+#undef ZEV_TEXT_READS_BACK
 #undef ZEV_FLOAT_ROOM
 #undef ZEV_SELECT_AT
     // Return, and the codes outside the instruction set.

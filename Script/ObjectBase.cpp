@@ -589,6 +589,8 @@ const char* CObjectBase::GetFieldText(const char* fieldName, const char* index)
 {
     if (!fieldName)
         return "";
+    if (!index && fieldName == m_lastFieldName && m_lastFieldGeneration == DynamicFieldDictionary::sEntryGeneration)
+        return m_lastFieldEntry->value;
     if (IsFlagSet(ObjectFlags::MemberFieldsOpen))
         if (const CFieldRecord* field = FindMemberField(this, fieldName))
             return GetMemberFieldText(*field, index);
@@ -596,8 +598,23 @@ const char* CObjectBase::GetFieldText(const char* fieldName, const char* index)
         return "";
     if (index)
         return GetIndexedDynamicFieldText(fieldName, index);
-    const char* value = m_dynamicFields->Find(fieldName);
-    return value ? value : "";
+    DynamicFieldDictionary::Entry* entry = m_dynamicFields->FindEntry(fieldName);
+    if (!entry)
+        return "";
+    RememberField(fieldName, entry);
+    return entry->value;
+}
+
+DynamicFieldDictionary::Entry* CObjectBase::FindDynamicEntrySlowly(const char* fieldName)
+{
+    if (!fieldName || !m_dynamicFields || !IsFlagSet(ObjectFlags::DynamicFieldsOpen))
+        return nullptr;
+    if (IsFlagSet(ObjectFlags::MemberFieldsOpen) && FindMemberField(this, fieldName))
+        return nullptr;
+    DynamicFieldDictionary::Entry* entry = m_dynamicFields->FindEntry(fieldName);
+    if (entry)
+        RememberField(fieldName, entry);
+    return entry;
 }
 
 const char* CObjectBase::GetIndexedDynamicFieldText(const char* fieldName, const char* index)
@@ -615,6 +632,12 @@ void CObjectBase::SetFieldText(const char* fieldName, const char* index, const c
 {
     if (!fieldName)
         return;
+    if (!index && length != 0 && fieldName == m_lastFieldName &&
+        m_lastFieldGeneration == DynamicFieldDictionary::sEntryGeneration)
+    {
+        m_dynamicFields->SetEntry(m_lastFieldEntry, value, length, false, 0.0);
+        return;
+    }
     if (IsFlagSet(ObjectFlags::MemberFieldsOpen))
         if (const CFieldRecord* field = FindMemberField(this, fieldName))
         {
@@ -625,8 +648,8 @@ void CObjectBase::SetFieldText(const char* fieldName, const char* index, const c
         return;
     if (!m_dynamicFields || index)
         SetDynamicFieldSlowly(fieldName, index, value, length);
-    else
-        m_dynamicFields->Set(fieldName, value, length);
+    else if (DynamicFieldDictionary::Entry* entry = m_dynamicFields->Set(fieldName, value, length))
+        RememberField(fieldName, entry);
 }
 
 void CObjectBase::SetDynamicFieldSlowly(const char* fieldName, const char* index, const char* value, std::size_t length)

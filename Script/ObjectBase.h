@@ -4,14 +4,15 @@
 
 #include <cstddef>
 
+#include "Common/StringUtil.h"
 #include "Common/Types.h"
 #include "Script/ClassBase.h"
+#include "Script/DynamicFieldDictionary.h"
 
 class CNamespace;
 class CGroupBase;
 class CStream;
 class CLightManager;
-class DynamicFieldDictionary;
 struct DeleteWatchRecord;
 
 // The bits of CObjectBase's flag word.
@@ -98,6 +99,65 @@ class CObjectBase : public CScriptBase
     // The same for a value of known length (length == strlen(value); 0 for a null value), which
     // spares the dynamic-field write its own strlen.
     void SetFieldText(const char* fieldName, const char* index, const char* value, std::size_t length);
+    // The dynamic-field entry that field access by name reaches for a plain (unindexed) field
+    // name, for readers and writers of its value in place (the interpreter's field instructions).
+    // Null when the class has a persistent field of that name (and member fields are open), the
+    // dynamic fields are closed, or the object has no such dynamic field: GetFieldText and
+    // SetFieldText then do what they do. The entry is valid until the next field store on the object.
+    DynamicFieldDictionary::Entry* FindDynamicEntry(const char* fieldName)
+    {
+        if (fieldName == m_lastFieldName && m_lastFieldGeneration == DynamicFieldDictionary::sEntryGeneration)
+            return m_lastFieldEntry;
+        return FindDynamicEntrySlowly(fieldName);
+    }
+    // A plain field read as a number by read (the interpreter's float reading of a text): the
+    // reading of GetFieldText's result. A dynamic field keeps the reading with its value, so a value
+    // read again, or stored from a number with SetFieldNumberText, is not read again. Every caller
+    // must pass the same reading.
+    template <class Reader> RHXf64 GetFieldNumber(const char* fieldName, Reader read)
+    {
+        if (DynamicFieldDictionary::Entry* entry = FindDynamicEntry(fieldName))
+        {
+            if (!entry->numberKnown)
+            {
+                entry->number = read(entry->value);
+                entry->numberKnown = true;
+            }
+            return entry->number;
+        }
+        return read(GetFieldText(fieldName, nullptr));
+    }
+    // SetFieldText (fieldName, no index, text) for the text of a number (length == strlen(text)),
+    // with the number the text reads back as when numberKnown. The text lies at the start of
+    // kNumberTextRoom readable bytes, as a formatted number does (FormatGeneral's room).
+    void SetFieldNumberText(const char* fieldName, const char* text, std::size_t length, bool numberKnown,
+                            RHXf64 number)
+    {
+        if (!SetDynamicFieldNumberText(fieldName, text, length, numberKnown, number))
+            SetFieldText(fieldName, nullptr, text, length);
+    }
+    // SetFieldNumberText's store into a dynamic field that exists (which runs no other code);
+    // false, with nothing stored, when the name does not reach one or the text is empty.
+    bool SetDynamicFieldNumberText(const char* fieldName, const char* text, std::size_t length, bool numberKnown,
+                                   RHXf64 number)
+    {
+        static_assert(kNumberTextRoom >= DynamicFieldDictionary::kValueGranule);
+        DynamicFieldDictionary::Entry* entry = length != 0 ? FindDynamicEntry(fieldName) : nullptr;
+        if (!entry)
+            return false;
+        m_dynamicFields->SetEntryFromRoom(entry, text, length, numberKnown, number);
+        return true;
+    }
+    // The number kept with a dynamic field's text (see GetFieldNumber), when the name reaches a
+    // dynamic field whose number is known; false otherwise. Runs no other code.
+    bool GetKnownFieldNumber(const char* fieldName, RHXf64& number)
+    {
+        const DynamicFieldDictionary::Entry* entry = FindDynamicEntry(fieldName);
+        if (!entry || !entry->numberKnown)
+            return false;
+        number = entry->number;
+        return true;
+    }
     // Sets element 0 of a persistent field from text through the class's field list, whatever the
     // field gates; false when the name or the value is empty or the class has no such field.
     bool SetDataField(const char* fieldName, const char* value);
@@ -133,8 +193,17 @@ class CObjectBase : public CScriptBase
     CGroupBase* GetGroup() const { return m_group; }
     RHXu32 GetFlags() const { return m_flags; }
     bool IsFlagSet(RHXu32 flags) const { return (m_flags & flags) != 0; }
-    void SetFlags(RHXu32 flags) { m_flags |= flags; }
-    void ClearFlags(RHXu32 flags) { m_flags &= ~flags; }
+    // A change of the flags may open or close a kind of field: the remembered field is forgotten.
+    void SetFlags(RHXu32 flags)
+    {
+        m_flags |= flags;
+        m_lastFieldName = nullptr;
+    }
+    void ClearFlags(RHXu32 flags)
+    {
+        m_flags &= ~flags;
+        m_lastFieldName = nullptr;
+    }
     bool IsAdded() const { return IsFlagSet(ObjectFlags::Added); }
     bool IsDeleted() const { return IsFlagSet(ObjectFlags::Deleted); }
     bool IsRemoved() const { return IsFlagSet(ObjectFlags::Removed); }
@@ -160,6 +229,14 @@ class CObjectBase : public CScriptBase
     [[gnu::noinline]] const char* GetIndexedDynamicFieldText(const char* fieldName, const char* index);
     [[gnu::noinline]] void SetDynamicFieldSlowly(const char* fieldName, const char* index, const char* value,
                                                  std::size_t length);
+    [[gnu::noinline]] DynamicFieldDictionary::Entry* FindDynamicEntrySlowly(const char* fieldName);
+    // Remembers the dynamic-field entry a plain field name was found at (see FindDynamicEntry).
+    void RememberField(const char* fieldName, DynamicFieldDictionary::Entry* entry)
+    {
+        m_lastFieldName = entry ? fieldName : nullptr;
+        m_lastFieldEntry = entry;
+        m_lastFieldGeneration = DynamicFieldDictionary::sEntryGeneration;
+    }
     void CopyMemberFieldsFrom(CObjectBase* parent);
     void* FieldAddress(const CFieldRecord& field);
     void DropOwnWatches();
@@ -175,6 +252,12 @@ class CObjectBase : public CScriptBase
     RHXi32 m_id = 0;
     CNamespace* m_namespace = nullptr;
     DynamicFieldDictionary* m_dynamicFields = nullptr;
+    // The plain field name last found at a dynamic-field entry, and that entry: it stays the
+    // name's entry while the entry generation has not moved (no entry of any object left its
+    // dictionary, no class field list was made) and the flags have not changed (which forgets it).
+    const char* m_lastFieldName = nullptr;
+    DynamicFieldDictionary::Entry* m_lastFieldEntry = nullptr;
+    RHXu64 m_lastFieldGeneration = 0;
     // Between entering the id dictionary at registration and leaving it again.
     bool m_registered = false;
     // While the unregistration steps run, so that a nested Unregister or DeleteObject of the same

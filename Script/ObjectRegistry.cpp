@@ -11,15 +11,16 @@
 #include "Script/ObjectBase.h"
 #include "Script/RootSets.h"
 
+RHXu64 ObjectRegistry::gLookupGeneration = 0;
+
 namespace
 {
 ObjectIdDictionary* gIdDictionary = nullptr;
 ObjectNameDictionary* gNameDictionary = nullptr;
 RHXi32 gNextDynamicId = kFirstDynamicId;
 
-// Bumped by every change of any name dictionary: a remembered name lookup is only valid while it
-// has not moved.
-RHXu64 gNameGeneration = 0;
+// A remembered name lookup is only valid while the registry's generation has not moved.
+using ObjectRegistry::gLookupGeneration;
 
 // Whether the first length bytes of a and b are equal, for a length from 1 to 16, read with loads
 // that stay inside both texts: two overlapping words cover lengths 8 to 16 (or 4 to 7), and the
@@ -73,7 +74,7 @@ struct NameLookupCache
 
     bool Valid() const
     {
-        return generation == gNameGeneration && gStringTable && gStringTable->Serial() == tableSerial;
+        return generation == gLookupGeneration && gStringTable && gStringTable->Serial() == tableSerial;
     }
 
     // The entry that matched last, when it holds text: the inline test of every lookup.
@@ -112,7 +113,7 @@ struct NameLookupCache
                 entry.length = 0;
                 entry.object = nullptr;
             }
-            generation = gNameGeneration;
+            generation = gLookupGeneration;
             tableSerial = gStringTable ? gStringTable->Serial() : 0;
         }
         Entry& entry = entries[next];
@@ -135,6 +136,7 @@ RHXu32 IdBucket(RHXi32 id)
 
 void ObjectIdDictionary::Insert(CObjectBase* object)
 {
+    ++gLookupGeneration;
     CObjectBase*& head = m_buckets[IdBucket(object->m_id)];
     object->m_idLink = head;
     head = object;
@@ -142,6 +144,7 @@ void ObjectIdDictionary::Insert(CObjectBase* object)
 
 void ObjectIdDictionary::Remove(CObjectBase* object)
 {
+    ++gLookupGeneration;
     for (CObjectBase** link = &m_buckets[IdBucket(object->m_id)]; *link; link = &(*link)->m_idLink)
     {
         if (*link == object)
@@ -167,7 +170,7 @@ CObjectBase* ObjectIdDictionary::Find(RHXi32 id) const
 
 ObjectNameDictionary::~ObjectNameDictionary()
 {
-    ++gNameGeneration;
+    ++gLookupGeneration;
     if (!m_buckets)
         return;
     // Objects still entered keep no link into freed memory.
@@ -195,7 +198,7 @@ RHXu32 ObjectNameDictionary::BucketOf(const char* name) const
 
 void ObjectNameDictionary::Insert(CObjectBase* object)
 {
-    ++gNameGeneration;
+    ++gLookupGeneration;
     if (!object->m_name || LinkOf(object) != NotInNameDictionary())
         return;
     if (!m_buckets)
@@ -242,7 +245,7 @@ void ObjectNameDictionary::Grow()
 
 void ObjectNameDictionary::Remove(CObjectBase* object)
 {
-    ++gNameGeneration;
+    ++gLookupGeneration;
     if (LinkOf(object) == NotInNameDictionary())
         return;
     if (m_buckets && object->m_name)
@@ -278,7 +281,7 @@ namespace ObjectRegistry
 {
 void CreateDictionaries()
 {
-    ++gNameGeneration;
+    ++gLookupGeneration;
     FreeDictionaries();
     gIdDictionary = new ObjectIdDictionary;
     gNameDictionary = new ObjectNameDictionary(ObjectNameDictionary::Link::Global);
@@ -287,7 +290,7 @@ void CreateDictionaries()
 
 void FreeDictionaries()
 {
-    ++gNameGeneration;
+    ++gLookupGeneration;
     delete gIdDictionary;
     gIdDictionary = nullptr;
     delete gNameDictionary;
@@ -448,4 +451,24 @@ CObjectBase* LookupObject(const char* text, std::size_t length)
         if (CObjectBase* object = gNameCache.FindLastShort(text, length))
             return object;
     return LookupOtherText(text);
+}
+
+void RememberObject(const CVariableEntry& variable, CObjectBase* object, const char* text, std::size_t length)
+{
+    if (!object || variable.m_type != kVariableString || !gStringTable || length == 0 ||
+        std::strncmp(variable.m_stringValue, text, length) != 0 || variable.m_stringValue[length] != '\0' ||
+        std::memchr(text, '/', length))
+        return;
+    variable.m_object = object;
+    variable.m_objectGeneration = gLookupGeneration;
+    variable.m_objectTableSerial = gStringTable->Serial();
+    variable.m_objectTextLength = static_cast<RHXu32>(length);
+}
+
+CObjectBase* LookupAndRememberObject(const CVariableEntry* variable, const char* text, std::size_t length)
+{
+    CObjectBase* object = LookupObject(text, length);
+    if (variable && object)
+        RememberObject(*variable, object, text, length);
+    return object;
 }

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Common/StringTable.h"
 #include "Common/Types.h"
+#include "Script/VariableDictionary.h"
 
 class CObjectBase;
 
@@ -91,7 +93,33 @@ ObjectNameDictionary* NameDictionary();
 // The next dynamic id (the counter only counts up).
 RHXi32 TakeDynamicId();
 RHXi32 PeekDynamicId();
+
+// Bumped by every change of the id dictionary or of any name dictionary (and when they are made
+// or freed): what LookupObject answers for a plain name or id holds while it has not moved and the
+// string table is the same one.
+extern RHXu64 gLookupGeneration;
+inline RHXu64 LookupGeneration()
+{
+    return gLookupGeneration;
+}
 } // namespace ObjectRegistry
+
+// The object a variable's text was found to name, while that answer still holds (see
+// CVariableEntry::m_object); null when nothing is remembered or it may have changed.
+inline CObjectBase* RememberedObject(const CVariableEntry& variable)
+{
+    // Nothing remembered is a null object, whatever the stamps.
+    if (variable.m_type != kVariableString || variable.m_objectGeneration != ObjectRegistry::gLookupGeneration ||
+        !gStringTable || variable.m_objectTableSerial != gStringTable->Serial())
+        return nullptr;
+    return variable.m_object;
+}
+// Remembers in the variable the object LookupObject found for its text (length characters), when
+// the variable holds that text and the answer is one the lookup stamps cover: a plain name or id,
+// not a "/" path (sets find their members by more than the dictionaries).
+void RememberObject(const CVariableEntry& variable, CObjectBase* object, const char* text, std::size_t length);
+// LookupObject (text, length) for the text of a variable (or null), remembering the answer in it.
+CObjectBase* LookupAndRememberObject(const CVariableEntry* variable, const char* text, std::size_t length);
 
 // The object with that id, or null.
 CObjectBase* LookupObjectById(RHXi32 id);

@@ -9,6 +9,7 @@
 #include "Script/ConsoleTypes.h"
 
 class CNamespace;
+class CObjectBase;
 class CScriptEvalState;
 class CVariableDictionary;
 
@@ -39,6 +40,14 @@ struct CVariableEntry
     // Where the dictionary that made the entry keeps it in its pool (see CVariableDictionary).
     RHXu32 m_poolIndex;
     CVariableDictionary* m_owner;
+    // The object the text names, remembered by the interpreter's field instructions so that a
+    // local holding an object's name or id finds it again without looking the text up (see
+    // RememberedObject), with the registry's lookup stamps it was found under and the text's
+    // length. Every text stored forgets it, and it is only believed while the variable holds a text.
+    mutable CObjectBase* m_object = nullptr;
+    mutable RHXu64 m_objectGeneration = 0;
+    mutable RHXu64 m_objectTableSerial = 0;
+    mutable RHXu32 m_objectTextLength = 0;
 
     // The empty text every variable without a buffer points at; it is never written or freed.
     static char sEmptyText[1];
@@ -68,6 +77,7 @@ struct CVariableEntry
     void SetText(const char* text)
     {
         m_intPending = false;
+        m_object = nullptr;
         // Texts that may be short numbers are copied and read at once; the others (names, words,
         // long texts) are copied whole.
         if (text && !IsBound() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9')) && CopyShortText(text))
@@ -257,6 +267,7 @@ class CVariableDictionary
         e->m_data = nullptr;
         e->m_numbersPending = false;
         e->m_intPending = false;
+        e->m_object = nullptr;
         if (e->m_bufferSize)
             e->m_stringValue[0] = 0;
         Link(e);

@@ -1,10 +1,15 @@
-// Dynamic fields and the field gates: set, replace, remove, indexed names, copies, locked and hidden.
+// Dynamic fields and the field gates: set, replace, remove, number readings, indexed names, copies,
+// locked and hidden.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Common/StringTable.h"
+#include "Common/StringUtil.h"
 #include "Script/DynamicFieldDictionary.h"
 #include "Script/ObjectBase.h"
 
@@ -14,6 +19,13 @@ const char* Name(const char* text)
 {
     return gStringTable->Intern(text);
 }
+
+// A number's text in the room a formatted number has.
+struct NumberText
+{
+    explicit NumberText(const char* text) { std::strncpy(room, text, sizeof room - 1); }
+    char room[kNumberTextRoom] = {};
+};
 
 TEST(DynamicFieldTest, setReplaceAndRemoveByEmptyValue)
 {
@@ -35,6 +47,49 @@ TEST(DynamicFieldTest, setReplaceAndRemoveByEmptyValue)
     EXPECT_EQ(object.GetDynamicFields()->Count(), 0u);
     object.SetFieldText(nullptr, nullptr, "x");
     EXPECT_STREQ(object.GetFieldText(nullptr, nullptr), "");
+}
+
+// The number reading a field keeps beside its text: read once and kept, given with a number's
+// text, and forgotten by every other store; the text stays what every reader sees.
+TEST(DynamicFieldTest, aFieldKeepsItsNumberReadingUntilItsTextChanges)
+{
+    CObjectBase object;
+    int reads = 0;
+    const auto read = [&reads](const char* text)
+    {
+        ++reads;
+        return std::strtod(text, nullptr);
+    };
+    const char* name = Name("reading");
+    EXPECT_EQ(object.GetFieldNumber(name, read), 0.0); // no such field: its text "" is read
+    object.SetFieldText(name, nullptr, "2.5");
+    EXPECT_EQ(object.GetFieldNumber(name, read), 2.5);
+    EXPECT_EQ(object.GetFieldNumber(name, read), 2.5);
+    EXPECT_EQ(reads, 2);
+    object.SetFieldText(name, nullptr, "4");
+    EXPECT_EQ(object.GetFieldNumber(name, read), 4.0);
+    EXPECT_EQ(reads, 3);
+    object.SetFieldNumberText(name, NumberText("12").room, 2, true, 12.0);
+    EXPECT_EQ(object.GetFieldNumber(name, read), 12.0);
+    EXPECT_EQ(reads, 3);
+    EXPECT_STREQ(object.GetFieldText(name, nullptr), "12");
+    object.SetFieldNumberText(name, NumberText("0.333333").room, 8, false, 1.0 / 3.0);
+    EXPECT_EQ(object.GetFieldNumber(name, read), 0.333333);
+    EXPECT_EQ(reads, 4);
+    // A number's text into a buffer too large to keep: a new buffer, read again.
+    const std::string longText(400, '9');
+    object.SetFieldText(name, nullptr, longText.c_str());
+    EXPECT_EQ(object.GetFieldNumber(name, read), std::strtod(longText.c_str(), nullptr));
+    object.SetFieldNumberText(name, NumberText("7").room, 1, true, 7.0);
+    EXPECT_STREQ(object.GetFieldText(name, nullptr), "7");
+    EXPECT_EQ(object.GetFieldNumber(name, read), 7.0);
+    object.SetFieldNumberText(name, NumberText("").room, 0, true, 0.0); // an empty text removes the field
+    EXPECT_EQ(object.GetDynamicFields()->Count(), 0u);
+    CObjectBase copy;
+    object.SetFieldNumberText(name, NumberText("-0").room, 2, true, -0.0);
+    copy.CopyFieldsFrom(&object);
+    EXPECT_STREQ(copy.GetFieldText(name, nullptr), "-0");
+    EXPECT_TRUE(std::signbit(copy.GetFieldNumber(name, read)));
 }
 
 TEST(DynamicFieldTest, anIndexTextIsAppendedToTheName)

@@ -1,5 +1,8 @@
 // The object model seen from the console: script functions and methods, member fields through the
-// class records, script objects and their namespaces, and the scheduler's script calls.
+// class records, remembered fields and objects, script objects and their namespaces, and the
+// scheduler's script calls.
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
 #include "Script/ScriptObject.h"
+#include "Script/VariableDictionary.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 
@@ -256,6 +260,93 @@ TEST_F(ObjectScriptTest, setDataFieldAndCopyFieldsFrom)
     auto* other = Make<CScriptObject>();
     other->CopyFieldsFrom(probe);
     EXPECT_STREQ(other->GetFieldText(Name("tag"), nullptr), "t");
+}
+
+// A plain field name remembers the dynamic-field entry it was found at; opening or closing a
+// gate, a removal (even straight through the dictionary, its entry then reused by another object)
+// and a copy over the fields all send the next access the long way.
+TEST_F(ObjectScriptTest, aRememberedDynamicFieldGivesWayToGatesRemovalsAndCopies)
+{
+    auto* probe = Make<FieldProbe>("GateProbe"); // made natively: dynamic fields only
+    probe->SetFieldText(Name("count"), nullptr, "7");
+    EXPECT_STREQ(probe->GetFieldText(Name("count"), nullptr), "7");
+    ASSERT_NE(probe->FindDynamicEntry(Name("count")), nullptr);
+    probe->SetFlags(ObjectFlags::MemberFieldsOpen);
+    EXPECT_EQ(probe->FindDynamicEntry(Name("count")), nullptr);
+    EXPECT_STREQ(probe->GetFieldText(Name("count"), nullptr), "0");
+    probe->SetFieldText(Name("count"), nullptr, "5");
+    EXPECT_EQ(probe->m_count, 5);
+    probe->ClearFlags(ObjectFlags::MemberFieldsOpen);
+    EXPECT_STREQ(probe->GetFieldText(Name("count"), nullptr), "7");
+
+    probe->GetDynamicFields()->Set(Name("count"), "");
+    auto* other = Make<FieldProbe>();
+    other->SetFieldText(Name("other"), nullptr, "other's");
+    EXPECT_STREQ(probe->GetFieldText(Name("count"), nullptr), "");
+    EXPECT_EQ(probe->FindDynamicEntry(Name("count")), nullptr);
+    probe->SetFieldText(Name("count"), nullptr, "8");
+    EXPECT_STREQ(probe->GetFieldText(Name("count"), nullptr), "8");
+
+    other->SetFieldText(Name("count"), nullptr, "9");
+    EXPECT_STREQ(other->GetFieldText(Name("count"), nullptr), "9");
+    other->CopyFieldsFrom(probe);
+    EXPECT_STREQ(other->GetFieldText(Name("count"), nullptr), "8");
+    other->SetFieldText(Name("count"), nullptr, "10");
+    EXPECT_STREQ(probe->GetFieldText(Name("count"), nullptr), "8");
+
+    probe->ClearFlags(ObjectFlags::DynamicFieldsOpen);
+    EXPECT_STREQ(probe->GetFieldText(Name("count"), nullptr), "");
+    probe->SetFieldText(Name("count"), nullptr, "11");
+    probe->SetFlags(ObjectFlags::DynamicFieldsOpen);
+    EXPECT_STREQ(probe->GetFieldText(Name("count"), nullptr), "8");
+}
+
+// A variable remembers the object its text named only while nothing that could change the answer
+// has happened: every store into the variable and every change of the registry forgets it.
+TEST_F(ObjectScriptTest, aVariableForgetsItsObjectWhenTheTextOrTheRegistryChanges)
+{
+    auto* object = Make<CScriptObject>("Remembered");
+    CVariableDictionary variables(nullptr);
+    CVariableEntry* variable = variables.FindOrAdd(Name("%o"));
+    const auto remember = [&](const char* text)
+    {
+        variable->SetText(text);
+        RememberObject(*variable, LookupObject(text), text, std::strlen(text));
+    };
+    const std::string id = object->GetIdString();
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::function<void()> change;
+    } cases[] = {
+        {"the same text stored again", "Remembered", [&] { variable->SetText("Remembered"); }},
+        {"another text stored", id, [&] { variable->SetText((id + "0").c_str()); }},
+        {"a number stored", id, [&] { variable->SetFloat(static_cast<RHXf32>(object->GetId())); }},
+        {"the object renamed", "Remembered", [&] { object->AssignName("Remembered"); }},
+        {"another object registered", id, [&] { Make<CScriptObject>()->DeleteObject(); }},
+        {"the id changed", id, [&] { object->SetId(object->GetId()); }},
+        {"the object unregistered", "Remembered",
+         [&]
+         {
+             object->Unregister();
+             object->Register();
+             GetRootGroup()->AddObject(object);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        remember(c.text.c_str());
+        ASSERT_EQ(RememberedObject(*variable), object) << c.what;
+        c.change();
+        EXPECT_EQ(RememberedObject(*variable), nullptr) << c.what;
+    }
+    // Paths are found through more than the dictionaries, and only the variable's own text counts.
+    remember("/Remembered");
+    EXPECT_EQ(RememberedObject(*variable), nullptr);
+    variable->SetText("Remembered");
+    RememberObject(*variable, object, "Other", 5);
+    EXPECT_EQ(RememberedObject(*variable), nullptr);
 }
 
 TEST_F(ObjectScriptTest, settingADataBlockFieldByNameRenewsItsKey)

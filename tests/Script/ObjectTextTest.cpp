@@ -1,8 +1,10 @@
 // Object text: the golden text of an object with member, array, filename and dynamic fields; sets
-// and selected-only writing; save with its marker splicing; save, exec and compare; dump.
+// and selected-only writing; save with its marker splicing; save, exec and compare; dump; numbers
+// that scripts stored into fields, written, dumped and copied as their texts.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Common/MemoryStream.h"
 #include "Common/StringTable.h"
@@ -183,6 +185,38 @@ TEST_F(ObjectTextTest, dumpListsSortedFieldsAndMethods)
     for (std::size_t i = 8; i < lines.size(); ++i)
         sawSave = sawSave || lines[i] == "  save() - obj.save(fileName, <selectedOnly>)";
     EXPECT_TRUE(sawSave);
+    probe->DeleteObject();
+}
+
+// Fields counted by script through a local (member fields converted by their types, dynamic
+// fields keeping their number texts) are written, dumped and copied as those texts.
+TEST_F(ObjectTextTest, numbersStoredByScriptAreWrittenDumpedAndCopiedAsTheirTexts)
+{
+    TextProbe* probe = MakeProbe("ObjTextN");
+    Eval("function objTextCount(%o) { for (%i = 0; %i < 3; %i++) { %o.count = %o.count + 0.5;"
+         " %o.probeSlot[1] = %o.probeSlot[1] + 1.5; %o.probeLabel = %o.probeLabel + 2; }"
+         " %o.minus = 0 * -1; %o.big = 999999 + 1; %o.third = 1 / 3; return %o.count + 0; }");
+    EXPECT_EQ(Eval("return objTextCount(ObjTextN);"), "1.5");
+    const std::vector<std::string> lines = ObjectText::DumpLines(probe);
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin(), lines.begin() + 10),
+        (std::vector<std::string>{"Member Fields:", "  probeLabel = \"6\"", "  probeSlot[0] = \"0\"",
+                                  "  probeSlot[1] = \"3\"", "Tagged Fields:", "  big = \"1e+06\"", "  count = \"1.5\"",
+                                  "  minus = \"-0\"", "  third = \"0.333333\"", "Methods:"}));
+    const std::string text = Text(probe, 0, false);
+    for (const char* line : {"       probeLabel = \"6\";\r\n", "       probeSlot[1] = \"3\";\r\n",
+                             "              count = \"1.5\";\r\n", "              minus = \"-0\";\r\n",
+                             "              big = \"1e+06\";\r\n", "              third = \"0.333333\";\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    // The copy reads the texts: counting it on changes neither object's number behind the other's.
+    Eval("new LibraryTextProbe(ObjTextNC : ObjTextN);");
+    CObjectBase* copy = LookupObject("ObjTextNC");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Eval("return objTextCount(ObjTextNC);"), "3");
+    EXPECT_EQ(Eval("return ObjTextN.count SPC ObjTextN.third * 3 SPC ObjTextNC.probeSlot[1] SPC ObjTextNC.minus;"),
+              "1.5 0.999999 6 -0");
+    copy->DeleteObject();
     probe->DeleteObject();
 }
 } // namespace
