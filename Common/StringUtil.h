@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstddef>
+#include <cstring>
 
 #include "Common/Types.h"
 
@@ -36,6 +37,32 @@ inline bool IsShortWholeNumber(RHXf64 value)
 // "%g" of value; whole numbers of magnitude below a million (which "%g" prints as their digits)
 // take the FormatDecimal path. out holds kNumberTextRoom bytes. Returns the length.
 RHXu32 FormatGeneral(char* out, RHXf64 value);
+
+// Whether the first length bytes of a and b are equal, for a length from 1 to 16, read with loads
+// that stay inside both texts: two overlapping words cover lengths 8 to 16 (or 4 to 7), and the
+// first, middle and last bytes cover 1 to 3.
+inline bool SameShortBytes(const char* a, const char* b, std::size_t length)
+{
+    if (length >= 8)
+    {
+        RHXu64 a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&a1, a + length - 8, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&b1, b + length - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (length >= 4)
+    {
+        RHXu32 a0, a1, b0, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&a1, a + length - 4, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&b1, b + length - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    return a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1];
+}
 
 // Formats into one shared 4096-byte buffer and returns it; valid until the next call. Main thread.
 const char* FormatTemp(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1522,7 +1522,18 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 else
                     length = static_cast<std::size_t>((callArgc > 2 ? callArgv[2] : gStringStack.ArgumentsEnd()) -
                                                       text - 1);
-                object = LookupObject(text, length);
+                // The object the local the text came from named when it was pushed holds while no
+                // lookup answer has changed since.
+                const ScriptStringStack::FirstArgument& note = gStringStack.TakenFirstArgument();
+                if (note.source && note.object && note.lookupGeneration == ObjectRegistry::LookupGeneration() &&
+                    gStringTable && gStringTable->Serial() == note.tableSerial)
+                    object = note.object;
+                else
+                {
+                    object = LookupObject(text, length);
+                    if (note.source && object)
+                        RememberObject(*note.source, object, text, length);
+                }
                 firstLength = static_cast<RHXu32>(length);
             }
             if (!object)
@@ -1923,7 +1934,20 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         RHXf64 number;
         if (!entry || !HoldsShortWholeNumber(*entry, number) || !gStringStack.PushWholeNumberArgument(number))
         {
-            gStringStack.SetText(entry ? entry->AsText() : "");
+            // A local's text as a call's first argument may name a method's object: the call
+            // takes the object the local remembers (or has it remember the one it finds). A
+            // local's entry stays where it is while the call's arguments are made.
+            CObjectBase* remembered = nullptr;
+            if (entry && !IsGlobalName(entry->m_name))
+            {
+                remembered = RememberedObject(*entry);
+                gStringStack.NoteFirstArgument({entry, remembered, ObjectRegistry::LookupGeneration(),
+                                                remembered ? gStringTable->Serial() : 0});
+            }
+            if (remembered)
+                gStringStack.SetText(entry->m_stringValue, entry->m_objectTextLength);
+            else
+                gStringStack.SetText(entry ? entry->AsText() : "");
             gStringStack.AdvanceTerminate();
         }
         pc += 3;

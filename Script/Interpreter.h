@@ -8,6 +8,8 @@
 #include "Common/Types.h"
 
 class CCodeBlock;
+class CObjectBase;
+struct CVariableEntry;
 
 // The string stack: texts of running code in one buffer that never moves, so the argument texts
 // handed to a native callback stay valid while the callback runs nested script code.
@@ -71,6 +73,25 @@ class ScriptStringStack
     const char* ArgumentsEnd() const { return m_buffer + m_lastArgumentsEnd; }
     // Writes the texts of the arguments TakeCallArguments left as numbers.
     static void WriteNumberArguments(const char** argv, RHXu32 numbered, const RHXf64* numbers);
+    // What the first argument of an argument frame was taken from when it is a local's text (see
+    // the interpreter's PushLocalArgument): the local (null: anything else), and the object the
+    // text named then, with the lookup stamps of that answer (null object: not known).
+    struct FirstArgument
+    {
+        CVariableEntry* source;
+        CObjectBase* object;
+        RHXu64 lookupGeneration;
+        RHXu64 tableSerial;
+    };
+    // Notes where the text about to be pushed comes from, when it is the latest frame's first
+    // argument.
+    void NoteFirstArgument(const FirstArgument& note)
+    {
+        if (m_frameCount && m_savedCount == m_frames[m_frameCount - 1] + 1)
+            m_firstArguments[m_frameCount - 1] = note;
+    }
+    // The note of the frame taken last by TakeCallArguments; valid until the next frame is pushed.
+    const FirstArgument& TakenFirstArgument() const { return m_firstArguments[m_frameCount]; }
     // Makes the current text empty.
     void Clear()
     {
@@ -115,6 +136,7 @@ class ScriptStringStack
     // Per argument frame, the arguments pushed as numbers (bit i: argument i), and the numbers by
     // the index of their saved start.
     RHXu32 m_numberedArguments[kMaxFrames];
+    FirstArgument m_firstArguments[kMaxFrames];
     RHXf64 m_savedNumbers[kMaxSavedStarts];
     const char* m_rows[kMaxRows][kMaxArguments + 1];
     RHXu32 m_rowDepth = 0;
@@ -186,6 +208,7 @@ inline void ScriptStringStack::PushFrame()
         Interpreter::Overflow("string stack");
     Ensure(static_cast<RHXu64>(m_start) + kReturnRoom + 2);
     m_numberedArguments[m_frameCount] = 0;
+    m_firstArguments[m_frameCount].source = nullptr;
     m_frames[m_frameCount++] = m_savedCount;
     m_saved[m_savedCount++] = m_start;
     m_start += kReturnRoom;

@@ -7,6 +7,7 @@
 
 #include "Common/Memory.h"
 #include "Common/StringTable.h"
+#include "Common/StringUtil.h"
 #include "Script/GroupBase.h"
 #include "Script/ObjectBase.h"
 #include "Script/RootSets.h"
@@ -22,31 +23,6 @@ RHXi32 gNextDynamicId = kFirstDynamicId;
 // A remembered name lookup is only valid while the registry's generation has not moved.
 using ObjectRegistry::gLookupGeneration;
 
-// Whether the first length bytes of a and b are equal, for a length from 1 to 16, read with loads
-// that stay inside both texts: two overlapping words cover lengths 8 to 16 (or 4 to 7), and the
-// first, middle and last bytes cover 1 to 3.
-inline bool SameShortBytes(const char* a, const char* b, std::size_t length)
-{
-    if (length >= 8)
-    {
-        RHXu64 a0, a1, b0, b1;
-        std::memcpy(&a0, a, 8);
-        std::memcpy(&a1, a + length - 8, 8);
-        std::memcpy(&b0, b, 8);
-        std::memcpy(&b1, b + length - 8, 8);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-    }
-    if (length >= 4)
-    {
-        RHXu32 a0, a1, b0, b1;
-        std::memcpy(&a0, a, 4);
-        std::memcpy(&a1, a + length - 4, 4);
-        std::memcpy(&b0, b, 4);
-        std::memcpy(&b1, b + length - 4, 4);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-    }
-    return a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1];
-}
 
 // The plain names LookupObject resolved to objects lately. Scripts select the same few objects
 // over and over (a loop on "%o.count", or "%a.x = %b.x"), and comparing the text with a

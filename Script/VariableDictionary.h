@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Common/DynamicArray.h"
+#include "Common/StringUtil.h"
 #include "Common/Types.h"
 #include "Script/ConsoleTypes.h"
 
@@ -87,7 +88,10 @@ struct CVariableEntry
     // Whether the variable holds exactly this text (of length characters) as a text.
     bool HoldsText(const char* text, RHXu32 length) const
     {
-        return m_type == kVariableString && length < m_bufferSize && std::memcmp(m_stringValue, text, length + 1) == 0;
+        if (m_type != kVariableString || length >= m_bufferSize || m_stringValue[length] != 0)
+            return false;
+        return length == 0 || (length <= kShortText ? SameShortBytes(m_stringValue, text, length)
+                                                    : std::memcmp(m_stringValue, text, length) == 0);
     }
     void SetInt(RHXi32 value)
     {
