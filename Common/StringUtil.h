@@ -38,29 +38,25 @@ inline bool IsShortWholeNumber(RHXf64 value)
 // take the FormatDecimal path. out holds kNumberTextRoom bytes. Returns the length.
 RHXu32 FormatGeneral(char* out, RHXf64 value);
 
+// Whether the first and the last sizeof(Word) of length bytes are the same in a and b.
+template <class Word> bool SameEndWords(const char* a, const char* b, std::size_t length)
+{
+    Word a0, a1, b0, b1;
+    std::memcpy(&a0, a, sizeof a0);
+    std::memcpy(&a1, a + length - sizeof a1, sizeof a1);
+    std::memcpy(&b0, b, sizeof b0);
+    std::memcpy(&b1, b + length - sizeof b1, sizeof b1);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
 // Whether the first length bytes of a and b are equal, for a length from 1 to 16, read with loads
 // that stay inside both texts: two overlapping words cover lengths 8 to 16 (or 4 to 7), and the
 // first, middle and last bytes cover 1 to 3.
 inline bool SameShortBytes(const char* a, const char* b, std::size_t length)
 {
     if (length >= 8)
-    {
-        RHXu64 a0, a1, b0, b1;
-        std::memcpy(&a0, a, 8);
-        std::memcpy(&a1, a + length - 8, 8);
-        std::memcpy(&b0, b, 8);
-        std::memcpy(&b1, b + length - 8, 8);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-    }
+        return SameEndWords<RHXu64>(a, b, length);
     if (length >= 4)
-    {
-        RHXu32 a0, a1, b0, b1;
-        std::memcpy(&a0, a, 4);
-        std::memcpy(&a1, a + length - 4, 4);
-        std::memcpy(&b0, b, 4);
-        std::memcpy(&b1, b + length - 4, 4);
-        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-    }
+        return SameEndWords<RHXu32>(a, b, length);
     return a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1];
 }
 

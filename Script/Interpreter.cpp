@@ -1324,10 +1324,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_NEXT();
 #define ZEV_FIELD_TEXT() currentObject->GetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr)
     // Whether the text of a float value (FloatToString's "%g") reads back as the value itself: a
-    // whole number of magnitude below a million prints as its digits ("-0" for -0), which
+    // whole number of magnitude below a million prints as its digits, and -0 as "-0", which
     // TextToFloat reads exactly. Other values keep no number with a field's text.
-#define ZEV_TEXT_READS_BACK(value)                                                                                     \
-    ((value) > -1e6 && (value) < 1e6 && (value) == static_cast<RHXf64>(static_cast<RHXi32>(value)))
+#define ZEV_TEXT_READS_BACK(value) (IsShortWholeNumber(value) || (value) == 0.0)
 #define ZEV_STORE_FIELD()                                                                                              \
     currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr, gStringStack.Text(),             \
                                 gStringStack.Length())
@@ -1804,8 +1803,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_NEXT();
     }
     // PushFloatConstant k, SelectVariableCreate v, LoadVariableFloat, the operation,
-    // StoreVariableFloat, DiscardFloat: the stack is as it was.
-#define ZEV_COUNT_AT(expression)                                                                                       \
+    // StoreVariableFloat, DiscardFloat: the stack is as it was. stored runs right after the store
+    // (with pc still at the run's first operand).
+#define ZEV_COUNT_AT(expression, stored)                                                                               \
     {                                                                                                                  \
         const RHXf64 right = floats[*pc];                                                                              \
         ZEV_FLOAT_ROOM(1);                                                                                             \
@@ -1815,12 +1815,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         {                                                                                                              \
             const RHXf64 left = static_cast<RHXf64>(entry->AsFloat());                                                \
             entry->SetFloat(static_cast<RHXf32>(expression));                                                          \
+            stored                                                                                                     \
         }                                                                                                              \
         pc += 7;                                                                                                       \
     }
 #define ZEV_COUNT_LOCAL(label, expression)                                                                             \
     label:                                                                                                             \
-        ZEV_COUNT_AT(expression)                                                                                       \
+        ZEV_COUNT_AT(expression, )                                                                                     \
         ZEV_NEXT();
     ZEV_COUNT_LOCAL(L_IncrementLocal, right + left)
     ZEV_COUNT_LOCAL(L_DecrementLocal, left - right)
@@ -1858,24 +1859,12 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     // one just stored, which an unbound variable holds as the 32-bit float.
 #define ZEV_COUNT_JUMP(label, expression, relation)                                                                    \
     label:                                                                                                             \
-    {                                                                                                                  \
-        const RHXf64 right = floats[*pc];                                                                              \
-        ZEV_FLOAT_ROOM(1);                                                                                             \
-        ZEV_SELECT_AT(entry, pc + 2, true);                                                                            \
-        ZEV_FLOAT_ROOM(2);                                                                                             \
-        if (entry)                                                                                                     \
-        {                                                                                                              \
-            const RHXf64 left = static_cast<RHXf64>(entry->AsFloat());                                                \
-            entry->SetFloat(static_cast<RHXf32>(expression));                                                          \
-            if (!entry->IsBound() && pc[10] == pc[2])                                                                  \
-            {                                                                                                          \
-                const RHXf64 counted = static_cast<RHXf64>(entry->m_floatValue);                                      \
-                pc = counted relation floats[pc[8]] ? code + static_cast<RHXu32>(pc[14]) : pc + 15;                    \
-                ZEV_NEXT();                                                                                            \
-            }                                                                                                          \
-        }                                                                                                              \
-        pc += 8;                                                                                                       \
-    }                                                                                                                  \
+        ZEV_COUNT_AT(expression, if (!entry->IsBound() && pc[10] == pc[2]) {                                           \
+            pc = static_cast<RHXf64>(entry->m_floatValue) relation floats[pc[8]] ? code + static_cast<RHXu32>(pc[14])  \
+                                                                                  : pc + 15;                           \
+            ZEV_NEXT();                                                                                                \
+        })                                                                                                             \
+        ++pc;                                                                                                          \
         ZEV_JUMP_AT(relation, true)                                                                                    \
         ZEV_NEXT();
     ZEV_COUNT_JUMP(L_IncrementJumpIfLocalEqualConstant, right + left, ==)
@@ -2038,7 +2027,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         const RHXf64 value = ZEV_POP_FLOAT();
         const bool readsBack = ZEV_TEXT_READS_BACK(value);
         // "%g" of a whole number below a million is its "%d" (but for -0, which "%d" cannot give).
-        if (readsBack && !(value == 0.0 && std::signbit(value)))
+        if (IsShortWholeNumber(value))
             gStringStack.SetInt(static_cast<RHXi32>(value));
         else
             gStringStack.SetFloat(value);
