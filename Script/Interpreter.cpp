@@ -1813,17 +1813,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_FLOAT_ROOM(2);                                                                                             \
         if (entry)                                                                                                     \
         {                                                                                                              \
-            /* A float variable (the usual counter) holds its readings as they are: only the value and */             \
-            /* its pending integer reading change, as SetFloat would leave them. */                                     \
-            const bool isFloat = entry->m_type == kVariableFloat;                                                      \
-            const RHXf64 left = static_cast<RHXf64>(isFloat ? entry->m_floatValue : entry->AsFloat());                \
-            if (isFloat)                                                                                               \
-            {                                                                                                          \
-                entry->m_floatValue = static_cast<RHXf32>(expression);                                                 \
-                entry->m_intPending = true;                                                                            \
-            }                                                                                                          \
-            else                                                                                                       \
-                entry->SetFloat(static_cast<RHXf32>(expression));                                                      \
+            const RHXf64 left = static_cast<RHXf64>(entry->AsFloat());                                                \
+            entry->SetFloat(static_cast<RHXf32>(expression));                                                          \
             stored                                                                                                     \
         }                                                                                                              \
         pc += 7;                                                                                                       \

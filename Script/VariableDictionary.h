@@ -111,6 +111,13 @@ struct CVariableEntry
     }
     void SetFloat(RHXf32 value)
     {
+        // A float variable already holds everything else as a float store leaves it.
+        if (m_type == kVariableFloat)
+        {
+            m_floatValue = value;
+            m_intPending = true;
+            return;
+        }
         if (IsBound())
         {
             SetBoundFloat(value);
