@@ -589,8 +589,9 @@ const char* CObjectBase::GetFieldText(const char* fieldName, const char* index)
 {
     if (!fieldName)
         return "";
-    if (!index && fieldName == m_lastFieldName && m_lastFieldGeneration == DynamicFieldDictionary::sEntryGeneration)
-        return m_lastFieldEntry->value;
+    if (!index)
+        if (const DynamicFieldDictionary::Entry* entry = RememberedField(fieldName))
+            return entry->value;
     if (IsFlagSet(ObjectFlags::MemberFieldsOpen))
         if (const CFieldRecord* field = FindMemberField(this, fieldName))
             return GetMemberFieldText(*field, index);
@@ -632,12 +633,12 @@ void CObjectBase::SetFieldText(const char* fieldName, const char* index, const c
 {
     if (!fieldName)
         return;
-    if (!index && length != 0 && fieldName == m_lastFieldName &&
-        m_lastFieldGeneration == DynamicFieldDictionary::sEntryGeneration)
-    {
-        m_dynamicFields->SetEntry(m_lastFieldEntry, value, length, false, 0.0);
-        return;
-    }
+    if (!index && length != 0)
+        if (DynamicFieldDictionary::Entry* entry = RememberedField(fieldName))
+        {
+            m_dynamicFields->SetEntry(entry, value, length, false, 0.0);
+            return;
+        }
     if (IsFlagSet(ObjectFlags::MemberFieldsOpen))
         if (const CFieldRecord* field = FindMemberField(this, fieldName))
         {

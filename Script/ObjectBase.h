@@ -106,8 +106,8 @@ class CObjectBase : public CScriptBase
     // SetFieldText then do what they do. The entry is valid until the next field store on the object.
     DynamicFieldDictionary::Entry* FindDynamicEntry(const char* fieldName)
     {
-        if (fieldName == m_lastFieldName && m_lastFieldGeneration == DynamicFieldDictionary::sEntryGeneration)
-            return m_lastFieldEntry;
+        if (DynamicFieldDictionary::Entry* entry = RememberedField(fieldName))
+            return entry;
         return FindDynamicEntrySlowly(fieldName);
     }
     // A plain field read as a number by read (the interpreter's float reading of a text): the
@@ -230,6 +230,13 @@ class CObjectBase : public CScriptBase
     [[gnu::noinline]] void SetDynamicFieldSlowly(const char* fieldName, const char* index, const char* value,
                                                  std::size_t length);
     [[gnu::noinline]] DynamicFieldDictionary::Entry* FindDynamicEntrySlowly(const char* fieldName);
+    // The entry remembered for a plain field name while it still holds (see m_lastFieldName), or null.
+    DynamicFieldDictionary::Entry* RememberedField(const char* fieldName) const
+    {
+        return fieldName == m_lastFieldName && m_lastFieldGeneration == DynamicFieldDictionary::sEntryGeneration
+                   ? m_lastFieldEntry
+                   : nullptr;
+    }
     // Remembers the dynamic-field entry a plain field name was found at (see FindDynamicEntry).
     void RememberField(const char* fieldName, DynamicFieldDictionary::Entry* entry)
     {
