@@ -4,6 +4,10 @@
 // tools/interp-ratios.sh prints the ratios.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 extern "C"
@@ -22,48 +26,6 @@ extern "C"
 
 namespace
 {
-const char* kScript = R"(
-function benchFib(%n)
-{
-   if (%n < 2)
-      return %n;
-   return benchFib(%n - 1) + benchFib(%n - 2);
-}
-function benchFloatLoop()
-{
-   %x = 0.0;
-   for (%i = 0; %i < 1000000; %i++)
-      %x = %x + %i * 0.5;
-   return %x;
-}
-function benchConcat()
-{
-   %s = "";
-   for (%i = 0; %i < 10000; %i++)
-      %s = %s @ "x";
-   return %i;
-}
-function CScriptObject::inc(%this, %by)
-{
-   return %by + 1;
-}
-function benchMethods(%o)
-{
-   %n = 0;
-   for (%i = 0; %i < 100000; %i++)
-      %n = %o.inc(%n);
-   return %n;
-}
-function benchFields(%o)
-{
-   %o.count = 0;
-   for (%i = 0; %i < 100000; %i++)
-      %o.count = %o.count + 1;
-   return %o.count;
-}
-new CScriptObject(BenchObject);
-)";
-
 const char* kLua = R"(
 function benchFib(n)
    if n < 2 then return n end
@@ -139,7 +101,15 @@ struct Engines
         Con::registerBuiltinTypes();
         Con::init();
         CreateRootSets();
-        Con::evaluate(kScript, false, "bench.spt");
+        std::ifstream file(ZEV_INTERP_WORKLOADS);
+        std::stringstream workloads;
+        workloads << file.rdbuf();
+        if (!file || workloads.str().empty())
+        {
+            std::fprintf(stderr, "bench_Interp: cannot read %s\n", ZEV_INTERP_WORKLOADS);
+            std::exit(1);
+        }
+        Con::evaluate(workloads.str().c_str(), false, "interp-workloads.spt");
         lua = luaL_newstate();
         luaL_openlibs(lua);
         luaL_dostring(lua, kLua);
