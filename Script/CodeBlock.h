@@ -86,7 +86,9 @@ class CCodeBlock
         RHXu32 line;
         RHXu32 code;
     };
-    // The line and saved instruction code of position (line 0 and code 83 outside the pairs).
+    // The line and saved instruction code of position: the pair at the position or the nearest
+    // one before it, from the first pair to the end of the function body that holds the last one
+    // (line 0 and code 83 elsewhere).
     BreakLine FindBreakLine(RHXu32 position) const;
     // "name (line)", or "<input> (line)" for an unnamed unit, in one buffer the next call
     // overwrites.
@@ -168,4 +170,7 @@ class CCodeBlock
     // its name word, 0 elsewhere.
     std::vector<RHXu8> m_localSlots;
     RHXu32 m_topLevelSlots = 0;
+    // Where the function body that holds the last line-break pair ends: the rest of that
+    // statement lies after the pair's position and is still on its line.
+    RHXu32 m_lastLineEnd = 0;
 };

@@ -259,7 +259,7 @@ TEST_F(CodeBlockTest, aUnitWithoutFunctionsHasNoBreaks)
 TEST_F(CodeBlockTest, fileLineNamesTheUnitAndTheLine)
 {
     std::string text(11, '\n');
-    text += "function login() {\n  $a = 1;\n\n  $b = 2;\n}";
+    text += "function login() {\n  $a = 1;\n\n  $b = 2;\n}\n$c = 3;";
     Con::evaluate(text.c_str(), false, "Client/ui/login.spt");
     CCodeBlock* block = CCodeBlock::Find(gStringTable->Intern("Client/ui/login.spt"));
     ASSERT_NE(block, nullptr);
@@ -272,6 +272,13 @@ TEST_F(CodeBlockTest, fileLineNamesTheUnitAndTheLine)
     EXPECT_STREQ(block->GetFileLine(second), "Client/ui/login.spt (15)");
     EXPECT_EQ(block->FindBreakLine(second).code, static_cast<RHXu32>(block->Code()[second]));
     EXPECT_EQ(block->FindBreakLine(first - 1).line, 0u);
+    // The last statement runs on to the end of its function body; the top-level code after the
+    // body has no line.
+    const RHXu32 bodyEnd = static_cast<RHXu32>(block->Code()[5]);
+    ASSERT_GT(bodyEnd, second + 1);
+    EXPECT_STREQ(block->GetFileLine(second + 1), "Client/ui/login.spt (15)");
+    EXPECT_STREQ(block->GetFileLine(bodyEnd - 1), "Client/ui/login.spt (15)");
+    EXPECT_STREQ(block->GetFileLine(bodyEnd), "Client/ui/login.spt (0)");
 
     CCodeBlock unnamed;
     EXPECT_STREQ(unnamed.GetFileLine(0), "<input> (0)");
