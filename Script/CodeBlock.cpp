@@ -385,8 +385,7 @@ void CCodeBlock::BuildBreakList()
 CCodeBlock::BreakLine CCodeBlock::FindBreakLine(RHXu32 position) const
 {
     const CodeWord* pairs = LineBreakPairs();
-    if (m_lineBreakCount == 0 || position < pairs[1] ||
-        (position > pairs[2 * (m_lineBreakCount - 1) + 1] && position >= m_lastLineEnd))
+    if (m_lineBreakCount == 0 || position < pairs[1] || position >= m_linesEnd)
         return {0, Op::Invalid};
     RHXu32 low = 0;
     RHXu32 high = m_lineBreakCount - 1;
@@ -494,9 +493,11 @@ void CCodeBlock::BuildLocalSlots()
 {
     m_localSlots.assign(m_codeSize, 0);
     m_topLevelSlots = 0;
-    m_lastLineEnd = 0;
     const CodeWord* pairs = LineBreakPairs();
     const CodeWord lastPair = m_lineBreakCount ? pairs[2 * (m_lineBreakCount - 1) + 1] : 0;
+    // Without a function body around the last pair, the lines end just after it.
+    // (A damaged file's pair can hold any word; at the largest no position lies after it.)
+    m_linesEnd = m_lineBreakCount ? (lastPair == ~CodeWord{0} ? lastPair : lastPair + 1) : 0;
     // The names of the function body being walked, by slot; a body holds few, so a scan finds them.
     std::vector<const char*> names;
     std::vector<const char*> topLevel; // kept while a function body is walked
@@ -531,7 +532,7 @@ void CCodeBlock::BuildLocalSlots()
             functionEnd = static_cast<RHXu32>(m_code[pos + 5]);
             functionName = pos + 1;
             if (m_lineBreakCount && lastPair > pos && lastPair < functionEnd && functionEnd <= m_codeSize)
-                m_lastLineEnd = functionEnd;
+                m_linesEnd = functionEnd;
             names.clear();
             const RHXu32 parameters = static_cast<RHXu32>(m_code[pos + 6]);
             for (RHXu32 i = 0; i < parameters; ++i)

@@ -170,7 +170,8 @@ class CCodeBlock
     // its name word, 0 elsewhere.
     std::vector<RHXu8> m_localSlots;
     RHXu32 m_topLevelSlots = 0;
-    // Where the function body that holds the last line-break pair ends: the rest of that
-    // statement lies after the pair's position and is still on its line.
-    RHXu32 m_lastLineEnd = 0;
+    // Where the positions that have a line end: the end of the function body that holds the last
+    // line-break pair (the rest of that statement lies after the pair and is still on its line),
+    // else just after that pair.
+    CodeWord m_linesEnd = 0;
 };
