@@ -1065,6 +1065,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_NEXT();
     }
     L_EndObject:
+        construction.End();
         if (*pc++ == 0)
             ZEV_POP_INT();
         ZEV_NEXT();
@@ -1310,7 +1311,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         currentObject = LookupObject(gStringStack.Text(), gStringStack.Length());
         ZEV_NEXT();
     L_SelectNewObject:
-        currentObject = construction.object;
+        currentObject = construction.Current();
         ZEV_NEXT();
     L_SelectField:
         currentField = WordToIdentifier(*pc++);
@@ -2109,10 +2110,18 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         if (abort.what)
         {
             const RHXu32 at = static_cast<RHXu32>(failedPc - code);
-            Con::error("%s: %s overflow; the script execution is stopped.", GetFileLine(at ? at - 1 : 0), abort.what);
+            const char* where = GetFileLine(at ? at - 1 : 0);
+            // A function call stopped before its body ran (nested too deeply) is reported at the
+            // call, which its caller's frame has recorded.
+            if (functionCall && failedPc == code + position && gEvalState.FrameCount() > 0)
+            {
+                const CScriptEvalState::FramePosition caller = gEvalState.GetFramePosition(gEvalState.FrameCount() - 1);
+                if (caller.code)
+                    where = caller.code->GetFileLine(caller.position);
+            }
+            Con::error("%s: %s overflow; the script execution is stopped.", where, abort.what);
         }
         gAborting = true;
-        construction.Abandon();
         if (!calledFromScript)
         {
             gIntTop = scope.intTop;
@@ -2129,6 +2138,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         result = gStringStack.Text();
     }
 
+    construction.Abandon();
     if (entered)
         gEvalState.LeaveFrame();
     else if (!functionCall)

@@ -3,12 +3,15 @@
 
 #include <strings.h>
 
+#include <vector>
+
 #include "Common/StringTable.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/ClassBase.h"
 #include "Script/DataBlockObject.h"
 #include "Script/EvalState.h"
 #include "Script/GroupBase.h"
+#include "Script/Interpreter.h"
 #include "Script/ObjectBase.h"
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
@@ -26,13 +29,54 @@ void DestroyUnregistered(CObjectBase* object)
     else
         delete object;
 }
+
+// Declarations nested deeper than this (within all running executions) stop the execution like
+// an overflow; compiled script nests them only as deep as its text does.
+constexpr std::size_t kMaxOpenDeclarations = 1024;
+
+// One open declaration (see ObjectUnderConstruction).
+struct OpenDeclaration
+{
+    // The object before it is registered, owned by the declaration; null once it is held by id.
+    CObjectBase* unregistered;
+    // The registered object's id, or 0.
+    RHXi32 id;
+    // Where execution continues when the declaration fails.
+    RHXu32 failure;
+    // The execution depth of the execution that opened it.
+    RHXu32 execDepth;
+};
+std::vector<OpenDeclaration> gOpenDeclarations;
+
+// The innermost declaration of the running execution, or null.
+OpenDeclaration* Innermost()
+{
+    if (gOpenDeclarations.empty() || gOpenDeclarations.back().execDepth != Interpreter::ExecDepth())
+        return nullptr;
+    return &gOpenDeclarations.back();
+}
+
+void Open(CObjectBase* unregistered, RHXi32 id, RHXu32 failure)
+{
+    gOpenDeclarations.push_back({unregistered, id, failure, Interpreter::ExecDepth()});
+    ObjectUnderConstruction::s_openCount = static_cast<RHXu32>(gOpenDeclarations.size());
+}
+
+void CloseInnermost()
+{
+    gOpenDeclarations.pop_back();
+    ObjectUnderConstruction::s_openCount = static_cast<RHXu32>(gOpenDeclarations.size());
+}
 } // namespace
+
+RHXu32 ObjectUnderConstruction::s_openCount = 0;
 
 bool ObjectUnderConstruction::Create(const char* parentName, bool datablock, RHXu32 failurePosition, RHXi32 argc,
                                      const char** argv, const char* fileLine)
 {
     failure = failurePosition;
-    object = nullptr;
+    if (gOpenDeclarations.size() >= kMaxOpenDeclarations)
+        Interpreter::Overflow("object declarations");
     const char* className = argc > 1 && argv[1] ? argv[1] : "";
     const char* objectName = argc > 2 && argv[2] ? argv[2] : "";
     if (datablock && objectName[0])
@@ -48,7 +92,7 @@ bool ObjectUnderConstruction::Create(const char* parentName, bool datablock, RHX
                 Con::error("Cannot re-declare data block %s with a different class.", objectName);
                 return false;
             }
-            object = existing;
+            Open(nullptr, existing->GetId(), failurePosition);
             return true;
         }
     }
@@ -92,21 +136,37 @@ bool ObjectUnderConstruction::Create(const char* parentName, bool datablock, RHX
     }
     if (!datablock)
         created->SetFlags(ObjectFlags::MemberFieldsOpen | ObjectFlags::DynamicFieldsOpen);
-    object = created;
+    Open(created, 0, failurePosition);
     return true;
 }
 
 bool ObjectUnderConstruction::Add(bool placeAtRoot, const char* fileLine, RHXu32 enclosingId)
 {
-    CObjectBase* added = object;
+    OpenDeclaration* open = Innermost();
+    if (!open)
+        return false;
+    failure = open->failure;
+    CObjectBase* added = open->unregistered ? open->unregistered : LookupObjectById(open->id);
+    // Registering runs script (onAdd), which may open and close declarations of its own: the entry
+    // is found again by its index afterwards.
+    const std::size_t index = gOpenDeclarations.size() - 1;
     if (!added)
-        return false;
-    if (!added->IsAdded() && !added->Register())
     {
-        Con::warn("%s: Register object failed for object %s.", fileLine, added->GetName() ? added->GetName() : "");
-        object = nullptr;
-        DestroyUnregistered(added);
+        // A datablock declared again was deleted by the values of its own fields.
+        CloseInnermost();
         return false;
+    }
+    if (open->unregistered)
+    {
+        if (!added->IsAdded() && !added->Register())
+        {
+            Con::warn("%s: Register object failed for object %s.", fileLine, added->GetName() ? added->GetName() : "");
+            CloseInnermost();
+            DestroyUnregistered(added);
+            return false;
+        }
+        gOpenDeclarations[index].unregistered = nullptr;
+        gOpenDeclarations[index].id = added->GetId();
     }
     if (auto* block = dynamic_cast<CDataBlockObject*>(added))
     {
@@ -115,7 +175,7 @@ bool ObjectUnderConstruction::Add(bool placeAtRoot, const char* fileLine, RHXu32
         {
             Con::error("%s: PreLoad failed for %s: %s.", fileLine, added->GetName() ? added->GetName() : "",
                        gPreloadError);
-            object = nullptr;
+            CloseInnermost();
             added->DeleteObject();
             return false;
         }
@@ -150,14 +210,34 @@ bool ObjectUnderConstruction::Add(bool placeAtRoot, const char* fileLine, RHXu32
     return true;
 }
 
-RHXi32 ObjectUnderConstruction::AddedId() const
+void ObjectUnderConstruction::End()
 {
-    return object ? object->GetId() : 0;
+    if (Innermost())
+        CloseInnermost();
 }
 
-void ObjectUnderConstruction::Abandon()
+CObjectBase* ObjectUnderConstruction::Current() const
 {
-    if (object && !object->IsAdded() && !object->IsRemoved())
-        delete object;
-    object = nullptr;
+    const OpenDeclaration* open = Innermost();
+    if (!open)
+        return nullptr;
+    return open->unregistered ? open->unregistered : LookupObjectById(open->id);
+}
+
+RHXi32 ObjectUnderConstruction::AddedId() const
+{
+    const OpenDeclaration* open = Innermost();
+    return open && !open->unregistered ? open->id : 0;
+}
+
+void ObjectUnderConstruction::AbandonOpen()
+{
+    const RHXu32 depth = Interpreter::ExecDepth();
+    while (!gOpenDeclarations.empty() && gOpenDeclarations.back().execDepth >= depth)
+    {
+        CObjectBase* unregistered = gOpenDeclarations.back().unregistered;
+        CloseInnermost();
+        if (unregistered && !unregistered->IsAdded() && !unregistered->IsRemoved())
+            delete unregistered;
+    }
 }

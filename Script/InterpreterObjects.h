@@ -1,26 +1,47 @@
-// Object construction for the interpreter: the object under construction of one execution.
+// Object construction for the interpreter: the declarations that are being run.
 #pragma once
 
 #include "Common/Types.h"
 
 class CObjectBase;
 
+// The object declarations of one execution. Declarations nest: a sub-object's inside the one that
+// encloses it, and a `new` expression inside the value of a field being assigned. The open ones of
+// all running executions form one stack, innermost last; each entry belongs to the execution that
+// pushed it (by execution depth), and an execution sees only its own. An object that is not yet
+// registered is held by pointer, since nothing else can reach it; once registered (or when a
+// datablock is declared again) it is held by id, since script may delete it at any time.
 struct ObjectUnderConstruction
 {
-    // The object being declared, or null.
-    CObjectBase* object = nullptr;
     // Where execution continues when the latest declaration fails.
     RHXu32 failure = 0;
 
     // CreateObject: makes (or, for an existing datablock of the same class, reuses) the object
-    // from the argument vector (argv[1] class name, argv[2] object name, further arguments).
-    // False when the declaration fails; the reason has been reported.
+    // from the argument vector (argv[1] class name, argv[2] object name, further arguments), and
+    // opens its declaration. False when the declaration fails; the reason has been reported.
     bool Create(const char* parentName, bool datablock, RHXu32 failurePosition, RHXi32 argc, const char** argv,
                 const char* fileLine);
-    // AddObject: registers the object, preloads a datablock and puts the object into its group
-    // (enclosingId is the id of the enclosing declaration for a sub-object). False when it fails.
+    // AddObject: registers the innermost declaration's object, preloads a datablock and puts the
+    // object into its group (enclosingId is the id of the enclosing declaration for a sub-object).
+    // False when it fails: the declaration is closed and failure tells where to continue.
     bool Add(bool placeAtRoot, const char* fileLine, RHXu32 enclosingId);
+    // EndObject: closes the innermost declaration.
+    void End();
+    // The innermost declaration's object (SelectNewObject), or null.
+    CObjectBase* Current() const;
+    // The id of the innermost declaration's object once it is registered, else 0.
     RHXi32 AddedId() const;
-    // Destroys an object that was never registered (an execution that unwinds).
-    void Abandon();
+    // Closes every declaration of this execution that is still open (an execution that unwinds,
+    // or code that never ends its declarations), destroying the objects never registered.
+    void Abandon()
+    {
+        if (s_openCount != 0)
+            AbandonOpen();
+    }
+
+    // Declarations open in all running executions.
+    static RHXu32 s_openCount;
+
+  private:
+    void AbandonOpen();
 };
