@@ -80,6 +80,9 @@ bool CodeChecker::Check()
         RHXu32 target;
     };
     std::vector<Target> targets;
+    // The end of each function body: the word before it must be a return instruction, not an
+    // operand that happens to hold the code of one, or execution would run on past the body.
+    std::vector<RHXu32> bodyEnds;
     RHXu32 functionEnd = 0; // end of the function body being walked, 0 at top level
     RHXu32 region = 0;
     RHXu32 functions = 0;
@@ -125,6 +128,7 @@ bool CodeChecker::Check()
             if (m_code[end - 1] != Op::Return)
                 return Fail("function body does not end with a return");
             functionEnd = static_cast<RHXu32>(end);
+            bodyEnds.push_back(functionEnd);
             region = ++functions;
             break;
         }
@@ -216,6 +220,12 @@ bool CodeChecker::Check()
         if (functionEnd && pos > functionEnd)
             return Fail("function end inside an instruction");
     }
+    // The code's last word, like each body's, must be a return instruction itself.
+    if (m_slots[m_size - 1] != SlotInstruction)
+        return Fail("the code does not end with a return");
+    for (const RHXu32 end : bodyEnds)
+        if (m_slots[end - 1] != SlotInstruction)
+            return Fail("function body does not end with a return");
     for (const Target& t : targets)
     {
         if (t.target >= m_size || m_slots[t.target] != SlotInstruction)

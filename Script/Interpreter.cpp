@@ -1055,7 +1055,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_RELOAD();
         if (!added)
         {
-            pc = code + construction.failure;
+            if (construction.failure)
+                pc = code + construction.failure;
             ZEV_NEXT();
         }
         if (placeAtRoot)

@@ -144,7 +144,11 @@ bool ObjectUnderConstruction::Add(bool placeAtRoot, const char* fileLine, RHXu32
 {
     OpenDeclaration* open = Innermost();
     if (!open)
+    {
+        // Only a damaged file adds with no declaration open: there is nothing to skip.
+        failure = 0;
         return false;
+    }
     failure = open->failure;
     CObjectBase* added = open->unregistered ? open->unregistered : LookupObjectById(open->id);
     // Registering runs script (onAdd), which may open and close declarations of its own: the entry

@@ -13,7 +13,8 @@ class CObjectBase;
 // datablock is declared again) it is held by id, since script may delete it at any time.
 struct ObjectUnderConstruction
 {
-    // Where execution continues when the latest declaration fails.
+    // Where execution continues when the latest declaration fails (0: after the instruction, when
+    // no declaration was open).
     RHXu32 failure = 0;
 
     // CreateObject: makes (or, for an existing datablock of the same class, reuses) the object

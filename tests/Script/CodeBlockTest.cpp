@@ -180,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(CodeBlock, DamagedFileTest,
                                          Damage{"function end outside the code", kCode + 5, {0x40}},
                                          Damage{"function end inside an instruction", kCode + 5, {0x0A}},
                                          Damage{"parameter count beyond the code", kCode + 6, {0x30}},
+                                         // The body's last word, a return code, becomes an operand.
+                                         Damage{"function body ending in an operand", kCode + 17, {0x41}},
                                          Damage{"unknown instruction code", kCode + 15, {0x60}},
                                          Damage{"breakpoint in the file", kCode + 15, {0x52}},
                                          Damage{"float index outside the table", kCode + 15, {0x42}},
@@ -229,6 +231,43 @@ TEST_F(CodeBlockTest, jumpsAndStringOffsetsOfTheCodeAreChecked)
     bad = file;
     bad[codeStart + string + 1] = static_cast<RHXu8>(compiled.globalStrings.size()); // past the table
     EXPECT_EQ(Read(bad, "bad.spt"), nullptr);
+}
+
+TEST_F(CodeBlockTest, aReturnCodeAsTheLastOperandIsNoEnd)
+{
+    // Run, the code would go on past its end after pushing 13.
+    Compiler::CompiledScript compiled;
+    compiled.code = {Op::PushIntConstant, Op::Return};
+    compiled.codeSize = 2;
+    EXPECT_EQ(Read(Write(compiled), "operand.spt"), nullptr);
+    compiled.code = {Op::PushIntConstant, Op::Return, Op::Return};
+    compiled.codeSize = 3;
+    CCodeBlock* block = Read(Write(compiled), "return.spt");
+    ASSERT_NE(block, nullptr);
+    block->Release();
+}
+
+TEST_F(CodeBlockTest, anAddWithNoDeclarationOpenGoesOnAfterIt)
+{
+    // The function's CreateObject is overwritten with no-operations: its AddObject then has no
+    // declaration and no failure position to go to, and must not run the unit's top level again.
+    Compiler::CompiledScript compiled;
+    ASSERT_TRUE(Compiler::CompileText("t.spt", "function f() { new CScriptObject(); } $count = $count + 1;",
+                                      Compiler::IdentifierForm::File, compiled));
+    RHXu32 create = 0;
+    while (create < compiled.codeSize && compiled.code[create] != Op::CreateObject)
+        create += Op::Length(compiled.code.data(), create);
+    ASSERT_LT(create, compiled.codeSize);
+    const RHXu32 length = Op::Length(compiled.code.data(), create);
+    std::fill_n(compiled.code.begin() + create, length, CodeWord{2});
+    for (Compiler::IdentifierFixup& fixup : compiled.fixups)
+        std::erase_if(fixup.positions, [&](RHXu32 p) { return p >= create && p < create + length; });
+    CCodeBlock* block = Read(Write(compiled), "stray.spt");
+    ASSERT_NE(block, nullptr) << Joined();
+    Run(block);
+    EXPECT_EQ(std::string(Con::getVariable("$count")), "1");
+    Con::evaluate("f();");
+    EXPECT_EQ(std::string(Con::getVariable("$count")), "1");
 }
 
 TEST_F(CodeBlockTest, functionLinesGiveGapsAndRuns)
