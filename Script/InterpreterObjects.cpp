@@ -30,6 +30,13 @@ void DestroyUnregistered(CObjectBase* object)
         delete object;
 }
 
+// Destroys a declaration's object that was never registered (none: nothing).
+void DeleteNeverAdded(CObjectBase* object)
+{
+    if (object && !object->IsAdded() && !object->IsRemoved())
+        delete object;
+}
+
 // Declarations nested deeper than this (within all running executions) stop the execution like
 // an overflow; compiled script nests them only as deep as its text does.
 constexpr std::size_t kMaxOpenDeclarations = 1024;
@@ -216,8 +223,13 @@ bool ObjectUnderConstruction::Add(bool placeAtRoot, const char* fileLine, RHXu32
 
 void ObjectUnderConstruction::End()
 {
-    if (Innermost())
-        CloseInnermost();
+    const OpenDeclaration* open = Innermost();
+    if (!open)
+        return;
+    // Only a damaged file ends a declaration before adding its object: the object goes with it.
+    CObjectBase* unregistered = open->unregistered;
+    CloseInnermost();
+    DeleteNeverAdded(unregistered);
 }
 
 CObjectBase* ObjectUnderConstruction::Current() const
@@ -241,7 +253,6 @@ void ObjectUnderConstruction::AbandonOpen()
     {
         CObjectBase* unregistered = gOpenDeclarations.back().unregistered;
         CloseInnermost();
-        if (unregistered && !unregistered->IsAdded() && !unregistered->IsRemoved())
-            delete unregistered;
+        DeleteNeverAdded(unregistered);
     }
 }

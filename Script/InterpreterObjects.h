@@ -26,7 +26,8 @@ struct ObjectUnderConstruction
     // object into its group (enclosingId is the id of the enclosing declaration for a sub-object).
     // False when it fails: the declaration is closed and failure tells where to continue.
     bool Add(bool placeAtRoot, const char* fileLine, RHXu32 enclosingId);
-    // EndObject: closes the innermost declaration.
+    // EndObject: closes the innermost declaration (destroying its object if it was never added,
+    // which only a damaged file does).
     void End();
     // The innermost declaration's object (SelectNewObject), or null.
     CObjectBase* Current() const;

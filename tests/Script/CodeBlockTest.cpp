@@ -2,6 +2,7 @@
 // lookup, breakpoints and the unit list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "Script/Compiler.h"
 #include "Script/Console.h"
 #include "Script/Interpreter.h"
+#include "Script/ObjectRegistry.h"
 #include "TempDir.h"
 
 namespace
@@ -247,27 +249,33 @@ TEST_F(CodeBlockTest, aReturnCodeAsTheLastOperandIsNoEnd)
     block->Release();
 }
 
-TEST_F(CodeBlockTest, anAddWithNoDeclarationOpenGoesOnAfterIt)
+TEST_F(CodeBlockTest, declarationsWithAnInstructionLeftOutStayContained)
 {
-    // The function's CreateObject is overwritten with no-operations: its AddObject then has no
-    // declaration and no failure position to go to, and must not run the unit's top level again.
-    Compiler::CompiledScript compiled;
-    ASSERT_TRUE(Compiler::CompileText("t.spt", "function f() { new CScriptObject(); } $count = $count + 1;",
-                                      Compiler::IdentifierForm::File, compiled));
-    RHXu32 create = 0;
-    while (create < compiled.codeSize && compiled.code[create] != Op::CreateObject)
-        create += Op::Length(compiled.code.data(), create);
-    ASSERT_LT(create, compiled.codeSize);
-    const RHXu32 length = Op::Length(compiled.code.data(), create);
-    std::fill_n(compiled.code.begin() + create, length, CodeWord{2});
-    for (Compiler::IdentifierFixup& fixup : compiled.fixups)
-        std::erase_if(fixup.positions, [&](RHXu32 p) { return p >= create && p < create + length; });
-    CCodeBlock* block = Read(Write(compiled), "stray.spt");
-    ASSERT_NE(block, nullptr) << Joined();
-    Run(block);
-    EXPECT_EQ(std::string(Con::getVariable("$count")), "1");
-    Con::evaluate("f();");
-    EXPECT_EQ(std::string(Con::getVariable("$count")), "1");
+    // A function's CreateObject, or its AddObject, is overwritten with no-operations. Without the
+    // CreateObject, the AddObject has no declaration and no failure position to go to, and must not
+    // run the unit's top level again. Without the AddObject, EndObject closes a declaration whose
+    // object was never registered, which must not outlive it (the sanitizer build sees a leak).
+    for (const CodeWord left : {CodeWord{Op::CreateObject}, CodeWord{Op::AddObject}})
+    {
+        Compiler::CompiledScript compiled;
+        ASSERT_TRUE(Compiler::CompileText("t.spt", "function f() { new CScriptObject(Held); } $count = $count + 1;",
+                                          Compiler::IdentifierForm::File, compiled));
+        RHXu32 at = 0;
+        while (at < compiled.codeSize && compiled.code[at] != left)
+            at += Op::Length(compiled.code.data(), at);
+        ASSERT_LT(at, compiled.codeSize);
+        const RHXu32 length = Op::Length(compiled.code.data(), at);
+        std::fill_n(compiled.code.begin() + at, length, CodeWord{2});
+        for (Compiler::IdentifierFixup& fixup : compiled.fixups)
+            std::erase_if(fixup.positions, [&](RHXu32 p) { return p >= at && p < at + length; });
+        CCodeBlock* block = Read(Write(compiled), left == Op::CreateObject ? "nocreate.spt" : "noadd.spt");
+        ASSERT_NE(block, nullptr) << Joined();
+        Con::setVariable("$count", "0");
+        Run(block);
+        Con::evaluate("f();");
+        EXPECT_EQ(std::string(Con::getVariable("$count")), "1") << left;
+        EXPECT_EQ(LookupObject("Held"), nullptr) << left;
+    }
 }
 
 TEST_F(CodeBlockTest, functionLinesGiveGapsAndRuns)
