@@ -78,6 +78,10 @@ bool gAborting = false;
 bool gNumberReturned = false;
 RHXf64 gReturnedNumber = 0.0;
 Interpreter::DebuggerHooks gHooks{nullptr, nullptr};
+#ifdef ZEV_INSTRUCTION_BUDGET
+// The instructions left to run; see ZEV_DISPATCH.
+RHXu64 gInstructionBudget = ~RHXu64{0};
+#endif
 
 // Results longer than the room of an argument frame.
 std::vector<char> gReturnBuffer(4096);
@@ -508,6 +512,13 @@ void SetDebuggerHooks(const DebuggerHooks& hooks)
 {
     gHooks = hooks;
 }
+
+#ifdef ZEV_INSTRUCTION_BUDGET
+void SetInstructionBudget(RHXu64 count)
+{
+    gInstructionBudget = count;
+}
+#endif
 
 void ResetStacks()
 {
@@ -987,11 +998,24 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             std::copy_n(kInstructionLabels, Op::kCodeCount + 1, kLabels);
             std::copy_n(kCombinedLabels, Op::kCombinedEnd - Op::kFirstCombined, kLabels + Op::kFirstCombined);
         }
+#ifdef ZEV_INSTRUCTION_BUDGET
+// Fuzzing builds: every instruction spends one of the budget, and once it is spent each one stops
+// the execution as an overflow does, so that generated scripts that never end do end.
+#define ZEV_DISPATCH(word)                                                                                             \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (gInstructionBudget == 0)                                                                                   \
+            ZEV_SAVE(), Interpreter::Overflow("instruction budget");                                                   \
+        --gInstructionBudget;                                                                                          \
+        goto* kLabels[(word) & (kDispatchSize - 1)];                                                                   \
+    } while (0)
+#else
 #define ZEV_DISPATCH(word)                                                                                             \
     do                                                                                                                 \
     {                                                                                                                  \
         goto* kLabels[(word) & (kDispatchSize - 1)];                                                                   \
     } while (0)
+#endif
 #define ZEV_NEXT() ZEV_DISPATCH(*pc++)
         // The entry a Call runs, taken from its namespace word or handed over by CallResolve.
         CNamespaceEntry* resolved = nullptr;

@@ -171,6 +171,12 @@ struct DebuggerHooks
     void (*callReturned)();
 };
 void SetDebuggerHooks(const DebuggerHooks& hooks);
+#ifdef ZEV_INSTRUCTION_BUDGET
+// Only in the interpreter compiled for fuzzing: once count more instructions have run, executions
+// stop as on an overflow (an error with file and line, every running execution unwound), and any
+// later one stops at its first instruction, until the budget is set again.
+void SetInstructionBudget(RHXu64 count);
+#endif
 // The latest trace line ("Entering ns::fn(args)" / "Leaving ns::fn - return text"), built while the
 // trace flag is set; it goes to the console's plain print, which the client discards.
 const char* LastTraceLine();

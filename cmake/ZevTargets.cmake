@@ -42,18 +42,20 @@ function(zev_bench name source)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
 
-# zev_fuzz(<name> <source> LIBS <target>...)
+# zev_fuzz(<name> <source> LIBS <target>... [SEEDS <folder>...])
 # With clang the target is a libFuzzer program, and its test fuzzes for ZEV_FUZZ_SECONDS from the
-# seeds in fuzz/corpus/<name>/ (new inputs go to the build tree, never into the seeds). With g++
-# it links a small driver, and its test runs every seed once under the sanitizers.
+# seeds in fuzz/corpus/<name>/ and in the SEEDS folders (new inputs go to the build tree, never
+# into the seeds). With g++ it links a small driver, and its test runs every seed once under the
+# sanitizers.
 function(zev_fuzz name source)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SEEDS" ${ARGN})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   if(NOT EXISTS ${corpus})
     set(corpus)
   endif()
+  list(APPEND corpus ${ARG_SEEDS})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)

@@ -1,0 +1,66 @@
+// The script engine as the fuzz targets that run script start it: afresh for each input, headless,
+// with an instruction budget (the interpreter linked into these targets is compiled with
+// ZEV_INSTRUCTION_BUDGET), so that scripts that never end are stopped like an overflow. The
+// built-ins that write files, run other files or end the process are replaced by ones that do
+// nothing, since an input can name any of them (directly, or through call, eval and methods).
+#pragma once
+
+#include "Common/ScratchBlock.h"
+#include "Common/StringTable.h"
+#include "Platform/ResourceManager.h"
+#include "Script/Console.h"
+#include "Script/ConsoleTypes.h"
+#include "Script/Interpreter.h"
+#include "Script/MathConsoleTypes.h"
+#include "Script/Namespace.h"
+#include "Script/RootSets.h"
+
+namespace ScriptEngineFuzz
+{
+// Enough for every seed to run to its end, and small enough that an endless loop takes little time.
+constexpr RHXu64 kInstructionBudget = 200000;
+
+inline const char* Nothing(CObjectBase*, RHXi32, const char**)
+{
+    return "";
+}
+
+// Starts the engine and gives the input its budget.
+inline void Start()
+{
+    // The namespace (null: the global one) and name of each built-in an input may not run.
+    static const char* const kDisabled[][2] = {
+        {nullptr, "exec"},
+        {nullptr, "compile"},
+        {nullptr, "BatchExec"},
+        {nullptr, "export"},
+        {nullptr, "quit"},
+        {nullptr, "isWriteableFileName"},
+        {nullptr, "enableWinConsole"},
+        {"CFileObject", "openForWrite"},
+        {"CFileObject", "openForAppend"},
+        {"CObjectBase", "save"},
+    };
+    CStringTable::Create();
+    ScratchCreate(kScratchBlockSize);
+    CreateResourceManager();
+    Con::registerBuiltinTypes();
+    Con::registerMathTypes();
+    Con::init();
+    CreateRootSets();
+    for (const auto& disabled : kDisabled)
+        CNamespace::FindOrCreate(disabled[0] ? gStringTable->Intern(disabled[0]) : nullptr, nullptr)
+            ->DefineCallback(gStringTable->Intern(disabled[1]), Nothing, "", 0, 0);
+    Interpreter::SetInstructionBudget(kInstructionBudget);
+}
+
+// Drops what a stopped run left on the stacks, and stops the engine.
+inline void Stop()
+{
+    Interpreter::ResetStacks();
+    DeleteRootSets();
+    Con::shutdown();
+    DestroyResourceManager();
+    ScratchDestroy();
+}
+} // namespace ScriptEngineFuzz
