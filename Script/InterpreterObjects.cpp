@@ -30,13 +30,6 @@ void DestroyUnregistered(CObjectBase* object)
         delete object;
 }
 
-// Destroys a declaration's object that was never registered (none: nothing).
-void DeleteNeverAdded(CObjectBase* object)
-{
-    if (object && !object->IsAdded() && !object->IsRemoved())
-        delete object;
-}
-
 // Declarations nested deeper than this (within all running executions) stop the execution like
 // an overflow; compiled script nests them only as deep as its text does.
 constexpr std::size_t kMaxOpenDeclarations = 1024;
@@ -229,7 +222,8 @@ void ObjectUnderConstruction::End()
     // Only a damaged file ends a declaration before adding its object: the object goes with it.
     CObjectBase* unregistered = open->unregistered;
     CloseInnermost();
-    DeleteNeverAdded(unregistered);
+    if (unregistered)
+        DestroyUnregistered(unregistered);
 }
 
 CObjectBase* ObjectUnderConstruction::Current() const
@@ -253,6 +247,7 @@ void ObjectUnderConstruction::AbandonOpen()
     {
         CObjectBase* unregistered = gOpenDeclarations.back().unregistered;
         CloseInnermost();
-        DeleteNeverAdded(unregistered);
+        if (unregistered)
+            DestroyUnregistered(unregistered);
     }
 }
