@@ -42,13 +42,13 @@ function(zev_bench name source)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
 
-# zev_fuzz(<name> <source> LIBS <target>... [SEEDS <folder>...])
+# zev_fuzz(<name> <source> LIBS <target>... [SEEDS <folder>...] [DICT <file>])
 # With clang the target is a libFuzzer program, and its test fuzzes for ZEV_FUZZ_SECONDS from the
 # seeds in fuzz/corpus/<name>/ and in the SEEDS folders (new inputs go to the build tree, never
-# into the seeds). With g++ it links a small driver, and its test runs every seed once under the
-# sanitizers.
+# into the seeds), with the tokens of the DICT file when one is given. With g++ it links a small
+# driver, and its test runs every seed once under the sanitizers.
 function(zev_fuzz name source)
-  cmake_parse_arguments(ARG "" "" "LIBS;SEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DICT" "LIBS;SEEDS" ${ARGN})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
@@ -61,8 +61,12 @@ function(zev_fuzz name source)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set(work ${CMAKE_BINARY_DIR}/fuzz-work/${name})
     file(MAKE_DIRECTORY ${work})
+    set(dictionary)
+    if(ARG_DICT)
+      set(dictionary -dict=${ARG_DICT})
+    endif()
     add_test(NAME fuzz_run_${name}
-      COMMAND ${name} -max_total_time=${ZEV_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 ${work} ${corpus})
+      COMMAND ${name} -max_total_time=${ZEV_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 ${dictionary} ${work} ${corpus})
   else()
     target_link_libraries(${name} PRIVATE zev_fuzz_driver)
     add_test(NAME fuzz_corpus_${name} COMMAND ${name} ${corpus})
