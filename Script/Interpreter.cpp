@@ -1621,6 +1621,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         }
         ZEV_RELOAD();
         SetRunning(this);
+        // The call may have deleted the selected object. Compiled script selects an object right
+        // before its field is used, never across a call; a damaged file could, and then finds none.
+        currentObject = nullptr;
         if (kind == CallMethod)
             gEvalState.m_thisObject = nullptr;
         // Taken before anything else can run script.

@@ -22,6 +22,7 @@
 #include "Script/Console.h"
 #include "Script/Interpreter.h"
 #include "Script/ObjectRegistry.h"
+#include "Script/RootSets.h"
 #include "TempDir.h"
 
 namespace
@@ -276,6 +277,27 @@ TEST_F(CodeBlockTest, declarationsWithAnInstructionLeftOutStayContained)
         EXPECT_EQ(std::string(Con::getVariable("$count")), "1") << left;
         EXPECT_EQ(LookupObject("Held"), nullptr) << left;
     }
+}
+
+TEST_F(CodeBlockTest, aCallBetweenSelectingAnObjectAndItsFieldForgetsTheObject)
+{
+    // Only a damaged file calls between SelectObject and a field store: the call deletes the
+    // object, and the store must not reach it.
+    CreateRootSets();
+    Con::evaluate("new CScriptObject(Doomed);");
+    ASSERT_NE(LookupObject("Doomed"), nullptr) << Joined();
+    Compiler::CompiledScript compiled;
+    compiled.code = {Op::PushIdentifier, 0,  Op::SelectObject, Op::PushArgumentFrame, Op::PushIdentifier, 0,
+                     Op::PushArgument,   Op::Call, 0, 0, CallMethod, Op::SelectField, 0, Op::StoreFieldString,
+                     Op::Return};
+    compiled.codeSize = static_cast<RHXu32>(compiled.code.size());
+    compiled.globalStrings = {'D', 'o', 'o', 'm', 'e', 'd', 0, 'd', 'e', 'l', 'e', 't', 'e', 0, 'f', 0};
+    compiled.fixups = {{nullptr, 0, {1, 5}}, {nullptr, 7, {8}}, {nullptr, 14, {12}}};
+    CCodeBlock* block = Read(Write(compiled), "stale.spt");
+    ASSERT_NE(block, nullptr) << Joined();
+    Run(block);
+    EXPECT_EQ(LookupObject("Doomed"), nullptr);
+    DeleteRootSets();
 }
 
 TEST_F(CodeBlockTest, functionLinesGiveGapsAndRuns)
