@@ -732,8 +732,10 @@ bool CCodeBlock::Read(const char* fileName, CStream& stream)
             slots[position] = SlotNone;
         }
     }
+    // An identifier word the records did not name must be 0 (none, where none may stand): any
+    // other value would be taken for the address of a name.
     for (RHXu32 i = 0; i < codeSize; ++i)
-        if (slots[i] == SlotIdentifier)
+        if (slots[i] == SlotIdentifier || (slots[i] == SlotOptionalIdentifier && m_code[i] != 0))
             return refuse("missing identifier");
     m_codeSize = codeSize;
     m_lineBreakCount = lineBreaks;
