@@ -100,7 +100,7 @@ void CStringTable::Destroy()
 const char* CStringTable::Find(const char* text, RHXu32 length, RHXu32 hash, bool caseSensitive) const
 {
     for (const Entry* e = m_buckets[hash % m_bucketCount]; e; e = e->next)
-        if (e->hash == hash && SameText(e->text, text, length, caseSensitive))
+        if (e->hash == hash && e->length == length && SameText(e->text, text, length, caseSensitive))
             return e->text;
     return nullptr;
 }
@@ -114,6 +114,7 @@ const char* CStringTable::Store(const char* text, RHXu32 length, RHXu32 hash)
     entry->text = copy;
     entry->next = nullptr;
     entry->hash = hash;
+    entry->length = length;
     // Appended at the end of the chain, so a case-blind search finds the first variant stored.
     Entry** link = &m_buckets[hash % m_bucketCount];
     while (*link)

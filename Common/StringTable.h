@@ -48,6 +48,9 @@ class CStringTable
         const char* text;
         Entry* next;
         RHXu32 hash; // the text's full hash: most chain neighbours are told apart without comparing
+        // The text's length: the hash takes in only a text's last 32 characters in full, so long
+        // texts that end alike share it, and their lengths tell most of them apart.
+        RHXu32 length;
     };
     const char* Find(const char* text, RHXu32 length, RHXu32 hash, bool caseSensitive) const;
     const char* Store(const char* text, RHXu32 length, RHXu32 hash);

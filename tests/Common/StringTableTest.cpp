@@ -23,6 +23,27 @@ TEST(CStringTable, theFormStoredFirstIsReturnedByEveryCaseBlindLookup)
     EXPECT_EQ(table.Lookup("foo", true), exact);
 }
 
+TEST(CStringTable, longTextsThatEndAlikeShareAHashAndStayApart)
+{
+    // The hash takes in only the last 32 characters in full: these texts share it.
+    CStringTable table;
+    std::vector<std::string> texts;
+    for (int length = 40; length < 60; ++length)
+        texts.push_back(std::string(static_cast<std::size_t>(length), 'x'));
+    EXPECT_EQ(StringTableHash(texts.front().c_str()), StringTableHash(texts.back().c_str()));
+    std::vector<const char*> stored;
+    for (const std::string& text : texts)
+        stored.push_back(table.Intern(text.c_str()));
+    EXPECT_EQ(table.EntryCount(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        EXPECT_EQ(stored[i], texts[i]);
+        std::string upper(texts[i].size(), 'X');
+        EXPECT_EQ(table.Intern(upper.c_str()), stored[i]);
+    }
+    EXPECT_EQ(table.EntryCount(), texts.size());
+}
+
 TEST(CStringTable, growsTo115BucketsAtThe59thTextAndKeepsFindingEveryText)
 {
     CStringTable table;
