@@ -50,6 +50,25 @@ void BM_StringTableInternHit(benchmark::State& state)
 }
 BENCHMARK(BM_StringTableInternHit)->Arg(100)->Arg(5000);
 
+// Long names that end alike (array elements keyed by long texts of different lengths): the hash
+// takes in only the last 32 characters in full, so they all share one chain.
+void BM_StringTableInternHitEndingAlike(benchmark::State& state)
+{
+    CStringTable table;
+    std::vector<std::string> names;
+    for (int i = 0; i < state.range(0); ++i)
+        names.push_back(std::string(static_cast<std::size_t>(1000 + i), 'k') + "]");
+    for (const auto& n : names)
+        table.Intern(n.c_str());
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(table.Intern(names[i].c_str()));
+        i = (i + 1) % names.size();
+    }
+}
+BENCHMARK(BM_StringTableInternHitEndingAlike)->Arg(100)->Arg(1000);
+
 void BM_UnorderedMapInternHit(benchmark::State& state)
 {
     FoldMap map;
