@@ -999,14 +999,20 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             std::copy_n(kCombinedLabels, Op::kCombinedEnd - Op::kFirstCombined, kLabels + Op::kFirstCombined);
         }
 #ifdef ZEV_INSTRUCTION_BUDGET
-// Fuzzing builds: every instruction spends one of the budget, and once it is spent each one stops
-// the execution as an overflow does, so that generated scripts that never end do end.
+// Fuzzing builds: every instruction spends one of the budget, and one more for each 128
+// characters of the current text (instructions that copy, join, compare or intern a text take
+// time in its length); once it is spent each instruction stops the execution as an overflow
+// does, so that generated scripts that never end do end, and soon.
 #define ZEV_DISPATCH(word)                                                                                             \
     do                                                                                                                 \
     {                                                                                                                  \
-        if (gInstructionBudget == 0)                                                                                   \
+        const RHXu64 cost = 1 + (gStringStack.Length() >> 7);                                                         \
+        if (gInstructionBudget < cost)                                                                                 \
+        {                                                                                                              \
+            gInstructionBudget = 0;                                                                                    \
             ZEV_SAVE(), Interpreter::Overflow("instruction budget");                                                   \
-        --gInstructionBudget;                                                                                          \
+        }                                                                                                              \
+        gInstructionBudget -= cost;                                                                                    \
         goto* kLabels[(word) & (kDispatchSize - 1)];                                                                   \
     } while (0)
 #else

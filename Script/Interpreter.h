@@ -172,9 +172,10 @@ struct DebuggerHooks
 };
 void SetDebuggerHooks(const DebuggerHooks& hooks);
 #ifdef ZEV_INSTRUCTION_BUDGET
-// Only in the interpreter compiled for fuzzing: once count more instructions have run, executions
-// stop as on an overflow (an error with file and line, every running execution unwound), and any
-// later one stops at its first instruction, until the budget is set again.
+// Only in the interpreter compiled for fuzzing: once count more instructions have run (each
+// instruction counting one more for every 128 characters of the current text), executions stop as
+// on an overflow (an error with file and line, every running execution unwound), and any later one
+// stops at its first instruction, until the budget is set again.
 void SetInstructionBudget(RHXu64 count);
 #endif
 // The latest trace line ("Entering ns::fn(args)" / "Leaving ns::fn - return text"), built while the

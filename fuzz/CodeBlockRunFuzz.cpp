@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a compiled script file and runs the unit when the reader accepts it, as
-// exec runs a compiled file: whatever passes the reader's checks must run without harm (see
-// ScriptEngineFuzz.h).
+// exec runs a compiled file: whatever passes the reader's checks must run without harm, with and
+// without breakpoints (chosen by the input's size; see ScriptEngineFuzz.h).
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScriptEngineFuzz::Start();
     auto* block = new CCodeBlock;
     if (block->Read("fuzz.cmp", stream))
-        block->Exec(0, "fuzz.cmp", nullptr, 0, nullptr, false, true);
+        ScriptEngineFuzz::Run(block, ScriptEngineFuzz::BreaksFor(size));
     else
         delete block;
     ScriptEngineFuzz::Stop();

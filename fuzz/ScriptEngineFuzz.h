@@ -5,9 +5,12 @@
 // nothing, since an input can name any of them (directly, or through call, eval and methods).
 #pragma once
 
+#include <cstddef>
+
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
 #include "Platform/ResourceManager.h"
+#include "Script/CodeBlock.h"
 #include "Script/Console.h"
 #include "Script/ConsoleTypes.h"
 #include "Script/Interpreter.h"
@@ -52,6 +55,54 @@ inline void Start()
         CNamespace::FindOrCreate(disabled[0] ? gStringTable->Intern(disabled[0]) : nullptr, nullptr)
             ->DefineCallback(gStringTable->Intern(disabled[1]), Nothing, "", 0, 0);
     Interpreter::SetInstructionBudget(kInstructionBudget);
+}
+
+// How a unit runs: plainly, or with a breakpoint on every line of its functions and a debugger
+// hook that, at each stop, does nothing, takes every breakpoint away (the code words are given
+// back in mid-run), or evaluates script of its own and sets the breakpoints again.
+enum class Breaks
+{
+    None,
+    Passive,
+    ClearAtFirst,
+    EvaluateAndReset,
+};
+inline Breaks BreaksFor(std::size_t size)
+{
+    return static_cast<Breaks>(size % 4);
+}
+
+namespace Detail
+{
+inline Breaks gBreaks = Breaks::None;
+inline bool gInBreak = false;
+inline void OnBreakpoint(CCodeBlock* block, RHXu32)
+{
+    if (gInBreak)
+        return;
+    gInBreak = true;
+    if (gBreaks == Breaks::ClearAtFirst)
+        block->ClearAllBreakpoints();
+    else if (gBreaks == Breaks::EvaluateAndReset)
+    {
+        Con::evaluate("$fuzzBreaks = $fuzzBreaks + 1;");
+        block->SetAllBreakpoints();
+    }
+    gInBreak = false;
+}
+} // namespace Detail
+
+// Runs a unit's top-level code (which defines its functions) as breaks says.
+inline void Run(CCodeBlock* block, Breaks breaks)
+{
+    Detail::gBreaks = breaks;
+    if (breaks != Breaks::None)
+    {
+        block->SetAllBreakpoints();
+        Interpreter::SetDebuggerHooks({Detail::OnBreakpoint, nullptr});
+    }
+    block->Exec(0, block->Name(), nullptr, 0, nullptr, false, true);
+    Interpreter::SetDebuggerHooks({nullptr, nullptr});
 }
 
 // Drops what a stopped run left on the stacks, and stops the engine.
