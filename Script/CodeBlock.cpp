@@ -637,6 +637,14 @@ bool CCodeBlock::Compile(const char* outputPath, const char* sourceName, const c
     Compiler::CompiledScript compiled;
     if (!Compiler::CompileText(sourceName, text, Compiler::IdentifierForm::File, compiled))
         return false;
+    // A file's code always ends with the final Return, even when the text has no statement (the
+    // compiler then leaves the result empty): a unit without it would be refused as damaged.
+    if (compiled.codeSize == 0)
+    {
+        compiled.code = {Op::Return};
+        compiled.codeSize = 1;
+        compiled.lineBreakCount = 0;
+    }
     if (!gResourceManager)
         return false;
     CFileStream stream;

@@ -524,6 +524,24 @@ TEST_F(CompileToFileTest, writesTheCompiledFile)
     EXPECT_EQ(FileBytes("Client/add.cmp"), AddFunctionFile());
 }
 
+TEST_F(CompileToFileTest, aTextWithoutStatementsWritesAUnitOfOneReturn)
+{
+    ASSERT_TRUE(CCodeBlock::Compile("Client/empty.cmp", "Client/empty.spt", "// nothing but a comment\n"));
+    Bytes expected;
+    U32(expected, 33);
+    for (int i = 0; i < 4; ++i)
+        U32(expected, 0); // the four tables
+    U32(expected, 1);
+    U32(expected, 0);
+    expected.push_back(Op::Return);
+    U32(expected, 0); // no identifiers
+    const Bytes file = FileBytes("Client/empty.cmp");
+    EXPECT_EQ(file, expected);
+    CCodeBlock* block = Read(file, "Client/empty.spt");
+    ASSERT_NE(block, nullptr) << Joined();
+    EXPECT_EQ(Run(block), "");
+}
+
 TEST_F(CompileToFileTest, aSyntaxErrorWritesNothing)
 {
     EXPECT_FALSE(CCodeBlock::Compile("Client/bad.cmp", "Client/bad.spt", "$a = ;"));
