@@ -722,7 +722,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     const bool calledFromScript = handover != nullptr;
     const bool numberWanted = calledFromScript && handover->numberWanted;
     if (gAborting)
+    {
+        // Nothing runs while the executions unwind; a unit that nothing else holds (text just
+        // compiled to be run) goes as it would after running.
+        AddRef();
+        Release();
         return "";
+    }
     const bool functionCall = argv != nullptr;
     RHXu32 parameters = 0;
     if (calledFromScript)

@@ -261,6 +261,27 @@ TEST_F(InterpreterTest, aNativeCallbackEvaluatingTextKeepsItsArguments)
     EXPECT_EQ(Var("$inner"), "a much longer text than the argumentmore");
 }
 
+// While an overflow unwinds the executions, text a native evaluates runs nothing, and its unit is
+// not left behind (the sanitizer build sees a leak otherwise).
+TEST_F(InterpreterTest, textEvaluatedWhileAnOverflowUnwindsRunsNothing)
+{
+    Eval("function sink(%n) {\n return sink(%n + 1);\n}");
+    Con::addStringFunction(
+        "twice",
+        [](CObjectBase*, RHXi32, const char**) -> const char*
+        {
+            Con::evaluate("sink(0);");
+            Con::evaluate("$afterOverflow = 1;");
+            return "";
+        },
+        "twice()", 1, 1);
+    ClearMessages();
+    Eval("twice();");
+    EXPECT_NE(Joined().find("overflow"), std::string::npos) << Joined();
+    EXPECT_EQ(Var("$afterOverflow"), "");
+    ClearMessages();
+}
+
 TEST_F(InterpreterTest, packagesAndParentCallsReachTheOverriddenFunction)
 {
     Eval("function Base::hello(%x) { return \"base\" @ %x; }"
