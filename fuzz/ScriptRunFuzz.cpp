@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (Compiler::CompileText(nullptr, text.c_str(), Compiler::IdentifierForm::InMemory, compiled))
             Con::evaluate(text.c_str(), false, "fuzz.spt");
     }
-    else if (Compiler::CompileText("fuzz.spt", text.c_str(), Compiler::IdentifierForm::File, compiled))
+    // A text without statements has nothing to run (as Con::evaluate, which runs nothing for it).
+    else if (Compiler::CompileText("fuzz.spt", text.c_str(), Compiler::IdentifierForm::File, compiled) &&
+             compiled.codeSize > 0)
     {
         // What the compiler writes, the reader must take back.
         std::vector<std::uint8_t> file(1u << 20);
