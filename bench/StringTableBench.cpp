@@ -35,10 +35,10 @@ struct FoldEqual
 };
 using FoldMap = std::unordered_map<std::string, const char*, FoldHash, FoldEqual>;
 
-void BM_StringTableInternHit(benchmark::State& state)
+// Interns the names, then times interning them again in turn: every lookup is a hit.
+void InternHits(benchmark::State& state, const std::vector<std::string>& names)
 {
     CStringTable table;
-    const auto names = MakeNames(static_cast<int>(state.range(0)), "Gui");
     for (const auto& n : names)
         table.Intern(n.c_str());
     std::size_t i = 0;
@@ -48,24 +48,21 @@ void BM_StringTableInternHit(benchmark::State& state)
         i = (i + 1) % names.size();
     }
 }
+
+void BM_StringTableInternHit(benchmark::State& state)
+{
+    InternHits(state, MakeNames(static_cast<int>(state.range(0)), "Gui"));
+}
 BENCHMARK(BM_StringTableInternHit)->Arg(100)->Arg(5000);
 
 // Long names that end alike (array elements keyed by long texts of different lengths): the hash
 // takes in only the last 32 characters in full, so they all share one chain.
 void BM_StringTableInternHitEndingAlike(benchmark::State& state)
 {
-    CStringTable table;
     std::vector<std::string> names;
     for (int i = 0; i < state.range(0); ++i)
         names.push_back(std::string(static_cast<std::size_t>(1000 + i), 'k') + "]");
-    for (const auto& n : names)
-        table.Intern(n.c_str());
-    std::size_t i = 0;
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(table.Intern(names[i].c_str()));
-        i = (i + 1) % names.size();
-    }
+    InternHits(state, names);
 }
 BENCHMARK(BM_StringTableInternHitEndingAlike)->Arg(100)->Arg(1000);
 
