@@ -712,8 +712,11 @@ bool CCodeBlock::Read(const char* fileName, CStream& stream)
     for (RHXu32 i = 0; i < lineBreaks; ++i)
     {
         const CodeWord position = m_code[codeSize + 2 * i + 1];
-        // A breakpoint is written over the word at the position: it must be an instruction.
-        if (position >= codeSize || slots[position] != SlotInstruction)
+        // A breakpoint is written over the word at the position: it must be an instruction. The
+        // positions rise, as statements follow each other: a stopped instruction finds its saved
+        // code by searching them.
+        if (position >= codeSize || slots[position] != SlotInstruction ||
+            (i > 0 && position <= m_code[codeSize + 2 * i - 1]))
             return refuse("line-break position");
     }
     RHXu32 identifiers = 0;

@@ -237,6 +237,23 @@ TEST_F(CodeBlockTest, jumpsAndStringOffsetsOfTheCodeAreChecked)
     EXPECT_EQ(Read(bad, "bad.spt"), nullptr);
 }
 
+TEST_F(CodeBlockTest, lineBreakPositionsMustRise)
+{
+    // A breakpoint finds the code it holds the place of by searching the positions in order.
+    Compiler::CompiledScript compiled;
+    ASSERT_TRUE(Compiler::CompileText("t.spt", "function f()\n{\n$a = 1;\n$b = 2;\n}", Compiler::IdentifierForm::File,
+                                      compiled));
+    ASSERT_EQ(compiled.lineBreakCount, 2u);
+    CCodeBlock* block = Read(Write(compiled), "rising.spt");
+    ASSERT_NE(block, nullptr) << Joined();
+    block->Release();
+    CodeWord* pairs = compiled.code.data() + compiled.codeSize;
+    std::swap(pairs[1], pairs[3]);
+    EXPECT_EQ(Read(Write(compiled), "falling.spt"), nullptr);
+    pairs[1] = pairs[3];
+    EXPECT_EQ(Read(Write(compiled), "twice.spt"), nullptr);
+}
+
 TEST_F(CodeBlockTest, aReturnCodeAsTheLastOperandIsNoEnd)
 {
     // Run, the code would go on past its end after pushing 13.
