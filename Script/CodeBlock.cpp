@@ -439,6 +439,19 @@ void CCodeBlock::GetFunctionArgs(char* destination, RHXu32 size, RHXu32 position
     }
 }
 
+// Writes the breakpoint over the instruction of pair i, saving the instruction as it is now: the
+// interpreter rewrites some in place when they first run (a call it has resolved, a tagged string
+// it has tagged), and taking the breakpoint away gives back the rewritten one.
+void CCodeBlock::SetPairBreakpoint(RHXu32 i)
+{
+    CodeWord* pairs = LineBreakPairs();
+    CodeWord& word = m_code[pairs[2 * i + 1]];
+    if (word == Op::Breakpoint)
+        return;
+    pairs[2 * i] = (pairs[2 * i] & ~CodeWord{0xFF}) | (word & 0xFF);
+    word = Op::Breakpoint;
+}
+
 void CCodeBlock::SetBreakpoint(RHXu32 line)
 {
     if (!m_breaksBuilt)
@@ -447,7 +460,7 @@ void CCodeBlock::SetBreakpoint(RHXu32 line)
     for (RHXu32 i = 0; i < m_lineBreakCount; ++i)
         if ((pairs[2 * i] >> 8) == line)
         {
-            m_code[pairs[2 * i + 1]] = Op::Breakpoint;
+            SetPairBreakpoint(i);
             return;
         }
 }
@@ -469,9 +482,8 @@ void CCodeBlock::SetAllBreakpoints()
 {
     if (!m_breaksBuilt)
         return;
-    CodeWord* pairs = LineBreakPairs();
     for (RHXu32 i = 0; i < m_lineBreakCount; ++i)
-        m_code[pairs[2 * i + 1]] = Op::Breakpoint;
+        SetPairBreakpoint(i);
 }
 
 void CCodeBlock::ClearAllBreakpoints()

@@ -138,6 +138,7 @@ class CCodeBlock
                      bool noCalls, bool setFrame, const CallHandover* handover);
 
     void BuildBreakList();
+    void SetPairBreakpoint(RHXu32 pair);
     // Numbers the local variable names (see LocalSlot); the code must be well formed and hold
     // no breakpoints yet.
     void BuildLocalSlots();

@@ -237,6 +237,32 @@ TEST_F(CodeBlockTest, jumpsAndStringOffsetsOfTheCodeAreChecked)
     EXPECT_EQ(Read(bad, "bad.spt"), nullptr);
 }
 
+TEST_F(CodeBlockTest, aBreakpointTakenAwayGivesBackTheInstructionAsItWasWhenSet)
+{
+    // The function's line is moved onto its call, which the first call resolves in place. A
+    // breakpoint set there afterwards and taken away again must give back the resolved call, not
+    // the unresolved one, whose operand now holds the entry instead of a namespace name.
+    Con::evaluate("function g() { $calls = $calls + 1; }");
+    Compiler::CompiledScript compiled;
+    ASSERT_TRUE(Compiler::CompileText("t.spt", "function f()\n{\ng();\n}", Compiler::IdentifierForm::File, compiled));
+    ASSERT_EQ(compiled.lineBreakCount, 1u);
+    RHXu32 resolve = 0;
+    while (resolve < compiled.codeSize && compiled.code[resolve] != Op::CallResolve)
+        resolve += Op::Length(compiled.code.data(), resolve);
+    ASSERT_LT(resolve, compiled.codeSize);
+    compiled.code[compiled.codeSize + 1] = resolve;
+    CCodeBlock* block = Read(Write(compiled), "resolved.spt");
+    ASSERT_NE(block, nullptr) << Joined();
+    Run(block);
+    Con::setVariable("$calls", "0");
+    Con::evaluate("f();");
+    block->SetAllBreakpoints();
+    block->ClearAllBreakpoints();
+    Con::evaluate("f();");
+    EXPECT_EQ(std::string(Con::getVariable("$calls")), "2");
+    EXPECT_EQ(Joined(), "");
+}
+
 TEST_F(CodeBlockTest, lineBreakPositionsMustRise)
 {
     // A breakpoint finds the code it holds the place of by searching the positions in order.
