@@ -1089,6 +1089,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_SPILL();
         const bool added = construction.Add(placeAtRoot, GetFileLine(ZEV_HERE() - 2), enclosing);
         ZEV_RELOAD();
+        // A failed declaration destroys its object, which SelectNewObject may have selected. The
+        // field assignments of compiled script come before AddObject and select the object again.
+        currentObject = nullptr;
         if (!added)
         {
             if (construction.failure)
@@ -1103,6 +1106,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     }
     L_EndObject:
         construction.End();
+        currentObject = nullptr; // as after AddObject: End may destroy the object
         if (*pc++ == 0)
             ZEV_POP_INT();
         ZEV_NEXT();

@@ -344,6 +344,25 @@ TEST_F(CodeBlockTest, aCallBetweenSelectingAnObjectAndItsFieldForgetsTheObject)
     DeleteRootSets();
 }
 
+TEST_F(CodeBlockTest, anObjectDestroyedWithItsDeclarationIsNoLongerSelected)
+{
+    // Only a damaged file selects a declaration's object, ends the declaration without adding the
+    // object (which destroys it) and then stores a field: the store must not reach it (the
+    // sanitizer build sees the freed object otherwise).
+    Compiler::CompiledScript compiled;
+    compiled.code = {Op::PushArgumentFrame, Op::PushIdentifier, 0, Op::PushArgument, Op::PushIdentifier, 0,
+                     Op::PushArgument,      Op::CreateObject,   0, 0,               17,                   Op::SelectNewObject,
+                     Op::EndObject,         1,                  Op::SelectField,    0, Op::StoreFieldString, Op::Return};
+    compiled.codeSize = static_cast<RHXu32>(compiled.code.size());
+    const std::string strings("CScriptObject\0Lost\0f\0", 21);
+    compiled.globalStrings.assign(strings.begin(), strings.end());
+    compiled.fixups = {{nullptr, 0, {2}}, {nullptr, 14, {5}}, {nullptr, 19, {15}}};
+    CCodeBlock* block = Read(Write(compiled), "ended.spt");
+    ASSERT_NE(block, nullptr) << Joined();
+    Run(block);
+    EXPECT_EQ(LookupObject("Lost"), nullptr);
+}
+
 TEST_F(CodeBlockTest, functionLinesGiveGapsAndRuns)
 {
     // Statements on lines 10, 11, 12, 20 and 21 of one function.
