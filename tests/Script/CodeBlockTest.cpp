@@ -68,6 +68,15 @@ Bytes Write(const Compiler::CompiledScript& compiled)
     return buffer;
 }
 
+// The position of the first instruction with the code, or the code size when there is none.
+RHXu32 FirstInstruction(const Compiler::CompiledScript& compiled, CodeWord code)
+{
+    RHXu32 at = 0;
+    while (at < compiled.codeSize && compiled.code[at] != code)
+        at += Op::Length(compiled.code.data(), at);
+    return at;
+}
+
 Bytes CompileToFile(const char* text)
 {
     Compiler::CompiledScript compiled;
@@ -246,9 +255,7 @@ TEST_F(CodeBlockTest, aBreakpointTakenAwayGivesBackTheInstructionAsItWasWhenSet)
     Compiler::CompiledScript compiled;
     ASSERT_TRUE(Compiler::CompileText("t.spt", "function f()\n{\ng();\n}", Compiler::IdentifierForm::File, compiled));
     ASSERT_EQ(compiled.lineBreakCount, 1u);
-    RHXu32 resolve = 0;
-    while (resolve < compiled.codeSize && compiled.code[resolve] != Op::CallResolve)
-        resolve += Op::Length(compiled.code.data(), resolve);
+    const RHXu32 resolve = FirstInstruction(compiled, Op::CallResolve);
     ASSERT_LT(resolve, compiled.codeSize);
     compiled.code[compiled.codeSize + 1] = resolve;
     CCodeBlock* block = Read(Write(compiled), "resolved.spt");
@@ -305,9 +312,7 @@ TEST_F(CodeBlockTest, declarationsWithAnInstructionLeftOutStayContained)
         Compiler::CompiledScript compiled;
         ASSERT_TRUE(Compiler::CompileText("t.spt", "function f() { new CScriptObject(Held); } $count = $count + 1;",
                                           Compiler::IdentifierForm::File, compiled));
-        RHXu32 at = 0;
-        while (at < compiled.codeSize && compiled.code[at] != left)
-            at += Op::Length(compiled.code.data(), at);
+        const RHXu32 at = FirstInstruction(compiled, left);
         ASSERT_LT(at, compiled.codeSize);
         const RHXu32 length = Op::Length(compiled.code.data(), at);
         std::fill_n(compiled.code.begin() + at, length, CodeWord{2});
