@@ -1979,7 +1979,14 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                                                 remembered ? gStringTable->Serial() : 0});
             }
             if (remembered)
-                gStringStack.SetText(entry->m_stringValue, entry->m_objectTextLength);
+            {
+                // An object's name or id is short, in a buffer of the usual size.
+                if (entry->m_objectTextLength < ScriptStringStack::kShortCopy &&
+                    entry->m_bufferSize >= ScriptStringStack::kShortCopy)
+                    gStringStack.SetShortText(entry->m_stringValue, entry->m_objectTextLength);
+                else
+                    gStringStack.SetText(entry->m_stringValue, entry->m_objectTextLength);
+            }
             else
                 gStringStack.SetText(entry ? entry->AsText() : "");
             gStringStack.AdvanceTerminate();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "Common/StringUtil.h"
 #include "Common/Types.h"
@@ -43,6 +44,10 @@ class ScriptStringStack
     // execution (see Interpreter::Overflow).
     void SetText(const char* text);
     void SetText(const char* text, RHXu32 length);
+    // SetText of a text shorter than kShortCopy characters whose first kShortCopy bytes can be
+    // read (it lies in a buffer at least that large): copied with one fixed-size move.
+    static constexpr RHXu32 kShortCopy = 16;
+    void SetShortText(const char* text, RHXu32 length);
     void SetInt(RHXi32 value);
     void SetFloat(RHXf64 value);
     void Advance();
@@ -194,6 +199,14 @@ inline void ScriptStringStack::Ensure(RHXu64 end)
 {
     if (end > kBufferSize)
         Interpreter::Overflow("string stack");
+}
+
+inline void ScriptStringStack::SetShortText(const char* text, RHXu32 length)
+{
+    Ensure(static_cast<RHXu64>(m_start) + kShortCopy + 2);
+    std::memcpy(m_buffer + m_start, text, kShortCopy);
+    m_buffer[m_start + length] = 0;
+    m_length = length;
 }
 
 inline void ScriptStringStack::AdvanceTerminate()
