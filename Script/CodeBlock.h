@@ -18,7 +18,6 @@ struct CompiledScript;
 // The version word at the head of every compiled script file.
 constexpr RHXu32 kCompiledFileVersion = 33;
 
-struct CallHandover;
 class CCodeBlock
 {
   public:
@@ -132,11 +131,6 @@ class CCodeBlock
     RHXu32 TopLevelSlotCount() const { return m_topLevelSlots; }
 
   private:
-    // Exec of a function called by a call instruction, with what the call hands it (see the
-    // interpreter).
-    const char* Exec(RHXu32 position, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
-                     bool noCalls, bool setFrame, const CallHandover* handover);
-
     void BuildBreakList();
     void SetPairBreakpoint(RHXu32 pair);
     // Numbers the local variable names (see LocalSlot); the code must be well formed and hold

@@ -27,23 +27,7 @@
 
 ScriptStringStack gStringStack;
 
-// What a call instruction hands the script function it runs. An execution called so unwinds
-// through its caller, whose own unwinding restores the stacks and frames to an earlier state, so
-// it need not record the state at its entry; its position is that of a declared function, which
-// the compiler or the reader's check has vouched for.
-struct CallHandover
-{
-    // The caller's next instruction reads the result as a number or stores it into a local: a
-    // return of a whole number (IsShortWholeNumber) may give the number instead of its text
-    // (gNumberReturned).
-    bool numberWanted;
-    // The arguments left as numbers (see ScriptStringStack::TakeCallArguments).
-    RHXu32 numbered;
-    const RHXf64* numbers;
-    // The length of the first argument's text when the call knows it (a method's object), else
-    // kUnknownLength.
-    RHXu32 firstLength;
-};
+// The length of a first argument whose text length the call does not know (see BindParameters).
 constexpr RHXu32 kUnknownLength = ~0u;
 
 namespace
@@ -635,6 +619,81 @@ const CConsoleFunctionDecl gNextTokenDecl(nullptr, "nextToken", NextToken, "next
 
 namespace
 {
+// The registers of a function (or the top-level code) that runs: its unit and code, where it
+// stopped, its tables, and its local variable slots. An execution keeps its own on the machine
+// stack; a script function that a call instruction runs within the calling execution (instead of
+// a nested Exec) gets the next one of gInlineFrames, and the caller's stay as they were until it
+// returns. Each of those counts as a nested execution (the recursion limit, the declarations it
+// opens), so there are never more than kMaxExecDepth of them.
+struct ExecFrame
+{
+    CCodeBlock* block;
+    CodeWord* code;
+    // Where the function goes on after a script function it called returns.
+    CodeWord* pc;
+    // Where an overflow stops it (see ZEV_SAVE).
+    CodeWord* failedPc;
+    const char* strings;
+    const RHXf64* floats;
+    // See ZEV_SLOT_AT.
+    std::uintptr_t slotBase;
+    ExecFrame* caller;
+    const char* functionName;
+    CNamespace* ns;
+    RHXu32 position;
+    // The caller's declaration failure position, while this function runs.
+    RHXu32 callerFailure;
+    // The caller's next instruction reads the result as a number or stores it into a local: a
+    // return of a whole number (IsShortWholeNumber) may give the number instead of its text
+    // (gNumberReturned). Never for an execution that native code runs.
+    bool numberWanted;
+    bool functionCall;
+    // Called as a method: its object stops being the call's when it returns.
+    bool method;
+    // The entries of the local variables selected so far, by slot (see CCodeBlock::LocalSlot).
+    // They stay valid for the whole call: a frame's entries leave it only when it ends.
+    CVariableEntry* slots[CCodeBlock::kMaxLocalSlots + 1];
+};
+ExecFrame gInlineFrames[Interpreter::kMaxExecDepth + 1];
+RHXu32 gInlineDepth = 0;
+
+// Enters the frame of the function whose name word is at position in block's code, with its
+// parameters parameter names, and binds the call's arguments (see BindParameters): slots holds
+// the parameters' entries and every other slot of the function is empty.
+inline void EnterFunction(CCodeBlock* block, const CodeWord* code, const RHXu8* slotOf, RHXu32 position,
+                          RHXu32 parameters, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
+                          RHXu32 numbered, const RHXf64* numbers, RHXu32 firstLength, CVariableEntry** slots)
+{
+    const RHXu32 supplied = argc > 1 ? static_cast<RHXu32>(argc - 1) : 0;
+    const RHXu32 used = supplied < parameters ? supplied : parameters;
+    CVariableDictionary* frame = gEvalState.EnterFunctionFrame(functionName, ns, block, position);
+    if (Con::getTraceFlag())
+    {
+        if (numbered)
+            ScriptStringStack::WriteNumberArguments(argv, numbered, numbers);
+        numbered = 0;
+        // The trace line's consumers may run script: nothing of an earlier call may be seen.
+        if (frame->EntryCount())
+            frame->SpareEntries();
+        TraceEntering(ns, functionName, used, argv);
+    }
+    std::fill_n(slots, block->FunctionSlotCount(position) + 1, nullptr);
+    if (used || frame->EntryCount())
+        BindParameters(frame, code + position + 6, slotOf + position + 6, used, argv + 1, numbered,
+                       numbered ? numbers : nullptr, firstLength, slots);
+    // Slot 0 stands for "no slot": it stays empty.
+    slots[0] = nullptr;
+}
+
+// The same for an execution that native code starts, which is not worth the room inline.
+[[gnu::noinline]] void EnterCalledFunction(CCodeBlock* block, const CodeWord* code, const RHXu8* slotOf,
+                                           RHXu32 position, RHXu32 parameters, const char* functionName, CNamespace* ns,
+                                           RHXi32 argc, const char** argv, CVariableEntry** slots)
+{
+    EnterFunction(block, code, slotOf, position, parameters, functionName, ns, argc, argv, 0, nullptr, kUnknownLength,
+                  slots);
+}
+
 // What one execution restores when it ends, normally or by unwinding.
 struct ExecScope
 {
@@ -713,14 +772,6 @@ RHXu32 CallNative(CNamespaceEntry* entry, CObjectBase* object, RHXi32 argc, cons
 const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
                              bool noCalls, bool setFrame)
 {
-    return Exec(position, functionName, ns, argc, argv, noCalls, setFrame, nullptr);
-}
-
-const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
-                             bool noCalls, bool setFrame, const CallHandover* handover)
-{
-    const bool calledFromScript = handover != nullptr;
-    const bool numberWanted = calledFromScript && handover->numberWanted;
     if (gAborting)
     {
         // Nothing runs while the executions unwind; a unit that nothing else holds (text just
@@ -731,9 +782,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     }
     const bool functionCall = argv != nullptr;
     RHXu32 parameters = 0;
-    if (calledFromScript)
-        parameters = static_cast<RHXu32>(m_code[position + 5]);
-    else if (functionCall)
+    if (functionCall)
     {
         // The position is that of a function name word: the declaration's operands and its
         // parameter names must lie within the code.
@@ -750,27 +799,37 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     if (gExecDepth == 1)
         gSpilledArguments.clear();
     gStringStack.m_functionOffset = 0;
-    ExecScope scope;
-    if (!calledFromScript)
-        scope = ExecScope{this, gStringStack.GetMark(), gIntTop, gFloatTop, gEvalState.FrameCount()};
+    ExecScope scope{this, gStringStack.GetMark(), gIntTop, gFloatTop, gEvalState.FrameCount()};
+    // The script functions this execution calls run in it (see ExecFrame) from this depth up.
+    const RHXu32 inlineBase = gInlineDepth;
 
-    CodeWord* code = m_code.data();
+    // The registers of the code that runs: this execution's own, or those of a script function
+    // it called (see ExecFrame).
+    ExecFrame own;
+    ExecFrame* fr = &own;
+    own.block = this;
+    own.code = m_code.data();
+    own.failedPc = own.code + position;
+    own.strings = nullptr;
+    own.floats = nullptr;
+    own.caller = nullptr;
+    own.functionName = functionName;
+    own.ns = ns;
+    own.position = position;
+    own.numberWanted = false;
+    own.functionCall = functionCall;
+    own.method = false;
     RHXu32 ip = position;
-    // Where an overflow stops the execution (see ZEV_SAVE).
-    CodeWord* failedPc = code + position;
-    const char* strings = nullptr;
-    const RHXf64* floats = nullptr;
+    const RHXu8* slotOf = m_localSlots.data();
+    own.slotBase =
+        reinterpret_cast<std::uintptr_t>(slotOf) - reinterpret_cast<std::uintptr_t>(own.code) / sizeof(CodeWord);
+    static_assert(alignof(CodeWord) == sizeof(CodeWord));
     // Per-execution registers of field access and object construction.
     CObjectBase* currentObject = nullptr;
     const char* currentField = nullptr;
     ObjectUnderConstruction construction;
     const char* result = "";
     bool entered = false;
-    // The entries of the local variables selected so far, by slot (see CCodeBlock::LocalSlot).
-    // They stay valid for the whole execution: a frame's entries leave it only when it ends.
-    CVariableEntry* slots[kMaxLocalSlots + 1];
-    RHXu32 slotCount = 0;
-    const RHXu8* slotOf = m_localSlots.data();
 
     try
     {
@@ -778,39 +837,17 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             Interpreter::Overflow("nested executions (recursion too deep)");
         if (functionCall)
         {
-            const RHXu32 supplied = argc > 1 ? static_cast<RHXu32>(argc - 1) : 0;
-            const RHXu32 used = supplied < parameters ? supplied : parameters;
-            CVariableDictionary* frame = gEvalState.EnterFunctionFrame(functionName, ns, this, position);
+            EnterCalledFunction(this, own.code, slotOf, position, parameters, functionName, ns, argc, argv, own.slots);
             entered = true;
-            RHXu32 numbered = calledFromScript ? handover->numbered : 0;
-            const RHXu32 firstLength = calledFromScript ? handover->firstLength : kUnknownLength;
-            if (Con::getTraceFlag())
-            {
-                if (numbered)
-                    ScriptStringStack::WriteNumberArguments(argv, numbered, handover->numbers);
-                numbered = 0;
-                // The trace line's consumers may run script: nothing of an earlier call may be seen.
-                if (frame->EntryCount())
-                    frame->SpareEntries();
-                TraceEntering(ns, functionName, used, argv);
-            }
-            slotCount = FunctionSlotCount(position);
-            std::fill_n(slots, slotCount + 1, nullptr);
-            if (used || frame->EntryCount())
-                BindParameters(frame, code + position + 6, slotOf + position + 6, used, argv + 1, numbered,
-                               numbered ? handover->numbers : nullptr, firstLength, slots);
-            // Slot 0 stands for "no slot": it stays empty.
-            slots[0] = nullptr;
-            strings = m_functionStrings.data();
-            floats = m_functionFloats.data();
+            own.strings = m_functionStrings.data();
+            own.floats = m_functionFloats.data();
             ip = position + 6 + parameters;
         }
         else
         {
-            slotCount = TopLevelSlotCount();
-            std::fill_n(slots, slotCount + 1, nullptr);
-            strings = m_globalStrings.data();
-            floats = m_globalFloats.data();
+            std::fill_n(own.slots, TopLevelSlotCount() + 1, nullptr);
+            own.strings = m_globalStrings.data();
+            own.floats = m_globalFloats.data();
         }
         if (setFrame)
             scope.nativeFrame = gStringStack.EnterNativeFrame(scope.nativeSavedStart);
@@ -824,8 +861,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 // The position of the next code word, and the save point an overflow report takes its line from:
 // instructions that call what may stop the execution record where they are first (keeping the
 // position out of the unwinding path lets it stay in a register everywhere else).
-#define ZEV_HERE() static_cast<RHXu32>(pc - code)
-#define ZEV_SAVE() (failedPc = pc)
+#define ZEV_HERE() static_cast<RHXu32>(pc - fr->code)
+#define ZEV_SAVE() (fr->failedPc = pc)
 #define ZEV_SPILL() (gIntTop = intTop, gFloatTop = floatTop)
 #define ZEV_RELOAD() (intTop = gIntTop, floatTop = gFloatTop)
 #define ZEV_PUSH_INT(value)                                                                                            \
@@ -1033,14 +1070,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         CNamespaceEntry* resolved = nullptr;
         // The number a script function returned instead of text, for the instruction that takes it.
         RHXf64 returnedNumber = 0.0;
-        // The slot of the name word at p is slotOf[p - code]; code words are 8-byte aligned, so it
-        // is also the byte at slotBase + address of p / 8, which takes fewer instructions.
-        const std::uintptr_t slotBase =
-            reinterpret_cast<std::uintptr_t>(slotOf) - reinterpret_cast<std::uintptr_t>(code) / sizeof(CodeWord);
-        static_assert(alignof(CodeWord) == sizeof(CodeWord));
+        // Whether the latest call was a method's (its object stops being %this's when it returns).
+        bool calledMethod = false;
+// The slot of the name word at p is slotOf[p - code]; code words are 8-byte aligned, so it is
+// also the byte at slotBase + address of p / 8, which takes fewer instructions.
 #define ZEV_SLOT_AT(namePc)                                                                                            \
-    (*reinterpret_cast<const RHXu8*>(slotBase + reinterpret_cast<std::uintptr_t>(namePc) / sizeof(CodeWord)))
-        CodeWord* pc = code + ip;
+    (*reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(namePc) / sizeof(CodeWord)))
+        CodeWord* pc = fr->code + ip;
         ZEV_NEXT();
 
     L_DeclareFunction:
@@ -1051,10 +1087,10 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             const char* nsName = WordToIdentifier(pc[1]);
             const char* package = WordToIdentifier(pc[2]);
             SuspendPackages();
-            CNamespace::FindOrCreate(nsName, package)->DefineFunction(name, this, pc[3] ? ZEV_HERE() : 0);
+            CNamespace::FindOrCreate(nsName, package)->DefineFunction(name, fr->block, pc[3] ? ZEV_HERE() : 0);
             ResumePackages();
         }
-        pc = code + static_cast<RHXu32>(pc[4]);
+        pc = fr->code + static_cast<RHXu32>(pc[4]);
         ZEV_NEXT();
     }
     L_CreateObject:
@@ -1065,20 +1101,20 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         const RHXu32 failure = static_cast<RHXu32>(pc[2]);
         if (noCalls)
         {
-            pc = code + failure;
+            pc = fr->code + failure;
             ZEV_NEXT();
         }
         RHXi32 objectArgc = 0;
         const char** objectArgv = nullptr;
         gStringStack.TakeArguments(nullptr, objectArgc, objectArgv);
         ZEV_SPILL();
-        const bool created =
-            construction.Create(parentName, datablock, failure, objectArgc, objectArgv, GetFileLine(ZEV_HERE() - 1));
+        const bool created = construction.Create(parentName, datablock, failure, objectArgc, objectArgv,
+                                                 fr->block->GetFileLine(ZEV_HERE() - 1));
         ZEV_RELOAD();
         if (created)
             pc += 3;
         else
-            pc = code + failure;
+            pc = fr->code + failure;
         ZEV_NEXT();
     }
     L_AddObject:
@@ -1087,7 +1123,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         const bool placeAtRoot = *pc++ != 0;
         const RHXu32 enclosing = placeAtRoot ? 0 : ZEV_TOP_INT();
         ZEV_SPILL();
-        const bool added = construction.Add(placeAtRoot, GetFileLine(ZEV_HERE() - 2), enclosing);
+        const bool added = construction.Add(placeAtRoot, fr->block->GetFileLine(ZEV_HERE() - 2), enclosing);
         ZEV_RELOAD();
         // A failed declaration destroys its object, which SelectNewObject may have selected. The
         // field assignments of compiled script come before AddObject and select the object again.
@@ -1095,7 +1131,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         if (!added)
         {
             if (construction.failure)
-                pc = code + construction.failure;
+                pc = fr->code + construction.failure;
             ZEV_NEXT();
         }
         if (placeAtRoot)
@@ -1111,20 +1147,20 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             ZEV_POP_INT();
         ZEV_NEXT();
     L_JumpIfFloatZero:
-        pc = ZEV_POP_FLOAT() == 0.0 ? code + static_cast<RHXu32>(*pc) : pc + 1;
+        pc = ZEV_POP_FLOAT() == 0.0 ? fr->code + static_cast<RHXu32>(*pc) : pc + 1;
         ZEV_NEXT();
     L_JumpIfIntZero:
-        pc = ZEV_POP_INT() == 0 ? code + static_cast<RHXu32>(*pc) : pc + 1;
+        pc = ZEV_POP_INT() == 0 ? fr->code + static_cast<RHXu32>(*pc) : pc + 1;
         ZEV_NEXT();
     L_JumpIfFloatNonZero:
-        pc = ZEV_POP_FLOAT() != 0.0 ? code + static_cast<RHXu32>(*pc) : pc + 1;
+        pc = ZEV_POP_FLOAT() != 0.0 ? fr->code + static_cast<RHXu32>(*pc) : pc + 1;
         ZEV_NEXT();
     L_JumpIfIntNonZero:
-        pc = ZEV_POP_INT() != 0 ? code + static_cast<RHXu32>(*pc) : pc + 1;
+        pc = ZEV_POP_INT() != 0 ? fr->code + static_cast<RHXu32>(*pc) : pc + 1;
         ZEV_NEXT();
     L_JumpIfIntZeroKeep:
         if (ZEV_TOP_INT() == 0)
-            pc = code + static_cast<RHXu32>(*pc);
+            pc = fr->code + static_cast<RHXu32>(*pc);
         else
         {
             --intTop;
@@ -1133,7 +1169,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_NEXT();
     L_JumpIfIntNonZeroKeep:
         if (ZEV_TOP_INT() != 0)
-            pc = code + static_cast<RHXu32>(*pc);
+            pc = fr->code + static_cast<RHXu32>(*pc);
         else
         {
             --intTop;
@@ -1141,7 +1177,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         }
         ZEV_NEXT();
     L_Jump:
-        pc = code + static_cast<RHXu32>(*pc);
+        pc = fr->code + static_cast<RHXu32>(*pc);
         ZEV_NEXT();
 #define ZEV_COMPARE(label, relation)                                                                                   \
     label:                                                                                                             \
@@ -1150,9 +1186,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         const RHXf64 right = ZEV_POP_FLOAT();                                                                          \
         const bool holds = left relation right;                                                                        \
         if (*pc == Op::JumpIfIntNonZero)                                                                               \
-            pc = holds ? code + static_cast<RHXu32>(pc[1]) : pc + 2;                                                   \
+            pc = holds ? fr->code + static_cast<RHXu32>(pc[1]) : pc + 2;                                               \
         else if (*pc == Op::JumpIfIntZero)                                                                             \
-            pc = holds ? pc + 2 : code + static_cast<RHXu32>(pc[1]);                                                   \
+            pc = holds ? pc + 2 : fr->code + static_cast<RHXu32>(pc[1]);                                               \
         else                                                                                                           \
             ZEV_PUSH_INT(holds ? 1 : 0);                                                                               \
         ZEV_NEXT();                                                                                                    \
@@ -1176,7 +1212,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         RHXu32& right = ZEV_TOP_INT();
         if (right == 0)
         {
-            Con::warn("%s: Remainder by zero; the result is 0.", GetFileLine(ZEV_HERE() - 1));
+            Con::warn("%s: Remainder by zero; the result is 0.", fr->block->GetFileLine(ZEV_HERE() - 1));
             right = 0;
         }
         else
@@ -1285,12 +1321,12 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #define ZEV_SELECT_VARIABLE(create)                                                                                    \
     {                                                                                                                  \
         const RHXu32 slot = ZEV_SLOT_AT(pc);                                                                           \
-        CVariableEntry* entry = slots[slot];                                                                           \
+        CVariableEntry* entry = fr->slots[slot];                                                                       \
         if (!entry)                                                                                                    \
         {                                                                                                              \
             entry = SelectVariable(WordToIdentifier(*pc), create);                                                     \
             if (slot)                                                                                                  \
-                slots[slot] = entry;                                                                                   \
+                fr->slots[slot] = entry;                                                                               \
         }                                                                                                              \
         gEvalState.m_currentVariable = entry;                                                                          \
         ++pc;                                                                                                          \
@@ -1465,7 +1501,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_PUSH_INT(static_cast<RHXu32>(*pc++));
         ZEV_NEXT();
     L_PushFloatConstant:
-        ZEV_PUSH_FLOAT(floats[*pc++]);
+        ZEV_PUSH_FLOAT(fr->floats[*pc++]);
         ZEV_NEXT();
     L_PushTaggedString:
     {
@@ -1474,7 +1510,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         // breakpoint holds its place, which keeps the tagged push: it finds the text tagged).
         if (pc[-1] == Op::PushTaggedString)
             pc[-1] = Op::PushStringConstant;
-        char* text = const_cast<char*>(strings) + *pc;
+        char* text = const_cast<char*>(fr->strings) + *pc;
         if (text[0] != 1)
         {
             const RHXu32 id = CNetStringTable::AddString(text);
@@ -1487,7 +1523,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     }
     L_PushStringConstant:
         ZEV_SAVE();
-        gStringStack.SetText(strings + *pc++);
+        gStringStack.SetText(fr->strings + *pc++);
         ZEV_NEXT();
     L_PushIdentifier:
     {
@@ -1504,8 +1540,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         CNamespaceEntry* entry = CNamespace::FindOrCreate(nsName, nullptr)->FindEntry(name);
         if (!entry)
         {
-            Con::warn("%s: Unable to find function %s%s%s", GetFileLine(ZEV_HERE() - 1), nsName ? nsName : "",
-                      nsName ? "::" : "", name ? name : "");
+            Con::warn("%s: Unable to find function %s%s%s", fr->block->GetFileLine(ZEV_HERE() - 1),
+                      nsName ? nsName : "", nsName ? "::" : "", name ? name : "");
             RHXi32 droppedArgc = 0;
             const char** droppedArgv = nullptr;
             gStringStack.TakeArguments(name, droppedArgc, droppedArgv);
@@ -1530,8 +1566,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     {
         ZEV_SAVE();
         const RHXu32 callPosition = ZEV_HERE() - 1;
-        if (functionCall)
-            gEvalState.SetTopFramePosition(this, callPosition);
+        if (fr->functionCall)
+            gEvalState.SetTopFramePosition(fr->block, callPosition);
         const char* name = WordToIdentifier(*pc);
         const RHXu32 kind = static_cast<RHXu32>(pc[2]);
         RHXi32 callArgc = 0;
@@ -1580,7 +1616,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             if (!object)
             {
                 Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'",
-                          GetFileLine(callPosition), callArgc > 1 ? callArgv[1] : "", name ? name : "");
+                          fr->block->GetFileLine(callPosition), callArgc > 1 ? callArgv[1] : "", name ? name : "");
                 gStringStack.SetText("");
                 ZEV_NEXT();
             }
@@ -1588,13 +1624,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             CNamespace* objectNs = object->GetNamespace();
             entry = objectNs ? objectNs->FindEntry(name) : nullptr;
         }
-        else if (ns && ns->m_parent)
-            entry = ns->m_parent->FindEntry(name);
+        else if (fr->ns && fr->ns->m_parent)
+            entry = fr->ns->m_parent->FindEntry(name);
         if (!entry || entry->m_kind == EntryUndefined)
         {
             if (!noCalls)
             {
-                Con::warn("%s: Unknown command %s.", GetFileLine(callPosition), name ? name : "");
+                Con::warn("%s: Unknown command %s.", fr->block->GetFileLine(callPosition), name ? name : "");
                 if (kind == CallMethod)
                 {
                     char chain[512];
@@ -1614,33 +1650,70 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             ZEV_NEXT();
         }
         ZEV_SPILL();
+        calledMethod = kind == CallMethod;
         if (entry->m_kind == EntryScriptFunction)
         {
             if (!entry->m_functionOffset || !entry->m_codeBlock)
                 gStringStack.SetText("");
             else
             {
+                // The function runs here, in the next frame: the caller's registers stay as they
+                // are until it returns (L_Return), and it enters and binds its variable frame as a
+                // nested execution would.
                 const CodeWord next = *pc;
-                const CallHandover handedOver{
-                    next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText, numbered,
-                    numbers, firstLength};
-                entry->m_codeBlock->Exec(entry->m_functionOffset, name, entry->m_namespace, callArgc, callArgv, false,
-                                         false, &handedOver);
+                fr->pc = pc;
+                ExecFrame* const callee = &gInlineFrames[gInlineDepth++];
+                callee->caller = fr;
+                fr = callee;
+                CCodeBlock* const calledBlock = entry->m_codeBlock;
+                CodeWord* const calledCode = calledBlock->m_code.data();
+                const RHXu32 offset = entry->m_functionOffset;
+                fr->block = calledBlock;
+                fr->code = calledCode;
+                fr->failedPc = calledCode + offset;
+                fr->position = offset;
+                fr->functionName = name;
+                fr->ns = entry->m_namespace;
+                fr->numberWanted = next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText;
+                fr->functionCall = true;
+                fr->method = calledMethod;
+                fr->callerFailure = construction.failure;
+                construction.failure = 0;
+                calledBlock->AddRef();
+                ++gExecDepth;
+                gStringStack.m_functionOffset = 0;
+                if (gExecDepth > Interpreter::kMaxExecDepth)
+                    Interpreter::Overflow("nested executions (recursion too deep)");
+                const RHXu32 declared = static_cast<RHXu32>(calledCode[offset + 5]);
+                const RHXu8* const calledSlots = calledBlock->m_localSlots.data();
+                fr->slotBase = reinterpret_cast<std::uintptr_t>(calledSlots) -
+                               reinterpret_cast<std::uintptr_t>(calledCode) / sizeof(CodeWord);
+                fr->strings = calledBlock->m_functionStrings.data();
+                fr->floats = calledBlock->m_functionFloats.data();
+                EnterFunction(calledBlock, calledCode, calledSlots, offset, declared, name, fr->ns, callArgc, callArgv,
+                              numbered, numbers, firstLength, fr->slots);
+                SetRunning(calledBlock);
+                ZEV_RELOAD();
+                pc = calledCode + offset + 6 + declared;
+                ZEV_NEXT();
             }
         }
         else
         {
             if (numbered)
                 ScriptStringStack::WriteNumberArguments(callArgv, numbered, numbers);
-            pc += CallNative(entry, gEvalState.m_thisObject, callArgc, callArgv, *pc, this, callPosition,
-                             functionName);
+            pc += CallNative(entry, gEvalState.m_thisObject, callArgc, callArgv, *pc, fr->block, callPosition,
+                             fr->functionName);
         }
         ZEV_RELOAD();
-        SetRunning(this);
+    }
+    call_returned:
+    {
+        SetRunning(fr->block);
         // The call may have deleted the selected object. Compiled script selects an object right
         // before its field is used, never across a call; a damaged file could, and then finds none.
         currentObject = nullptr;
-        if (kind == CallMethod)
+        if (calledMethod)
             gEvalState.m_thisObject = nullptr;
         // Taken before anything else can run script.
         const bool numberReturned = gNumberReturned;
@@ -1703,13 +1776,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_NEXT();
     L_Breakpoint:
     {
-        const BreakLine where = FindBreakLine(ZEV_HERE() - 1);
-        if (functionCall)
-            gEvalState.SetTopFramePosition(this, ZEV_HERE() - 1);
-        if (functionCall && where.line != 0 && gHooks.breakpoint)
+        const BreakLine where = fr->block->FindBreakLine(ZEV_HERE() - 1);
+        if (fr->functionCall)
+            gEvalState.SetTopFramePosition(fr->block, ZEV_HERE() - 1);
+        if (fr->functionCall && where.line != 0 && gHooks.breakpoint)
         {
             ZEV_SPILL();
-            gHooks.breakpoint(this, where.line);
+            gHooks.breakpoint(fr->block, where.line);
             ZEV_RELOAD();
         }
         ZEV_DISPATCH(where.code == Op::Breakpoint ? static_cast<CodeWord>(Op::Invalid) : where.code);
@@ -1724,12 +1797,12 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     // lies on one line, so a save point at its start gives the line of any instruction in it.
     // The variable at the name word namePc points at, selected as SelectVariable selects it.
 #define ZEV_SELECT_AT(entry, namePc, create)                                                                           \
-    CVariableEntry* entry = slots[ZEV_SLOT_AT(namePc)];                                                                \
+    CVariableEntry* entry = fr->slots[ZEV_SLOT_AT(namePc)];                                                            \
     if (!entry)                                                                                                        \
     {                                                                                                                  \
         entry = SelectVariable(WordToIdentifier(*(namePc)), create);                                                   \
         if (const RHXu32 slot = ZEV_SLOT_AT(namePc))                                                                   \
-            slots[slot] = entry;                                                                                       \
+            fr->slots[slot] = entry;                                                                                   \
     }                                                                                                                  \
     gEvalState.m_currentVariable = entry
     // Room for the run's pushes: the push that makes the stack hold more floats than it did fails
@@ -1741,7 +1814,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #define ZEV_LOCAL_CONSTANT(label, expression)                                                                          \
     label:                                                                                                             \
     {                                                                                                                  \
-        const RHXf64 right = floats[*pc];                                                                              \
+        const RHXf64 right = fr->floats[*pc];                                                                          \
         ZEV_FLOAT_ROOM(1);                                                                                             \
         ZEV_SELECT_AT(entry, pc + 2, false);                                                                           \
         ZEV_FLOAT_ROOM(2);                                                                                             \
@@ -1852,13 +1925,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     // (with pc still at the run's first operand).
 #define ZEV_COUNT_AT(expression, stored)                                                                               \
     {                                                                                                                  \
-        const RHXf64 right = floats[*pc];                                                                              \
+        const RHXf64 right = fr->floats[*pc];                                                                          \
         ZEV_FLOAT_ROOM(1);                                                                                             \
         ZEV_SELECT_AT(entry, pc + 2, true);                                                                            \
         ZEV_FLOAT_ROOM(2);                                                                                             \
         if (entry)                                                                                                     \
         {                                                                                                              \
-            const RHXf64 left = static_cast<RHXf64>(entry->AsFloat());                                                \
+            const RHXf64 left = static_cast<RHXf64>(entry->AsFloat());                                                 \
             entry->SetFloat(static_cast<RHXf32>(expression));                                                          \
             stored                                                                                                     \
         }                                                                                                              \
@@ -1873,14 +1946,14 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #undef ZEV_COUNT_LOCAL
     // PushFloatConstant k, SelectVariable v, LoadVariableFloat, the comparison, and the jump
     // when it holds (JumpIfIntNonZero) or when it does not (JumpIfIntZero).
-#define ZEV_JUMP_AT(relation, jumpWhen)                                                                                 \
+#define ZEV_JUMP_AT(relation, jumpWhen)                                                                                \
     {                                                                                                                  \
-        const RHXf64 right = floats[*pc];                                                                              \
+        const RHXf64 right = fr->floats[*pc];                                                                          \
         ZEV_FLOAT_ROOM(1);                                                                                             \
         ZEV_SELECT_AT(entry, pc + 2, false);                                                                           \
         ZEV_FLOAT_ROOM(2);                                                                                             \
         const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
-        pc = (left relation right) == (jumpWhen) ? code + static_cast<RHXu32>(pc[6]) : pc + 7;                         \
+        pc = (left relation right) == (jumpWhen) ? fr->code + static_cast<RHXu32>(pc[6]) : pc + 7;                     \
     }
 #define ZEV_JUMP_LOCAL(label, relation, jumpWhen)                                                                      \
     label:                                                                                                             \
@@ -1905,8 +1978,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #define ZEV_COUNT_JUMP(label, expression, relation)                                                                    \
     label:                                                                                                             \
         ZEV_COUNT_AT(expression, if (!entry->IsBound() && pc[10] == pc[2]) {                                           \
-            pc = static_cast<RHXf64>(entry->m_floatValue) relation floats[pc[8]] ? code + static_cast<RHXu32>(pc[14])  \
-                                                                                  : pc + 15;                           \
+            pc = static_cast<RHXf64>(entry->m_floatValue) relation fr->floats[pc[8]]                                   \
+                     ? fr->code + static_cast<RHXu32>(pc[14])                                                          \
+                     : pc + 15;                                                                                        \
             ZEV_NEXT();                                                                                                \
         })                                                                                                             \
         ++pc;                                                                                                          \
@@ -1935,14 +2009,14 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         pc += 2;
         ZEV_NEXT();
     }
-    // A caller that reads the result as a number gets a whole number as it is (see CallHandover),
+    // A caller that reads the result as a number gets a whole number as it is (see numberWanted),
     // unless the trace line needs the text.
     L_ReturnLocal:
     {
         ZEV_SAVE();
         ZEV_SELECT_AT(entry, pc, false);
         RHXf64 number;
-        if (numberWanted && entry && HoldsShortWholeNumber(*entry, number) && !Con::getTraceFlag())
+        if (fr->numberWanted && entry && HoldsShortWholeNumber(*entry, number) && !Con::getTraceFlag())
         {
             ReturnNumber(number);
             goto L_Return;
@@ -1954,7 +2028,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     {
         ZEV_SAVE();
         const RHXf64 value = ZEV_POP_FLOAT();
-        if (numberWanted && IsShortWholeNumber(value) && !Con::getTraceFlag())
+        if (fr->numberWanted && IsShortWholeNumber(value) && !Con::getTraceFlag())
             ReturnNumber(value);
         else
             gStringStack.SetFloat(value);
@@ -2114,7 +2188,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #define ZEV_CONSTANT_FIELD(label, expression)                                                                          \
     label:                                                                                                             \
     {                                                                                                                  \
-        const RHXf64 right = floats[*pc];                                                                              \
+        const RHXf64 right = fr->floats[*pc];                                                                          \
         ZEV_FLOAT_ROOM(1);                                                                                             \
         ZEV_SELECT_LOCAL_OBJECT_FIELD(pc + 2, pc[9] != Op::StoreFloatLocalObjectField);                                \
         ZEV_FIELD_NUMBER(left);                                                                                        \
@@ -2136,6 +2210,29 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     // Return, and the codes outside the instruction set.
     L_Return:
     L_Invalid:
+        if (gInlineDepth != inlineBase)
+        {
+            // A script function this execution called returns: it ends as a nested execution
+            // would, and its caller goes on after the call.
+            if (Con::getTraceFlag())
+            {
+                ZEV_SPILL();
+                TraceLeaving(fr->ns, fr->functionName);
+                ZEV_RELOAD();
+            }
+            construction.Abandon();
+            gEvalState.LeaveFrame();
+            gStringStack.m_lastArgc = 0;
+            --gExecDepth;
+            ExecFrame* const returning = fr;
+            --gInlineDepth;
+            fr = returning->caller;
+            pc = fr->pc;
+            construction.failure = returning->callerFailure;
+            calledMethod = returning->method;
+            returning->block->Release();
+            goto call_returned;
+        }
         ZEV_SPILL();
 #undef ZEV_NEXT
 #undef ZEV_DISPATCH
@@ -2151,8 +2248,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #undef ZEV_PUSH_FLOAT
 #undef ZEV_POP_FLOAT
 #undef ZEV_TOP_FLOAT
-        if (functionCall && Con::getTraceFlag())
-            TraceLeaving(ns, functionName);
+        if (fr->functionCall && Con::getTraceFlag())
+            TraceLeaving(fr->ns, fr->functionName);
         result = gStringStack.Text();
     }
     catch (const ScriptAbort& abort)
@@ -2160,11 +2257,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         // The innermost execution reports the overflow; the outer ones only unwind.
         if (abort.what)
         {
-            const RHXu32 at = static_cast<RHXu32>(failedPc - code);
-            const char* where = GetFileLine(at ? at - 1 : 0);
+            const RHXu32 at = static_cast<RHXu32>(fr->failedPc - fr->code);
+            const char* where = fr->block->GetFileLine(at ? at - 1 : 0);
             // A function call stopped before its body ran (nested too deeply) is reported at the
             // call, which its caller's frame has recorded.
-            if (functionCall && failedPc == code + position && gEvalState.FrameCount() > 0)
+            if (fr->functionCall && fr->failedPc == fr->code + fr->position && gEvalState.FrameCount() > 0)
             {
                 const CScriptEvalState::FramePosition caller = gEvalState.GetFramePosition(gEvalState.FrameCount() - 1);
                 if (caller.code)
@@ -2173,18 +2270,32 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             Con::error("%s: %s overflow; the script execution is stopped.", where, abort.what);
         }
         gAborting = true;
-        if (!calledFromScript)
+        // The script functions called within this execution end as nested executions would
+        // end when they unwind; the frames they entered are left with this execution's below.
+        while (gInlineDepth != inlineBase)
         {
-            gIntTop = scope.intTop;
-            gFloatTop = scope.floatTop;
-            if (scope.nativeFrame)
-                gStringStack.LeaveNativeFrame(scope.nativeSavedStart);
-            scope.nativeFrame = false;
-            gStringStack.Restore(scope.mark);
-            while (gEvalState.FrameCount() > scope.frameCount)
-                gEvalState.LeaveFrame();
+            construction.Abandon();
+            gStringStack.m_lastArgc = 0;
+            --gExecDepth;
+            ExecFrame* const unwound = fr;
+            --gInlineDepth;
+            fr = unwound->caller;
+            construction.failure = unwound->callerFailure;
+            if (unwound->method)
+                gEvalState.m_thisObject = nullptr;
+            unwound->block->Release();
         }
-        // A frame this execution entered is left by the unwinding above, here or in a caller.
+        gNumberReturned = false;
+        SetRunning(this);
+        gIntTop = scope.intTop;
+        gFloatTop = scope.floatTop;
+        if (scope.nativeFrame)
+            gStringStack.LeaveNativeFrame(scope.nativeSavedStart);
+        scope.nativeFrame = false;
+        gStringStack.Restore(scope.mark);
+        while (gEvalState.FrameCount() > scope.frameCount)
+            gEvalState.LeaveFrame();
+        // The frame this execution entered has been left with the others.
         entered = false;
         result = gStringStack.Text();
     }
@@ -2192,7 +2303,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     construction.Abandon();
     if (entered)
         gEvalState.LeaveFrame();
-    else if (!functionCall)
+    else if (!fr->functionCall)
         FreeGlobalTables();
     gStringStack.m_lastArgc = 0;
     if (scope.nativeFrame)

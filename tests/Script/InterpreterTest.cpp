@@ -246,6 +246,16 @@ TEST_F(InterpreterTest, framesUnwoundByAnOverflowStartEmptyForLaterCalls)
     EXPECT_EQ(Joined(), "");
 }
 
+// A function whose unit is replaced while it runs finishes in the unit it started in, and its
+// caller goes on in its own (the sanitizer build sees a freed unit being read otherwise).
+TEST_F(InterpreterTest, aFunctionRedefinedWhileItRunsFinishesAsItStarted)
+{
+    Eval("function swap(%n) {\n eval(\"function swap(%n) { return \\\"new\\\" @ %n; }\");\n"
+         " return \"old\" @ %n;\n}");
+    EXPECT_EQ(Eval("return swap(1) SPC swap(2);"), "old1 new2");
+    EXPECT_EQ(Joined(), "");
+}
+
 TEST_F(InterpreterTest, aNativeCallbackEvaluatingTextKeepsItsArguments)
 {
     Con::addStringFunction(
