@@ -657,6 +657,22 @@ struct ExecFrame
 ExecFrame gInlineFrames[Interpreter::kMaxExecDepth + 1];
 RHXu32 gInlineDepth = 0;
 
+// Ends the script function that runs in frame, as a nested execution ends (its declarations left
+// open are abandoned, its variable frame is left unless an unwinding leaves it later, its unit is
+// released), and gives the frame of its caller.
+inline ExecFrame* EndInlineCall(ExecFrame* frame, ObjectUnderConstruction& construction, bool leaveVariables)
+{
+    construction.Abandon();
+    if (leaveVariables)
+        gEvalState.LeaveFrame();
+    gStringStack.m_lastArgc = 0;
+    --gExecDepth;
+    --gInlineDepth;
+    construction.failure = frame->callerFailure;
+    frame->block->Release();
+    return frame->caller;
+}
+
 // Enters the frame of the function whose name word is at position in block's code, with its
 // parameters parameter names, and binds the call's arguments (see BindParameters): slots holds
 // the parameters' entries and every other slot of the function is empty.
@@ -2220,17 +2236,10 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 TraceLeaving(fr->ns, fr->functionName);
                 ZEV_RELOAD();
             }
-            construction.Abandon();
-            gEvalState.LeaveFrame();
-            gStringStack.m_lastArgc = 0;
-            --gExecDepth;
-            ExecFrame* const returning = fr;
-            --gInlineDepth;
-            fr = returning->caller;
+            const ExecFrame* const returning = fr;
+            fr = EndInlineCall(fr, construction, true);
             pc = fr->pc;
-            construction.failure = returning->callerFailure;
             calledMethod = returning->method;
-            returning->block->Release();
             goto call_returned;
         }
         ZEV_SPILL();
@@ -2274,16 +2283,10 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         // end when they unwind; the frames they entered are left with this execution's below.
         while (gInlineDepth != inlineBase)
         {
-            construction.Abandon();
-            gStringStack.m_lastArgc = 0;
-            --gExecDepth;
-            ExecFrame* const unwound = fr;
-            --gInlineDepth;
-            fr = unwound->caller;
-            construction.failure = unwound->callerFailure;
+            const ExecFrame* const unwound = fr;
+            fr = EndInlineCall(fr, construction, false);
             if (unwound->method)
                 gEvalState.m_thisObject = nullptr;
-            unwound->block->Release();
         }
         gNumberReturned = false;
         SetRunning(this);
