@@ -619,6 +619,15 @@ const CConsoleFunctionDecl gNextTokenDecl(nullptr, "nextToken", NextToken, "next
 
 namespace
 {
+// The slot of the name word at p is slotOf[p - code]; code words are 8-byte aligned, so it is
+// also the byte at SlotBase(slotOf, code) + address of p / 8, which takes fewer instructions
+// (ZEV_SLOT_AT).
+inline std::uintptr_t SlotBase(const RHXu8* slotOf, const CodeWord* code)
+{
+    static_assert(alignof(CodeWord) == sizeof(CodeWord));
+    return reinterpret_cast<std::uintptr_t>(slotOf) - reinterpret_cast<std::uintptr_t>(code) / sizeof(CodeWord);
+}
+
 // The registers of a function (or the top-level code) that runs: its unit and code, where it
 // stopped, its tables, and its local variable slots. An execution keeps its own on the machine
 // stack; a script function that a call instruction runs within the calling execution (instead of
@@ -635,7 +644,7 @@ struct ExecFrame
     CodeWord* failedPc;
     const char* strings;
     const RHXf64* floats;
-    // See ZEV_SLOT_AT.
+    // See SlotBase.
     std::uintptr_t slotBase;
     ExecFrame* caller;
     const char* functionName;
@@ -837,9 +846,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     own.method = false;
     RHXu32 ip = position;
     const RHXu8* slotOf = m_localSlots.data();
-    own.slotBase =
-        reinterpret_cast<std::uintptr_t>(slotOf) - reinterpret_cast<std::uintptr_t>(own.code) / sizeof(CodeWord);
-    static_assert(alignof(CodeWord) == sizeof(CodeWord));
+    own.slotBase = SlotBase(slotOf, own.code);
     // Per-execution registers of field access and object construction.
     CObjectBase* currentObject = nullptr;
     const char* currentField = nullptr;
@@ -1088,8 +1095,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         RHXf64 returnedNumber = 0.0;
         // Whether the latest call was a method's (its object stops being %this's when it returns).
         bool calledMethod = false;
-// The slot of the name word at p is slotOf[p - code]; code words are 8-byte aligned, so it is
-// also the byte at slotBase + address of p / 8, which takes fewer instructions.
+// The slot of the name word at namePc in the running code (see SlotBase).
 #define ZEV_SLOT_AT(namePc)                                                                                            \
     (*reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(namePc) / sizeof(CodeWord)))
         CodeWord* pc = fr->code + ip;
@@ -1702,8 +1708,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                     Interpreter::Overflow("nested executions (recursion too deep)");
                 const RHXu32 declared = static_cast<RHXu32>(calledCode[offset + 5]);
                 const RHXu8* const calledSlots = calledBlock->m_localSlots.data();
-                fr->slotBase = reinterpret_cast<std::uintptr_t>(calledSlots) -
-                               reinterpret_cast<std::uintptr_t>(calledCode) / sizeof(CodeWord);
+                fr->slotBase = SlotBase(calledSlots, calledCode);
                 fr->strings = calledBlock->m_functionStrings.data();
                 fr->floats = calledBlock->m_functionFloats.data();
                 EnterFunction(calledBlock, calledCode, calledSlots, offset, declared, name, fr->ns, callArgc, callArgv,
