@@ -20,21 +20,33 @@ bool gQuitPosted = false;
 RHXi32 gQuitCode = 0;
 std::string gSiblingName = kDefaultSiblingProcessName;
 
-// The last component of a link's target, or empty.
-std::string LinkBaseName(const std::string& link)
+// A link's target, or empty.
+std::string LinkTarget(const std::string& link)
 {
     char target[4096];
     const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
     if (n <= 0)
         return std::string();
-    target[n] = 0;
-    const char* slash = std::strrchr(target, '/');
-    std::string name = slash ? slash + 1 : target;
-    // A file replaced while the program runs reads "name (deleted)".
+    std::string path(target, static_cast<std::size_t>(n));
+    // A file replaced while the program runs reads "path (deleted)".
     const std::string deleted = " (deleted)";
-    if (name.size() > deleted.size() && name.compare(name.size() - deleted.size(), deleted.size(), deleted) == 0)
-        name.resize(name.size() - deleted.size());
-    return name;
+    if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
+        path.resize(path.size() - deleted.size());
+    return path;
+}
+
+// The last component of a path.
+std::string BaseName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The path without its last component ("/" stays "").
+std::string FolderName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 std::string ReadCommandName(const std::string& file)
@@ -107,7 +119,7 @@ void SetSiblingProcessName(const char* name)
     gSiblingName = name ? name : "";
 }
 
-bool TerminateProcessesByName(const char* name)
+bool TerminateProcessesByName(const char* name, const char* folder)
 {
     DIR* proc = ::opendir("/proc");
     if (!proc)
@@ -125,10 +137,14 @@ bool TerminateProcessesByName(const char* name)
         struct stat st;
         if (::stat(base.c_str(), &st) != 0 || st.st_uid != me)
             continue;
-        // The executable's file name; programs started through a loader (a script interpreter
-        // or a compatibility layer) show the name as their command name instead.
-        bool match = LinkBaseName(base + "/exe") == wanted;
-        if (!match && wanted.size() <= kCommandNameLength)
+        const std::string executable = LinkTarget(base + "/exe");
+        bool match = BaseName(executable) == wanted;
+        if (folder)
+            // Only that folder's own program: the name alone could be anybody's.
+            match = match && FolderName(executable) == folder;
+        else if (!match && wanted.size() <= kCommandNameLength)
+            // Programs started through a loader (a script interpreter or a compatibility layer)
+            // show the name as their command name instead.
             match = ReadCommandName(base + "/comm") == wanted;
         if (match)
             ::kill(static_cast<pid_t>(pid), SIGKILL);

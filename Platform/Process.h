@@ -26,5 +26,7 @@ void SetSiblingProcessName(const char* name);
 
 // Kills (as Windows' terminate does: at once) every other process of the same user whose
 // executable file name or command name is exactly name (letter case counts). Processes of other
-// users are never touched. True when the process list could be walked.
-bool TerminateProcessesByName(const char* name);
+// users are never touched. With a folder (an absolute path without a trailing "/"), only processes
+// whose executable file is name in that very folder are killed. True when the process list could
+// be walked.
+bool TerminateProcessesByName(const char* name, const char* folder = nullptr);

@@ -1,0 +1,94 @@
+// The client's application object: its start-up steps, the main loop, the time event with the
+// fixed order of the world, scheduler and frame, and the handlers of every other event.
+#pragma once
+
+#include "Client/GameInterface.h"
+#include "Client/UpdateCheckLock.h"
+#include "Common/Types.h"
+
+class ClientApp : public CGameInterface
+{
+  public:
+    // A single time step is clamped to this many milliseconds.
+    static constexpr RHXu32 kMaxTimeStepMs = 1024;
+    // Time events are at least this many milliseconds apart.
+    static constexpr RHXu32 kMinTimeEventMs = 6;
+
+    ClientApp() = default;
+    // Withdraws the hooks it registered.
+    ~ClientApp() override;
+
+    // The whole life of the client: the update-check lock, Init, ParseArguments, LoadGameData,
+    // datagram dispatch switched on, the loop until the quit event, SaveConfig and Shutdown.
+    // 0 after an orderly quit; 1 when a start-up step failed.
+    int Main(int argc, char** argv) override;
+
+    void ReleaseTextures() override;
+    void RestoreTextures() override;
+    void RepaintAll() override;
+    void ProcessMouseMoveEvent(const MouseMoveEvent& event) override;
+    void ProcessInputEvent(const InputEvent& event) override;
+    void ProcessQuitEvent() override;
+    void ProcessTimeEvent(const TimeEvent& event) override;
+    // The line runs as script ("eval") at the next scheduler advance, never inside the dispatch.
+    void ProcessConsoleEvent(const ConsoleLineEvent& event) override;
+    void ProcessPacketReceiveEvent(const PacketReceiveEvent& event) override;
+    void ProcessTCPReceiveEvent(const TcpReceiveEvent& event) override;
+    void ProcessTCPStateEvent(const TcpStateEvent& event) override;
+
+    // The start-up and shutdown steps. Each does the least the loop needs today (the socket layer,
+    // the report handler, the string table, the resource manager and the console, the root sets
+    // and the loop's script variables); the start-up and shutdown issues complete them.
+    virtual bool Init();
+    virtual bool ParseArguments(int argc, char** argv);
+    virtual bool LoadGameData();
+    virtual void SaveConfig();
+    virtual void Shutdown();
+
+    // Registers the event handler, the console-line sink, the video device's shell hooks and the
+    // texture manager's application-active source; withdrawn by the destructor.
+    void RegisterShellHooks();
+    // One pass of the main loop: the socket poll (with the telnet console and debugger), the
+    // frame input, the time event and the server-shutdown notice.
+    void RunLoopPass();
+    // Dispatches a time event when at least kMinTimeEventMs passed since the last one.
+    void PostTimeEvent();
+    // The frame-rate average, once per time event.
+    void UpdateFpsCounter();
+
+    // The step of a time event: timeAdvance when non-zero (negative counts as 0), otherwise the
+    // clamped elapsed time times timeScale, clamped to 0..kMaxTimeStepMs before truncation (a
+    // scale of 0, below 0 or NaN gives 0).
+    static RHXu32 ComputeStep(RHXu32 elapsedMs, RHXi32 timeAdvance, RHXf32 timeScale);
+
+    // Creates and enables the console window in Init (the program does; tests do not).
+    void SetUseConsoleWindow(bool use) { m_useConsoleWindow = use; }
+
+    // The loop's script-visible state ($timeScale, $timeAdvance, $frameSkip).
+    RHXf32 m_timeScale = 1.0f;
+    RHXi32 m_timeAdvance = 0;
+    RHXi32 m_frameSkip = 0;
+
+    RHXu32 GetFrameCounter() const { return m_frameCounter; }
+    RHXf32 GetFrameRate() const { return m_fpsRate; }
+
+  private:
+    CUpdateCheckLock m_updateLock;
+    bool m_hooksRegistered = false;
+    bool m_useConsoleWindow = false;
+    bool m_consoleWindowCreated = false;
+    RHXu32 m_frameCounter = 0;
+
+    bool m_fpsInitialized = false;
+    RHXf32 m_fpsNextPublish = 0;
+    RHXf32 m_fpsPrevious = 0;
+    RHXf32 m_fpsAverage = 0;
+    RHXf32 m_fpsCount = 0;
+    RHXf32 m_fpsRate = 0;
+};
+
+// The tick count of the last time event; program entry sets it before Main runs.
+void SetTimeEventStamp(RHXu32 stamp);
+RHXu32 GetTimeEventStamp();
+// Incremented once for every frame handed to the canvas.
+RHXu32 GetGlobalFrameNumber();

@@ -1,0 +1,257 @@
+// The default client services: each calls the subsystem that owns the operation.
+#include "Client/ClientServices.h"
+
+#include "Audio/AudioManagerEx.h"
+#include "Client/FrameInput.h"
+#include "GamePlay/Common/CityWarState.h"
+#include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Common/GameClock.h"
+#include "GamePlay/GameObjects/BeamList.h"
+#include "GamePlay/GameObjects/MissileList.h"
+#include "Graphics/GrafX/TextureManager.h"
+#include "Network/ChatSocket.h"
+#include "Network/GameConn.h"
+#include "Network/NetConn.h"
+#include "Network/PacketHandler.h"
+#include "Network/TcpObject.h"
+#include "UI/UIMainWnd.h"
+#include "UI/UIMissionView.h"
+#include "UI/UIMouseGamePlay.h"
+#include "Video/ShaderManager.h"
+
+namespace
+{
+// The game connection's move queue and control object, as the process list reads them.
+class GameConnMoves : public CProcessListConnection
+{
+  public:
+    explicit GameConnMoves(CGameConn* connection) : m_connection(connection) {}
+    bool IsMoveQueueFull() override { return m_connection->IsMoveQueueFull(); }
+    bool HasMoves() override { return m_connection->HasMoves(); }
+    void GetMoves(const CMove*& first, RHXu32& count) override { m_connection->GetMoves(first, count); }
+    void ClearMoves(RHXu32 count) override { m_connection->ClearMoves(count); }
+    void CollectMove(RHXu32 tickTimeMs) override { m_connection->CollectMove(tickTimeMs); }
+    CTimeCriticalObject* GetControlObject() override
+    {
+        return dynamic_cast<CTimeCriticalObject*>(m_connection->GetControlObject());
+    }
+    bool AreMovesSuspended() override { return m_connection->AreMovesSuspended(); }
+
+    CGameConn* m_connection;
+};
+
+CClientServices gDefaultServices;
+CClientServices* gServices = &gDefaultServices;
+} // namespace
+
+CClientServices& ClientServices()
+{
+    return *gServices;
+}
+
+void SetClientServices(CClientServices* services)
+{
+    gServices = services ? services : &gDefaultServices;
+}
+
+void CClientServices::ReleaseTextures()
+{
+    CTextureManager::zombify();
+}
+
+void CClientServices::RestoreTextures()
+{
+    gCgShaderManager.reloadShaders();
+    CTextureManager::resurrect();
+}
+
+bool CClientServices::HasCanvas()
+{
+    return CUIMainWnd::Instance() != nullptr;
+}
+
+void CClientServices::InvalidateAll()
+{
+    if (CUIMainWnd* canvas = CUIMainWnd::Instance())
+        canvas->InvalidateAll();
+}
+
+void CClientServices::ProcessMousePosition(RHXi32 x, RHXi32 y, RHXu8 modifier)
+{
+    if (CUIMainWnd* canvas = CUIMainWnd::Instance())
+        canvas->ProcessMousePosition(x, y, modifier);
+}
+
+bool CClientServices::CanvasProcessInput(const InputEvent& event)
+{
+    CUIMainWnd* canvas = CUIMainWnd::Instance();
+    return canvas && canvas->ProcessInputEvent(event);
+}
+
+void CClientServices::RenderFrame(bool skip)
+{
+    if (CUIMainWnd* canvas = CUIMainWnd::Instance())
+        canvas->RenderFrame(skip);
+}
+
+void CClientServices::PeriodicNudge()
+{
+    if (CUIMainWnd* canvas = CUIMainWnd::Instance())
+        canvas->PeriodicNudge();
+}
+
+// The action maps and their active set come with the action-map issue; until then no map exists
+// to take an event.
+bool CClientServices::BottomActionMapProcess(const InputEvent&)
+{
+    return false;
+}
+
+bool CClientServices::OtherActionMapsProcess(const InputEvent&)
+{
+    return false;
+}
+
+// The connection reads the datagram through the shared receive stream, which comes with the bit
+// stream; until the connections and that stream land no connection exists to be found, so the
+// datagram is dropped here.
+void CClientServices::RouteConnectionDatagram(const NetAddress& address, const RHXu8*, RHXu32)
+{
+    if (CNetConn* connection = CNetConn::FindByAddress(address))
+        connection->ProcessRawPacket(nullptr);
+}
+
+// As above: the handler reads the rest of the datagram from the receive stream; until it lands no
+// handler is registered.
+void CClientServices::RouteConnectionlessDatagram(const NetAddress& address, RHXu8 messageType, const RHXu8*,
+                                                  RHXu32)
+{
+    if (PacketHandler* handler = PacketHandler::GetRegistered())
+        handler->HandlePacket(address, messageType, nullptr);
+}
+
+bool CClientServices::TcpReceive(RHXi32 socket, const RHXu8* bytes, RHXu32 length)
+{
+    CTcpObject* object = FindTcpObjectBySocket(socket);
+    if (!object)
+        return false;
+    object->OnReceive(bytes, length);
+    return true;
+}
+
+void CClientServices::TcpStateChanged(RHXi32 socket, RHXu32 state)
+{
+    CTcpObject* object = FindTcpObjectBySocket(socket);
+    if (!object)
+        return;
+    switch (state)
+    {
+    case TcpConnected:
+        object->OnConnected();
+        break;
+    case TcpConnectFailed:
+        object->OnConnectFailed();
+        break;
+    case TcpDisconnected:
+        object->OnDisconnect();
+        break;
+    default:
+        break;
+    }
+}
+
+void CClientServices::SendServerConnection()
+{
+    ::SendServerConnection();
+}
+
+void CClientServices::NetTimeStep()
+{
+    ::NetTimeStep();
+}
+
+bool CClientServices::GameConnectionAnswered()
+{
+    CGameConn* connection = GetServerGameConn();
+    return connection && connection->GetPingCount() == 0;
+}
+
+void CClientServices::ChatReconnectWatch()
+{
+    ChatSocketInstance.CheckConnection();
+}
+
+void CClientServices::ServerShutdownNotice()
+{
+    ClientGameplayState::ServerShutdownNotice();
+}
+
+void CClientServices::MissilesAdvance(RHXu32 stepMs)
+{
+    MissileList::Advance(stepMs);
+}
+
+void CClientServices::BeamsAdvance(RHXu32 stepMs)
+{
+    BeamList::Advance(stepMs);
+}
+
+void CClientServices::CityWarTick()
+{
+    CityWarState::Tick();
+}
+
+void CClientServices::GameClockAdvance(RHXu32 elapsedMs)
+{
+    CGameClock::Advance(elapsedMs);
+}
+
+bool CClientServices::HasMissionView()
+{
+    return CUIMissionView::Instance() != nullptr;
+}
+
+void CClientServices::TickTimedMissions()
+{
+    if (CUIMissionView* view = CUIMissionView::Instance())
+        view->TickTimedMissions();
+}
+
+bool CClientServices::HasPlayControl()
+{
+    return CUIMouseGamePlay::Instance() != nullptr;
+}
+
+void CClientServices::PlayControlPeriodicUpdate()
+{
+    if (CUIMouseGamePlay* control = CUIMouseGamePlay::Instance())
+        control->PeriodicUpdate();
+}
+
+void CClientServices::AudioUpdate()
+{
+    AudioManagerEx::Update();
+}
+
+void CClientServices::ProcessFrameInput()
+{
+    ::ProcessFrameInput();
+}
+
+CProcessListConnection* CClientServices::ServerConnection()
+{
+    // The adapter is rebuilt for whatever connection exists now (it may change between calls).
+    static GameConnMoves moves(nullptr);
+    CGameConn* connection = GetServerGameConn();
+    if (!connection)
+        return nullptr;
+    moves.m_connection = connection;
+    return &moves;
+}
+
+// Game objects, and the connection that controls each, come with the game objects issue; until
+// then no member has a controlling connection.
+CProcessListConnection* CClientServices::ControllingConnection(CTimeCriticalObject*)
+{
+    return nullptr;
+}

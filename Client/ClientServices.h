@@ -1,0 +1,71 @@
+// What the application object and the client update call in the subsystems around them. Each
+// operation's default calls the owner; tests put recording doubles in their place.
+#pragma once
+
+#include "Client/ProcessList.h"
+#include "Common/Types.h"
+#include "Platform/GameEvent.h"
+
+class CClientServices : public CProcessListConnections
+{
+  public:
+    ~CClientServices() override = default;
+
+    // Slots 1 and 2: every GL texture name dropped; the shader programs re-created, then every
+    // texture re-made.
+    virtual void ReleaseTextures();
+    virtual void RestoreTextures();
+
+    // The canvas (each only called when HasCanvas).
+    virtual bool HasCanvas();
+    virtual void InvalidateAll();
+    virtual void ProcessMousePosition(RHXi32 x, RHXi32 y, RHXu8 modifier);
+    virtual bool CanvasProcessInput(const InputEvent& event);
+    virtual void RenderFrame(bool skip);
+    virtual void PeriodicNudge();
+
+    // The active action-map set: its bottom map (the global action map), then the others from the
+    // most recently pushed down to the second. True when a map took the event.
+    virtual bool BottomActionMapProcess(const InputEvent& event);
+    virtual bool OtherActionMapsProcess(const InputEvent& event);
+
+    // Received datagrams: one whose first byte has bit 0 set goes to the connection of its
+    // sender (dropped when there is none); any other to the connectionless handler with its first
+    // byte as the message type and the bytes after it.
+    virtual void RouteConnectionDatagram(const NetAddress& address, const RHXu8* bytes, RHXu32 length);
+    virtual void RouteConnectionlessDatagram(const NetAddress& address, RHXu8 messageType, const RHXu8* bytes,
+                                             RHXu32 length);
+    // TCP data for the TCP object of the socket; false when no object owns it.
+    virtual bool TcpReceive(RHXi32 socket, const RHXu8* bytes, RHXu32 length);
+    // A TCP state change for the TCP object of the socket (2, 3 and 4 reach it; others do not).
+    virtual void TcpStateChanged(RHXi32 socket, RHXu32 state);
+    // What is due on the game connection; the connect retries and the keep-alive time-out.
+    virtual void SendServerConnection();
+    virtual void NetTimeStep();
+    // A game connection exists and no keep-alive ping of it waits for an answer.
+    virtual bool GameConnectionAnswered();
+    virtual void ChatReconnectWatch();
+
+    // Gameplay and world updates of the client update.
+    virtual void ServerShutdownNotice();
+    virtual void MissilesAdvance(RHXu32 stepMs);
+    virtual void BeamsAdvance(RHXu32 stepMs);
+    virtual void CityWarTick();
+    virtual void GameClockAdvance(RHXu32 elapsedMs);
+    virtual bool HasMissionView();
+    virtual void TickTimedMissions();
+    virtual bool HasPlayControl();
+    virtual void PlayControlPeriodicUpdate();
+    virtual void AudioUpdate();
+
+    // Step 2 of the main loop (the window's input).
+    virtual void ProcessFrameInput();
+
+    CProcessListConnection* ServerConnection() override;
+    CProcessListConnection* ControllingConnection(CTimeCriticalObject* object) override;
+};
+
+// The services in force: the defaults unless a test set others.
+CClientServices& ClientServices();
+// Null restores the defaults.
+void SetClientServices(CClientServices* services);

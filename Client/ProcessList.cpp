@@ -1,0 +1,142 @@
+// The client process lists: fixed-tick advance, per-tick pass and process-after ordering.
+#include "Client/ProcessList.h"
+
+#include "Network/Move.h"
+
+namespace
+{
+// Hangs every member of the list headed by sentinel on temporary, in order, leaving sentinel alone.
+void MoveMembersTo(CTimeCriticalObject& sentinel, CTimeCriticalObject& temporary)
+{
+    temporary.ProcessLinkAfter(&sentinel);
+    sentinel.ProcessUnlink();
+}
+} // namespace
+
+void CProcessList::InterpolateAll(RHXf32 fraction)
+{
+    for (CTimeCriticalObject* object = First(); object != &m_sentinel; object = object->ProcessNext())
+        if (object->m_tickEnabled)
+            object->InterpolateTick(fraction);
+}
+
+void CProcessList::ProcessMoves(CTimeCriticalObject* object, CProcessListConnection* connection, bool suspended)
+{
+    const CMove* first = nullptr;
+    RHXu32 count = 0;
+    connection->GetMoves(first, count);
+    if (!suspended && first)
+        for (RHXu32 i = 0; i < count; ++i)
+            object->ProcessTick(&first[i]);
+    connection->ClearMoves(count);
+}
+
+void CProcessList::AdvanceClientTime(RHXu32 stepMs)
+{
+    if (m_dirty)
+        OrderList();
+    const RHXu32 targetTime = m_lastTime + stepMs;
+    const RHXu32 targetTick = (targetTime + kTickMs - 1) & ~(kTickMs - 1);
+    const RHXu32 tickCount = (targetTick - m_lastTick) >> 5;
+
+    CProcessListConnection* connection = m_connections ? m_connections->ServerConnection() : nullptr;
+    if (connection && connection->IsMoveQueueFull())
+    {
+        // The server has not acknowledged enough moves: the time is consumed without ticks and
+        // never made up.
+        m_lastTick = targetTick;
+        m_lastTime = targetTime;
+        return;
+    }
+    CTimeCriticalObject* control = connection && connection->HasMoves() ? connection->GetControlObject() : nullptr;
+
+    // Back onto the last tick position before new ticks or moves run.
+    if (m_lastDelta != 0 && (tickCount > 0 || control))
+        InterpolateAll(0.0f);
+
+    if (tickCount > 0)
+    {
+        while (m_lastTick != targetTick)
+        {
+            if (connection)
+                connection->CollectMove(m_lastTick);
+            AdvanceObjects();
+            m_lastTick += kTickMs;
+        }
+    }
+    else if (control)
+        ProcessMoves(control, connection, false);
+
+    m_lastDelta = (0u - targetTime) & (kTickMs - 1);
+    InterpolateAll(static_cast<RHXf32>(m_lastDelta) / static_cast<RHXf32>(kTickMs));
+
+    const RHXf32 seconds = static_cast<RHXf32>(stepMs) * 0.001f;
+    for (CTimeCriticalObject* object = First(); object != &m_sentinel; object = object->ProcessNext())
+        object->AdvanceTime(seconds);
+    m_lastTime = targetTime;
+}
+
+void CProcessList::AdvanceObjects()
+{
+    CTimeCriticalObject pending;
+    MoveMembersTo(m_sentinel, pending);
+    while (pending.ProcessNext() != &pending)
+    {
+        CTimeCriticalObject* object = pending.ProcessNext();
+        // Back at the tail first: the order stays, and whatever the tick does to the object (even
+        // deleting it) happens outside the pending ring.
+        object->ProcessUnlink();
+        if (object->m_deleteOnTick)
+        {
+            object->DeleteObject();
+            continue;
+        }
+        object->ProcessLinkBefore(&m_sentinel);
+        CProcessListConnection* controller = m_connections ? m_connections->ControllingConnection(object) : nullptr;
+        if (controller && controller->GetControlObject() == object)
+            ProcessMoves(object, controller, controller->AreMovesSuspended());
+        else if (object->m_tickEnabled)
+            object->ProcessTick(nullptr);
+    }
+}
+
+void CProcessList::OrderList()
+{
+    if (++m_currentTag == 0)
+        m_currentTag = 1;
+    CTimeCriticalObject pending;
+    MoveMembersTo(m_sentinel, pending);
+    while (pending.ProcessNext() != &pending)
+    {
+        CTimeCriticalObject* object = pending.ProcessNext();
+        object->m_processTag = m_currentTag;
+        object->ProcessUnlink();
+        object->ProcessLinkBefore(&m_sentinel);
+        // The chain of objects this one must follow goes in front of it, deepest first; it stops
+        // at an object already placed in this pass (which also ends a cycle) and at one that is in
+        // no list, which is no member to order.
+        CTimeCriticalObject* current = object;
+        while (CTimeCriticalObject* after = current->GetProcessAfter())
+        {
+            if (after->m_processTag == m_currentTag || !after->IsProcessLinked())
+                break;
+            after->m_processTag = m_currentTag;
+            after->ProcessUnlink();
+            after->ProcessLinkBefore(current);
+            current = after;
+        }
+    }
+    m_dirty = false;
+}
+
+CProcessList& ClientProcessList()
+{
+    static CProcessList list;
+    return list;
+}
+
+CProcessList& ServerProcessList()
+{
+    static CProcessList list;
+    return list;
+}

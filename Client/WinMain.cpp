@@ -1,0 +1,50 @@
+// The client program's entry: the crash handler first, then program entry with the one
+// application object. A quit request, SIGINT or SIGTERM ends the loop in order.
+#include <signal.h>
+
+#include <csignal>
+
+#include "Client/ClientApp.h"
+#include "Client/FrameInput.h"
+#include "Client/ProgramEntry.h"
+#include "Platform/ConsoleWindow.h"
+#include "Platform/CrashReport.h"
+#include "Platform/Process.h"
+
+namespace
+{
+// Constructed before main: its constructor makes it the one game interface.
+ClientApp gClientApp;
+
+volatile std::sig_atomic_t gTerminateRequested = 0;
+
+void OnTerminateSignal(int)
+{
+    gTerminateRequested = 1;
+}
+
+// The input of the loop until the main window exists: a termination signal becomes the quit
+// request, and lines typed (or piped) at the console become console events.
+void ProgramInput()
+{
+    if (gTerminateRequested)
+    {
+        gTerminateRequested = 0;
+        PostQuit(0);
+    }
+    ConsoleWindowPollInput();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    InstallCrashHandler();
+    struct sigaction action = {};
+    action.sa_handler = OnTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    SetFrameInputProducer(ProgramInput);
+    gClientApp.SetUseConsoleWindow(true);
+    return ProgramEntry(argc, argv);
+}

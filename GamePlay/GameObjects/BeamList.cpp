@@ -1,0 +1,4 @@
+// The beam list's least form (not built yet): always empty.
+#include "GamePlay/GameObjects/BeamList.h"
+
+void BeamList::Advance(RHXu32) {}

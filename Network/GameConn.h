@@ -1,0 +1,34 @@
+// The game connection to the map server, with its move queue. Not built yet: this is the least form
+// the application shell and the client process list call; the game connection issue replaces it.
+#pragma once
+
+#include "Common/Types.h"
+#include "Network/Move.h"
+#include "Network/NetConn.h"
+
+class CObjectBase;
+
+class CGameConn : public CNetConn
+{
+  public:
+    // True when every queued move has been applied and 30 or more wait for the server's
+    // acknowledgement. Not built yet: no queue, false.
+    bool IsMoveQueueFull() const { return false; }
+    // Not built yet: no moves.
+    virtual bool HasMoves() { return false; }
+    virtual void GetMoves(const CMove*& first, RHXu32& count);
+    virtual void ClearMoves(RHXu32 count);
+    // Gathers the move of the tick at tickTimeMs. Not built yet: no move is made.
+    void CollectMove(RHXu32 tickTimeMs);
+    // The object the player steers. Not built yet: none.
+    CObjectBase* GetControlObject() const { return nullptr; }
+    // Set only on the server side of a connection. Not built yet: false.
+    bool AreMovesSuspended() const { return false; }
+};
+
+// The connection to the map server, or null before one exists. Not built yet: always null.
+CGameConn* GetServerGameConn();
+
+// The map-server connect retries and the game connection's keep-alive time-out, at most every
+// 1500 ms. Not built yet: nothing happens.
+void NetTimeStep();

@@ -1,0 +1,9 @@
+// The quest view's least form (not built yet): none exists.
+#include "UI/UIMissionView.h"
+
+CUIMissionView* CUIMissionView::Instance()
+{
+    return nullptr;
+}
+
+void CUIMissionView::TickTimedMissions() {}

@@ -1,0 +1,12 @@
+// The quest view of the HUD. Not built yet: this is the least form of the timed-quest refresh the
+// client update calls; the HUD issue replaces it.
+#pragma once
+
+class CUIMissionView
+{
+  public:
+    // The quest view, or null while none exists. Not built yet: null.
+    static CUIMissionView* Instance();
+    // The one-second refresh of timed quests. Not built yet: nothing happens.
+    void TickTimedMissions();
+};

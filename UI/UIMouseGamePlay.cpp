@@ -1,0 +1,9 @@
+// The play control's least form (not built yet): none exists.
+#include "UI/UIMouseGamePlay.h"
+
+CUIMouseGamePlay* CUIMouseGamePlay::Instance()
+{
+    return nullptr;
+}
+
+void CUIMouseGamePlay::PeriodicUpdate() {}

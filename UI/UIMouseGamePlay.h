@@ -1,0 +1,12 @@
+// The play control of the game view. Not built yet: this is the least form of the periodic update
+// the client update calls; the game view issue replaces it.
+#pragma once
+
+class CUIMouseGamePlay
+{
+  public:
+    // The play control, or null while none exists. Not built yet: null.
+    static CUIMouseGamePlay* Instance();
+    // Repeats the held camera-turn and zoom keys. Not built yet: nothing happens.
+    void PeriodicUpdate();
+};
