@@ -1,0 +1,232 @@
+// Program entry: the argument vector, the update-check lock, and the real program refusing to start
+// without a server list and ending in order on a console quit and on SIGTERM.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Client/ProgramEntry.h"
+#include "Client/UpdateCheckLock.h"
+#include "TempDir.h"
+
+namespace
+{
+struct ArgumentCase
+{
+    std::vector<const char*> words; // argv after the program
+    std::vector<std::string> expected;
+};
+
+TEST(ProgramEntry, theCommandLineIsSplitAtSpacesWithoutEmptyArguments)
+{
+    const ArgumentCase cases[] = {
+        {{}, {"/game/ZevClient"}},
+        {{"", "", "-u[abc]", "", "", "-p[x]", ""}, {"/game/ZevClient", "-u[abc]", "-p[x]"}}, // the command line "  -u[abc]   -p[x] "
+        {{"one two", " three"}, {"/game/ZevClient", "one", "two", "three"}},
+    };
+    for (const ArgumentCase& c : cases)
+    {
+        std::vector<char*> argv = {const_cast<char*>("ZevClient")};
+        for (const char* word : c.words)
+            argv.push_back(const_cast<char*>(word));
+        argv.push_back(nullptr);
+        const std::string line = JoinCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+        CArgumentVector vector = BuildArgumentVector("/game/ZevClient", line.c_str());
+        std::vector<std::string> got(vector.argv, vector.argv + vector.argc);
+        EXPECT_EQ(got, c.expected) << "command line \"" << line << "\"";
+        EXPECT_EQ(vector.argv[vector.argc], nullptr);
+        FreeArgumentVector(vector);
+        EXPECT_EQ(vector.argv, nullptr);
+    }
+}
+
+// Sets an environment variable for the scope of a test.
+class ScopedEnv
+{
+  public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            ::setenv(m_name.c_str(), m_old.c_str(), 1);
+        else
+            ::unsetenv(m_name.c_str());
+    }
+
+  private:
+    std::string m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+bool ExclusiveLockRefused(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool refused = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return refused;
+}
+
+TEST(UpdateCheckLock, everyRunningClientSharesTheLockThatAnUpdaterTests)
+{
+    TempDir runtime;
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.Path().c_str());
+    const std::string path = runtime.Path(kUpdateCheckLockName);
+    EXPECT_EQ(CUpdateCheckLock::Path(), path);
+    {
+        CUpdateCheckLock first;
+        CUpdateCheckLock second;
+        EXPECT_TRUE(first.Acquire());
+        EXPECT_TRUE(second.Acquire()) << "a second client shares it";
+        EXPECT_TRUE(ExclusiveLockRefused(path));
+        first.Release();
+        EXPECT_TRUE(ExclusiveLockRefused(path)) << "held while any client runs";
+    }
+    EXPECT_FALSE(ExclusiveLockRefused(path));
+    ScopedEnv relative("XDG_RUNTIME_DIR", "relative/folder");
+    EXPECT_EQ(CUpdateCheckLock::Path(), std::string("/tmp/") + kUpdateCheckLockName);
+}
+
+struct ProgramRun
+{
+    int status = -1; // exit status, or 128 + signal
+    std::string errors;
+};
+
+// Runs the client in folder with the runtime folder, no display, the input text on its standard
+// input and, when signalAfterMs is set, SIGTERM after that time. Gives it 60 s.
+ProgramRun RunClient(const std::string& folder, const std::string& runtime, const std::string& input,
+                     int signalAfterMs = 0)
+{
+    int in[2], err[2];
+    EXPECT_EQ(::pipe(in), 0);
+    EXPECT_EQ(::pipe(err), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::dup2(in[0], 0);
+        ::dup2(err[1], 2);
+        // The console's echo and prompt are not looked at.
+        const int none = ::open("/dev/null", O_WRONLY);
+        ::dup2(none, 1);
+        ::close(in[1]);
+        ::close(err[0]);
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(126);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::execl(ZEV_CLIENT_PROGRAM, ZEV_CLIENT_PROGRAM, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(err[1]);
+    if (!input.empty())
+        EXPECT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ProgramRun run;
+    bool signalled = signalAfterMs == 0;
+    int status = 0;
+    for (int waited = 0; waited < 60000; waited += 10)
+    {
+        if (!signalled && waited >= signalAfterMs)
+        {
+            ::kill(pid, SIGTERM);
+            signalled = true;
+        }
+        pollfd p{err[0], POLLIN, 0};
+        while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN))
+        {
+            char buffer[4096];
+            const ssize_t n = ::read(err[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            run.errors.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+        {
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            break;
+        }
+        ::usleep(10000);
+    }
+    if (run.status < 0)
+    {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(err[0], buffer, sizeof buffer)) > 0)
+        run.errors.append(buffer, static_cast<std::size_t>(n));
+    ::close(in[1]);
+    ::close(err[0]);
+    return run;
+}
+
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(ClientProgram, withoutAServerListItShowsTheBoxAndEndsWithStatusOneCreatingNothing)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path("game"));
+    std::filesystem::create_directories(dir.Path("run"));
+    const ProgramRun run = RunClient(dir.Path("game"), dir.Path("run"), "");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("Please choose a server. System Error"), std::string::npos) << run.errors;
+    EXPECT_TRUE(Names(dir.Path("game")).empty()) << "nothing in the game folder";
+    EXPECT_TRUE(Names(dir.Path("run")).empty()) << "no lock file";
+}
+
+class ClientProgramRuns : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_dir.WriteFile("game/config/ServerList.ini",
+                        "[Current Server]\r\nCurrent Account Server=127.0.0.1:7000\r\n");
+        std::filesystem::create_directories(m_dir.Path("run"));
+    }
+    TempDir m_dir;
+};
+
+TEST_F(ClientProgramRuns, aQuitTypedAtTheConsoleEndsItInOrder)
+{
+    const ProgramRun run = RunClient(m_dir.Path("game"), m_dir.Path("run"), "quit();\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Names(m_dir.Path("game")), std::vector<std::string>{"config"}) << "nothing written in the game folder";
+    EXPECT_EQ(Names(m_dir.Path("run")), std::vector<std::string>{kUpdateCheckLockName});
+}
+
+TEST_F(ClientProgramRuns, sigtermEndsItInOrder)
+{
+    const ProgramRun run = RunClient(m_dir.Path("game"), m_dir.Path("run"), "", 500);
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+} // namespace
