@@ -13,11 +13,28 @@ void MoveMembersTo(CTimeCriticalObject& sentinel, CTimeCriticalObject& temporary
 }
 } // namespace
 
+// The walks of the interpolation and the time advance read each member's successor before calling
+// it (members may not join or leave the list inside these calls), so that the load of the next
+// member overlaps the call instead of waiting for it.
 void CProcessList::InterpolateAll(RHXf32 fraction)
 {
-    for (CTimeCriticalObject* object = First(); object != &m_sentinel; object = object->ProcessNext())
+    for (CTimeCriticalObject* object = First(); object != &m_sentinel;)
+    {
+        CTimeCriticalObject* next = object->ProcessNext();
         if (object->m_tickEnabled)
             object->InterpolateTick(fraction);
+        object = next;
+    }
+}
+
+void CProcessList::AdvanceAll(RHXf32 seconds)
+{
+    for (CTimeCriticalObject* object = First(); object != &m_sentinel;)
+    {
+        CTimeCriticalObject* next = object->ProcessNext();
+        object->AdvanceTime(seconds);
+        object = next;
+    }
 }
 
 void CProcessList::ProcessMoves(CTimeCriticalObject* object, CProcessListConnection* connection, bool suspended)
@@ -70,9 +87,7 @@ void CProcessList::AdvanceClientTime(RHXu32 stepMs)
     m_lastDelta = (0u - targetTime) & (kTickMs - 1);
     InterpolateAll(static_cast<RHXf32>(m_lastDelta) / static_cast<RHXf32>(kTickMs));
 
-    const RHXf32 seconds = static_cast<RHXf32>(stepMs) * 0.001f;
-    for (CTimeCriticalObject* object = First(); object != &m_sentinel; object = object->ProcessNext())
-        object->AdvanceTime(seconds);
+    AdvanceAll(static_cast<RHXf32>(stepMs) * 0.001f);
     m_lastTime = targetTime;
 }
 
@@ -83,15 +98,17 @@ void CProcessList::AdvanceObjects()
     while (pending.ProcessNext() != &pending)
     {
         CTimeCriticalObject* object = pending.ProcessNext();
-        // Back at the tail first: the order stays, and whatever the tick does to the object (even
-        // deleting it) happens outside the pending ring.
-        object->ProcessUnlink();
         if (object->m_deleteOnTick)
         {
+            // Out of the ring first, so that a deletion the object system refuses (one already
+            // under way) cannot leave it first in the ring for ever.
+            object->ProcessUnlink();
             object->DeleteObject();
             continue;
         }
-        object->ProcessLinkBefore(&m_sentinel);
+        // Back at the tail: the order stays, and whatever the tick does to the object (even
+        // deleting it) happens outside the pending ring.
+        object->ProcessMoveBefore(&m_sentinel);
         CProcessListConnection* controller = m_connections ? m_connections->ControllingConnection(object) : nullptr;
         if (controller && controller->GetControlObject() == object)
             ProcessMoves(object, controller, controller->AreMovesSuspended());

@@ -75,6 +75,7 @@ class CProcessList
 
   private:
     void InterpolateAll(RHXf32 fraction);
+    void AdvanceAll(RHXf32 seconds);
     void ProcessMoves(CTimeCriticalObject* object, CProcessListConnection* connection, bool suspended);
 
     CTimeCriticalObject m_sentinel;

@@ -34,3 +34,14 @@ void CTimeCriticalObject::ProcessUnlink()
     m_processNext = this;
     m_processPrevious = this;
 }
+
+void CTimeCriticalObject::ProcessMoveBefore(CTimeCriticalObject* other)
+{
+    m_processPrevious->m_processNext = m_processNext;
+    m_processNext->m_processPrevious = m_processPrevious;
+    CTimeCriticalObject* previous = other->m_processPrevious;
+    m_processPrevious = previous;
+    m_processNext = other;
+    previous->m_processNext = this;
+    other->m_processPrevious = this;
+}

@@ -32,6 +32,8 @@ class CTimeCriticalObject : public CObjectBase
     void ProcessLinkBefore(CTimeCriticalObject* other);
     // Leaves the ring; the object is then linked to itself.
     void ProcessUnlink();
+    // Leaves its ring and joins other's directly before other, in one step.
+    void ProcessMoveBefore(CTimeCriticalObject* other);
     bool IsProcessLinked() const { return m_processNext != this; }
 
     // The object this one must tick after; it clears itself when that object leaves the registry.
