@@ -135,7 +135,7 @@ bool CClientServices::TcpReceive(RHXi32 socket, const RHXu8* bytes, RHXu32 lengt
     CTcpObject* object = FindTcpObjectBySocket(socket);
     if (!object)
         return false;
-    object->OnReceive(bytes, length);
+    object->OnReceive(bytes, static_cast<RHXi32>(length));
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The TCP object's least form (not built yet): no object exists, so none is ever found.
 #include "Network/TcpObject.h"
 
-RHXi32 CTcpObject::OnReceive(const RHXu8*, RHXu32)
+RHXi32 CTcpObject::OnReceive(const RHXu8*, RHXi32)
 {
     return 0;
 }

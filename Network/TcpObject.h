@@ -9,7 +9,7 @@ class CTcpObject
   public:
     virtual ~CTcpObject() = default;
     // Not built yet: nothing is received; 0.
-    virtual RHXi32 OnReceive(const RHXu8* bytes, RHXu32 length);
+    virtual RHXi32 OnReceive(const RHXu8* bytes, RHXi32 length);
     // Not built yet: nothing happens.
     virtual void OnConnected();
     virtual void OnConnectFailed();
