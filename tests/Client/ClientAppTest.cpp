@@ -10,6 +10,7 @@
 #include "Client/ClientApp.h"
 #include "Client/ClientClock.h"
 #include "Client/ClientUpdate.h"
+#include "Client/ProcessList.h"
 #include "Client/FrameInput.h"
 #include "ClientTestSupport.h"
 #include "Common/StringTable.h"
@@ -417,5 +418,24 @@ TEST_F(ClientAppTest, theTextureAndCanvasSlotsReachTheirOwners)
     m_app->RepaintAll();
     DispatchGameEvent(&mouse.header);
     EXPECT_EQ(Joined(Log()), "invalidate all | mouse 3 4 1");
+}
+} // namespace
+
+namespace
+{
+TEST_F(ClientAppTest, theClientUpdateTicksTheClientListOnlyAndFirst)
+{
+    ProbeObject ghost("ghost");
+    ProbeObject local("local");
+    ClientProcessList().Append(&ghost);
+    ServerProcessList().Append(&local);
+    ClientUpdateTick(32, 32); // a whole tick, wherever earlier tests left the list's clock
+    const std::string log = Joined(Log());
+    EXPECT_EQ(Entries("tick ghost").size(), 1u) << log;
+    EXPECT_LT(log.find("advance ghost 0.032"), log.find("missiles 32")) << "the list comes first: " << log;
+    EXPECT_EQ(log.find("local"), std::string::npos) << "objects made locally are never ticked, interpolated or advanced";
+    ghost.ProcessUnlink();
+    local.ProcessUnlink();
+    Log().clear();
 }
 } // namespace

@@ -106,18 +106,20 @@ TEST(SiblingProcesses, onlyExactNamesAreEnded)
 
 TEST(SiblingProcesses, withAFolderOnlyThatFoldersProgramIsEnded)
 {
+    // Not the default name: the test above ends every "vexrun.exe" of the user, and may run at the
+    // same time.
     TempDir dir;
     std::filesystem::create_directories(dir.Path("client"));
     std::filesystem::create_directories(dir.Path("elsewhere"));
-    const std::string own = dir.Path("client/vexrun.exe");
-    const std::string other = dir.Path("elsewhere/vexrun.exe");
+    const std::string own = dir.Path("client/sibling.exe");
+    const std::string other = dir.Path("elsewhere/sibling.exe");
     std::filesystem::copy_file("/bin/sleep", own);
     std::filesystem::copy_file("/bin/sleep", other);
     const pid_t ownPid = Start(own);
     const pid_t otherPid = Start(other);
     ::usleep(100000); // let both exec
     const std::string folder = std::filesystem::canonical(dir.Path("client")).string();
-    EXPECT_TRUE(TerminateProcessesByName("vexrun.exe", folder.c_str()));
+    EXPECT_TRUE(TerminateProcessesByName("sibling.exe", folder.c_str()));
     EXPECT_TRUE(WasKilled(ownPid));
     int status = 0;
     EXPECT_EQ(::waitpid(otherPid, &status, WNOHANG), 0) << "the same name in another folder is left running";
