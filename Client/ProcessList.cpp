@@ -13,27 +13,33 @@ void MoveMembersTo(CTimeCriticalObject& sentinel, CTimeCriticalObject& temporary
 }
 } // namespace
 
-// The walks of the interpolation and the time advance read each member's successor before calling
-// it (members may not join or leave the list inside these calls), so that the load of the next
-// member overlaps the call instead of waiting for it.
+// The walks of the interpolation and the time advance read the members two ahead before calling
+// one (members may not join or leave the list inside these calls), so that the pointer chase to the
+// following member overlaps the call instead of waiting for it.
 void CProcessList::InterpolateAll(RHXf32 fraction)
 {
-    for (CTimeCriticalObject* object = First(); object != &m_sentinel;)
+    CTimeCriticalObject* object = First();
+    CTimeCriticalObject* next = object->ProcessNext();
+    while (object != &m_sentinel)
     {
-        CTimeCriticalObject* next = object->ProcessNext();
+        CTimeCriticalObject* const following = next->ProcessNext();
         if (object->m_tickEnabled)
             object->InterpolateTick(fraction);
         object = next;
+        next = following;
     }
 }
 
 void CProcessList::AdvanceAll(RHXf32 seconds)
 {
-    for (CTimeCriticalObject* object = First(); object != &m_sentinel;)
+    CTimeCriticalObject* object = First();
+    CTimeCriticalObject* next = object->ProcessNext();
+    while (object != &m_sentinel)
     {
-        CTimeCriticalObject* next = object->ProcessNext();
+        CTimeCriticalObject* const following = next->ProcessNext();
         object->AdvanceTime(seconds);
         object = next;
+        next = following;
     }
 }
 

@@ -1,10 +1,13 @@
 // Application shell: AdvanceClientTime over 10,000 time-critical objects (one 32 ms tick, the
 // interpolation and the frame-time advance: time per object, no allocation) against a std::vector
 // loop of the same three virtual calls, which it should stay within 1.5 times of; and one datagram
-// event from DispatchGameEvent through the application object to the connection.
+// event from DispatchGameEvent through the application object to the connection. The
+// "allocations" counter is the number of allocations made while a benchmark ran (0 is the goal).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <memory>
 #include <vector>
 
@@ -13,6 +16,30 @@
 #include "Client/ProcessList.h"
 #include "Common/StringTable.h"
 #include "Platform/GameEvent.h"
+
+namespace
+{
+// Every allocation of the program is counted, so that the benchmarks can show that ticking makes none.
+std::size_t gAllocations = 0;
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    ++gAllocations;
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace
 {
@@ -54,9 +81,16 @@ struct Population
 void BM_AdvanceClientTime(benchmark::State& state)
 {
     Population population;
+    std::size_t allocations = 0;
     for (auto _ : state)
+    {
+        // Counted around the call alone: the benchmark library allocates when its loop starts.
+        const std::size_t before = gAllocations;
         population.list.AdvanceClientTime(CProcessList::kTickMs);
+        allocations += gAllocations - before;
+    }
     state.SetItemsProcessed(state.iterations() * kObjects);
+    state.counters["allocations"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_AdvanceClientTime);
 
@@ -104,8 +138,14 @@ void BM_DatagramToConnection(benchmark::State& state)
     event.header.size = kPacketReceiveHeaderSize + 200;
     event.sourceAddress.type = kNetAddressIp;
     event.data[0] = 1; // a connection packet
+    std::size_t allocations = 0;
     for (auto _ : state)
+    {
+        const std::size_t before = gAllocations;
         DispatchGameEvent(&event.header);
+        allocations += gAllocations - before;
+    }
+    state.counters["allocations"] = static_cast<double>(allocations);
     benchmark::DoNotOptimize(services.m_bytes);
     SetClientServices(nullptr);
 }
