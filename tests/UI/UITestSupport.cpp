@@ -143,6 +143,8 @@ void GLConsoleTest::SetUp()
 {
     ASSERT_TRUE(m_gl.Ok());
     ConsoleTest::SetUp();
+    // The drawing layer flips its viewport against the recorded client size.
+    Platform::SetWindowClientSize(m_gl.Width(), m_gl.Height());
     CTextureManager::init();
 }
 
