@@ -170,6 +170,10 @@ TEST_F(ProfileBitmaps, piecesAreCutOnceAndStayAcrossReleaseAndAcquire)
     EXPECT_EQ(p->BuildBitmapArrayRects(), 0u); // not in use: nothing loaded
     p->AcquireResources();
     ASSERT_FALSE(p->GetBitmapTexture().isNull());
+    // Loaded with its pixels kept for the cut, and not clamped.
+    EXPECT_EQ(p->GetBitmapTexture()->type, static_cast<RHXu32>(TextureKeepBitmap));
+    EXPECT_EQ(p->GetBitmapTexture()->clamp, 0);
+    ASSERT_NE(p->GetBitmapTexture()->bitmap, nullptr);
     ASSERT_EQ(p->BuildBitmapArrayRects(), 3u);
     EXPECT_EQ(p->GetBitmapRect(2).point.x, 14);
     EXPECT_EQ(p->GetBitmapRect(2).extent.x, 7);
