@@ -204,7 +204,9 @@ TEST_F(ProfileBitmaps, aBitmapThatCannotBeLoadedIsReportedAndGivesNoPieces)
         EXPECT_EQ(p->GetUseCount(), 1);
         EXPECT_EQ(p->GetBitmapTexture().isNull(), c.message != nullptr) << c.bitmap;
         if (c.message)
+        {
             EXPECT_TRUE(console.Contains(c.message)) << c.bitmap;
+        }
         EXPECT_EQ(p->BuildBitmapArrayRects(), 0u) << c.bitmap;
         p->ReleaseResources();
         p->DeleteObject();
