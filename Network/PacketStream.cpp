@@ -178,21 +178,49 @@ bool CPacketStream::ReadFlag()
 
 void CPacketStream::WriteInt(RHXu32 value, RHXi32 n)
 {
+    // The common case of the packet writers, without the byte loops of writeBits: the value is
+    // placed into the (at most five) bytes it touches in one 64-bit word.
+    if (n <= 0)
+        return;
     if (n > 32)
         n = 32;
-    const RHXu8 bytes[4] = {static_cast<RHXu8>(value), static_cast<RHXu8>(value >> 8),
-                            static_cast<RHXu8>(value >> 16), static_cast<RHXu8>(value >> 24)};
-    writeBits(n, bytes);
+    if (!Fits(n, m_writeLimit))
+    {
+        m_error = true;
+        Con::error("writeBits() Out of range write");
+        return;
+    }
+    RHXu8* dst = m_buffer + m_bitPosition / 8;
+    const RHXi32 shift = m_bitPosition & 7;
+    const RHXi32 count = (shift + n + 7) / 8;
+    const RHXu64 bits = n == 32 ? value : value & ((1u << n) - 1u);
+    RHXu64 word = (dst[0] & LowMask(shift)) | bits << shift;
+    for (RHXi32 i = 0; i < count; ++i, word >>= 8)
+        dst[i] = static_cast<RHXu8>(word);
+    m_bitPosition += n;
 }
 
 RHXu32 CPacketStream::ReadInt(RHXi32 n)
 {
+    if (n <= 0)
+        return 0;
     if (n > 32)
         n = 32;
-    RHXu8 bytes[4] = {0, 0, 0, 0};
-    readBits(n, bytes);
-    return static_cast<RHXu32>(bytes[0]) | static_cast<RHXu32>(bytes[1]) << 8 |
-           static_cast<RHXu32>(bytes[2]) << 16 | static_cast<RHXu32>(bytes[3]) << 24;
+    if (!Fits(n, m_readLimit))
+    {
+        m_error = true;
+        return 0;
+    }
+    // Only the bytes that hold bits of the value are read.
+    const RHXu8* src = m_buffer + m_bitPosition / 8;
+    const RHXi32 shift = m_bitPosition & 7;
+    const RHXi32 count = (shift + n + 7) / 8;
+    RHXu64 word = 0;
+    for (RHXi32 i = 0; i < count; ++i)
+        word |= static_cast<RHXu64>(src[i]) << (8 * i);
+    m_bitPosition += n;
+    const RHXu32 value = static_cast<RHXu32>(word >> shift);
+    return n == 32 ? value : value & ((1u << n) - 1u);
 }
 
 void CPacketStream::WriteSignedInt(RHXi32 value, RHXi32 n)
