@@ -585,6 +585,8 @@ CPacketStream* GetPacketStream(RHXi32 readableSize)
     if (readableSize <= 0 || readableSize > kPacketStreamBufferSize)
         readableSize = kPacketStreamBufferSize;
     gSendStream.SetBuffer(gSendBuffer, readableSize, kPacketStreamBufferSize);
+    // A string buffer belongs to one packet; none may outlive it on the global stream.
+    gSendStream.SetStringBuffer(nullptr);
     return &gSendStream;
 }
 
@@ -596,6 +598,7 @@ CPacketStream* SetReceivePacketStream(const void* datagram, RHXi32 length)
         length = kPacketStreamBufferSize;
     // Write size 0: the receive stream is never written, so the buffer may be the caller's const data.
     gReceiveStream.SetBuffer(const_cast<void*>(datagram), length, 0);
+    gReceiveStream.SetStringBuffer(nullptr);
     return &gReceiveStream;
 }
 

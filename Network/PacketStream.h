@@ -167,10 +167,12 @@ class ResizeBitStream : public CPacketStream
 constexpr RHXi32 kPacketStreamBufferSize = 1500;
 
 // Points the global send stream at its static 1500-byte buffer: byte size and read limit from the
-// argument (0 means 1500), write limit 12000 bits whatever it is; position and flags cleared.
+// argument (0 means 1500), write limit 12000 bits whatever it is; position, flags and the string
+// buffer cleared (a packet's reader or writer gives it a string buffer for that packet only).
 CPacketStream* GetPacketStream(RHXi32 readableSize = 0);
-// Points the global receive stream at a datagram (byte size = length, write size 0). The datagram
-// must stay alive while the stream is read. Negative lengths count as 0, longer ones as 1500.
+// Points the global receive stream at a datagram (byte size = length, write size 0, no string
+// buffer). The datagram must stay alive while the stream is read. Negative lengths count as 0,
+// longer ones as 1500.
 CPacketStream* SetReceivePacketStream(const void* datagram, RHXi32 length);
 CPacketStream* GetReceivePacketStream();
 // Sends the bytes written so far to the send stream ((bit position + 7) / 8) with SocketSendTo.

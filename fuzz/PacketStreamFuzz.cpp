@@ -39,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<RHXu8> datagram(data + 1, data + size);
     CPacketStream* in = SetReceivePacketStream(datagram.data(), static_cast<RHXi32>(datagram.size()));
     char stringBuffer[CPacketStream::kStringBufferBytes] = {};
-    if (program & 0x80)
-        in->SetStringBuffer(stringBuffer);
+    in->SetStringBuffer(program & 0x80 ? stringBuffer : nullptr);
     if (program & 0x40)
         in->SetCompressionPoint({1.0f, -2.0f, 3.0f});
     char text[CPacketStream::kStringBufferBytes];

@@ -584,7 +584,12 @@ TEST(PacketStreamTest, streamInterfaceReadsAndWritesWholeBytes)
 
 TEST(PacketStreamTest, sendStreamHasAFixedWriteLimitAndReceiveStreamFollowsTheDatagram)
 {
+    char stringBuffer[256] = {};
+    GetPacketStream()->SetStringBuffer(stringBuffer);
+    SetReceivePacketStream(nullptr, 0)->SetStringBuffer(stringBuffer);
     CPacketStream* send = GetPacketStream(100);
+    EXPECT_EQ(send->GetStringBuffer(), nullptr); // a packet's string buffer never outlives it
+    EXPECT_EQ(SetReceivePacketStream(nullptr, 0)->GetStringBuffer(), nullptr);
     EXPECT_EQ(send->GetReadLimit(), 800);
     EXPECT_EQ(send->GetWriteLimit(), 12000);
     send->SetCompressionPoint({1, 2, 3});
