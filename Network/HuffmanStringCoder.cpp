@@ -223,7 +223,11 @@ bool CHuffmanStringCoder::ReadBuffer(CPacketStream& stream, char* out, RHXi32& l
 
 CHuffmanStringCoder& GetHuffmanStringCoder()
 {
-    static CHuffmanStringCoder coder;
-    coder.BuildTables();
+    // Built inside the static's initialisation, so a first use from two threads cannot race.
+    static CHuffmanStringCoder& coder = []() -> CHuffmanStringCoder& {
+        static CHuffmanStringCoder built;
+        built.BuildTables();
+        return built;
+    }();
     return coder;
 }
