@@ -7,8 +7,8 @@
 #include "Common/Types.h"
 #include "Math/Matrix.h"
 #include "Math/Point.h"
-#include "Platform/GameEvent.h"
 #include "Network/SocketLayer.h"
+#include "Platform/GameEvent.h"
 
 // Every encoding here is the wire format: the map server reads exactly the bits written.
 //

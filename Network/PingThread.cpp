@@ -144,8 +144,8 @@ bool MatchesRequest(const EchoReply& reply, SocketKind kind, RHXu16 identifier, 
 {
     // The kernel sets the identifier of a datagram socket's requests and hands it only the
     // replies to them; its own requests are told apart by sequence number and tick.
-    const bool ours = kind == SocketKind::Raw ? reply.identifier == identifier
-                                              : reply.sequence == sequence && reply.tick == sentTick;
+    const bool ours =
+        kind == SocketKind::Raw ? reply.identifier == identifier : reply.sequence == sequence && reply.tick == sentTick;
     // A tick from the future is not an echo of anything this measurement sent.
     return ours && now - reply.tick <= now - sentTick;
 }

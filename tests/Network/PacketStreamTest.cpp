@@ -41,51 +41,89 @@ std::vector<GoldenCase> GoldenCases()
 {
     return {
         {"threeBitsOfFiveAtPositionSix",
-         [](CPacketStream& s) {
+         [](CPacketStream& s)
+         {
              s.SetBitPosition(6);
              s.WriteInt(5, 3);
          },
-         {0x40, 0x01}, 9,
-         [](CPacketStream& s) {
+         {0x40, 0x01},
+         9,
+         [](CPacketStream& s)
+         {
              s.SetBitPosition(6);
              EXPECT_EQ(s.ReadInt(3), 5u);
          }},
-        {"int32IsLittleEndian", [](CPacketStream& s) { s.WriteInt(0x12345678u, 32); }, {0x78, 0x56, 0x34, 0x12}, 32,
+        {"int32IsLittleEndian",
+         [](CPacketStream& s) { s.WriteInt(0x12345678u, 32); },
+         {0x78, 0x56, 0x34, 0x12},
+         32,
          [](CPacketStream& s) { EXPECT_EQ(s.ReadInt(32), 0x12345678u); }},
-        {"int5KeepsFiveBits", [](CPacketStream& s) { s.WriteInt(0xFFu, 5); }, {0x1F}, 5,
+        {"int5KeepsFiveBits",
+         [](CPacketStream& s) { s.WriteInt(0xFFu, 5); },
+         {0x1F},
+         5,
          [](CPacketStream& s) { EXPECT_EQ(s.ReadInt(5), 31u); }},
-        {"floatOneIs255", [](CPacketStream& s) { s.WriteFloat(1.0f, 8); }, {0xFF}, 8,
+        {"floatOneIs255",
+         [](CPacketStream& s) { s.WriteFloat(1.0f, 8); },
+         {0xFF},
+         8,
          [](CPacketStream& s) { EXPECT_EQ(s.ReadFloat(8), 1.0f); }},
-        {"floatHalfIs127", [](CPacketStream& s) { s.WriteFloat(0.5f, 8); }, {0x7F}, 8,
+        {"floatHalfIs127",
+         [](CPacketStream& s) { s.WriteFloat(0.5f, 8); },
+         {0x7F},
+         8,
          [](CPacketStream& s) { EXPECT_EQ(s.ReadFloat(8), 127.0f / 255.0f); }},
-        {"signedFloatZeroIs127", [](CPacketStream& s) { s.WriteSignedFloat(0.0f, 8); }, {0x7F}, 8,
+        {"signedFloatZeroIs127",
+         [](CPacketStream& s) { s.WriteSignedFloat(0.0f, 8); },
+         {0x7F},
+         8,
          [](CPacketStream& s) { EXPECT_EQ(s.ReadSignedFloat(8), 2.0f * 127.0f / 255.0f - 1.0f); }},
-        {"signedIntMinusFiveIsFlagThenFive", [](CPacketStream& s) { s.WriteSignedInt(-5, 8); }, {0x0B}, 8,
+        {"signedIntMinusFiveIsFlagThenFive",
+         [](CPacketStream& s) { s.WriteSignedInt(-5, 8); },
+         {0x0B},
+         8,
          [](CPacketStream& s) { EXPECT_EQ(s.ReadSignedInt(8), -5); }},
         // flag 1, 3 in 8 bits, a 1001, b 1101110, c 00011
-        {"abcIsCoded", [](CPacketStream& s) { s.WriteString("abc"); }, {0x07, 0x72, 0x87, 0x01}, 25,
-         [](CPacketStream& s) {
+        {"abcIsCoded",
+         [](CPacketStream& s) { s.WriteString("abc"); },
+         {0x07, 0x72, 0x87, 0x01},
+         25,
+         [](CPacketStream& s)
+         {
              char text[256];
              EXPECT_TRUE(s.ReadString(text));
              EXPECT_STREQ(text, "abc");
          }},
         // flag 0, 8 in 8 bits, eight raw 0x32
-        {"eightCharactersOf64CodeBitsGoRaw", [](CPacketStream& s) { s.WriteString(kRawEight); },
-         {0x10, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x00}, 73,
-         [](CPacketStream& s) {
+        {"eightCharactersOf64CodeBitsGoRaw",
+         [](CPacketStream& s) { s.WriteString(kRawEight); },
+         {0x10, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x00},
+         73,
+         [](CPacketStream& s)
+         {
              char text[256];
              EXPECT_TRUE(s.ReadString(text));
              EXPECT_STREQ(text, kRawEight);
          }},
-        {"nullTextIsEmpty", [](CPacketStream& s) { s.WriteString(nullptr); }, {0x00, 0x00}, 9,
-         [](CPacketStream& s) {
+        {"nullTextIsEmpty",
+         [](CPacketStream& s) { s.WriteString(nullptr); },
+         {0x00, 0x00},
+         9,
+         [](CPacketStream& s)
+         {
              char text[256] = "x";
              EXPECT_TRUE(s.ReadString(text));
              EXPECT_STREQ(text, "");
          }},
         // phi 0 as 255 in 9 bits, theta 1 as 255 in 8 bits
-        {"unitVectorPlusZ", [](CPacketStream& s) { s.WriteUnitVector({0.0f, 0.0f, 1.0f}, 8); }, {0xFF, 0xFE, 0x01}, 17,
+        {"unitVectorPlusZ",
          [](CPacketStream& s) {
+             s.WriteUnitVector({0.0f, 0.0f, 1.0f}, 8);
+         },
+         {0xFF, 0xFE, 0x01},
+         17,
+         [](CPacketStream& s)
+         {
              CPoint3F v;
              s.ReadUnitVector(v, 8);
              EXPECT_NEAR(v.x, 0.0f, 1e-6f);
@@ -94,12 +132,15 @@ std::vector<GoldenCase> GoldenCases()
          }},
         // class 1 in 2 bits, then +40000, -3 and 0 as 18-bit signed integers
         {"packedPosition40000IsClassOne",
-         [](CPacketStream& s) {
+         [](CPacketStream& s)
+         {
              s.SetCompressionPoint({0.0f, 0.0f, 0.0f});
              s.WritePackedPosition({40000.0f, -3.0f, 0.5f}, 1.0f);
          },
-         {0x01, 0xE2, 0x74, 0x00, 0x00, 0x00, 0x00}, 56,
-         [](CPacketStream& s) {
+         {0x01, 0xE2, 0x74, 0x00, 0x00, 0x00, 0x00},
+         56,
+         [](CPacketStream& s)
+         {
              s.SetCompressionPoint({0.0f, 0.0f, 0.0f});
              CPoint3F p;
              s.ReadPackedPosition(p, 1.0f);
@@ -108,9 +149,14 @@ std::vector<GoldenCase> GoldenCases()
              EXPECT_EQ(p.z, 0.0f);
          }},
         // class 3, then 1.0f, 0.0f, 0.0f as raw floats
-        {"packedPositionWithoutPointIsRaw", [](CPacketStream& s) { s.WritePackedPosition({1.0f, 0.0f, 0.0f}, 1.0f); },
-         {0x03, 0x00, 0x00, 0xFE, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, 98,
+        {"packedPositionWithoutPointIsRaw",
          [](CPacketStream& s) {
+             s.WritePackedPosition({1.0f, 0.0f, 0.0f}, 1.0f);
+         },
+         {0x03, 0x00, 0x00, 0xFE, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+         98,
+         [](CPacketStream& s)
+         {
              CPoint3F p;
              s.ReadPackedPosition(p, 1.0f);
              EXPECT_EQ(p.x, 1.0f);
@@ -269,10 +315,11 @@ struct SignedCase
 
 TEST(PacketStreamTest, integersFlagsAndFloatsRoundTripAtEveryAlignment)
 {
-    const IntCase ints[] = {{1, 1}, {0, 1}, {0x5, 3}, {0xAB, 8}, {0x1FF, 9}, {0xBEEF, 16}, {0x12345, 17},
-                            {0xFFFFFF, 24}, {0x7FFFFFFF, 31}, {0xFFFFFFFF, 32}, {0x80000001, 32}};
-    const SignedCase signeds[] = {{0, 8}, {-1, 2}, {63, 7}, {-63, 7}, {32767, 16}, {-32767, 16}, {-123456, 20},
-                                  {std::numeric_limits<RHXi32>::max(), 33}};
+    const IntCase ints[] = {{1, 1},           {0, 1},           {0x5, 3},        {0xAB, 8},
+                            {0x1FF, 9},       {0xBEEF, 16},     {0x12345, 17},   {0xFFFFFF, 24},
+                            {0x7FFFFFFF, 31}, {0xFFFFFFFF, 32}, {0x80000001, 32}};
+    const SignedCase signeds[] = {{0, 8},      {-1, 2},      {63, 7},       {-63, 7},
+                                  {32767, 16}, {-32767, 16}, {-123456, 20}, {std::numeric_limits<RHXi32>::max(), 33}};
     for (RHXi32 start = 0; start < 8; ++start)
     {
         SCOPED_TRACE(start);
@@ -361,7 +408,8 @@ TEST(PacketStreamTest, nonFiniteTransformsAndPositionsAreDeclaredBad)
     const RHXf32 inf = std::numeric_limits<RHXf32>::infinity();
     // Six raw floats and the flag: NaN translation, infinite rotation, and a finite but huge
     // rotation whose matrix would overflow.
-    const RHXf32 cases[][6] = {{nan, 0, 0, 0, 0, 0}, {0, 0, inf, 0, 0, 0}, {0, 0, 0, 0, nan, 0}, {0, 0, 0, 1e30f, 0, 0}};
+    const RHXf32 cases[][6] = {
+        {nan, 0, 0, 0, 0, 0}, {0, 0, inf, 0, 0, 0}, {0, 0, 0, 0, nan, 0}, {0, 0, 0, 1e30f, 0, 0}};
     for (const auto& values : cases)
     {
         RHXu8 buffer[32] = {};
@@ -469,8 +517,9 @@ TEST(PacketStreamTest, prefixReuseWritesTheSharedLengthAndTheRest)
 TEST(PacketStreamTest, stringsRoundTripWithAndWithoutPrefixReuse)
 {
     const std::string longText(300, 'e');
-    const char* texts[] = {"", "a", "hello world", "hello there", "hello", "Z~{|}", "\xB5\xC7\xC2\xBC", "登录",
-                           longText.c_str(), "hello world"};
+    const char* texts[] = {
+        "",           "a", "hello world", "hello there", "hello", "Z~{|}", "\xB5\xC7\xC2\xBC", "登录", longText.c_str(),
+        "hello world"};
     for (bool reuse : {false, true})
     {
         SCOPED_TRACE(reuse);

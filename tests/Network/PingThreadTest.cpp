@@ -99,13 +99,17 @@ TEST(PingEchoTest, replyParserFindsTheIcmpMessageBehindAnyHeaderLength)
         {"ownRequestSeenOnRawLoopback", Reply(5, 8, 0xBEEF, 7, 0xA0B0C0D0), SocketKind::Raw, false},
         {"shorterThanIpHeader", std::vector<RHXu8>(plain.begin(), plain.begin() + 19), SocketKind::Raw, false},
         {"cutBeforeTheTick", std::vector<RHXu8>(plain.begin(), plain.begin() + 20 + 12), SocketKind::Raw, false},
-        {"ihlBelowFive", [] {
+        {"ihlBelowFive",
+         []
+         {
              std::vector<RHXu8> b = Reply(5, 0, 0xBEEF, 7, 0xA0B0C0D0);
              b[0] = 0x44;
              return b;
          }(),
          SocketKind::Raw, false},
-        {"notIpv4", [] {
+        {"notIpv4",
+         []
+         {
              std::vector<RHXu8> b = Reply(5, 0, 0xBEEF, 7, 0xA0B0C0D0);
              b[0] = 0x65;
              return b;
@@ -284,8 +288,8 @@ int RunInPrivateNetwork(const std::function<std::vector<RHXi32>()>& body, std::v
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-#define SKIP_WITHOUT_NAMESPACES(code)                                                                        \
-    if ((code) == kNoNamespace)                                                                              \
+#define SKIP_WITHOUT_NAMESPACES(code)                                                                                  \
+    if ((code) == kNoNamespace)                                                                                        \
     GTEST_SKIP() << "user and network namespaces are unavailable here; the live echo is not tested"
 
 std::mutex gTraceMutex;
@@ -302,7 +306,8 @@ TEST(PingThreadTest, echoesTo127001OverBothSocketKinds)
 {
     std::vector<RHXi32> r;
     const int code = RunInPrivateNetwork(
-        [] {
+        []
+        {
             std::vector<RHXi32> out;
             for (SocketKind kind : {SocketKind::Datagram, SocketKind::Raw})
             {
@@ -337,7 +342,8 @@ TEST(PingThreadTest, silentAndUnknownHostsGive999999OnTheDebugTraceOnly)
 {
     std::vector<RHXi32> r;
     const int code = RunInPrivateNetwork(
-        [] {
+        []
+        {
             std::vector<RHXi32> out;
             SetDebugTraceSink(&RecordTrace);
             SetDebugTraceOn(true);
