@@ -48,19 +48,30 @@ bool EndsWithShapeExtension(const std::string& path)
     return tail == kShapeExtension;
 }
 
-// The file name without its folder and its ".dts".
+// The file name without its folder and its ".dts", of a "/"-separated path ("/" is never the
+// second byte of a GBK character).
 std::string BaseName(const std::string& path)
 {
-    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (EndsWithShapeExtension(name))
         name.resize(name.size() - std::strlen(kShapeExtension));
     return name;
 }
 
+// The key of a path or name: lower-cased, with "/" for "\\" as the file table reads it (a "\\"
+// that is the second byte of a GBK character stays).
 std::string Lower(std::string text)
 {
     CActorGeometry::LowerCaseName(text);
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x81 && c <= 0xFE)
+            ++i;
+        else if (c == '\\')
+            text[i] = '/';
+    }
     return text;
 }
 
