@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Common/MemoryStream.h"
 #include "Platform/ConsoleOutput.h"
 
 namespace
@@ -176,9 +177,26 @@ void CActorGeometry::Clear()
     m_hulls.clear();
 }
 
-bool CActorGeometry::Read(CStream& stream)
+bool CActorGeometry::Read(CStream& source)
 {
     Clear();
+    // The file is read in one block and parsed from memory: a package entry's stream would
+    // otherwise be entered once for every field.
+    const RHXu32 start = source.GetPosition();
+    const RHXu32 end = source.GetStreamSize();
+    std::vector<unsigned char> bytes;
+    if (end < start || end - start > kMaxFileSize)
+    {
+        Con::warn("Shape file %s refused: it is larger than %u bytes", LoadingFileName(), kMaxFileSize);
+        return false;
+    }
+    bytes.resize(end - start);
+    if (!source.ReadExact(RHXu32(bytes.size()), bytes.data()))
+    {
+        Con::warn("Shape file %s refused: it cannot be read", LoadingFileName());
+        return false;
+    }
+    CMemoryStream stream(RHXu32(bytes.size()), bytes.data(), true, false);
     Reader in(stream);
     bool ok = [&] {
         char magic[sizeof kMagic];

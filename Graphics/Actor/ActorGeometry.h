@@ -51,6 +51,9 @@ class CActorGeometry : public CVFileBase
     static constexpr RHXu32 kSequenceCyclic = 0x10;
     // A unit quaternion's squared length may differ from 1 by this much (float rounding of a writer).
     static constexpr RHXf32 kUnitTolerance = 1e-3f;
+    // The reader takes the file in one block; a size above this is a damaged entry, not a shape
+    // (the sample figure is 9 KB).
+    static constexpr RHXu32 kMaxFileSize = 64u * 1024 * 1024;
 
     struct Node
     {
