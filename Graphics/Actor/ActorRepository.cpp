@@ -22,8 +22,10 @@ struct Repository
 {
     std::string prefix;
     std::string suffix;
-    // The manager the lists and references belong to; another one (a restart) drops them unreleased.
-    CResourceManager* manager = nullptr;
+    // The serial of the manager the lists and references belong to (0: none); another manager (a
+    // restart) drops them unreleased. A new manager may live at the old one's address, so the
+    // serial tells them apart, not the pointer.
+    RHXu32 manager = 0;
     bool built = false;
     std::unordered_map<std::string, std::string> byPath;     // lower-cased path -> path
     std::unordered_map<std::string, std::string> byBaseName; // lower-cased base name -> path
@@ -85,14 +87,14 @@ void AddKnownPath(Repository& repository, const std::string& path)
 
 void Drop(Repository& repository, bool release)
 {
-    if (release && repository.manager == gResourceManager && gResourceManager)
+    if (release && gResourceManager && repository.manager == gResourceManager->GetSerial())
         for (auto& [path, actor] : repository.actors)
             gResourceManager->Release(actor.entry);
     repository.actors.clear();
     repository.byPath.clear();
     repository.byBaseName.clear();
     repository.built = false;
-    repository.manager = nullptr;
+    repository.manager = 0;
 }
 
 // Builds the lists from the file table when they are not built (or belong to an old manager).
@@ -100,11 +102,11 @@ bool EnsureLists(Repository& repository)
 {
     if (!gResourceManager)
         return false;
-    if (repository.manager != gResourceManager)
+    if (repository.manager != gResourceManager->GetSerial())
         Drop(repository, false);
     if (repository.built)
         return true;
-    repository.manager = gResourceManager;
+    repository.manager = gResourceManager->GetSerial();
     for (const CResourceEntry* entry = gResourceManager->FirstEntry(); entry; entry = gResourceManager->NextEntry(entry))
     {
         if (!entry->fileName || (entry->kind & CResourceEntry::KindStale) != 0)
