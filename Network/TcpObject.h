@@ -82,8 +82,8 @@ class CTcpObject : public CObjectBase
     void SetState(RHXi32 state) { m_state = state; }
     // Enters the socket in the table (closing nothing) and takes it as the object's socket.
     void AttachSocket(RHXi32 socket);
-    // Runs the frame's protocol dispatch.
-    void DispatchFrame();
+    // Hands the whole frame collected in the receive buffer to the protocol's dispatch.
+    virtual void DispatchFrame();
 
     RHXu8 m_frameInProgress = 0;
     RHXu32 m_collected = 0;
