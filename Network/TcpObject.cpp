@@ -158,9 +158,6 @@ void CTcpObject::Send(const RHXu8* bytes, RHXi32 length)
             return;
         bytes += sent;
         length -= sent;
-        m_sendQueue.clear();
-        m_sendQueueStart = 0;
-        ++gObjectsWithQueue;
     }
     if (QueuedBytes() + static_cast<std::size_t>(length) > kMaxQueuedBytes)
     {
@@ -168,11 +165,19 @@ void CTcpObject::Send(const RHXu8* bytes, RHXi32 length)
         CloseConnection();
         return;
     }
+    if (QueuedBytes() == 0)
+    {
+        m_sendQueue.clear();
+        m_sendQueueStart = 0;
+        ++gObjectsWithQueue;
+    }
     m_sendQueue.insert(m_sendQueue.end(), bytes, bytes + length);
 }
 
 bool CTcpObject::FlushSendQueue()
 {
+    if (QueuedBytes() == 0)
+        return m_socket != -1;
     while (QueuedBytes() != 0)
     {
         RHXi32 sent = 0;
@@ -183,9 +188,17 @@ bool CTcpObject::FlushSendQueue()
             CloseConnection();
             return false;
         }
-        if (sent <= 0)
+        m_sendQueueStart += static_cast<std::size_t>(sent > 0 ? sent : 0);
+        if (sent <= 0 || QueuedBytes() != 0)
+        {
+            // What went out is dropped from the front once it outweighs what is left.
+            if (m_sendQueueStart > QueuedBytes())
+            {
+                m_sendQueue.erase(m_sendQueue.begin(), m_sendQueue.begin() + static_cast<std::ptrdiff_t>(m_sendQueueStart));
+                m_sendQueueStart = 0;
+            }
             return true;
-        m_sendQueueStart += static_cast<std::size_t>(sent);
+        }
     }
     m_sendQueue.clear();
     m_sendQueueStart = 0;

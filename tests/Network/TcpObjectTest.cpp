@@ -155,6 +155,32 @@ TEST_F(TcpObjectTest, aNamedObjectHasItsOwnNamespaceUnderTheClassAndJoinsTCPGrou
     EXPECT_EQ(m_object->GetState(), TcpStateConnecting);
 }
 
+TEST_F(TcpObjectTest, aHandlerThatDeletesTheObjectEndsTheCutting)
+{
+    m_object->m_dispatch = true;
+    EXPECT_STREQ(Con::evaluate("return isObject(TcpTest);"), "1");
+    Con::evaluate("function TcpTest::OnConnected(%this) { %this.delete(); }");
+    const Bytes block = Concat({ServerFrame(15, 6, {}), ServerFrame(15, 0, {}), ServerFrame(15, 0, {})});
+    RecordingTcpObject* object = m_object;
+    m_object = nullptr;
+    object->OnReceive(block.data(), static_cast<RHXi32>(block.size()));
+    EXPECT_STREQ(Con::evaluate("return isObject(TcpTest);"), "0");
+}
+
+TEST_F(TcpObjectTest, theChatBannerIsASettingOfExactly22Characters)
+{
+    ConsoleCapture console(1);
+    const std::string original = CChatProtocol::GetBanner();
+    Con::setVariable("$Config::Chat::Banner", "too short");
+    CChatProtocol::ReadSettings();
+    EXPECT_EQ(CChatProtocol::GetBanner(), original);
+    EXPECT_TRUE(console.Contains("$Config::Chat::Banner must have 22 characters"));
+    Con::setVariable("$Config::Chat::Banner", "ABCDEFGHIJKLMNOPQRSTUV");
+    CChatProtocol::ReadSettings();
+    EXPECT_STREQ(CChatProtocol::GetBanner(), "ABCDEFGHIJKLMNOPQRSTUV");
+    CChatProtocol::SetBanner(original.c_str());
+}
+
 TEST_F(TcpObjectTest, theScriptMethodsCarryTheirUsageTexts)
 {
     const std::pair<const char*, const char*> methods[] = {
@@ -349,6 +375,24 @@ TEST_F(TcpSocketTest, bytesTheSocketWillNotTakeAreQueuedAndSentInOrder)
     EXPECT_EQ(ReadPeer(expected.size()), expected);
     EXPECT_EQ(m_plain->QueuedBytes(), 0u);
     EXPECT_EQ(m_plain->GetState(), TcpStateConnected);
+}
+
+TEST_F(TcpSocketTest, aHardSendErrorClosesTheConnectionWithoutCallback)
+{
+    ConnectPlain();
+    Con::evaluate("function PlainTcp::OnDisconnect(%this) { $plainGone = 1; }");
+    // The peer resets the connection: the next sends fail hard.
+    const linger reset = {1, 0};
+    setsockopt(m_peer, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+    close(m_peer);
+    m_peer = -1;
+    SleepMs(20);
+    const Bytes bytes(100, 1);
+    for (int i = 0; i < 3 && m_plain->GetState() == TcpStateConnected; ++i)
+        m_plain->Send(bytes.data(), static_cast<RHXi32>(bytes.size()));
+    EXPECT_EQ(m_plain->GetState(), TcpStateIdle);
+    EXPECT_EQ(m_plain->GetSocket(), -1);
+    EXPECT_STREQ(Con::getVariable("$plainGone"), "");
 }
 
 TEST_F(TcpSocketTest, aConnectThatCannotStartStaysConnectingUntilDisconnect)
