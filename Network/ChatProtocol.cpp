@@ -221,9 +221,9 @@ void CChatProtocol::HandleRedirect()
         return;
     if (status != 0)
     {
-        const char* text = status == SERVICE_CONNECT_GAMESERVER_FAILED ? ServiceMessageTable::Text(status)
-                           : status == SERVICE_MODIFY_NAME            ? ServiceMessageTable::Text(status)
-                                                                      : ServiceMessageTable::Text(SERVICE_UNKNOWN_ERROR);
+        // Only these two failures have their own text here; every other status is "Unknown error.".
+        const bool named = status == SERVICE_CONNECT_GAMESERVER_FAILED || status == SERVICE_MODIFY_NAME;
+        const char* text = ServiceMessageTable::Text(named ? static_cast<RHXi32>(status) : SERVICE_UNKNOWN_ERROR);
         Con::callFunction(2, "OnQueryZoneIPFaild", text);
         return;
     }

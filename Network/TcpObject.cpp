@@ -30,10 +30,9 @@ RHXu32 Bucket(RHXi32 socket)
 }
 } // namespace
 
-// The HTTP object's file has no other reference: taking its link function here keeps its class
-// record in every program that has this one.
+// The HTTP object's file has no other reference: calling its (empty) link function here keeps
+// its class record in every program that has this file.
 void LinkHttpObject();
-[[maybe_unused]] static void (*const gLinkHttpObject)() = &LinkHttpObject;
 
 CClassBase* CTcpObject::GetClassRecord() const
 {
@@ -45,6 +44,7 @@ CTcpObject::CTcpObject()
     m_receiveBuffer = static_cast<RHXu8*>(MEM_ALLOC(kTcpFrameBufferSize));
     m_protocol.m_owner = this;
     SocketSetPollHook(&FlushAllTcpSendQueues);
+    LinkHttpObject();
 }
 
 CTcpObject::~CTcpObject()
