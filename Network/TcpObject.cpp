@@ -28,6 +28,30 @@ RHXu32 Bucket(RHXi32 socket)
 {
     return static_cast<RHXu32>(socket) & (CTcpObject::kSocketTableSize - 1);
 }
+
+// Tells whether a registered object is still alive after running code that may delete it (an
+// object that is not registered cannot be deleted by a script).
+class DeleteWatch
+{
+  public:
+    explicit DeleteWatch(CObjectBase* object) : m_object(object), m_watched(object->IsAdded())
+    {
+        if (m_watched)
+            m_object->AddPointerWatch(&m_object);
+    }
+    ~DeleteWatch()
+    {
+        if (m_watched && m_object)
+            m_object->RemovePointerWatch(&m_object);
+    }
+    DeleteWatch(const DeleteWatch&) = delete;
+    DeleteWatch& operator=(const DeleteWatch&) = delete;
+    bool Alive() const { return m_object != nullptr; }
+
+  private:
+    CObjectBase* m_object;
+    bool m_watched;
+};
 } // namespace
 
 // The HTTP object's file has no other reference: calling its (empty) link function here keeps
@@ -235,27 +259,11 @@ RHXi32 CTcpObject::OnReceive(const RHXu8* bytes, RHXi32 length)
         Con::error(" CTcpObject::OnReceive error\n");
         return 0;
     }
-    // A frame handler may run a script that deletes this object: the watch tells.
-    CObjectBase* self = this;
-    const bool watched = IsAdded();
-    if (watched)
-        AddPointerWatch(&self);
-    struct Unwatch
-    {
-        CObjectBase*& self;
-        bool watched;
-        ~Unwatch()
-        {
-            if (watched && self)
-                self->RemovePointerWatch(&self);
-        }
-    } unwatch{self, watched};
-    (void)unwatch;
-
+    // A frame handler may run a script that deletes this object: cutting ends with it.
+    DeleteWatch self(this);
     const RHXu8* at = bytes;
     RHXu32 left = static_cast<RHXu32>(length);
-    RHXi32 result = 1;
-    while (left > 0 && self)
+    while (left > 0 && self.Alive())
     {
         if (!m_frameInProgress)
         {
@@ -321,7 +329,6 @@ RHXi32 CTcpObject::OnReceive(const RHXu8* bytes, RHXi32 length)
                     OnReceive(tail, sizeof(tail));
                 continue;
             }
-            result = 1;
         }
         const RHXu32 frameSize = TcpFrameHeader::ReadLength(m_receiveBuffer) + kTcpFrameHeaderSize;
         const RHXu32 need = frameSize - m_collected;
@@ -336,7 +343,7 @@ RHXi32 CTcpObject::OnReceive(const RHXu8* bytes, RHXi32 length)
         m_collected = 0;
         DispatchFrame();
     }
-    return result;
+    return 1;
 }
 
 bool CTcpObject::HandleHeaderLine(const char*)
