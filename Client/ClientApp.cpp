@@ -12,6 +12,7 @@
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Input/ApplicationActive.h"
+#include "Network/PacketStream.h"
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
@@ -326,11 +327,15 @@ void ClientApp::ProcessConsoleEvent(const ConsoleLineEvent& event)
 
 void ClientApp::ProcessPacketReceiveEvent(const PacketReceiveEvent& event)
 {
-    const RHXu32 length = event.header.size - kPacketReceiveHeaderSize;
+    const RHXi32 length = event.header.size - kPacketReceiveHeaderSize;
+    CPacketStream* stream = SetReceivePacketStream(event.data, length);
     if (event.data[0] & 1)
-        ClientServices().RouteConnectionDatagram(event.sourceAddress, event.data, length);
+        ClientServices().RouteConnectionDatagram(event.sourceAddress, stream);
     else
-        ClientServices().RouteConnectionlessDatagram(event.sourceAddress, event.data[0], event.data + 1, length - 1);
+    {
+        const RHXu8 messageType = static_cast<RHXu8>(stream->ReadInt(8));
+        ClientServices().RouteConnectionlessDatagram(event.sourceAddress, messageType, stream);
+    }
 }
 
 void ClientApp::ProcessTCPReceiveEvent(const TcpReceiveEvent& event)

@@ -112,22 +112,17 @@ bool CClientServices::OtherActionMapsProcess(const InputEvent&)
     return false;
 }
 
-// The connection reads the datagram through the shared receive stream, which comes with the bit
-// stream; until the connections and that stream land no connection exists to be found, so the
-// datagram is dropped here.
-void CClientServices::RouteConnectionDatagram(const NetAddress& address, const RHXu8*, RHXu32)
+void CClientServices::RouteConnectionDatagram(const NetAddress& address, CPacketStream* stream)
 {
     if (CNetConn* connection = CNetConn::FindByAddress(address))
-        connection->ProcessRawPacket(nullptr);
+        connection->ProcessRawPacket(stream);
 }
 
-// As above: the handler reads the rest of the datagram from the receive stream; until it lands no
-// handler is registered.
-void CClientServices::RouteConnectionlessDatagram(const NetAddress& address, RHXu8 messageType, const RHXu8*,
-                                                  RHXu32)
+void CClientServices::RouteConnectionlessDatagram(const NetAddress& address, RHXu8 messageType,
+                                                  CPacketStream* stream)
 {
     if (PacketHandler* handler = PacketHandler::GetRegistered())
-        handler->HandlePacket(address, messageType, nullptr);
+        handler->HandlePacket(address, messageType, stream);
 }
 
 bool CClientServices::TcpReceive(RHXi32 socket, const RHXu8* bytes, RHXu32 length)

@@ -6,6 +6,8 @@
 #include "Common/Types.h"
 #include "Platform/GameEvent.h"
 
+class CPacketStream;
+
 class CClientServices : public CProcessListConnections
 {
   public:
@@ -29,12 +31,11 @@ class CClientServices : public CProcessListConnections
     virtual bool BottomActionMapProcess(const InputEvent& event);
     virtual bool OtherActionMapsProcess(const InputEvent& event);
 
-    // Received datagrams: one whose first byte has bit 0 set goes to the connection of its
-    // sender (dropped when there is none); any other to the connectionless handler with its first
-    // byte as the message type and the bytes after it.
-    virtual void RouteConnectionDatagram(const NetAddress& address, const RHXu8* bytes, RHXu32 length);
-    virtual void RouteConnectionlessDatagram(const NetAddress& address, RHXu8 messageType, const RHXu8* bytes,
-                                             RHXu32 length);
+    // Received datagrams, on the receive stream: one whose first byte has bit 0 set goes to the
+    // connection of its sender (dropped when there is none), the stream at its start; any other to
+    // the connectionless handler with its first byte as the message type, the stream after it.
+    virtual void RouteConnectionDatagram(const NetAddress& address, CPacketStream* stream);
+    virtual void RouteConnectionlessDatagram(const NetAddress& address, RHXu8 messageType, CPacketStream* stream);
     // TCP data for the TCP object of the socket; false when no object owns it.
     virtual bool TcpReceive(RHXi32 socket, const RHXu8* bytes, RHXu32 length);
     // A TCP state change for the TCP object of the socket (2, 3 and 4 reach it; others do not).

@@ -76,6 +76,17 @@ const char* CStream::GetStatusName(RHXi32 status)
     }
 }
 
+bool CStream::ReadExact(RHXu32 size, void* buffer)
+{
+    if (size == 0)
+        return true;
+    const RHXu32 before = GetPosition();
+    if (!Read(size, buffer))
+        return false;
+    // Every stream of the family counts its position, the zip and package streams included.
+    return GetPosition() - before == size;
+}
+
 bool CStream::ReadString(char* buffer)
 {
     buffer[0] = '\0';

@@ -60,6 +60,9 @@ class CStream
     // Size 0 succeeds at once.
     virtual bool Read(RHXu32 size, void* buffer) = 0;
     virtual bool Write(RHXu32 size, const void* buffer) = 0;
+    // Read, true only when every one of the size bytes arrived: a stream whose Read reports success
+    // after a short transfer still fails here. Readers of outside files use it for every block.
+    bool ReadExact(RHXu32 size, void* buffer);
 
     Status GetStatus() const { return m_status; }
     // 1 for every stream; the resource manager treats a filter marked 3 as two filter levels deep.

@@ -1,10 +1,8 @@
 // The account and chat connection. Not built yet: this is the least form of the reconnect watch the
-// time event runs; the chat connection issue replaces it.
+// time event runs; the chat connection issue replaces it (the real class is a CTcpObject).
 #pragma once
 
-#include "Network/TcpObject.h"
-
-class CChatSocket : public CTcpObject
+class CChatSocket
 {
   public:
     // Reconnects at most every 3000 ms while idle and wanted; false when no address is set. Not

@@ -61,6 +61,8 @@ NameLookupRecord* gAbandonedLookups = nullptr;
 TcpReceiveEvent gTcpReceiveEvent;
 TcpAcceptEvent gTcpAcceptEvent;
 TcpStateEvent gTcpStateEvent;
+// Run at the end of every poll (the TCP objects send what their sockets would not take before).
+void (*gPollHook)() = nullptr;
 
 NetError ErrorFromErrno(int error)
 {
@@ -527,6 +529,8 @@ void SocketPoll()
     PollUdp();
     PollLookups();
     PollTcp();
+    if (gPollHook)
+        gPollHook();
 }
 
 NetError SocketSendTo(const NetAddress& address, const void* bytes, RHXi32 length)
@@ -703,6 +707,21 @@ NetError SocketSend(RHXi32 socket, const void* bytes, RHXi32 length)
     if (send(socket, bytes, static_cast<std::size_t>(length), MSG_NOSIGNAL) < 0)
         return ErrorFromErrno(errno);
     return NetErrorNone;
+}
+
+NetError SocketSendSome(RHXi32 socket, const void* bytes, RHXi32 length, RHXi32& sent)
+{
+    sent = 0;
+    const ssize_t count = send(socket, bytes, static_cast<std::size_t>(length), MSG_NOSIGNAL);
+    if (count < 0)
+        return ErrorFromErrno(errno);
+    sent = static_cast<RHXi32>(count);
+    return NetErrorNone;
+}
+
+void SocketSetPollHook(void (*hook)())
+{
+    gPollHook = hook;
 }
 
 NetError SocketClose(RHXi32 socket)

@@ -72,6 +72,12 @@ NetError SocketConnect(RHXi32 socket, const NetAddress& address);
 NetError SocketRecv(RHXi32 socket, void* buffer, RHXi32 size, RHXi32& count);
 // One send; a partial send is not repeated.
 NetError SocketSend(RHXi32 socket, const void* bytes, RHXi32 length);
+// One send that reports how many bytes the socket took: 0 with sent (possibly fewer than length),
+// 3 with sent 0 when the socket takes nothing now, 5 on any other error.
+NetError SocketSendSome(RHXi32 socket, const void* bytes, RHXi32 length, RHXi32& sent);
+// A function SocketPoll runs after its other work (null for none): the TCP objects use it to send
+// what their sockets would not take earlier.
+void SocketSetPollHook(void (*hook)());
 // 4 for the socket -1; otherwise closes it (and stops polling it).
 NetError SocketClose(RHXi32 socket);
 // 3 when the last socket error means "would block" (or "in progress"), otherwise 5.

@@ -84,7 +84,10 @@ const char* ExtensionOf(const char* fileName)
 }
 } // namespace
 
-CResourceManager::CResourceManager()
+// Counts the managers made, so each gets a number no later one shares.
+static RHXu32 gManagerSerial = 0;
+
+CResourceManager::CResourceManager() : m_serial(++gManagerSerial)
 {
     m_purgeHead.purgeNext = m_purgeHead.purgePrev = &m_purgeHead;
     m_listHead.listNext = m_listHead.listPrev = &m_listHead;

@@ -179,6 +179,10 @@ class CResourceManager
     void SetEchoFileLoads(bool echo) { m_echoFileLoads = echo; }
     bool GetEchoFileLoads() const { return m_echoFileLoads; }
 
+    // A number no other manager of this run has: holders of entries tell a new manager from an
+    // old one at the same address by it.
+    RHXu32 GetSerial() const { return m_serial; }
+
     // For tests and diagnostics.
     RHXu32 EntryCount() const { return static_cast<RHXu32>(m_table.size()); }
     // The first entry of the entry list (newest first) and the next one; null at the end.
@@ -205,6 +209,7 @@ class CResourceManager
     void MakeLoose(CResourceEntry* entry, const char* directory, const char* fileName);
     void FormatFullPath(const CResourceEntry* entry, char* buffer, RHXu32 bufferSize) const;
 
+    RHXu32 m_serial;
     char m_writePaths[kWritePathListSize] = {};
     std::string m_modPaths; // accepted mod paths joined with ";"
     bool m_modPathsSet = false;

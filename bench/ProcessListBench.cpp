@@ -15,6 +15,7 @@
 #include "Client/ClientServices.h"
 #include "Client/ProcessList.h"
 #include "Common/StringTable.h"
+#include "Network/PacketStream.h"
 #include "Platform/GameEvent.h"
 
 namespace
@@ -119,10 +120,9 @@ BENCHMARK(BM_VectorOfVirtualCalls);
 class ConnectionServices : public CClientServices
 {
   public:
-    void RouteConnectionDatagram(const NetAddress&, const RHXu8* bytes, RHXu32 length) override
+    void RouteConnectionDatagram(const NetAddress&, CPacketStream* stream) override
     {
-        benchmark::DoNotOptimize(bytes);
-        m_bytes += length;
+        m_bytes += static_cast<RHXu64>(stream->GetByteSize());
     }
     RHXu64 m_bytes = 0;
 };

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "Network/PacketStream.h"
+
 namespace ClientTest
 {
 RHXu32 FakeClock::sNow = 0;
@@ -86,18 +88,27 @@ std::string AddressText(const NetAddress& address)
                   address.netNum[3], address.port);
     return text;
 }
+
+
+// The stream's bytes from its (byte-aligned) position to its end.
+std::string RestOf(const CPacketStream* stream)
+{
+    const RHXi32 from = stream->GetBytePosition();
+    return std::string(reinterpret_cast<const char*>(stream->GetBuffer()) + from,
+                       static_cast<std::size_t>(stream->GetByteSize() - from));
+}
 } // namespace
 
-void RecordingServices::RouteConnectionDatagram(const NetAddress& address, const RHXu8* bytes, RHXu32 length)
+void RecordingServices::RouteConnectionDatagram(const NetAddress& address, CPacketStream* stream)
 {
-    Log().push_back("connection " + AddressText(address) + " " + std::string(reinterpret_cast<const char*>(bytes), length));
+    Log().push_back("connection " + AddressText(address) + " " + RestOf(stream));
 }
 
-void RecordingServices::RouteConnectionlessDatagram(const NetAddress& address, RHXu8 messageType, const RHXu8* bytes,
-                                                    RHXu32 length)
+void RecordingServices::RouteConnectionlessDatagram(const NetAddress& address, RHXu8 messageType,
+                                                    CPacketStream* stream)
 {
     Log().push_back("connectionless " + AddressText(address) + " type " + std::to_string(messageType) + " " +
-                    std::string(reinterpret_cast<const char*>(bytes), length));
+                    RestOf(stream));
 }
 
 bool RecordingServices::TcpReceive(RHXi32 socket, const RHXu8* bytes, RHXu32 length)

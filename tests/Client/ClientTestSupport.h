@@ -60,9 +60,9 @@ class RecordingServices : public CClientServices
     void PeriodicNudge() override { Log().push_back("nudge"); }
     bool BottomActionMapProcess(const InputEvent& event) override;
     bool OtherActionMapsProcess(const InputEvent& event) override;
-    void RouteConnectionDatagram(const NetAddress& address, const RHXu8* bytes, RHXu32 length) override;
-    void RouteConnectionlessDatagram(const NetAddress& address, RHXu8 messageType, const RHXu8* bytes,
-                                     RHXu32 length) override;
+    // Both log the stream's bytes from its position on.
+    void RouteConnectionDatagram(const NetAddress& address, CPacketStream* stream) override;
+    void RouteConnectionlessDatagram(const NetAddress& address, RHXu8 messageType, CPacketStream* stream) override;
     bool TcpReceive(RHXi32 socket, const RHXu8* bytes, RHXu32 length) override;
     void TcpStateChanged(RHXi32 socket, RHXu32 state) override;
     void SendServerConnection() override { Log().push_back("send"); }

@@ -281,3 +281,46 @@ TEST(StreamCrcTest, theCrcCoversTheWholeStreamInChunksAndRewinds)
     const uLong whole = crc32(13, large.data(), static_cast<uInt>(large.size()));
     EXPECT_EQ(ComputeStreamCRC(big, 13), static_cast<RHXu32>(whole));
 }
+
+namespace
+{
+// A stream whose Read claims success while it delivers only half of what was asked.
+class ShortReadStream : public CStream
+{
+  public:
+    bool HasCapability(RHXu32 bits) const override { return (bits & kCanRead) != 0; }
+    RHXu32 GetPosition() const override { return m_position; }
+    bool SetPosition(RHXu32 position) override
+    {
+        m_position = position;
+        return true;
+    }
+    RHXu32 GetStreamSize() const override { return 1000; }
+    bool Read(RHXu32 size, void* buffer) override
+    {
+        std::memset(buffer, 0x55, size / 2);
+        m_position += size / 2;
+        return true;
+    }
+    bool Write(RHXu32, const void*) override { return false; }
+
+  private:
+    RHXu32 m_position = 0;
+};
+} // namespace
+
+TEST(StreamTest, readExactSucceedsOnlyWhenEveryByteArrived)
+{
+    Bytes data = {1, 2, 3, 4, 5};
+    CMemoryStream stream(static_cast<RHXu32>(data.size()), data.data(), true, false);
+    unsigned char out[8] = {};
+    EXPECT_TRUE(stream.ReadExact(0, out));
+    EXPECT_TRUE(stream.ReadExact(3, out));
+    EXPECT_EQ(Bytes(out, out + 3), (Bytes{1, 2, 3}));
+    EXPECT_FALSE(stream.ReadExact(3, out)) << "two bytes left";
+    EXPECT_EQ(stream.GetStatus(), CStream::StreamEOS);
+
+    ShortReadStream liar;
+    EXPECT_TRUE(liar.Read(4, out));
+    EXPECT_FALSE(liar.ReadExact(4, out));
+}

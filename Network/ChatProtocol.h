@@ -1,0 +1,211 @@
+// CChatProtocol: the account and chat protocol of a TCP object: the frame body cipher, the
+// dispatch of received frames, the chat state and every message the client sends.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "Common/Types.h"
+#include "Network/ChatEnvelope.h"
+#include "Network/MessageReader.h"
+#include "Network/TcpFrameHeader.h"
+
+class CTcpObject;
+
+// Main types of the frames.
+enum ChatFrameMain : RHXu8
+{
+    ChatMainAccount = 2,   // server to client, enciphered
+    ChatMainLogin = 4,     // client to server, enciphered
+    ChatMainCharacter = 8, // client to server, enciphered
+    ChatMainChat = 12,     // client to server, enciphered
+    ChatMainControl = 15,  // both ways, plain
+};
+constexpr RHXu8 kChatEnvelopeSub = 0x81;
+
+// A friend-list group (filled by the friend-list handlers).
+struct FriendGroupRecord
+{
+    RHXu32 groupId = 0;
+    RHXu8 isDefault = 0;
+    char name[20] = {};
+};
+
+// An entry of the friend and black list or of the second list (filled by the friend-list
+// handlers). List kind 0 is the friend list, 1 the black list.
+struct FriendRecord
+{
+    RHXu32 entryId = 0;
+    RHXu32 characterId = 0;
+    char name[20] = {};
+    RHXu8 sex = 0;
+    RHXu8 onlineState = 0;
+    RHXu32 value = 0;
+    RHXu32 groupId = 0;
+    RHXu8 listKind = 0;
+    RHXi16 level = 0;
+    RHXu32 mapId = 0;
+};
+
+class CChatProtocol
+{
+  public:
+    static constexpr RHXu32 kSendBufferSize = kTcpFrameBufferSize;
+    static constexpr RHXu32 kTextBufferSize = 2032;
+    static constexpr RHXi32 kNameSize = 20;
+    static constexpr RHXu32 kDigestSize = 16;
+    static constexpr RHXu32 kTicketKeySize = 16;
+    // The chat service's banner: 22 characters and a terminating zero go into the ticket proof.
+    static constexpr RHXu32 kBannerLength = 22;
+    static constexpr RHXu32 kShortcutIntervalMs = 5000;
+    static constexpr RHXu32 kShortcutCount = 10;
+    // Key texts are at most this long: "-128", "255", "255" and "20470".
+    static constexpr RHXu32 kKeyTextSize = 16;
+
+    CChatProtocol();
+    ~CChatProtocol();
+    CChatProtocol(const CChatProtocol&) = delete;
+    CChatProtocol& operator=(const CChatProtocol&) = delete;
+
+    // ---- Settings ----
+    // Reads $Config::Chat::Banner (exactly 22 characters) into the banner of the ticket proof;
+    // another length is refused with a warning and the banner stays. Run at start-up.
+    static void ReadSettings();
+    static void SetBanner(const char* banner);
+    static const char* GetBanner();
+
+    // ---- The frame body cipher ----
+    // The key text of a frame from its header (header points at the tick byte): the tick byte as a
+    // signed number, the main type, the sub type and the body length, in decimal, joined.
+    static void BuildKeyText(const RHXu8* header, char* out);
+    // Encipher (id 1) or decipher (id 0) the body in place, with a fresh suite keyed from the
+    // header (pointing at the tick byte); the body length comes from the header. Return 1.
+    RHXi32 EncryptBody(const RHXu8* header, RHXu8* body);
+    RHXi32 DecryptBody(const RHXu8* header, RHXu8* body);
+
+    // ---- Received frames ----
+    // A whole frame (mark first, header and body; the body length must fit what lies there). Main
+    // 2 bodies are deciphered in place.
+    void Dispatch(RHXu8* frame);
+    void HandleEnvelope(const ChatEnvelope& envelope);
+
+    // ---- Client messages ----
+    void SendKeepAliveAnswer();
+    void SendConnectedNotice();
+    void SendChallengeAnswer(const RHXu8* challenge);
+    void SendLogin();
+    void SendQueryCharacters();
+    void SendCreateCharacter();
+    void SendDeleteCharacter();
+    void SendMapServerRequest();
+    void SendRename(RHXi32 renameFlag, const char* newName);
+    // 0 when not connected (nothing is built); 1 when sent.
+    RHXi32 SendEnvelope(RHXu8 category, RHXu8 kind, const RHXu8* payload, RHXu32 length);
+    // Envelopes by message.
+    void SendWhisper(const char* target, const char* text);
+    // A chat line on the channel of that bit value (the kind follows from the bit).
+    void SendChatLine(RHXu32 channelBit, RHXu32 scopeId, const char* text, RHXu32 value);
+    static RHXu8 ChatKindOfChannel(RHXu32 channelBit);
+    void SendGMHelp(const char* text);
+    void SendNextStoredMessage();
+    void SendStoredMessageDone(RHXu32 messageId);
+    void SendAddListEntry(const char* name, RHXu32 groupId, RHXu8 listKind);
+    void SendFriendRequestAnswer(RHXu32 requestId, bool accepted, RHXu32 value, RHXu8 first, RHXu8 second);
+    void SendRemoveListEntry(RHXu32 entryId, RHXu8 listKind);
+    void SendMoveListEntry(RHXu32 entryId, RHXu32 groupId);
+    void SendFriendDetailsRequest(RHXu32 entryId);
+    void SendFriendListRequest();
+    void SendGroupListRequest();
+    // Envelope 11/0 with the byte (2 or 0).
+    void SendFriendSwitch(RHXu8 value);
+    void SendChatOptionsRequest();
+    void SendChatStart();
+    // Envelopes 12/4 and 12/2 from the stored ticket; nothing without a local player.
+    void ChatLogin();
+    // The 16-byte ticket proof: MD5 over the ticket key and the banner with its terminator.
+    void ComputeTicketProof(RHXu8* proof) const;
+    void SendMessageShortcut(RHXi32 index);
+    // Renews the chat channel subscriptions. The channel subscriptions are built with the chat
+    // channels; until then this does nothing.
+    void RenewSubscriptions();
+
+    // ---- Friend lookups (names compare without regard to case) ----
+    FriendRecord* FindSelectedBuddy();
+    FriendRecord* FindFriend(const char* name);
+    bool IsFriend(const char* name);
+    RHXu32 GetFriendId(const char* name);
+
+    // ---- State ----
+    bool m_connected = false;
+    RHXu8* m_sendBuffer = nullptr;
+    CMessageReader m_reader;
+    CTcpObject* m_owner = nullptr;
+    char* m_textBuffer = nullptr;
+    std::string m_whisperTarget;
+    std::string m_whisperPartner;
+    std::string m_selectedBuddy;
+    std::string m_lastWhisperer;
+    RHXu32 m_currentChannel = 1;
+    RHXu32 m_channelFlags = 0x93;
+    RHXu8 m_worldSubMode = 0;
+    RHXu32 m_lastTradeShoutTime = 0;
+    RHXu32 m_lastShortcutTime = 0;
+    RHXu32 m_lastMapChatTime = 0;
+    RHXi32 m_mapChannelNumber = -1;
+    RHXi32 m_chatTicketNumber = -1;
+    char m_ownName[kNameSize] = {};
+    char m_upperPassword[kNameSize] = {};
+    RHXu8 m_chatTicketKey[kTicketKeySize] = {};
+    RHXi32 m_defaultFriendGroup = -1;
+    bool m_welcomeReceived = false;
+    RHXu8 m_ticketByte = 0;
+    std::map<RHXu32, FriendGroupRecord> m_friendGroups;
+    std::map<RHXu32, FriendRecord> m_friends;
+    std::map<RHXu32, FriendRecord> m_secondList;
+    RHXi32 m_friendCount = 0;
+    RHXi32 m_blackCount = 0;
+    // Set and cleared by the server notice of info type 34 on the game connection.
+    RHXu8 m_tradeShoutAllowed = 0;
+    // Set by the server notice of info type 11 on the game connection.
+    RHXu8 m_noticeFlag = 0;
+    std::map<RHXi32, std::string> m_shortcuts;
+    // False until the first shortcut went out: the throttle needs a first time.
+    bool m_shortcutSent = false;
+
+  private:
+    // Frame building: the header at the start of the send buffer, the body after it.
+    RHXu8* BeginFrame(RHXu8 mainType, RHXu8 subType);
+    // Fills the header's length, enciphers mains 4, 8 and 12 and sends the frame; control frames
+    // go out whatever the connected flag, the others only while it is set.
+    void FinishFrame(RHXu32 bodyLength);
+    void SendFrame(RHXu32 frameLength);
+
+    // Main 15.
+    void HandleKeepAlive();
+    void HandleChallenge();
+    void HandleConnected();
+    // Main 2; the account handlers are built with the login screens.
+    void HandleLoginResult();
+    void HandleCharacterList();
+    void HandleBackToSelection();
+    void HandleCreateResult();
+    void HandleDeleteResult();
+    void HandleRedirect();
+    void HandleRenameResult();
+    // Envelope categories.
+    void HandleChatEnvelope(const ChatEnvelope& envelope);
+    void HandleStoredEnvelope(const ChatEnvelope& envelope);
+    void HandleFriendEnvelope(const ChatEnvelope& envelope);
+    void HandleOnlineEnvelope(const ChatEnvelope& envelope);
+    void HandleFriendListEnvelope(const ChatEnvelope& envelope);
+    void HandleLoginEnvelope(const ChatEnvelope& envelope);
+    void HandleNoticeEnvelope(const ChatEnvelope& envelope);
+    // Envelope handlers built with the chat windows and the friend list: they do nothing yet.
+    void HandleChatLine(const ChatEnvelope& envelope);
+    void HandleFriendResult(const ChatEnvelope& envelope);
+    void HandleOnlineState(const ChatEnvelope& envelope);
+    void HandleFriendList(const ChatEnvelope& envelope);
+
+    // Nesting depth of stored messages inside stored messages.
+    RHXi32 m_storedDepth = 0;
+};

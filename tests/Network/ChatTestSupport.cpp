@@ -1,0 +1,119 @@
+// Shared fixtures of the TCP object and chat protocol tests.
+#include "ChatTestSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Common/StringTable.h"
+#include "Platform/Clock.h"
+#include "Script/Console.h"
+#include "Script/ConsoleTypes.h"
+#include "Script/RootSets.h"
+
+namespace ChatTest
+{
+void RecordingTcpObject::Send(const RHXu8* bytes, RHXi32 length)
+{
+    m_sent.insert(m_sent.end(), bytes, bytes + length);
+}
+
+void RecordingTcpObject::DispatchFrame()
+{
+    const RHXu32 length = TcpFrameHeader::ReadLength(m_receiveBuffer) + kTcpFrameHeaderSize;
+    m_frames.emplace_back(m_receiveBuffer, m_receiveBuffer + length);
+    if (m_dispatch)
+        CTcpObject::DispatchFrame();
+}
+
+bool TestGameplayHost::SelectCharacterForMap(RHXu32 characterId)
+{
+    if (std::find(m_characters.begin(), m_characters.end(), characterId) == m_characters.end())
+        return false;
+    m_selections.push_back(characterId);
+    return true;
+}
+
+void RecordingSink::AddNoticeToChat(const char* text)
+{
+    m_calls.push_back(std::string("notice:") + text);
+}
+
+void RecordingSink::AddSystemChatMessage(const char* text, RHXu32 colour)
+{
+    char prefix[32];
+    std::snprintf(prefix, sizeof(prefix), "system:%08X:", colour);
+    m_calls.push_back(prefix + std::string(text));
+}
+
+void RecordingSink::ShowSlipMessage(const char* text)
+{
+    m_calls.push_back(std::string("slip:") + text);
+}
+
+void RecordingSink::AddChatLine(const char* text)
+{
+    m_calls.push_back(std::string("line:") + text);
+}
+
+void ChatFixture::SetUp()
+{
+    CStringTable::Create();
+    Con::registerBuiltinTypes();
+    Con::init();
+    CreateRootSets();
+    SetChatGameplayHost(&m_host);
+    SetChatNoticeSink(&m_sink);
+    m_object = new RecordingTcpObject;
+    ASSERT_TRUE(m_object->RegisterWithName("TcpTest"));
+    Protocol().m_connected = true;
+}
+
+void ChatFixture::TearDown()
+{
+    if (m_object)
+        m_object->DeleteObject();
+    SetChatNoticeSink(nullptr);
+    SetChatGameplayHost(nullptr);
+    DeleteRootSets();
+    Con::shutdown();
+    CStringTable::Destroy();
+}
+
+void ChatFixture::Receive(const Bytes& frame)
+{
+    m_object->OnReceive(frame.data(), static_cast<RHXi32>(frame.size()));
+}
+
+std::string Hex(const Bytes& bytes)
+{
+    std::string text;
+    char byte[4];
+    for (const RHXu8 b : bytes)
+    {
+        std::snprintf(byte, sizeof(byte), text.empty() ? "%02X" : " %02X", b);
+        text += byte;
+    }
+    return text;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Bytes Text(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes FromHex(const std::string& hex)
+{
+    Bytes bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<RHXu8>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+} // namespace ChatTest

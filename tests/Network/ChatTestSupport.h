@@ -1,0 +1,111 @@
+// Shared fixtures of the TCP object and chat protocol tests: a TCP object that records what it
+// sends and the frames it cuts, a gameplay host and a chat sink that record what they are given.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ChatFrameWriter.h"
+#include "Network/ChatProtocolHost.h"
+#include "Network/TcpObject.h"
+
+namespace ChatTest
+{
+// Send records the bytes instead of sending; cut frames are recorded and, when dispatching is
+// on, handed to the protocol too.
+class RecordingTcpObject : public CTcpObject
+{
+  public:
+    void Send(const RHXu8* bytes, RHXi32 length) override;
+    void DispatchFrame() override;
+
+    // Everything sent so far, cut into frames (bodies deciphered).
+    std::vector<ClientFrame> SentFrames() const { return ReadClientFrames(m_sent); }
+
+    Bytes m_sent;
+    std::vector<Bytes> m_frames;
+    bool m_dispatch = true;
+};
+
+class TestGameplayHost : public CChatGameplayHost
+{
+  public:
+    const char* GetAccountName() override { return m_account.c_str(); }
+    const char* GetPassword() override { return m_password.c_str(); }
+    const char* GetDeletePassword() override { return m_deletePassword.c_str(); }
+    void GetLoginValues(RHXu32& first, RHXu32& second) override
+    {
+        first = m_loginFirst;
+        second = m_loginSecond;
+    }
+    const RHXu8* GetNewCharacterRecord() override { return m_newCharacter.empty() ? nullptr : m_newCharacter.data(); }
+    bool IsMapEntered() override { return m_mapEntered; }
+    RHXu32 GetSelectedCharacterId() override { return m_selected; }
+    const char* GetCurrentMapName() override { return m_mapName.c_str(); }
+    bool SelectCharacterForMap(RHXu32 characterId) override;
+    void ConnectToMapServer(const char* addressText) override { m_mapServerConnects.push_back(addressText); }
+    bool HasLocalPlayer() override { return m_hasPlayer; }
+    RHXu32 GetPlayerId() override { return m_playerId; }
+    RHXi16 GetPlayerLevel() override { return m_level; }
+    RHXu32 GetPlayerLegionId() override { return m_legion; }
+    const char* GetPlayerName() override { return m_playerName.c_str(); }
+    void SendShortcutMessage(const char* text) override { m_shortcutMessages.push_back(text); }
+
+    std::string m_account = "tester";
+    std::string m_password = "secret";
+    std::string m_deletePassword = "delsecret";
+    RHXu32 m_loginFirst = 0x11223344;
+    RHXu32 m_loginSecond = 0x55667788;
+    Bytes m_newCharacter;
+    bool m_mapEntered = false;
+    RHXu32 m_selected = 0x01020304;
+    std::string m_mapName = "map12";
+    std::vector<RHXu32> m_characters = {0x01020304, 77};
+    bool m_hasPlayer = true;
+    RHXu32 m_playerId = 0xA1B2C3D4;
+    RHXi16 m_level = 35;
+    RHXu32 m_legion = 9;
+    std::string m_playerName = "Hero";
+
+    std::vector<RHXu32> m_selections;
+    std::vector<std::string> m_mapServerConnects;
+    std::vector<std::string> m_shortcutMessages;
+};
+
+// Records every call as "notice:TEXT", "system:AARRGGBB:TEXT", "slip:TEXT" or "line:TEXT".
+class RecordingSink : public CChatNoticeSink
+{
+  public:
+    void AddNoticeToChat(const char* text) override;
+    void AddSystemChatMessage(const char* text, RHXu32 colour) override;
+    void ShowSlipMessage(const char* text) override;
+    void AddChatLine(const char* text) override;
+    std::vector<std::string> m_calls;
+};
+
+// A started console with the root sets, the host and the sink registered, and one registered
+// recording TCP object named "TcpTest".
+class ChatFixture : public ::testing::Test
+{
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    CChatProtocol& Protocol() { return m_object->Protocol(); }
+    // Feeds the frame to the object's cutter (and so to the dispatch).
+    void Receive(const Bytes& frame);
+
+    TestGameplayHost m_host;
+    RecordingSink m_sink;
+    RecordingTcpObject* m_object = nullptr;
+};
+
+// "0A 1B ..." of the bytes.
+std::string Hex(const Bytes& bytes);
+Bytes Concat(std::initializer_list<Bytes> parts);
+Bytes Text(const std::string& text);
+// The bytes of a lower-case hexadecimal text.
+Bytes FromHex(const std::string& hex);
+} // namespace ChatTest
