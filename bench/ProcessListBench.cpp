@@ -24,7 +24,8 @@ namespace
 std::size_t gAllocations = 0;
 } // namespace
 
-void* operator new(std::size_t size)
+// Out of line, so that the compiler does not pair an inlined free with a new expression.
+__attribute__((noinline)) void* operator new(std::size_t size)
 {
     ++gAllocations;
     if (void* memory = std::malloc(size ? size : 1))
@@ -32,12 +33,12 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-void operator delete(void* memory) noexcept
+__attribute__((noinline)) void operator delete(void* memory) noexcept
 {
     std::free(memory);
 }
 
-void operator delete(void* memory, std::size_t) noexcept
+__attribute__((noinline)) void operator delete(void* memory, std::size_t) noexcept
 {
     std::free(memory);
 }
