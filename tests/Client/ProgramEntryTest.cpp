@@ -143,7 +143,9 @@ ProgramRun RunClient(const std::string& folder, const std::string& runtime, cons
     ::close(in[0]);
     ::close(err[1]);
     if (!input.empty())
+    {
         EXPECT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    }
     ProgramRun run;
     bool signalled = signalAfterMs == 0;
     int status = 0;
@@ -228,5 +230,19 @@ TEST_F(ClientProgramRuns, sigtermEndsItInOrder)
 {
     const ProgramRun run = RunClient(m_dir.Path("game"), m_dir.Path("run"), "", 500);
     EXPECT_EQ(run.status, 0) << run.errors;
+}
+} // namespace
+
+namespace
+{
+// What tools/run.sh does: the program on the bundled sample content, ended from the console.
+TEST(ClientProgram, runsOnTheSampleContentUntilQuit)
+{
+    TempDir runtime;
+    const std::string content = std::string(ZEV_SOURCE_DIR) + "/content";
+    const std::vector<std::string> before = Names(content);
+    const ProgramRun run = RunClient(content, runtime.Path(), "quit();\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Names(content), before) << "nothing written into the content";
 }
 } // namespace
