@@ -344,6 +344,19 @@ bool GetFileTimes(const char* path, DiskFileTime* creationTime, DiskFileTime* la
     return true;
 }
 
+bool GetFileModifyStamp(const char* path, DiskFileStamp& stamp)
+{
+    if (!path)
+        return false;
+    const std::string real = ResolveFilePath(path);
+    struct statx sx;
+    if (::statx(AT_FDCWD, real.c_str(), 0, STATX_MTIME, &sx) != 0)
+        return false;
+    stamp.seconds = sx.stx_mtime.tv_sec;
+    stamp.nanoseconds = sx.stx_mtime.tv_nsec;
+    return true;
+}
+
 int CompareFileTimes(DiskFileTime a, DiskFileTime b)
 {
     return a > b ? 1 : (a < b ? -1 : 0);
