@@ -5,6 +5,7 @@
 
 #include "Platform/ConsoleOutput.h"
 #include "Platform/ReportHandler.h"
+#include "TempDir.h"
 
 namespace
 {
@@ -86,6 +87,9 @@ TEST_F(ReportHandlerTest, withoutAHandlerReportsAreDropped)
 TEST_F(ReportHandlerTest, withLoggingToFileOnReportsAreDropped)
 {
     SetReportAlerts({RecordOK, RecordRetry});
+    // The log file is created below the working directory: a temporary one.
+    TempDir dir;
+    ScopedWorkingDir cwd(dir.Path());
     Con::setLogToFile(true);
     WriteReport(ReportExternalErr, "Client\\ClientApp", 1, "dropped");
     Con::setLogToFile(false);
