@@ -10,11 +10,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "Common/FilePath.h"
 #include "Common/StringTable.h"
 #include "Common/StringUtil.h"
+#include "Platform/ResourceManagerPath.h"
 
 namespace
 {
@@ -360,6 +362,21 @@ bool GetFileModifyStamp(const char* path, DiskFileStamp& stamp)
 int CompareFileTimes(DiskFileTime a, DiskFileTime b)
 {
     return a > b ? 1 : (a < b ? -1 : 0);
+}
+
+bool DeleteFolderTree(const char* folder)
+{
+    std::string canonical;
+    if (!folder || PathTooLong(folder) || !CanonicalizeWritePath(folder, canonical))
+        return false;
+    const std::string real = ResolveFilePath(canonical.c_str());
+    struct stat status;
+    if (::lstat(real.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    std::error_code error;
+    std::filesystem::remove_all(real, error);
+    ClearFilePathCache();
+    return !error;
 }
 
 bool DeleteDiskFile(const char* path)

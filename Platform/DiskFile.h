@@ -130,3 +130,9 @@ bool GetFileModifyStamp(const char* path, DiskFileStamp& stamp);
 bool DeleteDiskFile(const char* path);
 // Sets the file's access and modification times to now; true on success.
 bool TouchDiskFile(const char* path);
+// Deletes a folder with everything in it. Like every write, it is confined to the program's own
+// folders: the path must name a folder below one of the mod folders (Client, Config, Data,
+// ScreenShot, Log, Packs; never one of them itself), relative, without "." or ".." parts. Links
+// inside are removed, never followed; a path that is itself a link is refused. False when refused,
+// not a folder, or when anything could not be removed. Nothing in the system calls it yet.
+bool DeleteFolderTree(const char* folder);
