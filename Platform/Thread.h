@@ -1,5 +1,5 @@
 // Threads: a class whose Run operation runs on a thread of its own, started with a handshake so
-// that Start returns only once Run has begun. Nothing in the system creates one yet.
+// that Start returns only once the new thread runs. Nothing in the system creates one yet.
 #pragma once
 
 #include <thread>
@@ -16,8 +16,8 @@ class CThread
     CThread(const CThread&) = delete;
     CThread& operator=(const CThread&) = delete;
 
-    // Starts Run on a new thread and returns once it has begun; false when this object's thread
-    // was started already or cannot be created.
+    // Starts a new thread, which calls Run, and returns once that thread runs (it signals just
+    // before calling Run); false when this object's thread was started already or cannot be created.
     bool Start();
     // Waits for Run to end; nothing when the thread was never started or has been joined.
     void Join();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "Platform/CriticalSection.h"
@@ -19,12 +20,12 @@ class Counter : public CThread
     {
     }
     ~Counter() override { Join(); }
-    std::atomic<bool> began{false};
+    std::thread::id ranOn;
 
   protected:
     void Run() override
     {
-        began = true;
+        ranOn = std::this_thread::get_id();
         for (int i = 0; i < m_rounds; ++i)
         {
             CCriticalSectionGuard outer(m_section);
@@ -55,7 +56,7 @@ class Waiter : public CThread
 };
 } // namespace
 
-TEST(ThreadTest, startReturnsOnceRunHasBegunAndACriticalSectionKeepsOneHolderAtATime)
+TEST(ThreadTest, runRunsOnAThreadOfItsOwnAndACriticalSectionKeepsOneHolderAtATime)
 {
     CCriticalSection section;
     long total = 0;
@@ -65,11 +66,15 @@ TEST(ThreadTest, startReturnsOnceRunHasBegunAndACriticalSectionKeepsOneHolderAtA
     {
         counters.push_back(std::make_unique<Counter>(section, total, kRounds));
         ASSERT_TRUE(counters.back()->Start());
-        EXPECT_TRUE(counters.back()->began) << "the handshake waits for Run";
+        EXPECT_TRUE(counters.back()->IsStarted());
         EXPECT_FALSE(counters.back()->Start()) << "a thread starts once";
     }
     for (auto& c : counters)
+    {
         c->Join();
+        EXPECT_NE(c->ranOn, std::thread::id()) << "Run ran";
+        EXPECT_NE(c->ranOn, std::this_thread::get_id()) << "on a thread of its own";
+    }
     EXPECT_EQ(total, 4L * kRounds);
     EXPECT_TRUE(section.TryEnter()) << "free again once every holder left";
     section.Leave();
