@@ -34,3 +34,12 @@ bool DynamicArrayResize(RHXu32& capacity, RHXu32& count, void*& data, RHXu32 new
     count = newCount;
     return true;
 }
+
+void TrimFreeNumbers(CDynamicArray<RHXu32>& freeNumbers, RHXu32& nextFresh)
+{
+    while (!freeNumbers.Empty() && freeNumbers[freeNumbers.Count() - 1] + 1 == nextFresh)
+    {
+        --nextFresh;
+        freeNumbers.PopBack();
+    }
+}

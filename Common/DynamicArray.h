@@ -104,3 +104,9 @@ template <typename T> class CDynamicArray
     RHXu32 m_capacity = 0;
     T* m_data = nullptr;
 };
+
+// The trim of a free-number stack (numbers given back, to be handed out again before fresh ones):
+// while its last number is one below nextFresh, nextFresh steps down and that number is dropped,
+// so the stack never holds the numbers just below the fresh range. Nothing in the system keeps
+// such a stack yet.
+void TrimFreeNumbers(CDynamicArray<RHXu32>& freeNumbers, RHXu32& nextFresh);

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Platform/ConsoleOutput.h"
+
 int FormatStringV(char* buffer, std::size_t size, const char* format, va_list args)
 {
     // vsnprintf already bounds and terminates; it returns the uncut length the callers rely on.
@@ -81,19 +83,46 @@ const char* FormatTemp(const char* format, ...)
 
 char* StrCatList(char* buffer, std::size_t size, const char* text, ...)
 {
+    va_list args;
+    va_start(args, text);
+    StrCatListV(buffer, size, text, args);
+    va_end(args);
+    return buffer;
+}
+
+char* StrCatListV(char* buffer, std::size_t size, const char* text, va_list rest)
+{
     if (size == 0)
         return buffer;
     std::size_t used = 0;
-    va_list args;
-    va_start(args, text);
-    for (const char* piece = text; piece; piece = va_arg(args, const char*))
+    for (const char* piece = text; piece; piece = va_arg(rest, const char*))
     {
         while (*piece && used < size - 1)
             buffer[used++] = *piece++;
     }
-    va_end(args);
     buffer[used] = '\0';
     return buffer;
+}
+
+RHXu32 MultiByteLength(const char* text)
+{
+    RHXu32 count = 0;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); p && *p; ++count)
+        p += (*p >= 0x81 && *p <= 0xFE && p[1]) ? 2 : 1;
+    return count;
+}
+
+void PrintText(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    PrintTextV(format, args);
+    va_end(args);
+}
+
+void PrintTextV(const char* format, va_list args)
+{
+    Con::printfV(format, args);
 }
 
 int ScanString(const char* text, const char* format, ...)

@@ -66,6 +66,17 @@ const char* FormatTemp(const char* format, ...) __attribute__((format(printf, 1,
 // Copies the texts (ending with a null argument) one after another, at most size - 1 characters in
 // all, and terminates. size must be at least 1. Returns buffer.
 char* StrCatList(char* buffer, std::size_t size, const char* text, ...) __attribute__((sentinel));
+// The same with the texts after the first in an argument list (still ending with a null).
+char* StrCatListV(char* buffer, std::size_t size, const char* text, va_list rest);
+
+// The number of characters of a GBK text: a lead byte (0x81 to 0xFE) and the byte after it are
+// one character; a lead byte with nothing after it counts alone. Nothing in the system calls it yet.
+RHXu32 MultiByteLength(const char* text);
+
+// Formatted plain prints: they go where the console's plain prints go (Con::printf), which the
+// client discards. Nothing in the system calls them yet.
+void PrintText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void PrintTextV(const char* format, va_list args);
 
 // sscanf with as many output pointers as the format has conversions, up to 20. Counts the "%" not
 // followed by another "%"; none, or more than 20, parses nothing and returns 0.

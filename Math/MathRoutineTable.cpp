@@ -411,9 +411,21 @@ void MathVariants::MatrixMultiplyPortable(const CMatrixF* a, const CMatrixF* b, 
                 x[4 * r] * y[c] + x[4 * r + 1] * y[4 + c] + x[4 * r + 2] * y[8 + c] + x[4 * r + 3] * y[12 + c];
 }
 
+namespace
+{
+#if defined(__x86_64__)
+// SSE and SSE2 are part of the 64-bit x86 architecture: every processor that runs this build has
+// them, whatever the processor record says (its detection reads the SSE bit for one vendor only).
+constexpr RHXu32 kArchitectureFeatures = ProcessorSSE;
+#else
+constexpr RHXu32 kArchitectureFeatures = 0;
+#endif
+} // namespace
+
 void InitMathLibrary(RHXu32 requested, RHXu32 detectedFeatures)
 {
-    const RHXu32 flags = requested != 0 ? (requested & detectedFeatures) : detectedFeatures;
+    const RHXu32 available = detectedFeatures | kArchitectureFeatures;
+    const RHXu32 flags = requested != 0 ? (requested & available) : available;
     MathRoutineTable = kPortableRoutines;
     // A processor with MMX and 3DNow! would take the 3DNow! multiply here; that instruction set
     // does not exist in 64-bit builds, so those processors keep the portable one.

@@ -59,9 +59,9 @@ extern MathRoutineSet MathRoutineTable;
 // Installs the routines for the extensions in requested & detectedFeatures (all detected ones when
 // requested is 0). Both take the processor record's feature bits (ProcessorFeature): 0x01 the
 // portable code, 0x02 FPU, 0x04 MMX, 0x08 3DNow!, 0x10 SSE; detectedFeatures is the record's
-// features field. The SSE matrix
-// multiply is installed when SSE is among them; this 64-bit build carries no 3DNow! variant, so
-// the portable multiply stays on processors that offer only that.
+// features field. The SSE matrix multiply is installed when SSE is among them; on x86-64 SSE counts
+// as detected on every processor, since the architecture includes it. This 64-bit build carries no
+// 3DNow! variant.
 void InitMathLibrary(RHXu32 requested, RHXu32 detectedFeatures);
 
 // The individual variants, for tests and benchmarks that compare them.

@@ -140,6 +140,31 @@ RHXi32 GetRandomIntRange(RHXi32 min, RHXi32 max)
     return RHXi32(RHXu32(min) + offset);
 }
 
+namespace
+{
+// One draw below 10^digits against the chance (a draw is taken even when the answer is certain,
+// so that the generator advances alike for every chance).
+bool ChanceIn(RHXi32 chance, RHXi32 whole)
+{
+    return GetRandomIntRange(0, whole - 1) < chance;
+}
+} // namespace
+
+bool RandomChance7Digits(RHXi32 chance)
+{
+    return ChanceIn(chance, 10000000);
+}
+
+bool RandomChance4Digits(RHXi32 chance)
+{
+    return ChanceIn(chance, 10000);
+}
+
+bool RandomChance2Digits(RHXi32 chance)
+{
+    return ChanceIn(chance, 100);
+}
+
 RHXf32 GetRandomFloatRange(RHXf32 min, RHXf32 max)
 {
     return min + GetGlobalRandomGen().RandF() * (max - min);

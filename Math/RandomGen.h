@@ -85,3 +85,10 @@ RHXi32 GetSavedRandomSeed();
 RHXi32 GetRandomIntRange(RHXi32 min, RHXi32 max);
 // min + RandF . (max - min), from the global generator.
 RHXf32 GetRandomFloatRange(RHXf32 min, RHXf32 max);
+
+// Chance tests on a chance written with 7, 4 or 2 decimal digits (parts of 10,000,000, of 10,000
+// or of 100): true when a draw of the global generator from 0 to 10^digits - 1 is below chance, so
+// 0 or less never passes and 10^digits or more always does. Nothing in the system calls them yet.
+bool RandomChance7Digits(RHXi32 chance);
+bool RandomChance4Digits(RHXi32 chance);
+bool RandomChance2Digits(RHXi32 chance);

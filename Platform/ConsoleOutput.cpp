@@ -2,6 +2,8 @@
 // consumers and the optional log file.
 #include "Platform/ConsoleOutput.h"
 
+#include <vector>
+
 #include "Common/DynamicArray.h"
 #include "Common/StringUtil.h"
 #include "Platform/Clock.h"
@@ -14,6 +16,7 @@ namespace
 RHXi32 gTraceMode = 0;
 Con::CallDepthSource gCallDepthSource = nullptr;
 Con::VariableReader gVariableReader = nullptr;
+Con::PlainOutput gPlainOutput = nullptr;
 CDynamicArray<ConsoleConsumer> gConsumers;
 bool gLogToFile = false;
 ConsoleLogFile* gLogFile = nullptr;
@@ -81,7 +84,41 @@ void errorTyped(RHXi32 /*category*/, const char* format, ...)
     va_end(args);
 }
 
-void printf(const char* /*format*/, ...) {}
+void printf(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    printfV(format, args);
+    va_end(args);
+}
+
+void printfV(const char* format, va_list args)
+{
+    if (!gPlainOutput)
+        return;
+    // Plain prints are not cut: a line that does not fit the usual buffer is formatted into one of
+    // its own size.
+    char line[kMaxOutputLine];
+    va_list copy;
+    va_copy(copy, args);
+    const int length = FormatStringV(line, sizeof line, format, copy);
+    va_end(copy);
+    if (length < 0)
+        return;
+    if (static_cast<std::size_t>(length) < sizeof line)
+    {
+        gPlainOutput(line);
+        return;
+    }
+    std::vector<char> longLine(static_cast<std::size_t>(length) + 1);
+    FormatStringV(longLine.data(), longLine.size(), format, args);
+    gPlainOutput(longLine.data());
+}
+
+void setPlainOutput(PlainOutput output)
+{
+    gPlainOutput = output;
+}
 
 void dispatchOutput(RHXi32 level, const char* format, ...)
 {

@@ -26,8 +26,15 @@ void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void warnTyped(RHXi32 category, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void errorTyped(RHXi32 category, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// Plain printing: the system discards it.
+// Plain printing: discarded unless a plain-output receiver is registered (the client registers
+// none; the headless script runner prints to standard output).
 void printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void printfV(const char* format, va_list args);
+
+// Receives every plain print as one finished line, without a line end, in the order printed.
+using PlainOutput = void (*)(const char* text);
+// Null (the start-up state) discards plain prints again.
+void setPlainOutput(PlainOutput output);
 
 // Formats a line (indented by the call depth while the trace flag is set, cut to
 // kMaxOutputLine) and hands it to every consumer in registration order.

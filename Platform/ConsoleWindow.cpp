@@ -257,10 +257,15 @@ void SetConsoleWindowHandles(int input, int output, int error)
 
 bool EnableWinConsole(const char* argument)
 {
+    return EnableConsoleWindow(ConsoleTextIsTrue(argument));
+}
+
+bool EnableConsoleWindow(bool enable)
+{
     if (!gConsole)
         return false;
     ConsoleWindow& c = *gConsole;
-    if (ConsoleTextIsTrue(argument))
+    if (enable)
     {
         if (!c.enabled)
         {

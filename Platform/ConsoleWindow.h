@@ -33,6 +33,8 @@ void SetConsoleWindowHandles(int input, int output, int error);
 // terminal input is switched to key-by-key reading without echo); false disables it. Returns
 // the new state; false without a window object.
 bool EnableWinConsole(const char* argument);
+// The same for native callers, with the state as a bool. Nothing in the system calls it yet.
+bool EnableConsoleWindow(bool enable);
 
 // Writes formatted text to the console's output (cut to kConsolePrintSize - 1 characters) and
 // resets the terminal colour.

@@ -10,11 +10,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "Common/FilePath.h"
 #include "Common/StringTable.h"
 #include "Common/StringUtil.h"
+#include "Platform/ResourceManagerPath.h"
 
 namespace
 {
@@ -344,9 +346,37 @@ bool GetFileTimes(const char* path, DiskFileTime* creationTime, DiskFileTime* la
     return true;
 }
 
+bool GetFileModifyStamp(const char* path, DiskFileStamp& stamp)
+{
+    if (!path)
+        return false;
+    const std::string real = ResolveFilePath(path);
+    struct statx sx;
+    if (::statx(AT_FDCWD, real.c_str(), 0, STATX_MTIME, &sx) != 0)
+        return false;
+    stamp.seconds = sx.stx_mtime.tv_sec;
+    stamp.nanoseconds = sx.stx_mtime.tv_nsec;
+    return true;
+}
+
 int CompareFileTimes(DiskFileTime a, DiskFileTime b)
 {
     return a > b ? 1 : (a < b ? -1 : 0);
+}
+
+bool DeleteFolderTree(const char* folder)
+{
+    std::string canonical;
+    if (!folder || PathTooLong(folder) || !CanonicalizeWritePath(folder, canonical))
+        return false;
+    const std::string real = ResolveFilePath(canonical.c_str());
+    struct stat status;
+    if (::lstat(real.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    std::error_code error;
+    std::filesystem::remove_all(real, error);
+    ClearFilePathCache();
+    return !error;
 }
 
 bool DeleteDiskFile(const char* path)

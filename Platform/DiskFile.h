@@ -109,7 +109,30 @@ bool GetFileTimes(const char* path, DiskFileTime* creationTime, DiskFileTime* la
 // 1 when a is later, -1 when earlier, 0 when equal.
 int CompareFileTimes(DiskFileTime a, DiskFileTime b);
 
+// A modification time at the file system's own resolution (nanoseconds), for comparisons finer
+// than DiskFileTime's 100 ns: compiled files are checked against their sources with it.
+struct DiskFileStamp
+{
+    RHXi64 seconds;
+    RHXi64 nanoseconds;
+    // 1 when this is later, -1 when earlier, 0 when equal.
+    int Compare(const DiskFileStamp& other) const
+    {
+        if (seconds != other.seconds)
+            return seconds > other.seconds ? 1 : -1;
+        return nanoseconds > other.nanoseconds ? 1 : (nanoseconds < other.nanoseconds ? -1 : 0);
+    }
+};
+// False when the file is not found.
+bool GetFileModifyStamp(const char* path, DiskFileStamp& stamp);
+
 // Deletes a file. False for a null path, one of kMaxDiskPath characters or more, or a failure.
 bool DeleteDiskFile(const char* path);
 // Sets the file's access and modification times to now; true on success.
 bool TouchDiskFile(const char* path);
+// Deletes a folder with everything in it. Like every write, it is confined to the program's own
+// folders: the path must name a folder below one of the mod folders (Client, Config, Data,
+// ScreenShot, Log, Packs; never one of them itself), relative, without "." or ".." parts. Links
+// inside are removed, never followed; a path that is itself a link is refused. False when refused,
+// not a folder, or when anything could not be removed. Nothing in the system calls it yet.
+bool DeleteFolderTree(const char* folder);

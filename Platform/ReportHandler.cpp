@@ -1,6 +1,7 @@
 // Fatal reports: the single entry WriteReport, the report handler and its "Error!" box.
 #include "Platform/ReportHandler.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <strings.h>
 #include <unistd.h>
@@ -9,12 +10,47 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Common/FilePath.h"
+#include "Common/StringUtil.h"
+#include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
+#include "Platform/DiskFile.h"
 #include "Platform/Process.h"
 
 namespace
 {
 constexpr const char* kCaption = "Error!";
+// A report line is cut to this size, its line end kept.
+constexpr std::size_t kReportLineSize = 1024;
+
+bool gReportLog = false;
+
+// Appends one report to the day's report log; failures are ignored, as for every log.
+void AppendReportLog(RHXi32 type, const char* file, int line, const char* text)
+{
+    CLocalTime now{};
+    GetLocalTimeInfo(now);
+    char folder[64];
+    FormatString(folder, sizeof folder, "Log/%04d%02d%02d/", now.year + 1900, now.month + 1, now.monthday);
+    CreateDirectoryPath(folder);
+    char name[96];
+    FormatString(name, sizeof name, "%sReport.txt", folder);
+    const int handle = ::open(ResolveFilePathForWrite(name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (handle < 0)
+        return;
+    char entry[kReportLineSize];
+    const int length = FormatString(entry, sizeof entry - 2, "%02d:%02d:%02d %s %s(%d): %s", now.hour, now.min, now.sec,
+                                    GetReportTypeName(type), file ? file : "", line, text ? text : "");
+    std::size_t size =
+        length >= 0 && length < static_cast<int>(sizeof entry - 2) ? static_cast<std::size_t>(length) : sizeof entry - 3;
+    entry[size++] = '\r';
+    entry[size++] = '\n';
+    if (::write(handle, entry, size) < 0)
+    {
+        // A report that cannot be logged is still handled.
+    }
+    ::close(handle);
+}
 
 void WriteAlertToStandardError(const char* caption, const char* text)
 {
@@ -125,8 +161,20 @@ bool IsReportBusy()
     return gReportHandler && gReportHandler->IsBusy();
 }
 
+void SetReportLogToFile(bool on)
+{
+    gReportLog = on;
+}
+
+bool IsReportLogToFile()
+{
+    return gReportLog;
+}
+
 void WriteReport(RHXi32 type, const char* file, int line, const char* text)
 {
+    if (gReportLog)
+        AppendReportLog(type, file, line, text);
     if (gReportHandler && !Con::isLogToFile())
         gReportHandler->Process(type, file, line, text);
 }

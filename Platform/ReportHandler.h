@@ -53,5 +53,12 @@ bool IsReportBusy();
 // dropped.
 void WriteReport(RHXi32 type, const char* file, int line, const char* text);
 
+// The per-day report log: while it is on, WriteReport first appends each report, whatever its
+// type, as the line "hh:mm:ss Type file(line): text" (CR LF) to "Log/YYYYMMDD/Report.txt" below
+// the working directory, so that it is kept even when the process ends right after. Off at start,
+// and nothing in the system switches it on.
+void SetReportLogToFile(bool on);
+bool IsReportLogToFile();
+
 // The console's reading of a truth value: "true" in any letter case or a non-zero number.
 bool ConsoleTextIsTrue(const char* text);

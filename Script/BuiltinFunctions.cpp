@@ -67,13 +67,14 @@ constexpr RHXu32 kMaxScriptFileSize = 64u * 1024u * 1024u;
 RHXu32 gExecDepth = 0;
 RHXu32 gJournalDepth = 1;
 
-// The disk time of a loose file of the file table; false for a missing or packaged file.
-bool LooseFileTime(CResourceEntry* entry, DiskFileTime& time)
+// The modification time of a loose file of the file table, at full resolution; false for a
+// missing or packaged file.
+bool LooseFileTime(CResourceEntry* entry, DiskFileStamp& time)
 {
     if (!entry || entry->kind != CResourceEntry::KindLoose)
         return false;
     const std::string path = gResourceManager->JoinPath(entry->fileName, entry->directory);
-    return GetFileTimes(path.c_str(), nullptr, &time);
+    return GetFileModifyStamp(path.c_str(), time);
 }
 
 // Reads the whole file through the resource manager; false when it cannot be opened, is empty or
@@ -181,12 +182,14 @@ bool ExecExpanded(const char* expanded, bool noCalls, bool journalScript)
         CResourceEntry* compiledEntry = gResourceManager->Find(compiledName);
         if (compiledEntry)
         {
-            DiskFileTime sourceTime = 0;
-            DiskFileTime compiledTime = 0;
+            DiskFileStamp sourceTime{};
+            DiskFileStamp compiledTime{};
             const bool sourceTimed = LooseFileTime(source, sourceTime);
             const bool compiledTimed = LooseFileTime(compiledEntry, compiledTime);
-            // A file without a disk time (packaged) counts as older than any loose one.
-            sourceIsNewer = source && sourceTimed && (!compiledTimed || CompareFileTimes(compiledTime, sourceTime) < 0);
+            // A file without a disk time (packaged) counts as older than any loose one. Equal times
+            // count as a newer source: a source rewritten within one tick of a coarse clock, or
+            // given the compiled file's time, must be compiled again, never run stale.
+            sourceIsNewer = source && sourceTimed && (!compiledTimed || compiledTime.Compare(sourceTime) <= 0);
             if (!source || !sourceIsNewer)
             {
                 RHXu32 version = 0;

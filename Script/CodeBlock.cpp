@@ -304,6 +304,7 @@ void CCodeBlock::Clear()
     m_lineBreakCount = 0;
     m_breakList.clear();
     m_breaksBuilt = false;
+    m_callSites.clear();
 }
 
 void CCodeBlock::FreeGlobalTables()

@@ -2,12 +2,14 @@
 // compiled script file (".cmp").
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "Common/Types.h"
 #include "Script/Instructions.h"
 
 class CNamespace;
+struct CNamespaceEntry;
 class CStream;
 
 namespace Compiler
@@ -118,6 +120,23 @@ class CCodeBlock
     // Top-level code runs once; afterwards only function bodies need the function tables.
     void FreeGlobalTables();
 
+    // ---- Call sites ----
+    // A function call of running code, once resolved, holds one of these in its namespace word:
+    // the namespace the call looks in and the entry found there, valid while the namespace lookup
+    // sequence is the one noted. A changed sequence (a package activated, a function defined)
+    // makes the call look again, so it always reaches the function visible now.
+    struct CallSite
+    {
+        CNamespace* ns;
+        CNamespaceEntry* entry;
+        RHXu32 sequence;
+    };
+    // A new call site of the unit; its address holds until the unit is cleared or destroyed.
+    CallSite* AddCallSite(CNamespace* ns, CNamespaceEntry* entry, RHXu32 sequence)
+    {
+        return &m_callSites.emplace_back(CallSite{ns, entry, sequence});
+    }
+
     // ---- Local variable slots ----
     // The interpreter keeps the entries of the local variables an execution selects by name in a
     // small array of its own, so that a loop finds them without a dictionary lookup. Each local
@@ -165,6 +184,8 @@ class CCodeBlock
     // its name word, 0 elsewhere.
     std::vector<RHXu8> m_localSlots;
     RHXu32 m_topLevelSlots = 0;
+    // The call sites the code's resolved calls point at (a deque: its elements never move).
+    std::deque<CallSite> m_callSites;
     // Where the positions that have a line end: the end of the function body that holds the last
     // line-break pair (the rest of that statement lies after the pair and is still on its line),
     // else just after that pair.

@@ -166,6 +166,30 @@ RHXu32 GetQueuedEventCount()
     return count;
 }
 
+bool GetFirstTimedEventDueTime(RHXu32& dueTime)
+{
+    if (!gQueue.head)
+        return false;
+    dueTime = gQueue.head->GetDueTime();
+    return true;
+}
+
+bool RunFirstTimedEvent()
+{
+    CGameEventBase* event = gQueue.head;
+    if (!event)
+        return false;
+    // As in AdvanceEventClock: unlinked before it runs, with the clock at its due time.
+    gQueue.head = NextOf(event);
+    NextOf(event) = nullptr;
+    gQueue.clock = gQueue.target = event->GetDueTime();
+    CObjectBase* target = event->GetTarget();
+    if (target && !target->IsDeleted())
+        event->Process(target);
+    delete event;
+    return true;
+}
+
 // ---- CConsoleEvent ----
 
 CConsoleEvent::CConsoleEvent(RHXi32 count, const char* const* texts, bool isMethod)

@@ -73,6 +73,12 @@ RHXu32 GetEventClockTarget();
 void AdvanceEventClock(RHXu32 time);
 void AdvanceEventClockBy(RHXu32 milliseconds);
 
+// The due time of the first queued event; false when none is queued.
+bool GetFirstTimedEventDueTime(RHXu32& dueTime);
+// Moves the clock to the first queued event's due time and runs that one event; false when none is
+// queued. A host without a frame loop (the headless script runner) steps through events with it.
+bool RunFirstTimedEvent();
+
 // Clock 0, target 0, next id 1; events still queued are deleted.
 void ResetEventQueue();
 // Deletes every queued event (the clock stays).

@@ -1559,7 +1559,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_SAVE();
         const char* name = WordToIdentifier(*pc);
         const char* nsName = WordToIdentifier(pc[1]);
-        CNamespaceEntry* entry = CNamespace::FindOrCreate(nsName, nullptr)->FindEntry(name);
+        CNamespace* callNs = CNamespace::FindOrCreate(nsName, nullptr);
+        CNamespaceEntry* entry = callNs->FindEntry(name);
         if (!entry)
         {
             Con::warn("%s: Unable to find function %s%s%s", fr->block->GetFileLine(ZEV_HERE() - 1),
@@ -1571,19 +1572,30 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             pc += 3;
             ZEV_NEXT();
         }
-        // The call is resolved in place once. A breakpoint holding the instruction's place
-        // saved the unresolved code for later: there the call stays unresolved and is looked
-        // up each time.
+        // The call is resolved in place once, to a call site of the unit that remembers the
+        // namespace and the entry (looked up again when the namespaces have changed since). A
+        // breakpoint holding the instruction's place saved the unresolved code for later: there
+        // the call stays unresolved and is looked up each time.
         if (pc[-1] == Op::CallResolve)
         {
-            pc[1] = reinterpret_cast<CodeWord>(entry);
+            pc[1] = reinterpret_cast<CodeWord>(fr->block->AddCallSite(callNs, entry, NamespaceCacheSequence()));
             pc[-1] = Op::Call;
         }
         resolved = entry;
         goto call;
     }
     L_Call:
-        resolved = reinterpret_cast<CNamespaceEntry*>(pc[1]);
+        resolved = nullptr;
+        if (static_cast<RHXu32>(pc[2]) == CallFunction)
+        {
+            auto* site = reinterpret_cast<CCodeBlock::CallSite*>(pc[1]);
+            if (site->sequence != NamespaceCacheSequence())
+            {
+                site->entry = site->ns->FindEntry(WordToIdentifier(*pc));
+                site->sequence = NamespaceCacheSequence();
+            }
+            resolved = site->entry;
+        }
     call:
     {
         ZEV_SAVE();

@@ -13,14 +13,15 @@
 #include "Script/CodeBlock.h"
 #include "Script/EvalState.h"
 
+// Tables whose sequence differs are stale. Namespaces start at 0, so the first lookup builds.
+RHXu32 gNamespaceCacheSequence = 1;
+
 namespace
 {
 // Namespaces and entries live until shutdown; lookup tables until the next invalidation, when
 // their allocator is emptied at once.
 CChunkAllocator gNamespaceAllocator(CChunkAllocator::kDefaultBlockSize);
 CChunkAllocator gLookupAllocator(CChunkAllocator::kDefaultBlockSize);
-// Tables whose sequence differs are stale. Namespaces start at 0, so the first lookup builds.
-RHXu32 gCacheSequence = 1;
 CNamespace* gNamespaceList = nullptr;
 
 const char* gPackageStack[kMaxActivePackages];
@@ -164,11 +165,11 @@ void CNamespace::BuildLookupTable()
     if (!m_entries && m_parent)
     {
         // A namespace that only inherits shares its parent's table.
-        if (m_parent->m_tableSequence != gCacheSequence)
+        if (m_parent->m_tableSequence != gNamespaceCacheSequence)
             m_parent->BuildLookupTable();
         m_lookupTable = m_parent->m_lookupTable;
         m_lookupSize = m_parent->m_lookupSize;
-        m_tableSequence = gCacheSequence;
+        m_tableSequence = gNamespaceCacheSequence;
         return;
     }
     RHXu32 total = 0;
@@ -197,14 +198,14 @@ void CNamespace::BuildLookupTable()
             InsertUnique(table, size, e);
     m_lookupTable = table;
     m_lookupSize = size;
-    m_tableSequence = gCacheSequence;
+    m_tableSequence = gNamespaceCacheSequence;
 }
 
 CNamespaceEntry* CNamespace::FindEntry(const char* name)
 {
-    if (name == m_memoName && m_memoSequence == gCacheSequence)
+    if (name == m_memoName && m_memoSequence == gNamespaceCacheSequence)
         return m_memoEntry;
-    if (m_tableSequence != gCacheSequence)
+    if (m_tableSequence != gNamespaceCacheSequence)
         BuildLookupTable();
     RHXu32 slot = SlotOf(name, m_lookupSize);
     CNamespaceEntry* found = nullptr;
@@ -219,7 +220,7 @@ CNamespaceEntry* CNamespace::FindEntry(const char* name)
     }
     m_memoName = name;
     m_memoEntry = found;
-    m_memoSequence = gCacheSequence;
+    m_memoSequence = gNamespaceCacheSequence;
     return found;
 }
 
@@ -305,7 +306,7 @@ bool IsBetterCompletion(const char* candidate, const char* text, RHXu32 prefixLe
 
 const char* CNamespace::CompleteName(const char* text, RHXu32 prefixLength, bool forward)
 {
-    if (m_tableSequence != gCacheSequence)
+    if (m_tableSequence != gNamespaceCacheSequence)
         BuildLookupTable();
     const char* best = nullptr;
     for (RHXu32 i = 0; i < m_lookupSize; ++i)
@@ -317,7 +318,7 @@ const char* CNamespace::CompleteName(const char* text, RHXu32 prefixLength, bool
 
 void CNamespace::CollectEntries(CDynamicArray<CNamespaceEntry*>& entries)
 {
-    if (m_tableSequence != gCacheSequence)
+    if (m_tableSequence != gNamespaceCacheSequence)
         BuildLookupTable();
     entries.Clear();
     for (RHXu32 i = 0; i < m_lookupSize; ++i)
@@ -350,9 +351,9 @@ void CNamespace::FreeAll()
 
 void InvalidateNamespaceCache()
 {
-    ++gCacheSequence;
-    if (gCacheSequence == 0) // namespaces start at 0, so 0 must never be current
-        gCacheSequence = 1;
+    ++gNamespaceCacheSequence;
+    if (gNamespaceCacheSequence == 0) // namespaces start at 0, so 0 must never be current
+        gNamespaceCacheSequence = 1;
     gLookupAllocator.FreeBlocks();
 }
 

@@ -128,6 +128,15 @@ class CNamespace
 // Makes every lookup table stale: one counter step, and the tables' storage is emptied at once.
 void InvalidateNamespaceCache();
 
+// The lookup sequence: it moves on every change that could alter the answer of a lookup (a package
+// activated or deactivated, a function defined or redefined, a new parent). An answer remembered
+// elsewhere (a call site of compiled code) holds only while the sequence is the one it noted.
+extern RHXu32 gNamespaceCacheSequence;
+inline RHXu32 NamespaceCacheSequence()
+{
+    return gNamespaceCacheSequence;
+}
+
 // Package overlays (names interned case-insensitively by the callers).
 void ActivatePackage(const char* name);
 void DeactivatePackage(const char* name);

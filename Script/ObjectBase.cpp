@@ -213,8 +213,8 @@ bool CObjectBase::OnAdd()
     return true;
 }
 
-// The object text is written by the object-text layer, which is not built yet: nothing is written.
-// CObjectBase::Write and WriteFieldLines are with the object text (ObjectText.cpp).
+// CObjectBase::Write and WriteFieldLines, which write an object's text, are with the rest of the
+// object text (ObjectText.cpp).
 
 CClassBase* CObjectBase::GetClassRecord() const
 {

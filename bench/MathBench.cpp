@@ -38,9 +38,9 @@ std::vector<Eigen::Matrix4f> ToEigen(const std::vector<CMatrixF>& src)
 }
 
 // One product at a time through the table, as every call site makes it.
-void MultiplyOne(benchmark::State& state, RHXu32 features)
+void MultiplyOne(benchmark::State& state, RHXu32 requested)
 {
-    InitMathLibrary(0, features);
+    InitMathLibrary(requested, kAllFeatures);
     const auto a = RandomMatrices(2, 1);
     CMatrixF out;
     for (auto _ : state)
@@ -78,9 +78,9 @@ void BM_MatrixMultiply_Eigen(benchmark::State& state)
 BENCHMARK(BM_MatrixMultiply_Eigen);
 
 // Throughput over a batch of independent products.
-void MultiplyBatch(benchmark::State& state, RHXu32 features)
+void MultiplyBatch(benchmark::State& state, RHXu32 requested)
 {
-    InitMathLibrary(0, features);
+    InitMathLibrary(requested, kAllFeatures);
     const auto a = RandomMatrices(kBatch, 2), b = RandomMatrices(kBatch, 3);
     std::vector<CMatrixF> out(kBatch);
     for (auto _ : state)

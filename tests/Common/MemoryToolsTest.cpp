@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
+#include "Common/ByteBuffer.h"
 #include "Common/ChunkAllocator.h"
 #include "Common/DynamicArray.h"
 #include "Common/ScratchBlock.h"
@@ -134,3 +136,49 @@ TEST_F(ScratchBlockTest, aRequestBeyondTheRegionAssertsInDebugBuilds)
     EXPECT_DEATH(ScratchAlloc(2000), "beyond the scratch block");
 }
 #endif
+
+TEST(FreeNumbers, theTrimDropsTheNumbersJustBelowTheFreshRange)
+{
+    struct Case
+    {
+        std::vector<RHXu32> stack;
+        RHXu32 nextFresh;
+        std::vector<RHXu32> stackAfter;
+        RHXu32 nextFreshAfter;
+    };
+    const Case cases[] = {
+        {{}, 10, {}, 10},
+        {{3, 9}, 10, {3}, 9},           // 9 joins the fresh range
+        {{4, 7, 8, 9}, 10, {4}, 7},     // a run of them goes at once
+        {{9, 8}, 10, {9, 8}, 10},       // only the last number is looked at
+        {{5}, 10, {5}, 10},
+        {{0}, 1, {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        CDynamicArray<RHXu32> stack;
+        for (RHXu32 n : c.stack)
+            stack.PushBack(n);
+        RHXu32 next = c.nextFresh;
+        TrimFreeNumbers(stack, next);
+        EXPECT_EQ(std::vector<RHXu32>(stack.Data(), stack.Data() + stack.Count()), c.stackAfter) << c.nextFresh;
+        EXPECT_EQ(next, c.nextFreshAfter);
+    }
+}
+
+TEST(CByteBuffer, ownsTheBytesItAllocatedUntilTheNextRequestOrItsEnd)
+{
+    CByteBuffer buffer;
+    EXPECT_EQ(buffer.Data(), nullptr);
+    RHXu8* bytes = buffer.Allocate(100);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(buffer.Size(), 100u);
+    bytes[0] = 1;
+    bytes[99] = 2; // the whole size is usable (the sanitizer build checks the bounds)
+    ASSERT_NE(buffer.Allocate(8), nullptr);
+    EXPECT_EQ(buffer.Size(), 8u);
+    EXPECT_EQ(buffer.Allocate(0), nullptr);
+    EXPECT_EQ(buffer.Size(), 0u);
+    buffer.Allocate(16);
+    // Its destructor frees the last one: the leak checker of the sanitizer build would see it.
+}

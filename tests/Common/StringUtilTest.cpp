@@ -1,13 +1,16 @@
 // Formatting, scanning, GBK conversion, wildcard matching, hashing and the pattern filter.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Common/FilePatternList.h"
 #include "Common/Memory.h"
 #include "Common/StringUtil.h"
+#include "Platform/ConsoleOutput.h"
 
 TEST(FormatString, cutsAtTheBufferAndReturnsTheWholeLength)
 {
@@ -86,6 +89,59 @@ TEST(StrCatList, copiesTheTextsAndCutsAtTheSize)
     EXPECT_STREQ(StrCatList(buffer, sizeof buffer, "ab", "cd", "ef", nullptr), "abcde");
     char one[1];
     EXPECT_STREQ(StrCatList(one, sizeof one, "ab", nullptr), "");
+}
+
+namespace
+{
+// Hands its texts on as an argument list, as a caller of the second variant does.
+char* CatThrough(char* buffer, std::size_t size, const char* text, ...)
+{
+    va_list rest;
+    va_start(rest, text);
+    StrCatListV(buffer, size, text, rest);
+    va_end(rest);
+    return buffer;
+}
+
+std::vector<std::string> gPrinted;
+void Printed(const char* text)
+{
+    gPrinted.push_back(text);
+}
+} // namespace
+
+TEST(StrCatList, theArgumentListVariantCopiesAndCutsAlike)
+{
+    char buffer[6];
+    EXPECT_STREQ(CatThrough(buffer, sizeof buffer, "ab", "cd", "ef", nullptr), "abcde");
+    EXPECT_STREQ(CatThrough(buffer, sizeof buffer, "", "x", nullptr), "x");
+    EXPECT_STREQ(CatThrough(buffer, sizeof buffer, nullptr), "");
+}
+
+TEST(MultiByteLength, countsAGbkLeadByteAndItsTrailAsOneCharacter)
+{
+    struct Case
+    {
+        const char* text;
+        RHXu32 length;
+    };
+    const Case cases[] = {
+        {"", 0}, {"abc", 3}, {"登录", 2}, {"a登b", 3}, {"\x81", 1}, {"ab\xFE", 3}, {"\x80\xFF", 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MultiByteLength(c.text), c.length) << c.text;
+    EXPECT_EQ(MultiByteLength(nullptr), 0u);
+}
+
+TEST(PrintText, printsPlainlyWhereTheConsolesPlainPrintsGo)
+{
+    gPrinted.clear();
+    PrintText("dropped %d", 1);
+    Con::setPlainOutput(Printed);
+    PrintText("%s and %d", "text", 2);
+    Con::setPlainOutput(nullptr);
+    ASSERT_EQ(gPrinted.size(), 1u);
+    EXPECT_EQ(gPrinted[0], "text and 2");
 }
 
 TEST(ScanString, passesOnAsManyPointersAsConversions)

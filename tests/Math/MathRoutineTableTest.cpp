@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -9,6 +10,7 @@
 #include "Math/Plane.h"
 #include "Math/Quaternion.h"
 #include "MathTestUtil.h"
+#include "Platform/Processor.h"
 
 namespace
 {
@@ -328,13 +330,15 @@ TEST_F(MathRoutineTableTest, initChoosesTheMultiplyFromTheFlags)
         RHXu32 requested, detected;
         bool sse;
     };
+    // On x86-64 SSE is part of the architecture: only a request without it keeps the portable code.
     const Case cases[] = {
         {0, intel, true},                              // automatic choice
         {ProcessorAlways, intel, false},               // restricted to the portable code
         {ProcessorAlways | ProcessorSSE, intel, true}, // SSE asked for and present
-        {ProcessorSSE, amd, false},                    // SSE asked for, not detected
-        {0, amd, false},                               // 3DNow! has no 64-bit variant
-        {0, ProcessorAlways, false},
+        {ProcessorSSE, amd, true},                     // SSE asked for, not in the record
+        {0, amd, true},                                // the record's vendor check left SSE out
+        {0, ProcessorAlways, true},
+        {ProcessorAlways | Processor3DNow, amd, false}, // 3DNow! has no 64-bit variant
     };
     for (const Case& c : cases)
     {
@@ -361,4 +365,26 @@ TEST_F(MathRoutineTableTest, productThroughEitherVariantAppliesTheRightOperandFi
         m.Mul(translate);
         ExpectPointNear(m.MulP({1, 0, 0}), {0, 11, 0});
     }
+}
+
+TEST_F(MathRoutineTableTest, theSseMultiplyIsChosenWhateverTheVendorString)
+{
+    // FPU, MMX and SSE in the feature word, as every x86-64 processor reports them.
+    const RHXu32 featureWord = (1u << 0) | (1u << 23) | (1u << 25);
+    for (const char* vendor : {"GenuineIntel", "AuthenticAMD", "HygonGenuine", "CentaurHauls", "CyrixInstead"})
+    {
+        SCOPED_TRACE(vendor);
+        ProcessorIdentity identity{};
+        std::snprintf(identity.vendor, sizeof identity.vendor, "%s", vendor);
+        identity.signature = 0x00A20F10;
+        identity.featureWord = featureWord;
+        const ProcessorRecord record = IdentifyProcessor(identity);
+        InitMathLibrary(0, record.features);
+        EXPECT_EQ(MathRoutineTable.MatrixMultiply, &MathVariants::MatrixMultiplySSE);
+    }
+    // The record itself keeps the fields as detection reads them.
+    ProcessorIdentity amd{};
+    std::snprintf(amd.vendor, sizeof amd.vendor, "%s", "AuthenticAMD");
+    amd.featureWord = featureWord;
+    EXPECT_EQ(IdentifyProcessor(amd).features & ProcessorSSE, 0u);
 }

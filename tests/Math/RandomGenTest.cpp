@@ -132,3 +132,42 @@ TEST(CRandomGenR250, indexWrapsAndReseedingRestarts)
     for (int i = 0; i < 249; ++i)
         ASSERT_EQ(gen.RandI(), first[i]);
 }
+
+TEST(GlobalRandomGen, chanceTestsPassInProportionToTheirDigits)
+{
+    struct Case
+    {
+        bool (*test)(RHXi32);
+        RHXi32 whole;
+    };
+    const Case cases[] = {{RandomChance7Digits, 10000000}, {RandomChance4Digits, 10000}, {RandomChance2Digits, 100}};
+    constexpr int kDraws = 20000;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.whole);
+        SetRandomSeed(12345);
+        int never = 0, always = 0, quarter = 0, oneUnit = 0;
+        for (int i = 0; i < kDraws; ++i)
+        {
+            never += c.test(0) + c.test(-5);
+            always += c.test(c.whole) + c.test(INT_MAX);
+            quarter += c.test(c.whole / 4);
+            oneUnit += c.test(1);
+        }
+        EXPECT_EQ(never, 0);
+        EXPECT_EQ(always, 2 * kDraws);
+        EXPECT_NEAR(quarter, kDraws / 4, kDraws / 40) << "a quarter of the whole passes about a quarter of draws";
+        // One unit of the digits: about 200 of 20,000 with 2 digits, about 2 with 4, next to none with 7.
+        EXPECT_LE(oneUnit, 2 * kDraws / c.whole + 10);
+    }
+    // The digits are told apart: 50 passes half the draws with 2 digits, almost none with 7.
+    SetRandomSeed(99);
+    int twoDigits = 0, sevenDigits = 0;
+    for (int i = 0; i < kDraws; ++i)
+    {
+        twoDigits += RandomChance2Digits(50);
+        sevenDigits += RandomChance7Digits(50);
+    }
+    EXPECT_NEAR(twoDigits, kDraws / 2, kDraws / 20);
+    EXPECT_LE(sevenDigits, 2);
+}

@@ -205,3 +205,30 @@ TEST_F(ConsoleOutputTest, theLogFileTakesWarningsAndErrorsWhateverTheTraceMode)
     EXPECT_EQ(second.substr(0, 5), "//---");
     EXPECT_EQ(second.substr(13), "--- second\r\n");
 }
+
+namespace
+{
+std::vector<std::string> gPlain;
+void Plain(const char* text)
+{
+    gPlain.push_back(text);
+}
+} // namespace
+
+TEST_F(ConsoleOutputTest, plainPrintsReachTheRegisteredReceiverWholeAndInOrder)
+{
+    gPlain.clear();
+    Con::printf("discarded while nothing is registered");
+    Con::setPlainOutput(Plain);
+    Con::setTraceMode(2);
+    Con::printf("a %d", 1);
+    Con::warn("a warning goes to the consumers only");
+    const std::string longText(Con::kMaxOutputLine + 10, 'q');
+    Con::printf("%s!", longText.c_str());
+    Con::setPlainOutput(nullptr);
+    Con::printf("discarded again");
+    ASSERT_EQ(gPlain.size(), 2u);
+    EXPECT_EQ(gPlain[0], "a 1");
+    EXPECT_EQ(gPlain[1], longText + "!") << "a plain print is never cut";
+    EXPECT_EQ(gFirst.size(), 1u) << "plain prints never reach the warning and error consumers";
+}

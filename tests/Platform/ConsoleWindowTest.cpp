@@ -85,8 +85,13 @@ TEST_F(ConsoleWindowTest, enablingFollowsTheArgument)
         EXPECT_EQ(EnableWinConsole(c.argument), c.enabled) << c.argument;
         EXPECT_EQ(IsConsoleEnabled(), c.enabled);
     }
+    EXPECT_TRUE(EnableConsoleWindow(true));
+    EXPECT_TRUE(IsConsoleEnabled());
+    EXPECT_FALSE(EnableConsoleWindow(false));
+    EXPECT_FALSE(IsConsoleEnabled());
     DestroyConsoleWindow();
     EXPECT_FALSE(EnableWinConsole("1")) << "no window object";
+    EXPECT_FALSE(EnableConsoleWindow(true));
 }
 
 TEST_F(ConsoleWindowTest, outputStandsAboveThePromptWithTheUnfinishedInput)

@@ -330,3 +330,36 @@ TEST_F(DiskFileTest, deleteRefusesLongAndNullPathsAndDeletesFilesOnly)
     dir.WriteFile("Folder/x", "");
     EXPECT_FALSE(DeleteDiskFile(dir.Path("Folder").c_str()));
 }
+
+TEST(DiskFileFolderTree, aFolderTreeBelowAModFolderIsDeletedAndNothingElse)
+{
+    TempDir dir;
+    ScopedWorkingDir cwd(dir.Path());
+    dir.WriteFile("Log/20260101/Client_01.txt", "a");
+    dir.WriteFile("Log/20260101/deeper/more/b.txt", "b");
+    dir.WriteFile("Log/keep.txt", "k");
+    dir.WriteFile("outside/precious.txt", "p");
+    dir.WriteFile("Data/inner/c.txt", "c");
+    ASSERT_EQ(::symlink(dir.Path("outside").c_str(), dir.Path("Log/20260101/link").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.Path("outside").c_str(), dir.Path("Data/linked").c_str()), 0);
+
+    // Refused: outside the mod folders, a mod folder itself, climbing, absolute, a link, a file.
+    for (const char* refused : {"outside", "Log", "log/", "Log/../outside", "./Log/20260101", "/tmp", "Data/linked",
+                                "Log/keep.txt", "Log/missing", ""})
+    {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(DeleteFolderTree(refused));
+    }
+    EXPECT_FALSE(DeleteFolderTree(nullptr));
+    EXPECT_EQ(dir.ReadFile("outside/precious.txt"), "p");
+
+    // Names in any letter case and with "\": the link inside goes, what it points at stays.
+    EXPECT_TRUE(DeleteFolderTree("log\\20260101"));
+    struct stat status;
+    EXPECT_NE(::lstat(dir.Path("Log/20260101").c_str(), &status), 0);
+    EXPECT_EQ(dir.ReadFile("Log/keep.txt"), "k");
+    EXPECT_EQ(dir.ReadFile("outside/precious.txt"), "p");
+    EXPECT_TRUE(DeleteFolderTree("DATA/Inner"));
+    EXPECT_EQ(dir.ReadFile("Data/inner/c.txt"), "");
+    EXPECT_EQ(::lstat(dir.Path("Data/linked").c_str(), &status), 0) << "a refused link stays";
+}

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "Common/StringUtil.h"
+#include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
 #include "Platform/ReportHandler.h"
+#include "TempDir.h"
 
 namespace
 {
@@ -86,6 +90,9 @@ TEST_F(ReportHandlerTest, withoutAHandlerReportsAreDropped)
 TEST_F(ReportHandlerTest, withLoggingToFileOnReportsAreDropped)
 {
     SetReportAlerts({RecordOK, RecordRetry});
+    // The log file is created below the working directory: a temporary one.
+    TempDir dir;
+    ScopedWorkingDir cwd(dir.Path());
     Con::setLogToFile(true);
     WriteReport(ReportExternalErr, "Client\\ClientApp", 1, "dropped");
     Con::setLogToFile(false);
@@ -149,4 +156,38 @@ TEST(ConsoleTruth, readsTrueAndNumbers)
                           {"false", false}, {"", false},    {nullptr, false}, {"yes", false}, {"0.0", false}};
     for (const Case& c : cases)
         EXPECT_EQ(ConsoleTextIsTrue(c.text), c.value) << (c.text ? c.text : "(null)");
+}
+
+TEST_F(ReportHandlerTest, thePerDayReportLogKeepsEveryReportWhileItIsOn)
+{
+    TempDir dir;
+    ScopedWorkingDir cwd(dir.Path());
+    EXPECT_FALSE(IsReportLogToFile());
+    WriteReport(ReportWarning, "Client\\ClientApp", 1, "before: not logged");
+    CLocalTime before{}, after{};
+    GetLocalTimeInfo(before);
+    SetReportLogToFile(true);
+    EXPECT_TRUE(IsReportLogToFile());
+    WriteReport(ReportWarning, "Client\\ClientApp", 12, "a warning");
+    DestroyReportHandler();
+    WriteReport(ReportExternalErr, "Script\\Console", 7, "dropped without a handler, yet logged");
+    WriteReport(ReportWarning, "Long", 1, std::string(2000, 'x').c_str());
+    SetReportLogToFile(false);
+    WriteReport(ReportWarning, "Client\\ClientApp", 2, "after: not logged");
+    GetLocalTimeInfo(after);
+    if (before.monthday != after.monthday)
+        GTEST_SKIP() << "the day turned during the test";
+    const std::string text = dir.ReadFile(FormatTemp("Log/%04d%02d%02d/Report.txt", before.year + 1900,
+                                                     before.month + 1, before.monthday));
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 3u) << text;
+    // "hh:mm:ss " then the report.
+    for (const std::string& l : lines)
+        ASSERT_TRUE(l.size() > 9 && l[2] == ':' && l[5] == ':' && l[8] == ' ') << l;
+    EXPECT_EQ(lines[0].substr(9), "Warning Client\\ClientApp(12): a warning");
+    EXPECT_EQ(lines[1].substr(9), "ExternalErr Script\\Console(7): dropped without a handler, yet logged");
+    EXPECT_EQ(lines[2].size(), 1021u) << "a long report is cut and keeps its line end";
+    EXPECT_EQ(text.size(), lines[0].size() + lines[1].size() + lines[2].size() + 6);
 }

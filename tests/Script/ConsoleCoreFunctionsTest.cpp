@@ -76,7 +76,8 @@ TEST_F(ConsoleCoreFunctionsTest, initMathLibraryChoosesFromTheNamedExtensionsAnd
         {withSse, {}, true}, // no argument: detect
         {withSse, {"SSE"}, true},
         {withSse, {"c"}, false},
-        {withoutSse, {"sse"}, false},            // named but absent
+        {withoutSse, {"sse"}, true},             // not in the record, but every x86-64 processor has it
+        {withoutSse, {"MMX"}, false},            // not named
         {withSse, {"C", "DETECT", "SSE"}, true}, // detect at once
         {withSse, {"C", "detect"}, true},
         {withSse, {"AVX"}, false}, // unknown names are skipped

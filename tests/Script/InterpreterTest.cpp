@@ -12,6 +12,7 @@
 #include "Script/Console.h"
 #include "Script/GroupBase.h"
 #include "Script/Interpreter.h"
+#include "Script/Namespace.h"
 #include "Script/NetStringTable.h"
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
@@ -416,3 +417,20 @@ TEST_F(InterpreterTest, subObjectsJoinTheirEnclosingGroupOrSet)
     EXPECT_EQ(Joined(), "");
 }
 } // namespace
+
+TEST_F(InterpreterTest, aResolvedCallReachesAFunctionDefinedLaterInANearerNamespace)
+{
+    // Child inherits from Base: the first call of Child::who finds Base's function and remembers
+    // it at the call site; a Child::who defined afterwards must be what the same call reaches.
+    CNamespace* child = CNamespace::FindOrCreate(gStringTable->Intern("Child"), nullptr);
+    ASSERT_TRUE(child->SetParent(CNamespace::FindOrCreate(gStringTable->Intern("Base"), nullptr)));
+    Con::evaluate("function Base::who() { return \"base\"; } function ask() { return Child::who(); }");
+    EXPECT_EQ(std::string(Con::evaluate("return ask();")), "base");
+    Con::evaluate("function Child::who() { return \"child\"; }");
+    EXPECT_EQ(std::string(Con::evaluate("return ask();")), "child");
+    Con::evaluate("package Later { function Child::who() { return \"package\"; } };");
+    Con::evaluate("activatePackage(Later);");
+    EXPECT_EQ(std::string(Con::evaluate("return ask();")), "package");
+    Con::evaluate("deactivatePackage(Later);");
+    EXPECT_EQ(std::string(Con::evaluate("return ask();")), "child");
+}

@@ -1,8 +1,34 @@
 # Runs one script through zevscript and compares its output and exit status with the expected ones.
+# The script runs in a fresh folder of its own below OUT_DIR, so that what it writes never lands in
+# the source tree. Beside NAME.spt there may be:
+#   NAME.out      the expected standard output and standard error, together (required)
+#   NAME.status   the expected exit status (0 when there is none)
+#   NAME.args     further command-line arguments, placed before the script (e.g. --max-ms 500)
+#   NAME.pack/    files packed into Packs/ResPack.zevpi of the folder (by PACKER), under their paths
+#   NAME.cmake    steps run in the folder before the script (WORK, RUNNER and SOURCE_DIR are set)
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
 get_filename_component(file ${SCRIPT} NAME)
-execute_process(COMMAND ${RUNNER} ${file} WORKING_DIRECTORY ${dir}
+set(SOURCE_DIR ${dir})
+set(WORK ${OUT_DIR}/work/${name})
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${SCRIPT} DESTINATION ${WORK})
+if(IS_DIRECTORY ${dir}/${name}.pack)
+  execute_process(COMMAND ${PACKER} ${WORK}/Packs/ResPack ${dir}/${name}.pack RESULT_VARIABLE packed)
+  if(NOT packed EQUAL 0)
+    message(FATAL_ERROR "${name}: the package could not be written")
+  endif()
+endif()
+if(EXISTS ${dir}/${name}.cmake)
+  include(${dir}/${name}.cmake)
+endif()
+set(args)
+if(EXISTS ${dir}/${name}.args)
+  file(STRINGS ${dir}/${name}.args args LIMIT_COUNT 1)
+  separate_arguments(args)
+endif()
+execute_process(COMMAND ${RUNNER} ${args} ${file} WORKING_DIRECTORY ${WORK}
   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
 file(READ ${dir}/${name}.out expected)
 set(expected_status 0)

@@ -1,4 +1,5 @@
-// The script runner behind zevscript: engine start-up, echo and quit for scripts, running files.
+// The script runner behind zevscript: engine start-up with the resource package, plain output on
+// standard output, quit for scripts, running files and driving the scheduler.
 #include "ScriptRunner.h"
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "Platform/ResourceManager.h"
 #include "Script/Compiler.h"
 #include "Script/Console.h"
+#include "Script/EventQueue.h"
 #include "Script/ConsoleTypes.h"
 #include "Script/MathConsoleTypes.h"
 #include "Script/RootSets.h"
@@ -36,12 +38,12 @@ void ToError(RHXi32, const char* text)
     std::fprintf(gErr, "%s\n", length >= kPrefixLength ? text + kPrefixLength : text);
 }
 
-// echo(text, ...): the texts joined, on a line of standard output. Only this tool prints plain
-// output; the client discards it.
-void Echo(CObjectBase*, RHXi32 argc, const char** argv)
+// Every plain print of the engine (echo, export, backtrace, dump, trace lines, Con::printf from
+// native code) on a line of standard output. Only this tool prints plain output; the client
+// discards it.
+void ToOutput(const char* text)
 {
-    for (RHXi32 i = 1; i < argc; ++i)
-        std::fputs(argv[i], gOut);
+    std::fputs(text, gOut);
     std::fputc('\n', gOut);
     std::fflush(gOut);
 }
@@ -56,6 +58,7 @@ void Quit(CObjectBase*, RHXi32 argc, const char** argv)
 // The client's mod folders; those present in the working directory are scanned, so scripts can
 // exec, save and open files below them as they do in the client.
 const char* const kModFolders[] = {"Client", "Config", "Data", "ScreenShot", "Log", "Packs"};
+const char* const kPackagePath = "Packs/ResPack.zevpi";
 
 void StartResources()
 {
@@ -68,6 +71,10 @@ void StartResources()
             present[count++] = folder;
     if (count > 0)
         gResourceManager->SetModPaths(count, present);
+    // As the program's start-up does, right after the mod paths: the resource package, so that
+    // exec, the file object, the file searches and the CRC functions find the files it holds.
+    if (gResourceManager->Exists(kPackagePath) && !gResourceManager->OpenPackage(kPackagePath))
+        std::fprintf(gErr, "zevscript: cannot read the package %s\n", kPackagePath);
 }
 
 bool Compiles(const char* name, const char* text)
@@ -91,14 +98,15 @@ void Start(std::FILE* out, std::FILE* err)
     CreateRootSets();
     Con::setTraceMode(2);
     Con::addConsumer(ToError);
-    // The engine's echo prints plainly (which the client discards) and its quit posts the platform's
-    // quit request; the runner's own replace them so that scripts print and end the run.
-    Con::addVoidFunction("echo", Echo, "echo(text, ...)", 2, 0);
+    Con::setPlainOutput(ToOutput);
+    // The engine's quit posts the platform's quit request; the runner's own replaces it so that
+    // scripts end the run.
     Con::addVoidFunction("quit", Quit, "quit([code])", 1, 2);
 }
 
 void Stop()
 {
+    Con::setPlainOutput(nullptr);
     Con::removeConsumer(ToError);
     DeleteRootSets();
     Con::shutdown();
@@ -128,6 +136,24 @@ bool RunFile(const char* path)
     if (!Compiles(path, source.c_str()))
         return false;
     Con::evaluate(source.c_str(), false, path);
+    return true;
+}
+
+bool RunScheduledEvents(unsigned maxMs)
+{
+    const RHXu32 start = GetEventClock();
+    RHXu32 due = 0;
+    while (!gQuit && GetFirstTimedEventDueTime(due))
+    {
+        // Differences of the 32-bit clock, so that a run across its wrap measures alike.
+        if (due - start > maxMs)
+        {
+            std::fprintf(gErr, "zevscript: events still pending after %u ms of simulated time\n",
+                         static_cast<unsigned>(maxMs));
+            return false;
+        }
+        RunFirstTimedEvent();
+    }
     return true;
 }
 
