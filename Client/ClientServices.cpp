@@ -127,32 +127,12 @@ void CClientServices::RouteConnectionlessDatagram(const NetAddress& address, RHX
 
 bool CClientServices::TcpReceive(RHXi32 socket, const RHXu8* bytes, RHXu32 length)
 {
-    CTcpObject* object = FindTcpObjectBySocket(socket);
-    if (!object)
-        return false;
-    object->OnReceive(bytes, static_cast<RHXi32>(length));
-    return true;
+    return DeliverTcpData(socket, bytes, static_cast<RHXi32>(length));
 }
 
 void CClientServices::TcpStateChanged(RHXi32 socket, RHXu32 state)
 {
-    CTcpObject* object = FindTcpObjectBySocket(socket);
-    if (!object)
-        return;
-    switch (state)
-    {
-    case TcpConnected:
-        object->OnConnected();
-        break;
-    case TcpConnectFailed:
-        object->OnConnectFailed();
-        break;
-    case TcpDisconnected:
-        object->OnDisconnect();
-        break;
-    default:
-        break;
-    }
+    DeliverTcpState(socket, state);
 }
 
 void CClientServices::SendServerConnection()

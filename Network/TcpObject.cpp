@@ -392,25 +392,21 @@ void CTcpObject::OnDisconnect()
     Con::callMethod(this, 1, "OnDisconnect");
 }
 
-void RouteTcpReceiveEvent(const TcpReceiveEvent& event)
+bool DeliverTcpData(RHXi32 socket, const RHXu8* bytes, RHXi32 count)
 {
-    const RHXi32 socket = static_cast<RHXi32>(event.tcpSocket);
     CTcpObject* object = FindTcpObjectBySocket(socket);
     if (!object)
-    {
-        Con::error("ClientApp::ProcessTCPReceiveEvent: TCP data Socket error [%d].", socket);
-        return;
-    }
-    const RHXi32 count = static_cast<RHXi32>(event.header.size) - kTcpReceiveHeaderSize;
-    object->OnReceive(event.data, count);
+        return false;
+    object->OnReceive(bytes, count);
+    return true;
 }
 
-void RouteTcpStateEvent(const TcpStateEvent& event)
+void DeliverTcpState(RHXi32 socket, RHXu32 state)
 {
-    CTcpObject* object = FindTcpObjectBySocket(static_cast<RHXi32>(event.tcpSocket));
+    CTcpObject* object = FindTcpObjectBySocket(socket);
     if (!object)
         return;
-    switch (event.state)
+    switch (state)
     {
     case TcpConnected:
         object->OnConnected();
@@ -424,6 +420,19 @@ void RouteTcpStateEvent(const TcpStateEvent& event)
     default:
         break;
     }
+}
+
+void RouteTcpReceiveEvent(const TcpReceiveEvent& event)
+{
+    const RHXi32 socket = static_cast<RHXi32>(event.tcpSocket);
+    const RHXi32 count = static_cast<RHXi32>(event.header.size) - kTcpReceiveHeaderSize;
+    if (!DeliverTcpData(socket, event.data, count))
+        Con::error("ClientApp::ProcessTCPReceiveEvent: TCP data Socket error [%d].", socket);
+}
+
+void RouteTcpStateEvent(const TcpStateEvent& event)
+{
+    DeliverTcpState(static_cast<RHXi32>(event.tcpSocket), event.state);
 }
 
 namespace

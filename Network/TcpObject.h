@@ -111,7 +111,12 @@ class CTcpObject : public CObjectBase
 CTcpObject* FindTcpObjectBySocket(RHXi32 socket);
 // Sends the queued bytes of every object (the socket layer's poll runs it).
 void FlushAllTcpSendQueues();
-// The shell's routing of the socket layer's TCP records: data goes to the object's OnReceive (no
-// object: a console error), state changes to its callbacks (no object: ignored).
+// Received bytes go to the OnReceive of the object that owns the socket; false when none does.
+bool DeliverTcpData(RHXi32 socket, const RHXu8* bytes, RHXi32 count);
+// A state change goes to the matching callback of the object that owns the socket; with no
+// object, or a state without a callback, nothing happens.
+void DeliverTcpState(RHXi32 socket, RHXu32 state);
+// The shell's routing of the socket layer's TCP records through the two above: data for a socket
+// no object owns gives a console error.
 void RouteTcpReceiveEvent(const TcpReceiveEvent& event);
 void RouteTcpStateEvent(const TcpStateEvent& event);
