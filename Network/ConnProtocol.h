@@ -40,7 +40,7 @@ class CConnProtocol
     static constexpr RHXu32 kAckAckReach = 32;
     // WriteDemoState: 32 ring words, six counters of 4 bytes and the established byte.
     static constexpr RHXu32 kDemoStateBytes = kRingSize * 4 + 6 * 4 + 1;
-    // Ping and ack packets are built in a stack buffer of this size (24 bits + 32 mask bits).
+    // Ping and ack packets are built in a stack buffer of this size (25 header bits + 32 mask bits).
     static constexpr RHXi32 kControlPacketBytes = 16;
 
     // All counters 0.
