@@ -528,14 +528,12 @@ void CheckMaxRateMethod(CObjectBase* object, RHXi32, const char**)
         connection->checkMaxRate();
 }
 
-CConsoleFunctionDecl gTransmitPathsDecl("CNetConn", "TransmitPaths", TransmitPathsMethod, "conn.TransmitPaths()", 2,
-                                        2);
+CConsoleFunctionDecl gTransmitPathsDecl("CNetConn", "TransmitPaths", TransmitPathsMethod, "conn.TransmitPaths()", 2, 2);
 CConsoleFunctionDecl gClearPathsDecl("CNetConn", "clearPaths", ClearPathsMethod, "conn.clearPaths()", 2, 2);
 CConsoleFunctionDecl gGetAddressDecl("CNetConn", "getAddress", GetAddressMethod, "conn.getAddress()", 2, 2);
 CConsoleFunctionDecl gSetSimulatedNetParamsDecl("CNetConn", "setSimulatedNetParams", SetSimulatedNetParamsMethod,
                                                 kSimulatedNetParamsUsage, 4, 4);
 CConsoleFunctionDecl gGetPingDecl("CNetConn", "getPing", GetPingMethod, "conn.getPing()", 2, 2);
-CConsoleFunctionDecl gGetPacketLossDecl("CNetConn", "getPacketLoss", GetPacketLossMethod, "conn.getPacketLoss()", 2,
-                                        2);
+CConsoleFunctionDecl gGetPacketLossDecl("CNetConn", "getPacketLoss", GetPacketLossMethod, "conn.getPacketLoss()", 2, 2);
 CConsoleFunctionDecl gCheckMaxRateDecl("CNetConn", "checkMaxRate", CheckMaxRateMethod, "conn.checkMaxRate()", 2, 2);
 } // namespace

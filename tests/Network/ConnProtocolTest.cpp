@@ -275,8 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DroppedCase{"typeThree", PeerHeader(false, 2, 2, CConnProtocol::InvalidPacketType, 0)},
                     DroppedCase{"fortyAhead", PeerHeader(false, 41, 2, CConnProtocol::DataPacket, 0)},
                     DroppedCase{"ackAboveLastSent", PeerHeader(false, 2, 3, CConnProtocol::AckPacket, 1, 7)},
-                    DroppedCase{"zeroLength", Bytes{}},
-                    DroppedCase{"cutShortMask", Bytes{0x01, 0x00, 0x80, 0x00}}),
+                    DroppedCase{"zeroLength", Bytes{}}, DroppedCase{"cutShortMask", Bytes{0x01, 0x00, 0x80, 0x00}}),
     [](const testing::TestParamInfo<DroppedCase>& info) { return std::string(info.param.what); });
 
 TEST(ConnProtocolDemoState, isOneHundredFiftyThreeBytesInFieldOrder)
@@ -292,19 +291,20 @@ TEST(ConnProtocolDemoState, isOneHundredFiftyThreeBytesInFieldOrder)
     CMemoryStream out(sizeof(bytes), bytes, false, true);
     protocol.WriteDemoState(out);
     EXPECT_EQ(out.GetPosition(), 153u);
-    auto word = [&](std::size_t offset) {
+    auto word = [&](std::size_t offset)
+    {
         RHXu32 v;
         std::memcpy(&v, bytes + offset, 4);
         return v;
     };
-    EXPECT_EQ(word(4 * 4), 7u);         // ring entry of sequence 4
-    EXPECT_EQ(word(128), 7u);           // last sequence received
-    EXPECT_EQ(word(132), 4u);           // highest acknowledged
-    EXPECT_EQ(word(136), 4u);           // last send sequence
-    EXPECT_EQ(word(140), 0x0Fu);        // ack mask
-    EXPECT_EQ(word(144), 0x11223344u);  // connect sequence
-    EXPECT_EQ(word(148), 7u);           // last received ack-ack
-    EXPECT_EQ(bytes[152], 1);           // established
+    EXPECT_EQ(word(4 * 4), 7u);        // ring entry of sequence 4
+    EXPECT_EQ(word(128), 7u);          // last sequence received
+    EXPECT_EQ(word(132), 4u);          // highest acknowledged
+    EXPECT_EQ(word(136), 4u);          // last send sequence
+    EXPECT_EQ(word(140), 0x0Fu);       // ack mask
+    EXPECT_EQ(word(144), 0x11223344u); // connect sequence
+    EXPECT_EQ(word(148), 7u);          // last received ack-ack
+    EXPECT_EQ(bytes[152], 1);          // established
 
     RecordingProtocol copy;
     CMemoryStream in(153, bytes, true, false);

@@ -127,16 +127,13 @@ TEST_P(ConnRateClamps, checkMaxRateWritesTheClampedValueBack)
     EXPECT_EQ(conn->GetMaxRate().packetSize, static_cast<RHXu32>(RateVariable("PacketSize")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ConnRateClamps,
-                         testing::Values(ClampCase{"PacketRateToServer", "100", 32},
-                                         ClampCase{"PacketRateToServer", "2", 8},
-                                         ClampCase{"PacketRateToServer", "-3", 8},
-                                         ClampCase{"PacketRateToServer", "fast", 8},
-                                         ClampCase{"PacketRateToClient", "0", 1},
-                                         ClampCase{"PacketRateToClient", "40", 32},
-                                         ClampCase{"PacketRateToClient", "abc", 1},
-                                         ClampCase{"PacketSize", "1000", 700}, ClampCase{"PacketSize", "50", 200},
-                                         ClampCase{"PacketSize", "600", 600}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConnRateClamps,
+    testing::Values(ClampCase{"PacketRateToServer", "100", 32}, ClampCase{"PacketRateToServer", "2", 8},
+                    ClampCase{"PacketRateToServer", "-3", 8}, ClampCase{"PacketRateToServer", "fast", 8},
+                    ClampCase{"PacketRateToClient", "0", 1}, ClampCase{"PacketRateToClient", "40", 32},
+                    ClampCase{"PacketRateToClient", "abc", 1}, ClampCase{"PacketSize", "1000", 700},
+                    ClampCase{"PacketSize", "50", 200}, ClampCase{"PacketSize", "600", 600}));
 
 TEST_F(ConnRates, thePeersWishIsBoundedByOurMaximumAndSentBack)
 {

@@ -28,8 +28,8 @@ class ProbeConn : public CNetConn
 
     std::vector<Bytes> sent;
     bool forward = true;
-    RHXi32 payloadBytes = 0;           // written by WritePacket after the rate fields
-    std::string errorOnRead;           // declared bad by ReadPacket when not empty
+    RHXi32 payloadBytes = 0; // written by WritePacket after the rate fields
+    std::string errorOnRead; // declared bad by ReadPacket when not empty
     int reads = 0;
     int delivered = 0;
     int dropped = 0;

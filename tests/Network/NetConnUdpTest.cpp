@@ -8,13 +8,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "ConsoleCapture.h"
 #include "LoopbackPort.h"
 #include "NetConnTestSupport.h"
 #include "Network/NetworkEntry.h"
 #include "Network/PacketHandler.h"
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
-#include "ConsoleCapture.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/Console.h"
 #include "Script/RootSets.h"
