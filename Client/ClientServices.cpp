@@ -12,6 +12,7 @@
 #include "Network/ChatSocket.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
+#include "Network/NetworkEntry.h"
 #include "Network/PacketHandler.h"
 #include "Network/TcpObject.h"
 #include "UI/UIMainWnd.h"
@@ -121,7 +122,7 @@ void CClientServices::RouteConnectionDatagram(const NetAddress& address, CPacket
 void CClientServices::RouteConnectionlessDatagram(const NetAddress& address, RHXu8 messageType,
                                                   CPacketStream* stream)
 {
-    if (PacketHandler* handler = PacketHandler::GetRegistered())
+    if (PacketHandler* handler = PacketHandler::GetInstance())
         handler->HandlePacket(address, messageType, stream);
 }
 
@@ -148,7 +149,7 @@ void CClientServices::NetTimeStep()
 bool CClientServices::GameConnectionAnswered()
 {
     CGameConn* connection = GetServerGameConn();
-    return connection && connection->GetPingCount() == 0;
+    return connection && connection->GetPingSendCount() == 0;
 }
 
 void CClientServices::ChatReconnectWatch()

@@ -15,5 +15,3 @@ CGameConn* GetServerGameConn()
 {
     return nullptr;
 }
-
-void NetTimeStep() {}

@@ -29,6 +29,3 @@ class CGameConn : public CNetConn
 // The connection to the map server, or null before one exists. Not built yet: always null.
 CGameConn* GetServerGameConn();
 
-// The map-server connect retries and the game connection's keep-alive time-out, at most every
-// 1500 ms. Not built yet: nothing happens.
-void NetTimeStep();

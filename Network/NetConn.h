@@ -1,26 +1,247 @@
-// The connection to one peer over the game socket. Not built yet: this is the least form the
-// application shell calls (datagram routing, the per-frame send); the connection issue replaces it.
+// CNetConn: a connection to one peer over the game socket (or paired in memory with a local
+// one): send pacing and rates, per-packet notices, round-trip time, keep-alive pings and
+// time-outs, simulated loss and delay, and the address table that finds a connection by address.
 #pragma once
 
 #include "Common/Types.h"
+#include "Network/ConnProtocol.h"
 #include "Platform/GameEvent.h"
+#include "Script/EventQueue.h"
+#include "Script/GroupBase.h"
 
 class CPacketStream;
 
-class CNetConn
+// Formats the text that declares the packet being read bad (at most 255 characters). Any reader
+// (event, ghost, datablock or gameplay code) calls it; the connection reports the text through
+// ConnectionError once the packet is read.
+void SetLastNetError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// One record per data packet sent, created by AllocNotify and freed once HandleNotify has told
+// the layers above whether it arrived. Derived connections extend it with fields of their own.
+struct CPacketNotify
 {
-  public:
-    virtual ~CNetConn() = default;
-    // The connection whose peer address equals the address. Not built yet: no connection exists,
-    // so null.
-    static CNetConn* FindByAddress(const NetAddress& address);
-    // Reads one received connection packet. Not built yet: nothing is read.
-    virtual void ProcessRawPacket(CPacketStream* stream);
-    // Sends a data packet when one is due. Not built yet: nothing is sent.
-    void CheckPacketSend();
-    // Keep-alive pings sent without an answer. Not built yet: 0.
-    RHXu32 GetPingCount() const { return 0; }
+    virtual ~CPacketNotify() = default;
+
+    bool rateChanged = false;    // the packet carried the current rate
+    bool maxRateChanged = false; // the packet carried the maximum rate
+    RHXu32 sendTime = 0;         // game ms
+    CPacketNotify* nextPacket = nullptr;
 };
 
-// CheckPacketSend on the game connection; nothing without one. Not built yet: nothing is sent.
-void SendServerConnection();
+// A packet held back by the simulated delay, sent when the scheduler runs it.
+class NetDelayEvent : public CGameEventBase
+{
+  public:
+    // Copies up to 1500 bytes.
+    NetDelayEvent(const void* bytes, RHXi32 length);
+    // Sends the copy through the target connection's SendPacket.
+    void Process(CObjectBase* target) override;
+
+    RHXi32 GetLength() const { return m_length; }
+
+  private:
+    RHXu8 m_buffer[kMaxEventData];
+    RHXi32 m_length;
+};
+
+// A connection is a group in the object system (a connection created from script by class name
+// gets no ghosting and no events) and the protocol header below it. Received datagrams reach it
+// through FindByAddress and ProcessRawPacket; it sends from CheckPacketSend, which the time event
+// calls once per frame for the server connection.
+//
+// Sending and receiving are split into steps that derived connections fill (the event, ghost and
+// game-connection layers): WritePacket and ReadPacket carry the payload after the rate fields,
+// PacketReceived and PacketDropped see each notice. Here they do nothing.
+//
+// A reader that finds a packet bad calls SetLastNetError; the text goes to ConnectionError once
+// the packet is read. Main thread only.
+class CNetConn : public CGroupBase, public CConnProtocol
+{
+  public:
+    // Update interval (ms) and packet size (bytes) of a rate.
+    struct NetRate
+    {
+        RHXu32 updateDelay;
+        RHXu32 packetSize;
+        bool changed;
+    };
+
+    // The rate variables' defaults and clamps.
+    static constexpr RHXi32 kDefaultPacketRateToServer = 32;
+    static constexpr RHXi32 kDefaultPacketRateToClient = 10;
+    static constexpr RHXi32 kDefaultPacketSize = 500;
+    static constexpr RHXi32 kMinPacketRateToServer = 8;
+    static constexpr RHXi32 kMaxPacketRateToServer = 32;
+    static constexpr RHXi32 kMinPacketRateToClient = 1;
+    static constexpr RHXi32 kMaxPacketRateToClient = 32;
+    static constexpr RHXi32 kMinPacketSize = 200;
+    static constexpr RHXi32 kMaxPacketSize = 700;
+    // Rates are per 1024 ms: the interval is 1024 / packets per "second".
+    static constexpr RHXu32 kRateTimeBase = 1024;
+    // Rate fields travel in 10 bits each.
+    static constexpr RHXi32 kRateFieldBits = 10;
+    // No data packet is built while this many are unacknowledged.
+    static constexpr RHXu32 kMaxUnackedPackets = 30;
+    // A silent peer is pinged this often, and given up after kDefaultPingLimit unanswered pings.
+    static constexpr RHXu32 kPingIntervalMs = 6000;
+    static constexpr RHXu32 kDefaultPingLimit = 8;
+    // The buckets of the address table.
+    static constexpr RHXu32 kAddressBuckets = 4095;
+    // The last-error text, terminator included.
+    static constexpr RHXu32 kLastErrorSize = 256;
+
+    // The rates are clamped and the maximum rate taken from the variables (checkMaxRate); the
+    // ping limit is 8 and the last-packet time now.
+    explicit CNetConn(bool ghostFrom = false, bool ghostTo = false, bool eventsAllowed = false);
+    // Leaves the address table; notices still queued (a connection never registered) are freed.
+    ~CNetConn() override;
+
+    CClassBase* GetClassRecord() const override;
+    static CClass<CNetConn> sClassRecord;
+    static CClassBase* ParentClassRecord() { return &CGroupBase::sClassRecord; }
+    // Binds the rate variables (again: InitNetwork binds them too).
+    static void InitPersistFields();
+
+    // The object-system add, then the head of the connection list.
+    bool OnAdd() override;
+    // Clears the server connection when it is this one, leaves the connection list, reports every
+    // outstanding notice lost, then the group removal.
+    void OnRemove() override;
+
+    // ---- Protocol steps ----
+    // Nothing while the partner of a paired connection is gone; otherwise the bytes written so
+    // far go to the peer address (SocketSendTo) or, paired, to the partner's ProcessRawPacket.
+    void SendPacket(CPacketStream* stream) override;
+    void KeepAlive() override;
+    // Takes the oldest notice: a lost one re-flags the rates it carried; a delivered one updates
+    // the round-trip time. Called with an empty queue it asserts in debug builds and does nothing
+    // otherwise (the header's tests make that unreachable).
+    void HandleNotify(bool delivered) override;
+    // The rate fields, then ReadPacket; a last-error text afterwards goes to ConnectionError.
+    void HandlePacket(CPacketStream* stream) override;
+    void ProcessRawPacket(CPacketStream* stream) override;
+
+    // ---- Steps of the layers above ----
+    virtual CPacketNotify* AllocNotify();
+    virtual void ReadPacket(CPacketStream* stream);
+    virtual void WritePacket(CPacketStream* stream, CPacketNotify* notice);
+    virtual void PacketReceived(CPacketNotify* notice);
+    virtual void PacketDropped(CPacketNotify* notice);
+    // A packet was declared bad; nothing here.
+    virtual void ConnectionError(const char* text);
+
+    // ---- Sending and time-outs ----
+    // Builds and sends one data packet when the send interval has passed and fewer than 30 are
+    // unacknowledged.
+    void CheckPacketSend();
+    // For a network connection: true when the ping limit is reached with no answer; otherwise
+    // sends a ping once 6000 ms have passed since the last packet or ping.
+    bool CheckTimeout(RHXu32 now);
+    // Clamps the rate variables, sets the send interval to the server and takes the maximum rate.
+    void checkMaxRate();
+
+    // ---- Addresses ----
+    // Leaves the old address bucket, copies the address and heads the new bucket.
+    void SetNetAddress(const NetAddress& address);
+    const NetAddress& GetNetAddress() const { return m_netAddress; }
+    // The first connection in the address's bucket with an equal address, or null.
+    static CNetConn* FindByAddress(const NetAddress& address);
+
+    // ---- The server connection and the connection list ----
+    // A watched pointer: it becomes null when that connection leaves the registry.
+    static void SetServerConnection(CNetConn* connection);
+    static CNetConn* GetServerConnection();
+    bool IsServerConnection() const { return GetServerConnection() == this; }
+    // The connection registered last, and the next in the list.
+    static CNetConn* GetConnectionList() { return sConnectionList; }
+    CNetConn* GetNextConnection() const { return m_nextConnection; }
+    // The clamped rate variables and the send interval to the server.
+    static RHXi32 GetPacketRateToServer() { return sPacketRateToServer; }
+    static RHXi32 GetPacketRateToClient() { return sPacketRateToClient; }
+    static RHXi32 GetPacketSize() { return sPacketSize; }
+    static RHXu32 GetServerSendInterval() { return sServerSendInterval; }
+    // The three rate variables bound to their native integers.
+    static void BindRateVariables();
+    // The last-error text ("" when the packet read so far is good).
+    static const char* GetLastError() { return sLastError; }
+
+    // ---- State ----
+    const NetRate& GetCurrentRate() const { return m_currentRate; }
+    const NetRate& GetMaxRate() const { return m_maxRate; }
+    RHXf32 GetRoundTripTime() const { return m_roundTripTime; }
+    RHXf32 GetPacketLoss() const { return m_packetLoss; }
+    void SetSimulatedNetParams(RHXf32 packetLoss, RHXu32 delayMs);
+    RHXf32 GetSimulatedLoss() const { return m_simulatedLoss; }
+    RHXu32 GetSimulatedDelay() const { return m_simulatedDelay; }
+    // Pairs this connection with a registered local one (by id; 0 unpairs). Packets then travel
+    // in memory to the partner's ProcessRawPacket.
+    void SetRemoteConnectionObject(RHXi32 id) { m_remoteConnection = id; }
+    RHXi32 GetRemoteConnectionObject() const { return m_remoteConnection; }
+    bool IsLocalConnection() const { return m_remoteConnection != 0; }
+    // Pings and time-outs run only for a network connection (the handshake sets the flag).
+    void SetNetworkConnection(bool on) { m_isNetworkConnection = on; }
+    bool IsNetworkConnection() const { return m_isNetworkConnection; }
+    RHXu32 GetPingSendCount() const { return m_pingSendCount; }
+    RHXu32 GetPingLimit() const { return m_pingLimit; }
+    RHXu32 GetLastPingSendTime() const { return m_lastPingSendTime; }
+    RHXu32 GetLastUpdateTime() const { return m_lastUpdateTime; }
+    // Notices queued, oldest first.
+    CPacketNotify* GetNotifyQueueHead() const { return m_notifyQueueHead; }
+    RHXu32 GetNotifyQueueLength() const;
+    void SetConnectionKind(RHXi32 kind) { m_connectionKind = kind; }
+    RHXi32 GetConnectionKind() const { return m_connectionKind; }
+    void SetConnectIdentifiers(RHXu32 serverId, RHXu32 connectSequence);
+    RHXu32 GetServerId() const { return m_serverId; }
+    RHXu32 GetConnectSequenceId() const { return m_connectSequenceId; }
+    void SetAcceptValue(RHXu32 value) { m_acceptValue = value; }
+    RHXu32 GetAcceptValue() const { return m_acceptValue; }
+    void SetPathsTransmitted(bool on) { m_pathsTransmitted = on; }
+    bool ArePathsTransmitted() const { return m_pathsTransmitted; }
+    bool IsGhostFrom() const { return m_ghostFrom; }
+    bool IsGhostTo() const { return m_ghostTo; }
+    bool AreEventsAllowed() const { return m_eventsAllowed; }
+
+  private:
+    friend void SetLastNetError(const char* format, ...);
+
+    static RHXu32 BucketOf(const NetAddress& address);
+    void LeaveAddressTable();
+    void FreeNotices();
+
+    RHXu32 m_lastUpdateTime = 0;
+    RHXf32 m_roundTripTime = 0.0f;
+    RHXf32 m_packetLoss = 0.0f;
+    RHXi32 m_connectionKind = 0;
+    RHXu32 m_simulatedDelay = 0;
+    RHXf32 m_simulatedLoss = 0.0f;
+    RHXu32 m_serverId = 0;
+    RHXu32 m_connectSequenceId = 0;
+    NetRate m_currentRate{102, 500, false};
+    NetRate m_maxRate{102, 500, false};
+    CPacketNotify* m_notifyQueueHead = nullptr;
+    CPacketNotify* m_notifyQueueTail = nullptr;
+    RHXi32 m_remoteConnection = 0;
+    RHXu32 m_acceptValue = 0;
+    bool m_pathsTransmitted = false;
+    NetAddress m_netAddress{};
+    RHXu32 m_pingSendCount = 0;
+    RHXu32 m_pingLimit = kDefaultPingLimit;
+    RHXu32 m_lastPingSendTime = 0;
+    CNetConn* m_nextInBucket = nullptr;
+    bool m_inAddressTable = false;
+    bool m_isNetworkConnection = false;
+    bool m_eventsAllowed;
+    CNetConn* m_nextConnection = nullptr;
+    CNetConn* m_prevConnection = nullptr;
+    bool m_inConnectionList = false;
+    bool m_ghostFrom;
+    bool m_ghostTo;
+
+    static RHXi32 sPacketRateToServer;
+    static RHXi32 sPacketRateToClient;
+    static RHXi32 sPacketSize;
+    static RHXu32 sServerSendInterval;
+    static CNetConn* sConnectionList;
+    static CNetConn* sAddressTable[kAddressBuckets];
+    static char sLastError[kLastErrorSize];
+};
