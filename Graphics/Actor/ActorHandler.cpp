@@ -31,11 +31,11 @@ bool Finite(RHXf32 v)
     return std::isfinite(v);
 }
 
-// The rotation of v' = q v q^-1 + t as a matrix (row-major, column vectors); q need not be unit.
+// The pose v' = q v q^-1 + t as a matrix (row-major, column vectors). q is a unit quaternion: the
+// shape's rotations are checked to be unit when it loads, and slerps between them stay unit.
 void PoseMatrix(const CQuaternionF& q, const CPoint3F& t, CMatrixF& out)
 {
-    const RHXf32 n = q.Dot(q);
-    const RHXf32 s = n > 0.0f ? 2.0f / n : 0.0f;
+    constexpr RHXf32 s = 2.0f;
     const RHXf32 xs = q.x * s, ys = q.y * s, zs = q.z * s;
     const RHXf32 wx = q.w * xs, wy = q.w * ys, wz = q.w * zs;
     const RHXf32 xx = q.x * xs, xy = q.x * ys, xz = q.x * zs;
@@ -332,70 +332,83 @@ void CActorHandler::AdvanceTime(RHXf32 dt)
 
 // ---- Animation ----
 
-void CActorHandler::SamplePose(const CActorThread& thread, RHXu32 node, CQuaternionF& rotation,
-                               CPoint3F& translation) const
+void CActorHandler::SampleThreads() const
 {
-    const Shape::Sequence& sequence = m_shape->Sequences()[std::size_t(thread.m_sequence)];
     const std::size_t nodes = m_shape->Nodes().size();
-    const RHXu32 keys = sequence.keyCount;
-    const RHXu32 spans = sequence.IsCyclic() ? keys : keys - 1;
-    RHXu32 k0 = 0, k1 = 0;
-    RHXf32 t = 0.0f;
-    if (spans > 0)
+    m_samples.resize(m_threads.size());
+    for (std::size_t i = 0; i < m_threads.size(); ++i)
     {
-        const RHXf32 at = thread.m_pos * RHXf32(spans);
-        k0 = std::min(RHXu32(at), spans - 1);
-        t = std::clamp(at - RHXf32(k0), 0.0f, 1.0f);
-        k1 = k0 + 1 == keys ? 0 : k0 + 1;
+        const CActorThread& thread = *m_threads[i];
+        const Shape::Sequence& sequence = m_shape->Sequences()[std::size_t(thread.m_sequence)];
+        const RHXu32 keys = sequence.keyCount;
+        const RHXu32 spans = sequence.IsCyclic() ? keys : keys - 1;
+        RHXu32 k0 = 0, k1 = 0;
+        RHXf32 t = 0.0f;
+        if (spans > 0)
+        {
+            const RHXf32 at = thread.m_pos * RHXf32(spans);
+            k0 = std::min(RHXu32(at), spans - 1);
+            t = std::clamp(at - RHXf32(k0), 0.0f, 1.0f);
+            k1 = k0 + 1 == keys ? 0 : k0 + 1;
+        }
+        ThreadSample& sample = m_samples[i];
+        sample.thread = &thread;
+        sample.sequence = &sequence;
+        sample.mask = m_shared->sequenceMasks[std::size_t(thread.m_sequence)].data();
+        sample.transitionMask = thread.InTransition() ? thread.m_transitionMask.data() : nullptr;
+        sample.first = k0 * nodes;
+        sample.second = k1 * nodes;
+        sample.t = t;
+        sample.weight = thread.GetTransitionWeight();
     }
-    const std::size_t a = k0 * nodes + node, b = k1 * nodes + node;
-    rotation.Slerp(sequence.rotations[a], sequence.rotations[b], t);
-    translation = Lerp(sequence.translations[a], sequence.translations[b], t);
 }
 
 void CActorHandler::EvaluateLocalPose(std::vector<CQuaternionF>& rotations, std::vector<CPoint3F>& translations) const
 {
+    SampleThreads();
     const auto& nodes = m_shape->Nodes();
     rotations.resize(nodes.size());
     translations.resize(nodes.size());
     for (std::size_t n = 0; n < nodes.size(); ++n)
     {
-        const CActorThread* owner = nullptr;
+        const ThreadSample* owner = nullptr;
         bool fromTransition = false;
-        for (auto it = m_threads.rbegin(); it != m_threads.rend() && !owner; ++it)
+        for (auto it = m_samples.rbegin(); it != m_samples.rend(); ++it)
         {
-            const CActorThread& t = **it;
-            if (m_shared->sequenceMasks[std::size_t(t.m_sequence)][n])
-                owner = &t;
-            else if (t.InTransition() && t.m_transitionMask[n])
-                owner = &t, fromTransition = true;
+            if (it->mask[n])
+            {
+                owner = &*it;
+                break;
+            }
+            if (it->transitionMask && it->transitionMask[n])
+            {
+                owner = &*it;
+                fromTransition = true;
+                break;
+            }
         }
-        if (!owner)
+        CQuaternionF& q = rotations[n];
+        CPoint3F& p = translations[n];
+        if (!owner || fromTransition)
         {
-            rotations[n] = nodes[n].rotation;
-            translations[n] = nodes[n].translation;
-            continue;
-        }
-        CQuaternionF q;
-        CPoint3F p;
-        if (fromTransition)
-        {
-            // The new sequence leaves this node at its default pose.
+            // No thread moves the node, or the new sequence of a blending one leaves it at rest.
             q = nodes[n].rotation;
             p = nodes[n].translation;
         }
         else
-            SamplePose(*owner, RHXu32(n), q, p);
-        if (owner->InTransition())
         {
-            const RHXf32 w = owner->GetTransitionWeight();
-            CQuaternionF blended;
-            blended.Slerp(owner->m_fromRotations[n], q, w);
-            q = blended;
-            p = Lerp(owner->m_fromTranslations[n], p, w);
+            const Shape::Sequence& sequence = *owner->sequence;
+            const std::size_t a = owner->first + n, b = owner->second + n;
+            q.Slerp(sequence.rotations[a], sequence.rotations[b], owner->t);
+            p = Lerp(sequence.translations[a], sequence.translations[b], owner->t);
         }
-        rotations[n] = q;
-        translations[n] = p;
+        if (owner && owner->transitionMask)
+        {
+            CQuaternionF blended;
+            blended.Slerp(owner->thread->m_fromRotations[n], q, owner->weight);
+            q = blended;
+            p = Lerp(owner->thread->m_fromTranslations[n], p, owner->weight);
+        }
     }
 }
 

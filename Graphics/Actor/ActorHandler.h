@@ -168,8 +168,8 @@ class CActorHandler
     void Construct(bool loadMaterials, const char* textureFolder);
     bool OwnsThread(const CActorThread* thread) const;
     RHXf32 WrapPos(RHXi32 sequence, RHXf32 pos) const;
-    // The thread's pose of a node on its sequence now (without its transition).
-    void SamplePose(const CActorThread& thread, RHXu32 node, CQuaternionF& rotation, CPoint3F& translation) const;
+    // Where each thread stands on its keys now (into m_samples).
+    void SampleThreads() const;
     // The local pose of every node from the threads.
     void EvaluateLocalPose(std::vector<CQuaternionF>& rotations, std::vector<CPoint3F>& translations) const;
     bool IsPrimitiveTranslucent(RHXu32 material) const;
@@ -183,6 +183,16 @@ class CActorHandler
     std::unique_ptr<CActorMaterialList> m_ownMaterials;
 
     std::vector<std::unique_ptr<CActorThread>> m_threads;
+    struct ThreadSample
+    {
+        const CActorThread* thread;
+        const CActorGeometry::Sequence* sequence;
+        const RHXu8* mask;           // nodes the sequence moves
+        const RHXu8* transitionMask; // while blending: nodes the old sequence moved; else null
+        std::size_t first, second;   // the two keys' first elements
+        RHXf32 t, weight;
+    };
+    mutable std::vector<ThreadSample> m_samples;
     std::vector<CQuaternionF> m_localRotations;
     std::vector<CPoint3F> m_localTranslations;
     std::vector<CMatrixF> m_nodeTransforms;
