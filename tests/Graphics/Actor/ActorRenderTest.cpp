@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Common/FileStream.h"
 #include "GLTestContext.h"
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/GrafX/BitmapLoaders.h"
@@ -211,6 +212,50 @@ TEST_F(TwoCubes, fogMixesItsColourIntoTheNextDrawOnly)
     GLboolean depthMask = GL_FALSE;
     GLActiveTable.glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
     EXPECT_TRUE(depthMask);
+}
+
+// A uniform image of the colour.
+CGraphicImage* Uniform(const CColorI& colour)
+{
+    auto* image = new CGraphicImage(4, 4, false, RGB);
+    for (RHXu32 y = 0; y < 4; ++y)
+        for (RHXu32 x = 0; x < 4; ++x)
+            image->setColor(x, y, colour);
+    return image;
+}
+
+TEST_F(ShapeDrawing, environmentMappedMaterialsAddTheInstancesEnvironmentTexture)
+{
+    // A dark grey texture beside the shape, loaded through the material list from its folder.
+    std::filesystem::create_directories(std::filesystem::path(m_dir.Path()) / "Data/Box");
+    {
+        std::unique_ptr<CGraphicImage> grey(Uniform({64, 64, 64, 255}));
+        CFileStream file;
+        ASSERT_TRUE(file.Open((m_dir.Path() + "/Data/Box/grey.png").c_str(), CFileStream::ModeWrite));
+        ASSERT_TRUE(grey->writePNG(file));
+    }
+    const char* names[] = {"Data"};
+    gResourceManager->SetModPaths(1, names);
+    CActorGeometry shape;
+    std::string error;
+    ASSERT_TRUE(CShapeDescription::Compile("node Root - 0 0 0\n"
+                                           "material shiny grey environment\n"
+                                           "box Cube Root shiny 0 0 0 0.6 0.6 0.6\n"
+                                           "detail Only 1 Cube\n",
+                                           shape, error))
+        << error;
+    CActorHandler handler(&shape, true, "Data/Box");
+    handler.SetCurrentDetail(0);
+    FrontView(-1, 1, -1, 1);
+    handler.Render();
+    m_gl.ExpectPixels({{20, 20, Gray(64)}}, kTolerance);
+
+    // A uniform environment adds its colour wherever the sphere map looks it up.
+    handler.SetEnvironmentTexture(CTextureRef(nullptr, Uniform({0, 0, 128, 255}), TextureKeepBitmap, false));
+    ASSERT_FALSE(handler.GetEnvironmentTexture().isNull());
+    FrontView(-1, 1, -1, 1);
+    handler.Render();
+    m_gl.ExpectPixels({{20, 20, {64, 64, 192, 255}}, {1, 1, kBlack}}, kTolerance);
 }
 
 // The crate texture's entry in the texture manager, or null.
