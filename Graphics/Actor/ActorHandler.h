@@ -207,8 +207,9 @@ class CActorHandler
     CColorF m_fogColour{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
-// Frees the data the shape instances share (the per-shape material lists no instance holds any
-// more, and the drawing scratch); shutdown calls it after the scene is gone.
+// Shutdown, after the scene is gone: forgets the per-shape data the instances share and frees the
+// drawing scratch. An instance still alive keeps its share (freed with it, textures included), and
+// an instance made afterwards starts a new one.
 void ShutdownShapeInstances();
 // For tests and diagnostics: the number of shapes whose shared instance data is alive.
 RHXu32 SharedShapeDataCount();
