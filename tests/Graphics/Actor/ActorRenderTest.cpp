@@ -102,7 +102,8 @@ TEST_F(ShapeDrawing, theCrateDrawsItsBandsAtTheFineLevelOnly)
     FrontView(0.4, 0.6, 0.0, 0.2);
     handler.Render();
     m_gl.ExpectPixels({{10, 34, kLight}, {10, 21, kDark}, {30, 21, kBlack}, {30, 34, kBlack}}, kTolerance);
-    // Beyond the body's side the band shows the last texels of its face, which the filter mixes a
+    // Beyond the body's side the band shows the last texels of its face. The band squeezes the
+    // texture fourfold upright, so a smaller mip level is read, whose filter mixes those texels a
     // little with the first ones across the seam of the repeating texture.
     m_gl.ExpectPixels({{20, 21, kDark}}, 16);
 
