@@ -1,6 +1,15 @@
 // Shared fixtures of the TCP object and chat protocol tests.
 #include "ChatTestSupport.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "LoopbackPort.h"
+#include "Network/SocketLayer.h"
+#include "Network/TcpObject.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -116,4 +125,48 @@ Bytes FromHex(const std::string& hex)
         bytes.push_back(static_cast<RHXu8>(std::stoul(hex.substr(i, 2), nullptr, 16)));
     return bytes;
 }
+namespace
+{
+void RouteTcpRecords(const CGameEvent* event)
+{
+    if (event->type == GameEventTcpReceive)
+        RouteTcpReceiveEvent(*reinterpret_cast<const TcpReceiveEvent*>(event));
+    else if (event->type == GameEventTcpState)
+        RouteTcpStateEvent(*reinterpret_cast<const TcpStateEvent*>(event));
+}
+} // namespace
+
+void LoopbackTcpFixture::SetUp()
+{
+    ChatFixture::SetUp();
+    ASSERT_TRUE(SocketStartup());
+    SocketSetDispatching(true);
+    SetGameEventHandler(RouteTcpRecords);
+    m_port = FreeLoopbackPort(SOCK_STREAM);
+    m_listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int on = 1;
+    setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    ASSERT_EQ(bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(m_listener, 4), 0);
+}
+
+void LoopbackTcpFixture::TearDown()
+{
+    if (m_peer >= 0)
+        close(m_peer);
+    close(m_listener);
+    SetGameEventHandler(nullptr);
+    SocketShutdown();
+    ChatFixture::TearDown();
+}
+
+std::string LoopbackTcpFixture::ListenerAddress() const
+{
+    return "127.0.0.1:" + std::to_string(m_port);
+}
+
 } // namespace ChatTest

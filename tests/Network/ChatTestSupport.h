@@ -102,6 +102,22 @@ class ChatFixture : public ::testing::Test
     RecordingTcpObject* m_object = nullptr;
 };
 
+// A ChatFixture with the socket layer started, TCP records routed to the TCP objects through the
+// real socket table, and a listening socket on a free loopback port (m_peer is the accepted peer,
+// once a test accepts it).
+class LoopbackTcpFixture : public ChatFixture
+{
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // "127.0.0.1:<port>" of the listener.
+    std::string ListenerAddress() const;
+
+    RHXu16 m_port = 0;
+    int m_listener = -1;
+    int m_peer = -1;
+};
+
 // "0A 1B ..." of the bytes.
 std::string Hex(const Bytes& bytes);
 Bytes Concat(std::initializer_list<Bytes> parts);

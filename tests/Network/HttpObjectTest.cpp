@@ -34,47 +34,21 @@ class RecordingHttp : public CHttpObject
     std::string m_body;
 };
 
-void Route(const CGameEvent* event)
-{
-    if (event->type == GameEventTcpReceive)
-        RouteTcpReceiveEvent(*reinterpret_cast<const TcpReceiveEvent*>(event));
-    else if (event->type == GameEventTcpState)
-        RouteTcpStateEvent(*reinterpret_cast<const TcpStateEvent*>(event));
-}
-
-class HttpObjectTest : public ChatFixture
+class HttpObjectTest : public LoopbackTcpFixture
 {
   protected:
     void SetUp() override
     {
-        ChatFixture::SetUp();
-        ASSERT_TRUE(SocketStartup());
-        SocketSetDispatching(true);
-        SetGameEventHandler(Route);
-        m_port = FreeLoopbackPort(SOCK_STREAM);
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(m_port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const int on = 1;
-        setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-        ASSERT_EQ(bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        ASSERT_EQ(listen(m_listener, 4), 0);
+        LoopbackTcpFixture::SetUp();
         m_http = new RecordingHttp;
         ASSERT_TRUE(m_http->RegisterWithName("HttpTest"));
     }
     void TearDown() override
     {
         m_http->DeleteObject();
-        if (m_peer >= 0)
-            close(m_peer);
-        close(m_listener);
-        SetGameEventHandler(nullptr);
-        SocketShutdown();
-        ChatFixture::TearDown();
+        LoopbackTcpFixture::TearDown();
     }
-    std::string Host() const { return "127.0.0.1:" + std::to_string(m_port); }
+    std::string Host() const { return ListenerAddress(); }
     // Polls until the request has arrived (ending with the text) at the accepted peer.
     std::string AwaitRequest(const std::string& end)
     {
@@ -110,9 +84,6 @@ class HttpObjectTest : public ChatFixture
         }
     }
 
-    RHXu16 m_port = 0;
-    int m_listener = -1;
-    int m_peer = -1;
     RecordingHttp* m_http = nullptr;
 };
 } // namespace

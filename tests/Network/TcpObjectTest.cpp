@@ -233,45 +233,20 @@ TEST_F(TcpObjectTest, dataForASocketWithoutObjectIsReported)
 namespace
 {
 // A listener on a loopback port, and the TCP object's events routed through the real tables.
-class TcpSocketTest : public ChatFixture
+class TcpSocketTest : public LoopbackTcpFixture
 {
   protected:
     void SetUp() override
     {
-        ChatFixture::SetUp();
-        ASSERT_TRUE(SocketStartup());
-        SocketSetDispatching(true);
-        SetGameEventHandler(Route);
-        m_port = FreeLoopbackPort(SOCK_STREAM);
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(m_port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const int on = 1;
-        setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-        ASSERT_EQ(bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        ASSERT_EQ(listen(m_listener, 4), 0);
+        LoopbackTcpFixture::SetUp();
     }
     void TearDown() override
     {
-        if (m_peer >= 0)
-            close(m_peer);
-        close(m_listener);
         if (m_plain)
             m_plain->DeleteObject();
-        SetGameEventHandler(nullptr);
-        SocketShutdown();
-        ChatFixture::TearDown();
+        LoopbackTcpFixture::TearDown();
     }
-    static void Route(const CGameEvent* event)
-    {
-        if (event->type == GameEventTcpReceive)
-            RouteTcpReceiveEvent(*reinterpret_cast<const TcpReceiveEvent*>(event));
-        else if (event->type == GameEventTcpState)
-            RouteTcpStateEvent(*reinterpret_cast<const TcpStateEvent*>(event));
-    }
-    std::string Address() const { return "127.0.0.1:" + std::to_string(m_port); }
+    std::string Address() const { return ListenerAddress(); }
     // Polls until the object is connected and the peer accepted.
     void ConnectPlain()
     {
@@ -305,9 +280,6 @@ class TcpSocketTest : public ChatFixture
         return got;
     }
 
-    RHXu16 m_port = 0;
-    int m_listener = -1;
-    int m_peer = -1;
     CTcpObject* m_plain = nullptr;
 };
 } // namespace
