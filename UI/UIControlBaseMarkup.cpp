@@ -532,8 +532,10 @@ void CUIControlBase::PlacePendingRuns()
             r->next = nullptr;
             m_penX += r->width;
             m_lineRuns = r;
+            if (!runs)
+                break; // the line stays open for what follows
         }
-        EndLine(runs ? runs->start : m_parsePosition);
+        EndLine(runs->start);
     }
 }
 
