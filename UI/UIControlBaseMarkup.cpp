@@ -1,6 +1,7 @@
 // The mark-up engine every control carries: tag parsing, runs and regions, margins, clipping with an
 // ellipsis, bitmaps, line tags, tab stops, fitting the control to the text, drawing and hit testing.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -129,6 +130,20 @@ RHXi32 SpanInt(const Span& s)
 {
     std::string text(s.text, s.length);
     return Con::readInt(text.c_str());
+}
+
+// Pixel positions taken from tag numbers and extents are held within this range, so the pen
+// arithmetic (widths of at most 1023 glyphs added on) cannot overflow 32 bits.
+constexpr RHXi64 kMaxCoordinate = 1 << 24;
+
+RHXi32 Coord(RHXi64 v)
+{
+    return static_cast<RHXi32>(std::clamp<RHXi64>(v, -kMaxCoordinate, kMaxCoordinate));
+}
+
+RHXi32 Percent(RHXi32 p, RHXi32 width)
+{
+    return Coord(static_cast<RHXi64>(p) * width / 100);
 }
 } // namespace
 
@@ -646,7 +661,7 @@ void CUIControlBase::ParseMarkup()
     m_style->color[2] = profile->m_fontColor.b;
     m_style->color[3] = profile->m_fontColor.a;
 
-    m_initialRightMargin = m_extent.x - m_textInset;
+    m_initialRightMargin = Coord(static_cast<RHXi64>(m_extent.x) - m_textInset);
     m_leftMargin = 0;
     m_rightMargin = m_initialRightMargin;
     m_justify = 0;
@@ -798,7 +813,7 @@ void CUIControlBase::ParseMarkup()
             {
                 PlacePendingRuns();
                 const RHXi32 v = SpanInt(m.arg1);
-                RHXi32 margin = m.tag == TagLeftMarginPercent ? v * m_extent.x / 100 : v;
+                RHXi32 margin = m.tag == TagLeftMarginPercent ? Percent(v, m_extent.x) : Coord(v);
                 margin = std::min(margin, m_initialRightMargin - 1);
                 if (m_penX == m_leftMargin || m_penX < margin)
                     m_penX = margin;
@@ -810,7 +825,7 @@ void CUIControlBase::ParseMarkup()
             {
                 PlacePendingRuns();
                 const RHXi32 v = SpanInt(m.arg1);
-                m_rightMargin = m.tag == TagRightMarginPercent ? v * m_extent.x / 100 : v;
+                m_rightMargin = m.tag == TagRightMarginPercent ? Percent(v, m_extent.x) : Coord(v);
                 if (m_leftMargin >= m_rightMargin)
                     m_leftMargin = m_rightMargin;
                 if (m_clip > m_rightMargin)
@@ -821,7 +836,7 @@ void CUIControlBase::ParseMarkup()
             {
                 PlacePendingRuns();
                 const RHXi32 n = SpanInt(m.arg1);
-                m_clip = n == 0 ? 0 : std::min(m_penX + n, m_rightMargin);
+                m_clip = n == 0 ? 0 : std::min(Coord(static_cast<RHXi64>(m_penX) + n), m_rightMargin);
                 break;
             }
             case TagClipEnd:
@@ -840,7 +855,7 @@ void CUIControlBase::ParseMarkup()
                 for (RHXu32 k = 0; k <= m.arg1.length; ++k)
                     if (k == m.arg1.length || m.arg1.text[k] == ',')
                     {
-                        m_tabStops[m_tabCount++] = SpanInt({m.arg1.text + start, k - start});
+                        m_tabStops[m_tabCount++] = Coord(SpanInt({m.arg1.text + start, k - start}));
                         start = k + 1;
                     }
                 break;
