@@ -132,6 +132,8 @@ bool CUIControlBase::OnAdd()
 
 void CUIControlBase::OnRemove()
 {
+    // A deletion asked for from the callback below finds the control already leaving.
+    m_releasing = true;
     RaiseCallback("OnRelease");
     DropFocus();
     CGroupBase::OnRemove();
@@ -277,10 +279,12 @@ void CUIControlBase::OnSleep()
 void CUIControlBase::OnHide()
 {
     ReleaseProfileResources();
-    if (GetNamespace())
-        RaiseCallback("OnHide");
+    // The lock goes before the callback, which may delete the control (deferred, but the
+    // control must not be touched after the callback all the same).
     if (CUICanvasHost* canvas = GetCanvas())
         canvas->MouseUnlock(this);
+    if (GetNamespace())
+        RaiseCallback("OnHide");
 }
 
 void CUIControlBase::SleepTree()
@@ -507,6 +511,8 @@ CUIControlBase::DispatchGuard::~DispatchGuard()
 
 void CUIControlBase::DeleteWhenSafe()
 {
+    if (m_releasing || IsDeleted())
+        return;
     if (gDispatchDepth > 0)
     {
         for (CUIControlBase* pending : gDeferred)

@@ -217,7 +217,8 @@ class CUIControlBase : public CGroupBase
 
     // ---- Deferred deletion ----
     // Deletes the control now, or after the outermost handler or callback dispatch returns when
-    // one is running (a control may ask for its own deletion from inside its handler).
+    // one is running (a control may ask for its own deletion from inside its handler). The script
+    // method "delete" of controls comes here. Nothing for a control that is already leaving.
     void DeleteWhenSafe();
     // Held by whoever dispatches handlers or callbacks to controls.
     class DispatchGuard
@@ -371,4 +372,5 @@ class CUIControlBase : public CGroupBase
     bool m_warnedNoProfile = false;
     // The profile whose resources this control holds one use of (while m_profileAcquired).
     CUIStyle* m_acquiredProfile = nullptr;
+    bool m_releasing = false; // OnRemove has begun
 };

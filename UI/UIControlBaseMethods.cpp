@@ -151,6 +151,10 @@ void ScriptUnLockMouse(CObjectBase* o, RHXi32, const char**)
 {
     Self(o)->ReleaseMouse();
 }
+void ScriptDelete(CObjectBase* o, RHXi32, const char**)
+{
+    Self(o)->DeleteWhenSafe();
+}
 } // namespace
 
 void CUIControlBase::InitScriptMethods()
@@ -184,6 +188,10 @@ void CUIControlBase::InitScriptMethods()
     Con::addStringMethod(kClass, "GetGlobalPosition", ScriptGetGlobalPosition, "ctrl.GetGlobalPosition", 2, 2);
     Con::addVoidMethod(kClass, "LockMouse", ScriptLockMouse, "ctrl.lockmouse()", 2, 2);
     Con::addVoidMethod(kClass, "UnLockMouse", ScriptUnLockMouse, "ctrl.unlockmouse()", 2, 2);
+    // The object model's "delete" for controls: a control deleted from its own handler or
+    // callback goes when the dispatch returns, so the code that raised the callback never runs
+    // on a destroyed control.
+    Con::addVoidMethod(kClass, "delete", ScriptDelete, "obj.delete()", 2, 2);
 }
 
 // ---- Help tips: a control carries either a numeric tag or a text ----

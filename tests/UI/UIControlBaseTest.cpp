@@ -269,6 +269,18 @@ TEST_F(ControlTest, aControlDeletedInsideADispatchGoesWhenTheDispatchReturns)
     EXPECT_EQ(Ctrl("Dialog")->Count(), 0u);
 }
 
+TEST_F(ControlTest, aControlDeletingItselfFromItsCallbackGoesAfterTheCallbackReturns)
+{
+    Build("new CUIControlBase(Dialog) { new CUIControlBase(Doomed); };"
+          "function Doomed::OnClick(%this) { %this.delete(); $stillThere = isObject(%this); }");
+    UIEvent event;
+    Ctrl("Doomed")->OnRightMouseDown(event);
+    EXPECT_EQ(Eval("return $stillThere;"), "1");
+    EXPECT_EQ(LookupObject("Doomed"), nullptr);
+    Eval("Dialog.delete();"); // no dispatch running: at once
+    EXPECT_EQ(LookupObject("Dialog"), nullptr);
+}
+
 // ---- Profile binding ----
 
 TEST_F(ControlTest, theProfileIsBoundFromTheClassNameUpToCtrlElseStyleDefault)
@@ -419,6 +431,16 @@ TEST_F(ControlTest, showingAWindowRaisesItInItsDialogAndMovesItsHotKeysFirst)
     ASSERT_EQ(m_canvas->accelerators.Count(), 3u);
     EXPECT_EQ(m_canvas->accelerators[0].control, button);
     EXPECT_EQ(m_canvas->accelerators[1].control, w1);
+    EXPECT_EQ(m_canvas->accelerators[2].control, w2);
+    // A click raises the clicked window's hot keys without moving the window.
+    UIEvent event;
+    w2->OnMouseDown(event);
+    EXPECT_EQ(m_canvas->accelerators[0].control, w2);
+    EXPECT_EQ(Ctrl("Dialog")->Last(), w1);
+    w2->m_activeParent = false;
+    button->OnMouseDown(event); // inside W1: W1's keys go first again, the last of them first
+    EXPECT_EQ(m_canvas->accelerators[0].control, w1);
+    EXPECT_EQ(m_canvas->accelerators[1].control, button);
     EXPECT_EQ(m_canvas->accelerators[2].control, w2);
 }
 
