@@ -11,7 +11,9 @@
 #include "Script/RootSets.h"
 #include "RecordingCanvas.h"
 #include "Script/ObjectRegistry.h"
+#include "Graphics/GrafX/GraphicFont.h"
 #include "UI/UIControlBase.h"
+#include "UI/UIMarkupTags.h"
 #include "UITestSupport.h"
 
 namespace
@@ -35,6 +37,7 @@ class ControlRenderTest : public UITest::GLConsoleTest
         UITest::GLConsoleTest::SetUp();
         std::filesystem::create_directories(m_dir.Path("ui/gui"));
         InstallFont(12);
+        InstallFont(10); // the profile font scaled to the 64 x 64 window
         DeclareDefaultProfile();
         m_canvas = new RecordingCanvas;
         m_canvas->m_extent = {m_gl.Width(), m_gl.Height()};
@@ -122,5 +125,49 @@ TEST_F(ControlRenderTest, aMarkedUpLineIsDrawnInItsColour)
     const CColorI green{0, 255, 0, 255};
     Expect({{31, 42, green}, {36, 51, green}, {39, 45, green}, {44, 45, green}, {38, 45, kBackground},
             {33, 53, kBackground}, {30, 45, kBackground}});
+}
+
+bool CastleLookup(const char* id, UIMarkupTags::GameLinkTargetInfo& target)
+{
+    if (std::string(id) != "ABCDEFGHIJ")
+        return false;
+    target.displayName = "Castle";
+    return true;
+}
+
+TEST_F(ControlRenderTest, aGameLinkIsDrawnInTheInvertedColourAndMarksTheHoveredLink)
+{
+    UIMarkupTags::SetGameLinkLookup(CastleLookup);
+    Eval("new CUIControlBase(Dialog) { extent = \"64 64\";"
+         " new CUIControlBase(Label) { position = \"0 40\"; extent = \"64 20\"; }; };"
+         "TestCanvas.addObject(Dialog);");
+    CUIControlBase* label = Ctrl("Label");
+    label->SetMarkupText("<color:00ff00>A<a:ABCDEFGHIJ>");
+    label->ParseMarkup();
+    CUIControlBase::sHoveredGameLinkPosition = 0;
+    Render();
+    UIMarkupTags::SetGameLinkLookup(nullptr);
+    const CColorI green{0, 255, 0, 255};
+    const CColorI magenta{255, 0, 255, 255};
+    // "A" at x 1-6, then "Castle" from x 8: its "C" at 9-14.
+    Expect({{3, 45, green}, {11, 45, magenta}, {7, 45, kBackground}});
+    EXPECT_EQ(CUIControlBase::sHoveredGameLinkPosition, 29u);
+}
+
+TEST_F(ControlRenderTest, justifiedTextIsCentredByTheProfileAndVerticallyInTheBox)
+{
+    Eval("new CUIControlBase(Dialog) { extent = \"64 64\"; new CUIControlBase(Label) { extent = \"40 20\"; }; };"
+         "TestCanvas.addObject(Dialog);");
+    Render(); // the first draw acquires the profile's font
+    CUIControlBase* label = Ctrl("Label");
+    CGraphicFont* font = Profile("style_default")->GetFont();
+    ASSERT_NE(font, nullptr);
+    GSurface::clearModulateColor();
+    label->RenderJustifiedText(0, 0, 40, 20, "AB"); // style_default is centred
+    const int dx = (40 - font->getTextWidth("AB")) / 2;
+    const int dy = (20 - 16 + 2) / 2; // the box rows of a glyph start 2 below the line top
+    const CColorI white{255, 255, 255, 255};
+    Expect({{dx + 1, dy + 2, white}, {dx + 6, dy + 11, white}, {dx + 9, dy + 6, white},
+            {dx, dy + 6, kBackground}, {dx + 1, dy + 1, kBackground}, {dx + 1, dy + 12, kBackground}});
 }
 } // namespace
