@@ -36,6 +36,14 @@ const CEnumTable kVertSizingTable = {6, kVertRows};
 std::vector<CUIControlBase*> gDeferred;
 RHXi32 gDispatchDepth = 0;
 
+bool IsClassNamespace(const CNamespace* ns)
+{
+    for (CClassBase* r = CClassBase::First(); r; r = r->m_next)
+        if (r->m_namespace == ns)
+            return true;
+    return false;
+}
+
 const char* EmptyText()
 {
     return gStringTable->Intern("");
@@ -116,8 +124,10 @@ bool CUIControlBase::OnAdd()
     CClassBase* record = GetClassRecord();
     if (name && *name && record && record->m_namespace)
     {
+        // A control named after a class must not re-parent that class's namespace (a control
+        // named "CGroupBase" would make the namespace chain a loop): it keeps its class's.
         CNamespace* own = Con::findNamespace(name);
-        if (own && own != record->m_namespace)
+        if (own && !IsClassNamespace(own))
         {
             Con::setParentNamespace(record->m_namespace, own);
             SetNamespace(own);

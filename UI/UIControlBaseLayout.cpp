@@ -1,6 +1,7 @@
 // The control base's geometry and sizing rules, visibility, focus and Tab order, mouse capture,
 // default input handlers, hot keys, drawing and the hit test.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -14,6 +15,7 @@
 #include "Input/ActionMap.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/Console.h"
+#include "Script/ConsoleTypes.h"
 #include "UI/ProfileBorder.h"
 #include "UI/UICanvasHost.h"
 #include "UI/UIControlBase.h"
@@ -25,11 +27,29 @@ namespace
 // The rounding every sizing rule uses: single precision, truncated.
 constexpr RHXf32 kScaleRounding = 0.55f;
 
-// (int)(v * now / ref + 0.55) in single precision, as the sizing rules compute it.
+// (int)(v * now / ref + 0.55) in single precision, as the sizing rules compute it; the truncation
+// clamps to 32 bits, so huge extents set by script cannot overflow the conversion.
 RHXi32 Scaled(RHXi32 v, RHXi32 now, RHXi32 ref)
 {
-    return static_cast<RHXi32>(static_cast<RHXf32>(v) * static_cast<RHXf32>(now) / static_cast<RHXf32>(ref) +
-                               kScaleRounding);
+    const RHXf32 f = static_cast<RHXf32>(v) * static_cast<RHXf32>(now) / static_cast<RHXf32>(ref) + kScaleRounding;
+    return Con::truncToInt(static_cast<RHXf64>(f));
+}
+
+// Offsets and extents come from scripts: the placement sums are taken in 64 bits and clamped.
+RHXi32 Clamped(RHXi64 v)
+{
+    return static_cast<RHXi32>(std::clamp<RHXi64>(v, INT32_MIN, INT32_MAX));
+}
+
+// The far-side anchor, and the centre (half rounded toward zero) plus the near offset.
+RHXi32 FarAnchor(RHXi32 extent, RHXi32 inc, RHXi32 dec, RHXi32 size)
+{
+    return Clamped(RHXi64(extent) + inc - dec - size);
+}
+
+RHXi32 CentreAnchor(RHXi32 extent, RHXi32 inc, RHXi32 dec, RHXi32 size)
+{
+    return Clamped((RHXi64(extent) - dec - size) / 2 + inc);
 }
 
 // The control the hit test never answers with: the background of the first window.
@@ -105,9 +125,9 @@ void CUIControlBase::OnParentResized(const CPoint2I& ref, const CPoint2I& now)
     case SizingOrigin:
     case SizingRelative: x = Scaled(ix, now.x, ref.x); break;
     case SizingFar:
-    case SizingStretch: x = now.x + inc.x - dec.x - w; break;
+    case SizingStretch: x = FarAnchor(now.x, inc.x, dec.x, w); break;
     case SizingNear: x = inc.x; break;
-    case SizingCenter: x = (now.x - dec.x - w) / 2 + inc.x; break;
+    case SizingCenter: x = CentreAnchor(now.x, inc.x, dec.x, w); break;
     default: x = shrinkX ? Scaled(ix, now.x, ref.x) : ix; break;
     }
 
@@ -121,9 +141,9 @@ void CUIControlBase::OnParentResized(const CPoint2I& ref, const CPoint2I& now)
     case SizingOrigin:
     case SizingStretch:
     case SizingRelative: y = Scaled(iy, now.y, ref.y); break;
-    case SizingFar: y = now.y + inc.y - dec.y - h; break;
+    case SizingFar: y = FarAnchor(now.y, inc.y, dec.y, h); break;
     case SizingNear: y = inc.y; break;
-    case SizingCenter: y = (now.y - dec.y - h) / 2 + inc.y; break;
+    case SizingCenter: y = CentreAnchor(now.y, inc.y, dec.y, h); break;
     default: y = shrinkY ? Scaled(iy, now.y, ref.y) : iy; break;
     }
     SetBounds({x, y}, {w, h});
@@ -160,8 +180,8 @@ RHXi32 ScalePositionAxis(RHXi32 v, RHXi32 rule, RHXi32 c, RHXi32 r, RHXi32 inc, 
 {
     switch (rule)
     {
-    case SizingCenter: return (c - dec - extent) / 2 + inc;
-    case SizingFar: return c + inc - dec - extent;
+    case SizingCenter: return CentreAnchor(c, inc, dec, extent);
+    case SizingFar: return FarAnchor(c, inc, dec, extent);
     case SizingNear: return inc;
     default: break;
     }
@@ -179,8 +199,10 @@ RHXi32 ScaleExtentAxis(RHXi32 v, RHXi32 rule, RHXi32 c, RHXi32 r)
     if (r == 0)
         return v;
     if (c < r || (c > r && rule == SizingRelative))
-        return static_cast<RHXi32>(static_cast<RHXf32>(v) / static_cast<RHXf32>(r) * static_cast<RHXf32>(c) +
-                                   kScaleRounding);
+    {
+        const RHXf32 f = static_cast<RHXf32>(v) / static_cast<RHXf32>(r) * static_cast<RHXf32>(c) + kScaleRounding;
+        return Con::truncToInt(static_cast<RHXf64>(f));
+    }
     return v;
 }
 } // namespace

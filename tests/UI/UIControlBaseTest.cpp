@@ -179,6 +179,10 @@ TEST_F(ControlTest, methodsResolveThroughTheObjectNameThenTheClass)
     EXPECT_EQ(Eval("return Other.Who();"), "class");
     EXPECT_EQ(Eval("return Panel.Who();"), "class");
     EXPECT_EQ(Eval("return Panel.GetSize();"), "64 64");
+    // A control named after a class keeps its class namespace: the class chain stays as it was.
+    Eval("new CUIControlBase(CGroupBase);");
+    EXPECT_STREQ(CGroupBase::sClassRecord.m_namespace->m_parent->m_name, "CSetBase");
+    EXPECT_EQ(Eval("return Other.Who();"), "class");
 }
 
 // ---- Lifecycle ----
@@ -397,6 +401,19 @@ TEST_F(ControlTest, aZeroReferenceExtentLeavesTheChildUnscaled)
     CUIControlBase::ScaleRect(r, {100, 100}, {50, 200});
     EXPECT_EQ(r.point.x, 5);
     EXPECT_EQ(r.extent.y, 80);
+}
+
+TEST_F(ControlTest, hugeAndNegativeScriptGeometryStaysInRange)
+{
+    Build("new CUIControlBase(Dialog) { new CUIControlBase(Win) { extent = \"400 300\";"
+          " new CUIControlBase(Far) { horizSizing = \"right\"; vertSizing = \"center\";"
+          " ResizeOffsetInc = \"2147483647 2147483647\"; ResizeOffsetDec = \"-2147483647 -5\"; };"
+          " new CUIControlBase(Rel) { horizSizing = \"relative\"; position = \"2147483647 0\"; }; }; };");
+    Eval("Win.resize(0, 0, 2147483647, 2147483647);");
+    EXPECT_EQ(Ctrl("Far")->GetPosition().x, 2147483647);
+    EXPECT_EQ(Ctrl("Rel")->GetPosition().x, 2147483647);
+    Eval("Win.resize(0, 0, -50, -50);");
+    EXPECT_EQ(Eval("return Win.GetSize();"), "8 2");
 }
 
 TEST_F(ControlTest, scaledSettersNeedAParentThatHasBeenWoken)
