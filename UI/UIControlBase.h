@@ -26,9 +26,9 @@ constexpr RHXu32 kControlTypeFlag = 0x08000000u;
 enum UISizing : RHXi32
 {
     SizingOrigin = 0,
-    SizingFar = 1, // "right" / "bottom"
+    SizingFar = 1,     // "right" / "bottom"
     SizingStretch = 2, // "width" / "height"
-    SizingNear = 3, // "left" / "top"
+    SizingNear = 3,    // "left" / "top"
     SizingCenter = 4,
     SizingRelative = 5,
 };

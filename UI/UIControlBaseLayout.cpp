@@ -123,12 +123,22 @@ void CUIControlBase::OnParentResized(const CPoint2I& ref, const CPoint2I& now)
     switch (m_horizSizing)
     {
     case SizingOrigin:
-    case SizingRelative: x = Scaled(ix, now.x, ref.x); break;
+    case SizingRelative:
+        x = Scaled(ix, now.x, ref.x);
+        break;
     case SizingFar:
-    case SizingStretch: x = FarAnchor(now.x, inc.x, dec.x, w); break;
-    case SizingNear: x = inc.x; break;
-    case SizingCenter: x = CentreAnchor(now.x, inc.x, dec.x, w); break;
-    default: x = shrinkX ? Scaled(ix, now.x, ref.x) : ix; break;
+    case SizingStretch:
+        x = FarAnchor(now.x, inc.x, dec.x, w);
+        break;
+    case SizingNear:
+        x = inc.x;
+        break;
+    case SizingCenter:
+        x = CentreAnchor(now.x, inc.x, dec.x, w);
+        break;
+    default:
+        x = shrinkX ? Scaled(ix, now.x, ref.x) : ix;
+        break;
     }
 
     const bool shrinkY = now.y < ref.y;
@@ -140,11 +150,21 @@ void CUIControlBase::OnParentResized(const CPoint2I& ref, const CPoint2I& now)
     {
     case SizingOrigin:
     case SizingStretch:
-    case SizingRelative: y = Scaled(iy, now.y, ref.y); break;
-    case SizingFar: y = FarAnchor(now.y, inc.y, dec.y, h); break;
-    case SizingNear: y = inc.y; break;
-    case SizingCenter: y = CentreAnchor(now.y, inc.y, dec.y, h); break;
-    default: y = shrinkY ? Scaled(iy, now.y, ref.y) : iy; break;
+    case SizingRelative:
+        y = Scaled(iy, now.y, ref.y);
+        break;
+    case SizingFar:
+        y = FarAnchor(now.y, inc.y, dec.y, h);
+        break;
+    case SizingNear:
+        y = inc.y;
+        break;
+    case SizingCenter:
+        y = CentreAnchor(now.y, inc.y, dec.y, h);
+        break;
+    default:
+        y = shrinkY ? Scaled(iy, now.y, ref.y) : iy;
+        break;
     }
     SetBounds({x, y}, {w, h});
 }
@@ -180,10 +200,14 @@ RHXi32 ScalePositionAxis(RHXi32 v, RHXi32 rule, RHXi32 c, RHXi32 r, RHXi32 inc, 
 {
     switch (rule)
     {
-    case SizingCenter: return CentreAnchor(c, inc, dec, extent);
-    case SizingFar: return FarAnchor(c, inc, dec, extent);
-    case SizingNear: return inc;
-    default: break;
+    case SizingCenter:
+        return CentreAnchor(c, inc, dec, extent);
+    case SizingFar:
+        return FarAnchor(c, inc, dec, extent);
+    case SizingNear:
+        return inc;
+    default:
+        break;
     }
     if (r == 0)
         return v;
@@ -710,13 +734,18 @@ void CUIControlBase::RenderJustifiedText(RHXi32 x, RHXi32 y, RHXi32 w, RHXi32 h,
     RHXi32 dy = (h - static_cast<RHXi32>(font->getHeight()) + 2) / 2;
     switch (profile->m_justify)
     {
-    case CUIStyle::JustifyRight: dx = t > w ? 0 : w - t; break;
-    case CUIStyle::JustifyCenter: dx = t > w ? 0 : (w - t) / 2; break;
+    case CUIStyle::JustifyRight:
+        dx = t > w ? 0 : w - t;
+        break;
+    case CUIStyle::JustifyCenter:
+        dx = t > w ? 0 : (w - t) / 2;
+        break;
     case CUIStyle::JustifyTopRect:
         dx = (w - static_cast<RHXi32>(font->getCharWidth('P'))) / 2;
         dy = 0;
         break;
-    default: break;
+    default:
+        break;
     }
     CPoint2I at{x + dx, y + dy};
     if (m_bShadow)
@@ -737,13 +766,18 @@ void CUIControlBase::RenderJustifiedTextClipped(RHXi32 x, RHXi32 y, RHXi32 w, RH
     RHXi32 dy = (h - static_cast<RHXi32>(font->getHeight()) + 2) / 2;
     switch (profile->m_justify)
     {
-    case CUIStyle::JustifyRight: dx = t > w ? 0 : w - t; break;
-    case CUIStyle::JustifyCenter: dx = t > w ? 0 : (w - t) / 2; break;
+    case CUIStyle::JustifyRight:
+        dx = t > w ? 0 : w - t;
+        break;
+    case CUIStyle::JustifyCenter:
+        dx = t > w ? 0 : (w - t) / 2;
+        break;
     case CUIStyle::JustifyTopRect:
         dx = (w - static_cast<RHXi32>(font->getCharWidth('P'))) / 2;
         dy = 0;
         break;
-    default: break;
+    default:
+        break;
     }
     const RHXu32 length = static_cast<RHXu32>(std::strlen(text));
     const RHXu32 shown = t > w ? font->findLineBreak(text, length, w, false) : length;
@@ -770,12 +804,14 @@ void CUIControlBase::RenderBitmapFrame(const CPoint2I& offset)
         R[i] = profile->GetBitmapRect(i);
     const RHXi32 ox = offset.x, oy = offset.y, W = m_extent.x, H = m_extent.y;
     GSurface::clearModulateColor();
-    auto draw = [&](const CRectI& src, RHXi32 x, RHXi32 y, RHXi32 w, RHXi32 h) {
+    auto draw = [&](const CRectI& src, RHXi32 x, RHXi32 y, RHXi32 w, RHXi32 h)
+    {
         CRectI dst;
         dst.Set(x, y, w, h);
         GSurface::drawBitmapStretchSR(texture, dst, src);
     };
-    auto inset = [](CRectI r, bool horizontal, bool vertical) {
+    auto inset = [](CRectI r, bool horizontal, bool vertical)
+    {
         if (horizontal)
         {
             r.point.x += 1;

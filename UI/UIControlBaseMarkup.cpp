@@ -22,10 +22,10 @@ using namespace UIMarkupTags;
 
 namespace UIMarkupTags
 {
-const char* const kTagNames[TagCount] = {
-    "font:",   "tag:",     "color:",  "bitmap:", "spush>",    "spop>",   "sbreak>",   "just:left>",
-    "just:right>", "just:center>", "a:", "/a>", "lmargin%:", "lmargin:", "rmargin%:", "rmargin:",
-    "clip:",   "/clip>",   "div:",    "tab:"};
+const char* const kTagNames[TagCount] = {"font:",    "tag:",    "color:",     "bitmap:",     "spush>",
+                                         "spop>",    "sbreak>", "just:left>", "just:right>", "just:center>",
+                                         "a:",       "/a>",     "lmargin%:",  "lmargin:",    "rmargin%:",
+                                         "rmargin:", "clip:",   "/clip>",     "div:",        "tab:"};
 
 namespace
 {
@@ -729,7 +729,9 @@ void CUIControlBase::ParseMarkup()
                     WritableStyle()->font = f;
                 break;
             }
-            case TagTag: AddLineTag(SpanInt(m.arg1)); break;
+            case TagTag:
+                AddLineTag(SpanInt(m.arg1));
+                break;
             case TagColor:
             {
                 Style* s = WritableStyle();
@@ -794,8 +796,7 @@ void CUIControlBase::ParseMarkup()
                     // Insert the display name after the tag, keeping the buffer within 1023 characters.
                     const RHXu32 nameLength = static_cast<RHXu32>(
                         std::min<std::size_t>(std::strlen(target.displayName), kTextCapacity - 1 - at));
-                    const RHXu32 tailLength =
-                        std::min<RHXu32>(m_textLength - at, kTextCapacity - 1 - at - nameLength);
+                    const RHXu32 tailLength = std::min<RHXu32>(m_textLength - at, kTextCapacity - 1 - at - nameLength);
                     std::memmove(m_text + at + nameLength, m_text + at, tailLength);
                     std::memcpy(m_text + at, target.displayName, nameLength);
                     m_textLength = at + nameLength + tailLength;
@@ -807,7 +808,9 @@ void CUIControlBase::ParseMarkup()
                 }
                 break;
             }
-            case TagLinkEnd: m_link = nullptr; break;
+            case TagLinkEnd:
+                m_link = nullptr;
+                break;
             case TagLeftMarginPercent:
             case TagLeftMargin:
             {
@@ -843,7 +846,9 @@ void CUIControlBase::ParseMarkup()
                 PlacePendingRuns();
                 m_clip = 0;
                 break;
-            case TagDivision: m_division = SpanInt(m.arg1); break;
+            case TagDivision:
+                m_division = SpanInt(m.arg1);
+                break;
             case TagTabStops:
             {
                 RHXu32 count = 1;
@@ -860,7 +865,8 @@ void CUIControlBase::ParseMarkup()
                     }
                 break;
             }
-            default: break;
+            default:
+                break;
             }
             if (isTag)
             {
@@ -924,7 +930,8 @@ void CUIControlBase::DrawRunPart(const TextRun* run, const Line* line, RHXu32 a,
     CColorI color{run->style->color[0], run->style->color[1], run->style->color[2], run->style->color[3]};
     if (run->link && run->link->active)
     {
-        color.Set(static_cast<RHXu8>(255 - color.r), static_cast<RHXu8>(255 - color.g), static_cast<RHXu8>(255 - color.b), 255);
+        color.Set(static_cast<RHXu8>(255 - color.r), static_cast<RHXu8>(255 - color.g),
+                  static_cast<RHXu8>(255 - color.b), 255);
         if (m_gameLinks.count(a))
             sHoveredGameLinkPosition = a;
     }
@@ -936,10 +943,10 @@ void CUIControlBase::DrawRunPart(const TextRun* run, const Line* line, RHXu32 a,
         GSurface::drawRectFill(box, profile->m_fillColorHL);
         color = profile->m_fontColorHL;
     }
-    GSurface::setModulateColor(CColorF{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f,
-                                       color.a / 255.0f});
+    GSurface::setModulateColor(CColorF{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f});
     const CColorI* table = m_useProfileColors ? profile->m_fontColors : nullptr;
-    auto draw = [&](const CPoint2I& p, const char* t, RHXu32 n) {
+    auto draw = [&](const CPoint2I& p, const char* t, RHXu32 n)
+    {
         if (m_bShadow)
             GSurface::drawTextNShadow(font, p, t, n, m_shadowColor, table);
         else
@@ -951,8 +958,7 @@ void CUIControlBase::DrawRunPart(const TextRun* run, const Line* line, RHXu32 a,
     draw(at, text, length);
     if (run->ellipsis && b == run->start + run->length)
     {
-        GSurface::setModulateColor(CColorF{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f,
-                                           color.a / 255.0f});
+        GSurface::setModulateColor(CColorF{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f});
         draw({at.x + partWidth, at.y}, kEllipsis, kEllipsisLength);
     }
     if (run->link && run->link->underline)

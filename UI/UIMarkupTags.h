@@ -79,7 +79,7 @@ const char* StripMarkupTags(const char* text);
 // ---- Layout records, carved from a control's chunk allocators ----
 struct FontCacheEntry
 {
-    char* face;        // owned copy
+    char* face; // owned copy
     RHXu32 faceLength;
     RHXi32 size;
     CResourceRef font; // one reference for the life of the cache

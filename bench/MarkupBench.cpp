@@ -128,7 +128,8 @@ void BM_ParseMarkup(benchmark::State& state)
         news += gNewCalls - before;
         benchmark::DoNotOptimize(env.control->GetLines());
     }
-    state.counters["layouts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["layouts/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["new/layout"] = static_cast<double>(news) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ParseMarkup)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -138,7 +139,8 @@ void BM_PlainTextWidth(benchmark::State& state)
     Environment& env = Env();
     for (auto _ : state)
         benchmark::DoNotOptimize(env.font->getTextWidth(env.plain.c_str()));
-    state.counters["texts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["texts/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlainTextWidth)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 } // namespace

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "Common/StringTable.h"
 #include "ConsoleCapture.h"
 #include "RecordingCanvas.h"
 #include "Script/Console.h"
 #include "Script/Namespace.h"
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
-#include "Common/StringTable.h"
 #include "UI/UIControlBase.h"
 #include "UI/UIControlHooks.h"
 #include "UI/UICursor.h"
@@ -96,26 +96,75 @@ struct ClassRow
     std::vector<const char*> fields;
 };
 
-const std::vector<const char*> kControlFields = {
-    "bShadow",       "profile",     "horizSizing",   "vertSizing",    "position",
-    "extent",        "minExtent",   "visible",       "modal",         "ActivateInteraction",
-    "variable",      "command",     "altCommand",    "HotKey",        "TurnOffCursor",
-    "NeedInitPoint", "helpTag",     "HelpTipText",   "HaveHelpTextBackground", "HelpTextBackgroundColor",
-    "ActiveParent",  "CheckTransparent", "OverMove", "MouseLeave",    "ResizeOffsetInc",
-    "ResizeOffsetDec"};
+const std::vector<const char*> kControlFields = {"bShadow",
+                                                 "profile",
+                                                 "horizSizing",
+                                                 "vertSizing",
+                                                 "position",
+                                                 "extent",
+                                                 "minExtent",
+                                                 "visible",
+                                                 "modal",
+                                                 "ActivateInteraction",
+                                                 "variable",
+                                                 "command",
+                                                 "altCommand",
+                                                 "HotKey",
+                                                 "TurnOffCursor",
+                                                 "NeedInitPoint",
+                                                 "helpTag",
+                                                 "HelpTipText",
+                                                 "HaveHelpTextBackground",
+                                                 "HelpTextBackgroundColor",
+                                                 "ActiveParent",
+                                                 "CheckTransparent",
+                                                 "OverMove",
+                                                 "MouseLeave",
+                                                 "ResizeOffsetInc",
+                                                 "ResizeOffsetDec"};
 
 // The frozen class table: later interface classes add their rows here.
 const std::vector<ClassRow> kClassTable = {
     {"CUIStyle",
      "CObjectBase",
-     {"tab",           "canKeyFocus",    "mouseOverSelected", "modal",          "opaque",
-      "fillColor",     "fillColorHL",    "fillColorNA",       "border",         "borderThickness",
-      "borderColor",   "borderColorHL",  "borderColorNA",     "fontType",       "fontSize",
-      "fontColors",    "fontColor",      "fontColorHL",       "fontColorNA",    "fontColorSEL",
-      "fontColorUser0", "fontColorUser1", "fontColorUser2",   "fontColorUser3", "fontColorUser4",
-      "fontColorUser5", "justify",       "textOffset",        "autoSizeWidth",  "autoSizeHeight",
-      "returnTab",     "numbersOnly",    "cursorColor",       "bitmap",         "SoundButtonDown",
-      "SoundButtonOver", "SoundRightMouseDown", "FillAsTile"}},
+     {"tab",
+      "canKeyFocus",
+      "mouseOverSelected",
+      "modal",
+      "opaque",
+      "fillColor",
+      "fillColorHL",
+      "fillColorNA",
+      "border",
+      "borderThickness",
+      "borderColor",
+      "borderColorHL",
+      "borderColorNA",
+      "fontType",
+      "fontSize",
+      "fontColors",
+      "fontColor",
+      "fontColorHL",
+      "fontColorNA",
+      "fontColorSEL",
+      "fontColorUser0",
+      "fontColorUser1",
+      "fontColorUser2",
+      "fontColorUser3",
+      "fontColorUser4",
+      "fontColorUser5",
+      "justify",
+      "textOffset",
+      "autoSizeWidth",
+      "autoSizeHeight",
+      "returnTab",
+      "numbersOnly",
+      "cursorColor",
+      "bitmap",
+      "SoundButtonDown",
+      "SoundButtonOver",
+      "SoundRightMouseDown",
+      "FillAsTile"}},
     {"CUICursor",
      "CObjectBase",
      {"Hotspot", "BitmapName", "CursorImageName", "AnimateColor", "MinColor", "MaxColor", "AnimateColorSpeed"}},
@@ -352,20 +401,19 @@ TEST_P(SizingRules, placeTheChildFromItsFirstWakeGeometry)
     parent.RemoveObject(&child);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ControlTest, SizingRules,
-    ::testing::Values(SizingCase{"right", false, 280, 100, 10, 400, 600, 490, 100},
-                      SizingCase{"right", false, 280, 100, 10, 400, 300, 215, 75},
-                      SizingCase{"center", false, 0, 100, 0, 300, 301, 100, 100},
-                      SizingCase{"width", false, 20, 100, 0, 400, 300, 200, 100},
-                      SizingCase{"width", false, 20, 100, 0, 400, 500, 400, 100},
-                      SizingCase{"height", true, 40, 100, 0, 400, 300, 30, 100},
-                      SizingCase{"origin", false, 40, 100, 0, 400, 800, 80, 100},
-                      SizingCase{"origin", false, 40, 100, 0, 400, 200, 20, 50},
-                      SizingCase{"relative", false, 40, 100, 0, 400, 800, 80, 200},
-                      SizingCase{"left", false, 40, 100, 0, 400, 800, 0, 100},
-                      SizingCase{"bottom", true, 40, 30, 5, 300, 450, 415, 30},
-                      SizingCase{"top", true, 40, 30, 0, 300, 150, 0, 15}));
+INSTANTIATE_TEST_SUITE_P(ControlTest, SizingRules,
+                         ::testing::Values(SizingCase{"right", false, 280, 100, 10, 400, 600, 490, 100},
+                                           SizingCase{"right", false, 280, 100, 10, 400, 300, 215, 75},
+                                           SizingCase{"center", false, 0, 100, 0, 300, 301, 100, 100},
+                                           SizingCase{"width", false, 20, 100, 0, 400, 300, 200, 100},
+                                           SizingCase{"width", false, 20, 100, 0, 400, 500, 400, 100},
+                                           SizingCase{"height", true, 40, 100, 0, 400, 300, 30, 100},
+                                           SizingCase{"origin", false, 40, 100, 0, 400, 800, 80, 100},
+                                           SizingCase{"origin", false, 40, 100, 0, 400, 200, 20, 50},
+                                           SizingCase{"relative", false, 40, 100, 0, 400, 800, 80, 200},
+                                           SizingCase{"left", false, 40, 100, 0, 400, 800, 0, 100},
+                                           SizingCase{"bottom", true, 40, 30, 5, 300, 450, 415, 30},
+                                           SizingCase{"top", true, 40, 30, 0, 300, 150, 0, 15}));
 
 TEST_F(ControlTest, resizingAScriptBuiltWindowMovesItsChildrenByTheirRules)
 {
@@ -520,10 +568,8 @@ TEST_F(ControlTest, aTransparentPixelOfAnAlphaTestedChildFallsThrough)
           " new CUIControlBase(Below) { profile = ModalProfile; extent = \"100 100\"; };"
           " new UITestPanelCtrl(Image) { profile = ModalProfile; extent = \"100 100\"; CheckTransparent = true; }; };");
     // The test's image is transparent on its left half.
-    UIControlHooks::SetTransparencyTest(&PanelControl::sClassRecord,
-                                        [](CUIControlBase*, const CPoint2I& local, CUIControlBase*&) {
-                                            return local.x < 50;
-                                        });
+    UIControlHooks::SetTransparencyTest(&PanelControl::sClassRecord, [](CUIControlBase*, const CPoint2I& local,
+                                                                        CUIControlBase*&) { return local.x < 50; });
     CUIControlBase* dialog = Ctrl("Dialog");
     EXPECT_EQ(dialog->FindControlAt({10, 10}, -1), Ctrl("Below"));
     EXPECT_EQ(dialog->FindControlAt({60, 10}, -1), Ctrl("Image"));

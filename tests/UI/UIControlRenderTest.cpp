@@ -6,12 +6,12 @@
 #include <string>
 
 #include "Graphics/GrafX/GSurface.h"
+#include "Graphics/GrafX/GraphicFont.h"
 #include "Platform/ResourceManager.h"
 #include "ProfileFixtures.h"
-#include "Script/RootSets.h"
 #include "RecordingCanvas.h"
 #include "Script/ObjectRegistry.h"
-#include "Graphics/GrafX/GraphicFont.h"
+#include "Script/RootSets.h"
 #include "UI/UIControlBase.h"
 #include "UI/UIMarkupTags.h"
 #include "UITestSupport.h"
@@ -78,11 +78,11 @@ TEST_F(ControlRenderTest, aNinePieceFrameWithUnequalCornersJoinsWithoutGaps)
     Render();
     auto piece = [](int i) { return ProfilePieceColor(i); };
     // Columns: left corner 10-15, edge 16-36, right corner 37-39; rows: top 10-14, middle 15-26, bottom 27-29.
-    Expect({{10, 10, piece(0)}, {15, 14, piece(0)}, {16, 10, piece(1)}, {36, 14, piece(1)}, {37, 10, piece(2)},
-            {39, 14, piece(2)}, {10, 15, piece(3)}, {15, 26, piece(3)}, {16, 15, piece(4)}, {25, 20, piece(4)},
-            {36, 26, piece(4)}, {37, 15, piece(5)}, {39, 26, piece(5)}, {10, 27, piece(6)}, {15, 29, piece(6)},
-            {16, 27, piece(7)}, {36, 29, piece(7)}, {37, 27, piece(8)}, {39, 29, piece(8)},
-            {40, 20, kBackground}, {9, 9, kBackground}, {25, 30, kBackground}});
+    Expect({{10, 10, piece(0)},  {15, 14, piece(0)},   {16, 10, piece(1)}, {36, 14, piece(1)}, {37, 10, piece(2)},
+            {39, 14, piece(2)},  {10, 15, piece(3)},   {15, 26, piece(3)}, {16, 15, piece(4)}, {25, 20, piece(4)},
+            {36, 26, piece(4)},  {37, 15, piece(5)},   {39, 26, piece(5)}, {10, 27, piece(6)}, {15, 29, piece(6)},
+            {16, 27, piece(7)},  {36, 29, piece(7)},   {37, 27, piece(8)}, {39, 29, piece(8)}, {40, 20, kBackground},
+            {9, 9, kBackground}, {25, 30, kBackground}});
     EXPECT_TRUE(Ctrl("Framed")->IsProfileAcquired());
     Ctrl("Framed")->SleepTree();
     EXPECT_FALSE(Ctrl("Framed")->IsProfileAcquired());
@@ -96,8 +96,13 @@ TEST_F(ControlRenderTest, anOpaqueProfileFillsAndDrawsItsOutline)
          " new CUIControlBase(Box) { profile = Boxed; position = \"44 2\"; extent = \"16 10\"; }; };"
          "TestCanvas.addObject(Dialog);");
     Render();
-    Expect({{44, 2, kOrange}, {59, 11, kOrange}, {59, 2, kOrange}, {51, 6, kGreen}, {45, 3, kGreen},
-            {60, 6, kBackground}, {51, 12, kBackground}});
+    Expect({{44, 2, kOrange},
+            {59, 11, kOrange},
+            {59, 2, kOrange},
+            {51, 6, kGreen},
+            {45, 3, kGreen},
+            {60, 6, kBackground},
+            {51, 12, kBackground}});
 }
 
 TEST_F(ControlRenderTest, childrenAreClippedToTheirParent)
@@ -108,7 +113,11 @@ TEST_F(ControlRenderTest, childrenAreClippedToTheirParent)
          " new CUIControlBase(Spill) { profile = RedFill; position = \"10 10\"; extent = \"30 30\"; }; }; };"
          "TestCanvas.addObject(Dialog);");
     Render();
-    Expect({{12, 50, kRed}, {21, 59, kRed}, {20, 55, kRed}, {22, 55, kBackground}, {15, 60, kBackground},
+    Expect({{12, 50, kRed},
+            {21, 59, kRed},
+            {20, 55, kRed},
+            {22, 55, kBackground},
+            {15, 60, kBackground},
             {11, 49, kBackground}});
 }
 
@@ -123,8 +132,13 @@ TEST_F(ControlRenderTest, aMarkedUpLineIsDrawnInItsColour)
     Render();
     // The synthetic glyphs are solid boxes six pixels wide from x 1, rows 2 to 11 of the line.
     const CColorI green{0, 255, 0, 255};
-    Expect({{31, 42, green}, {36, 51, green}, {39, 45, green}, {44, 45, green}, {38, 45, kBackground},
-            {33, 53, kBackground}, {30, 45, kBackground}});
+    Expect({{31, 42, green},
+            {36, 51, green},
+            {39, 45, green},
+            {44, 45, green},
+            {38, 45, kBackground},
+            {33, 53, kBackground},
+            {30, 45, kBackground}});
 }
 
 bool CastleLookup(const char* id, UIMarkupTags::GameLinkTargetInfo& target)
@@ -167,7 +181,11 @@ TEST_F(ControlRenderTest, justifiedTextIsCentredByTheProfileAndVerticallyInTheBo
     const int dx = (40 - font->getTextWidth("AB")) / 2;
     const int dy = (20 - 16 + 2) / 2; // the box rows of a glyph start 2 below the line top
     const CColorI white{255, 255, 255, 255};
-    Expect({{dx + 1, dy + 2, white}, {dx + 6, dy + 11, white}, {dx + 9, dy + 6, white},
-            {dx, dy + 6, kBackground}, {dx + 1, dy + 1, kBackground}, {dx + 1, dy + 12, kBackground}});
+    Expect({{dx + 1, dy + 2, white},
+            {dx + 6, dy + 11, white},
+            {dx + 9, dy + 6, white},
+            {dx, dy + 6, kBackground},
+            {dx + 1, dy + 1, kBackground},
+            {dx + 1, dy + 12, kBackground}});
 }
 } // namespace

@@ -93,15 +93,12 @@ TEST_P(FontTags, scaleToTheClientSizeAndSnapOrAreText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MarkupTest, FontTags,
-                         ::testing::Values(FontTagCase{800, 600, "<font:Pinned:20>", 16},
-                                           FontTagCase{1280, 1024, "<font:Pinned:13>", 12},
-                                           FontTagCase{1024, 768, "<FONT:Pinned:20>", 20},
-                                           FontTagCase{1024, 768, "<font:Pinned:3>", 10},
-                                           FontTagCase{1024, 768, "<font:Pinned:0>", 0},
-                                           FontTagCase{1024, 768, "<font:Pinned:65>", 0},
-                                           FontTagCase{1024, 768, "<font:Pinned>", 0},
-                                           FontTagCase{1024, 768, "<font:Pinned:20", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    MarkupTest, FontTags,
+    ::testing::Values(FontTagCase{800, 600, "<font:Pinned:20>", 16}, FontTagCase{1280, 1024, "<font:Pinned:13>", 12},
+                      FontTagCase{1024, 768, "<FONT:Pinned:20>", 20}, FontTagCase{1024, 768, "<font:Pinned:3>", 10},
+                      FontTagCase{1024, 768, "<font:Pinned:0>", 0}, FontTagCase{1024, 768, "<font:Pinned:65>", 0},
+                      FontTagCase{1024, 768, "<font:Pinned>", 0}, FontTagCase{1024, 768, "<font:Pinned:20", 0}));
 
 TEST_F(MarkupTest, colourTagsTakeSixDigitsInEitherCaseElseAreText)
 {
