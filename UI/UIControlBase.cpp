@@ -134,7 +134,9 @@ bool CUIControlBase::OnAdd()
             m_namespaceName = name;
         }
     }
-    if (CSetBase* gui = GetRootSet(RootSet::GuiGroup))
+    // A control that native code put into its parent before registering stays there.
+    CSetBase* gui = GetRootSet(RootSet::GuiGroup);
+    if (gui && !GetGroup())
         gui->AddObject(this);
     RaiseCallback("OnAdd");
     return true;

@@ -252,6 +252,16 @@ TEST_F(ControlTest, addingToAnAwakeParentWakesTheSubtreeAndRemovingPutsItToSleep
     Ctrl("Win")->DeleteObject(); // nobody owns it now
 }
 
+TEST_F(ControlTest, aControlAddedBeforeItRegistersStaysWithItsParent)
+{
+    Build("new CUIControlBase(Dialog);");
+    auto* child = new CUIControlBase;
+    Ctrl("Dialog")->AddObject(child);
+    ASSERT_TRUE(child->RegisterWithName("NativeChild"));
+    EXPECT_EQ(child->GetGroup(), Ctrl("Dialog"));
+    EXPECT_TRUE(child->IsAwake());
+}
+
 TEST_F(ControlTest, addObjectIgnoresNonControlsAndRefusesAnAncestor)
 {
     Build("new CUIControlBase(Dialog) { new CUIControlBase(Win); };"
