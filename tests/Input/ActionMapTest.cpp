@@ -388,6 +388,14 @@ TEST_F(ActionMapTest, aReleaseIsAnsweredFromTheCopyTakenAtThePress)
     EXPECT_FALSE(CActionMap::processFirstMap(Event(2, 36, 0, 0.0f, 2, 1)));
     EXPECT_FALSE(CActionMap::processFirstMap(Event(2, 36, 0, 0.0f, 3, 0)));
     EXPECT_TRUE(CActionMap::processFirstMap(Release(36, 0x30)));
+
+    // A binding whose script deletes its own map.
+    Eval("new CActionMap(DoomedMap); DoomedMap.push();"
+         "DoomedMap.bindCmd(keyboard, \"e\", \"DoomedMap.delete();\", \"$log = \\\"gone;\\\";\");");
+    EXPECT_TRUE(CActionMap::processOtherMaps(Press(37)));
+    EXPECT_EQ(Map("DoomedMap"), nullptr);
+    EXPECT_TRUE(CActionMap::processFirstMap(Release(37)));
+    EXPECT_EQ(Log(), "gone;");
 }
 
 TEST_F(ActionMapTest, axisMovesCallTheirFunction)
