@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Common/FileStream.h"
 #include "Common/StringTable.h"
 #include "Common/StringUtil.h"
-#include "Common/FileStream.h"
 #include "Input/KeyNames.h"
 #include "Input/KeyboardLayout.h"
 #include "Input/StrToBool.h"
@@ -278,7 +278,8 @@ bool CActionMap::createEventDescriptor(const char* text, EventDescriptor* descri
             while (end < space && *end != '-')
                 ++end;
             const std::size_t length = static_cast<std::size_t>(end - word);
-            auto is = [&](const char* name) { return length == std::strlen(name) && ::strncasecmp(word, name, length) == 0; };
+            auto is = [&](const char* name)
+            { return length == std::strlen(name) && ::strncasecmp(word, name, length) == 0; };
             if (is("shift"))
                 modifiers |= 0x03;
             else if (is("ctrl"))
@@ -389,8 +390,7 @@ CActionMap::DeviceMap* CActionMap::findOrAddDevice(RHXu32 deviceType, RHXu32 dev
     return device;
 }
 
-CActionMap::Node* CActionMap::findOrAddExactNode(RHXu32 deviceType, RHXu32 deviceInst, RHXu32 modifiers,
-                                                 RHXu32 action)
+CActionMap::Node* CActionMap::findOrAddExactNode(RHXu32 deviceType, RHXu32 deviceInst, RHXu32 modifiers, RHXu32 action)
 {
     DeviceMap* device = findOrAddDevice(deviceType, deviceInst);
     for (Node& node : device->nodes)
@@ -403,8 +403,7 @@ CActionMap::Node* CActionMap::findOrAddExactNode(RHXu32 deviceType, RHXu32 devic
     return &node;
 }
 
-const CActionMap::Node* CActionMap::findNode(RHXu32 deviceType, RHXu32 deviceInst, RHXu32 modifiers,
-                                             RHXu32 code) const
+const CActionMap::Node* CActionMap::findNode(RHXu32 deviceType, RHXu32 deviceInst, RHXu32 modifiers, RHXu32 code) const
 {
     const DeviceMap* device = findDevice(deviceType, deviceInst);
     if (!device)
@@ -561,7 +560,8 @@ const char* CActionMap::getBinding(const char* command)
                 continue;
             char deviceName[kNameSize];
             char keyName[kNameSize];
-            if (!GetDeviceName(device->deviceType, device->deviceInst, deviceName) || !getKeyString(node.action, keyName))
+            if (!GetDeviceName(device->deviceType, device->deviceInst, deviceName) ||
+                !getKeyString(node.action, keyName))
                 return "";
             return CopyToReturnBuffer(std::string(deviceName) + "\t" + buildModifierString(node.modifiers) + keyName);
         }
@@ -619,13 +619,12 @@ void CActionMap::copyBind(const char* otherMap, const char* command, bool block)
     if (!node)
         return;
     const std::string flagsWord = (node->flags & kInverted) ? "SDI" : "SD";
-    const std::string deadZone = (node->flags & kDeadZone)
-                                     ? Formatted("%f %f", node->deadZoneBegin, node->deadZoneEnd)
-                                     : std::string("0 0");
+    const std::string deadZone =
+        (node->flags & kDeadZone) ? Formatted("%f %f", node->deadZoneBegin, node->deadZoneEnd) : std::string("0 0");
     const std::string scale = Formatted("%f", (node->flags & kScaled) ? node->scale : 1.0f, 0.0);
     const std::string commandCopy = command;
-    const char* argv[] = {"bind",         id.c_str(),    device.c_str(),     event.c_str(),
-                          flagsWord.c_str(), deadZone.c_str(), scale.c_str(), commandCopy.c_str()};
+    const char* argv[] = {"bind",           id.c_str(),    device.c_str(),     event.c_str(), flagsWord.c_str(),
+                          deadZone.c_str(), scale.c_str(), commandCopy.c_str()};
     processBind(8, argv);
 }
 
@@ -836,8 +835,8 @@ void CActionMap::save(const char* fileName, bool append)
         return;
     }
     CFileStream stream;
-    if (!gResourceManager ||
-        !gResourceManager->OpenFileForWrite(stream, fileName, append ? CFileStream::ModeWriteAppend : CFileStream::ModeWrite))
+    if (!gResourceManager || !gResourceManager->OpenFileForWrite(
+                                 stream, fileName, append ? CFileStream::ModeWriteAppend : CFileStream::ModeWrite))
     {
         Con::error("Unable to Open file '%s' for writing.", fileName);
         return;
@@ -970,14 +969,16 @@ CConsoleFunctionDecl gGetScaleDecl("CActionMap", "GetScale", GetScaleMethod, "ac
                                    4);
 CConsoleFunctionDecl gGetDeadZoneDecl("CActionMap", "getDeadZone", GetDeadZoneMethod,
                                       "actionMap.getDeadZone( device, action )", 4, 4);
-CConsoleFunctionDecl gCopyBindDecl("CActionMap", "CopyBind", CopyBindMethod,
-                                   "action_map.CopyBind(other_map, command)\n    Copy a command bind from another action "
-                                   "map to current map.\nParameters:\n    other_map - another action map.\n    command - "
-                                   "the command that would be copied.",
-                                   4, 4);
-CConsoleFunctionDecl gBlockBindDecl("CActionMap", "BlockBind", BlockBindMethod,
-                                    "action_map.BlockBind(other_map, command)\n    Blocks a command the same as one in "
-                                    "other action map.\nParameters:\n    other_map - another action map.\n    command - "
-                                    "the command that would be blocked.",
-                                    4, 4);
+CConsoleFunctionDecl
+    gCopyBindDecl("CActionMap", "CopyBind", CopyBindMethod,
+                  "action_map.CopyBind(other_map, command)\n    Copy a command bind from another action "
+                  "map to current map.\nParameters:\n    other_map - another action map.\n    command - "
+                  "the command that would be copied.",
+                  4, 4);
+CConsoleFunctionDecl
+    gBlockBindDecl("CActionMap", "BlockBind", BlockBindMethod,
+                   "action_map.BlockBind(other_map, command)\n    Blocks a command the same as one in "
+                   "other action map.\nParameters:\n    other_map - another action map.\n    command - "
+                   "the command that would be blocked.",
+                   4, 4);
 } // namespace

@@ -23,8 +23,9 @@ struct CharacterRow
 };
 
 constexpr CharacterRow kCharacterNames[] = {
-    {"space", 0x20},  {"doublequote", 0x22}, {"apostrophe", 0x27}, {"comma", 0x2C},  {"minus", 0x2D}, {"period", 0x2E},
-    {"backslash", 0x5C}, {"grave", 0x60},    {"super2", 0xB2},     {"super3", 0xB3}, {"acute", 0xB4},
+    {"space", 0x20},  {"doublequote", 0x22}, {"apostrophe", 0x27}, {"comma", 0x2C},
+    {"minus", 0x2D},  {"period", 0x2E},      {"backslash", 0x5C},  {"grave", 0x60},
+    {"super2", 0xB2}, {"super3", 0xB3},      {"acute", 0xB4},
 };
 
 void AddRange(std::vector<NameRow>& rows, RHXu16 first, RHXu8 type, const char* const* names, int count)
@@ -49,8 +50,8 @@ std::vector<NameRow> BuildRows()
     rows.push_back({4, key, "ctrl"});
     rows.push_back({5, key, "alt"});
     rows.push_back({5, key, "cmd"});
-    const char* const named[] = {"shift",  "pause", "capslock", "escape", "space", "pagedown", "pageup", "end", "home",
-                                 "left",   "up",    "right",    "down",   "print", "insert",   "delete", "help"};
+    const char* const named[] = {"shift", "pause", "capslock", "escape", "space", "pagedown", "pageup", "end", "home",
+                                 "left",  "up",    "right",    "down",   "print", "insert",   "delete", "help"};
     AddRange(rows, 6, key, named, 17);
     for (int i = 0; i < 10; ++i)
         rows.push_back({static_cast<RHXu16>(23 + i), key, std::string(1, static_cast<char>('0' + i))});

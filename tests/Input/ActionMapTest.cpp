@@ -131,16 +131,35 @@ TEST_F(ActionMapTest, eventTextsParseToModifiersAndCodes)
         RHXu16 code;
     };
     const Case cases[] = {
-        {"shift-ctrl a", true, 0x0F, 10, 33}, {"ctrl-shift a", true, 0x0F, 10, 33}, {"shift", true, 0, 10, 6},
-        {"space", true, 0, 10, 10},           {" ", false, 0, 0, 0},                {"A", true, 0, 10, 33},
-        {"a", true, 0, 10, 33},               {"Z", true, 0, 10, 58},               {"0", true, 0, 10, 23},
-        {"9", true, 0, 10, 32},               {"=", true, 0, 10, 61},               {"grave", true, 0, 10, 59},
-        {"tilde", true, 0, 10, 59},           {"`", true, 0, 10, 59},               {"comma", true, 0, 10, 67},
-        {"Return", true, 0, 10, 3},           {"enter", true, 0, 10, 3},            {"cmd f1", true, 0x30, 10, 87},
-        {"alt-opt x", true, 0xF0, 10, 56},    {"SHIFT-bogus numpadenter", true, 0x03, 10, 86},
-        {"button1", true, 0, 2, 257},         {"zaxis", true, 0, 3, 525},           {"rpov2", true, 0, 3, 535},
-        {"anykey", true, 0, 10, 0xFFFE},      {"f24", true, 0, 10, 110},            {"shift ", false, 0, 0, 0},
-        {"nokey", false, 0, 0, 0},            {"\x01", false, 0, 0, 0},             {"\xE9", false, 0, 0, 0},
+        {"shift-ctrl a", true, 0x0F, 10, 33},
+        {"ctrl-shift a", true, 0x0F, 10, 33},
+        {"shift", true, 0, 10, 6},
+        {"space", true, 0, 10, 10},
+        {" ", false, 0, 0, 0},
+        {"A", true, 0, 10, 33},
+        {"a", true, 0, 10, 33},
+        {"Z", true, 0, 10, 58},
+        {"0", true, 0, 10, 23},
+        {"9", true, 0, 10, 32},
+        {"=", true, 0, 10, 61},
+        {"grave", true, 0, 10, 59},
+        {"tilde", true, 0, 10, 59},
+        {"`", true, 0, 10, 59},
+        {"comma", true, 0, 10, 67},
+        {"Return", true, 0, 10, 3},
+        {"enter", true, 0, 10, 3},
+        {"cmd f1", true, 0x30, 10, 87},
+        {"alt-opt x", true, 0xF0, 10, 56},
+        {"SHIFT-bogus numpadenter", true, 0x03, 10, 86},
+        {"button1", true, 0, 2, 257},
+        {"zaxis", true, 0, 3, 525},
+        {"rpov2", true, 0, 3, 535},
+        {"anykey", true, 0, 10, 0xFFFE},
+        {"f24", true, 0, 10, 110},
+        {"shift ", false, 0, 0, 0},
+        {"nokey", false, 0, 0, 0},
+        {"\x01", false, 0, 0, 0},
+        {"\xE9", false, 0, 0, 0},
         {"", false, 0, 0, 0},
     };
     for (const Case& c : cases)
@@ -162,10 +181,12 @@ TEST_F(ActionMapTest, eventTextsParseToModifiersAndCodes)
 
 TEST_F(ActionMapTest, keyAndModifierStringsNameCodes)
 {
+    // The keypad's "-" and "/" are the characters of other keys: those keys are named by the table.
     const std::pair<RHXu32, const char*> keys[] = {
-        {33, "a"},         {58, "z"},      {23, "0"},        {59, "grave"},    {10, "space"},    {67, "comma"},
-        {66, "apostrophe"}, {64, "backslash"}, {61, "="},     {3, "return"},    {5, "alt"},       {70, "numpad0"},
-        {80, "*"}, {86, "numpadenter"}, {256, "button0"}, {525, "zaxis"}, {0xFFFE, "anykey"},
+        {33, "a"},           {58, "z"},          {23, "0"},         {59, "grave"},       {10, "space"},
+        {67, "comma"},       {66, "apostrophe"}, {64, "backslash"}, {61, "="},           {3, "return"},
+        {5, "alt"},          {70, "numpad0"},    {80, "*"},         {83, "numpadminus"}, {85, "numpaddivide"},
+        {86, "numpadenter"}, {256, "button0"},   {525, "zaxis"},    {0xFFFE, "anykey"},
     };
     for (const auto& [code, name] : keys)
     {
@@ -183,10 +204,21 @@ TEST_F(ActionMapTest, keyAndModifierStringsNameCodes)
     EXPECT_EQ(gErrors, std::vector<std::string>{"CActionMap::getKeyString: no string for action 122"});
 
     const std::pair<RHXu32, const char*> modifiers[] = {
-        {0, ""},           {0x01, "shift "},       {0x02, "shift "},       {0x04, "ctrl "},    {0x0F, "shift-ctrl "},
-        {0x10, "alt "},    {0x33, "shift-alt "},   {0x3C, "ctrl-alt "},    {0x3F, "shift-ctrl-alt "},
-        {0x40, "opt "},    {0xC3, "shift-opt "},   {0xCC, "ctrl-opt "},    {0xCF, "shift-ctrl-opt "},
-        {0xF0, ""},        {0xFF, ""},
+        {0, ""},
+        {0x01, "shift "},
+        {0x02, "shift "},
+        {0x04, "ctrl "},
+        {0x0F, "shift-ctrl "},
+        {0x10, "alt "},
+        {0x33, "shift-alt "},
+        {0x3C, "ctrl-alt "},
+        {0x3F, "shift-ctrl-alt "},
+        {0x40, "opt "},
+        {0xC3, "shift-opt "},
+        {0xCC, "ctrl-opt "},
+        {0xCF, "shift-ctrl-opt "},
+        {0xF0, ""},
+        {0xFF, ""},
     };
     for (const auto& [bits, words] : modifiers)
         EXPECT_STREQ(CActionMap::buildModifierString(bits), words) << bits;
@@ -206,11 +238,20 @@ TEST_F(ActionMapTest, deviceTextsAndNames)
         RHXu32 instance;
     };
     const Case cases[] = {
-        {"keyboard", true, 2, 0},         {"KEYBOARD", true, 2, 0},      {"mouse", true, 1, 0},
-        {"mouse2", true, 1, 2},           {"Mouse-3", true, 1, 0},       {"joystick1", true, 3, 1},
-        {"mouse1234567890", true, 1, 1234567890}, {"joystick9999999", true, 3, 9999999},
-        {"joystick10000000", false, 0, 0}, {"mouse99999999999999", true, 1, 2147483647}, {"joystick99999999999", false, 0, 0}, {"pad", false, 0, 0},
-        {"mous", false, 0, 0},            {"", false, 0, 0},
+        {"keyboard", true, 2, 0},
+        {"KEYBOARD", true, 2, 0},
+        {"mouse", true, 1, 0},
+        {"mouse2", true, 1, 2},
+        {"Mouse-3", true, 1, 0},
+        {"joystick1", true, 3, 1},
+        {"mouse1234567890", true, 1, 1234567890},
+        {"joystick9999999", true, 3, 9999999},
+        {"joystick10000000", false, 0, 0},
+        {"mouse99999999999999", true, 1, 2147483647},
+        {"joystick99999999999", false, 0, 0},
+        {"pad", false, 0, 0},
+        {"mous", false, 0, 0},
+        {"", false, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -262,8 +303,9 @@ TEST_F(ActionMapTest, bindingAndTheQueries)
     EXPECT_TRUE(gErrors.empty());
     EXPECT_EQ(Eval("return TestMap.getDeadZone(keyboard, q);"), "");
     EXPECT_EQ(Eval("return TestMap.GetScale(keyboard, nokey);"), "1");
-    EXPECT_EQ(gErrors, (std::vector<std::string>{"The input event specified by keyboard q is not in this action map!",
-                                                 "The input event specified by keyboard nokey is not in this action map!"}));
+    EXPECT_EQ(gErrors,
+              (std::vector<std::string>{"The input event specified by keyboard q is not in this action map!",
+                                        "The input event specified by keyboard nokey is not in this action map!"}));
 
     // Errors of bind go to plain output and bind nothing.
     Eval("TestMap.bind(pad, \"a\", rec);"
@@ -271,11 +313,10 @@ TEST_F(ActionMapTest, bindingAndTheQueries)
          "TestMap.bind(keyboard, \"q\", \"D\", \"0 1\");"
          "TestMap.bind(keyboard, \"q\", \"S\", 2, rec, extra);"
          "TestMap.bindCmd(pad, \"q\", \"\", \"\");");
-    EXPECT_EQ(gPlain, (std::vector<std::string>{"processBind: unknown device: pad",
-                                                "Could not create a description for binding: nokey",
-                                                "Improperly specified bind for key: D",
-                                                "Improperly specified bind for key: S",
-                                                "processBindCmd: unknown device: pad"}));
+    EXPECT_EQ(gPlain, (std::vector<std::string>{
+                          "processBind: unknown device: pad", "Could not create a description for binding: nokey",
+                          "Improperly specified bind for key: D", "Improperly specified bind for key: S",
+                          "processBindCmd: unknown device: pad"}));
     EXPECT_EQ(Eval("return TestMap.getCommand(keyboard, q);"), "");
 
     // unbind removes the exact binding only: an anykey binding is not matched by a letter.
@@ -527,15 +568,16 @@ TEST_F(ActionMapTest, saveRefusesBadPathsAndMapsWithoutAPlainName)
     ASSERT_NE(Map("bad;name"), nullptr);
     Map("bad;name")->save("Data/keep.spt", false);
     ASSERT_EQ(gErrors.size(), 2u);
-    EXPECT_EQ(gErrors[0], "CActionMap::save: the map " + Eval("return $m;") + " has no plain object name and is not saved.");
+    EXPECT_EQ(gErrors[0],
+              "CActionMap::save: the map " + Eval("return $m;") + " has no plain object name and is not saved.");
     EXPECT_EQ(m_dir.ReadFile("Data/keep.spt"), "kept");
 }
 
 TEST(StrToBool, readsTrueAndLeadingNumbers)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"true", true}, {"TRUE", true}, {"1", true},   {"0", false},     {"12abc", true}, {"abc", false},
-        {"", false},    {"false", false}, {"-3", true}, {"0.0", false},   {"0x1", false},  {nullptr, false},
+        {"true", true}, {"TRUE", true},   {"1", true},  {"0", false},   {"12abc", true}, {"abc", false},
+        {"", false},    {"false", false}, {"-3", true}, {"0.0", false}, {"0x1", false},  {nullptr, false},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(StrToBool(text), value) << (text ? text : "(null)");
