@@ -4,6 +4,8 @@
 
 #include <strings.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -37,7 +39,11 @@ void AddRange(std::vector<NameRow>& rows, RHXu16 first, RHXu8 type, const char* 
 void AddNumbered(std::vector<NameRow>& rows, RHXu16 first, RHXu8 type, const char* prefix, int from, int count)
 {
     for (int i = 0; i < count; ++i)
-        rows.push_back({static_cast<RHXu16>(first + i), type, prefix + std::to_string(from + i)});
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "%s%d", prefix, from + i);
+        rows.push_back({static_cast<RHXu16>(first + i), type, name});
+    }
 }
 
 std::vector<NameRow> BuildRows()
