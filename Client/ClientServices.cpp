@@ -9,6 +9,7 @@
 #include "GamePlay/GameObjects/BeamList.h"
 #include "GamePlay/GameObjects/MissileList.h"
 #include "Graphics/GrafX/TextureManager.h"
+#include "Input/ActionMap.h"
 #include "Network/ChatSocket.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
@@ -101,16 +102,16 @@ void CClientServices::PeriodicNudge()
         canvas->PeriodicNudge();
 }
 
-// The action maps and their active set come with the action-map issue; until then no map exists
-// to take an event.
-bool CClientServices::BottomActionMapProcess(const InputEvent&)
+// The first map of the active action-map set (the global action map pushed at load).
+bool CClientServices::BottomActionMapProcess(const InputEvent& event)
 {
-    return false;
+    return CActionMap::processFirstMap(event);
 }
 
-bool CClientServices::OtherActionMapsProcess(const InputEvent&)
+// The other active maps, from the most recently pushed down to the second.
+bool CClientServices::OtherActionMapsProcess(const InputEvent& event)
 {
-    return false;
+    return CActionMap::processOtherMaps(event);
 }
 
 void CClientServices::RouteConnectionDatagram(const NetAddress& address, CPacketStream* stream)
