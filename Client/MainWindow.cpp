@@ -434,7 +434,11 @@ void ProcessFrameInput()
     if (!IsDeviceInputActive())
         PollCursor();
     if (TakeQuitRequest(nullptr))
+    {
+        // Behind the events that came before it.
+        FillWindowMessages();
         PostWindowMessage(kMsgQuit, 0, 0);
+    }
     if (!PumpMessages())
     {
         const CGameEvent quit{GameEventQuit, sizeof(CGameEvent)};

@@ -299,6 +299,9 @@ RHXu16 KeyCodeCharacter(RHXu16 code, bool shift, bool capsLock, bool altgr, bool
         *dead = false;
     if (code > kMaxKeyCode)
         return 0;
+    // Backspace, tab and return type their control characters (the table starts at code 9).
+    if (code >= KEY_BACKSPACE && code <= KEY_RETURN && !altgr)
+        return code == KEY_BACKSPACE ? 0x08 : code == KEY_TAB ? 0x09 : 0x0D;
     const KeyboardLayoutEntry& entry = gLayout[code];
     if (altgr)
     {

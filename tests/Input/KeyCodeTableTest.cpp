@@ -117,6 +117,9 @@ TEST_F(UsLayout, capsLockShiftsLettersOnly)
     EXPECT_EQ(KeyCodeCharacter(24, true, false, false, nullptr), '!');
     EXPECT_EQ(KeyCodeCharacter(33, false, false, true, nullptr), 0);
     EXPECT_EQ(KeyCodeCharacter(300, true, false, false, nullptr), 0);
+    EXPECT_EQ(KeyCodeCharacter(1, false, false, false, nullptr), 8);
+    EXPECT_EQ(KeyCodeCharacter(3, true, false, false, nullptr), 13);
+    EXPECT_EQ(KeyCodeToAscii(3, 0), 0) << "the table itself starts at code 9";
 }
 
 // A German-like source: the key of "=" is dead diaeresis (shift: dead grave; AltGr dead acute,
