@@ -476,3 +476,20 @@ TEST_F(WindowProc, desktopResolutionAndDeviceScriptFunctions)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(AlertBox, headlessBoxesWriteToStandardErrorAndTakeTheirDefaultAnswer)
+{
+    const bool was = GetAlertsToStderr();
+    SetAlertsToStderr(true);
+    testing::internal::CaptureStderr();
+    AlertOK("Caption", "the text");
+    const bool retry = AlertRetry("Error!", "again?");
+    const std::string written = testing::internal::GetCapturedStderr();
+    SetAlertsToStderr(was);
+    EXPECT_FALSE(retry) << "Cancel";
+    EXPECT_EQ(written, "Caption the text\nError! again?\n");
+}
+} // namespace
