@@ -35,8 +35,8 @@ int ShowBox(const char* caption, const char* text, const SDL_MessageBoxButtonDat
     SDL_ShowCursor(IsCursorVisible() ? SDL_ENABLE : SDL_DISABLE);
     const std::string utf8Caption = Utf8(caption);
     const std::string utf8Text = Utf8(text);
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, utf8Caption.c_str(), utf8Text.c_str(),
-                                 count, buttons, nullptr};
+    const SDL_MessageBoxData box{
+        SDL_MESSAGEBOX_INFORMATION, nullptr, utf8Caption.c_str(), utf8Text.c_str(), count, buttons, nullptr};
     int chosen = -1;
     if (SDL_ShowMessageBox(&box, &chosen) != 0)
         return -1;
@@ -54,9 +54,8 @@ void AlertOK(const char* caption, const char* text)
 
 bool AlertRetry(const char* caption, const char* text)
 {
-    static const SDL_MessageBoxButtonData kButtons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Retry"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"}};
+    static const SDL_MessageBoxButtonData kButtons[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Retry"},
+                                                        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"}};
     const int chosen = ShowBox(caption, text, kButtons, 2);
     if (chosen < 0)
     {

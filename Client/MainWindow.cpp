@@ -377,10 +377,9 @@ void ReplayWindowMessage()
             {
                 const bool down = record.message == kMsgLeftButtonDown || record.message == kMsgRightButtonDown ||
                                   record.message == kMsgMiddleButtonDown;
-                const int index = (record.message == kMsgLeftButtonDown || record.message == kMsgLeftButtonUp) ? 0
-                                  : (record.message == kMsgRightButtonDown || record.message == kMsgRightButtonUp)
-                                      ? 1
-                                      : 2;
+                const int index = (record.message == kMsgLeftButtonDown || record.message == kMsgLeftButtonUp)     ? 0
+                                  : (record.message == kMsgRightButtonDown || record.message == kMsgRightButtonUp) ? 1
+                                                                                                                   : 2;
                 PollCursor();
                 CaptureMouse(down);
                 gState.mouseButtons[index] = down;
@@ -453,8 +452,8 @@ void ProcessKeyMessage(RHXu32 virtualKey, RHXu32 message, RHXu32 lParam)
 {
     const RHXu8 vk = static_cast<RHXu8>(virtualKey);
     const RHXu8 scan = static_cast<RHXu8>((lParam >> 16) & 0xFF);
-    const bool byVirtualKey = (vk >= 8 && vk <= 18) || vk == 27 || (vk >= 32 && vk <= 46) ||
-                              (vk >= 48 && vk <= 57) || (vk >= 65 && vk <= 90) || (vk >= 112 && vk <= 123);
+    const bool byVirtualKey = (vk >= 8 && vk <= 18) || vk == 27 || (vk >= 32 && vk <= 46) || (vk >= 48 && vk <= 57) ||
+                              (vk >= 65 && vk <= 90) || (vk >= 112 && vk <= 123);
     RHXu16 code = byVirtualKey ? KeyCodeFromVirtualKey(vk) : KeyCodeFromScanCode(scan);
     // The IME processing key stands for the key of its scan code while an IME is present.
     RHXu8 index = vk;

@@ -32,7 +32,6 @@ void ReplayWindowMessage();
 RHXu32 GetPendingMessageCount();
 bool IsMessageQueueing();
 
-
 void ProcessKeyMessage(RHXu32 virtualKey, RHXu32 message, RHXu32 lParam);
 void PollCursor();
 void ProcessMouseWheelMessage(RHXi32 delta);

@@ -21,23 +21,32 @@ struct SdlKeyRow
     RHXu16 code;
 };
 constexpr SdlKeyRow kSdlKeys[] = {
-    {SDL_SCANCODE_RETURN, 3},         {SDL_SCANCODE_ESCAPE, 9},        {SDL_SCANCODE_BACKSPACE, 1},
-    {SDL_SCANCODE_TAB, 2},            {SDL_SCANCODE_SPACE, 10},        {SDL_SCANCODE_MINUS, 60},
-    {SDL_SCANCODE_EQUALS, 61},        {SDL_SCANCODE_LEFTBRACKET, 62},  {SDL_SCANCODE_RIGHTBRACKET, 63},
-    {SDL_SCANCODE_BACKSLASH, 64},     {SDL_SCANCODE_NONUSHASH, 64},    {SDL_SCANCODE_SEMICOLON, 65},
-    {SDL_SCANCODE_APOSTROPHE, 66},    {SDL_SCANCODE_GRAVE, 59},        {SDL_SCANCODE_COMMA, 67},
-    {SDL_SCANCODE_PERIOD, 68},        {SDL_SCANCODE_SLASH, 69},        {SDL_SCANCODE_CAPSLOCK, 8},
-    {SDL_SCANCODE_PRINTSCREEN, 19},   {SDL_SCANCODE_SCROLLLOCK, 112},  {SDL_SCANCODE_PAUSE, 7},
-    {SDL_SCANCODE_INSERT, 20},        {SDL_SCANCODE_HOME, 14},         {SDL_SCANCODE_PAGEUP, 12},
-    {SDL_SCANCODE_DELETE, 21},        {SDL_SCANCODE_END, 13},          {SDL_SCANCODE_PAGEDOWN, 11},
-    {SDL_SCANCODE_RIGHT, 17},         {SDL_SCANCODE_LEFT, 15},         {SDL_SCANCODE_DOWN, 18},
-    {SDL_SCANCODE_UP, 16},            {SDL_SCANCODE_NUMLOCKCLEAR, 111}, {SDL_SCANCODE_KP_DIVIDE, 85},
-    {SDL_SCANCODE_KP_MULTIPLY, 80},   {SDL_SCANCODE_KP_MINUS, 83},     {SDL_SCANCODE_KP_PLUS, 81},
-    {SDL_SCANCODE_KP_ENTER, 86},      {SDL_SCANCODE_KP_0, 70},         {SDL_SCANCODE_KP_PERIOD, 84},
-    {SDL_SCANCODE_NONUSBACKSLASH, 128}, {SDL_SCANCODE_APPLICATION, 121}, {SDL_SCANCODE_HELP, 22},
-    {SDL_SCANCODE_KP_COMMA, 82},      {SDL_SCANCODE_LCTRL, 113},       {SDL_SCANCODE_LSHIFT, 117},
-    {SDL_SCANCODE_LALT, 115},         {SDL_SCANCODE_LGUI, 119},        {SDL_SCANCODE_RCTRL, 114},
-    {SDL_SCANCODE_RSHIFT, 118},       {SDL_SCANCODE_RALT, 116},        {SDL_SCANCODE_RGUI, 120},
+    {SDL_SCANCODE_RETURN, 3},        {SDL_SCANCODE_ESCAPE, 9},
+    {SDL_SCANCODE_BACKSPACE, 1},     {SDL_SCANCODE_TAB, 2},
+    {SDL_SCANCODE_SPACE, 10},        {SDL_SCANCODE_MINUS, 60},
+    {SDL_SCANCODE_EQUALS, 61},       {SDL_SCANCODE_LEFTBRACKET, 62},
+    {SDL_SCANCODE_RIGHTBRACKET, 63}, {SDL_SCANCODE_BACKSLASH, 64},
+    {SDL_SCANCODE_NONUSHASH, 64},    {SDL_SCANCODE_SEMICOLON, 65},
+    {SDL_SCANCODE_APOSTROPHE, 66},   {SDL_SCANCODE_GRAVE, 59},
+    {SDL_SCANCODE_COMMA, 67},        {SDL_SCANCODE_PERIOD, 68},
+    {SDL_SCANCODE_SLASH, 69},        {SDL_SCANCODE_CAPSLOCK, 8},
+    {SDL_SCANCODE_PRINTSCREEN, 19},  {SDL_SCANCODE_SCROLLLOCK, 112},
+    {SDL_SCANCODE_PAUSE, 7},         {SDL_SCANCODE_INSERT, 20},
+    {SDL_SCANCODE_HOME, 14},         {SDL_SCANCODE_PAGEUP, 12},
+    {SDL_SCANCODE_DELETE, 21},       {SDL_SCANCODE_END, 13},
+    {SDL_SCANCODE_PAGEDOWN, 11},     {SDL_SCANCODE_RIGHT, 17},
+    {SDL_SCANCODE_LEFT, 15},         {SDL_SCANCODE_DOWN, 18},
+    {SDL_SCANCODE_UP, 16},           {SDL_SCANCODE_NUMLOCKCLEAR, 111},
+    {SDL_SCANCODE_KP_DIVIDE, 85},    {SDL_SCANCODE_KP_MULTIPLY, 80},
+    {SDL_SCANCODE_KP_MINUS, 83},     {SDL_SCANCODE_KP_PLUS, 81},
+    {SDL_SCANCODE_KP_ENTER, 86},     {SDL_SCANCODE_KP_0, 70},
+    {SDL_SCANCODE_KP_PERIOD, 84},    {SDL_SCANCODE_NONUSBACKSLASH, 128},
+    {SDL_SCANCODE_APPLICATION, 121}, {SDL_SCANCODE_HELP, 22},
+    {SDL_SCANCODE_KP_COMMA, 82},     {SDL_SCANCODE_LCTRL, 113},
+    {SDL_SCANCODE_LSHIFT, 117},      {SDL_SCANCODE_LALT, 115},
+    {SDL_SCANCODE_LGUI, 119},        {SDL_SCANCODE_RCTRL, 114},
+    {SDL_SCANCODE_RSHIFT, 118},      {SDL_SCANCODE_RALT, 116},
+    {SDL_SCANCODE_RGUI, 120},
 };
 
 // The key code of an SDL scancode; 0 for keys the table has no row for.
@@ -67,13 +76,18 @@ RHXu8 MessageVirtualKey(RHXu16 code, bool numLock)
     switch (code)
     {
     case 113:
-    case 114: return 0x11; // control
+    case 114:
+        return 0x11; // control
     case 115:
-    case 116: return 0x12; // alt
+    case 116:
+        return 0x12; // alt
     case 117:
-    case 118: return 0x10; // shift
-    case 86: return 0x0D;  // numpad enter is return, extended
-    default: break;
+    case 118:
+        return 0x10; // shift
+    case 86:
+        return 0x0D; // numpad enter is return, extended
+    default:
+        break;
     }
     if (!numLock && code >= 70 && code <= 79)
     {
@@ -119,8 +133,7 @@ void PostKey(const SDL_KeyboardEvent& key)
         lParam |= kKeyRepeatBit | kKeyReleasedBit;
     else if (key.repeat)
         lParam |= kKeyRepeatBit;
-    const RHXu32 message =
-        pressed ? (system ? kMsgSysKeyDown : kMsgKeyDown) : (system ? kMsgSysKeyUp : kMsgKeyUp);
+    const RHXu32 message = pressed ? (system ? kMsgSysKeyDown : kMsgKeyDown) : (system ? kMsgSysKeyUp : kMsgKeyUp);
     PostWindowMessage(message, t.virtualKey, lParam);
 }
 
@@ -211,10 +224,14 @@ RHXu32 MouseButtonMessage(Uint8 button, bool down)
 {
     switch (button)
     {
-    case SDL_BUTTON_LEFT: return down ? kMsgLeftButtonDown : kMsgLeftButtonUp;
-    case SDL_BUTTON_RIGHT: return down ? kMsgRightButtonDown : kMsgRightButtonUp;
-    case SDL_BUTTON_MIDDLE: return down ? kMsgMiddleButtonDown : kMsgMiddleButtonUp;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        return down ? kMsgLeftButtonDown : kMsgLeftButtonUp;
+    case SDL_BUTTON_RIGHT:
+        return down ? kMsgRightButtonDown : kMsgRightButtonUp;
+    case SDL_BUTTON_MIDDLE:
+        return down ? kMsgMiddleButtonDown : kMsgMiddleButtonUp;
+    default:
+        return 0;
     }
 }
 

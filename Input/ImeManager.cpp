@@ -23,16 +23,12 @@ int OneLayout()
 {
     return 1;
 }
-void NoSwitch()
-{
-}
+void NoSwitch() {}
 RHXu32 FirstLayout()
 {
     return 1;
 }
-void NoActivate(RHXu32)
-{
-}
+void NoActivate(RHXu32) {}
 const char* NoDescription()
 {
     return "";

@@ -2,9 +2,9 @@
 #include "Input/InputDevices.h"
 
 #include "Input/InputState.h"
-#include "Platform/ConsoleOutput.h"
 #include "Input/KeyboardLayout.h"
 #include "Input/WindowMessage.h"
+#include "Platform/ConsoleOutput.h"
 #include "Script/Console.h"
 #include "Script/ConsoleFunctionDecl.h"
 
@@ -18,9 +18,7 @@ void ActivateDirectInputFunction(CObjectBase*, RHXi32, const char**)
     ActivateDeviceInput();
 }
 
-void NothingFunction(CObjectBase*, RHXi32, const char**)
-{
-}
+void NothingFunction(CObjectBase*, RHXi32, const char**) {}
 
 // Keyboard, mouse and joystick devices are never opened: their input comes as window messages.
 bool NoDeviceFunction(CObjectBase*, RHXi32, const char**)
@@ -38,8 +36,8 @@ CConsoleFunctionDecl gActivateDirectInputDecl(nullptr, "activateDirectInput", Ac
 CConsoleFunctionDecl gDeactivateDirectInputDecl(nullptr, "deactivateDirectInput", NothingFunction,
                                                 "deactivateDirectInput()", 1, 1);
 CConsoleFunctionDecl gActivateKeyboardDecl(nullptr, "activateKeyboard", NoDeviceFunction, "activateKeyboard()", 1, 1);
-CConsoleFunctionDecl gDeactivateKeyboardDecl(nullptr, "deactivateKeyboard", NothingFunction, "deactivateKeyboard()",
-                                             1, 1);
+CConsoleFunctionDecl gDeactivateKeyboardDecl(nullptr, "deactivateKeyboard", NothingFunction, "deactivateKeyboard()", 1,
+                                             1);
 CConsoleFunctionDecl gEnableMouseDecl(nullptr, "enableMouse", NoDeviceFunction, "enableMouse()", 1, 1);
 CConsoleFunctionDecl gDisableMouseDecl(nullptr, "disableMouse", NothingFunction, "disableMouse()", 1, 1);
 CConsoleFunctionDecl gEnableJoystickDecl(nullptr, "enableJoystick", NoDeviceFunction, "enableJoystick()", 1, 1);
@@ -53,9 +51,7 @@ void InitInput()
     BuildKeyboardLayout();
 }
 
-void ShutdownInput()
-{
-}
+void ShutdownInput() {}
 
 void ActivateWindowInput()
 {
@@ -74,15 +70,11 @@ void ActivateDeviceInput()
     SetModifierBits(0);
 }
 
-void DeactivateDeviceInput()
-{
-}
+void DeactivateDeviceInput() {}
 
 bool IsDeviceInputActive()
 {
     return gDeviceInputActive;
 }
 
-void StepInputDevices()
-{
-}
+void StepInputDevices() {}

@@ -36,8 +36,7 @@ bool Replaces(const PixelFormatConfig& candidate, const PixelFormatConfig& best,
            (candidate.stencilBits > best.stencilBits && request.stencilBits > 0);
 }
 
-template <typename F>
-F Symbol(void* library, const char* name)
+template <typename F> F Symbol(void* library, const char* name)
 {
     return reinterpret_cast<F>(dlsym(library, name));
 }

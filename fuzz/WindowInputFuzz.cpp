@@ -20,7 +20,8 @@ void DropEvent(const CGameEvent*) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
+    static const bool ready = []
+    {
         SetGameEventHandler(DropEvent);
         BuildKeyboardLayoutFrom(UsLayoutKeySyms, nullptr);
         return true;

@@ -94,7 +94,8 @@ TEST(ClientXvfbSmoke, DISABLED_theWindowOpensAndTypedKeysReachTheGameInterface)
     bool sawShiftedB = false, sawReturn = false;
     for (const InputEvent& e : keys)
     {
-        sawShiftedB |= e.objInst == 34 && e.action == kInputActionPress && e.modifier == kModLeftShift && e.ascii == 'B';
+        sawShiftedB |=
+            e.objInst == 34 && e.action == kInputActionPress && e.modifier == kModLeftShift && e.ascii == 'B';
         sawReturn |= e.objInst == 3 && e.action == kInputActionPress;
     }
     EXPECT_TRUE(sawShiftedB);

@@ -14,6 +14,7 @@
 #include "Client/GameInterface.h"
 #include "Client/MainWindow.h"
 #include "Client/SdlEventTranslation.h"
+#include "Common/StringTable.h"
 #include "Input/ApplicationActive.h"
 #include "Input/ImeManager.h"
 #include "Input/InputDevices.h"
@@ -23,7 +24,6 @@
 #include "Platform/Display.h"
 #include "Platform/GameEvent.h"
 #include "Platform/Process.h"
-#include "Common/StringTable.h"
 #include "Script/Console.h"
 #include "Video/VideoDevice.h"
 
@@ -208,20 +208,20 @@ TEST_F(WindowProc, keysGiveTheirCodesModifiersAndCharacters)
     Key(SDL_SCANCODE_INTERNATIONAL1, true);
     Pump();
     const std::vector<std::string> expected = {
-        "118 1 0 0",  // right shift: code 118, modifier byte 0
-        "33 1 2 65",  // 'A' with bit 2 set
-        "118 2 0 0",  // the release clears the bit
-        "33 4 0 97",  // a repeat
-        "33 2 0 97",  // the release
-        "86 1 0 13",  // numpad enter: extended return
-        "3 1 0 13",   // return
-        "114 1 0 0",  // right control
-        "61 1 8 61",  // '=' with bit 8
+        "118 1 0 0", // right shift: code 118, modifier byte 0
+        "33 1 2 65", // 'A' with bit 2 set
+        "118 2 0 0", // the release clears the bit
+        "33 4 0 97", // a repeat
+        "33 2 0 97", // the release
+        "86 1 0 13", // numpad enter: extended return
+        "3 1 0 13",  // return
+        "114 1 0 0", // right control
+        "61 1 8 61", // '=' with bit 8
         "114 2 0 0",
-        "113 1 0 0",  // left control
+        "113 1 0 0", // left control
         "113 2 0 0",
-        "14 1 0 0",   // home (extended, by its virtual key)
-        "0 1 0 0",    // a key without a row: code 0, no character
+        "14 1 0 0", // home (extended, by its virtual key)
+        "0 1 0 0",  // a key without a row: code 0, no character
     };
     EXPECT_EQ(Keys(), expected);
     for (const InputEvent& e : m_game.inputs)

@@ -58,11 +58,17 @@ TEST(GbkText, conversionsKeepWhatTheyCanAndNeverOverrun)
         {"", ""},
         {"abc", "abc"},
         {Utf8(u8"中文abc"), "中文abc"},
-        {"a\xff\xfe" "b", "ab"},               // bytes that start no UTF-8 sequence
-        {"a\xe4\xb8", "a"},                    // a cut sequence at the end
-        {"\xc0\xaf" "x", "x"},                 // an overlong form
-        {"\xed\xa0\x80" "y", "y"},             // a lone surrogate
-        {Utf8(u8"😀z"), "z"},                  // no GBK form
+        {"a\xff\xfe"
+         "b",
+         "ab"},             // bytes that start no UTF-8 sequence
+        {"a\xe4\xb8", "a"}, // a cut sequence at the end
+        {"\xc0\xaf"
+         "x",
+         "x"}, // an overlong form
+        {"\xed\xa0\x80"
+         "y",
+         "y"},               // a lone surrogate
+        {Utf8(u8"😀z"), "z"}, // no GBK form
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utf8ToGbk(c.utf8, std::strlen(c.utf8)), c.gbk) << c.utf8;
@@ -82,7 +88,8 @@ TEST_F(InputControls, clipboardTextRoundTripsInGbk)
     EXPECT_STREQ(utf8, Utf8(u8"中文 text")) << "the window system holds UTF-8";
     SDL_free(utf8);
 
-    SDL_SetClipboardText("ok\xff" "\xe4\xb8");
+    SDL_SetClipboardText("ok\xff"
+                         "\xe4\xb8");
     EXPECT_STREQ(GetClipboardText(), "ok");
     EXPECT_TRUE(SetClipboardText(""));
     EXPECT_STREQ(GetClipboardText(), "");
