@@ -98,9 +98,21 @@ void CaptureMouse(bool capture)
         SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
 }
 
+// The screen saver may start only while another window is in front (SDL holds it off otherwise).
+void AllowScreenSaver(bool allow)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return;
+    if (allow)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
 void OnFocus(bool active)
 {
     CClientServices& services = ClientServices();
+    AllowScreenSaver(!active);
     if (active)
     {
         if (gState.mutedOnce || gState.focusSoundState == kFocusMuted)

@@ -368,6 +368,7 @@ TEST_F(WindowProc, focusLossReleasesHeldButtonsAndMutesTheGroupsRegainingRestore
     Window(SDL_WINDOWEVENT_FOCUS_LOST);
     Pump();
     EXPECT_FALSE(IsWindowActive());
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "allowed with another window in front";
     ASSERT_EQ(m_game.inputs.size(), 1u);
     EXPECT_EQ(m_game.inputs[0].objInst, 256);
     EXPECT_EQ(m_game.inputs[0].action, kInputActionRelease);
@@ -382,6 +383,7 @@ TEST_F(WindowProc, focusLossReleasesHeldButtonsAndMutesTheGroupsRegainingRestore
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);
     Pump();
     EXPECT_TRUE(IsWindowActive());
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled()) << "refused while the client is in front";
     EXPECT_EQ(m_services.log,
               (std::vector<std::string>{"volume 0 0.80", "volume 2 0.25", "volume 3 0.25", "volume 1 0.25"}));
     EXPECT_EQ(GetModifierBits(), 0u) << "device input activation resets the modifiers";
