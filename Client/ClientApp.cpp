@@ -8,10 +8,12 @@
 #include "Client/ClientClock.h"
 #include "Client/ClientServices.h"
 #include "Client/ClientUpdate.h"
+#include "Client/MainWindow.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Input/ApplicationActive.h"
+#include "Input/ImeManager.h"
 #include "Network/PacketStream.h"
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
@@ -163,6 +165,9 @@ bool ClientApp::Init()
         EnableWinConsole("true");
         m_consoleWindowCreated = true;
     }
+    InitPlatform(IsConsoleEnabled());
+    if (CImeManager* ime = CImeManager::Get())
+        ime->Init();
     return true;
 }
 
@@ -195,6 +200,7 @@ void ClientApp::SaveConfig() {}
 void ClientApp::Shutdown()
 {
     SocketSetDispatching(false);
+    ShutdownPlatform();
     if (m_consoleWindowCreated)
     {
         DestroyConsoleWindow();

@@ -20,6 +20,9 @@
 #include "UI/UIMissionView.h"
 #include "UI/UIMouseGamePlay.h"
 #include "Video/ShaderManager.h"
+#include "Video/VideoDevice.h"
+
+#include <SDL.h>
 
 namespace
 {
@@ -213,6 +216,47 @@ void CClientServices::AudioUpdate()
 void CClientServices::ProcessFrameInput()
 {
     ::ProcessFrameInput();
+}
+
+float CClientServices::GetGroupVolume(int group)
+{
+    return AudioManagerEx::GetGroupVolume(group);
+}
+
+void CClientServices::SetGroupVolume(int group, float volume)
+{
+    AudioManagerEx::SetGroupVolume(group, volume);
+}
+
+void CClientServices::ShowYesNoDialog(const char* text, const char* yesScript, const char* noScript)
+{
+    if (CUIMainWnd* canvas = CUIMainWnd::Instance())
+        canvas->ShowYesNoDialog(text, yesScript, noScript);
+}
+
+bool CClientServices::GetMouseLockPoint(RHXi32& x, RHXi32& y)
+{
+    CUIMainWnd* canvas = CUIMainWnd::Instance();
+    return canvas && canvas->GetBGPostCentre("GUIWindow01_BGPost", x, y);
+}
+
+void CClientServices::GetCursorPosition(RHXi32& x, RHXi32& y)
+{
+    int cx = 0, cy = 0;
+    SDL_GetMouseState(&cx, &cy);
+    x = cx;
+    y = cy;
+}
+
+void CClientServices::WarpCursor(RHXi32 x, RHXi32 y)
+{
+    if (VideoState.mainWindow)
+        SDL_WarpMouseInWindow(static_cast<SDL_Window*>(VideoState.mainWindow), x, y);
+}
+
+void CClientServices::ShowSystemCursor(bool show)
+{
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
 CProcessListConnection* CClientServices::ServerConnection()

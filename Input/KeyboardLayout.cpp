@@ -28,21 +28,63 @@ struct UsKey
 };
 constexpr UsKey kUsKeys[] = {
     {0x01, XK_Escape, XK_Escape},
-    {0x02, '1', '!'}, {0x03, '2', '@'}, {0x04, '3', '#'}, {0x05, '4', '$'}, {0x06, '5', '%'},
-    {0x07, '6', '^'}, {0x08, '7', '&'}, {0x09, '8', '*'}, {0x0A, '9', '('}, {0x0B, '0', ')'},
-    {0x0C, '-', '_'}, {0x0D, '=', '+'}, {0x0E, XK_BackSpace, XK_BackSpace}, {0x0F, XK_Tab, XK_ISO_Left_Tab},
-    {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'}, {0x13, 'r', 'R'}, {0x14, 't', 'T'},
-    {0x15, 'y', 'Y'}, {0x16, 'u', 'U'}, {0x17, 'i', 'I'}, {0x18, 'o', 'O'}, {0x19, 'p', 'P'},
-    {0x1A, '[', '{'}, {0x1B, ']', '}'}, {0x1C, XK_Return, XK_Return},
-    {0x1E, 'a', 'A'}, {0x1F, 's', 'S'}, {0x20, 'd', 'D'}, {0x21, 'f', 'F'}, {0x22, 'g', 'G'},
-    {0x23, 'h', 'H'}, {0x24, 'j', 'J'}, {0x25, 'k', 'K'}, {0x26, 'l', 'L'}, {0x27, ';', ':'},
-    {0x28, '\'', '"'}, {0x29, '`', '~'}, {0x2B, '\\', '|'},
-    {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'}, {0x2F, 'v', 'V'}, {0x30, 'b', 'B'},
-    {0x31, 'n', 'N'}, {0x32, 'm', 'M'}, {0x33, ',', '<'}, {0x34, '.', '>'}, {0x35, '/', '?'},
-    {0x37, XK_KP_Multiply, XK_KP_Multiply}, {0x39, ' ', ' '},
-    {0x4A, XK_KP_Subtract, XK_KP_Subtract}, {0x4E, XK_KP_Add, XK_KP_Add},
+    {0x02, '1', '!'},
+    {0x03, '2', '@'},
+    {0x04, '3', '#'},
+    {0x05, '4', '$'},
+    {0x06, '5', '%'},
+    {0x07, '6', '^'},
+    {0x08, '7', '&'},
+    {0x09, '8', '*'},
+    {0x0A, '9', '('},
+    {0x0B, '0', ')'},
+    {0x0C, '-', '_'},
+    {0x0D, '=', '+'},
+    {0x0E, XK_BackSpace, XK_BackSpace},
+    {0x0F, XK_Tab, XK_ISO_Left_Tab},
+    {0x10, 'q', 'Q'},
+    {0x11, 'w', 'W'},
+    {0x12, 'e', 'E'},
+    {0x13, 'r', 'R'},
+    {0x14, 't', 'T'},
+    {0x15, 'y', 'Y'},
+    {0x16, 'u', 'U'},
+    {0x17, 'i', 'I'},
+    {0x18, 'o', 'O'},
+    {0x19, 'p', 'P'},
+    {0x1A, '[', '{'},
+    {0x1B, ']', '}'},
+    {0x1C, XK_Return, XK_Return},
+    {0x1E, 'a', 'A'},
+    {0x1F, 's', 'S'},
+    {0x20, 'd', 'D'},
+    {0x21, 'f', 'F'},
+    {0x22, 'g', 'G'},
+    {0x23, 'h', 'H'},
+    {0x24, 'j', 'J'},
+    {0x25, 'k', 'K'},
+    {0x26, 'l', 'L'},
+    {0x27, ';', ':'},
+    {0x28, '\'', '"'},
+    {0x29, '`', '~'},
+    {0x2B, '\\', '|'},
+    {0x2C, 'z', 'Z'},
+    {0x2D, 'x', 'X'},
+    {0x2E, 'c', 'C'},
+    {0x2F, 'v', 'V'},
+    {0x30, 'b', 'B'},
+    {0x31, 'n', 'N'},
+    {0x32, 'm', 'M'},
+    {0x33, ',', '<'},
+    {0x34, '.', '>'},
+    {0x35, '/', '?'},
+    {0x37, XK_KP_Multiply, XK_KP_Multiply},
+    {0x39, ' ', ' '},
+    {0x4A, XK_KP_Subtract, XK_KP_Subtract},
+    {0x4E, XK_KP_Add, XK_KP_Add},
     {0x56, '\\', '|'},
-    {0x9C, XK_KP_Enter, XK_KP_Enter}, {0xB5, XK_KP_Divide, XK_KP_Divide},
+    {0x9C, XK_KP_Enter, XK_KP_Enter},
+    {0xB5, XK_KP_Divide, XK_KP_Divide},
 };
 
 // Set-1 scan codes of extended keys (0x80 set) and the Linux input-event key codes they are; the X
@@ -162,15 +204,28 @@ RHXu16 KeySymToCharacter(RHXu32 keySym, bool* dead)
     {
         switch (keySym)
         {
-        case XK_BackSpace: codePoint = 0x08; break;
+        case XK_BackSpace:
+            codePoint = 0x08;
+            break;
         case XK_Tab:
-        case XK_ISO_Left_Tab: codePoint = 0x09; break;
+        case XK_ISO_Left_Tab:
+            codePoint = 0x09;
+            break;
         case XK_Return:
-        case XK_KP_Enter: codePoint = 0x0D; break;
-        case XK_Escape: codePoint = 0x1B; break;
-        case XK_KP_Space: codePoint = 0x20; break;
-        case XK_KP_Equal: codePoint = '='; break;
-        default: break;
+        case XK_KP_Enter:
+            codePoint = 0x0D;
+            break;
+        case XK_Escape:
+            codePoint = 0x1B;
+            break;
+        case XK_KP_Space:
+            codePoint = 0x20;
+            break;
+        case XK_KP_Equal:
+            codePoint = '=';
+            break;
+        default:
+            break;
         }
         // Dead keysyms give their spacing characters.
         static const struct
@@ -178,10 +233,10 @@ RHXu16 KeySymToCharacter(RHXu32 keySym, bool* dead)
             RHXu32 keySym;
             RHXu32 codePoint;
         } kDead[] = {
-            {XK_dead_grave, 0x60},      {XK_dead_acute, 0xB4},      {XK_dead_circumflex, 0x5E},
-            {XK_dead_tilde, 0x7E},      {XK_dead_macron, 0xAF},     {XK_dead_breve, 0x2D8},
-            {XK_dead_abovedot, 0x2D9},  {XK_dead_diaeresis, 0xA8},  {XK_dead_abovering, 0x2DA},
-            {XK_dead_doubleacute, 0x2DD}, {XK_dead_caron, 0x2C7},   {XK_dead_cedilla, 0xB8},
+            {XK_dead_grave, 0x60},        {XK_dead_acute, 0xB4},     {XK_dead_circumflex, 0x5E},
+            {XK_dead_tilde, 0x7E},        {XK_dead_macron, 0xAF},    {XK_dead_breve, 0x2D8},
+            {XK_dead_abovedot, 0x2D9},    {XK_dead_diaeresis, 0xA8}, {XK_dead_abovering, 0x2DA},
+            {XK_dead_doubleacute, 0x2DD}, {XK_dead_caron, 0x2C7},    {XK_dead_cedilla, 0xB8},
             {XK_dead_ogonek, 0x2DB},
         };
         for (const auto& entry : kDead)
@@ -286,10 +341,14 @@ RHXu16 KeyCodeToAscii(RHXu16 code, int which)
         return 0;
     switch (which)
     {
-    case 0: return gLayout[code].lower;
-    case 1: return gLayout[code].upper;
-    case 2: return gLayout[code].altgr;
-    default: return 0;
+    case 0:
+        return gLayout[code].lower;
+    case 1:
+        return gLayout[code].upper;
+    case 2:
+        return gLayout[code].altgr;
+    default:
+        return 0;
     }
 }
 
@@ -299,6 +358,9 @@ RHXu16 KeyCodeCharacter(RHXu16 code, bool shift, bool capsLock, bool altgr, bool
         *dead = false;
     if (code > kMaxKeyCode)
         return 0;
+    // Backspace, tab and return type their control characters (the table starts at code 9).
+    if (code >= KEY_BACKSPACE && code <= KEY_RETURN && !altgr)
+        return code == KEY_BACKSPACE ? 0x08 : code == KEY_TAB ? 0x09 : 0x0D;
     const KeyboardLayoutEntry& entry = gLayout[code];
     if (altgr)
     {

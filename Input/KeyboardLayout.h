@@ -52,5 +52,6 @@ RHXu16 AsciiToKeyCode(RHXu16 character);
 RHXu16 KeyCodeToAscii(RHXu16 code, int which);
 
 // The character of a key by the keyboard state: AltGr picks the altgr level, else shift the upper
-// one; caps lock swaps lower and upper for letter keys. *dead (may be null) tells a dead key.
+// one; caps lock swaps lower and upper for letter keys. Backspace, tab and return give 8, 9 and 13. *dead (may be null)
+// tells a dead key.
 RHXu16 KeyCodeCharacter(RHXu16 code, bool shift, bool capsLock, bool altgr, bool* dead);

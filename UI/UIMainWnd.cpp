@@ -18,3 +18,10 @@ bool CUIMainWnd::ProcessInputEvent(const InputEvent&)
 }
 
 void CUIMainWnd::RenderFrame(bool) {}
+
+void CUIMainWnd::ShowYesNoDialog(const char*, const char*, const char*) {}
+
+bool CUIMainWnd::GetBGPostCentre(const char*, RHXi32&, RHXi32&)
+{
+    return false;
+}

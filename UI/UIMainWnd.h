@@ -21,4 +21,9 @@ class CUIMainWnd
     bool ProcessInputEvent(const InputEvent& event);
     // One frame; a skipped frame updates without drawing. Not built yet: nothing happens.
     void RenderFrame(bool skip);
+    // The canvas's yes/no box with the scripts run on either answer. Not built yet: nothing happens.
+    void ShowYesNoDialog(const char* text, const char* yesScript, const char* noScript);
+    // The centre of the named control in client coordinates; false when there is no such control.
+    // Not built yet: false.
+    bool GetBGPostCentre(const char* controlName, RHXi32& x, RHXi32& y);
 };

@@ -79,7 +79,7 @@ TEST(KeyCodeTable, columnsHaveNoDuplicates)
 
 class UsLayout : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { BuildKeyboardLayoutFrom(UsLayoutKeySyms, nullptr); }
 };
 
@@ -101,8 +101,8 @@ TEST_F(UsLayout, lettersDigitsAndPunctuation)
         RHXu16 character;
         RHXu16 code;
     } lookups[] = {
-        {'=', 61}, {'a', 33}, {'Z', 58}, {'0', 23}, {')', 23}, {'\\', 64}, {'|', 64},
-        {'*', 80}, {'+', 81}, {'8', 31}, {'-', 60}, {'/', 69}, {' ', 10}, {0x80, 0}, {0xB4, 0}, {0x4E2D, 0},
+        {'=', 61}, {'a', 33}, {'Z', 58}, {'0', 23}, {')', 23}, {'\\', 64}, {'|', 64}, {'*', 80},
+        {'+', 81}, {'8', 31}, {'-', 60}, {'/', 69}, {' ', 10}, {0x80, 0},  {0xB4, 0}, {0x4E2D, 0},
     };
     for (const auto& lookup : lookups)
         EXPECT_EQ(AsciiToKeyCode(lookup.character), lookup.code) << lookup.character;
@@ -117,6 +117,9 @@ TEST_F(UsLayout, capsLockShiftsLettersOnly)
     EXPECT_EQ(KeyCodeCharacter(24, true, false, false, nullptr), '!');
     EXPECT_EQ(KeyCodeCharacter(33, false, false, true, nullptr), 0);
     EXPECT_EQ(KeyCodeCharacter(300, true, false, false, nullptr), 0);
+    EXPECT_EQ(KeyCodeCharacter(1, false, false, false, nullptr), 8);
+    EXPECT_EQ(KeyCodeCharacter(3, true, false, false, nullptr), 13);
+    EXPECT_EQ(KeyCodeToAscii(3, 0), 0) << "the table itself starts at code 9";
 }
 
 // A German-like source: the key of "=" is dead diaeresis (shift: dead grave; AltGr dead acute,
@@ -126,12 +129,23 @@ bool GermanLikeKeySyms(void*, RHXu8 scan, KeySymLevels* levels)
 {
     switch (scan)
     {
-    case 0x0D: *levels = {XK_dead_diaeresis, XK_dead_grave, XK_dead_acute}; return true;
-    case 0x10: *levels = {'q', 'Q', '@'}; return true;
-    case 0x12: *levels = {'e', 'E', XK_EuroSign}; return true;
-    case 0x1A: *levels = {0x01004E2D, 0xE9, XK_dead_circumflex}; return true;
-    case 0x1B: *levels = {'+', '*', '~'}; return true;
-    default: return UsLayoutKeySyms(nullptr, scan, levels);
+    case 0x0D:
+        *levels = {XK_dead_diaeresis, XK_dead_grave, XK_dead_acute};
+        return true;
+    case 0x10:
+        *levels = {'q', 'Q', '@'};
+        return true;
+    case 0x12:
+        *levels = {'e', 'E', XK_EuroSign};
+        return true;
+    case 0x1A:
+        *levels = {0x01004E2D, 0xE9, XK_dead_circumflex};
+        return true;
+    case 0x1B:
+        *levels = {'+', '*', '~'};
+        return true;
+    default:
+        return UsLayoutKeySyms(nullptr, scan, levels);
     }
 }
 
@@ -178,11 +192,10 @@ TEST(KeyboardLayout, keySymsAsCharacters)
         RHXu16 character;
         bool dead;
     } cases[] = {
-        {'a', 'a', false},         {XK_BackSpace, 8, false},     {XK_Return, 13, false},
-        {XK_KP_Enter, 13, false},  {XK_KP_7, '7', false},        {XK_KP_Divide, '/', false},
-        {XK_Escape, 0x1B, false},  {XK_Shift_L, 0, false},       {XK_F1, 0, false},
-        {XK_dead_tilde, '~', true}, {XK_dead_acute, 0, true}, {XK_EuroSign, 0x80, false}, {0x01004E2D, 0xD6D0, false}, {0x0101F600, 0, false},
-        {0x0100D800, 0, false},    {0, 0, false},
+        {'a', 'a', false},           {XK_BackSpace, 8, false},   {XK_Return, 13, false},   {XK_KP_Enter, 13, false},
+        {XK_KP_7, '7', false},       {XK_KP_Divide, '/', false}, {XK_Escape, 0x1B, false}, {XK_Shift_L, 0, false},
+        {XK_F1, 0, false},           {XK_dead_tilde, '~', true}, {XK_dead_acute, 0, true}, {XK_EuroSign, 0x80, false},
+        {0x01004E2D, 0xD6D0, false}, {0x0101F600, 0, false},     {0x0100D800, 0, false},   {0, 0, false},
     };
     for (const auto& c : cases)
     {
@@ -200,7 +213,13 @@ namespace
 // Under Xvfb (the InputXvfbSmoke test): the X server's default US map read through XKB.
 TEST(InputXvfbSmoke, DISABLED_layoutIsReadFromTheXKeyboardMap)
 {
-    BuildKeyboardLayoutFrom([](void*, RHXu8, KeySymLevels* levels) { *levels = {}; return true; }, nullptr);
+    BuildKeyboardLayoutFrom(
+        [](void*, RHXu8, KeySymLevels* levels)
+        {
+            *levels = {};
+            return true;
+        },
+        nullptr);
     ASSERT_EQ(KeyCodeToAscii(33, 0), 0);
     ASSERT_TRUE(BuildKeyboardLayoutFromX()) << "run through xvfb-run";
     EXPECT_EQ(KeyCodeToAscii(33, 0), 'a');
