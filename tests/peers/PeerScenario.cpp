@@ -119,8 +119,15 @@ bool PeerScenario::Load(const std::string& fileName, std::string& error)
         }
     }
     for (const PeerCharacter& character : characters)
+    {
         if (!FindAccount(character.account) && bad.empty())
             bad = "character " + std::to_string(character.id) + " names an unknown account";
+        if (FindCharacter(character.id) != &character && bad.empty())
+            bad = "character " + std::to_string(character.id) + " is given twice";
+    }
+    for (const PeerAccount& account : accounts)
+        if (CharacterCount(account.name) > kPeerMaxCharactersPerAccount && bad.empty())
+            bad = "account " + account.name + " has more than 127 characters";
     if (startMapId.empty() && !characters.empty())
     {
         startMapId = characters.front().mapIdText;
@@ -148,6 +155,14 @@ PeerCharacter* PeerScenario::FindCharacter(RHXu32 id)
         if (character.id == id)
             return &character;
     return nullptr;
+}
+
+std::size_t PeerScenario::CharacterCount(const std::string& account) const
+{
+    std::size_t count = 0;
+    for (const PeerCharacter& character : characters)
+        count += PeerSameName(character.account, account);
+    return count;
 }
 
 PeerCharacter* PeerScenario::FindCharacterByName(const std::string& name)

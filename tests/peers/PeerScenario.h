@@ -56,9 +56,12 @@ struct PeerScenario
     PeerAccount* FindAccount(const std::string& name);
     PeerCharacter* FindCharacter(RHXu32 id);
     PeerCharacter* FindCharacterByName(const std::string& name);
+    std::size_t CharacterCount(const std::string& account) const;
 };
 
 // Case-insensitive equality of two ASCII names, as the client compares them.
 bool PeerSameName(const std::string& a, const std::string& b);
 
 constexpr std::size_t kPeerBannerLength = 22;
+// The character list's count byte is read as signed: 128 or more would be an empty list.
+constexpr std::size_t kPeerMaxCharactersPerAccount = 127;

@@ -22,6 +22,13 @@ Bytes U32(RHXu32 value)
     return ChatBodyWriter().U32(value).Data();
 }
 
+// The frame with another tick byte: its body is then deciphered with the wrong key.
+Bytes WithTick(Bytes frame, RHXu8 tick)
+{
+    frame[1] = tick;
+    return frame;
+}
+
 Bytes ChatEnvelopeFrame(RHXu8 category, RHXu8 kind, const Bytes& payload)
 {
     return ClientFrameBytes(12, 0x81, ChatBodyWriter().Envelope(category, kind, payload).Data());
@@ -241,6 +248,11 @@ TEST_F(PeerSessionTest, createDeleteRenameAndRedirectChangeTheListOrRefuse)
     EXPECT_EQ(Take(session).at(0).body, Concat({{0}, Str("sample"), U32(101), Str("127.0.0.1:28010")}));
     Feed(session, ClientFrameBytes(8, 17, Concat({Str("sample"), U32(555)})));
     EXPECT_EQ(Take(session).at(0).body, (Bytes{65}));
+
+    // The list's count byte is signed: the 128th character is refused as a full account.
+    for (std::size_t i = m_world.scenario.CharacterCount("sample"); i < 127; ++i)
+        ASSERT_EQ(create("Filler" + std::to_string(i), "Secret").at(0).body.at(0), 0);
+    EXPECT_EQ(create("OneTooMany", "Secret").at(0).body, (Bytes{11}));
 }
 
 TEST_F(PeerSessionTest, outOfOrderAndUnknownMessagesAreLoggedAndIgnored)
@@ -259,6 +271,7 @@ TEST_F(PeerSessionTest, outOfOrderAndUnknownMessagesAreLoggedAndIgnored)
         {"unknown control type", true, ClientFrameBytes(15, 9, {}), "unknown type"},
         {"unknown account type", true, ClientFrameBytes(8, 99, {1}), "unknown type"},
         {"short login", true, ClientFrameBytes(4, 7, {6, 5, 0, 'a'}), "malformed"},
+        {"login with a wrong cipher", true, WithTick(Login("sample", "Secret"), 0x11), "malformed"},
         {"login without its mark byte", true, ClientFrameBytes(4, 7, Concat({{7}, Str("sample"), Md5Of("Secret")})),
          "malformed"},
     };

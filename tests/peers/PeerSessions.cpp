@@ -29,6 +29,7 @@ constexpr RHXu8 kLoginAccepted = 2;
 constexpr RHXu8 kWrongPassword = 3;
 constexpr RHXu8 kNoAccount = 4;
 constexpr RHXu8 kNoCharacter = 10;
+constexpr RHXu8 kAccountFull = 11;
 constexpr RHXu8 kNameTaken = 12;
 constexpr RHXu8 kBadNewCharacter = 13;
 constexpr RHXu8 kWrongDeletePassword = 16;
@@ -336,6 +337,8 @@ void PeerAccountSession::CreateCharacter(const PeerFrame& frame)
         status = kBadNewCharacter;
     else if (m_world.scenario.FindCharacterByName(name))
         status = kNameTaken;
+    else if (m_world.scenario.CharacterCount(m_account->name) >= kPeerMaxCharactersPerAccount)
+        status = kAccountFull;
     if (status != 0)
     {
         Send(PeerMessages::CreateResult(status, 0, "", "", m_world.tick()));

@@ -319,6 +319,7 @@ TEST(PeerScenarioFile, badValuesAreRefusedWithTheirReason)
         {"[Server]\nMapPort = 70000\n", "MapPort is not a number"},
         {"[Account a]\nPassword = x\n[Character 0]\nAccount = a\nName = n\n", "needs a character id above 0"},
         {"[Character 5]\nAccount = nobody\nName = n\n", "names an unknown account"},
+        {"[Account a]\n[Character 5]\nAccount = a\nName = n\n[Character 5]\nAccount = a\nName = m\n", "given twice"},
         {"[Account a]\n[Character 5]\nAccount = a\nName = abcdefghijklmnopqrstu\n", "name of 1 to 19"},
     };
     for (const Case& c : cases)
