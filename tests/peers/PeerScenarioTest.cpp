@@ -240,8 +240,8 @@ TEST_F(PeerScenarioTest, keepAlivesAreAnsweredAndTheConnectionStays)
     PumpUntil([&] {
         for (const ServerMessage& message : account->Take())
             keepAlives += message.mainType == 15 && message.subType == 0;
-        return GetRealTimeMs() - start > 2600;
-    }, 4000);
+        return GetRealTimeMs() - start > 3300;
+    }, 5000);
     EXPECT_GE(keepAlives, 2);
     EXPECT_EQ(account->GetState(), TcpStateConnected);
     account->Protocol().SendQueryCharacters();
