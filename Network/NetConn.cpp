@@ -18,6 +18,7 @@
 #include "Script/Console.h"
 #include "Script/ConsoleFunctionDecl.h"
 #include "Script/ConsoleTypes.h"
+#include "Script/NetStringTable.h"
 #include "Script/ObjectRegistry.h"
 
 CClass<CNetConn> CNetConn::sClassRecord("CNetConn");
@@ -77,6 +78,7 @@ CNetConn::~CNetConn()
     LeaveAddressTable();
     // A connection that was registered lost its notices in OnRemove; one that never was frees them here.
     FreeNotices();
+    ReleaseStringMap();
     if (gServerConnection == static_cast<CObjectBase*>(this))
         SetServerConnection(nullptr);
 }
@@ -114,6 +116,7 @@ bool CNetConn::OnAdd()
 
 void CNetConn::OnRemove()
 {
+    ReleaseStringMap();
     if (IsServerConnection())
         SetServerConnection(nullptr);
     if (m_inConnectionList)
@@ -130,6 +133,43 @@ void CNetConn::OnRemove()
     while (m_notifyQueueHead)
         HandleNotify(false);
     CGroupBase::OnRemove();
+}
+
+void CNetConn::ForgetSentString(RHXu32 id)
+{
+    if (id >= 4096)
+        return;
+    for (CNetConn* c = sConnectionList; c; c = c->m_nextConnection)
+        c->m_sentStrings[id / 32] &= ~(1u << (id % 32));
+}
+
+bool CNetConn::IsStringSent(RHXu32 id) const
+{
+    return id < 4096 && (m_sentStrings[id / 32] & (1u << (id % 32)));
+}
+
+void CNetConn::MapString(RHXu32 peerId, RHXu32 localId)
+{
+    if (peerId >= 4096)
+        return;
+    if (m_stringMap[peerId])
+        NetStrings::Release(m_stringMap[peerId]);
+    m_stringMap[peerId] = static_cast<RHXu16>(localId);
+}
+
+RHXu32 CNetConn::GetMappedString(RHXu32 peerId) const
+{
+    return peerId < 4096 ? m_stringMap[peerId] : 0;
+}
+
+void CNetConn::ReleaseStringMap()
+{
+    for (RHXu16& id : m_stringMap)
+        if (id)
+        {
+            NetStrings::Release(id);
+            id = 0;
+        }
 }
 
 void CNetConn::FreeNotices()

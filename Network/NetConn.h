@@ -197,6 +197,15 @@ class CNetConn : public CGroupBase, public CConnProtocol
     RHXu32 GetAcceptValue() const { return m_acceptValue; }
     void SetPathsTransmitted(bool on) { m_pathsTransmitted = on; }
     bool ArePathsTransmitted() const { return m_pathsTransmitted; }
+    // ---- Net strings ----
+    // Clears the sent bit of a (re)used local id on every connection.
+    static void ForgetSentString(RHXu32 id);
+    bool IsStringSent(RHXu32 id) const;
+    // Releases the local id the map held for the peer's id, if any, and stores the new one.
+    void MapString(RHXu32 peerId, RHXu32 localId);
+    // The local id of the peer's id, 0 when not mapped.
+    RHXu32 GetMappedString(RHXu32 peerId) const;
+
     bool IsGhostFrom() const { return m_ghostFrom; }
     bool IsGhostTo() const { return m_ghostTo; }
     bool AreEventsAllowed() const { return m_eventsAllowed; }
@@ -237,6 +246,15 @@ class CNetConn : public CGroupBase, public CConnProtocol
     bool m_ghostFrom;
     bool m_ghostTo;
 
+    // The peer's string ids mapped to local ones, and the local ids sent on this connection.
+    RHXu16 m_stringMap[4096] = {};
+    RHXu32 m_sentStrings[4096 / 32] = {};
+
+  protected:
+    void ReleaseStringMap();
+    void MarkStringSent(RHXu32 id) { m_sentStrings[id / 32] |= 1u << (id % 32); }
+
+  private:
     static RHXi32 sPacketRateToServer;
     static RHXi32 sPacketRateToClient;
     static RHXi32 sPacketSize;
