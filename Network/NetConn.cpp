@@ -77,6 +77,7 @@ CNetConn::~CNetConn()
 {
     LeaveAddressTable();
     // A connection that was registered lost its notices in OnRemove; one that never was frees them here.
+    FreeEvents();
     FreeNotices();
     ReleaseStringMap();
     if (gServerConnection == static_cast<CObjectBase*>(this))
@@ -132,6 +133,7 @@ void CNetConn::OnRemove()
     }
     while (m_notifyQueueHead)
         HandleNotify(false);
+    FreeEvents();
     CGroupBase::OnRemove();
 }
 
@@ -383,13 +385,27 @@ CPacketNotify* CNetConn::AllocNotify()
     return new CPacketNotify;
 }
 
-void CNetConn::ReadPacket(CPacketStream*) {}
+void CNetConn::ReadPacket(CPacketStream* stream)
+{
+    if (m_eventsAllowed)
+        eventReadPacket(stream);
+}
 
-void CNetConn::WritePacket(CPacketStream*, CPacketNotify*) {}
+void CNetConn::WritePacket(CPacketStream* stream, CPacketNotify* notice)
+{
+    if (m_eventsAllowed)
+        EventWritePacket(stream, notice);
+}
 
-void CNetConn::PacketReceived(CPacketNotify*) {}
+void CNetConn::PacketReceived(CPacketNotify* notice)
+{
+    EventPacketReceived(notice);
+}
 
-void CNetConn::PacketDropped(CPacketNotify*) {}
+void CNetConn::PacketDropped(CPacketNotify* notice)
+{
+    EventPacketDropped(notice);
+}
 
 void CNetConn::ConnectionError(const char*) {}
 

@@ -9,7 +9,9 @@
 #include "Script/EventQueue.h"
 #include "Script/GroupBase.h"
 
+class CNetworkEvent;
 class CPacketStream;
+struct EventNote;
 
 // Formats the text that declares the packet being read bad (at most 255 characters). Any reader
 // (event, ghost, datablock or gameplay code) calls it; the connection reports the text through
@@ -26,6 +28,7 @@ struct CPacketNotify
     bool maxRateChanged = false; // the packet carried the maximum rate
     RHXu32 sendTime = 0;         // game ms
     CPacketNotify* nextPacket = nullptr;
+    EventNote* eventList = nullptr; // the events the packet carried, in the order written
 };
 
 // A packet held back by the simulated delay, sent when the scheduler runs it.
@@ -51,7 +54,8 @@ class NetDelayEvent : public CGameEventBase
 //
 // Sending and receiving are split into steps that derived connections fill (the event, ghost and
 // game-connection layers): WritePacket and ReadPacket carry the payload after the rate fields,
-// PacketReceived and PacketDropped see each notice. Here they do nothing.
+// PacketReceived and PacketDropped see each notice. Here they carry the event section (when the
+// connection allows events) and then the ghost section (when it has the ghost-to flag).
 //
 // A reader that finds a packet bad calls SetLastNetError; the text goes to ConnectionError once
 // the packet is read. Main thread only.
@@ -197,7 +201,38 @@ class CNetConn : public CGroupBase, public CConnProtocol
     RHXu32 GetAcceptValue() const { return m_acceptValue; }
     void SetPathsTransmitted(bool on) { m_pathsTransmitted = on; }
     bool ArePathsTransmitted() const { return m_pathsTransmitted; }
+    // ---- Events ----
+    // More ordered events than this past the last acknowledged one wait in the queue.
+    static constexpr RHXi32 kMaxOutstandingOrderedEvents = 126;
+    // Ordered sequences travel in 7 bits.
+    static constexpr RHXi32 kEventSequenceBits = 7;
+    // Takes the event over (allocated by the caller): false, the event deleted, when the
+    // connection does not allow events; otherwise queued (ordered with the next send sequence, or
+    // unordered) and true.
+    bool PostNetEvent(CNetworkEvent* event);
+    // The event section of a data packet; the written records go to the notice.
+    void EventWritePacket(CPacketStream* stream, CPacketNotify* notice);
+    // Reads the event section: unordered events are processed at once, ordered ones wait for
+    // their turn. A bad section sets the last-error text and stops.
+    void eventReadPacket(CPacketStream* stream);
+    void EventPacketReceived(CPacketNotify* notice);
+    void EventPacketDropped(CPacketNotify* notice);
+    // Releases every queued, waiting and undelivered event (and those of queued notices).
+    void FreeEvents();
+    // The name of the last event class read on any connection ("" before any), for error texts.
+    static const char* GetLastEventClassName() { return sLastEventClassName; }
+    RHXi32 GetNextSendEventSequence() const { return m_nextSendEventSeq; }
+    RHXi32 GetNextReceiveEventSequence() const { return m_nextRecvEventSeq; }
+    RHXi32 GetLastAckedEventSequence() const { return m_lastAckedEventSeq; }
+    // Counts of the queues, for tests and diagnostics.
+    RHXu32 GetOrderedSendQueueLength() const;
+    RHXu32 GetUnorderedSendQueueLength() const;
+    RHXu32 GetWaitingEventCount() const;
+
     // ---- Net strings ----
+    // For a tagged argument sent on this connection: posts a NetStringEvent for the id once
+    // (nothing for 0 or an id already sent).
+    void CheckString(RHXu32 id);
     // Clears the sent bit of a (re)used local id on every connection.
     static void ForgetSentString(RHXu32 id);
     bool IsStringSent(RHXu32 id) const;
@@ -245,6 +280,17 @@ class CNetConn : public CGroupBase, public CConnProtocol
     bool m_inConnectionList = false;
     bool m_ghostFrom;
     bool m_ghostTo;
+
+    EventNote* m_sendEventQueueHead = nullptr;
+    EventNote* m_sendEventQueueTail = nullptr;
+    EventNote* m_unorderedSendEventQueueHead = nullptr;
+    EventNote* m_unorderedSendEventQueueTail = nullptr;
+    EventNote* m_waitSeqEvents = nullptr;
+    EventNote* m_notifyEventList = nullptr;
+    RHXi32 m_nextSendEventSeq = 0;
+    RHXi32 m_nextRecvEventSeq = 0;
+    RHXi32 m_lastAckedEventSeq = -1;
+    static const char* sLastEventClassName;
 
     // The peer's string ids mapped to local ones, and the local ids sent on this connection.
     RHXu16 m_stringMap[4096] = {};
