@@ -10,6 +10,7 @@
 #include "Client/ClientUpdate.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
+#include "GamePlay/Events/EventCatalogue.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Input/ApplicationActive.h"
 #include "Network/PacketStream.h"
@@ -156,6 +157,8 @@ bool ClientApp::Init()
     CreateResourceManager();
     Con::registerBuiltinTypes();
     Con::registerMathTypes();
+    // Every event class record must be in the program before the console numbers the classes.
+    LinkEventClasses();
     Con::init();
     if (m_useConsoleWindow)
     {

@@ -4,11 +4,19 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Network/NetConn.h"
+
 void CNetworkEvent::Pack(CNetConn*, CPacketStream*) {}
 void CNetworkEvent::Unpack(CNetConn*, CPacketStream*) {}
 void CNetworkEvent::Process(CNetConn*) {}
 void CNetworkEvent::NotifySent(CNetConn*) {}
 void CNetworkEvent::NotifyDelivered(CNetConn*, bool) {}
+
+void CUnavailableEvent::Unpack(CNetConn*, CPacketStream*)
+{
+    const CClassBase* record = GetClassRecord();
+    SetLastNetError("Invalid packet: the event class %s is not available", record ? record->m_className : "");
+}
 
 namespace
 {

@@ -82,3 +82,17 @@ struct EventNote
 // Defines it in the class's source with its direction.
 #define IMPLEMENT_NET_EVENT(Class, direction)                                                    \
     CClass<Class> Class::sClassRecord(#Class, kClassIdGroupEvent, kClassGroupDefault, direction)
+
+// The base of an event class whose work is not built yet: its record holds the class's place in
+// the numbering, and receiving one declares the packet bad ("... is not available").
+class CUnavailableEvent : public CNetworkEvent
+{
+  public:
+    void Unpack(CNetConn* connection, CPacketStream* stream) override;
+};
+
+#define DECLARE_UNAVAILABLE_NET_EVENT(Class)                                                     \
+    class Class : public CUnavailableEvent                                                       \
+    {                                                                                            \
+        DECLARE_NET_EVENT(Class);                                                                \
+    }
