@@ -71,6 +71,8 @@ CNetConn::CNetConn(bool ghostFrom, bool ghostTo, bool eventsAllowed)
 {
     checkMaxRate();
     m_lastPingSendTime = GetGameTimeMs();
+    if (m_ghostTo)
+        m_localGhosts = new CNetObject*[kMaxGhostCount]();
 }
 
 CNetConn::~CNetConn()
@@ -80,6 +82,9 @@ CNetConn::~CNetConn()
     FreeEvents();
     FreeNotices();
     ReleaseStringMap();
+    // The ghosts themselves belong to the group.
+    delete[] m_localGhosts;
+    m_localGhosts = nullptr;
     if (gServerConnection == static_cast<CObjectBase*>(this))
         SetServerConnection(nullptr);
 }
@@ -389,12 +394,17 @@ void CNetConn::ReadPacket(CPacketStream* stream)
 {
     if (m_eventsAllowed)
         eventReadPacket(stream);
+    if (m_ghostTo && sLastError[0] == '\0')
+        ghostReadPacket(stream);
 }
 
 void CNetConn::WritePacket(CPacketStream* stream, CPacketNotify* notice)
 {
     if (m_eventsAllowed)
         EventWritePacket(stream, notice);
+    // The client never sends ghosts: a ghost-to connection's own packets carry an empty section.
+    if (m_ghostTo)
+        stream->WriteFlag(false);
 }
 
 void CNetConn::PacketReceived(CPacketNotify* notice)

@@ -9,6 +9,7 @@
 #include "Script/EventQueue.h"
 #include "Script/GroupBase.h"
 
+class CNetObject;
 class CNetworkEvent;
 class CPacketStream;
 struct EventNote;
@@ -229,6 +230,32 @@ class CNetConn : public CGroupBase, public CConnProtocol
     RHXu32 GetUnorderedSendQueueLength() const;
     RHXu32 GetWaitingEventCount() const;
 
+    // ---- Ghosts (the receiving side; the client sends none) ----
+    static constexpr RHXi32 kMaxGhostCount = 16384;
+    // The ghost at that index, or null (a negative index or one past the table, or no ghost-to
+    // flag).
+    CNetObject* ResolveGhost(RHXi32 index) const;
+    // Without the ghost-from flag, the object's net index; with it, the index of its ghost record
+    // (none are kept in the client: -1).
+    RHXi32 GetGhostIndex(CNetObject* object) const;
+    // The object of the ghost record with that index on the paired sending connection: none in
+    // the client. An index of 16384 or more prints an error.
+    CNetObject* resolveGhostParent(RHXi32 index) const;
+    // Reads the ghost section of a data packet (a ghost-to connection only): new ghosts by class
+    // id, updates, deletes. A bad record sets the last-error text and stops.
+    void ghostReadPacket(CPacketStream* stream);
+    // Ghosting messages (GhostingMessageEvent types 0 to 3).
+    virtual void handleGhostMessage(RHXi32 type, RHXu32 sequence, RHXu32 ghostCount);
+    // Takes over a ghost-always object: registered into this connection's group at its index with
+    // the ghost-to flag, deleted without it (both bad outcomes set the last-error text).
+    void SetGhostAlwaysObject(CNetObject* object, RHXi32 index);
+    // Runs the ghost-removed hooks and deletes every local ghost.
+    void DeleteLocalGhosts();
+    RHXu32 GetGhostingSequence() const { return m_ghostingSequence; }
+    bool IsGhosting() const { return m_ghosting; }
+    // A ghost that leaves the group (deleted by a script, say) also leaves its slot.
+    void RemoveObject(CObjectBase* object) override;
+
     // ---- Net strings ----
     // For a tagged argument sent on this connection: posts a NetStringEvent for the id once
     // (nothing for 0 or an id already sent).
@@ -291,6 +318,11 @@ class CNetConn : public CGroupBase, public CConnProtocol
     RHXi32 m_nextRecvEventSeq = 0;
     RHXi32 m_lastAckedEventSeq = -1;
     static const char* sLastEventClassName;
+
+    // The ghost-to table (16384 slots), allocated with the ghost-to flag.
+    CNetObject** m_localGhosts = nullptr;
+    RHXu32 m_ghostingSequence = 0;
+    bool m_ghosting = false;
 
     // The peer's string ids mapped to local ones, and the local ids sent on this connection.
     RHXu16 m_stringMap[4096] = {};

@@ -4,5 +4,3 @@
 IMPLEMENT_NET_EVENT(RemoteCommandEvent, kEventDirectionAny);
 IMPLEMENT_NET_EVENT(CClientMessageEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(CServerMessageEvent, kEventDirectionClientToServer);
-IMPLEMENT_NET_EVENT(GhostingMessageEvent, kEventDirectionAny);
-IMPLEMENT_NET_EVENT(GhostAlwaysObjectEvent, kEventDirectionAny);

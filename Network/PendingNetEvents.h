@@ -8,6 +8,3 @@ DECLARE_UNAVAILABLE_NET_EVENT(RemoteCommandEvent);
 // Not built yet: messenger events (server to client, and client to server).
 DECLARE_UNAVAILABLE_NET_EVENT(CClientMessageEvent);
 DECLARE_UNAVAILABLE_NET_EVENT(CServerMessageEvent);
-// Not built yet: ghosting messages and ghost-always objects (both ways).
-DECLARE_UNAVAILABLE_NET_EVENT(GhostingMessageEvent);
-DECLARE_UNAVAILABLE_NET_EVENT(GhostAlwaysObjectEvent);

@@ -4,6 +4,7 @@
 
 #include "GamePlay/Events/ClientGamePlayEvent.h"
 #include "GamePlay/Events/PendingEvents.h"
+#include "Network/GhostEvents.h"
 #include "Network/NetStringEvent.h"
 #include "Network/PendingNetEvents.h"
 
