@@ -169,6 +169,9 @@ class CNetConn : public CGroupBase, public CConnProtocol
     static void BindRateVariables();
     // The last-error text ("" when the packet read so far is good).
     static const char* GetLastError() { return sLastError; }
+    // The last-error buffer itself (kLastErrorSize bytes), for steps that write their own error
+    // text (a datablock's preload); a non-empty text after an event makes the packet bad.
+    static char* GetLastErrorBuffer() { return sLastError; }
 
     // ---- State ----
     const NetRate& GetCurrentRate() const { return m_currentRate; }

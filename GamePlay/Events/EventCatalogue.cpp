@@ -3,6 +3,7 @@
 #include "GamePlay/Events/EventCatalogue.h"
 
 #include "GamePlay/Events/ClientGamePlayEvent.h"
+#include "GamePlay/Events/DataBlockEvent.h"
 #include "GamePlay/Events/PendingEvents.h"
 #include "Network/GhostEvents.h"
 #include "Network/NetStringEvent.h"

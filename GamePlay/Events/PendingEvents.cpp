@@ -3,7 +3,6 @@
 
 IMPLEMENT_NET_EVENT(BankEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(BeSummonedEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(CDataBlockEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(CServerGamePlayEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ConversationEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(DropItemEvent, kEventDirectionAny);
@@ -30,7 +29,6 @@ IMPLEMENT_NET_EVENT(PickupAllItemEvent, kEventDirectionAny);
 IMPLEMENT_NET_EVENT(PlayerBaseProEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ReliveQuestionEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(SaleItemEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(SetMissionCRCEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ShortcutPanelEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(SkillCoolTimeEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(SkillEvent, kEventDirectionServerToClient);
