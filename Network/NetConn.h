@@ -221,6 +221,11 @@ class CNetConn : public CGroupBase, public CConnProtocol
     void eventReadPacket(CPacketStream* stream);
     void EventPacketReceived(CPacketNotify* notice);
     void EventPacketDropped(CPacketNotify* notice);
+    // Demo start blocks: the next receive sequence (4 bytes), then each waiting event as flag 1,
+    // its 6-bit class and its Write, then flag 0. Read back, the waiting events take the
+    // sequences after the next receive sequence in the order written (the block carries none).
+    void EventWriteStartBlock(CPacketStream* stream);
+    void EventReadStartBlock(CPacketStream* stream);
     // Releases every queued, waiting and undelivered event (and those of queued notices).
     void FreeEvents();
     // The name of the last event class read on any connection ("" before any), for error texts.
@@ -252,6 +257,10 @@ class CNetConn : public CGroupBase, public CConnProtocol
     // Takes over a ghost-always object: registered into this connection's group at its index with
     // the ghost-to flag, deleted without it (both bad outcomes set the last-error text).
     void SetGhostAlwaysObject(CNetObject* object, RHXi32 index);
+    // Demo start blocks: the ghosting sequence (4 bytes), then each local ghost in index order as
+    // flag 1, index (14 bits), class id (7 bits) and its full update, then flag 0.
+    void GhostWriteStartBlock(CPacketStream* stream);
+    void GhostReadStartBlock(CPacketStream* stream);
     // Runs the ghost-removed hooks and deletes every local ghost.
     void DeleteLocalGhosts();
     RHXu32 GetGhostingSequence() const { return m_ghostingSequence; }

@@ -309,3 +309,67 @@ void CNetConn::CheckString(RHXu32 id)
     MarkStringSent(id);
     PostNetEvent(new NetStringEvent(id));
 }
+
+namespace
+{
+void WriteRaw32(CPacketStream* stream, RHXu32 value)
+{
+    const RHXu8 bytes[4] = {static_cast<RHXu8>(value), static_cast<RHXu8>(value >> 8), static_cast<RHXu8>(value >> 16),
+                            static_cast<RHXu8>(value >> 24)};
+    stream->writeBits(32, bytes);
+}
+
+RHXu32 ReadRaw32(CPacketStream* stream)
+{
+    RHXu8 bytes[4] = {};
+    stream->readBits(32, bytes);
+    return RHXu32(bytes[0]) | RHXu32(bytes[1]) << 8 | RHXu32(bytes[2]) << 16 | RHXu32(bytes[3]) << 24;
+}
+} // namespace
+
+void CNetConn::EventWriteStartBlock(CPacketStream* stream)
+{
+    WriteRaw32(stream, static_cast<RHXu32>(m_nextRecvEventSeq));
+    for (EventNote* note = m_waitSeqEvents; note; note = note->next)
+    {
+        stream->WriteFlag(true);
+        stream->WriteInt(static_cast<RHXu32>(note->event->GetClassRecord()->m_classId - kClassIdGroupEvent),
+                         CNetworkEvent::kClassIdBits);
+        note->event->Write(stream);
+    }
+    stream->WriteFlag(false);
+}
+
+void CNetConn::EventReadStartBlock(CPacketStream* stream)
+{
+    m_nextRecvEventSeq = static_cast<RHXi32>(ReadRaw32(stream));
+    EventNote** tail = &m_waitSeqEvents;
+    while (*tail)
+        tail = &(*tail)->next;
+    RHXi32 sequence = m_nextRecvEventSeq;
+    while (stream->ReadFlag())
+    {
+        const RHXi32 classId = static_cast<RHXi32>(stream->ReadInt(CNetworkEvent::kClassIdBits)) + kClassIdGroupEvent;
+        CScriptBase* made = CClassBase::CreateByClassId(classId);
+        auto* event = dynamic_cast<CNetworkEvent*>(made);
+        if (!event)
+        {
+            delete made;
+            SetLastNetError("Invalid packet from eventReadStartBlock ( last EVENT class is %s)", sLastEventClassName);
+            return;
+        }
+        event->SetSourceConnection(GetId());
+        event->Unpack(this, stream);
+        if (GetLastError()[0] != '\0')
+        {
+            delete event;
+            return;
+        }
+        EventNote* note = EventNote::Alloc();
+        note->event = event;
+        event->IncRef();
+        note->sequence = ++sequence;
+        *tail = note;
+        tail = &note->next;
+    }
+}

@@ -195,3 +195,63 @@ void CNetConn::SetGhostAlwaysObject(CNetObject* object, RHXi32 index)
     }
     m_localGhosts[index] = object;
 }
+
+void CNetConn::GhostWriteStartBlock(CPacketStream* stream)
+{
+    const RHXu8 bytes[4] = {static_cast<RHXu8>(m_ghostingSequence), static_cast<RHXu8>(m_ghostingSequence >> 8),
+                            static_cast<RHXu8>(m_ghostingSequence >> 16), static_cast<RHXu8>(m_ghostingSequence >> 24)};
+    stream->writeBits(32, bytes);
+    if (m_localGhosts)
+        for (RHXi32 i = 0; i < kMaxGhostCount; ++i)
+            if (CNetObject* ghost = m_localGhosts[i])
+            {
+                stream->WriteFlag(true);
+                stream->WriteInt(static_cast<RHXu32>(i), GhostAlwaysObjectEvent::kIndexBits);
+                stream->WriteInt(static_cast<RHXu32>(ghost->GetClassRecord()->m_classId), CNetObject::kClassIdBits);
+                RHXu32 remaining2 = 0;
+                ghost->PackUpdate(this, ~0u, 0, stream, remaining2);
+            }
+    stream->WriteFlag(false);
+}
+
+void CNetConn::GhostReadStartBlock(CPacketStream* stream)
+{
+    RHXu8 bytes[4] = {};
+    stream->readBits(32, bytes);
+    m_ghostingSequence = RHXu32(bytes[0]) | RHXu32(bytes[1]) << 8 | RHXu32(bytes[2]) << 16 | RHXu32(bytes[3]) << 24;
+    if (!m_localGhosts)
+        return;
+    while (stream->ReadFlag())
+    {
+        const RHXi32 index = static_cast<RHXi32>(stream->ReadInt(GhostAlwaysObjectEvent::kIndexBits));
+        const RHXi32 classId = static_cast<RHXi32>(stream->ReadInt(CNetObject::kClassIdBits));
+        CScriptBase* made = CClassBase::CreateByClassId(classId);
+        auto* ghost = dynamic_cast<CNetObject*>(made);
+        if (!ghost)
+        {
+            delete made;
+            SetLastNetError("Invalid packet from ghostReadStartBlock 1 (last EVENT class is %s)", GetLastEventClassName());
+            return;
+        }
+        if (CNetObject* old = m_localGhosts[index])
+        {
+            GhostHooks::GhostRemoved(old);
+            m_localGhosts[index] = nullptr;
+            old->DeleteObject();
+        }
+        ghost->SetNetFlags(CNetObject::IsGhost);
+        ghost->SetNetIndex(index);
+        m_localGhosts[index] = ghost;
+        ghost->UnpackUpdate(this, stream);
+        if (!ghost->Register())
+        {
+            m_localGhosts[index] = nullptr;
+            delete ghost;
+            if (GetLastError()[0] == '\0')
+                SetLastNetError("Invalid packet from ghostReadStartBlock 2 (last EVENT class is %s)",
+                                GetLastEventClassName());
+            return;
+        }
+        AddObject(ghost);
+    }
+}

@@ -368,3 +368,32 @@ TEST_F(Ghosts, dirtyMasksAndScopeAlways)
     EXPECT_EQ(GetRootSet(RootSet::GhostAlwaysSet)->Count(), 0u);
     object->DeleteObject();
 }
+
+TEST_F(Ghosts, aDemoStartBlockRecreatesEveryGhost)
+{
+    conn->handleGhostMessage(GhostingMessageEvent::GhostAlwaysDone, 0x01020304, 0);
+    Read({{4, false, Id(AAGhost::sClassRecord), Update(0, 40)}, {1000, false, Id(AAGhost::sClassRecord), Update(0, 99)}});
+    Bytes block(64, 0);
+    CPacketStream out(block.data(), 64);
+    conn->GhostWriteStartBlock(&out);
+    // sequence 04 03 02 01 | 1, index 4 (14), class 0 (7), kind 0 (2), 40 (8) | ...
+    EXPECT_EQ(Bytes(block.begin(), block.begin() + 4), (Bytes{0x04, 0x03, 0x02, 0x01}));
+    EXPECT_EQ(out.GetBitPosition(), 32 + 2 * (1 + 14 + 7 + 2 + 8) + 1);
+
+    auto* played = new GhostConn;
+    ASSERT_TRUE(played->Register());
+    GetRootGroup()->AddObject(played);
+    SetLastNetError("%s", "");
+    CPacketStream in(block.data(), 64);
+    played->GhostReadStartBlock(&in);
+    EXPECT_STREQ(CNetConn::GetLastError(), "");
+    EXPECT_EQ(played->GetGhostingSequence(), 0x01020304u);
+    auto* four = dynamic_cast<AAGhost*>(played->ResolveGhost(4));
+    auto* thousand = dynamic_cast<AAGhost*>(played->ResolveGhost(1000));
+    ASSERT_NE(four, nullptr);
+    ASSERT_NE(thousand, nullptr);
+    EXPECT_EQ(four->value, 40);
+    EXPECT_EQ(thousand->value, 99);
+    EXPECT_EQ(thousand->GetGroup(), played);
+    EXPECT_TRUE(thousand->IsAdded());
+}

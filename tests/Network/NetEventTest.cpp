@@ -385,3 +385,26 @@ TEST_F(NetEvents, aNetStringWithEmptyTextChangesNothing)
     EXPECT_EQ(receiver->GetMappedString(12), 0u);
     EXPECT_EQ(gNetStringTable->GetFirstUsed(), 0u);
 }
+
+TEST_F(NetEvents, aDemoStartBlockCarriesTheWaitingEvents)
+{
+    EventConn* recorded = Make();
+    Read(recorded, OrderedSection({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}));
+    Read(recorded, OrderedSection({{8, 8}, {9, 9}}));
+    gProcessed.clear();
+    Bytes block(32, 0);
+    CPacketStream out(block.data(), 32);
+    recorded->EventWriteStartBlock(&out);
+    block.resize(static_cast<std::size_t>(out.GetBytePosition()));
+    // next receive 7 (4 raw bytes) | 1, class 0, 8 | 1, class 0, 9 | 0
+    EXPECT_EQ(block, (Bytes{0x07, 0x00, 0x00, 0x00, 0x01, 0x84, 0x40, 0x02}));
+
+    EventConn* played = Make();
+    ClearError();
+    CPacketStream in(block.data(), static_cast<RHXi32>(block.size()));
+    played->EventReadStartBlock(&in);
+    EXPECT_EQ(played->GetNextReceiveEventSequence(), 7);
+    EXPECT_EQ(played->GetWaitingEventCount(), 2u);
+    Read(played, OrderedSection({{7, 7}}));
+    EXPECT_EQ(gProcessed, (std::vector<int>{7, 8, 9}));
+}
