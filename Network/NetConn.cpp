@@ -11,6 +11,7 @@
 
 #include "Math/RandomGen.h"
 #include "Network/NetAddress.h"
+#include "Network/NetStringTable.h"
 #include "Network/PacketStream.h"
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
@@ -141,6 +142,12 @@ void CNetConn::OnRemove()
     FreeEvents();
     CGroupBase::OnRemove();
 }
+
+namespace
+{
+// A reused string id must be sent again on every connection.
+const bool gIdTakenHandlerInstalled = (CNetStringTable::SetIdTakenHandler(&CNetConn::ForgetSentString), true);
+} // namespace
 
 void CNetConn::ForgetSentString(RHXu32 id)
 {

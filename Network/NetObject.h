@@ -77,12 +77,10 @@ class CNetObject : public CObjectBase
     CNetObject* m_nextDirty = nullptr;
     RHXu32 m_dirtyMask = 0;
     RHXu32 m_dirtyMask2 = 0;
-    // The matching object of a paired local connection; never set in the client.
-    CNetObject* m_serverObject = nullptr;
+    // The client keeps neither the matching object of a paired local connection nor ghost
+    // records of sending connections: it has neither.
     RHXu32 m_netFlags = 0;
     RHXi32 m_netIndex = -1;
-    // The head of the object's ghost records on sending connections; none in the client.
-    void* m_firstGhostRecord = nullptr;
     bool m_onDirtyList = false;
 
     static CNetObject* sDirtyList;

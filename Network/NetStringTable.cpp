@@ -7,9 +7,18 @@
 
 #include "Common/Memory.h"
 #include "Common/StringUtil.h"
-#include "Network/NetConn.h"
 
 CNetStringTable* gNetStringTable = nullptr;
+
+namespace
+{
+CNetStringTable::IdTakenHandler gIdTaken = nullptr;
+}
+
+void CNetStringTable::SetIdTakenHandler(IdTakenHandler handler)
+{
+    gIdTaken = handler;
+}
 
 CNetStringTable::CNetStringTable()
 {
@@ -81,7 +90,8 @@ RHXu32 CNetStringTable::AddString(const char* text)
     if (m_firstUsed)
         m_entries[m_firstUsed].prevUsed = id;
     m_firstUsed = id;
-    CNetConn::ForgetSentString(id);
+    if (gIdTaken)
+        gIdTaken(id);
     return id;
 }
 

@@ -43,6 +43,11 @@ class CNetStringTable final : public INetStringTable
     // An id not in use gives "<NULL>" as its text. Stops at size - 1 bytes; always terminated.
     void ExpandTaggedString(RHXu32 id, char* buffer, RHXu32 size, RHXi32 argc, const char* const* argv) const;
 
+    // Called with every id a new text takes (the connections clear its sent bit). The connection
+    // layer installs it, so a program that only runs scripts needs no connection code.
+    using IdTakenHandler = void (*)(RHXu32 id);
+    static void SetIdTakenHandler(IdTakenHandler handler);
+
     // The global table: made and registered for the interpreter by the network start-up (or a
     // test or tool that runs scripts); Destroy unregisters and frees it.
     static CNetStringTable* Create();
