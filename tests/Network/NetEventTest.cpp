@@ -20,6 +20,7 @@ namespace
 std::vector<int> gProcessed;
 std::vector<int> gDelivered; // value, or -value - 1 when reported lost
 int gDestroyed = 0;
+int gSent = 0;
 
 // Names sorting before every event class of the program, so they take the first wire values.
 class AAAValueEvent : public CNetworkEvent
@@ -32,6 +33,7 @@ class AAAValueEvent : public CNetworkEvent
     void Pack(CNetConn*, CPacketStream* stream) override { stream->WriteInt(static_cast<RHXu32>(m_value), 8); }
     void Unpack(CNetConn*, CPacketStream* stream) override { m_value = static_cast<int>(stream->ReadInt(8)); }
     void Process(CNetConn*) override { gProcessed.push_back(m_value); }
+    void NotifySent(CNetConn*) override { ++gSent; }
     void NotifyDelivered(CNetConn*, bool delivered) override { gDelivered.push_back(delivered ? m_value : -m_value - 1); }
 
   private:
@@ -72,6 +74,7 @@ class NetEvents : public ConnFixture
         gProcessed.clear();
         gDelivered.clear();
         gDestroyed = 0;
+        gSent = 0;
     }
     void TearDown() override
     {
@@ -258,6 +261,7 @@ TEST_F(NetEvents, orderedDeliveryIsExactlyOnceUnderSimulatedLoss)
         EXPECT_EQ(gProcessed[static_cast<std::size_t>(i)], i % 256);
         EXPECT_EQ(gDelivered[static_cast<std::size_t>(i)], i % 256);
     }
+    EXPECT_GT(gSent, kEvents) << "packets were lost and their events sent again";
     EXPECT_TRUE(a->errors.empty());
     EXPECT_TRUE(b->errors.empty());
 }
