@@ -10,6 +10,7 @@
 #include "Network/GhostEvents.h"
 #include "Network/GhostHooks.h"
 #include "Network/NetObject.h"
+#include "Platform/Clock.h"
 #include "Script/Console.h"
 #include "Script/GroupBase.h"
 #include "Script/RootSets.h"
@@ -396,4 +397,59 @@ TEST_F(Ghosts, aDemoStartBlockRecreatesEveryGhost)
     EXPECT_EQ(thousand->value, 99);
     EXPECT_EQ(thousand->GetGroup(), played);
     EXPECT_TRUE(thousand->IsAdded());
+}
+
+namespace
+{
+// A map server's connection: its event section, then the ghost section it is given.
+class StandInServerConn : public CNetConn
+{
+  public:
+    StandInServerConn() : CNetConn(false, false, true) {}
+    void WritePacket(CPacketStream* stream, CPacketNotify* notice) override
+    {
+        EventWritePacket(stream, notice);
+        GhostSectionWriter::Write(*stream, records);
+        records.clear();
+    }
+    std::vector<GhostSectionWriter::Record> records;
+};
+
+class RecordingGhostConn : public GhostConn
+{
+  public:
+    void ConnectionError(const char* text) override { errors.emplace_back(text); }
+    std::vector<std::string> errors;
+};
+} // namespace
+
+TEST_F(Ghosts, dataPacketsCarryEventsThenGhostsAndABadOneIsReported)
+{
+    auto* server = new StandInServerConn;
+    auto* client = new RecordingGhostConn;
+    ASSERT_TRUE(server->Register());
+    ASSERT_TRUE(client->Register());
+    GetRootGroup()->AddObject(server);
+    GetRootGroup()->AddObject(client);
+    Pair(server, client);
+    CNetConn::SetServerConnection(client);
+
+    Con::evaluate("function onGhostAlwaysStarted(%n) { $started = %n; }");
+    server->PostNetEvent(new GhostingMessageEvent(1, GhostingMessageEvent::GhostAlwaysStarting, 3));
+    server->records = {{7, false, Id(AAGhost::sClassRecord), Update(0, 21)}};
+    AdvanceGameTimeMs(CNetConn::kRateTimeBase);
+    server->CheckPacketSend();
+    EXPECT_EQ(Con::getVariable("started"), std::string("3"));
+    auto* ghost = dynamic_cast<AAGhost*>(client->ResolveGhost(7));
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->value, 21);
+    EXPECT_TRUE(client->errors.empty());
+
+    server->records = {{20000, false, Id(AAGhost::sClassRecord), Update(0, 1)}};
+    AdvanceGameTimeMs(CNetConn::kRateTimeBase);
+    server->CheckPacketSend();
+    ASSERT_EQ(client->errors.size(), 1u);
+    EXPECT_EQ(client->errors[0].rfind("Invalid packet from ghostReadPacket 3", 0), 0u);
+    client->DeleteObject();
+    EXPECT_EQ(gGhostsAlive, 0) << "the connection's group deleted its ghost";
 }
