@@ -11,6 +11,7 @@
 #include "Client/MainWindow.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
+#include "GamePlay/Events/EventCatalogue.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Input/ApplicationActive.h"
 #include "Input/ImeManager.h"
@@ -158,6 +159,8 @@ bool ClientApp::Init()
     CreateResourceManager();
     Con::registerBuiltinTypes();
     Con::registerMathTypes();
+    // Every event class record must be in the program before the console numbers the classes.
+    LinkEventClasses();
     Con::init();
     if (m_useConsoleWindow)
     {

@@ -1535,7 +1535,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         char* text = const_cast<char*>(fr->strings) + *pc;
         if (text[0] != 1)
         {
-            const RHXu32 id = CNetStringTable::AddString(text);
+            const RHXu32 id = NetStrings::AddString(text);
             text[0] = 1;
             FormatString(text + 1, CompilerStringTable::kTaggedLength - 1, "%u", id);
         }
