@@ -152,6 +152,19 @@ bool IsGlobalName(const char* name)
     return name[0] == '$';
 }
 
+// Puts a variable's text (empty for none) on the string stack. A number is written straight into
+// the stack in the form its text has (an array index, a number joined into a text), without a copy
+// through the console type's own buffer.
+inline void SetVariableText(const CVariableEntry* v)
+{
+    if (v && v->m_type == kVariableFloat)
+        gStringStack.SetFloat(static_cast<RHXf64>(v->m_floatValue));
+    else if (v && v->m_type == kVariableInt)
+        gStringStack.SetInt(v->m_intValue);
+    else
+        gStringStack.SetText(v ? v->AsText() : "");
+}
+
 CVariableEntry* SelectVariable(const char* name, bool create)
 {
     if (!name)
@@ -1381,8 +1394,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     L_LoadVariableString:
     {
         ZEV_SAVE();
-        CVariableEntry* v = gEvalState.m_currentVariable;
-        gStringStack.SetText(v ? v->AsText() : "");
+        SetVariableText(gEvalState.m_currentVariable);
         ZEV_NEXT();
     }
     L_StoreVariableInt:
@@ -2038,7 +2050,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     {
         ZEV_SAVE();
         ZEV_SELECT_AT(entry, pc, false);
-        gStringStack.SetText(entry ? entry->AsText() : "");
+        SetVariableText(entry);
         pc += 2;
         ZEV_NEXT();
     }
@@ -2054,7 +2066,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             ReturnNumber(number);
             goto L_Return;
         }
-        gStringStack.SetText(entry ? entry->AsText() : "");
+        SetVariableText(entry);
         goto L_Return;
     }
     L_ReturnFloat:
