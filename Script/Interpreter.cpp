@@ -1144,7 +1144,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         gStringStack.TakeArguments(nullptr, objectArgc, objectArgv);
         ZEV_SPILL();
         const bool created = construction.Create(parentName, datablock, failure, objectArgc, objectArgv,
-                                                 fr->block->GetFileLine(ZEV_HERE() - 1));
+                                                 CodePlace{fr->block, ZEV_HERE() - 1});
         ZEV_RELOAD();
         if (created)
             pc += 3;
@@ -1158,7 +1158,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         const bool placeAtRoot = *pc++ != 0;
         const RHXu32 enclosing = placeAtRoot ? 0 : ZEV_TOP_INT();
         ZEV_SPILL();
-        const bool added = construction.Add(placeAtRoot, fr->block->GetFileLine(ZEV_HERE() - 2), enclosing);
+        const bool added = construction.Add(placeAtRoot, CodePlace{fr->block, ZEV_HERE() - 2}, enclosing);
         ZEV_RELOAD();
         // A failed declaration destroys its object, which SelectNewObject may have selected. The
         // field assignments of compiled script come before AddObject and select the object again.
