@@ -36,9 +36,21 @@ const LetterTable kLetters;
 constexpr RHXu64 kFnvOffset = 14695981039346656037ull;
 constexpr RHXu64 kFnvPrime = 1099511628211ull;
 
+// Every byte with A-Z folded to lower case, as a table: one load per character in the hash loops.
+struct FoldTable
+{
+    RHXu8 value[256];
+    constexpr FoldTable() : value()
+    {
+        for (int i = 0; i < 256; ++i)
+            value[i] = static_cast<RHXu8>(i >= 'A' && i <= 'Z' ? i + ('a' - 'A') : i);
+    }
+};
+constexpr FoldTable kFolded;
+
 inline RHXu8 FoldByte(RHXu8 c)
 {
-    return (c >= 'A' && c <= 'Z') ? static_cast<RHXu8>(c + ('a' - 'A')) : c;
+    return kFolded.value[c];
 }
 
 inline RHXu32 FinishBucketHash(RHXu64 h)
