@@ -74,28 +74,10 @@ BENCHMARK(BM_StringTableInternHitEndingAlike)
     ->ArgsProduct({{100, 1000}, {1}})
     ->ArgsProduct({{100, 1000, 200000}, {0}});
 
-void BM_UnorderedMapInternHitEndingAlike(benchmark::State& state)
+// The same as InternHits with the map.
+void MapHits(benchmark::State& state, const std::vector<std::string>& names)
 {
     FoldMap map;
-    const auto names = EndingAlike(state);
-    for (const auto& n : names)
-        map.emplace(n, nullptr);
-    std::size_t i = 0;
-    for (auto _ : state)
-    {
-        auto it = map.find(std::string(names[i].c_str()));
-        benchmark::DoNotOptimize(it);
-        i = (i + 1) % names.size();
-    }
-}
-BENCHMARK(BM_UnorderedMapInternHitEndingAlike)
-    ->ArgsProduct({{100, 1000}, {1}})
-    ->ArgsProduct({{100, 1000, 200000}, {0}});
-
-void BM_UnorderedMapInternHit(benchmark::State& state)
-{
-    FoldMap map;
-    const auto names = MakeNames(static_cast<int>(state.range(0)), "Gui");
     for (const auto& n : names)
         map.emplace(n, nullptr);
     std::size_t i = 0;
@@ -107,6 +89,19 @@ void BM_UnorderedMapInternHit(benchmark::State& state)
         benchmark::DoNotOptimize(it);
         i = (i + 1) % names.size();
     }
+}
+
+void BM_UnorderedMapInternHitEndingAlike(benchmark::State& state)
+{
+    MapHits(state, EndingAlike(state));
+}
+BENCHMARK(BM_UnorderedMapInternHitEndingAlike)
+    ->ArgsProduct({{100, 1000}, {1}})
+    ->ArgsProduct({{100, 1000, 200000}, {0}});
+
+void BM_UnorderedMapInternHit(benchmark::State& state)
+{
+    MapHits(state, MakeNames(static_cast<int>(state.range(0)), "Gui"));
 }
 BENCHMARK(BM_UnorderedMapInternHit)->Arg(100)->Arg(5000);
 
