@@ -34,8 +34,10 @@ TEST(CResourceKeyTable, keepsFindingEveryKeyThroughGrowthReplacementAndRemoval)
 
     // Removing every third key shifts later slots back; every key left is found, none removed is.
     for (int i = 0; i < kCount; i += 3)
+    {
         if (i != 10)
             EXPECT_TRUE(table.Remove(keys[i], &entries[i]));
+    }
     for (int i = 0; i < kCount; ++i)
     {
         const bool removed = i % 3 == 0 || i == 10;
