@@ -36,7 +36,9 @@ TEST(CResourceKeyTable, keepsFindingEveryKeyThroughGrowthReplacementAndRemoval)
     for (int i = 0; i < kCount; i += 3)
     {
         if (i != 10)
+        {
             EXPECT_TRUE(table.Remove(keys[i], &entries[i]));
+        }
     }
     for (int i = 0; i < kCount; ++i)
     {
