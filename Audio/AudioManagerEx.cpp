@@ -9,3 +9,17 @@ float AudioManagerEx::GetGroupVolume(int)
 }
 
 void AudioManagerEx::SetGroupVolume(int, float) {}
+
+bool AudioManagerEx::Init(int, unsigned, void*, int, int, int, int, int)
+{
+    return false;
+}
+
+bool AudioManagerEx::Exists()
+{
+    return false;
+}
+
+void AudioManagerEx::ReleaseAllSounds() {}
+
+void AudioManagerEx::Shutdown() {}

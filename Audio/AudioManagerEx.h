@@ -5,6 +5,16 @@
 class AudioManagerEx
 {
   public:
+    // Creates the sound system with its channel counts and ranges; false when there is none. Not
+    // built yet: there is no sound system, so false.
+    static bool Init(int channels, unsigned flags, void* driverData, int softwareChannels, int min2d, int max2d,
+                     int min3d, int max3d);
+    // True once Init succeeded. Not built yet: false.
+    static bool Exists();
+    // Stops every sound. Not built yet: there are none.
+    static void ReleaseAllSounds();
+    // Releases the sound system. Not built yet: nothing happens.
+    static void Shutdown();
     // Places the listener, starts pending music and updates the sound system; nothing without a
     // sound system. Not built yet: there is none, so nothing happens.
     static void Update();

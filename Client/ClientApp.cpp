@@ -1,14 +1,21 @@
 // The client's application object: start-up steps, main loop, time event and event handlers.
 #include "Client/ClientApp.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Client/AlertBox.h"
 #include "Client/ClientClock.h"
 #include "Client/ClientServices.h"
 #include "Client/ClientUpdate.h"
 #include "Client/MainWindow.h"
+#include "Client/StartupServices.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
 #include "GamePlay/Events/EventCatalogue.h"
@@ -20,10 +27,12 @@
 #include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
 #include "Platform/ConsoleWindow.h"
+#include "Common/Stream.h"
 #include "Platform/DiskFile.h"
 #include "Platform/ReportHandler.h"
 #include "Platform/ResourceManager.h"
 #include "Script/Console.h"
+#include "Script/ConsoleFunctionDecl.h"
 #include "Script/ConsoleTypes.h"
 #include "Script/EventQueue.h"
 #include "Script/GroupBase.h"
@@ -76,6 +85,32 @@ bool AppRunningHook()
 
 // The client's mod folders; those present below the working directory are scanned.
 const char* const kModFolders[] = {"Client", "Config", "Data", "ScreenShot", "Log", "Packs"};
+} // namespace
+
+namespace
+{
+const char* GetClientVersionFunction(CObjectBase*, RHXi32, const char**)
+{
+    auto* app = dynamic_cast<ClientApp*>(GetGameInterface());
+    return app ? app->GetClientVersion() : "";
+}
+
+RHXf32 GetDesktopGammaFunction(CObjectBase*, RHXi32, const char**)
+{
+    auto* app = dynamic_cast<ClientApp*>(GetGameInterface());
+    return app ? app->GetDesktopGamma() : 1.0f;
+}
+
+void MonsterPFunction(CObjectBase*, RHXi32, const char**)
+{
+    ConsoleWindowPollInput();
+}
+
+CConsoleFunctionDecl gGetClientVersionDecl(nullptr, "GetClientVersion", GetClientVersionFunction, "GetClientVersion", 1,
+                                           1);
+CConsoleFunctionDecl gGetDesktopGammaDecl(nullptr, "GetDesktopGamma", GetDesktopGammaFunction, "GetDesktopGamma()", 1,
+                                          1);
+CConsoleFunctionDecl gMonsterPDecl(nullptr, "MonsterP", MonsterPFunction, "MonsterP", 1, 1);
 } // namespace
 
 void SetTimeEventStamp(RHXu32 stamp)
@@ -148,74 +183,306 @@ void ClientApp::RunLoopPass()
 
 bool ClientApp::Init()
 {
-    if (!SocketStartup())
+    CStartupServices& services = StartupServices();
+    if (!services.SocketStartup())
     {
-        AlertOK("Network Error", "Can not initialize network environment!");
+        services.AlertOK("Network Error", "Can not initialize network environment!");
         return false;
     }
-    CreateReportHandler();
-    ScratchCreate(kScratchBlockSize);
-    CStringTable::Create();
-    CreateResourceManager();
-    Con::registerBuiltinTypes();
-    Con::registerMathTypes();
+    services.CreateReportHandler();
+    services.ScratchCreate(kScratchBlockSize);
+    services.CreateStringTable();
+    services.InitTextureManager();
+    services.CreateResourceManager();
+    // A later registration of an extension wins; this is the order of the original loaders.
+    services.RegisterBitmapLoaders();
+    services.RegisterFontLoader();
+    services.RegisterInteriorLoader();
+    services.RegisterTerrainLoader();
+    services.RegisterShapeLoader();
+    services.RegisterMaterialListLoader();
+    // The control-profile type after the built-in and math types and before the class records
+    // initialise in Con::init (every control has a field of that type).
+    services.RegisterBuiltinTypes();
+    services.RegisterMathTypes();
+    services.RegisterControlProfileType();
     // Every event class record must be in the program before the console numbers the classes.
     LinkEventClasses();
-    Con::init();
+    services.ConsoleInit();
     if (m_useConsoleWindow)
     {
         CreateConsoleWindow();
         EnableWinConsole("true");
         m_consoleWindowCreated = true;
     }
-    InitPlatform(IsConsoleEnabled());
-    if (CImeManager* ime = CImeManager::Get())
-        ime->Init();
+    services.InitNetwork();
+    // The random and math script functions are static declarations, registered by Con::init.
+    const RHXu32 features = services.DetectProcessor();
+    services.InitMathLibrary(0, features);
+    services.InitPlatform();
+    services.InitIme();
+    services.InitInteriorLightmaps();
+    services.RegisterShapeVariables();
     return true;
 }
 
 bool ClientApp::ParseArguments(int argc, char** argv)
 {
-    // "-u[name]" and "-p[password]" are accepted and change nothing; other words are ignored.
+    // "-u[name]" and "-p[password]" are accepted; the name would change nothing and a password
+    // given on the command line is never copied anywhere (not even into this function's memory).
     (void)argc;
     (void)argv;
     return true;
 }
 
+namespace
+{
+bool CreateCanvasFunction(CObjectBase*, RHXi32, const char** argv)
+{
+    auto* app = dynamic_cast<ClientApp*>(GetGameInterface());
+    return app && app->CreateCanvas(argv[1]);
+}
+
+struct TypeMask
+{
+    const char* name;
+    RHXi32 value;
+};
+
+const TypeMask kTypeMasks[] = {
+    {"$TypeMasks::OBJECTTYPE_STATIC_OBJECT", 1},
+    {"$TypeMasks::OBJECTTYPE_ENVIRONMENT_OBJECT", 2},
+    {"$TypeMasks::OBJECTTYPE_TERRAIN_OBJECT", 4},
+    {"$TypeMasks::InteriorObjectType", 8},
+    {"$TypeMasks::WaterObjectType", 16},
+    {"$TypeMasks::TriggerObjectType", 32},
+    {"$TypeMasks::MarkerObjectType", 64},
+    {"$TypeMasks::ForceFieldObjectType", 256},
+    {"$TypeMasks::TimeCriticalObjectType", 2048},
+    {"$TypeMasks::GameObjectType", 4096},
+    {"$TypeMasks::CameraObjectType", 8192},
+    {"$TypeMasks::StaticShapeObjectType", 16384},
+    {"$TypeMasks::PlayerObjectType", 32768},
+    {"$TypeMasks::VehicleObjectType", 0x80000},
+    {"$TypeMasks::VehicleBlockerObjectType", 0x100000},
+    {"$TypeMasks::ProjectileObjectType", 0x200000},
+    {"$TypeMasks::ExplosionObjectType", 0x400000},
+    {"$TypeMasks::CorpseObjectType", 0x800000},
+    {"$TypeMasks::DebrisObjectType", 0x1000000},
+    {"$TypeMasks::PhysicalZoneObjectType", 0x2000000},
+    {"$TypeMasks::StaticTSObjectType", 0x4000000},
+    {"$TypeMasks::GuiControlObjectType", 0x8000000},
+    {"$TypeMasks::StaticRenderedObjectType", 0x10000000},
+    {"$TypeMasks::ShadowCasterObjectType", 0x40000000},
+    {"$TypeMasks::MonsterObjectType", 0x20000},
+};
+
+struct DataTableFile
+{
+    const char* owner;
+    const char* path;
+};
+
+// The game-object tables in their load order (the tables of other subsystems between them are
+// not built yet and not loaded).
+const DataTableFile kDataTables[] = {
+    {"NpcDataRepository", "Data/NPCRepository.dat"},
+    {"MonsterDataRepository", "Data/MonsterRepository.dat"},
+    {"CShopGoodsList", "Data/ShopGoodsList.dat"},
+    {"CObjectAddonRepository", "Data/ObjectAddonRepository.dat"},
+    {"PlayerDataRepository", "Data/PlayerDataRepository.pd"},
+    {"PlayerDataRepository", "Data/MachineDataRepository.md"},
+    {"CNpcLocationTable", "Data/NPCIndefine.dat"},
+    {"CPointLinkTable", "Data/PointLink.dat"},
+    {"CTitleTable", "Data/title.dat"},
+};
+
+// One line of the version file as a fixed-size text read takes it: at most 127 characters.
+constexpr std::size_t kVersionLineLength = 127;
+
+RHXi32 ReadVersionNumber(const char* path, const char* key)
+{
+    CDiskFile file;
+    if (file.Open(path, CDiskFile::ModeRead) != CStream::StreamOk)
+        return 0;
+    std::string line;
+    char buffer[512];
+    RHXu32 got = 0;
+    bool more = true;
+    auto lineHolds = [&]() -> bool { return line.find(key) != std::string::npos; };
+    auto valueOf = [&]() -> RHXi32 {
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            return 0;
+        const long value = std::strtol(line.c_str() + equals + 1, nullptr, 10);
+        return static_cast<RHXi32>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+    };
+    while (more)
+    {
+        const RHXi32 status = file.Read(sizeof buffer, buffer, &got);
+        more = status == CStream::StreamOk && got == sizeof buffer;
+        for (RHXu32 i = 0; i < got; ++i)
+        {
+            line.push_back(buffer[i]);
+            if (buffer[i] == '\n' || line.size() == kVersionLineLength)
+            {
+                if (lineHolds())
+                    return valueOf();
+                line.clear();
+            }
+        }
+    }
+    return lineHolds() ? valueOf() : 0;
+}
+} // namespace
+
+RHXi32 ReadVersionMiddle(const char* path)
+{
+    return ReadVersionNumber(path, "versionMiddle");
+}
+
+RHXi32 ReadVersionMinor(const char* path)
+{
+    return ReadVersionNumber(path, "version ");
+}
+
 bool ClientApp::LoadGameData()
 {
+    CStartupServices& services = StartupServices();
+    Con::addBoolFunction("createCanvas", CreateCanvasFunction, "createCanvas(WindowTitle);", 2, 2);
+    Con::setFloatVariable("Video::texResidentPercentage", -1.0f);
+    Con::setIntVariable("Video::textureCacheMisses", -1);
     Con::bindVariable("timeScale", TypeF32, &m_timeScale);
     Con::bindVariable("timeAdvance", TypeS32, &m_timeAdvance);
     Con::bindVariable("frameSkip", TypeS32, &m_frameSkip);
+    for (const TypeMask& mask : kTypeMasks)
+        Con::setIntVariable(mask.name, mask.value);
+    Con::bindVariable("KICK_OUT_LAST", TypeBool, &m_kickOutLast);
+
+    // Only the folders present below the working directory are scanned.
     const char* present[std::size(kModFolders)];
     RHXu32 count = 0;
     for (const char* folder : kModFolders)
         if (DirectoryHasSubfolder(".", folder))
             present[count++] = folder;
-    if (count > 0)
-        gResourceManager->SetModPaths(count, present);
-    CreateRootSets();
+    services.SetModPaths(count, present);
+    if (!services.OpenPackage("Packs/ResPack.zevpi"))
+        Con::warn("ClientApp: no resource package Packs/ResPack.zevpi; only loose files are used.");
+    services.LoadGlobalParam("Data/GlobalParam.dat");
+    services.InitTerrainRenderer();
+    services.ClearShapePathTexts();
+    services.CreateRootSets();
+    if (!services.CreateGlobalActionMap())
+        Con::error("ClientApp: the global action map could not be registered.");
+    if (!services.CreateMaterialPropertyMap())
+        Con::error("ClientApp: the material property map could not be registered.");
+    m_gammaSaved = services.GetGamma(m_desktopGamma);
+    const bool audio = services.InitAudio();
+    services.SeedRandom(static_cast<RHXi32>(services.TickCount()));
+    for (const DataTableFile& table : kDataTables)
+        services.LoadDataTable(table.owner, table.path);
+    services.ExecScript("Client/main_en.spt");
+
+    if (Con::getIntVariable("$Config::Open1Close0AudioVolume", 0) == 1)
+    {
+        m_backgroundVolume = 0.0f;
+        m_ambientVolume = 0.0f;
+    }
+    else
+    {
+        m_backgroundVolume = Con::getFloatVariable("$Config::BackgroundAudioVolume", 0.5f);
+        m_ambientVolume = Con::getFloatVariable("$Config::AmbientAudioVolume", 0.5f);
+    }
+    if (audio)
+    {
+        services.SetGroupVolume(0, m_backgroundVolume);
+        services.SetGroupVolume(2, m_ambientVolume);
+        services.SetGroupVolume(3, m_ambientVolume);
+        services.SetGroupVolume(1, m_ambientVolume);
+    }
+
+    if (Con::getBoolVariable("$Config::AccountNameCheck", false))
+    {
+        services.CallScript("SetLoginInfoX", Con::getVariable("$Config::AccountName"));
+        services.CallScript("SetCheckBox", "1");
+        services.CallScript("PrepareLogin", nullptr);
+    }
+    else
+    {
+        services.CallScript("SetLoginInfoX", "");
+    }
     return true;
 }
 
-void ClientApp::SaveConfig() {}
+bool ClientApp::CreateCanvas(const char* title)
+{
+    CStartupServices& services = StartupServices();
+    if (services.HasCanvas())
+    {
+        services.FatalReport("Client\\ClientApp", 827, "Error! Canvas has already been instantiated");
+        return false;
+    }
+    const RHXi32 middle = ReadVersionMiddle();
+    const RHXi32 minor = ReadVersionMinor();
+    std::snprintf(m_windowTitle, sizeof m_windowTitle, "%s  Version:1.%d.%03d", title ? title : "", middle, minor);
+    char version[64];
+    std::snprintf(version, sizeof version, "V1.%d.%03d", middle, minor);
+    m_clientVersion = gStringTable ? gStringTable->Intern(version, true) : "";
+    services.InitVideoWindow(1024, 768, m_windowTitle);
+    if (!services.CreateCanvas())
+    {
+        Con::error("createCanvas: the canvas is not available yet.");
+        return false;
+    }
+    return true;
+}
+
+void ClientApp::SaveConfig()
+{
+    CStartupServices& services = StartupServices();
+    // A file that cannot be written is reported by the export; the save goes on.
+    services.ExportConfig("$Config::*", "Config/Game.cfg");
+    services.ResetActorRepository();
+    services.ReleaseAllSounds();
+    services.ShutdownAudio();
+    services.DeleteRootSets();
+    services.ClearMissilesAndBeams();
+    services.ShutdownTerrainRenderer();
+    services.ResetActorRepository();
+    services.ClearDataTable("NpcDataRepository");
+    services.ClearDataTable("PlayerDataRepository");
+    services.ClearDataTable("MonsterDataRepository");
+    services.ClearDataTable("CTitleTable");
+}
 
 void ClientApp::Shutdown()
 {
+    CStartupServices& services = StartupServices();
     SocketSetDispatching(false);
-    ShutdownPlatform();
+    services.PurgeResources();
+    services.ShutdownShapeInstances();
+    services.ShutdownInteriorLightmaps();
+    // Every texture dropped here and freed after the resource manager; never the zombify and
+    // resurrect of a texture flush.
+    services.ReleaseAllTextures();
+    services.ShutdownPlatform();
     if (m_consoleWindowCreated)
     {
         DestroyConsoleWindow();
         m_consoleWindowCreated = false;
     }
-    DeleteRootSets();
-    Con::shutdown();
-    DestroyResourceManager();
-    CStringTable::Destroy();
-    ScratchDestroy();
-    DestroyReportHandler();
-    SocketShutdown();
+    services.ShutdownNetwork();
+    services.ConsoleShutdown();
+    services.DestroyResourceManager();
+    services.DestroyTextureManager();
+    services.DestroyStringTable();
+    services.ScratchDestroy();
+    services.SocketShutdown();
+    services.DestroyReportHandler();
+    if (m_gammaSaved)
+        services.SetGamma(m_desktopGamma);
+    m_gammaSaved = false;
+    m_clientVersion = "";
 }
 
 void ClientApp::PostTimeEvent()

@@ -36,14 +36,32 @@ class ClientApp : public CGameInterface
     void ProcessTCPReceiveEvent(const TcpReceiveEvent& event) override;
     void ProcessTCPStateEvent(const TcpStateEvent& event) override;
 
-    // The start-up and shutdown steps. Each does the least the loop needs today (the socket layer,
-    // the report handler, the string table, the resource manager and the console, the root sets
-    // and the loop's script variables); the start-up and shutdown issues complete them.
+    // The start-up steps, through StartupServices(). Init: the engine services in their fixed
+    // order; false (after the "Network Error" box) only when the socket layer cannot start.
     virtual bool Init();
+    // Accepts "-u[name]" and "-p[password]" and keeps neither; other words are ignored. True.
     virtual bool ParseArguments(int argc, char** argv);
+    // The client's data, the root sets, the global action map, the tables and the start-up script
+    // "Client/main_en.spt" (which calls createCanvas). True; every loader reports its own errors.
     virtual bool LoadGameData();
+    // Saves "$Config::*" to "Config/Game.cfg" and tears down what the load step built.
     virtual void SaveConfig();
+    // Tears down the engine services, the report handler last but one, then restores the desktop
+    // gamma when it was saved.
     virtual void Shutdown();
+
+    // The script function createCanvas(title): a second call is a fatal report; otherwise the
+    // title and version text from Config/ZEV.ini, the 1024x768 window, the canvas. False when the
+    // canvas cannot be made.
+    bool CreateCanvas(const char* title);
+    // "V1.<middle>.<minor>" as set by the last CreateCanvas ("" before); interned.
+    const char* GetClientVersion() const { return m_clientVersion; }
+    // The window title of the last CreateCanvas.
+    const char* GetWindowTitle() const { return m_windowTitle; }
+    RHXf32 GetDesktopGamma() const { return m_desktopGamma; }
+    bool IsDesktopGammaSaved() const { return m_gammaSaved; }
+    RHXf32 GetBackgroundVolume() const { return m_backgroundVolume; }
+    RHXf32 GetAmbientVolume() const { return m_ambientVolume; }
 
     // Registers the event handler, the console-line sink, the video device's shell hooks and the
     // texture manager's application-active source; withdrawn by the destructor.
@@ -72,8 +90,17 @@ class ClientApp : public CGameInterface
     RHXu32 GetFrameCounter() const { return m_frameCounter; }
     RHXf32 GetFrameRate() const { return m_fpsRate; }
 
+    // $KICK_OUT_LAST (bound; nothing native reads it).
+    bool m_kickOutLast = true;
+
   private:
     CUpdateCheckLock m_updateLock;
+    const char* m_clientVersion = "";
+    char m_windowTitle[128] = {};
+    RHXf32 m_desktopGamma = 1.0f;
+    bool m_gammaSaved = false;
+    RHXf32 m_backgroundVolume = 0.5f;
+    RHXf32 m_ambientVolume = 0.5f;
     bool m_hooksRegistered = false;
     bool m_useConsoleWindow = false;
     bool m_consoleWindowCreated = false;
@@ -86,6 +113,13 @@ class ClientApp : public CGameInterface
     RHXf32 m_fpsCount = 0;
     RHXf32 m_fpsRate = 0;
 };
+
+// The version file of the updater and its two numbers: the decimal value after the first "=" of
+// the first line holding "versionMiddle" (resp. "version ", with the space); 0 when the file, the
+// line or its "=" is missing (a matching line without "=" gives 0 even when a later line has one).
+constexpr const char* kVersionFile = "Config\\ZEV.ini";
+RHXi32 ReadVersionMiddle(const char* path = kVersionFile);
+RHXi32 ReadVersionMinor(const char* path = kVersionFile);
 
 // The tick count of the last time event; program entry sets it before Main runs.
 void SetTimeEventStamp(RHXu32 stamp);

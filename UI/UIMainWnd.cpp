@@ -1,6 +1,11 @@
 // The canvas's least form (not built yet): no canvas exists.
 #include "UI/UIMainWnd.h"
 
+CUIMainWnd* CUIMainWnd::Create()
+{
+    return nullptr;
+}
+
 CUIMainWnd* CUIMainWnd::Instance()
 {
     return nullptr;

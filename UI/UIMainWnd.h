@@ -10,6 +10,9 @@ class CUIMainWnd
   public:
     // The one canvas, or null before the start-up script creates it. Not built yet: null.
     static CUIMainWnd* Instance();
+    // Creates the one canvas on the open main window and registers it as "g_pMainWnd"; null when
+    // it cannot be made. Not built yet: null.
+    static CUIMainWnd* Create();
 
     // Marks every control for repainting. Not built yet: nothing happens.
     void InvalidateAll();

@@ -2,3 +2,5 @@
 #include "GamePlay/GameObjects/BeamList.h"
 
 void BeamList::Advance(RHXu32) {}
+
+void BeamList::Clear() {}

@@ -9,4 +9,6 @@ class BeamList
   public:
     // Advances every beam by the step. Not built yet: the list is always empty.
     static void Advance(RHXu32 elapsedMs);
+    // Empties the list. Not built yet: it is always empty.
+    static void Clear();
 };

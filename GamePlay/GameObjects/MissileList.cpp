@@ -2,3 +2,5 @@
 #include "GamePlay/GameObjects/MissileList.h"
 
 void MissileList::Advance(RHXu32) {}
+
+void MissileList::Clear() {}

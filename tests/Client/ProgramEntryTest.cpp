@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -218,12 +220,36 @@ class ClientProgramRuns : public testing::Test
     TempDir m_dir;
 };
 
-TEST_F(ClientProgramRuns, aQuitTypedAtTheConsoleEndsItInOrder)
+TEST_F(ClientProgramRuns, aQuitTypedAtTheConsoleEndsItInOrderAndSavesTheConfigGroup)
 {
+    const ProgramRun run = RunClient(m_dir.Path("game"), m_dir.Path("run"),
+                                     "$Config::MadeByScript = 42; $NotConfig = 7; quit();\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Names(m_dir.Path("game")), std::vector<std::string>{"config"}) << "nothing else in the game folder";
+    EXPECT_EQ(Names(m_dir.Path("run")), std::vector<std::string>{kUpdateCheckLockName});
+    // The settings file goes into the existing folder whatever its letter case.
+    std::ifstream file(m_dir.Path("game/config/Game.cfg"));
+    ASSERT_TRUE(file.good()) << run.errors;
+    std::string line;
+    bool made = false;
+    while (std::getline(file, line))
+    {
+        // Script files are written with CR LF line ends.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        EXPECT_EQ(line.rfind("$Config::", 0), 0u) << line;
+        made = made || line == "$Config::MadeByScript = 42;";
+    }
+    EXPECT_TRUE(made);
+}
+
+TEST_F(ClientProgramRuns, anUnwritableSettingsFileIsReportedAndQuitStillEndsInOrder)
+{
+    std::filesystem::create_directories(m_dir.Path("game/config/Game.cfg"));
     const ProgramRun run = RunClient(m_dir.Path("game"), m_dir.Path("run"), "quit();\n");
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(Names(m_dir.Path("game")), std::vector<std::string>{"config"}) << "nothing written in the game folder";
-    EXPECT_EQ(Names(m_dir.Path("run")), std::vector<std::string>{kUpdateCheckLockName});
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir.Path("game/config/Game.cfg")));
+    EXPECT_EQ(Names(m_dir.Path("run")), std::vector<std::string>{kUpdateCheckLockName}) << "the lock was let go";
 }
 
 TEST_F(ClientProgramRuns, sigtermEndsItInOrder)
@@ -238,11 +264,21 @@ namespace
 // What tools/run.sh does: the program on the bundled sample content, ended from the console.
 TEST(ClientProgram, runsOnTheSampleContentUntilQuit)
 {
-    TempDir runtime;
-    const std::string content = std::string(ZEV_SOURCE_DIR) + "/content";
+    // On a copy: quitting writes Config/Game.cfg, and nothing else is added.
+    TempDir dir;
+    const std::string content = dir.Path("content");
+    std::filesystem::copy(std::string(ZEV_SOURCE_DIR) + "/content", content, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content + "/Config/Game.cfg");
+    std::filesystem::create_directories(dir.Path("run"));
     const std::vector<std::string> before = Names(content);
-    const ProgramRun run = RunClient(content, runtime.Path(), "quit();\n");
+    std::vector<std::string> configBefore = Names(content + "/Config");
+    const ProgramRun run = RunClient(content, dir.Path("run"), "quit();\n");
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(Names(content), before) << "nothing written into the content";
+    EXPECT_EQ(Names(content), before) << "nothing new at the top of the content";
+    configBefore.push_back("Game.cfg");
+    std::vector<std::string> configAfter = Names(content + "/Config");
+    std::sort(configBefore.begin(), configBefore.end());
+    std::sort(configAfter.begin(), configAfter.end());
+    EXPECT_EQ(configAfter, configBefore);
 }
 } // namespace

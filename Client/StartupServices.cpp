@@ -1,0 +1,432 @@
+// The default start-up and shutdown services: each calls its owner.
+#include "Client/StartupServices.h"
+
+#include <cstring>
+
+#include "Audio/AudioManagerEx.h"
+#include "Client/AlertBox.h"
+#include "Client/MainWindow.h"
+#include "Common/ScratchBlock.h"
+#include "Common/StringTable.h"
+#include "GamePlay/GameObjects/BeamList.h"
+#include "GamePlay/GameObjects/GameDataTable.h"
+#include "GamePlay/GameObjects/GlobalParam.h"
+#include "GamePlay/GameObjects/MissileList.h"
+#include "Graphics/Actor/ActorGeometry.h"
+#include "Graphics/Actor/ActorHandler.h"
+#include "Graphics/Actor/ActorRepository.h"
+#include "Graphics/Actor/ShapeVariables.h"
+#include "Graphics/GrafX/BitmapLoaders.h"
+#include "Graphics/GrafX/GraphicFont.h"
+#include "Graphics/GrafX/MaterialList.h"
+#include "Graphics/GrafX/MaterialPropertyMap.h"
+#include "Graphics/GrafX/TextureManager.h"
+#include "Graphics/Indoor/InteriorLightmaps.h"
+#include "Graphics/Landscape/TerrainRenderer.h"
+#include "Input/ActionMap.h"
+#include "Input/ImeManager.h"
+#include "Math/MathRoutineTable.h"
+#include "Math/RandomGen.h"
+#include "Network/NetworkEntry.h"
+#include "Network/SocketLayer.h"
+#include "Platform/Clock.h"
+#include "Platform/ConsoleWindow.h"
+#include "Platform/Processor.h"
+#include "Platform/ReportHandler.h"
+#include "Platform/ResourceManager.h"
+#include "Script/Console.h"
+#include "Script/ConsoleTypes.h"
+#include "Script/EvalState.h"
+#include "Script/GroupBase.h"
+#include "Script/MathConsoleTypes.h"
+#include "Script/RootSets.h"
+#include "Script/SetBase.h"
+#include "UI/UIMainWnd.h"
+#include "UI/UIStyle.h"
+#include "Video/VideoDevice.h"
+
+namespace
+{
+CStartupServices gDefaultServices;
+CStartupServices* gServices = &gDefaultServices;
+
+// The game-object tables by their owners' names.
+CGameDataTable* FindDataTable(const char* owner)
+{
+    CGameDataTable* const tables[] = {
+        &NpcDataRepository::Instance(),   &MonsterDataRepository::Instance(), &CShopGoodsList::Instance(),
+        &CObjectAddonRepository::Instance(), &PlayerDataRepository::Instance(), &CNpcLocationTable::Instance(),
+        &CPointLinkTable::Instance(),     &CTitleTable::Instance(),
+    };
+    for (CGameDataTable* table : tables)
+        if (std::strcmp(table->OwnerName(), owner) == 0)
+            return table;
+    return nullptr;
+}
+} // namespace
+
+CStartupServices& StartupServices()
+{
+    return *gServices;
+}
+
+void SetStartupServices(CStartupServices* services)
+{
+    gServices = services ? services : &gDefaultServices;
+}
+
+bool CStartupServices::SocketStartup()
+{
+    return ::SocketStartup();
+}
+
+void CStartupServices::AlertOK(const char* caption, const char* text)
+{
+    ::AlertOK(caption, text);
+}
+
+void CStartupServices::CreateReportHandler()
+{
+    ::CreateReportHandler();
+}
+
+void CStartupServices::ScratchCreate(RHXu32 size)
+{
+    ::ScratchCreate(size);
+}
+
+void CStartupServices::CreateStringTable()
+{
+    CStringTable::Create();
+}
+
+void CStartupServices::InitTextureManager()
+{
+    CTextureManager::init();
+}
+
+void CStartupServices::CreateResourceManager()
+{
+    ::CreateResourceManager();
+}
+
+void CStartupServices::RegisterBitmapLoaders()
+{
+    ::RegisterBitmapLoaders(*gResourceManager);
+}
+
+void CStartupServices::RegisterFontLoader()
+{
+    ::RegisterFontLoader(*gResourceManager);
+}
+
+void CStartupServices::RegisterInteriorLoader()
+{
+    ::RegisterInteriorLoader(*gResourceManager);
+}
+
+void CStartupServices::RegisterTerrainLoader()
+{
+    ::RegisterTerrainLoader(*gResourceManager);
+}
+
+void CStartupServices::RegisterShapeLoader()
+{
+    RegisterActorGeometryLoader(*gResourceManager);
+}
+
+void CStartupServices::RegisterMaterialListLoader()
+{
+    ::RegisterMaterialListLoader(*gResourceManager);
+}
+
+void CStartupServices::RegisterBuiltinTypes()
+{
+    Con::registerBuiltinTypes();
+}
+
+void CStartupServices::RegisterMathTypes()
+{
+    Con::registerMathTypes();
+}
+
+void CStartupServices::RegisterControlProfileType()
+{
+    registerUIStyleType();
+}
+
+void CStartupServices::ConsoleInit()
+{
+    Con::init();
+}
+
+void CStartupServices::InitNetwork()
+{
+    ::InitNetwork();
+}
+
+RHXu32 CStartupServices::DetectProcessor()
+{
+    ::DetectProcessor();
+    return gProcessor.features;
+}
+
+void CStartupServices::InitMathLibrary(RHXu32 requested, RHXu32 detectedFeatures)
+{
+    ::InitMathLibrary(requested, detectedFeatures);
+}
+
+void CStartupServices::InitPlatform()
+{
+    ::InitPlatform(IsConsoleEnabled());
+}
+
+void CStartupServices::InitIme()
+{
+    if (CImeManager* ime = CImeManager::Get())
+        ime->Init();
+}
+
+void CStartupServices::InitInteriorLightmaps()
+{
+    initInteriorLightmaps();
+}
+
+void CStartupServices::RegisterShapeVariables()
+{
+    ::RegisterShapeVariables();
+}
+
+void CStartupServices::SetModPaths(RHXu32 count, const char* const* names)
+{
+    gResourceManager->SetModPaths(count, names);
+}
+
+bool CStartupServices::OpenPackage(const char* path)
+{
+    return gResourceManager->OpenPackage(path);
+}
+
+void CStartupServices::LoadGlobalParam(const char* path)
+{
+    CGlobalParam::Load(path);
+}
+
+void CStartupServices::InitTerrainRenderer()
+{
+    TerrainRenderer::init();
+}
+
+void CStartupServices::ClearShapePathTexts()
+{
+    ActorRepository::SetPathPrefix("");
+    ActorRepository::SetPathSuffix("");
+}
+
+void CStartupServices::CreateRootSets()
+{
+    ::CreateRootSets();
+}
+
+bool CStartupServices::CreateGlobalActionMap()
+{
+    auto* map = new CActionMap;
+    if (!map->RegisterWithName("GlobalActionMap"))
+    {
+        delete map;
+        return false;
+    }
+    if (CSetBase* active = GetRootSet(RootSet::ActiveActionMapSet))
+        active->PushObject(map);
+    return true;
+}
+
+bool CStartupServices::CreateMaterialPropertyMap()
+{
+    auto* map = new CMaterialPropertyMap;
+    if (!map->RegisterWithName(CMaterialPropertyMap::kObjectName))
+    {
+        delete map;
+        return false;
+    }
+    if (CGroupBase* root = GetRootGroup())
+        root->AddObject(map);
+    return true;
+}
+
+bool CStartupServices::GetGamma(RHXf32& gamma)
+{
+    return ::GetGamma(gamma);
+}
+
+bool CStartupServices::InitAudio()
+{
+    return AudioManagerEx::Init(1000, 0, nullptr, 200, 16, 32, 16, 32);
+}
+
+void CStartupServices::SeedRandom(RHXi32 seed)
+{
+    SetRandomSeed(seed);
+}
+
+RHXu32 CStartupServices::TickCount()
+{
+    return GetRealTimeMs();
+}
+
+void CStartupServices::LoadDataTable(const char* owner, const char* path)
+{
+    if (CGameDataTable* table = FindDataTable(owner))
+        table->Load(path);
+}
+
+void CStartupServices::ExecScript(const char* path)
+{
+    Con::callFunction(2, "exec", path);
+}
+
+void CStartupServices::SetGroupVolume(int group, RHXf32 volume)
+{
+    AudioManagerEx::SetGroupVolume(group, volume);
+}
+
+void CStartupServices::CallScript(const char* function, const char* argument)
+{
+    if (argument)
+        Con::callFunction(2, function, argument);
+    else
+        Con::callFunction(1, function);
+}
+
+bool CStartupServices::HasCanvas()
+{
+    return CUIMainWnd::Instance() != nullptr;
+}
+
+void CStartupServices::FatalReport(const char* file, int line, const char* text)
+{
+    WriteReport(ReportExternalErr, file, line, text);
+}
+
+void CStartupServices::InitVideoWindow(RHXi32 width, RHXi32 height, const char* title)
+{
+    ::InitVideoWindow(width, height, title);
+}
+
+bool CStartupServices::CreateCanvas()
+{
+    return CUIMainWnd::Create() != nullptr;
+}
+
+bool CStartupServices::ExportConfig(const char* pattern, const char* path)
+{
+    return gEvalState.m_globalVars.ExportMatching(pattern, path, false);
+}
+
+void CStartupServices::ResetActorRepository()
+{
+    ::ResetActorRepository();
+}
+
+void CStartupServices::ReleaseAllSounds()
+{
+    AudioManagerEx::ReleaseAllSounds();
+}
+
+void CStartupServices::ShutdownAudio()
+{
+    AudioManagerEx::Shutdown();
+}
+
+void CStartupServices::DeleteRootSets()
+{
+    ::DeleteRootSets();
+}
+
+void CStartupServices::ClearMissilesAndBeams()
+{
+    MissileList::Clear();
+    BeamList::Clear();
+}
+
+void CStartupServices::ShutdownTerrainRenderer()
+{
+    TerrainRenderer::shutdown();
+}
+
+void CStartupServices::ClearDataTable(const char* owner)
+{
+    if (CGameDataTable* table = FindDataTable(owner))
+        table->Clear();
+}
+
+void CStartupServices::PurgeResources()
+{
+    if (gResourceManager)
+        gResourceManager->Purge();
+}
+
+void CStartupServices::ShutdownShapeInstances()
+{
+    ::ShutdownShapeInstances();
+}
+
+void CStartupServices::ShutdownInteriorLightmaps()
+{
+    shutdownInteriorLightmaps();
+}
+
+void CStartupServices::ReleaseAllTextures()
+{
+    CTextureManager::releaseAll();
+}
+
+void CStartupServices::ShutdownPlatform()
+{
+    ::ShutdownPlatform();
+}
+
+void CStartupServices::ShutdownNetwork()
+{
+    ::ShutdownNetwork();
+}
+
+void CStartupServices::ConsoleShutdown()
+{
+    Con::shutdown();
+}
+
+void CStartupServices::DestroyResourceManager()
+{
+    ::DestroyResourceManager();
+}
+
+void CStartupServices::DestroyTextureManager()
+{
+    CTextureManager::destroy();
+}
+
+void CStartupServices::DestroyStringTable()
+{
+    CStringTable::Destroy();
+}
+
+void CStartupServices::ScratchDestroy()
+{
+    ::ScratchDestroy();
+}
+
+void CStartupServices::SocketShutdown()
+{
+    ::SocketShutdown();
+}
+
+void CStartupServices::DestroyReportHandler()
+{
+    ::DestroyReportHandler();
+}
+
+void CStartupServices::SetGamma(RHXf32 gamma)
+{
+    ::SetGamma(gamma);
+}
