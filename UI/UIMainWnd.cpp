@@ -87,7 +87,10 @@ CUIMainWnd::~CUIMainWnd()
     Watch(m_mouseLockControl, nullptr);
     Watch(m_mouseOverControl, nullptr);
     if (gCanvas == this)
+    {
+        ReleaseCursors();
         gCanvas = nullptr;
+    }
 }
 
 CClassBase* CUIMainWnd::GetClassRecord() const

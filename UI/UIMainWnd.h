@@ -116,6 +116,8 @@ class CUIMainWnd : public CUIControlBase, public CUICanvasHost
 
     // ---- Cursor and tables ----
     void SetCursorImage(const char* name, bool fromResources);
+    // Destroys the cursors made so far (the canvas's destructor: the process ends or a test does).
+    void ReleaseCursors();
     // Centre of "GUIWindow01_BGPost" (position in its parent plus half its extent); 0 0 without it.
     static CPoint2I GetBGPostCentre();
     static bool LoadTextTable(UITextTable& table, const char* path);

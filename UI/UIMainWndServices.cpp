@@ -346,6 +346,17 @@ void CUIMainWnd::SetCursorImage(const char* nameText, bool fromResources)
     display.ShowCursor(m_cursorHandle);
 }
 
+void CUIMainWnd::ReleaseCursors()
+{
+    Platform::CDisplay& display = Platform::GetDisplay();
+    if (m_cursorHandle && m_cursorFromImage)
+        display.DestroyCursor(m_cursorHandle);
+    m_cursorHandle = nullptr;
+    for (auto& [id, cursor] : ResourceCursors())
+        display.DestroyCursor(cursor);
+    ResourceCursors().clear();
+}
+
 CPoint2I CUIMainWnd::GetBGPostCentre()
 {
     CUIControlBase* post = NamedControl("GUIWindow01_BGPost");

@@ -3,6 +3,8 @@
 // the script methods.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -299,6 +301,9 @@ class CanvasCursorTest : public CanvasServicesTest
     }
     void TearDown() override
     {
+        // The canvas destroys its cursors on the display that made them.
+        m_canvas->DeleteObject();
+        m_canvas = nullptr;
         VideoState.currentMode = m_savedMode;
         Platform::SetDisplay(nullptr);
         CanvasServicesTest::TearDown();
@@ -334,7 +339,6 @@ TEST_F(CanvasCursorTest, aBmpCursorIsMadeOnceAndScaledToTheMode)
     m_canvas->SetCursorImage("hand.bmp", true); // the same name again: nothing new
     EXPECT_EQ(m_display.cursors.size(), 1u);
     VideoState.currentMode = {800, 600, 32, 60};
-    CanvasHooks = {};
     m_canvas->m_currentCursorName = "";
     m_canvas->SetCursorImage("hand.bmp", true);
     ASSERT_EQ(m_display.cursors.size(), 2u);
@@ -418,4 +422,26 @@ TEST_F(CanvasServicesTest, scriptMethodsDriveTheCanvas)
     Eval("new UITestRecorder(GUIWindow01_BGPost) { position = \"100 50\"; extent = \"41 21\"; }; B.addObject(GUIWindow01_BGPost);");
     EXPECT_EQ(CUIMainWnd::GetBGPostCentre().x, 120);
     EXPECT_EQ(CUIMainWnd::GetBGPostCentre().y, 60);
+}
+
+TEST_F(CanvasCursorTest, theSampleContentHoldsEveryProgramCursor)
+{
+    for (int id = 103; id <= 115; ++id)
+    {
+        const std::string name = "Data/Cursor/Resources/" + std::to_string(id) + ".png";
+        std::ifstream in(std::string(ZEV_SOURCE_DIR) + "/content/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        InstallData(name, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    for (int id = 103; id <= 115; ++id)
+    {
+        m_canvas->SetCursorImage(std::to_string(id).c_str(), true);
+        ASSERT_NE(m_canvas->m_cursorHandle, nullptr) << id;
+    }
+    ASSERT_EQ(m_display.cursors.size(), 13u);
+    for (const FakeDisplay::Cursor& c : m_display.cursors)
+        EXPECT_EQ(c.width, 32);
+    // Asking again reuses the made cursor.
+    m_canvas->SetCursorImage("103", true);
+    EXPECT_EQ(m_display.cursors.size(), 13u);
 }
