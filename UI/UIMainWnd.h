@@ -15,6 +15,7 @@
 #include "UI/UIControlBase.h"
 #include "UI/UIEvent.h"
 
+class CStream;
 class CUICursor;
 
 // What the canvas needs of subsystems above the interface (the gameplay state, the window layer,
@@ -120,7 +121,11 @@ class CUIMainWnd : public CUIControlBase, public CUICanvasHost
     void ReleaseCursors();
     // Centre of "GUIWindow01_BGPost" (position in its parent plus half its extent); 0 0 without it.
     static CPoint2I GetBGPostCentre();
+    // False when the file cannot be opened. A damaged record ends the load with one console
+    // line; the records before it stay.
     static bool LoadTextTable(UITextTable& table, const char* path);
+    // The records of a table stream (name: for the console line).
+    static void ReadTextTable(UITextTable& table, CStream& stream, const char* name);
     static UITextTable& MapNameTable();
     static UITextTable& HelpInfoTable();
     static std::string LookupMapNameById(RHXi32 id);

@@ -386,11 +386,18 @@ bool CUIMainWnd::LoadTextTable(UITextTable& table, const char* path)
     CStreamGuard stream(gResourceManager->OpenStream(path));
     if (!stream)
         return false;
+    ReadTextTable(table, *stream.Get(), path);
+    return true;
+}
+
+void CUIMainWnd::ReadTextTable(UITextTable& table, CStream& in, const char* path)
+{
+    CStream* stream = &in;
     RHXu32 count = 0;
     if (!stream->ReadUInt32(count))
     {
         Con::warn("%s: the text table has no record count", path);
-        return true;
+        return;
     }
     std::vector<char> key(kMaxKeyLength + 1), value(kMaxValueLength + 1);
     for (RHXu32 i = 0; i < count; ++i)
@@ -410,7 +417,6 @@ bool CUIMainWnd::LoadTextTable(UITextTable& table, const char* path)
         // A text ends at its first NUL byte; the first value of a key stays.
         table.emplace(std::string(key.data()), std::string(value.data()));
     }
-    return true;
 }
 
 std::string CUIMainWnd::LookupMapNameById(RHXi32 id)
