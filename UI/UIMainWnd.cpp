@@ -314,7 +314,8 @@ bool CUIMainWnd::DispatchMouse(const InputEvent& e)
     m_lastEvent.point = Truncated(m_cursorPosition);
     const bool press = e.action == kActionPress;
     // The receiver of a release: the lock holder, else the control under the cursor.
-    auto releaseTarget = [this]() -> CUIControlBase* {
+    auto releaseTarget = [this]() -> CUIControlBase*
+    {
         if (CUIControlBase* lock = GetMouseLockControl())
             return lock;
         UpdateMouseOver(m_lastEvent);
@@ -405,7 +406,10 @@ void CUIMainWnd::Motion(const InputEvent& e)
         Right,
         Middle,
         Move
-    } kind = m_leftDown ? Left : m_rightDown ? Right : m_middleDown ? Middle : Move;
+    } kind = m_leftDown     ? Left
+             : m_rightDown  ? Right
+             : m_middleDown ? Middle
+                            : Move;
     CUIControlBase* target = GetMouseLockControl();
     if (target)
         UpdateMouseOverLocked(m_lastEvent);

@@ -98,7 +98,7 @@ void CUIMainWnd::PopDialogControl(CUIControlBase* control)
     control->Hide();
     // A layer that holds the mouse lock lets it go when it leaves (its sleep does so too).
     MouseUnlock(GetMouseLockControl() && control->IsOrContains(GetMouseLockControl()) ? GetMouseLockControl()
-                                                                                         : nullptr);
+                                                                                      : nullptr);
     TakeOff(control);
     CUIControlBase* top = TopLayer();
     SetFocusTo(top ? top->GetFirstResponder() : nullptr);
@@ -247,8 +247,8 @@ void CUIMainWnd::RenderFrame(bool preRenderOnly)
     for (RHXu32 i = 0; i < Count(); ++i)
     {
         CUIControlBase* layer = ChildAt(i);
-        if (layer && (layer->GetPosition().x != 0 || layer->GetPosition().y != 0 ||
-                      layer->GetExtent().x != size.x || layer->GetExtent().y != size.y))
+        if (layer && (layer->GetPosition().x != 0 || layer->GetPosition().y != 0 || layer->GetExtent().x != size.x ||
+                      layer->GetExtent().y != size.y))
         {
             layer->SetBounds({0, 0}, size);
             InvalidateAll();
@@ -307,8 +307,8 @@ void CUIMainWnd::RenderFrame(bool preRenderOnly)
     if (m_fadeMode != 0 && m_fadeAlpha >= 0 && m_fadeAlpha <= 255)
     {
         GSurface::setClipRect(screenRect);
-        GSurface::drawRectFill(screenRect, CColorI{m_fadeColor.r, m_fadeColor.g, m_fadeColor.b,
-                                                   static_cast<RHXu8>(m_fadeAlpha)});
+        GSurface::drawRectFill(screenRect,
+                               CColorI{m_fadeColor.r, m_fadeColor.g, m_fadeColor.b, static_cast<RHXu8>(m_fadeAlpha)});
         if (m_fadeMode == 1)
             m_fadeAlpha -= m_fadeStep;
         else if (m_fadeMode == 2)

@@ -2,9 +2,9 @@
 // text tables with their lookups, and the canvas's script methods and functions.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <strings.h>
 #include <vector>
-#include <memory>
 
 #include "Common/FileStream.h"
 #include "Common/StringTable.h"
@@ -151,9 +151,8 @@ Platform::CursorHandle LoadResourceCursor(RHXu16 id)
 bool EndsLikeBmp(const std::string& name)
 {
     const std::size_t n = name.size();
-    auto at = [&](std::size_t back, char lower) {
-        return n >= back && (name[n - back] == lower || name[n - back] == lower - 32);
-    };
+    auto at = [&](std::size_t back, char lower)
+    { return n >= back && (name[n - back] == lower || name[n - back] == lower - 32); };
     return at(1, 'p') || at(2, 'm') || at(3, 'b');
 }
 } // namespace
@@ -165,7 +164,8 @@ void CUIMainWnd::ShowBox(int rowIndex, const char* text, const char* const* scri
     const MessageBoxRow& row = kBoxes[rowIndex];
     CUIControlBase* dialog = NamedControl(row.dialog);
     CUIControlBase* label = NamedControl(row.text);
-    CUIControlBase* buttons[2] = {NamedControl(row.buttons[0]), row.buttons[1] ? NamedControl(row.buttons[1]) : nullptr};
+    CUIControlBase* buttons[2] = {NamedControl(row.buttons[0]),
+                                  row.buttons[1] ? NamedControl(row.buttons[1]) : nullptr};
     const bool complete = dialog && label && buttons[0] && (!row.buttons[1] || buttons[1]);
     if (!complete)
     {
@@ -403,8 +403,8 @@ void CUIMainWnd::ReadTextTable(UITextTable& table, CStream& in, const char* path
     for (RHXu32 i = 0; i < count; ++i)
     {
         RHXu32 keyLength = 0, valueLength = 0;
-        bool ok = stream->ReadUInt32(keyLength) && keyLength <= kMaxKeyLength &&
-                  stream->ReadExact(keyLength, key.data());
+        bool ok =
+            stream->ReadUInt32(keyLength) && keyLength <= kMaxKeyLength && stream->ReadExact(keyLength, key.data());
         ok = ok && stream->ReadUInt32(valueLength) && valueLength <= kMaxValueLength &&
              stream->ReadExact(valueLength, value.data());
         if (!ok)

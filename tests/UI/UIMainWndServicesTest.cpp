@@ -48,29 +48,51 @@ struct BoxCase
 };
 
 const std::vector<BoxCase> kBoxCases = {
-    {"ok", "GUIDialog01", "GUIDialog01_MessageBoxText", {"GUIDialog01_MessageBoxOkButton"},
-     "g_pMainWnd.PopDialog(GUIDialog01); GUIDialog01_MessageBoxOkButton.SetVisible(false);Caller();", true},
-    {"yesno", "GUIDialog02", "GUIDialog02_MessageBoxText",
+    {"ok",
+     "GUIDialog01",
+     "GUIDialog01_MessageBoxText",
+     {"GUIDialog01_MessageBoxOkButton"},
+     "g_pMainWnd.PopDialog(GUIDialog01); GUIDialog01_MessageBoxOkButton.SetVisible(false);Caller();",
+     true},
+    {"yesno",
+     "GUIDialog02",
+     "GUIDialog02_MessageBoxText",
      {"GUIDialog02_MessageBoxSureButton", "GUIDialog02_MessageBoxCancelButton"},
      "g_pMainWnd.PopDialog(GUIDialog02);GUIDialog02_MessageBoxSureButton.SetVisible(false);"
      "GUIDialog02_MessageBoxCancelButton.SetVisible(false);Caller();",
      true},
-    {"revive", "GUIDialog02_death", "GUIDialog02_textLabel_death",
+    {"revive",
+     "GUIDialog02_death",
+     "GUIDialog02_textLabel_death",
      {"GUIDialog02_BtnYes_death", "GUIDialog02_BntNo_death"},
      "g_pMainWnd.PopDialog(GUIDialog02_death);GUIDialog02_BtnYes_death.SetVisible(false);"
      "GUIDialog02_BntNo_death.SetVisible(false);Caller();",
      true},
-    {"cancel", "GUIDialog04", "GUIDialog04_CancelMessageBoxText", {"GUIDialog04_MessageBoxCancelButton"},
-     "g_pMainWnd.PopDialog(GUIDialog04);GUIDialog04_MessageBoxCancelButton.SetVisible(false);Caller();", true},
-    {"confirm", "GUIDialog06", "GUIDialog06_MessageBoxText",
+    {"cancel",
+     "GUIDialog04",
+     "GUIDialog04_CancelMessageBoxText",
+     {"GUIDialog04_MessageBoxCancelButton"},
+     "g_pMainWnd.PopDialog(GUIDialog04);GUIDialog04_MessageBoxCancelButton.SetVisible(false);Caller();",
+     true},
+    {"confirm",
+     "GUIDialog06",
+     "GUIDialog06_MessageBoxText",
      {"GUIDialog06_MessageBoxYesButton", "GUIDialog06_MessageBoxNoButton"},
      "GUIDialog06.setVisible(false);GUIDialog06_MessageBoxYesButton.SetVisible(false);"
      "GUIDialog06_MessageBoxNoButton.SetVisible(false);Caller();",
      false},
-    {"cancelwindow", "GUIDialog07", "GUIDialog07_CancelMessageBoxText", {"GUIDialog07_MessageBoxCancelButton"},
-     "GUIDialog07.setVisible(false);GUIDialog07_MessageBoxCancelButton.SetVisible(false);Caller();", false},
-    {"okless", "GUIDialog08", "GUIDialog08_MessageBoxText", {"GUIDialog08_MessageBoxOkButton"},
-     "GUIDialog08.setVisible(false);GUIDialog08_MessageBoxOkButton.SetVisible(false);Caller();", false},
+    {"cancelwindow",
+     "GUIDialog07",
+     "GUIDialog07_CancelMessageBoxText",
+     {"GUIDialog07_MessageBoxCancelButton"},
+     "GUIDialog07.setVisible(false);GUIDialog07_MessageBoxCancelButton.SetVisible(false);Caller();",
+     false},
+    {"okless",
+     "GUIDialog08",
+     "GUIDialog08_MessageBoxText",
+     {"GUIDialog08_MessageBoxOkButton"},
+     "GUIDialog08.setVisible(false);GUIDialog08_MessageBoxOkButton.SetVisible(false);Caller();",
+     false},
 };
 
 void Show(CUIMainWnd* canvas, const std::string& kind, const char* text, const char* script)
@@ -102,8 +124,8 @@ std::string Bmp32(RHXu32 w, RHXu32 h)
 {
     const RHXu32 pixels = w * h * 4;
     std::string b = "BM" + U32(54 + pixels) + U32(0) + U32(54);
-    b += U32(40) + U32(w) + U32(h) + std::string("\x01\x00\x20\x00", 4) + U32(0) + U32(pixels) + U32(2835) +
-         U32(2835) + U32(0) + U32(0);
+    b += U32(40) + U32(w) + U32(h) + std::string("\x01\x00\x20\x00", 4) + U32(0) + U32(pixels) + U32(2835) + U32(2835) +
+         U32(0) + U32(0);
     for (RHXu32 i = 0; i < w * h; ++i)
         b += std::string{char(0x10), char(0x20), char(0x30), char(0xFF)};
     return b;
@@ -138,8 +160,9 @@ class CanvasServicesTest : public CanvasTest
     void BuildBoxes()
     {
         Screen();
-        std::string script = "new UITestRecorder(Holder) { new UITestRecorder(Sibling1); new UITestRecorder(Sibling2); };"
-                             "Content.addObject(Holder);";
+        std::string script =
+            "new UITestRecorder(Holder) { new UITestRecorder(Sibling1); new UITestRecorder(Sibling2); };"
+            "Content.addObject(Holder);";
         for (const BoxCase& c : kBoxCases)
         {
             script += std::string("new UITestRecorder(") + c.dialog + ") { new UITestRecorder(" + c.text + ");";
@@ -281,9 +304,9 @@ TEST_F(CanvasServicesTest, helpLookupsCompareAllButTheLastTwoCharacters)
 {
     UITextTable& help = CUIMainWnd::HelpInfoTable();
     help = {{"abcdefgh", "long"}, {"xyzwv", "five"}};
-    EXPECT_STREQ(CUIMainWnd::LookupHelpInfo("abcdQQ"), "long");  // six characters: four compared
-    EXPECT_STREQ(CUIMainWnd::LookupHelpInfo("xyzAB"), "five");   // five against five: three
-    EXPECT_STREQ(CUIMainWnd::LookupHelpInfo(""), "long");        // empty matches the first entry
+    EXPECT_STREQ(CUIMainWnd::LookupHelpInfo("abcdQQ"), "long"); // six characters: four compared
+    EXPECT_STREQ(CUIMainWnd::LookupHelpInfo("xyzAB"), "five");  // five against five: three
+    EXPECT_STREQ(CUIMainWnd::LookupHelpInfo(""), "long");       // empty matches the first entry
     EXPECT_STREQ(CUIMainWnd::LookupHelpInfo("qqqqqq"), "Unknown area");
 }
 
@@ -419,7 +442,8 @@ TEST_F(CanvasServicesTest, scriptMethodsDriveTheCanvas)
     EXPECT_EQ(m_canvas->Count(), 1u);
     // GetBGPostCentre: position in its parent plus half the extent.
     EXPECT_EQ(CUIMainWnd::GetBGPostCentre().x, 0);
-    Eval("new UITestRecorder(GUIWindow01_BGPost) { position = \"100 50\"; extent = \"41 21\"; }; B.addObject(GUIWindow01_BGPost);");
+    Eval("new UITestRecorder(GUIWindow01_BGPost) { position = \"100 50\"; extent = \"41 21\"; }; "
+         "B.addObject(GUIWindow01_BGPost);");
     EXPECT_EQ(CUIMainWnd::GetBGPostCentre().x, 120);
     EXPECT_EQ(CUIMainWnd::GetBGPostCentre().y, 60);
 }

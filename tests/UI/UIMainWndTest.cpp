@@ -10,8 +10,8 @@
 #include "Script/Console.h"
 #include "Script/ObjectRegistry.h"
 #include "UI/UIMainWnd.h"
-#include "UITestSupport.h"
 #include "UIMainWndTestSupport.h"
+#include "UITestSupport.h"
 
 using UITest::CanvasTest;
 using UITest::Log;
@@ -280,7 +280,8 @@ TEST_F(CanvasTest, aLockedControlGetsEveryMoveAndOnlyItHearsEnterAndLeave)
     m_canvas->ProcessInputEvent(Axis(523, 300.0f)); // over B now, dragging
     m_canvas->ProcessInputEvent(Axis(524, 30.0f));
     m_canvas->ProcessInputEvent(Button(256, false));
-    EXPECT_EQ(Only("A."), (std::vector<std::string>{"A.MouseDown#1", "A.Leave", "A.Dragged", "A.Dragged", "A.MouseUp"}));
+    EXPECT_EQ(Only("A."),
+              (std::vector<std::string>{"A.MouseDown#1", "A.Leave", "A.Dragged", "A.Dragged", "A.MouseUp"}));
     EXPECT_TRUE(Only("B.").empty());
     // Unlocking tells the control under the cursor that the mouse entered it.
     Ctrl("A")->ReleaseMouse();
@@ -418,4 +419,32 @@ TEST_F(CanvasTest, aDirtyRectangleIsDrawnInThreeFramesThenNothing)
     m_canvas->AddDirtyRect(30, 40, 10, 10);
     EXPECT_EQ(m_canvas->DirtyRect().extent.x, 30);
     EXPECT_EQ(m_canvas->DirtyRect().extent.y, 40);
+}
+
+TEST_F(CanvasTest, aHiddenSystemCursorIsPinnedToTheBackgroundPostCentre)
+{
+    Screen();
+    Eval("new UITestRecorder(GUIWindow01_BGPost) { position = \"100 100\"; extent = \"200 100\"; };"
+         "Content.addObject(GUIWindow01_BGPost);");
+    m_canvas->m_systemCursorHidden = true;
+    m_canvas->SetCursorPosition({20, 20});
+    m_canvas->ProcessInputEvent(Axis(523, 30.0f));
+    EXPECT_FLOAT_EQ(m_canvas->GetCursorPosition().x, 200.0f);
+    EXPECT_FLOAT_EQ(m_canvas->GetCursorPosition().y, 150.0f);
+}
+
+TEST_F(CanvasTest, aRightClickClosesTheContextMenuOnlyWhileAnotherControlHoldsTheLock)
+{
+    Screen();
+    Eval("new UITestRecorder(Menu) { position = \"500 500\"; extent = \"50 50\"; }; Content.addObject(Menu);");
+    Con::setVariable("$Context_Menu", "Menu");
+    m_canvas->SetCursorPosition({20, 20});
+    m_canvas->ProcessInputEvent(Button(257, true));
+    m_canvas->ProcessInputEvent(Button(257, false));
+    EXPECT_TRUE(Ctrl("Menu")->IsVisible());
+    Ctrl("B")->CaptureMouse();
+    Log().clear();
+    m_canvas->ProcessInputEvent(Button(257, true));
+    EXPECT_FALSE(Ctrl("Menu")->IsVisible());
+    EXPECT_EQ(Only("B.RightDown").size(), 1u) << "the lock holder gets the press";
 }

@@ -92,7 +92,8 @@ class FakeDisplay : public Platform::CDisplay
     Platform::CursorHandle CreateColorCursor(const RHXu8* rgba, RHXi32 width, RHXi32 height, RHXi32 hotX,
                                              RHXi32 hotY) override
     {
-        cursors.push_back({std::vector<RHXu8>(rgba, rgba + std::size_t(width) * height * 4), width, height, hotX, hotY});
+        cursors.push_back(
+            {std::vector<RHXu8>(rgba, rgba + std::size_t(width) * height * 4), width, height, hotX, hotY});
         return reinterpret_cast<void*>(cursors.size());
     }
     void ShowCursor(Platform::CursorHandle cursor) override

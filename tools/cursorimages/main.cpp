@@ -59,7 +59,8 @@ bool Draw(const Look& look, const std::string& folder)
             RHXu8* p = image.getAddress(RHXu32(x), RHXu32(y));
             p[0] = p[1] = p[2] = p[3] = 0;
             const bool inside = InArrow(x, y);
-            const bool edge = !inside && (InArrow(x - 1, y) || InArrow(x + 1, y) || InArrow(x, y - 1) || InArrow(x, y + 1));
+            const bool edge =
+                !inside && (InArrow(x - 1, y) || InArrow(x + 1, y) || InArrow(x, y - 1) || InArrow(x, y + 1));
             if (inside)
             {
                 p[0] = look.r;
