@@ -317,6 +317,19 @@ TEST_F(CanvasTest, aControlDeletingItselfInItsHandlerIsDeletedAfterTheDispatch)
     EXPECT_TRUE(m_canvas->ProcessInputEvent(Axis(523, 5.0f)));
 }
 
+TEST_F(CanvasTest, aControlDeletedDuringTheMouseOverUpdateIsForgotten)
+{
+    Screen();
+    static_cast<Recorder*>(Ctrl("B"))->deleteOnEnter = true;
+    m_canvas->SetCursorPosition({20, 20});
+    EXPECT_TRUE(m_canvas->ProcessInputEvent(Axis(523, 300.0f)));
+    EXPECT_EQ(LookupObject("B"), nullptr);
+    EXPECT_EQ(m_canvas->GetMouseOverControl(), nullptr);
+    // The next move finds the content's own area there and tells nobody deleted.
+    EXPECT_TRUE(m_canvas->ProcessInputEvent(Axis(524, 5.0f)));
+    EXPECT_TRUE(m_canvas->ProcessInputEvent(Button(256, true)));
+}
+
 // ---- Layers ----
 
 TEST_F(CanvasTest, dialogsSortByLayerNumberAndPopMovesTheTopIntoTheHole)

@@ -51,6 +51,8 @@ void Recorder::OnMouseMove(const UIEvent&)
 void Recorder::OnMouseEnter(const UIEvent&)
 {
     Note("Enter");
+    if (deleteOnEnter)
+        DeleteWhenSafe();
 }
 void Recorder::OnMouseLeave(const UIEvent&)
 {

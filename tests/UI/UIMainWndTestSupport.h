@@ -44,6 +44,7 @@ class Recorder : public CUIControlBase
     void RebuildAccelerators() override;
 
     bool deleteOnDown = false;
+    bool deleteOnEnter = false;
     RHXu32 acceleratorKey = 0; // added to the canvas table by RebuildAccelerators when not 0
 
   private:
