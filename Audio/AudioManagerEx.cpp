@@ -2,3 +2,10 @@
 #include "Audio/AudioManagerEx.h"
 
 void AudioManagerEx::Update() {}
+
+float AudioManagerEx::GetGroupVolume(int)
+{
+    return 0.0f;
+}
+
+void AudioManagerEx::SetGroupVolume(int, float) {}

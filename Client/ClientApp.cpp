@@ -8,10 +8,13 @@
 #include "Client/ClientClock.h"
 #include "Client/ClientServices.h"
 #include "Client/ClientUpdate.h"
+#include "Client/MainWindow.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
+#include "GamePlay/Events/EventCatalogue.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Input/ApplicationActive.h"
+#include "Input/ImeManager.h"
 #include "Network/PacketStream.h"
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
@@ -156,6 +159,8 @@ bool ClientApp::Init()
     CreateResourceManager();
     Con::registerBuiltinTypes();
     Con::registerMathTypes();
+    // Every event class record must be in the program before the console numbers the classes.
+    LinkEventClasses();
     Con::init();
     if (m_useConsoleWindow)
     {
@@ -163,6 +168,9 @@ bool ClientApp::Init()
         EnableWinConsole("true");
         m_consoleWindowCreated = true;
     }
+    InitPlatform(IsConsoleEnabled());
+    if (CImeManager* ime = CImeManager::Get())
+        ime->Init();
     return true;
 }
 
@@ -195,6 +203,7 @@ void ClientApp::SaveConfig() {}
 void ClientApp::Shutdown()
 {
     SocketSetDispatching(false);
+    ShutdownPlatform();
     if (m_consoleWindowCreated)
     {
         DestroyConsoleWindow();

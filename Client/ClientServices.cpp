@@ -9,6 +9,7 @@
 #include "GamePlay/GameObjects/BeamList.h"
 #include "GamePlay/GameObjects/MissileList.h"
 #include "Graphics/GrafX/TextureManager.h"
+#include "Input/ActionMap.h"
 #include "Network/ChatSocket.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
@@ -19,6 +20,9 @@
 #include "UI/UIMissionView.h"
 #include "UI/UIMouseGamePlay.h"
 #include "Video/ShaderManager.h"
+#include "Video/VideoDevice.h"
+
+#include <SDL.h>
 
 namespace
 {
@@ -101,16 +105,16 @@ void CClientServices::PeriodicNudge()
         canvas->PeriodicNudge();
 }
 
-// The action maps and their active set come with the action-map issue; until then no map exists
-// to take an event.
-bool CClientServices::BottomActionMapProcess(const InputEvent&)
+// The first map of the active action-map set (the global action map pushed at load).
+bool CClientServices::BottomActionMapProcess(const InputEvent& event)
 {
-    return false;
+    return CActionMap::processFirstMap(event);
 }
 
-bool CClientServices::OtherActionMapsProcess(const InputEvent&)
+// The other active maps, from the most recently pushed down to the second.
+bool CClientServices::OtherActionMapsProcess(const InputEvent& event)
 {
-    return false;
+    return CActionMap::processOtherMaps(event);
 }
 
 void CClientServices::RouteConnectionDatagram(const NetAddress& address, CPacketStream* stream)
@@ -212,6 +216,47 @@ void CClientServices::AudioUpdate()
 void CClientServices::ProcessFrameInput()
 {
     ::ProcessFrameInput();
+}
+
+float CClientServices::GetGroupVolume(int group)
+{
+    return AudioManagerEx::GetGroupVolume(group);
+}
+
+void CClientServices::SetGroupVolume(int group, float volume)
+{
+    AudioManagerEx::SetGroupVolume(group, volume);
+}
+
+void CClientServices::ShowYesNoDialog(const char* text, const char* yesScript, const char* noScript)
+{
+    if (CUIMainWnd* canvas = CUIMainWnd::Instance())
+        canvas->ShowYesNoDialog(text, yesScript, noScript);
+}
+
+bool CClientServices::GetMouseLockPoint(RHXi32& x, RHXi32& y)
+{
+    CUIMainWnd* canvas = CUIMainWnd::Instance();
+    return canvas && canvas->GetBGPostCentre("GUIWindow01_BGPost", x, y);
+}
+
+void CClientServices::GetCursorPosition(RHXi32& x, RHXi32& y)
+{
+    int cx = 0, cy = 0;
+    SDL_GetMouseState(&cx, &cy);
+    x = cx;
+    y = cy;
+}
+
+void CClientServices::WarpCursor(RHXi32 x, RHXi32 y)
+{
+    if (VideoState.mainWindow)
+        SDL_WarpMouseInWindow(static_cast<SDL_Window*>(VideoState.mainWindow), x, y);
+}
+
+void CClientServices::ShowSystemCursor(bool show)
+{
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
 CProcessListConnection* CClientServices::ServerConnection()

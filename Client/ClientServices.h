@@ -62,6 +62,17 @@ class CClientServices : public CProcessListConnections
     // Step 2 of the main loop (the window's input).
     virtual void ProcessFrameInput();
 
+    // What the window procedure calls around it: the sound groups muted on focus loss, the
+    // canvas's yes/no box and its lock point (the centre of "GUIWindow01_BGPost", client
+    // coordinates; false when there is none), the cursor in client coordinates.
+    virtual float GetGroupVolume(int group);
+    virtual void SetGroupVolume(int group, float volume);
+    virtual void ShowYesNoDialog(const char* text, const char* yesScript, const char* noScript);
+    virtual bool GetMouseLockPoint(RHXi32& x, RHXi32& y);
+    virtual void GetCursorPosition(RHXi32& x, RHXi32& y);
+    virtual void WarpCursor(RHXi32 x, RHXi32 y);
+    virtual void ShowSystemCursor(bool show);
+
     CProcessListConnection* ServerConnection() override;
     CProcessListConnection* ControllingConnection(CTimeCriticalObject* object) override;
 };

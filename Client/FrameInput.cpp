@@ -1,9 +1,5 @@
-// The loop's input step until the main window exists.
+// The producer of test or console input that runs at the end of the loop's input step.
 #include "Client/FrameInput.h"
-
-#include "Platform/Clock.h"
-#include "Platform/GameEvent.h"
-#include "Platform/Process.h"
 
 namespace
 {
@@ -15,14 +11,8 @@ void SetFrameInputProducer(FrameInputProducer producer)
     gProducer = producer;
 }
 
-void ProcessFrameInput()
+void RunFrameInputProducer()
 {
-    if (TakeQuitRequest(nullptr))
-    {
-        const CGameEvent quit{GameEventQuit, sizeof(CGameEvent)};
-        DispatchGameEvent(&quit);
-    }
-    SleepMs(1);
     if (gProducer)
         gProducer();
 }

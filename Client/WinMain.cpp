@@ -1,5 +1,6 @@
 // The client program's entry: the crash handler first, then program entry with the one
 // application object. A quit request, SIGINT or SIGTERM ends the loop in order.
+#include <SDL.h>
 #include <signal.h>
 
 #include <csignal>
@@ -39,6 +40,8 @@ void ProgramInput()
 int main(int argc, char** argv)
 {
     InstallCrashHandler();
+    // SDL's own handlers would turn the signals into window-close events: these post the quit request.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction action = {};
     action.sa_handler = OnTerminateSignal;
     sigemptyset(&action.sa_mask);

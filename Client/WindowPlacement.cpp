@@ -1,9 +1,11 @@
-// The main window's recorded client size and position.
+// Program entry's reset of the main window's recorded client size and position.
 #include "Client/WindowPlacement.h"
 
-CWindowPlacement gWindowPlacement;
+#include "Client/MainWindow.h"
+#include "Platform/Display.h"
 
 void ClearRecordedWindowPlacement()
 {
-    gWindowPlacement = CWindowPlacement{};
+    Platform::SetWindowClientSize(0, 0);
+    SetWindowPosition(0, 0);
 }

@@ -1,17 +1,7 @@
-// The main window's recorded client size and position, which the window layer keeps up to date and
-// program entry clears before the application runs.
+// Program entry's reset of the main window's recorded client size and position (the display
+// layer's records, which the window procedure keeps up to date).
 #pragma once
 
-#include "Common/Types.h"
-
-struct CWindowPlacement
-{
-    RHXi32 clientWidth = 0;
-    RHXi32 clientHeight = 0;
-    RHXi32 x = 0;
-    RHXi32 y = 0;
-};
-
-extern CWindowPlacement gWindowPlacement;
-
+// The current client size and the window position become 0 (the restored size keeps its last
+// non-zero value, none at start).
 void ClearRecordedWindowPlacement();

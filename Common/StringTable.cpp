@@ -30,23 +30,61 @@ struct LetterTable
 };
 const LetterTable kLetters;
 
+// The table's own bucket hash: 64-bit FNV-1a over the case-folded bytes, folded to 32 bits. Unlike
+// StringTableHash it takes in every character with full weight, so names that differ only at
+// their ends (array elements, numbered objects, paths) spread over all the buckets.
+constexpr RHXu64 kFnvOffset = 14695981039346656037ull;
+constexpr RHXu64 kFnvPrime = 1099511628211ull;
+
+// Every byte with A-Z folded to lower case, as a table: one load per character in the hash loops.
+struct FoldTable
+{
+    RHXu8 value[256];
+    constexpr FoldTable() : value()
+    {
+        for (int i = 0; i < 256; ++i)
+            value[i] = static_cast<RHXu8>(i >= 'A' && i <= 'Z' ? i + ('a' - 'A') : i);
+    }
+};
+constexpr FoldTable kFolded;
+
+inline RHXu8 FoldByte(RHXu8 c)
+{
+    return kFolded.value[c];
+}
+
+inline RHXu32 FinishBucketHash(RHXu64 h)
+{
+    return static_cast<RHXu32>(h ^ (h >> 32));
+}
+
+// The bucket hash of exactly length characters of text.
+inline RHXu32 BucketHash(const char* text, RHXu32 length)
+{
+    RHXu64 h = kFnvOffset;
+    const auto* p = reinterpret_cast<const RHXu8*>(text);
+    for (RHXu32 i = 0; i < length; ++i)
+        h = (h ^ FoldByte(p[i])) * kFnvPrime;
+    return FinishBucketHash(h);
+}
+
 inline char FoldLower(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-// Compares the stored zero-terminated text with exactly length characters of text.
+// Compares the stored text, whose length is known to be length, with length characters of text.
+// Most hits are the same bytes, which one memcmp finds; only case variants take the folding loop.
 inline bool SameText(const char* stored, const char* text, RHXu32 length, bool caseSensitive)
 {
+    if (std::memcmp(stored, text, length) == 0)
+        return true;
+    if (caseSensitive)
+        return false;
     for (RHXu32 i = 0; i < length; ++i)
-    {
-        const char s = stored[i];
-        if (s == '\0')
+        if (FoldLower(stored[i]) != FoldLower(text[i]))
             return false;
-        if (caseSensitive ? s != text[i] : FoldLower(s) != FoldLower(text[i]))
-            return false;
-    }
-    return stored[length] == '\0';
+    return true;
 }
 
 // Length of text cut at length characters or at a zero byte, whichever comes first.
@@ -127,12 +165,12 @@ const char* CStringTable::Store(const char* text, RHXu32 length, RHXu32 hash)
 const char* CStringTable::Intern(const char* text, bool caseSensitive)
 {
     // Hash and length in one pass: this is on every path that turns a text into a name.
-    RHXu32 hash = 0;
+    RHXu64 h = kFnvOffset;
     const auto* p = reinterpret_cast<const RHXu8*>(text);
     for (; *p; ++p)
-        hash = (hash * 2) ^ kLetters.value[*p];
+        h = (h ^ FoldByte(*p)) * kFnvPrime;
     const auto length = static_cast<RHXu32>(p - reinterpret_cast<const RHXu8*>(text));
-    return FindOrStore(text, length, hash, caseSensitive);
+    return FindOrStore(text, length, FinishBucketHash(h), caseSensitive);
 }
 
 const char* CStringTable::FindOrStore(const char* text, RHXu32 length, RHXu32 hash, bool caseSensitive)
@@ -153,12 +191,13 @@ const char* CStringTable::InternN(const char* text, RHXu32 length, bool caseSens
     if (length > kMaxNLength)
         length = kMaxNLength;
     length = BoundedLength(text, length);
-    return FindOrStore(text, length, StringTableHashN(text, length), caseSensitive);
+    return FindOrStore(text, length, BucketHash(text, length), caseSensitive);
 }
 
 const char* CStringTable::Lookup(const char* text, bool caseSensitive) const
 {
-    return Find(text, static_cast<RHXu32>(std::strlen(text)), StringTableHash(text), caseSensitive);
+    const auto length = static_cast<RHXu32>(std::strlen(text));
+    return Find(text, length, BucketHash(text, length), caseSensitive);
 }
 
 const char* CStringTable::LookupN(const char* text, RHXu32 length, bool caseSensitive) const
@@ -166,7 +205,7 @@ const char* CStringTable::LookupN(const char* text, RHXu32 length, bool caseSens
     if (length > kMaxNLength)
         length = kMaxNLength;
     length = BoundedLength(text, length);
-    return Find(text, length, StringTableHashN(text, length), caseSensitive);
+    return Find(text, length, BucketHash(text, length), caseSensitive);
 }
 
 void CStringTable::Rehash(RHXu32 newCount)

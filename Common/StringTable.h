@@ -4,8 +4,9 @@
 #include "Common/ChunkAllocator.h"
 #include "Common/Types.h"
 
-// The hash of the string table: h = h * 2 XOR letter[b], where letter folds A-Z to lower case
-// first, so every case variant of a text shares a bucket. Other tables key names with it too.
+// The engine's name hash: h = h * 2 XOR letter[b], where letter folds A-Z to lower case first, so
+// every case variant of a text hashes alike. Other tables (network names, shape names) key names
+// with it; the string table itself chooses its buckets from a hash that weighs every character.
 RHXu32 StringTableHash(const char* text);
 // The same over at most length characters, stopping early at a zero byte.
 RHXu32 StringTableHashN(const char* text, RHXu32 length);
@@ -47,10 +48,9 @@ class CStringTable
     {
         const char* text;
         Entry* next;
-        RHXu32 hash; // the text's full hash: most chain neighbours are told apart without comparing
-        // The text's length: the hash takes in only a text's last 32 characters in full, so long
-        // texts that end alike share it, and their lengths tell most of them apart.
-        RHXu32 length;
+        RHXu32 hash;   // the text's bucket hash: most chain neighbours are told apart without comparing
+        RHXu32 length; // compared before the characters
+
     };
     const char* Find(const char* text, RHXu32 length, RHXu32 hash, bool caseSensitive) const;
     const char* Store(const char* text, RHXu32 length, RHXu32 hash);

@@ -59,8 +59,9 @@ class CChatProtocol
     static constexpr RHXu32 kBannerLength = 22;
     static constexpr RHXu32 kShortcutIntervalMs = 5000;
     static constexpr RHXu32 kShortcutCount = 10;
-    // Key texts are at most this long: "-128", "255", "255" and "20470".
-    static constexpr RHXu32 kKeyTextSize = 16;
+    // A key text is at most 15 characters ("-128", "255", "255" and "20470"); the buffer has room
+    // for any 32-bit length, so no key is ever cut short.
+    static constexpr RHXu32 kKeyTextSize = 24;
 
     CChatProtocol();
     ~CChatProtocol();

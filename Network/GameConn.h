@@ -24,6 +24,12 @@ class CGameConn : public CNetConn
     CObjectBase* GetControlObject() const { return nullptr; }
     // Set only on the server side of a connection. Not built yet: false.
     bool AreMovesSuspended() const { return false; }
+    // The mission's checksum as the server sent it (SetMissionCRCEvent); -1 before.
+    void SetMissionCRC(RHXi32 checksum) { m_missionCRC = checksum; }
+    RHXi32 GetMissionCRC() const { return m_missionCRC; }
+
+  private:
+    RHXi32 m_missionCRC = -1;
 };
 
 // The connection to the map server, or null before one exists. Not built yet: always null.

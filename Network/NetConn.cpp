@@ -11,6 +11,7 @@
 
 #include "Math/RandomGen.h"
 #include "Network/NetAddress.h"
+#include "Network/NetStringTable.h"
 #include "Network/PacketStream.h"
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
@@ -18,6 +19,7 @@
 #include "Script/Console.h"
 #include "Script/ConsoleFunctionDecl.h"
 #include "Script/ConsoleTypes.h"
+#include "Script/NetStringTable.h"
 #include "Script/ObjectRegistry.h"
 
 CClass<CNetConn> CNetConn::sClassRecord("CNetConn");
@@ -70,13 +72,20 @@ CNetConn::CNetConn(bool ghostFrom, bool ghostTo, bool eventsAllowed)
 {
     checkMaxRate();
     m_lastPingSendTime = GetGameTimeMs();
+    if (m_ghostTo)
+        m_localGhosts = new CNetObject*[kMaxGhostCount]();
 }
 
 CNetConn::~CNetConn()
 {
     LeaveAddressTable();
     // A connection that was registered lost its notices in OnRemove; one that never was frees them here.
+    FreeEvents();
     FreeNotices();
+    ReleaseStringMap();
+    // The ghosts themselves belong to the group.
+    delete[] m_localGhosts;
+    m_localGhosts = nullptr;
     if (gServerConnection == static_cast<CObjectBase*>(this))
         SetServerConnection(nullptr);
 }
@@ -114,6 +123,7 @@ bool CNetConn::OnAdd()
 
 void CNetConn::OnRemove()
 {
+    ReleaseStringMap();
     if (IsServerConnection())
         SetServerConnection(nullptr);
     if (m_inConnectionList)
@@ -129,7 +139,51 @@ void CNetConn::OnRemove()
     }
     while (m_notifyQueueHead)
         HandleNotify(false);
+    FreeEvents();
     CGroupBase::OnRemove();
+}
+
+namespace
+{
+// A reused string id must be sent again on every connection.
+const bool gIdTakenHandlerInstalled = (CNetStringTable::SetIdTakenHandler(&CNetConn::ForgetSentString), true);
+} // namespace
+
+void CNetConn::ForgetSentString(RHXu32 id)
+{
+    if (id >= 4096)
+        return;
+    for (CNetConn* c = sConnectionList; c; c = c->m_nextConnection)
+        c->m_sentStrings[id / 32] &= ~(1u << (id % 32));
+}
+
+bool CNetConn::IsStringSent(RHXu32 id) const
+{
+    return id < 4096 && (m_sentStrings[id / 32] & (1u << (id % 32)));
+}
+
+void CNetConn::MapString(RHXu32 peerId, RHXu32 localId)
+{
+    if (peerId >= 4096)
+        return;
+    if (m_stringMap[peerId])
+        NetStrings::Release(m_stringMap[peerId]);
+    m_stringMap[peerId] = static_cast<RHXu16>(localId);
+}
+
+RHXu32 CNetConn::GetMappedString(RHXu32 peerId) const
+{
+    return peerId < 4096 ? m_stringMap[peerId] : 0;
+}
+
+void CNetConn::ReleaseStringMap()
+{
+    for (RHXu16& id : m_stringMap)
+        if (id)
+        {
+            NetStrings::Release(id);
+            id = 0;
+        }
 }
 
 void CNetConn::FreeNotices()
@@ -343,13 +397,32 @@ CPacketNotify* CNetConn::AllocNotify()
     return new CPacketNotify;
 }
 
-void CNetConn::ReadPacket(CPacketStream*) {}
+void CNetConn::ReadPacket(CPacketStream* stream)
+{
+    if (m_eventsAllowed)
+        eventReadPacket(stream);
+    if (m_ghostTo && sLastError[0] == '\0')
+        ghostReadPacket(stream);
+}
 
-void CNetConn::WritePacket(CPacketStream*, CPacketNotify*) {}
+void CNetConn::WritePacket(CPacketStream* stream, CPacketNotify* notice)
+{
+    if (m_eventsAllowed)
+        EventWritePacket(stream, notice);
+    // The client never sends ghosts: a ghost-to connection's own packets carry an empty section.
+    if (m_ghostTo)
+        stream->WriteFlag(false);
+}
 
-void CNetConn::PacketReceived(CPacketNotify*) {}
+void CNetConn::PacketReceived(CPacketNotify* notice)
+{
+    EventPacketReceived(notice);
+}
 
-void CNetConn::PacketDropped(CPacketNotify*) {}
+void CNetConn::PacketDropped(CPacketNotify* notice)
+{
+    EventPacketDropped(notice);
+}
 
 void CNetConn::ConnectionError(const char*) {}
 

@@ -9,7 +9,10 @@
 #include "Script/EventQueue.h"
 #include "Script/GroupBase.h"
 
+class CNetObject;
+class CNetworkEvent;
 class CPacketStream;
+struct EventNote;
 
 // Formats the text that declares the packet being read bad (at most 255 characters). Any reader
 // (event, ghost, datablock or gameplay code) calls it; the connection reports the text through
@@ -26,6 +29,7 @@ struct CPacketNotify
     bool maxRateChanged = false; // the packet carried the maximum rate
     RHXu32 sendTime = 0;         // game ms
     CPacketNotify* nextPacket = nullptr;
+    EventNote* eventList = nullptr; // the events the packet carried, in the order written
 };
 
 // A packet held back by the simulated delay, sent when the scheduler runs it.
@@ -51,7 +55,8 @@ class NetDelayEvent : public CGameEventBase
 //
 // Sending and receiving are split into steps that derived connections fill (the event, ghost and
 // game-connection layers): WritePacket and ReadPacket carry the payload after the rate fields,
-// PacketReceived and PacketDropped see each notice. Here they do nothing.
+// PacketReceived and PacketDropped see each notice. Here they carry the event section (when the
+// connection allows events) and then the ghost section (when it has the ghost-to flag).
 //
 // A reader that finds a packet bad calls SetLastNetError; the text goes to ConnectionError once
 // the packet is read. Main thread only.
@@ -164,6 +169,9 @@ class CNetConn : public CGroupBase, public CConnProtocol
     static void BindRateVariables();
     // The last-error text ("" when the packet read so far is good).
     static const char* GetLastError() { return sLastError; }
+    // The last-error buffer itself (kLastErrorSize bytes), for steps that write their own error
+    // text (a datablock's preload); a non-empty text after an event makes the packet bad.
+    static char* GetLastErrorBuffer() { return sLastError; }
 
     // ---- State ----
     const NetRate& GetCurrentRate() const { return m_currentRate; }
@@ -197,6 +205,81 @@ class CNetConn : public CGroupBase, public CConnProtocol
     RHXu32 GetAcceptValue() const { return m_acceptValue; }
     void SetPathsTransmitted(bool on) { m_pathsTransmitted = on; }
     bool ArePathsTransmitted() const { return m_pathsTransmitted; }
+    // ---- Events ----
+    // More ordered events than this past the last acknowledged one wait in the queue.
+    static constexpr RHXi32 kMaxOutstandingOrderedEvents = 126;
+    // Ordered sequences travel in 7 bits.
+    static constexpr RHXi32 kEventSequenceBits = 7;
+    // Takes the event over (allocated by the caller): false, the event deleted, when the
+    // connection does not allow events; otherwise queued (ordered with the next send sequence, or
+    // unordered) and true.
+    bool PostNetEvent(CNetworkEvent* event);
+    // The event section of a data packet; the written records go to the notice.
+    void EventWritePacket(CPacketStream* stream, CPacketNotify* notice);
+    // Reads the event section: unordered events are processed at once, ordered ones wait for
+    // their turn. A bad section sets the last-error text and stops.
+    void eventReadPacket(CPacketStream* stream);
+    void EventPacketReceived(CPacketNotify* notice);
+    void EventPacketDropped(CPacketNotify* notice);
+    // Demo start blocks: the next receive sequence (4 bytes), then each waiting event as flag 1,
+    // its 6-bit class and its Write, then flag 0. Read back, the waiting events take the
+    // sequences after the next receive sequence in the order written (the block carries none).
+    void EventWriteStartBlock(CPacketStream* stream);
+    void EventReadStartBlock(CPacketStream* stream);
+    // Releases every queued, waiting and undelivered event (and those of queued notices).
+    void FreeEvents();
+    // The name of the last event class read on any connection ("" before any), for error texts.
+    static const char* GetLastEventClassName() { return sLastEventClassName; }
+    RHXi32 GetNextSendEventSequence() const { return m_nextSendEventSeq; }
+    RHXi32 GetNextReceiveEventSequence() const { return m_nextRecvEventSeq; }
+    RHXi32 GetLastAckedEventSequence() const { return m_lastAckedEventSeq; }
+    // Counts of the queues, for tests and diagnostics.
+    RHXu32 GetOrderedSendQueueLength() const;
+    RHXu32 GetUnorderedSendQueueLength() const;
+    RHXu32 GetWaitingEventCount() const;
+
+    // ---- Ghosts (the receiving side; the client sends none) ----
+    static constexpr RHXi32 kMaxGhostCount = 16384;
+    // The ghost at that index, or null (a negative index or one past the table, or no ghost-to
+    // flag).
+    CNetObject* ResolveGhost(RHXi32 index) const;
+    // Without the ghost-from flag, the object's net index; with it, the index of its ghost record
+    // (none are kept in the client: -1).
+    RHXi32 GetGhostIndex(CNetObject* object) const;
+    // The object of the ghost record with that index on the paired sending connection: none in
+    // the client. An index of 16384 or more prints an error.
+    CNetObject* resolveGhostParent(RHXi32 index) const;
+    // Reads the ghost section of a data packet (a ghost-to connection only): new ghosts by class
+    // id, updates, deletes. A bad record sets the last-error text and stops.
+    void ghostReadPacket(CPacketStream* stream);
+    // Ghosting messages (GhostingMessageEvent types 0 to 3).
+    virtual void handleGhostMessage(RHXi32 type, RHXu32 sequence, RHXu32 ghostCount);
+    // Takes over a ghost-always object: registered into this connection's group at its index with
+    // the ghost-to flag, deleted without it (both bad outcomes set the last-error text).
+    void SetGhostAlwaysObject(CNetObject* object, RHXi32 index);
+    // Demo start blocks: the ghosting sequence (4 bytes), then each local ghost in index order as
+    // flag 1, index (14 bits), class id (7 bits) and its full update, then flag 0.
+    void GhostWriteStartBlock(CPacketStream* stream);
+    void GhostReadStartBlock(CPacketStream* stream);
+    // Runs the ghost-removed hooks and deletes every local ghost.
+    void DeleteLocalGhosts();
+    RHXu32 GetGhostingSequence() const { return m_ghostingSequence; }
+    bool IsGhosting() const { return m_ghosting; }
+    // A ghost that leaves the group (deleted by a script, say) also leaves its slot.
+    void RemoveObject(CObjectBase* object) override;
+
+    // ---- Net strings ----
+    // For a tagged argument sent on this connection: posts a NetStringEvent for the id once
+    // (nothing for 0 or an id already sent).
+    void CheckString(RHXu32 id);
+    // Clears the sent bit of a (re)used local id on every connection.
+    static void ForgetSentString(RHXu32 id);
+    bool IsStringSent(RHXu32 id) const;
+    // Releases the local id the map held for the peer's id, if any, and stores the new one.
+    void MapString(RHXu32 peerId, RHXu32 localId);
+    // The local id of the peer's id, 0 when not mapped.
+    RHXu32 GetMappedString(RHXu32 peerId) const;
+
     bool IsGhostFrom() const { return m_ghostFrom; }
     bool IsGhostTo() const { return m_ghostTo; }
     bool AreEventsAllowed() const { return m_eventsAllowed; }
@@ -237,6 +320,31 @@ class CNetConn : public CGroupBase, public CConnProtocol
     bool m_ghostFrom;
     bool m_ghostTo;
 
+    EventNote* m_sendEventQueueHead = nullptr;
+    EventNote* m_sendEventQueueTail = nullptr;
+    EventNote* m_unorderedSendEventQueueHead = nullptr;
+    EventNote* m_unorderedSendEventQueueTail = nullptr;
+    EventNote* m_waitSeqEvents = nullptr;
+    EventNote* m_notifyEventList = nullptr;
+    RHXi32 m_nextSendEventSeq = 0;
+    RHXi32 m_nextRecvEventSeq = 0;
+    RHXi32 m_lastAckedEventSeq = -1;
+    static const char* sLastEventClassName;
+
+    // The ghost-to table (16384 slots), allocated with the ghost-to flag.
+    CNetObject** m_localGhosts = nullptr;
+    RHXu32 m_ghostingSequence = 0;
+    bool m_ghosting = false;
+
+    // The peer's string ids mapped to local ones, and the local ids sent on this connection.
+    RHXu16 m_stringMap[4096] = {};
+    RHXu32 m_sentStrings[4096 / 32] = {};
+
+  protected:
+    void ReleaseStringMap();
+    void MarkStringSent(RHXu32 id) { m_sentStrings[id / 32] |= 1u << (id % 32); }
+
+  private:
     static RHXi32 sPacketRateToServer;
     static RHXi32 sPacketRateToClient;
     static RHXi32 sPacketSize;

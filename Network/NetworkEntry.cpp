@@ -4,6 +4,7 @@
 
 #include "Network/HuffmanStringCoder.h"
 #include "Network/NetConn.h"
+#include "Network/NetStringTable.h"
 #include "Network/PacketHandler.h"
 #include "Network/PacketStream.h"
 #include "Platform/Clock.h"
@@ -25,6 +26,7 @@ void InitNetwork()
     if (!PacketHandler::GetInstance())
         gOwnPacketHandler = new PacketHandler;
     CNetConn::BindRateVariables();
+    CNetStringTable::Create();
     gLastTimeStep = GetGameTimeMs();
 }
 
@@ -32,6 +34,7 @@ void ShutdownNetwork()
 {
     delete gOwnPacketHandler;
     gOwnPacketHandler = nullptr;
+    CNetStringTable::Destroy();
     GetPacketStream();
     SetReceivePacketStream(nullptr, 0);
 }

@@ -4,7 +4,8 @@
 
 // Creates the layer's shared state: the shared send and receive streams set back to their empty
 // state, the Huffman coder's tables, the connectionless packet handler (a base handler when no
-// other is registered) and the bindings of the rate variables. It neither starts nor stops the
+// other is registered), the bindings of the rate variables and the net string table (registered
+// for the interpreter's tagged strings). It neither starts nor stops the
 // socket layer: the shell starts that first and shuts it down after ShutdownNetwork.
 void InitNetwork();
 // Frees what InitNetwork created.

@@ -36,6 +36,7 @@ struct PixelFormatRequest
     RHXi32 colorBits = 32;
     RHXi32 depthBits = 24;
     RHXi32 stencilBits = 8;
+    bool stereo = false;
 };
 
 // What a window's GL surface really has, read back once its context is current.

@@ -185,5 +185,19 @@ bool ConsoleTextIsTrue(const char* text)
         return false;
     if (::strcasecmp(text, "true") == 0)
         return true;
-    return std::atof(text) != 0.0;
+    // The longest leading decimal number (after white space and a sign): it is not zero exactly
+    // when one of its digits before the exponent is not '0'. Hexadecimal forms, "inf" and "nan"
+    // are not decimal numbers and read as no number (0).
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    bool nonZero = false;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        nonZero = nonZero || *p != '0';
+    if (*p == '.')
+        for (++p; *p >= '0' && *p <= '9'; ++p)
+            nonZero = nonZero || *p != '0';
+    return nonZero;
 }

@@ -60,5 +60,6 @@ void WriteReport(RHXi32 type, const char* file, int line, const char* text);
 void SetReportLogToFile(bool on);
 bool IsReportLogToFile();
 
-// The console's reading of a truth value: "true" in any letter case or a non-zero number.
+// The console's reading of a truth value: "true" in any letter case, or a longest leading decimal
+// number (0 when there is none) that is not zero.
 bool ConsoleTextIsTrue(const char* text);

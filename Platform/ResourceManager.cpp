@@ -77,6 +77,26 @@ bool NamesMatch(const CResourceEntry* entry, const char* path)
            strcasecmp(slash + 1, entry->fileName) == 0;
 }
 
+// A path with no "\\" and no "./" in front: it normalises by turning each "/" into "\\" and
+// folding case, and that is undone by turning "\\" back, so two plain paths with one normalised
+// form differ in letter case only.
+bool IsPlainPath(const char* path)
+{
+    return !(path[0] == '.' && (path[1] == '/' || path[1] == '\0')) && !std::strchr(path, '\\');
+}
+
+// Remembers the entry's names when, joined with "/", they make a plain path whose last "/" is the
+// one between them: a plain path with the same key then differs from them in letter case only,
+// which is what NamesMatch would find.
+void NotePlainNames(CResourceEntry* entry)
+{
+    const bool plain = entry->fileName && !std::strchr(entry->fileName, '/') &&
+                       (entry->directory ? IsPlainPath(entry->directory) : IsPlainPath(entry->fileName)) &&
+                       !std::strchr(entry->fileName, '\\');
+    entry->plainDirectory = plain ? entry->directory : nullptr;
+    entry->plainFileName = plain ? entry->fileName : nullptr;
+}
+
 // The extension of a file name: the text from its last ".", or null.
 const char* ExtensionOf(const char* fileName)
 {
@@ -108,13 +128,12 @@ CResourceManager::~CResourceManager()
         delete m_extensions;
         m_extensions = next;
     }
-    m_table.clear();
+    m_table.Clear();
 }
 
 CResourceEntry* CResourceManager::FindKey(const ResourceKey& key) const
 {
-    const auto it = m_table.find(key);
-    return it == m_table.end() ? nullptr : it->second;
+    return m_table.Find(key);
 }
 
 CResourceEntry* CResourceManager::AddEntry(const ResourceKey& key, RHXu32 kind)
@@ -127,7 +146,7 @@ CResourceEntry* CResourceManager::AddEntry(const ResourceKey& key, RHXu32 kind)
     entry->listPrev = &m_listHead;
     m_listHead.listNext->listPrev = entry;
     m_listHead.listNext = entry;
-    m_table[key] = entry;
+    m_table.Set(key, entry);
     return entry;
 }
 
@@ -154,9 +173,7 @@ void CResourceManager::DestroyEntry(CResourceEntry* entry)
     UnlinkPurge(entry);
     entry->listPrev->listNext = entry->listNext;
     entry->listNext->listPrev = entry->listPrev;
-    const auto it = m_table.find(ResourceKey{entry->hash1, entry->hash2});
-    if (it != m_table.end() && it->second == entry)
-        m_table.erase(it);
+    m_table.Remove(ResourceKey{entry->hash1, entry->hash2}, entry);
     delete entry;
 }
 
@@ -297,8 +314,16 @@ CResourceEntry* CResourceManager::Find(const char* path)
     if (!path || !IsReadablePath(path))
         return nullptr;
     CResourceEntry* entry = FindKey(MakeResourceKey(path));
-    if (entry && !NamesMatch(entry, path))
+    if (!entry)
+        return nullptr;
+    // The common lookup, a plain path of an entry whose names were found plain before, reads no
+    // name text; any other takes the names from the path unless they already match it.
+    if (entry->fileName && entry->fileName == entry->plainFileName && entry->directory == entry->plainDirectory &&
+        IsPlainPath(path))
+        return entry;
+    if (!NamesMatch(entry, path))
         SplitPath(path, &entry->directory, &entry->fileName);
+    NotePlainNames(entry);
     return entry;
 }
 

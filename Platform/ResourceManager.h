@@ -1,12 +1,12 @@
 // Resource manager: the program's file system of mod folders and the resource package, and its shared resources.
 #pragma once
 
-#include <unordered_map>
 #include <string>
 
 #include "Common/Stream.h"
 #include "Common/Types.h"
 #include "Platform/ResPackReader.h"
+#include "Platform/ResourceKeyTable.h"
 #include "Platform/ResourceManagerPath.h"
 
 class CFileStream;
@@ -47,6 +47,11 @@ struct CResourceEntry
     RHXu32 spare = 0; // copied from the package index (or the size of a loose file); never read
     RHXi32 refCount = 0;
     RHXu32 crc = 0xFFFFFFFFu; // CRC of the file's bytes, or -1 when not computed
+    // The names last found plain (no "\\", no "/" in the file name, no "./" in front): while the
+    // entry still holds these very names, a lookup by a plain path is known to match them without
+    // reading them. Set by Find; names changed anywhere else simply stop matching these.
+    const char* plainDirectory = nullptr;
+    const char* plainFileName = nullptr;
 
     bool OnPurgeList() const { return purgePrev != nullptr; }
 };
@@ -184,7 +189,7 @@ class CResourceManager
     RHXu32 GetSerial() const { return m_serial; }
 
     // For tests and diagnostics.
-    RHXu32 EntryCount() const { return static_cast<RHXu32>(m_table.size()); }
+    RHXu32 EntryCount() const { return m_table.Size(); }
     // The first entry of the entry list (newest first) and the next one; null at the end.
     CResourceEntry* FirstEntry() const { return Next(&m_listHead); }
     CResourceEntry* NextEntry(const CResourceEntry* entry) const { return Next(entry); }
@@ -217,7 +222,7 @@ class CResourceManager
     mutable CResourceEntry m_listHead;
     // One entry per key. Nothing walks the table in key order (enumeration follows the entry list),
     // so it is hashed: a lookup costs one bucket instead of a descent through 50,000 tree nodes.
-    std::unordered_map<ResourceKey, CResourceEntry*, ResourceKeyHash> m_table;
+    CResourceKeyTable m_table;
     bool m_echoFileLoads = false;
     CResourceExtension* m_extensions = nullptr;
     char m_joinBuffer[kPathBufferSize] = {};

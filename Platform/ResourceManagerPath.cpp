@@ -44,14 +44,29 @@ void NormalizeResourcePath(char* text)
 
 ResourceKey MakeResourceKey(const char* path)
 {
-    // Joining the split parts again with "\" gives the path itself once "/" is turned into "\",
-    // so the key is the hash of the normalised path.
-    const std::size_t length = std::strlen(path);
-    char stackBuffer[kKeyStackBuffer];
-    std::string heapBuffer;
-    char* text = CopyInto(stackBuffer, heapBuffer, length);
-    std::memcpy(text, path, length + 1);
-    return HashNormalized(text);
+    // Both hashes of the normalised path in one pass over the path as given, normalising each
+    // character on the way: no copy, no allocation, whatever the path's length. This is every
+    // lookup's path, so it must not cost more than hashing the text once.
+    const char* p = path;
+    if (p[0] == '.' && (p[1] == '/' || p[1] == '\\') && p[2] != '\0')
+        p += 2;
+    RHXu32 hash1 = 0;
+    RHXu32 hash2 = 0;
+    for (; *p; ++p)
+    {
+        char c = *p;
+        if (c == '/')
+            c = '\\';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        // HashString's step, then HashString31's.
+        hash1 = (hash1 << 4) + static_cast<RHXu32>(static_cast<RHXi32>(static_cast<signed char>(c)));
+        const RHXu32 g = hash1 & 0xF0000000u;
+        if (g != 0)
+            hash1 = hash1 ^ (g >> 24) ^ g;
+        hash2 = hash2 * 31u + static_cast<RHXu8>(c);
+    }
+    return ResourceKey{hash1, hash2};
 }
 
 ResourceKey MakeResourceKey(const char* directory, const char* fileName)

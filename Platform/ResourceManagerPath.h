@@ -25,12 +25,20 @@ struct ResourceKey
     bool operator==(const ResourceKey& other) const = default;
 };
 
-// Mixes both hashes for hashed containers of keys.
+// Mixes both hashes for hashed containers of keys. Paths that differ only in their last
+// characters give hashes that differ only in their low bits, so the 64 bits of both are put through
+// a full avalanche (the 64-bit finaliser of MurmurHash3) before a bucket is chosen from them.
 struct ResourceKeyHash
 {
     std::size_t operator()(const ResourceKey& key) const
     {
-        return (static_cast<std::size_t>(key.hash1) * 0x9E3779B97F4A7C15ull) ^ key.hash2;
+        RHXu64 k = (static_cast<RHXu64>(key.hash1) << 32) | key.hash2;
+        k ^= k >> 33;
+        k *= 0xFF51AFD7ED558CCDull;
+        k ^= k >> 33;
+        k *= 0xC4CEB9FE1A85EC53ull;
+        k ^= k >> 33;
+        return static_cast<std::size_t>(k);
     }
 };
 

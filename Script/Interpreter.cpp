@@ -152,6 +152,19 @@ bool IsGlobalName(const char* name)
     return name[0] == '$';
 }
 
+// Puts a variable's text (empty for none) on the string stack. A number is written straight into
+// the stack in the form its text has (an array index, a number joined into a text), without a copy
+// through the console type's own buffer.
+inline void SetVariableText(const CVariableEntry* v)
+{
+    if (v && v->m_type == kVariableFloat)
+        gStringStack.SetFloat(static_cast<RHXf64>(v->m_floatValue));
+    else if (v && v->m_type == kVariableInt)
+        gStringStack.SetInt(v->m_intValue);
+    else
+        gStringStack.SetText(v ? v->AsText() : "");
+}
+
 CVariableEntry* SelectVariable(const char* name, bool create)
 {
     if (!name)
@@ -1131,7 +1144,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         gStringStack.TakeArguments(nullptr, objectArgc, objectArgv);
         ZEV_SPILL();
         const bool created = construction.Create(parentName, datablock, failure, objectArgc, objectArgv,
-                                                 fr->block->GetFileLine(ZEV_HERE() - 1));
+                                                 CodePlace{fr->block, ZEV_HERE() - 1});
         ZEV_RELOAD();
         if (created)
             pc += 3;
@@ -1145,7 +1158,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         const bool placeAtRoot = *pc++ != 0;
         const RHXu32 enclosing = placeAtRoot ? 0 : ZEV_TOP_INT();
         ZEV_SPILL();
-        const bool added = construction.Add(placeAtRoot, fr->block->GetFileLine(ZEV_HERE() - 2), enclosing);
+        const bool added = construction.Add(placeAtRoot, CodePlace{fr->block, ZEV_HERE() - 2}, enclosing);
         ZEV_RELOAD();
         // A failed declaration destroys its object, which SelectNewObject may have selected. The
         // field assignments of compiled script come before AddObject and select the object again.
@@ -1381,8 +1394,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     L_LoadVariableString:
     {
         ZEV_SAVE();
-        CVariableEntry* v = gEvalState.m_currentVariable;
-        gStringStack.SetText(v ? v->AsText() : "");
+        SetVariableText(gEvalState.m_currentVariable);
         ZEV_NEXT();
     }
     L_StoreVariableInt:
@@ -1535,7 +1547,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         char* text = const_cast<char*>(fr->strings) + *pc;
         if (text[0] != 1)
         {
-            const RHXu32 id = CNetStringTable::AddString(text);
+            const RHXu32 id = NetStrings::AddString(text);
             text[0] = 1;
             FormatString(text + 1, CompilerStringTable::kTaggedLength - 1, "%u", id);
         }
@@ -2038,7 +2050,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     {
         ZEV_SAVE();
         ZEV_SELECT_AT(entry, pc, false);
-        gStringStack.SetText(entry ? entry->AsText() : "");
+        SetVariableText(entry);
         pc += 2;
         ZEV_NEXT();
     }
@@ -2054,7 +2066,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             ReturnNumber(number);
             goto L_Return;
         }
-        gStringStack.SetText(entry ? entry->AsText() : "");
+        SetVariableText(entry);
         goto L_Return;
     }
     L_ReturnFloat:

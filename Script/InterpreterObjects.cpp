@@ -8,6 +8,7 @@
 #include "Common/StringTable.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/ClassBase.h"
+#include "Script/CodeBlock.h"
 #include "Script/DataBlockObject.h"
 #include "Script/EvalState.h"
 #include "Script/GroupBase.h"
@@ -15,6 +16,11 @@
 #include "Script/ObjectBase.h"
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
+
+const char* CodePlace::Text() const
+{
+    return block ? block->GetFileLine(position) : "<input> (0)";
+}
 
 namespace
 {
@@ -72,7 +78,7 @@ void CloseInnermost()
 RHXu32 ObjectUnderConstruction::s_openCount = 0;
 
 bool ObjectUnderConstruction::Create(const char* parentName, bool datablock, RHXu32 failurePosition, RHXi32 argc,
-                                     const char** argv, const char* fileLine)
+                                     const char** argv, CodePlace place)
 {
     failure = failurePosition;
     if (gOpenDeclarations.size() >= kMaxOpenDeclarations)
@@ -99,7 +105,7 @@ bool ObjectUnderConstruction::Create(const char* parentName, bool datablock, RHX
     CScriptBase* instance = CClassBase::CreateByName(className);
     if (!instance)
     {
-        Con::warn("%s: Unable to instantiate non-conobject class %s.", fileLine, className);
+        Con::warn("%s: Unable to instantiate non-conobject class %s.", place.Text(), className);
         return false;
     }
     if (datablock)
@@ -107,7 +113,7 @@ bool ObjectUnderConstruction::Create(const char* parentName, bool datablock, RHX
         auto* block = dynamic_cast<CDataBlockObject*>(instance);
         if (!block)
         {
-            Con::warn("%s: Unable to instantiate non-datablock class %s.", fileLine, className);
+            Con::warn("%s: Unable to instantiate non-datablock class %s.", place.Text(), className);
             delete instance;
             return false;
         }
@@ -116,7 +122,7 @@ bool ObjectUnderConstruction::Create(const char* parentName, bool datablock, RHX
     auto* created = dynamic_cast<CObjectBase*>(instance);
     if (!created)
     {
-        Con::warn("%s: Unable to instantiate non-CObjectBase class %s.", fileLine, className);
+        Con::warn("%s: Unable to instantiate non-CObjectBase class %s.", place.Text(), className);
         delete instance;
         return false;
     }
@@ -125,7 +131,7 @@ bool ObjectUnderConstruction::Create(const char* parentName, bool datablock, RHX
         if (CObjectBase* parent = LookupObject(parentName))
             created->CopyFieldsFrom(parent);
         else
-            Con::warn("%s: Unable to find parent object %s for %s.", fileLine, parentName, className);
+            Con::warn("%s: Unable to find parent object %s for %s.", place.Text(), parentName, className);
     }
     if (objectName[0])
         created->AssignName(objectName);
@@ -140,7 +146,7 @@ bool ObjectUnderConstruction::Create(const char* parentName, bool datablock, RHX
     return true;
 }
 
-bool ObjectUnderConstruction::Add(bool placeAtRoot, const char* fileLine, RHXu32 enclosingId)
+bool ObjectUnderConstruction::Add(bool placeAtRoot, CodePlace place, RHXu32 enclosingId)
 {
     OpenDeclaration* open = Innermost();
     if (!open)
@@ -164,7 +170,7 @@ bool ObjectUnderConstruction::Add(bool placeAtRoot, const char* fileLine, RHXu32
     {
         if (!added->IsAdded() && !added->Register())
         {
-            Con::warn("%s: Register object failed for object %s.", fileLine, added->GetName() ? added->GetName() : "");
+            Con::warn("%s: Register object failed for object %s.", place.Text(), added->GetName() ? added->GetName() : "");
             CloseInnermost();
             DestroyUnregistered(added);
             return false;
@@ -177,7 +183,7 @@ bool ObjectUnderConstruction::Add(bool placeAtRoot, const char* fileLine, RHXu32
         gPreloadError[0] = 0;
         if (!block->PreLoad(true, gPreloadError, sizeof gPreloadError))
         {
-            Con::error("%s: PreLoad failed for %s: %s.", fileLine, added->GetName() ? added->GetName() : "",
+            Con::error("%s: PreLoad failed for %s: %s.", place.Text(), added->GetName() ? added->GetName() : "",
                        gPreloadError);
             CloseInnermost();
             added->DeleteObject();

@@ -3,7 +3,17 @@
 
 #include "Common/Types.h"
 
+class CCodeBlock;
 class CObjectBase;
+
+// Where a declaration runs: its text ("file (line)") is worked out only when a report needs it,
+// since finding the line and formatting it costs more than making a plain object.
+struct CodePlace
+{
+    const CCodeBlock* block = nullptr;
+    RHXu32 position = 0;
+    const char* Text() const;
+};
 
 // The object declarations of one execution. Declarations nest: a sub-object's inside the one that
 // encloses it, and a `new` expression inside the value of a field being assigned. The open ones of
@@ -21,11 +31,11 @@ struct ObjectUnderConstruction
     // from the argument vector (argv[1] class name, argv[2] object name, further arguments), and
     // opens its declaration. False when the declaration fails; the reason has been reported.
     bool Create(const char* parentName, bool datablock, RHXu32 failurePosition, RHXi32 argc, const char** argv,
-                const char* fileLine);
+                CodePlace place);
     // AddObject: registers the innermost declaration's object, preloads a datablock and puts the
     // object into its group (enclosingId is the id of the enclosing declaration for a sub-object).
     // False when it fails: the declaration is closed and failure tells where to continue.
-    bool Add(bool placeAtRoot, const char* fileLine, RHXu32 enclosingId);
+    bool Add(bool placeAtRoot, CodePlace place, RHXu32 enclosingId);
     // EndObject: closes the innermost declaration (destroying its object if it was never added,
     // which only a damaged file does).
     void End();

@@ -1,26 +1,31 @@
 // The net string table as the interpreter sees it: tagged string constants get an id by text.
-// This in-process table stands in until networking provides the real one, which also tells every
-// connection about new ids; the interpreter relies only on AddString's id.
+// The table itself belongs to networking (below it in the build is only this interface); the
+// network start-up registers it here, and so do the script runner and the script tests.
 #pragma once
 
 #include "Common/Types.h"
 
-class CNetStringTable
+// What the interpreter needs of the net string table.
+class INetStringTable
 {
   public:
-    // Ids run from 1 to kMaxEntries - 1 (entry 0 is never used), so an id has at most 4 digits.
-    static constexpr RHXu32 kMaxEntries = 4096;
-    // Texts are found through a hash of the text modulo this many chains.
-    static constexpr RHXu32 kHashChains = 1287;
-
-    // The id of the entry holding text (its reference count raised), or of a new entry with a
-    // copy of text and count 1. 0 when every id is in use (the text is not entered).
-    static RHXu32 AddString(const char* text);
-    // Lowers the entry's count; at 0 the entry returns to the free list.
-    static void RemoveString(RHXu32 id);
-    // The text of a used entry, or null.
-    static const char* LookupString(RHXu32 id);
-    static RHXu32 ReferenceCount(RHXu32 id);
-    // Frees every entry (engine shutdown, tests).
-    static void Clear();
+    virtual ~INetStringTable() = default;
+    // The id of the entry holding exactly this text (its count raised) or of a new entry; 0 when
+    // no id is free.
+    virtual RHXu32 AddString(const char* text) = 0;
+    // Lowers the entry's count; at 0 the id is free again.
+    virtual void Release(RHXu32 id) = 0;
+    // The text of an id in use, or null.
+    virtual const char* GetString(RHXu32 id) const = 0;
 };
+
+namespace NetStrings
+{
+// Registers the table the calls below go to; null removes it.
+void Register(INetStringTable* table);
+INetStringTable* Registered();
+// 0 when no table is registered (the tagged string then carries id 0, which no connection sends).
+RHXu32 AddString(const char* text);
+void Release(RHXu32 id);
+const char* GetString(RHXu32 id);
+} // namespace NetStrings

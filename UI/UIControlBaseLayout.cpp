@@ -723,16 +723,15 @@ bool CUIControlBase::OnKeyRepeat(const UIEvent& event)
 
 // ---- Drawing ----
 
-void CUIControlBase::RenderJustifiedText(RHXi32 x, RHXi32 y, RHXi32 w, RHXi32 h, const char* text)
+namespace
 {
-    CUIStyle* profile = GetProfile();
-    CGraphicFont* font = profile ? profile->GetFont() : nullptr;
-    if (!font || !text)
-        return;
-    const RHXi32 t = font->getTextWidth(text);
+// Where a text of width t starts inside a w x h box under the profile's justification: right and
+// centre only when it fits, the top-rect form centred on the width of a "P" at the top.
+CPoint2I JustifiedOffset(const CUIStyle& profile, CGraphicFont& font, RHXi32 t, RHXi32 w, RHXi32 h)
+{
     RHXi32 dx = 0;
-    RHXi32 dy = (h - static_cast<RHXi32>(font->getHeight()) + 2) / 2;
-    switch (profile->m_justify)
+    RHXi32 dy = (h - static_cast<RHXi32>(font.getHeight()) + 2) / 2;
+    switch (profile.m_justify)
     {
     case CUIStyle::JustifyRight:
         dx = t > w ? 0 : w - t;
@@ -741,13 +740,24 @@ void CUIControlBase::RenderJustifiedText(RHXi32 x, RHXi32 y, RHXi32 w, RHXi32 h,
         dx = t > w ? 0 : (w - t) / 2;
         break;
     case CUIStyle::JustifyTopRect:
-        dx = (w - static_cast<RHXi32>(font->getCharWidth('P'))) / 2;
+        dx = (w - static_cast<RHXi32>(font.getCharWidth('P'))) / 2;
         dy = 0;
         break;
     default:
         break;
     }
-    CPoint2I at{x + dx, y + dy};
+    return {dx, dy};
+}
+} // namespace
+
+void CUIControlBase::RenderJustifiedText(RHXi32 x, RHXi32 y, RHXi32 w, RHXi32 h, const char* text)
+{
+    CUIStyle* profile = GetProfile();
+    CGraphicFont* font = profile ? profile->GetFont() : nullptr;
+    if (!font || !text)
+        return;
+    const CPoint2I offset = JustifiedOffset(*profile, *font, font->getTextWidth(text), w, h);
+    CPoint2I at{x + offset.x, y + offset.y};
     if (m_bShadow)
         GSurface::drawTextShadow(font, at, text, m_shadowColor, profile->m_fontColors, 8);
     else
@@ -762,26 +772,11 @@ void CUIControlBase::RenderJustifiedTextClipped(RHXi32 x, RHXi32 y, RHXi32 w, RH
     if (!font || !text)
         return;
     const RHXi32 t = font->getTextWidth(text);
-    RHXi32 dx = 0;
-    RHXi32 dy = (h - static_cast<RHXi32>(font->getHeight()) + 2) / 2;
-    switch (profile->m_justify)
-    {
-    case CUIStyle::JustifyRight:
-        dx = t > w ? 0 : w - t;
-        break;
-    case CUIStyle::JustifyCenter:
-        dx = t > w ? 0 : (w - t) / 2;
-        break;
-    case CUIStyle::JustifyTopRect:
-        dx = (w - static_cast<RHXi32>(font->getCharWidth('P'))) / 2;
-        dy = 0;
-        break;
-    default:
-        break;
-    }
+    const CPoint2I offset = JustifiedOffset(*profile, *font, t, w, h);
     const RHXu32 length = static_cast<RHXu32>(std::strlen(text));
     const RHXu32 shown = t > w ? font->findLineBreak(text, length, w, false) : length;
-    GSurface::drawTextNShadow(font, {x + dx, y + dy}, text, shown, shadowColor, profile->m_fontColors, 8);
+    GSurface::drawTextNShadow(font, {x + offset.x, y + offset.y}, text, shown, shadowColor,
+                              profile->m_fontColors, 8);
 }
 
 void CUIControlBase::RenderBitmapFrame(const CPoint2I& offset)

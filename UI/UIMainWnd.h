@@ -32,8 +32,6 @@ struct UICanvasHooks
     // The local player is casting a skill: install the skill-cancel action and return true;
     // false when nothing is being cast.
     bool (*cancelSkillCast)() = nullptr;
-    // The window layer's mouse lock (pins the system cursor, relative motion only).
-    void (*setMouseLocked)(bool locked) = nullptr;
     // The help tip control (null when none) and the values it is fed each drawn frame.
     CUIControlBase* (*helpTip)() = nullptr;
     void (*feedHelpTip)(const CPoint2I& cursor, CUIControlBase* over, const char* text, bool background,
@@ -119,8 +117,11 @@ class CUIMainWnd : public CUIControlBase, public CUICanvasHost
     void SetCursorImage(const char* name, bool fromResources);
     // Destroys the cursors made so far (the canvas's destructor: the process ends or a test does).
     void ReleaseCursors();
-    // Centre of "GUIWindow01_BGPost" (position in its parent plus half its extent); 0 0 without it.
+    // Centre of "GUIWindow01_BGPost" in canvas (client) coordinates: its position walked up
+    // through its parents plus half its extent; 0 0 without it.
     static CPoint2I GetBGPostCentre();
+    // The same for any named control; false (x, y untouched) when there is no such control.
+    static bool GetBGPostCentre(const char* controlName, RHXi32& x, RHXi32& y);
     // False when the file cannot be opened. A damaged record ends the load with one console
     // line; the records before it stay.
     static bool LoadTextTable(UITextTable& table, const char* path);

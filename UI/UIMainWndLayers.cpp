@@ -5,6 +5,7 @@
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Input/ApplicationActive.h"
+#include "Input/InputState.h"
 #include "Platform/Display.h"
 #include "Script/Console.h"
 #include "Script/RootSets.h"
@@ -182,8 +183,7 @@ void CUIMainWnd::UpdateCursorVisibility()
             on = true;
     if (on == m_cursorOn)
         return;
-    if (CanvasHooks.setMouseLocked)
-        CanvasHooks.setMouseLocked(!on);
+    SetMouseLocked(!on);
     SetCursorOn(on);
 }
 

@@ -359,10 +359,21 @@ void CUIMainWnd::ReleaseCursors()
 
 CPoint2I CUIMainWnd::GetBGPostCentre()
 {
-    CUIControlBase* post = NamedControl("GUIWindow01_BGPost");
+    CPoint2I centre{0, 0};
+    GetBGPostCentre("GUIWindow01_BGPost", centre.x, centre.y);
+    return centre;
+}
+
+bool CUIMainWnd::GetBGPostCentre(const char* controlName, RHXi32& x, RHXi32& y)
+{
+    CUIControlBase* post = NamedControl(controlName);
     if (!post)
-        return {0, 0};
-    return {post->GetPosition().x + post->GetExtent().x / 2, post->GetPosition().y + post->GetExtent().y / 2};
+        return false;
+    // The locked mouse needs a true client position: the parents' offsets count.
+    const CPoint2I centre = post->LocalToGlobal({post->GetExtent().x / 2, post->GetExtent().y / 2});
+    x = centre.x;
+    y = centre.y;
+    return true;
 }
 
 // ---- Text tables ----

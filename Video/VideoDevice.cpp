@@ -8,6 +8,7 @@
 
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GLLog.h"
+#include "Platform/PixelFormat.h"
 #include "Video/CardProfiles.h"
 #include "Video/VideoScriptFunctions.h"
 
@@ -359,10 +360,14 @@ bool COpenGLVideoDevice::SetScreenMode(RHXu32 width, RHXu32 height, RHXu32 bitDe
     if (!VideoState.mainWindow)
     {
         GLLogPrint("Create a %s window...", fullScreen ? "Full screen" : "");
+        // The display's best configuration for the mode; the request as it is when none can be listed.
+        Platform::PixelFormatRequest format = Platform::FillPixelFormatRequest(
+            static_cast<RHXi32>(mode.bitDepth), kWindowDepthBits, kWindowStencilBits, false);
+        Platform::SelectPixelFormat(format);
         VideoState.mainWindow =
             Display().CreateWindow(Platform::GetWindowTitle(), w, h,
                                    fullScreen ? Platform::WindowStyle::FullScreen : Platform::WindowStyle::Windowed,
-                                   {static_cast<RHXi32>(mode.bitDepth), kWindowDepthBits, kWindowStencilBits});
+                                   format);
         if (!VideoState.mainWindow)
             return false;
         newWindow = true;

@@ -1,7 +1,9 @@
 // The interpreter against embedded Lua 5.4 and Tcl 8.6 on the same workloads: recursive fib(24),
-// a million-step float loop, string concatenation in a loop, method calls on a script object, and
-// field reads and writes. Compare each Script/ time with the Lua/ time of the same workload;
-// tools/interp-ratios.sh prints the ratios.
+// a million-step float loop, string concatenation in a loop, method calls on a script object,
+// field reads and writes, array elements filled and scanned at 10^4 and 10^6 elements, recursion
+// with three arguments (tak), nested integer loops with a remainder, text built from numbers and
+// taken apart word by word, and objects created, used and deleted. Compare each Script/ time with
+// the Lua/ time of the same workload; tools/interp-ratios.sh prints the ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -55,6 +57,45 @@ function benchFields(o)
    for i = 0, 99999 do o.count = o.count + 1 end
    return o.count
 end
+function benchArrays(n)
+   local a = {}
+   for i = 0, n - 1 do a[i] = i % 2 end
+   local sum = 0
+   for i = 0, n - 1 do sum = sum + a[i] end
+   return sum
+end
+function benchTak(x, y, z)
+   if y >= x then return z end
+   return benchTak(benchTak(x - 1, y, z), benchTak(y - 1, z, x), benchTak(z - 1, x, y))
+end
+function benchIntLoops()
+   local count = 0
+   for i = 0, 299 do
+      for j = 0, 299 do
+         if (i * j + j) % 7 == 3 then count = count + 1 end
+      end
+   end
+   return count
+end
+function benchWords()
+   local s = ""
+   for i = 0, 999 do s = s .. " " .. i end
+   local sum = 0
+   for w in s:gmatch("%S+") do sum = sum + tonumber(w) end
+   return sum
+end
+local Thing = {}
+Thing.__index = Thing
+function Thing:twice() return self.v * 2 end
+function benchObjects()
+   local sum = 0
+   for i = 0, 9999 do
+      local o = setmetatable({v = i % 10}, Thing)
+      sum = sum + o:twice()
+      o = nil
+   end
+   return sum
+end
 )";
 
 const char* kTcl = R"(
@@ -88,6 +129,46 @@ proc benchFields {} {
    set benchFields(count) 0
    for {set i 0} {$i < 100000} {incr i} { set benchFields(count) [expr {$benchFields(count) + 1}] }
    return $benchFields(count)
+}
+proc benchArrays {n} {
+   for {set i 0} {$i < $n} {incr i} { set a($i) [expr {$i % 2}] }
+   set sum 0
+   for {set i 0} {$i < $n} {incr i} { incr sum $a($i) }
+   return $sum
+}
+proc benchTak {x y z} {
+   if {$y >= $x} { return $z }
+   return [benchTak [benchTak [expr {$x - 1}] $y $z] [benchTak [expr {$y - 1}] $z $x] [benchTak [expr {$z - 1}] $x $y]]
+}
+proc benchIntLoops {} {
+   set count 0
+   for {set i 0} {$i < 300} {incr i} {
+      for {set j 0} {$j < 300} {incr j} {
+         if {($i * $j + $j) % 7 == 3} { incr count }
+      }
+   }
+   return $count
+}
+proc benchWords {} {
+   set s ""
+   for {set i 0} {$i < 1000} {incr i} { append s " " $i }
+   set sum 0
+   foreach w $s { incr sum $w }
+   return $sum
+}
+oo::class create Thing {
+   variable v
+   constructor {value} { set v $value }
+   method twice {} { return [expr {$v * 2}] }
+}
+proc benchObjects {} {
+   set sum 0
+   for {set i 0} {$i < 10000} {incr i} {
+      set o [Thing new [expr {$i % 10}]]
+      incr sum [$o twice]
+      $o destroy
+   }
+   return $sum
 }
 )";
 
@@ -187,5 +268,17 @@ BENCHMARK_CAPTURE(Tcl, methods, "benchMethods benchObject", "100000")->Unit(benc
 BENCHMARK_CAPTURE(Script, fields, "return benchFields(BenchObject);", "100000")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Lua, fields, "return tostring(benchFields(benchObject))", "100000")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Tcl, fields, "benchFields", "100000")->Unit(benchmark::kMillisecond);
+// Every workload in the three engines, with the result each must give.
+#define ZEV_WORKLOAD(name, script, lua, tcl, result)                                                                   \
+    BENCHMARK_CAPTURE(Script, name, script, result)->Unit(benchmark::kMillisecond);                                    \
+    BENCHMARK_CAPTURE(Lua, name, lua, result)->Unit(benchmark::kMillisecond);                                          \
+    BENCHMARK_CAPTURE(Tcl, name, tcl, result)->Unit(benchmark::kMillisecond)
+ZEV_WORKLOAD(arrays1e4, "return benchArrays(10000);", "return tostring(benchArrays(10000))", "benchArrays 10000", "5000");
+ZEV_WORKLOAD(arrays1e6, "return benchArrays(1000000);", "return tostring(benchArrays(1000000))", "benchArrays 1000000",
+             "500000");
+ZEV_WORKLOAD(tak, "return benchTak(18, 12, 6);", "return tostring(benchTak(18, 12, 6))", "benchTak 18 12 6", "7");
+ZEV_WORKLOAD(intLoops, "return benchIntLoops();", "return tostring(benchIntLoops())", "benchIntLoops", "11051");
+ZEV_WORKLOAD(words, "return benchWords();", "return tostring(benchWords())", "benchWords", "499500");
+ZEV_WORKLOAD(objects, "return benchObjects();", "return tostring(benchObjects())", "benchObjects", "90000");
 
 BENCHMARK_MAIN();

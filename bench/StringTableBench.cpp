@@ -55,21 +55,29 @@ void BM_StringTableInternHit(benchmark::State& state)
 }
 BENCHMARK(BM_StringTableInternHit)->Arg(100)->Arg(5000);
 
-// Long names that end alike (array elements keyed by long texts of different lengths): the hash
-// takes in only the last 32 characters in full, so they all share one chain.
-void BM_StringTableInternHitEndingAlike(benchmark::State& state)
+// Names that end alike: long array keys of different lengths ("kkk...k]"), and generated names
+// that differ only in their last digits ("%flag1" ... "%flag200000", as array elements are).
+std::vector<std::string> EndingAlike(benchmark::State& state)
 {
     std::vector<std::string> names;
-    for (int i = 0; i < state.range(0); ++i)
-        names.push_back(std::string(static_cast<std::size_t>(1000 + i), 'k') + "]");
-    InternHits(state, names);
+    const auto count = static_cast<std::size_t>(state.range(0));
+    for (std::size_t i = 0; i < count; ++i)
+        names.push_back(state.range(1) ? std::string(1000 + i, 'k') + "]" : "%flag" + std::to_string(i + 1));
+    return names;
 }
-BENCHMARK(BM_StringTableInternHitEndingAlike)->Arg(100)->Arg(1000);
 
-void BM_UnorderedMapInternHit(benchmark::State& state)
+void BM_StringTableInternHitEndingAlike(benchmark::State& state)
+{
+    InternHits(state, EndingAlike(state));
+}
+BENCHMARK(BM_StringTableInternHitEndingAlike)
+    ->ArgsProduct({{100, 1000}, {1}})
+    ->ArgsProduct({{100, 1000, 200000}, {0}});
+
+// The same as InternHits with the map.
+void MapHits(benchmark::State& state, const std::vector<std::string>& names)
 {
     FoldMap map;
-    const auto names = MakeNames(static_cast<int>(state.range(0)), "Gui");
     for (const auto& n : names)
         map.emplace(n, nullptr);
     std::size_t i = 0;
@@ -81,6 +89,19 @@ void BM_UnorderedMapInternHit(benchmark::State& state)
         benchmark::DoNotOptimize(it);
         i = (i + 1) % names.size();
     }
+}
+
+void BM_UnorderedMapInternHitEndingAlike(benchmark::State& state)
+{
+    MapHits(state, EndingAlike(state));
+}
+BENCHMARK(BM_UnorderedMapInternHitEndingAlike)
+    ->ArgsProduct({{100, 1000}, {1}})
+    ->ArgsProduct({{100, 1000, 200000}, {0}});
+
+void BM_UnorderedMapInternHit(benchmark::State& state)
+{
+    MapHits(state, MakeNames(static_cast<int>(state.range(0)), "Gui"));
 }
 BENCHMARK(BM_UnorderedMapInternHit)->Arg(100)->Arg(5000);
 

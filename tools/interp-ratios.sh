@@ -15,8 +15,13 @@ for row in csv.reader(sys.stdin):
     name, cpu = row[0].strip("\""), float(row[3])  # in the unit of the benchmark: ms
     best[name] = min(best.get(name, cpu), cpu)
 print("workload    script ms   lua ms   tcl ms   /lua   /tcl")
-for work in ("fib24", "floatLoop", "concat", "methods", "fields"):
+for work in ("fib24", "floatLoop", "concat", "methods", "fields", "arrays1e4", "arrays1e6", "tak", "intLoops",
+             "words", "objects"):
     s, l, t = (best.get(f"{engine}/{work}", 0) for engine in ("Script", "Lua", "Tcl"))
     if s and l and t:
         print(f"{work:10} {s:10.2f} {l:8.2f} {t:8.2f} {s / l:6.2f} {s / t:6.2f}")
+# The arrays workloads touch each element twice: the time per access at 10^6 elements against 10^4.
+small, large = best.get("Script/arrays1e4", 0), best.get("Script/arrays1e6", 0)
+if small and large:
+    print(f"script array access at 10^6 elements / at 10^4: {large / 100 / small:.2f}")
 '

@@ -14,6 +14,7 @@
 #include "Client/FrameInput.h"
 #include "ClientTestSupport.h"
 #include "Common/StringTable.h"
+#include "Input/ActionMap.h"
 #include "Input/ApplicationActive.h"
 #include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
@@ -402,6 +403,32 @@ TEST_F(ClientAppTest, inputGoesToTheBottomMapThenTheCanvasThenTheOtherMaps)
         DispatchGameEvent(&input.header);
         EXPECT_EQ(Joined(Log()), c.offered) << c.taker;
     }
+}
+
+TEST_F(ClientAppTest, theDefaultServicesOfferInputToTheActiveActionMaps)
+{
+    CClientServices services;
+    SetClientServices(&services);
+    Con::evaluate("function onGlobal(%v) { $keys = $keys @ \"global \" @ %v @ \";\"; }"
+                  "function onTop(%v) { $keys = $keys @ \"top \" @ %v @ \";\"; }"
+                  "new CActionMap(GlobalActionMap); GlobalActionMap.push(); GlobalActionMap.bind(keyboard, a, onGlobal);"
+                  "new CActionMap(MiddleMap); MiddleMap.push(); MiddleMap.bind(keyboard, c, onGlobal);"
+                  "new CActionMap(TopMap); TopMap.push(); TopMap.bind(keyboard, a, onTop); TopMap.bind(keyboard, b, onTop);");
+    for (RHXu16 code : {33, 34, 35, 36})
+    {
+        InputEvent input = {};
+        input.header = {GameEventInput, sizeof(InputEvent)};
+        input.deviceType = 2;
+        input.objType = 10;
+        input.objInst = code;
+        input.action = 1;
+        input.fValue = 1.0f;
+        DispatchGameEvent(&input.header);
+    }
+    // The global map first; then, without a canvas, the other maps from the top down.
+    EXPECT_STREQ(Con::getVariable("$keys"), "global 1;top 1;global 1;");
+    CActionMap::ClearBreakTable();
+    SetClientServices(&m_services);
 }
 
 TEST_F(ClientAppTest, theTextureAndCanvasSlotsReachTheirOwners)

@@ -25,7 +25,8 @@ TEST(CStringTable, theFormStoredFirstIsReturnedByEveryCaseBlindLookup)
 
 TEST(CStringTable, longTextsThatEndAlikeShareAHashAndStayApart)
 {
-    // The hash takes in only the last 32 characters in full: these texts share it.
+    // The engine's name hash takes in only the last 32 characters in full: these texts share it,
+    // and the table must still keep them apart whatever buckets it chooses.
     CStringTable table;
     std::vector<std::string> texts;
     for (int length = 40; length < 60; ++length)

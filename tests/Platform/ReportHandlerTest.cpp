@@ -152,8 +152,10 @@ TEST(ConsoleTruth, readsTrueAndNumbers)
         const char* text;
         bool value;
     };
-    const Case cases[] = {{"true", true},   {"TRUE", true}, {"1", true},      {"-2.5", true}, {"0", false},
-                          {"false", false}, {"", false},    {nullptr, false}, {"yes", false}, {"0.0", false}};
+    const Case cases[] = {{"true", true},   {"TRUE", true}, {"1", true},      {"-2.5", true},  {"0", false},
+                          {"false", false}, {"", false},    {nullptr, false}, {"yes", false},  {"0.0", false},
+                          {"12abc", true},  {"abc", false}, {".5", true},     {"0x10", false}, {"nan", false},
+                          {"inf", false},   {" 2", true},   {"00.000", false}};
     for (const Case& c : cases)
         EXPECT_EQ(ConsoleTextIsTrue(c.text), c.value) << (c.text ? c.text : "(null)");
 }

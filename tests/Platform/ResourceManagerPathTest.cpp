@@ -36,6 +36,9 @@ TEST(MakeResourceKey, namesOnePathWhateverTheSlashesCaseAndSplit)
     EXPECT_EQ(MakeResourceKey("Client/ui", "a.png"), expected);
     EXPECT_EQ(MakeResourceKey("CLIENT\\UI", "A.png"), expected);
     EXPECT_FALSE(MakeResourceKey("Client/ui/b.png") == expected);
+    // "./" alone keeps its prefix; bytes above 127 (GBK names) hash as the signed bytes they are.
+    EXPECT_EQ(MakeResourceKey("./"), (ResourceKey{HashString(".\\"), HashString31(".\\")}));
+    EXPECT_EQ(MakeResourceKey("\xB5\xD8/A"), (ResourceKey{HashString("\xB5\xD8\\a"), HashString31("\xB5\xD8\\a")}));
     // A path longer than the stack buffer is keyed the same way.
     const std::string longDir(700, 'D');
     const std::string longKey = std::string(700, 'd') + "\\f.txt";

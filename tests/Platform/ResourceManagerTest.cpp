@@ -128,6 +128,10 @@ TEST_F(ResourceManagerTest, findsLooseFilesWhateverTheSlashesAndCase)
     EXPECT_EQ(gResourceManager->Find("CLIENT/UI/a.png"), e);
     EXPECT_STREQ(e->directory, "Client/ui");
     EXPECT_STREQ(e->fileName, "a.png");
+    // Found again by plain paths (the names are then known to match and not read), they stay.
+    EXPECT_EQ(gResourceManager->Find("client/UI/A.png"), e);
+    EXPECT_STREQ(e->directory, "Client/ui");
+    EXPECT_STREQ(e->fileName, "a.png");
     EXPECT_EQ(gResourceManager->GetSize("data/table.DAT"), 10u);
     EXPECT_EQ(gResourceManager->GetSize("data/none.dat"), 0u);
     EXPECT_TRUE(gResourceManager->Exists("DATA\\TABLE.DAT"));

@@ -13,7 +13,7 @@
 #include "Script/GroupBase.h"
 #include "Script/Interpreter.h"
 #include "Script/Namespace.h"
-#include "Script/NetStringTable.h"
+#include "Network/NetStringTable.h"
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
 #include "Script/ScriptObject.h"
@@ -27,6 +27,7 @@ class InterpreterTest : public ConsoleTest::ConsoleFixture
     void SetUp() override
     {
         ConsoleFixture::SetUp();
+        CNetStringTable::Create();
         CreateRootSets();
         // Keep the script object class linked into the test program.
         (void)&CScriptObject::sClassRecord;
@@ -38,7 +39,7 @@ class InterpreterTest : public ConsoleTest::ConsoleFixture
         EXPECT_EQ(Interpreter::ExecDepth(), 0u);
         DeleteRootSets();
         ConsoleFixture::TearDown();
-        CNetStringTable::Clear();
+        CNetStringTable::Destroy();
     }
     static std::string Eval(const char* text) { return Con::evaluate(text); }
     static std::string Var(const char* name) { return Con::getVariable(name); }
@@ -173,8 +174,9 @@ TEST_F(InterpreterTest, taggedStringsEnterTheNetTableOnce)
     EXPECT_EQ(first[0], '\x01');
     EXPECT_EQ(first, second);
     const RHXu32 id = static_cast<RHXu32>(std::stoul(first.substr(1)));
-    EXPECT_STREQ(CNetStringTable::LookupString(id), "hello");
-    EXPECT_EQ(CNetStringTable::ReferenceCount(id), 1u);
+    ASSERT_NE(gNetStringTable, nullptr);
+    EXPECT_STREQ(gNetStringTable->GetString(id), "hello");
+    EXPECT_EQ(gNetStringTable->GetRefCount(id), 1u);
 }
 
 TEST_F(InterpreterTest, remainderByZeroGivesZeroWithAWarning)

@@ -444,8 +444,15 @@ TEST_F(CanvasServicesTest, scriptMethodsDriveTheCanvas)
     EXPECT_EQ(CUIMainWnd::GetBGPostCentre().x, 0);
     Eval("new UITestRecorder(GUIWindow01_BGPost) { position = \"100 50\"; extent = \"41 21\"; }; "
          "B.addObject(GUIWindow01_BGPost);");
-    EXPECT_EQ(CUIMainWnd::GetBGPostCentre().x, 120);
+    // B sits at 300 0: the centre is in canvas coordinates.
+    EXPECT_EQ(CUIMainWnd::GetBGPostCentre().x, 420);
     EXPECT_EQ(CUIMainWnd::GetBGPostCentre().y, 60);
+    RHXi32 x = -1, y = -1;
+    EXPECT_FALSE(CUIMainWnd::GetBGPostCentre("Missing", x, y));
+    EXPECT_EQ(x, -1);
+    EXPECT_TRUE(CUIMainWnd::GetBGPostCentre("B", x, y));
+    EXPECT_EQ(x, 450);
+    EXPECT_EQ(y, 150);
 }
 
 TEST_F(CanvasCursorTest, theSampleContentHoldsEveryProgramCursor)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Input/InputState.h"
 #include "Platform/Clock.h"
 #include "Script/Console.h"
 #include "Script/ObjectRegistry.h"
@@ -400,15 +401,14 @@ TEST_F(CanvasTest, acceleratorsComeFromTheTopLayerOrDownToTheFirstModalOne)
 
 TEST_F(CanvasTest, turnOffCursorOnEveryLayerLocksTheMouse)
 {
-    static std::vector<bool> locks;
-    locks.clear();
-    CanvasHooks.setMouseLocked = [](bool locked) { locks.push_back(locked); };
+    SetMouseLocked(false);
     Eval("new UITestRecorder(Content) { TurnOffCursor = true; }; new UITestRecorder(D1);");
     m_canvas->SetContentControl(Ctrl("Content"));
     EXPECT_FALSE(m_canvas->IsCursorOn());
+    EXPECT_TRUE(IsMouseLocked());
     m_canvas->PushDialogControl(Ctrl("D1"), 0);
     EXPECT_TRUE(m_canvas->IsCursorOn());
-    EXPECT_EQ(locks, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(IsMouseLocked());
 }
 
 // ---- Dirty rectangles ----

@@ -2,7 +2,6 @@
 # PROFILE at each exit; the old counts are removed first. What the scripts print, and how they end,
 # does not matter here: the test suite checks that.
 file(REMOVE ${PROFILE})
-execute_process(COMMAND ${RUNNER} ${WORKLOADS} OUTPUT_QUIET ERROR_QUIET)
 # Each script runs in an empty folder of its own, so that what it writes stays in the build tree.
 get_filename_component(work ${PROFILE} DIRECTORY)
 set(work ${work}/training)

@@ -10,6 +10,7 @@
 
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
+#include "Network/NetStringTable.h"
 #include "Platform/ConsoleOutput.h"
 #include "Platform/DiskFile.h"
 #include "Platform/ResourceManager.h"
@@ -91,6 +92,8 @@ void Start(std::FILE* out, std::FILE* err)
     gQuit = false;
     gQuitCode = 0;
     CStringTable::Create();
+    // Tagged strings get their ids from the same table the client's network layer uses.
+    CNetStringTable::Create();
     StartResources();
     Con::registerBuiltinTypes();
     Con::registerMathTypes();
@@ -111,6 +114,7 @@ void Stop()
     DeleteRootSets();
     Con::shutdown();
     DestroyResourceManager();
+    CNetStringTable::Destroy();
     ScratchDestroy();
 }
 

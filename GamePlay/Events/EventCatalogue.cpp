@@ -1,0 +1,68 @@
+// The catalogue of the program's event classes: every record linked into the program, so that
+// the numbering (and with it every wire value) is the one client and server agree on.
+#include "GamePlay/Events/EventCatalogue.h"
+
+#include "GamePlay/Events/ClientGamePlayEvent.h"
+#include "GamePlay/Events/DataBlockEvent.h"
+#include "GamePlay/Events/PendingEvents.h"
+#include "Network/GhostEvents.h"
+#include "Network/NetStringEvent.h"
+#include "Network/PendingNetEvents.h"
+
+namespace
+{
+CClassBase* const kRecords[] = {
+    &BankEvent::sClassRecord,
+    &BeSummonedEvent::sClassRecord,
+    &CClientGamePlayEvent::sClassRecord,
+    &CClientMessageEvent::sClassRecord,
+    &CDataBlockEvent::sClassRecord,
+    &CServerGamePlayEvent::sClassRecord,
+    &CServerMessageEvent::sClassRecord,
+    &ConversationEvent::sClassRecord,
+    &DropItemEvent::sClassRecord,
+    &EquipSkillEvent::sClassRecord,
+    &EquipmentEvent::sClassRecord,
+    &GetSaleListEvent::sClassRecord,
+    &GhostAlwaysObjectEvent::sClassRecord,
+    &GhostingMessageEvent::sClassRecord,
+    &InitAreaEvent::sClassRecord,
+    &InventoryEvent::sClassRecord,
+    &ItemComposeEvent::sClassRecord,
+    &ItemCoolTimeEvent::sClassRecord,
+    &ItemEmbedEvent::sClassRecord,
+    &ItemPurityEvent::sClassRecord,
+    &ItemSplitEvent::sClassRecord,
+    &LearnFlagEvent::sClassRecord,
+    &LightningStrikeEvent::sClassRecord,
+    &LuckyStarEvent::sClassRecord,
+    &MailEvent::sClassRecord,
+    &MapCompleteFlagEvent::sClassRecord,
+    &MissionCompleteFlagEvent::sClassRecord,
+    &MissionEvent::sClassRecord,
+    &NetStringEvent::sClassRecord,
+    &NpcShopEvent::sClassRecord,
+    &OtherEquipmentEvent::sClassRecord,
+    &PickupAllItemEvent::sClassRecord,
+    &PlayerBaseProEvent::sClassRecord,
+    &ReliveQuestionEvent::sClassRecord,
+    &RemoteCommandEvent::sClassRecord,
+    &SaleItemEvent::sClassRecord,
+    &SetMissionCRCEvent::sClassRecord,
+    &ShortcutPanelEvent::sClassRecord,
+    &SkillCoolTimeEvent::sClassRecord,
+    &SkillEvent::sClassRecord,
+    &TradeDataEvent::sClassRecord,
+    &TradeStateEvent::sClassRecord,
+    &TransportEvent::sClassRecord,
+    &WarnMessageEvent::sClassRecord,
+    &YuanBaoMarkEvent::sClassRecord,
+};
+} // namespace
+
+RHXu32 LinkEventClasses(CClassBase* const** records)
+{
+    if (records)
+        *records = kRecords;
+    return static_cast<RHXu32>(sizeof kRecords / sizeof kRecords[0]);
+}

@@ -1,0 +1,45 @@
+// The gameplay event classes whose work is not built yet: each record holds its place in the
+// numbering (the wire value is a rank among all event class names), and receiving one declares
+// the packet bad. Each class moves to a file of its own when its work is built.
+#pragma once
+
+#include "Network/NetworkEvent.h"
+
+// Not built yet. LightningStrikeEvent belongs to the effects subsystem, which is not built; it is
+// held here so that the catalogue below names every record.
+DECLARE_UNAVAILABLE_NET_EVENT(BankEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(BeSummonedEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(CServerGamePlayEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(ConversationEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(DropItemEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(EquipSkillEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(EquipmentEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(GetSaleListEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(InitAreaEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(InventoryEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(ItemComposeEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(ItemCoolTimeEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(ItemEmbedEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(ItemPurityEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(ItemSplitEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(LearnFlagEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(LightningStrikeEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(LuckyStarEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(MailEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(MapCompleteFlagEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(MissionCompleteFlagEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(MissionEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(NpcShopEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(OtherEquipmentEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(PickupAllItemEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(PlayerBaseProEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(ReliveQuestionEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(SaleItemEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(ShortcutPanelEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(SkillCoolTimeEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(SkillEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(TradeDataEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(TradeStateEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(TransportEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(WarnMessageEvent);
+DECLARE_UNAVAILABLE_NET_EVENT(YuanBaoMarkEvent);

@@ -1,0 +1,43 @@
+// Starting the stand-in servers from tests: the program's ports, its stop and its exit status.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "Common/Types.h"
+
+// Runs zevpeers as a child process. Start reads the two port lines from its standard output;
+// Stop sends SIGTERM and waits for the exit. The destructor stops a running server.
+class PeerProcess
+{
+  public:
+    PeerProcess() = default;
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+    ~PeerProcess();
+
+    // False (with the reason in Error()) when the program cannot start or prints no ports within
+    // the time-out.
+    bool Start(const std::string& program, const std::vector<std::string>& arguments, int timeoutMs = 5000);
+    // SIGTERM, then the exit status (as waitpid gives it); -1 when nothing runs.
+    int Stop(int timeoutMs = 5000);
+    // Waits for the program to end by itself; the waitpid status, -1 when it did not end in time.
+    int Wait(int timeoutMs);
+
+    pid_t Pid() const { return m_pid; }
+    RHXu16 AccountPort() const { return m_accountPort; }
+    RHXu16 ChatPort() const { return m_chatPort; }
+    const std::string& Error() const { return m_error; }
+
+  private:
+    pid_t m_pid = -1;
+    int m_output = -1;
+    RHXu16 m_accountPort = 0;
+    RHXu16 m_chatPort = 0;
+    std::string m_error;
+};
+
+// Reads lines "account-port N" and "chat-port N" from fd until both came, the stream ends or the
+// time-out passes.
+bool ReadPeerPorts(int fd, int timeoutMs, RHXu16& accountPort, RHXu16& chatPort);
