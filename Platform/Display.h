@@ -20,6 +20,7 @@ struct DisplayModeInfo
 
 using WindowHandle = void*;
 using GLContextHandle = void*;
+using CursorHandle = void*;
 
 enum class WindowStyle
 {
@@ -125,6 +126,21 @@ class CDisplay
     virtual bool SetSwapInterval(RHXi32 interval) = 0;
     // An entry point of the current context's driver; null when it has none.
     virtual void* GetProcAddress(const char* name) = 0;
+
+    // Hardware cursors. A colour cursor from width x height RGBA pixels (rows top first) with its
+    // hot spot; null when the display cannot make one (the default).
+    virtual CursorHandle CreateColorCursor(const RHXu8* rgba, RHXi32 width, RHXi32 height, RHXi32 hotX, RHXi32 hotY)
+    {
+        (void)rgba, (void)width, (void)height, (void)hotX, (void)hotY;
+        return nullptr;
+    }
+    // Shows a cursor made above (null changes nothing).
+    virtual void ShowCursor(CursorHandle cursor) { (void)cursor; }
+    // The cursor shown last through ShowCursor, or null.
+    virtual CursorHandle GetShownCursor() { return nullptr; }
+    virtual void DestroyCursor(CursorHandle cursor) { (void)cursor; }
+    // Shows or hides the system cursor over the window.
+    virtual void ShowSystemCursor(bool show) { (void)show; }
 };
 
 // The display in use: the SDL2 display unless a test installed another. Never null.

@@ -251,6 +251,43 @@ class CSDLDisplay final : public CDisplay
         return window && SDL_SetWindowGammaRamp(static_cast<SDL_Window*>(window), ramp.red, ramp.green, ramp.blue) == 0;
     }
 
+    CursorHandle CreateColorCursor(const RHXu8* rgba, RHXi32 width, RHXi32 height, RHXi32 hotX, RHXi32 hotY) override
+    {
+        if (!rgba || width <= 0 || height <= 0)
+            return nullptr;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<RHXu8*>(rgba), width, height, 32,
+                                                                  width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface)
+            return nullptr;
+        SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+        SDL_FreeSurface(surface);
+        return cursor;
+    }
+
+    void ShowCursor(CursorHandle cursor) override
+    {
+        if (!cursor)
+            return;
+        SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
+        m_shownCursor = cursor;
+    }
+
+    CursorHandle GetShownCursor() override { return m_shownCursor; }
+
+    void DestroyCursor(CursorHandle cursor) override
+    {
+        if (!cursor)
+            return;
+        if (cursor == m_shownCursor)
+        {
+            SDL_SetCursor(SDL_GetDefaultCursor());
+            m_shownCursor = nullptr;
+        }
+        SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
+    }
+
+    void ShowSystemCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
     void Alert(const char* caption, const char* text) override
     {
         SDL_ShowCursor(SDL_ENABLE);
@@ -359,6 +396,7 @@ class CSDLDisplay final : public CDisplay
     }
 
     bool m_open = false;
+    CursorHandle m_shownCursor = nullptr;
     bool m_fullScreenSet = false;
     SDL_DisplayMode m_fullScreenMode{};
     SDL_Window* m_fullScreenWindows[kMaxFullScreenWindows] = {};

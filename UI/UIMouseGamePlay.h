@@ -9,4 +9,11 @@ class CUIMouseGamePlay
     static CUIMouseGamePlay* Instance();
     // Repeats the held camera-turn and zoom keys. Not built yet: nothing happens.
     void PeriodicUpdate();
+    // The overlays the canvas draws each frame after the layers. Not built yet: nothing is drawn.
+    void RenderLowerMessages() {}
+    void RenderMiddleMessages() {}
+    void RenderUpperMessages() {}
+    void RenderWordMessages() {}
+    void UpdateAutoMoveIndicator() {}
+    void UpdateFpsText() {}
 };

@@ -169,6 +169,7 @@ const std::vector<ClassRow> kClassTable = {
      "CObjectBase",
      {"Hotspot", "BitmapName", "CursorImageName", "AnimateColor", "MinColor", "MaxColor", "AnimateColorSpeed"}},
     {"CUIControlBase", "CGroupBase", kControlFields},
+    {"CUIMainWnd", "CUIControlBase", kControlFields},
 };
 
 CClassBase* FindRecord(const char* name)

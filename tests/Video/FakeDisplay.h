@@ -79,6 +79,39 @@ class FakeDisplay : public Platform::CDisplay
     bool SetSwapInterval(RHXi32 interval) override;
     void* GetProcAddress(const char*) override { return nullptr; }
 
+    // Hardware cursors: each made cursor is recorded; handles are 1-based indices into cursors.
+    struct Cursor
+    {
+        std::vector<RHXu8> rgba;
+        RHXi32 width, height, hotX, hotY;
+        bool destroyed = false;
+    };
+    std::vector<Cursor> cursors;
+    Platform::CursorHandle shownCursor = nullptr;
+    bool systemCursorShown = true;
+    Platform::CursorHandle CreateColorCursor(const RHXu8* rgba, RHXi32 width, RHXi32 height, RHXi32 hotX,
+                                             RHXi32 hotY) override
+    {
+        cursors.push_back(
+            {std::vector<RHXu8>(rgba, rgba + std::size_t(width) * height * 4), width, height, hotX, hotY});
+        return reinterpret_cast<void*>(cursors.size());
+    }
+    void ShowCursor(Platform::CursorHandle cursor) override
+    {
+        if (cursor)
+            shownCursor = cursor;
+    }
+    Platform::CursorHandle GetShownCursor() override { return shownCursor; }
+    void DestroyCursor(Platform::CursorHandle cursor) override
+    {
+        if (!cursor)
+            return;
+        cursors[reinterpret_cast<std::size_t>(cursor) - 1].destroyed = true;
+        if (shownCursor == cursor)
+            shownCursor = nullptr;
+    }
+    void ShowSystemCursor(bool show) override { systemCursorShown = show; }
+
     // The window frame this display draws: 3 pixels around, a 20-pixel caption.
     static constexpr int kBorder = 3;
     static constexpr int kCaption = 20;
