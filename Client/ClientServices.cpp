@@ -11,6 +11,7 @@
 #include "Graphics/GrafX/TextureManager.h"
 #include "Input/ActionMap.h"
 #include "Network/ChatSocket.h"
+#include "Network/ControlObject.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
 #include "Network/NetworkEntry.h"
@@ -270,9 +271,13 @@ CProcessListConnection* CClientServices::ServerConnection()
     return &moves;
 }
 
-// Game objects, and the connection that controls each, come with the game objects issue; until
-// then no member has a controlling connection.
-CProcessListConnection* CClientServices::ControllingConnection(CTimeCriticalObject*)
+// A member the player steers is a control object; the client's one connection that can control
+// it is the server's game connection.
+CProcessListConnection* CClientServices::ControllingConnection(CTimeCriticalObject* member)
 {
-    return nullptr;
+    auto* control = dynamic_cast<CControlObject*>(member);
+    CGameConn* connection = control ? control->GetControllingConnection() : nullptr;
+    if (!connection || connection != GetServerGameConn())
+        return nullptr;
+    return ServerConnection();
 }

@@ -1,0 +1,2 @@
+# Fuzz target of the client packet reader of the game connection.
+zev_fuzz(fuzz_GameConnPacket GameConnPacketFuzz.cpp LIBS GamePlayEvents Network)
