@@ -17,9 +17,31 @@ constexpr char kBanner[] = "RHX Remote Console\r\n\r\nEnter Password:";
 constexpr char kWrongPassword[] = "Nope... try agian.\r\nEnter Password:";
 constexpr char kTooManyTries[] = "Too many tries... cya.";
 constexpr char kListenOnly[] = "Connected.\r\n";
+constexpr char kTooManyClients[] = "Too many connections... try again later.\r\n";
+constexpr char kIdleClosed[] = "\r\nIdle too long... cya.\r\n";
 constexpr char kBackspace = 8;
 // The echo of one read: at most three bytes per byte read (backspace, space, backspace).
 constexpr RHXi32 kEchoSize = TelnetConsole::kReadSize * 3 + 8;
+
+TelnetConsole::TimeSource gTimeSource = GetRealTimeMs;
+
+RHXu32 Now()
+{
+    return gTimeSource();
+}
+
+// A whole-number setting, or its default when unset, not a number or below the minimum.
+RHXi32 IntegerSetting(const char* name, RHXi32 defaultValue, RHXi32 minimum)
+{
+    const char* text = Con::readVariable(name);
+    if (text == nullptr || text[0] == '\0')
+        return defaultValue;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || value < minimum || value > 0x7FFFFFFF / 1000)
+        return defaultValue;
+    return static_cast<RHXi32>(value);
+}
 
 RHXu32 AddressWord(const NetAddress& address)
 {
@@ -72,6 +94,11 @@ void TelnetConsole::Destroy()
 TelnetConsole* TelnetConsole::Get()
 {
     return gTelnetConsole;
+}
+
+void TelnetConsole::SetTimeSource(TimeSource source)
+{
+    gTimeSource = source != nullptr ? source : GetRealTimeMs;
 }
 
 void TelnetConsole::SetParametersCallback(CObjectBase*, RHXi32, const char** argv)
@@ -134,6 +161,10 @@ void TelnetConsole::Process()
     for (TelnetClient* client = m_clientList; client != nullptr; client = client->nextClient)
         if (!client->remove)
             ReadClient(*client);
+    const RHXu32 now = Now();
+    for (TelnetClient* client = m_clientList; client != nullptr; client = client->nextClient)
+        if (!client->remove)
+            CloseIfIdle(*client, now);
     for (TelnetClient** link = &m_clientList; *link != nullptr;)
     {
         TelnetClient* client = *link;
@@ -154,10 +185,22 @@ void TelnetConsole::AcceptClient()
     if (socket == -1)
         return;
     Con::printf("Telnet connection from %i.%i.%i.%i", peer.netNum[0], peer.netNum[1], peer.netNum[2], peer.netNum[3]);
+    RHXi32 open = 0;
+    for (const TelnetClient* c = m_clientList; c != nullptr; c = c->nextClient)
+        if (!c->remove)
+            ++open;
+    if (open >= IntegerSetting("$Config::TelnetMaxClients", kDefaultMaxClients, 1))
+    {
+        Con::warn("Telnet connection refused: %i connections are open", open);
+        GetTelnetSockets()->Send(socket, kTooManyClients, static_cast<RHXi32>(sizeof(kTooManyClients) - 1));
+        GetTelnetSockets()->Close(socket);
+        return;
+    }
     TelnetClient* client = new TelnetClient{};
     client->socket = socket;
     client->address = AddressWord(peer);
-    const RHXu32 now = GetRealTimeMs();
+    const RHXu32 now = Now();
+    client->lastInput = now;
     client->readAllowedFrom = m_guard.ReadAllowedFrom(client->address, now);
     client->delayed = client->readAllowedFrom != now;
     client->nextClient = m_clientList;
@@ -169,7 +212,7 @@ void TelnetConsole::ReadClient(TelnetClient& client)
 {
     if (client.delayed)
     {
-        if (TelnetTimeIsAfter(client.readAllowedFrom, GetRealTimeMs()))
+        if (TelnetTimeIsAfter(client.readAllowedFrom, Now()))
             return;
         client.delayed = false;
     }
@@ -192,7 +235,19 @@ void TelnetConsole::ReadClient(TelnetClient& client)
         CloseClient(client);
         return;
     }
+    client.lastInput = Now();
     HandleInput(client, bytes, count);
+}
+
+void TelnetConsole::CloseIfIdle(TelnetClient& client, RHXu32 now)
+{
+    const bool loggedIn = client.state == kStateConsole || client.state == kStateListen;
+    const RHXi32 seconds = loggedIn ? IntegerSetting("$Config::TelnetIdleSeconds", kDefaultIdleSeconds, 1)
+                                    : IntegerSetting("$Config::TelnetLoginSeconds", kDefaultLoginSeconds, 1);
+    if (now - client.lastInput < static_cast<RHXu32>(seconds) * 1000u)
+        return;
+    SendText(client, kIdleClosed);
+    CloseClient(client);
 }
 
 void TelnetConsole::HandleInput(TelnetClient& client, const char* bytes, RHXi32 count)
@@ -286,7 +341,7 @@ bool TelnetConsole::HandleLine(TelnetClient& client, char* echo, RHXi32& echoLen
         client.state = kStateListen;
         return true;
     }
-    client.readAllowedFrom = m_guard.RecordFailure(client.address, GetRealTimeMs());
+    client.readAllowedFrom = m_guard.RecordFailure(client.address, Now());
     client.delayed = true;
     if (client.state >= kMaxPasswordTries)
     {

@@ -17,6 +17,17 @@ class TelnetConsole
     static constexpr RHXi32 kMaxPasswordTries = 3;
     // At most this many bytes are read from a client per frame.
     static constexpr RHXi32 kReadSize = 256;
+    // Defaults of the settings $Config::TelnetMaxClients (connections at once; the next one is
+    // refused with a line), $Config::TelnetIdleSeconds (a logged-in client that sends nothing for
+    // this long is closed) and $Config::TelnetLoginSeconds (the same before the password).
+    static constexpr RHXi32 kDefaultMaxClients = 4;
+    static constexpr RHXi32 kDefaultIdleSeconds = 600;
+    static constexpr RHXi32 kDefaultLoginSeconds = 30;
+
+    // The millisecond clock of the time-outs and the failure delays (the real-time clock unless a
+    // test sets another; null restores it).
+    using TimeSource = RHXu32 (*)();
+    static void SetTimeSource(TimeSource source);
 
     // Makes the one console (after the console and the sockets are up): registers its output
     // consumer and the script function telnetSetParameters. Not listening until that is called.
@@ -45,6 +56,7 @@ class TelnetConsole
         RHXi32 state;
         RHXu32 address;         // IPv4 bytes of the peer, for the failure delays
         RHXu32 readAllowedFrom; // input is not read before this time (ms)
+        RHXu32 lastInput;       // when the client connected or last sent bytes (ms)
         bool delayed;
         // Bytes that arrived after a failed password wait here until the delay has passed.
         char held[kReadSize];
@@ -60,6 +72,8 @@ class TelnetConsole
 
     void AcceptClient();
     void ReadClient(TelnetClient& client);
+    // Closes a client that has sent nothing for longer than its state allows.
+    void CloseIfIdle(TelnetClient& client, RHXu32 now);
     // Handles the bytes in order; stops early when the client is closed or a failed password
     // delays it, keeping the rest.
     void HandleInput(TelnetClient& client, const char* bytes, RHXi32 count);
