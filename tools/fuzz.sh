@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Long fuzz runs by hand: builds the libFuzzer tree (build/fuzz) and runs every fuzz target, one
+# Long fuzz runs by hand: builds the libFuzzer tree (build/fuzz, or ZEV_FUZZ_TREE) and runs every fuzz target, one
 # after the other, for SECONDS each (default 600) on ZEV_FUZZ_WORKERS parallel workers (default
 # all cores), with the same seeds and limits as the short runs of the test suite. Inputs that
-# crash, hang or exhaust memory are kept under build/fuzz/findings/<target>/ and listed at the end;
+# crash, hang or exhaust memory are kept under <tree>/findings/<target>/ and listed at the end;
 # the exit status is 1 when there is any.
 #   tools/fuzz.sh [SECONDS] [TARGET-REGEX]
 set -euo pipefail
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 filter="${2:-.}"
 workers="${ZEV_FUZZ_WORKERS:-$(nproc)}"
-tree=build/fuzz
+tree="${ZEV_FUZZ_TREE:-build/fuzz}"
 
 if [ ! -f "$tree/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEV_SANITIZE=ON \
