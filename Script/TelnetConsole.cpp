@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/Console.h"
 #include "Script/TelnetConsoleSockets.h"
@@ -22,26 +21,6 @@ constexpr char kIdleClosed[] = "\r\nIdle too long... cya.\r\n";
 constexpr char kBackspace = 8;
 // The echo of one read: at most three bytes per byte read (backspace, space, backspace).
 constexpr RHXi32 kEchoSize = TelnetConsole::kReadSize * 3 + 8;
-
-TelnetConsole::TimeSource gTimeSource = GetRealTimeMs;
-
-RHXu32 Now()
-{
-    return gTimeSource();
-}
-
-// A whole-number setting, or its default when unset, not a number or below the minimum.
-RHXi32 IntegerSetting(const char* name, RHXi32 defaultValue, RHXi32 minimum)
-{
-    const char* text = Con::readVariable(name);
-    if (text == nullptr || text[0] == '\0')
-        return defaultValue;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || value < minimum || value > 0x7FFFFFFF / 1000)
-        return defaultValue;
-    return static_cast<RHXi32>(value);
-}
 
 RHXu32 AddressWord(const NetAddress& address)
 {
@@ -94,11 +73,6 @@ void TelnetConsole::Destroy()
 TelnetConsole* TelnetConsole::Get()
 {
     return gTelnetConsole;
-}
-
-void TelnetConsole::SetTimeSource(TimeSource source)
-{
-    gTimeSource = source != nullptr ? source : GetRealTimeMs;
 }
 
 void TelnetConsole::SetParametersCallback(CObjectBase*, RHXi32, const char** argv)
@@ -161,7 +135,7 @@ void TelnetConsole::Process()
     for (TelnetClient* client = m_clientList; client != nullptr; client = client->nextClient)
         if (!client->remove)
             ReadClient(*client);
-    const RHXu32 now = Now();
+    const RHXu32 now = TelnetNow();
     for (TelnetClient* client = m_clientList; client != nullptr; client = client->nextClient)
         if (!client->remove)
             CloseIfIdle(*client, now);
@@ -189,7 +163,7 @@ void TelnetConsole::AcceptClient()
     for (const TelnetClient* c = m_clientList; c != nullptr; c = c->nextClient)
         if (!c->remove)
             ++open;
-    if (open >= IntegerSetting("$Config::TelnetMaxClients", kDefaultMaxClients, 1))
+    if (open >= TelnetMaxClients())
     {
         Con::warn("Telnet connection refused: %i connections are open", open);
         GetTelnetSockets()->Send(socket, kTooManyClients, static_cast<RHXi32>(sizeof(kTooManyClients) - 1));
@@ -199,7 +173,7 @@ void TelnetConsole::AcceptClient()
     TelnetClient* client = new TelnetClient{};
     client->socket = socket;
     client->address = AddressWord(peer);
-    const RHXu32 now = Now();
+    const RHXu32 now = TelnetNow();
     client->lastInput = now;
     client->readAllowedFrom = m_guard.ReadAllowedFrom(client->address, now);
     client->delayed = client->readAllowedFrom != now;
@@ -212,7 +186,7 @@ void TelnetConsole::ReadClient(TelnetClient& client)
 {
     if (client.delayed)
     {
-        if (TelnetTimeIsAfter(client.readAllowedFrom, Now()))
+        if (TelnetTimeIsAfter(client.readAllowedFrom, TelnetNow()))
             return;
         client.delayed = false;
     }
@@ -235,16 +209,14 @@ void TelnetConsole::ReadClient(TelnetClient& client)
         CloseClient(client);
         return;
     }
-    client.lastInput = Now();
+    client.lastInput = TelnetNow();
     HandleInput(client, bytes, count);
 }
 
 void TelnetConsole::CloseIfIdle(TelnetClient& client, RHXu32 now)
 {
     const bool loggedIn = client.state == kStateConsole || client.state == kStateListen;
-    const RHXi32 seconds = loggedIn ? IntegerSetting("$Config::TelnetIdleSeconds", kDefaultIdleSeconds, 1)
-                                    : IntegerSetting("$Config::TelnetLoginSeconds", kDefaultLoginSeconds, 1);
-    if (now - client.lastInput < static_cast<RHXu32>(seconds) * 1000u)
+    if (!TelnetClientIdleTooLong(loggedIn, client.lastInput, now))
         return;
     SendText(client, kIdleClosed);
     CloseClient(client);
@@ -341,7 +313,7 @@ bool TelnetConsole::HandleLine(TelnetClient& client, char* echo, RHXi32& echoLen
         client.state = kStateListen;
         return true;
     }
-    client.readAllowedFrom = m_guard.RecordFailure(client.address, Now());
+    client.readAllowedFrom = m_guard.RecordFailure(client.address, TelnetNow());
     client.delayed = true;
     if (client.state >= kMaxPasswordTries)
     {

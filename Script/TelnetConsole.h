@@ -17,17 +17,6 @@ class TelnetConsole
     static constexpr RHXi32 kMaxPasswordTries = 3;
     // At most this many bytes are read from a client per frame.
     static constexpr RHXi32 kReadSize = 256;
-    // Defaults of the settings $Config::TelnetMaxClients (connections at once; the next one is
-    // refused with a line), $Config::TelnetIdleSeconds (a logged-in client that sends nothing for
-    // this long is closed) and $Config::TelnetLoginSeconds (the same before the password).
-    static constexpr RHXi32 kDefaultMaxClients = 4;
-    static constexpr RHXi32 kDefaultIdleSeconds = 600;
-    static constexpr RHXi32 kDefaultLoginSeconds = 30;
-
-    // The millisecond clock of the time-outs and the failure delays (the real-time clock unless a
-    // test sets another; null restores it).
-    using TimeSource = RHXu32 (*)();
-    static void SetTimeSource(TimeSource source);
 
     // Makes the one console (after the console and the sockets are up): registers its output
     // consumer and the script function telnetSetParameters. Not listening until that is called.
@@ -41,7 +30,9 @@ class TelnetConsole
     // changes nothing, the passwords included. The console does not listen while the console
     // password is empty; an empty listen password admits nobody.
     void SetParameters(RHXi32 port, const char* consolePassword, const char* listenPassword);
-    // Accepts at most one connection, reads each client once and handles what arrived.
+    // Accepts at most one connection (refused with a line while TelnetMaxClients are open), reads
+    // each client once, handles what arrived, and closes the clients idle too long (see
+    // TelnetClientIdleTooLong).
     void Process();
 
     bool IsListening() const { return m_listenSocket != -1; }

@@ -286,7 +286,7 @@ TEST_F(TelnetConsoleTest, connectionsBeyondTheCapAreRefusedWithALine)
 TEST_F(TelnetConsoleTest, idleClientsAreClosedAfterTheLoginOrTheIdleTime)
 {
     gFakeNow = 0xFFFF0000u; // the time-outs hold across the wrap of the clock
-    TelnetConsole::SetTimeSource(FakeNow);
+    SetTelnetTimeSource(FakeNow);
     Listen();
     auto waiting = Connect();
     auto working = Connect();
@@ -310,5 +310,5 @@ TEST_F(TelnetConsoleTest, idleClientsAreClosedAfterTheLoginOrTheIdleTime)
     EXPECT_FALSE(working->PeerClosed());
     gFakeNow += 1;
     EXPECT_EQ(working->ReadUntilEnds("cya.\r\n", Pump), "\r\nIdle too long... cya.\r\n");
-    TelnetConsole::SetTimeSource(nullptr);
+    SetTelnetTimeSource(nullptr);
 }
