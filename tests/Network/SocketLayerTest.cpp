@@ -381,7 +381,7 @@ TEST_F(SocketLayerTest, aFloodOfDatagramsIsReadAFixedNumberPerPass)
     setsockopt(SocketGetUdpSocket(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
     constexpr std::size_t kSent = 2 * kMaxDatagramsPerPoll + 10;
     for (std::size_t i = 0; i < kSent; ++i)
-        SendDatagram(peer, gamePort, "d" + std::to_string(i));
+        SendDatagram(peer, gamePort, std::to_string(i));
     SleepMs(20);
 
     // Each pass returns after its share, however many are waiting; the rest come in later passes.
@@ -391,7 +391,7 @@ TEST_F(SocketLayerTest, aFloodOfDatagramsIsReadAFixedNumberPerPass)
     EXPECT_EQ(gEvents.size(), 2 * kMaxDatagramsPerPoll);
     SocketPoll();
     EXPECT_EQ(gEvents.size(), kSent);
-    EXPECT_EQ(std::string(gEvents.back().begin() + 20, gEvents.back().end()), "d" + std::to_string(kSent - 1));
+    EXPECT_EQ(std::string(gEvents.back().begin() + 20, gEvents.back().end()), std::to_string(kSent - 1));
     close(peer);
 }
 
