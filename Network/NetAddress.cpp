@@ -14,7 +14,8 @@ bool NetAddressFromText(const char* text, NetAddress& out)
         return false;
     char host[kMaxAddressText + 1];
     RHXu16 port = kDefaultNetPort;
-    SplitAddressText(text, host, port);
+    if (!SplitAddressText(text, host, port))
+        return false;
 
     addrinfo hints{};
     hints.ai_family = AF_INET;

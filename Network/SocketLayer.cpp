@@ -22,6 +22,9 @@
 
 namespace
 {
+// The largest port number of an address text.
+constexpr long kMaxPort = 65535;
+
 // What the poll watches a TCP socket for.
 enum class WatchKind
 {
@@ -271,7 +274,8 @@ void PollUdp()
 {
     // Built on the stack with its 1500-byte data area; no allocation per datagram.
     PacketReceiveEvent event;
-    while (gUdpSocket != kInvalidSocket)
+    // Datagrams dropped unread count too, so that no sender can keep the main loop here.
+    for (RHXu32 read = 0; gUdpSocket != kInvalidSocket && read < kMaxDatagramsPerPoll; ++read)
     {
         sockaddr_in from{};
         socklen_t fromLength = sizeof(from);
@@ -545,17 +549,30 @@ NetError SocketSendTo(const NetAddress& address, const void* bytes, RHXi32 lengt
     return NetErrorNone;
 }
 
-void SplitAddressText(const char* text, char* host, RHXu16& port)
+bool SplitAddressText(const char* text, char* host, RHXu16& port)
 {
     std::strncpy(host, text, kMaxAddressText);
     host[kMaxAddressText] = '\0';
     port = kDefaultNetPort;
     char* colon = std::strchr(host, ':');
-    if (colon != nullptr)
+    if (colon == nullptr)
+        return true;
+    *colon = '\0';
+    // Only decimal digits naming a port from 1 to 65535: a larger number would otherwise wrap to
+    // some other port ("h:70000" to 4464), and text or nothing would become port 0.
+    const char* digits = colon + 1;
+    long value = 0;
+    const char* p = digits;
+    for (; *p >= '0' && *p <= '9' && value <= kMaxPort; ++p)
+        value = value * 10 + (*p - '0');
+    if (p == digits || *p != '\0' || value < 1 || value > kMaxPort)
     {
-        *colon = '\0';
-        port = static_cast<RHXu16>(std::strtol(colon + 1, nullptr, 10));
+        Con::error("Invalid port in network address \"%s\": a port is a number from 1 to %ld", text, kMaxPort);
+        port = 0;
+        return false;
     }
+    port = static_cast<RHXu16>(value);
+    return true;
 }
 
 RHXi32 SocketConnectTo(const char* addressText)
@@ -564,7 +581,8 @@ RHXi32 SocketConnectTo(const char* addressText)
         return kInvalidSocket;
     char host[kMaxAddressText + 1];
     RHXu16 port = kDefaultNetPort;
-    SplitAddressText(addressText, host, port);
+    if (!SplitAddressText(addressText, host, port))
+        return kInvalidSocket;
     if (strcasecmp(host, "broadcast") == 0)
         return kInvalidSocket;
 

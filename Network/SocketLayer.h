@@ -22,6 +22,9 @@ constexpr RHXi32 kInvalidSocket = -1;
 constexpr RHXi32 kUdpBufferSize = 32768;
 // Backlog of the listening sockets.
 constexpr RHXi32 kListenBacklog = 4;
+// Datagrams the poll reads from the game socket in one pass; the rest wait for the next pass, so
+// that a flood from one host cannot keep the main loop from its other work.
+constexpr RHXu32 kMaxDatagramsPerPoll = 256;
 
 // Starts the layer and registers its socket services with the telnet console and debugger.
 bool SocketStartup();
@@ -83,5 +86,7 @@ NetError SocketClose(RHXi32 socket);
 // 3 when the last socket error means "would block" (or "in progress"), otherwise 5.
 NetError SocketLastError();
 
-// Splits "host[:port]" (at most 255 characters) into its host part and port.
-void SplitAddressText(const char* text, char* host, RHXu16& port);
+// Splits "host[:port]" (at most 255 characters) into its host part and port (the default port
+// when none is given). A port that is not a number from 1 to 65535 is refused with an error: the
+// result is false and port 0.
+bool SplitAddressText(const char* text, char* host, RHXu16& port);

@@ -36,6 +36,8 @@ void DestroyResourceManager()
 
 namespace
 {
+// getFileCRC reads a file through a block of this size.
+constexpr RHXu32 kCrcBlockSize = 64 * 1024;
 const char* Intern(const char* text)
 {
     return gStringTable ? gStringTable->Intern(text) : nullptr;
@@ -590,19 +592,28 @@ bool CResourceManager::GetFileCRC(const char* path, RHXu32& crc, RHXu32 initial)
     bool ok = stream->GetStatus() == CStream::StreamOk;
     if (ok)
     {
+        // Read in fixed blocks, so that a huge file never needs a buffer of its own size.
         CScratchMark mark;
         std::vector<RHXu8> heap;
-        RHXu8* buffer = nullptr;
-        if (ScratchGetSize() > ScratchGetMark() && size <= ScratchGetSize() - ScratchGetMark())
-            buffer = static_cast<RHXu8*>(ScratchAlloc(size));
-        if (!buffer)
+        RHXu8* block = nullptr;
+        if (ScratchGetSize() > ScratchGetMark() && kCrcBlockSize <= ScratchGetSize() - ScratchGetMark())
+            block = static_cast<RHXu8*>(ScratchAlloc(kCrcBlockSize));
+        if (!block)
         {
-            heap.resize(size);
-            buffer = heap.data();
+            heap.resize(kCrcBlockSize);
+            block = heap.data();
         }
-        ok = stream->Read(size, buffer);
+        uLong sum = initial;
+        for (RHXu32 remaining = size; ok && remaining > 0;)
+        {
+            const RHXu32 n = remaining < kCrcBlockSize ? remaining : kCrcBlockSize;
+            ok = stream->Read(n, block);
+            if (ok)
+                sum = crc32(sum, block, n);
+            remaining -= n;
+        }
         if (ok)
-            crc = static_cast<RHXu32>(crc32(initial, buffer, size));
+            crc = static_cast<RHXu32>(sum);
     }
     CloseStream(stream);
     return ok;

@@ -23,6 +23,7 @@ struct State
 {
     CChunkAllocator allocator;
     bool syntaxError = false;
+    bool nestingTooDeep = false;
     StmtNode* root = nullptr;
     StmtNode* rootTail = nullptr; // the last node of the root list, so appending does not walk it
 
@@ -108,6 +109,23 @@ char* CopyText(const char* text, RHXu32 length)
     return copy;
 }
 
+RHXu32 NodeDepth(const StmtNode* node)
+{
+    return node ? node->depth : 0;
+}
+
+void SetNodeDepth(StmtNode* node, RHXu32 depth)
+{
+    node->depth = depth;
+    if (depth > kMaxNodeDepth)
+        S().nestingTooDeep = true;
+}
+
+bool NestingTooDeep()
+{
+    return S().nestingTooDeep;
+}
+
 bool SyntaxErrorFlag()
 {
     return S().syntaxError;
@@ -126,7 +144,7 @@ StmtNode* RootStatements()
 void AppendRootStatement(StmtNode* node)
 {
     State& s = S();
-    if (!node)
+    if (!node || s.nestingTooDeep)
         return;
     if (!s.root)
         s.root = node;
@@ -197,6 +215,12 @@ CodeWord IdentifierWord(const char* identifier, RHXu32 position)
     return 0;
 }
 
+void ReportNestingTooDeep()
+{
+    Error("script nested more than %u levels deep", kMaxNodeDepth);
+    ScanSyntaxError("nested too deeply");
+}
+
 void Warn(const char* format, ...)
 {
     va_list args;
@@ -218,6 +242,7 @@ bool CompileText(const char* fileName, const char* text, IdentifierForm form, Co
     State& s = S();
     result = CompiledScript{};
     s.syntaxError = false;
+    s.nestingTooDeep = false;
     s.allocator.FreeBlocks();
     s.root = nullptr;
     s.rootTail = nullptr;
@@ -225,7 +250,11 @@ bool CompileText(const char* fileName, const char* text, IdentifierForm form, Co
     ResetTables();
 
     ScanInit(text ? text : "", fileName);
-    const bool parsed = ScriptParse() == 0 && !s.syntaxError;
+    bool parsed = ScriptParse() == 0 && !s.syntaxError;
+    // A tree grown too deep in the last reductions, after the last token was read.
+    if (s.nestingTooDeep && !s.syntaxError)
+        ReportNestingTooDeep();
+    parsed = parsed && !s.nestingTooDeep;
     result.syntaxError = !parsed;
 
     for (StmtNode* node = s.root; node; node = node->next)

@@ -1,7 +1,9 @@
 // The script compiler: turns one script text into code words and the tables they refer to.
 #pragma once
 
+#include <algorithm>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "Common/ChunkAllocator.h"
@@ -65,11 +67,42 @@ CChunkAllocator& NodeAllocator();
 // A copy of the first length bytes of text, terminated, in the node allocator.
 char* CopyText(const char* text, RHXu32 length);
 
+// The deepest syntax tree a text may build. Code generation walks the tree recursively, one call
+// per level, so an unbounded depth (a long chain of "+", "@" or "&&", a long list of case values)
+// would overflow the stack; the parser refuses a deeper tree with a syntax error. Nesting by
+// brackets is already bounded by the parse stack.
+constexpr RHXu32 kMaxNodeDepth = 2000;
+
+// The depth of node's subtree (0 for none), for the nodes made of it.
+RHXu32 NodeDepth(const StmtNode* node);
+// Records the depth of a new node; past kMaxNodeDepth it raises the nesting flag.
+void SetNodeDepth(StmtNode* node, RHXu32 depth);
+// Whether this compilation built a tree deeper than kMaxNodeDepth: the parse then stops at the
+// next token with a syntax error and no further declaration is kept.
+bool NestingTooDeep();
+
+template <class A> RHXu32 DepthOfArgument(const A& argument)
+{
+    if constexpr (std::is_convertible_v<const A&, const StmtNode*>)
+        return NodeDepth(argument);
+    else
+        return 0;
+}
+
+// A node one level deeper than the deepest node among its arguments. A list argument is its head,
+// whose depth is that of the deepest node of the list (see the grammar's list appending).
 template <class T, class... Args> T* NewNode(Args&&... args)
 {
+    RHXu32 depth = 0;
+    ((depth = std::max(depth, DepthOfArgument(args))), ...);
     void* memory = NodeAllocator().Alloc(static_cast<RHXi32>(sizeof(T)), alignof(T));
-    return new (memory) T(static_cast<Args&&>(args)...);
+    T* node = new (memory) T(static_cast<Args&&>(args)...);
+    SetNodeDepth(node, depth + 1);
+    return node;
 }
+
+// Reports a tree deeper than kMaxNodeDepth as a syntax error at the current token.
+void ReportNestingTooDeep();
 
 // The syntax-error flag, set by the syntax-error report.
 bool SyntaxErrorFlag();

@@ -45,6 +45,13 @@ CGameEventBase** FindLink(RHXi32 id)
     }
     return nullptr;
 }
+
+// Whether due time a comes before b on the 32-bit millisecond clock, which wraps after about 49.7
+// days: by the signed difference, so that a time just after the wrap is later than one just before.
+bool DueBefore(RHXu32 a, RHXu32 b)
+{
+    return static_cast<RHXi32>(a - b) < 0;
+}
 } // namespace
 
 CGameEventBase::~CGameEventBase() = default;
@@ -62,7 +69,7 @@ RHXi32 PostTimedEvent(CObjectBase* target, CGameEventBase* event, RHXu32 dueTime
     }
     event->m_eventId = gQueue.nextId++;
     CGameEventBase** link = &gQueue.head;
-    while (*link && (*link)->m_dueTime < dueTime)
+    while (*link && DueBefore((*link)->m_dueTime, dueTime))
         link = &(*link)->m_next;
     event->m_next = *link;
     *link = event;
@@ -120,7 +127,7 @@ RHXu32 GetEventClockTarget()
 void AdvanceEventClock(RHXu32 time)
 {
     gQueue.target = time;
-    while (gQueue.head && gQueue.head->GetDueTime() <= time)
+    while (gQueue.head && !DueBefore(time, gQueue.head->GetDueTime()))
     {
         // Unlinked before it runs: what the event does to the queue (posting, cancelling, deleting
         // its own target) cannot reach it.

@@ -32,6 +32,9 @@ class CGroupBase : public CSetBase
     const ObjectNameDictionary& Children() const { return m_children; }
 
   private:
+    // One child's step of OnRemove: its OnGroupRemove, then its unregistration outside the group.
+    void UnregisterChild(CObjectBase* child);
+
     friend class CObjectBase; // renaming moves a child within the dictionary
 
     ObjectNameDictionary m_children{ObjectNameDictionary::Link::Group};

@@ -128,8 +128,30 @@ void CObjectBase::Write(CStream& stream, RHXu32 indent, bool selectedOnly)
     WriteText(stream, "};\r\n");
 }
 
+namespace
+{
+// Writing recurses once per nested set; a set holding itself (or a chain of sets holding each
+// other) would recurse without end. Members deeper than this are left out with an error; the
+// parser could not read such a text back anyway.
+constexpr RHXu32 kMaxWriteDepth = 256;
+RHXu32 gWriteDepth = 0;
+
+struct WriteDepthScope
+{
+    WriteDepthScope() { ++gWriteDepth; }
+    ~WriteDepthScope() { --gWriteDepth; }
+};
+} // namespace
+
 void CSetBase::Write(CStream& stream, RHXu32 indent, bool selectedOnly)
 {
+    const WriteDepthScope scope;
+    if (gWriteDepth > kMaxWriteDepth)
+    {
+        Con::error("Object text nested deeper than %u sets: the members of %s are not written", kMaxWriteDepth,
+                    GetName() ? GetName() : GetIdString());
+        return;
+    }
     if (selectedOnly && !IsFlagSet(ObjectFlags::Selected))
     {
         for (RHXu32 i = 0; i < Count(); ++i)

@@ -65,12 +65,15 @@ NodeListRecord ListOf(StmtNode* node)
     return NodeListRecord{node, node};
 }
 
+// Appends without walking the list; the head takes the depth of the deepest node.
 NodeListRecord ListAppend(NodeListRecord list, StmtNode* node)
 {
     if (!list.head)
         return ListOf(node);
     list.tail->next = node;
     list.tail = node;
+    if (node->depth > list.head->depth)
+        list.head->depth = node->depth;
     return list;
 }
 
@@ -114,9 +117,9 @@ const char* EmptyIdentifier()
 %token ILLEGAL
 
 %type <stmt> Decl PackageBlock Stmt Body IfStmt WhileStmt ForStmt SwitchStmt DatablockDecl
-%type <stmt> FunctionDecl FunctionDeclList
-%type <var> ParamList Params
-%type <list> StmtList ExprList ArgList ObjectArgs CaseValues FieldList SubObjectList
+%type <stmt> FunctionDecl
+%type <var> ParamList
+%type <list> FunctionDeclList Params StmtList ExprList ArgList ObjectArgs CaseValues FieldList SubObjectList
 %type <ifNode> CaseBlock
 %type <expr> Expr StmtExpr CallExpr ClassNameExpr ObjectName IndexExpr
 %type <object> ObjectDecl
@@ -168,15 +171,15 @@ Decl
 PackageBlock
     : kwPACKAGE IDENT '{' FunctionDeclList '}' ';'
         {
-            for (StmtNode* node = $4; node; node = node->next)
+            for (StmtNode* node = $4.head; node; node = node->next)
                 node->SetPackage($2);
-            $$ = $4;
+            $$ = $4.head;
         }
     ;
 
 FunctionDeclList
-    : FunctionDecl
-    | FunctionDeclList FunctionDecl         { $1->Append($2); $$ = $1; }
+    : FunctionDecl                          { $$ = ListOf($1); }
+    | FunctionDeclList FunctionDecl         { $$ = ListAppend($1, $2); }
     ;
 
 FunctionDecl
@@ -188,12 +191,12 @@ FunctionDecl
 
 ParamList
     : %empty                                { $$ = nullptr; }
-    | Params
+    | Params                                { $$ = HeadAs<VarNode>($1); }
     ;
 
 Params
-    : VAR                                   { $$ = NewNode<VarNode>($1, nullptr); }
-    | Params ',' VAR                        { $1->Append(NewNode<VarNode>($3, nullptr)); $$ = $1; }
+    : VAR                                   { $$ = ListOf(NewNode<VarNode>($1, nullptr)); }
+    | Params ',' VAR                        { $$ = ListAppend($1, NewNode<VarNode>($3, nullptr)); }
     ;
 
 StmtList
@@ -354,6 +357,8 @@ CallExpr
         {
             // A method call's first argument is the object.
             $1->next = $5.head;
+            if ($5.head && $5.head->depth > $1->depth)
+                $1->depth = $5.head->depth;
             $$ = NewNode<FuncCallExprNode>($3, nullptr, $1, CallMethod);
         }
     ;
@@ -422,6 +427,9 @@ Expr
 
 static int ScriptYYlex()
 {
+    // A tree grown too deep ends the parse here, before it grows further.
+    if (Compiler::NestingTooDeep())
+        return TOK_ILLEGAL;
     const int token = ScanNextToken();
     const ScanTokenValue& value = ScanGetValue();
     switch (token)
@@ -445,7 +453,10 @@ static int ScriptYYlex()
 // Reached once per parse: there is no error recovery, so the parse ends after it.
 static void ScriptYYerror(const char* message)
 {
-    ScanSyntaxError(message);
+    if (Compiler::NestingTooDeep())
+        Compiler::ReportNestingTooDeep();
+    else
+        ScanSyntaxError(message);
 }
 
 int ScriptParse()

@@ -1,11 +1,13 @@
 // Syntax-tree nodes of script text: counting and emitting their code words.
 #include "Script/StmtNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 #include "Script/Compiler.h"
 #include "Script/ScriptScanner.h"
@@ -293,28 +295,37 @@ RHXu32 IfStmtNode::EmitStmt(CodeBuffer& code, RHXu32 ip, RHXu32 continuePoint, R
 
 void IfStmtNode::RewriteSwitch(ExprNode* subject, bool stringSwitch)
 {
+    std::vector<ExprNode*> values;
+    std::vector<IfStmtNode*> cases;
     for (IfStmtNode* caseNode = this; caseNode;)
     {
-        // Right-nested: the test of the first value combined with the test of the others.
-        struct Builder
+        // Right-nested: the test of the first value combined with the test of the others. Built
+        // from the last value back, so a long list of values takes no recursion.
+        values.clear();
+        for (StmtNode* value = caseNode->test; value; value = value->next)
+            values.push_back(static_cast<ExprNode*>(value));
+        ExprNode* test = nullptr;
+        for (auto it = values.rbegin(); it != values.rend(); ++it)
         {
-            static ExprNode* Build(ExprNode* subject, ExprNode* values, bool stringSwitch)
-            {
-                ExprNode* rest = static_cast<ExprNode*>(values->next);
-                ExprNode* test;
-                if (stringSwitch)
-                    test = Compiler::NewNode<StreqExprNode>(subject, values, true);
-                else
-                    test = Compiler::NewNode<IntBinaryExprNode>(OperEqual, subject, values);
-                if (!rest)
-                    return test;
-                return Compiler::NewNode<IntBinaryExprNode>(OperOr, test, Build(subject, rest, stringSwitch));
-            }
-        };
-        caseNode->test = Builder::Build(subject, caseNode->test, stringSwitch);
+            ExprNode* valueTest;
+            if (stringSwitch)
+                valueTest = Compiler::NewNode<StreqExprNode>(subject, *it, true);
+            else
+                valueTest = Compiler::NewNode<IntBinaryExprNode>(OperEqual, subject, *it);
+            test = test ? Compiler::NewNode<IntBinaryExprNode>(OperOr, valueTest, test) : valueTest;
+        }
+        caseNode->test = test;
+        cases.push_back(caseNode);
         if (!caseNode->continuesSwitch)
             break;
         caseNode = static_cast<IfStmtNode*>(caseNode->elseBlock);
+    }
+    // The rewritten tests are deeper than the value lists the case nodes were measured by.
+    RHXu32 below = 0;
+    for (auto it = cases.rbegin(); it != cases.rend(); ++it)
+    {
+        below = std::max({(*it)->depth, (*it)->test->depth + 1, below + 1});
+        Compiler::SetNodeDepth(*it, below);
     }
 }
 

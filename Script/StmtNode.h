@@ -31,6 +31,9 @@ struct StmtNode
     StmtNode* next = nullptr;
     const char* fileName;
     RHXi32 line;
+    // Levels of the subtree under this node, itself included; a list's head holds the depth of
+    // the list's deepest node. Set by the node allocation (Compiler::NewNode).
+    RHXu32 depth = 1;
 
     StmtNode();
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/Console.h"
 #include "Script/TelnetConsoleSockets.h"
@@ -17,6 +16,8 @@ constexpr char kBanner[] = "RHX Remote Console\r\n\r\nEnter Password:";
 constexpr char kWrongPassword[] = "Nope... try agian.\r\nEnter Password:";
 constexpr char kTooManyTries[] = "Too many tries... cya.";
 constexpr char kListenOnly[] = "Connected.\r\n";
+constexpr char kTooManyClients[] = "Too many connections... try again later.\r\n";
+constexpr char kIdleClosed[] = "\r\nIdle too long... cya.\r\n";
 constexpr char kBackspace = 8;
 // The echo of one read: at most three bytes per byte read (backspace, space, backspace).
 constexpr RHXi32 kEchoSize = TelnetConsole::kReadSize * 3 + 8;
@@ -134,6 +135,10 @@ void TelnetConsole::Process()
     for (TelnetClient* client = m_clientList; client != nullptr; client = client->nextClient)
         if (!client->remove)
             ReadClient(*client);
+    const RHXu32 now = TelnetNow();
+    for (TelnetClient* client = m_clientList; client != nullptr; client = client->nextClient)
+        if (!client->remove)
+            CloseIfIdle(*client, now);
     for (TelnetClient** link = &m_clientList; *link != nullptr;)
     {
         TelnetClient* client = *link;
@@ -154,10 +159,22 @@ void TelnetConsole::AcceptClient()
     if (socket == -1)
         return;
     Con::printf("Telnet connection from %i.%i.%i.%i", peer.netNum[0], peer.netNum[1], peer.netNum[2], peer.netNum[3]);
+    RHXi32 open = 0;
+    for (const TelnetClient* c = m_clientList; c != nullptr; c = c->nextClient)
+        if (!c->remove)
+            ++open;
+    if (open >= TelnetMaxClients())
+    {
+        Con::warn("Telnet connection refused: %i connections are open", open);
+        GetTelnetSockets()->Send(socket, kTooManyClients, static_cast<RHXi32>(sizeof(kTooManyClients) - 1));
+        GetTelnetSockets()->Close(socket);
+        return;
+    }
     TelnetClient* client = new TelnetClient{};
     client->socket = socket;
     client->address = AddressWord(peer);
-    const RHXu32 now = GetRealTimeMs();
+    const RHXu32 now = TelnetNow();
+    client->lastInput = now;
     client->readAllowedFrom = m_guard.ReadAllowedFrom(client->address, now);
     client->delayed = client->readAllowedFrom != now;
     client->nextClient = m_clientList;
@@ -169,7 +186,7 @@ void TelnetConsole::ReadClient(TelnetClient& client)
 {
     if (client.delayed)
     {
-        if (TelnetTimeIsAfter(client.readAllowedFrom, GetRealTimeMs()))
+        if (TelnetTimeIsAfter(client.readAllowedFrom, TelnetNow()))
             return;
         client.delayed = false;
     }
@@ -192,7 +209,17 @@ void TelnetConsole::ReadClient(TelnetClient& client)
         CloseClient(client);
         return;
     }
+    client.lastInput = TelnetNow();
     HandleInput(client, bytes, count);
+}
+
+void TelnetConsole::CloseIfIdle(TelnetClient& client, RHXu32 now)
+{
+    const bool loggedIn = client.state == kStateConsole || client.state == kStateListen;
+    if (!TelnetClientIdleTooLong(loggedIn, client.lastInput, now))
+        return;
+    SendText(client, kIdleClosed);
+    CloseClient(client);
 }
 
 void TelnetConsole::HandleInput(TelnetClient& client, const char* bytes, RHXi32 count)
@@ -286,7 +313,7 @@ bool TelnetConsole::HandleLine(TelnetClient& client, char* echo, RHXi32& echoLen
         client.state = kStateListen;
         return true;
     }
-    client.readAllowedFrom = m_guard.RecordFailure(client.address, GetRealTimeMs());
+    client.readAllowedFrom = m_guard.RecordFailure(client.address, TelnetNow());
     client.delayed = true;
     if (client.state >= kMaxPasswordTries)
     {

@@ -30,7 +30,9 @@ class TelnetConsole
     // changes nothing, the passwords included. The console does not listen while the console
     // password is empty; an empty listen password admits nobody.
     void SetParameters(RHXi32 port, const char* consolePassword, const char* listenPassword);
-    // Accepts at most one connection, reads each client once and handles what arrived.
+    // Accepts at most one connection (refused with a line while TelnetMaxClients are open), reads
+    // each client once, handles what arrived, and closes the clients idle too long (see
+    // TelnetClientIdleTooLong).
     void Process();
 
     bool IsListening() const { return m_listenSocket != -1; }
@@ -45,6 +47,7 @@ class TelnetConsole
         RHXi32 state;
         RHXu32 address;         // IPv4 bytes of the peer, for the failure delays
         RHXu32 readAllowedFrom; // input is not read before this time (ms)
+        RHXu32 lastInput;       // when the client connected or last sent bytes (ms)
         bool delayed;
         // Bytes that arrived after a failed password wait here until the delay has passed.
         char held[kReadSize];
@@ -60,6 +63,8 @@ class TelnetConsole
 
     void AcceptClient();
     void ReadClient(TelnetClient& client);
+    // Closes a client that has sent nothing for longer than its state allows.
+    void CloseIfIdle(TelnetClient& client, RHXu32 now);
     // Handles the bytes in order; stops early when the client is closed or a failed password
     // delays it, keeping the rest.
     void HandleInput(TelnetClient& client, const char* bytes, RHXi32 count);

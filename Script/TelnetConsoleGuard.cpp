@@ -1,7 +1,51 @@
 // Password checks and failure delays of the telnet services.
 #include "Script/TelnetConsoleGuard.h"
 
+#include <cstdlib>
 #include <cstring>
+
+#include "Platform/Clock.h"
+#include "Platform/ConsoleOutput.h"
+
+namespace
+{
+TelnetTimeSource gTimeSource = GetRealTimeMs;
+
+// A whole-number setting, or its default when unset, not a number or below 1.
+RHXi32 IntegerSetting(const char* name, RHXi32 defaultValue)
+{
+    const char* text = Con::readVariable(name);
+    if (text == nullptr || text[0] == '\0')
+        return defaultValue;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || value < 1 || value > 0x7FFFFFFF / 1000)
+        return defaultValue;
+    return static_cast<RHXi32>(value);
+}
+} // namespace
+
+void SetTelnetTimeSource(TelnetTimeSource source)
+{
+    gTimeSource = source != nullptr ? source : GetRealTimeMs;
+}
+
+RHXu32 TelnetNow()
+{
+    return gTimeSource();
+}
+
+RHXi32 TelnetMaxClients()
+{
+    return IntegerSetting("$Config::TelnetMaxClients", kDefaultTelnetMaxClients);
+}
+
+bool TelnetClientIdleTooLong(bool loggedIn, RHXu32 lastInput, RHXu32 now)
+{
+    const RHXi32 seconds = loggedIn ? IntegerSetting("$Config::TelnetIdleSeconds", kDefaultTelnetIdleSeconds)
+                                    : IntegerSetting("$Config::TelnetLoginSeconds", kDefaultTelnetLoginSeconds);
+    return now - lastInput >= static_cast<RHXu32>(seconds) * 1000u;
+}
 
 void CopyTelnetPassword(char (&destination)[kMaxTelnetPassword + 1], const char* source)
 {

@@ -1,5 +1,6 @@
 // Password checks shared by the telnet console and the telnet debugger: whole, constant-time
-// comparison, and a growing delay for the next attempt from an address that keeps failing.
+// comparison, a growing delay for the next attempt from an address that keeps failing, and the
+// clock and settings of their connection limits.
 #pragma once
 
 #include <cstddef>
@@ -49,3 +50,20 @@ inline bool TelnetTimeIsAfter(RHXu32 stamp, RHXu32 now)
 {
     return static_cast<RHXi32>(stamp - now) > 0;
 }
+
+// The millisecond clock of the telnet services' delays and time-outs: the real-time clock unless a
+// test sets another (null restores it).
+using TelnetTimeSource = RHXu32 (*)();
+void SetTelnetTimeSource(TelnetTimeSource source);
+RHXu32 TelnetNow();
+
+// Defaults of the settings $Config::TelnetMaxClients (console connections at once; the next one is
+// refused with a line), $Config::TelnetIdleSeconds (a logged-in client that sends nothing for this
+// long is closed) and $Config::TelnetLoginSeconds (the same before the password is given).
+constexpr RHXi32 kDefaultTelnetMaxClients = 4;
+constexpr RHXi32 kDefaultTelnetIdleSeconds = 600;
+constexpr RHXi32 kDefaultTelnetLoginSeconds = 30;
+// The settings in force (a setting that is unset, not a number or below 1 gives its default).
+RHXi32 TelnetMaxClients();
+// Whether a client that last sent bytes at lastInput has been idle too long at now.
+bool TelnetClientIdleTooLong(bool loggedIn, RHXu32 lastInput, RHXu32 now);

@@ -174,7 +174,8 @@ void CTelnetDebugger::Process()
                 m_state = kPasswordTry;
                 m_curPos = 0;
                 m_clientAddress = AddressWord(peer);
-                const RHXu32 now = GetRealTimeMs();
+                const RHXu32 now = TelnetNow();
+                m_lastInput = now;
                 m_readAllowedFrom = m_guard.ReadAllowedFrom(m_clientAddress, now);
                 m_delayed = m_readAllowedFrom != now;
             }
@@ -184,9 +185,16 @@ void CTelnetDebugger::Process()
     }
     if (m_debugSocket == -1)
         return;
+    if (TelnetClientIdleTooLong(m_state == kConnected, m_lastInput, TelnetNow()))
+    {
+        Con::printf("Debugger connection closed: idle too long");
+        Disconnect();
+        RemoveAllBreakpoints();
+        return;
+    }
     if (m_delayed)
     {
-        if (TelnetTimeIsAfter(m_readAllowedFrom, GetRealTimeMs()))
+        if (TelnetTimeIsAfter(m_readAllowedFrom, TelnetNow()))
             return;
         m_delayed = false;
     }
@@ -247,6 +255,7 @@ bool CTelnetDebugger::ProcessInput()
             return false;
         }
         m_curPos += count;
+        m_lastInput = TelnetNow();
     }
 }
 
@@ -260,7 +269,7 @@ void CTelnetDebugger::HandlePassword(char* command)
         m_state = kConnected;
         return;
     }
-    m_guard.RecordFailure(m_clientAddress, GetRealTimeMs());
+    m_guard.RecordFailure(m_clientAddress, TelnetNow());
     Send("PASS WrongPassword.\r\n");
     Disconnect();
 }

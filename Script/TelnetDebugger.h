@@ -78,7 +78,8 @@ class CTelnetDebugger
     // Moves the listener (0 or -1: stop listening); the current port changes nothing, the
     // password included. No listener while the password is empty.
     void SetParameters(RHXi32 port, const char* password);
-    // Accepts at most one connection (a second client is closed at once) and runs one input step.
+    // Accepts at most one connection (a second client is closed at once), closes a client idle too
+    // long (see TelnetClientIdleTooLong) and runs one input step.
     void Process();
 
     // Interpreter hook: a marked line of a function body is about to run.
@@ -133,6 +134,7 @@ class CTelnetDebugger
 
     RHXu32 m_clientAddress = 0;
     RHXu32 m_readAllowedFrom = 0;
+    RHXu32 m_lastInput = 0; // when the client connected or last sent bytes (ms)
     bool m_delayed = false;
     CTelnetLoginGuard m_guard;
     ConsoleLineEvent m_postEvent;

@@ -42,13 +42,15 @@ function(zev_bench name source)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
 
-# zev_fuzz(<name> <source> LIBS <target>... [SEEDS <folder>...] [DICT <file>])
+# zev_fuzz(<name> <source> LIBS <target>... [SEEDS <folder>...] [GENERATED <kind>...] [DICT <file>])
 # With clang the target is a libFuzzer program, and its test fuzzes for ZEV_FUZZ_SECONDS from the
-# seeds in fuzz/corpus/<name>/ and in the SEEDS folders (new inputs go to the build tree, never
-# into the seeds), with the tokens of the DICT file when one is given. With g++ it links a small
-# driver, and its test runs every seed once under the sanitizers.
+# seeds in fuzz/corpus/<name>/, in the SEEDS folders and in the generated seed folders of the
+# GENERATED kinds ("scripts", "compiled", "packages": see fuzz/MakeFuzzSeeds.cpp), on inputs of up
+# to ZEV_FUZZ_MAX_LEN bytes (new inputs go to the build tree, never into the seeds), with the
+# tokens of the DICT file when one is given. With g++ it links a small driver, and its test runs
+# every seed once under the sanitizers.
 function(zev_fuzz name source)
-  cmake_parse_arguments(ARG "" "DICT" "LIBS;SEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DICT" "LIBS;SEEDS;GENERATED" ${ARGN})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
@@ -56,6 +58,10 @@ function(zev_fuzz name source)
     set(corpus)
   endif()
   list(APPEND corpus ${ARG_SEEDS})
+  foreach(kind IN LISTS ARG_GENERATED)
+    list(APPEND corpus ${ZEV_FUZZ_GENERATED_SEEDS}/${kind})
+    add_dependencies(${name} fuzz_seeds)
+  endforeach()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -66,7 +72,8 @@ function(zev_fuzz name source)
       set(dictionary -dict=${ARG_DICT})
     endif()
     add_test(NAME fuzz_run_${name}
-      COMMAND ${name} -max_total_time=${ZEV_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 ${dictionary} ${work} ${corpus})
+      COMMAND ${name} -max_total_time=${ZEV_FUZZ_SECONDS} -max_len=${ZEV_FUZZ_MAX_LEN} -rss_limit_mb=2048 -timeout=10
+        ${dictionary} ${work} ${corpus})
   else()
     target_link_libraries(${name} PRIVATE zev_fuzz_driver)
     add_test(NAME fuzz_corpus_${name} COMMAND ${name} ${corpus})

@@ -1,2 +1,2 @@
 # Compiled script files (".cmp") into the checked reader.
-zev_fuzz(fuzz_CodeBlock CodeBlockFuzz.cpp LIBS Script)
+zev_fuzz(fuzz_CodeBlock CodeBlockFuzz.cpp LIBS Script GENERATED compiled)

@@ -1,1 +1,1 @@
-zev_fuzz(fuzz_ResourcePackage ResourcePackageFuzz.cpp LIBS Platform Common)
+zev_fuzz(fuzz_ResourcePackage ResourcePackageFuzz.cpp LIBS Platform Common GENERATED packages)

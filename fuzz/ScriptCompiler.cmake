@@ -1,2 +1,2 @@
 # Script text into the scanner, parser and code generator.
-zev_fuzz(fuzz_ScriptCompiler ScriptCompilerFuzz.cpp LIBS Script)
+zev_fuzz(fuzz_ScriptCompiler ScriptCompilerFuzz.cpp LIBS Script GENERATED scripts)

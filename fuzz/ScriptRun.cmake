@@ -8,6 +8,6 @@ add_library(zev_fuzz_interpreter OBJECT ${PROJECT_SOURCE_DIR}/Script/Interpreter
 target_compile_definitions(zev_fuzz_interpreter PUBLIC ZEV_INSTRUCTION_BUDGET)
 target_link_libraries(zev_fuzz_interpreter PUBLIC ScriptParts)
 zev_fuzz(fuzz_ScriptRun ScriptRunFuzz.cpp LIBS zev_fuzz_interpreter ScriptParts
-  SEEDS ${PROJECT_SOURCE_DIR}/tests/scripts DICT ${CMAKE_CURRENT_SOURCE_DIR}/ScriptRun.dict)
+  SEEDS ${PROJECT_SOURCE_DIR}/tests/scripts GENERATED scripts DICT ${CMAKE_CURRENT_SOURCE_DIR}/ScriptRun.dict)
 zev_fuzz(fuzz_CodeBlockRun CodeBlockRunFuzz.cpp LIBS zev_fuzz_interpreter ScriptParts
-  SEEDS ${PROJECT_SOURCE_DIR}/fuzz/corpus/fuzz_CodeBlock)
+  SEEDS ${PROJECT_SOURCE_DIR}/fuzz/corpus/fuzz_CodeBlock GENERATED compiled)

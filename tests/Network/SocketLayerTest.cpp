@@ -341,6 +341,60 @@ TEST_F(SocketLayerTest, refusedAddressTextsCreateNoSocket)
     EXPECT_STREQ(part, "example");
 }
 
+TEST_F(SocketLayerTest, portsOutsideOneTo65535AreRefusedInsteadOfWrapping)
+{
+    struct PortCase
+    {
+        const char* text;
+        bool accepted;
+        RHXu16 port;
+    };
+    const PortCase cases[] = {
+        {"h:1", true, 1},         {"h:65535", true, 65535}, {"h:03180", true, 3180},  {"h", true, 3180},
+        {"h:70000", false, 0},    {"h:65536", false, 0},    {"h:0", false, 0},        {"h:", false, 0},
+        {"h:-1", false, 0},       {"h:12x", false, 0},      {"h:abc", false, 0},      {"h: 80", false, 0},
+        {"h:99999999999999999999", false, 0},
+    };
+    for (const PortCase& c : cases)
+    {
+        char host[kMaxAddressText + 1];
+        RHXu16 port = 7;
+        EXPECT_EQ(SplitAddressText(c.text, host, port), c.accepted) << c.text;
+        EXPECT_EQ(port, c.port) << c.text;
+        EXPECT_STREQ(host, "h") << c.text;
+    }
+    NetAddress address{};
+    EXPECT_FALSE(NetAddressFromText("127.0.0.1:70000", address));
+    EXPECT_TRUE(NetAddressFromText("127.0.0.1:7000", address));
+    EXPECT_EQ(address.port, 7000);
+    EXPECT_EQ(SocketConnectTo("127.0.0.1:70000"), kInvalidSocket);
+}
+
+TEST_F(SocketLayerTest, aFloodOfDatagramsIsReadAFixedNumberPerPass)
+{
+    const RHXu16 gamePort = FreePort(SOCK_DGRAM);
+    ASSERT_TRUE(SocketOpenUdpPort(gamePort));
+    RHXu16 peerPort = 0;
+    const int peer = LoopbackUdp(peerPort);
+    // The game socket's own buffer holds fewer small datagrams than one pass reads.
+    const int receiveBuffer = 1 << 20;
+    setsockopt(SocketGetUdpSocket(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
+    constexpr std::size_t kSent = 2 * kMaxDatagramsPerPoll + 10;
+    for (std::size_t i = 0; i < kSent; ++i)
+        SendDatagram(peer, gamePort, std::to_string(i));
+    SleepMs(20);
+
+    // Each pass returns after its share, however many are waiting; the rest come in later passes.
+    SocketPoll();
+    EXPECT_EQ(gEvents.size(), kMaxDatagramsPerPoll);
+    SocketPoll();
+    EXPECT_EQ(gEvents.size(), 2 * kMaxDatagramsPerPoll);
+    SocketPoll();
+    EXPECT_EQ(gEvents.size(), kSent);
+    EXPECT_EQ(std::string(gEvents.back().begin() + 20, gEvents.back().end()), std::to_string(kSent - 1));
+    close(peer);
+}
+
 TEST_F(SocketLayerTest, hostNameIsLookedUpThenConnected)
 {
     const RHXu16 port = FreePort(SOCK_STREAM);

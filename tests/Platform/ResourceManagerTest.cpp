@@ -614,6 +614,9 @@ TEST_F(ResourceManagerTest, fileCrcsOfLooseAndPackagedFiles)
     w.Add("Data/p.tst", big, PackageWriter::Storage::Compressed);
     m_dir.WriteFile("Data/l.tst", "loose bytes");
     m_dir.WriteFile("Data/empty.tst", "");
+    // Three whole blocks of the streamed read and a part of a fourth.
+    const std::string large = Content(3 * 65536 + 1234, 5);
+    m_dir.WriteFile("Data/large.tst", large);
     ASSERT_TRUE(ScanWithPackage(w));
     RHXu32 empty = 0;
     ASSERT_TRUE(gResourceManager->GetFileCRC("Data/empty.tst", empty, 77));
@@ -623,6 +626,8 @@ TEST_F(ResourceManagerTest, fileCrcsOfLooseAndPackagedFiles)
     EXPECT_EQ(crc, Crc(0xFFFFFFFFu, "loose bytes"));
     ASSERT_TRUE(gResourceManager->GetFileCRC("Data/p.tst", crc, 0));
     EXPECT_EQ(crc, Crc(0, big));
+    ASSERT_TRUE(gResourceManager->GetFileCRC("Data/large.tst", crc, 0xFFFFFFFFu));
+    EXPECT_EQ(crc, Crc(0xFFFFFFFFu, large));
     EXPECT_EQ(ScratchGetMark(), 0u);
     EXPECT_FALSE(gResourceManager->GetFileCRC("Data/none.tst", crc, 0));
     // A file that went away after the scan has no CRC.

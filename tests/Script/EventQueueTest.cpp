@@ -165,15 +165,24 @@ TEST_F(EventQueueTest, anEventOfATargetBeingDeletedIsDroppedWithoutRunning)
     EXPECT_EQ(Joined(), "onRemove T | notify W T | free too late | destroy T");
 }
 
-TEST_F(EventQueueTest, theClockComparesUnsignedAcrossTheWrap)
+TEST_F(EventQueueTest, eventsDueAcrossTheWrapOfTheClockRunInOrder)
 {
     CObjectBase* t = Target();
-    AdvanceEventClock(0xFFFFFFF0u);
+    AdvanceEventClock(0xFFFFFF00u);
+    PostTimedEvent(t, new LogEvent("before"), 0xFFFFFFF0u);
+    PostTimedEvent(t, new LogEvent("late"), 0x00000010u);
+    PostTimedEvent(t, new LogEvent("soon"), 0x00000005u);
     PostTimedEvent(t, new LogEvent("edge"), 0xFFFFFFFFu);
+    Log().clear();
     AdvanceEventClock(0xFFFFFFFEu);
+    EXPECT_EQ(Joined(), "before@4294967280 | free before");
+    EXPECT_EQ(GetQueuedEventCount(), 3u);
+    AdvanceEventClock(0x00000008u);
+    EXPECT_EQ(Joined(), "before@4294967280 | free before | edge@4294967295 | free edge | soon@5 | free soon");
     EXPECT_EQ(GetQueuedEventCount(), 1u);
-    AdvanceEventClock(0xFFFFFFFFu);
+    AdvanceEventClock(0x00000010u);
     EXPECT_EQ(GetQueuedEventCount(), 0u);
+    EXPECT_EQ(Log().back(), "free late");
 }
 
 TEST(ConsoleEventArguments, textsAreCopiedIntoTheEvent)

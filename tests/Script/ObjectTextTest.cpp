@@ -120,6 +120,25 @@ TEST_F(ObjectTextTest, setsNestTheirMembersAndSelectedOnlySkipsUnselectedHeaders
     set->DeleteObject();
 }
 
+TEST_F(ObjectTextTest, aSetHoldingItselfIsWrittenToABoundedDepthWithAnError)
+{
+    auto* set = new CSetBase;
+    ASSERT_TRUE(set->RegisterWithName("ObjTextLoop"));
+    set->AddObject(set);
+    std::vector<char> buffer(1 << 20);
+    CMemoryStream stream(static_cast<RHXu32>(buffer.size()), buffer.data(), false, true);
+    set->Write(stream, 0, false);
+    const std::string text(buffer.data(), stream.GetPosition());
+    std::size_t headers = 0;
+    for (std::size_t at = text.find("new CSetBase(ObjTextLoop)"); at != std::string::npos;
+         at = text.find("new CSetBase(ObjTextLoop)", at + 1))
+        ++headers;
+    EXPECT_EQ(headers, 256u);
+    EXPECT_NE(Joined().find("nested deeper than 256 sets"), std::string::npos) << Joined();
+    set->RemoveObject(set);
+    set->DeleteObject();
+}
+
 TEST_F(ObjectTextTest, saveSplicesBetweenTheMarkersAndKeepsTheRestOfTheFile)
 {
     TextProbe* probe = MakeProbe("ObjTextP");

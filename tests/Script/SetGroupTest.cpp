@@ -173,6 +173,48 @@ TEST_F(SetGroupTest, groupTeardownUnregistersThenDestroysHighestIdFirst)
     EXPECT_EQ(LookupObjectById(2000), nullptr);
 }
 
+// Groups nested count levels under RootGroup; the innermost holds children of ids 2000, 1500, 1800.
+CGroupBase* MakeNestedGroups(RHXu32 count)
+{
+    auto* top = new CGroupBase;
+    top->Register();
+    GetRootGroup()->AddObject(top);
+    CGroupBase* inner = top;
+    for (RHXu32 i = 1; i < count; ++i)
+    {
+        auto* group = new CGroupBase;
+        group->Register();
+        inner->AddObject(group);
+        inner = group;
+    }
+    for (RHXi32 id : {2000, 1500, 1800})
+    {
+        auto* child = new ProbeObject(std::to_string(id));
+        child->RegisterWithId(id);
+        inner->AddObject(child);
+    }
+    return top;
+}
+
+TEST_F(SetGroupTest, deeplyNestedGroupsAreTornDownWithABoundedStackHighestIdFirst)
+{
+    // 300 levels passes the depth up to which children are torn down inside their group's step;
+    // 200000 levels overflowed the stack of an optimised build when each level recursed.
+    for (RHXu32 levels : {300u, 200000u})
+    {
+        CGroupBase* top = MakeNestedGroups(levels);
+        const RHXi32 topId = top->GetId();
+        Log().clear();
+        top->DeleteObject();
+        EXPECT_EQ(Joined(), "groupRemove 2000 | onRemove 2000 | groupRemove 1800 | onRemove 1800 | "
+                            "groupRemove 1500 | onRemove 1500 | destroy 2000 | destroy 1800 | destroy 1500")
+            << levels;
+        EXPECT_EQ(LookupObjectById(topId), nullptr);
+        EXPECT_EQ(LookupObjectById(topId + static_cast<RHXi32>(levels) - 1), nullptr);
+        EXPECT_EQ(LookupObjectById(2000), nullptr);
+    }
+}
+
 TEST_F(SetGroupTest, childrenDeletingSiblingsDuringTeardownAreSafe)
 {
     // 2000 deletes 1500 (not yet unregistered) and 1800 deletes 2000 (already unregistered).

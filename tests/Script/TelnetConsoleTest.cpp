@@ -254,3 +254,61 @@ TEST(TelnetConsoleGuardTest, delaysDoubleCapAndAreForgotten)
     now += CTelnetLoginGuard::kForgetMs;
     EXPECT_EQ(guard.RecordFailure(address, now), now + 1000); // the old failure was forgotten
 }
+
+namespace
+{
+RHXu32 gFakeNow = 0;
+RHXu32 FakeNow()
+{
+    return gFakeNow;
+}
+} // namespace
+
+TEST_F(TelnetConsoleTest, connectionsBeyondTheCapAreRefusedWithALine)
+{
+    Con::setVariable("$Config::TelnetMaxClients", "2");
+    Listen();
+    auto first = Connect();
+    auto second = Connect();
+    Client third(m_port);
+    ASSERT_TRUE(third.Connected());
+    EXPECT_EQ(third.ReadUntilEnds("later.\r\n", Pump), "Too many connections... try again later.\r\n");
+    third.ReadFor(50, Pump);
+    EXPECT_TRUE(third.PeerClosed());
+
+    // A place that comes free is taken by the next connection.
+    first->Close();
+    first->ReadFor(50, Pump);
+    auto fourth = Connect();
+    Con::setVariable("$Config::TelnetMaxClients", "");
+}
+
+TEST_F(TelnetConsoleTest, idleClientsAreClosedAfterTheLoginOrTheIdleTime)
+{
+    gFakeNow = 0xFFFF0000u; // the time-outs hold across the wrap of the clock
+    SetTelnetTimeSource(FakeNow);
+    Listen();
+    auto waiting = Connect();
+    auto working = Connect();
+    working->Send("secret\n");
+    EXPECT_EQ(working->ReadUntilEnds("> ", Pump), "\r\n> ");
+
+    // Before the password: 30 seconds.
+    gFakeNow += 29999;
+    EXPECT_EQ(waiting->ReadFor(30, Pump), "");
+    gFakeNow += 1;
+    EXPECT_EQ(waiting->ReadUntilEnds("cya.\r\n", Pump), "\r\nIdle too long... cya.\r\n");
+    waiting->ReadFor(30, Pump);
+    EXPECT_TRUE(waiting->PeerClosed());
+
+    // Logged in: every input starts the idle time again; 10 minutes of silence close it.
+    gFakeNow += 599000;
+    working->Send("\n");
+    working->ReadUntilEnds("> ", Pump);
+    gFakeNow += 599999;
+    EXPECT_EQ(working->ReadFor(30, Pump), "");
+    EXPECT_FALSE(working->PeerClosed());
+    gFakeNow += 1;
+    EXPECT_EQ(working->ReadUntilEnds("cya.\r\n", Pump), "\r\nIdle too long... cya.\r\n");
+    SetTelnetTimeSource(nullptr);
+}

@@ -401,3 +401,41 @@ TEST_F(TelnetDebuggerTest, clientLostWhileStoppedResumesAndClearsBreakpoints)
     again->ReadFor(30, Pump);
     EXPECT_EQ(Debugger()->GetBreakpoints(), nullptr);
 }
+
+namespace
+{
+RHXu32 gDebuggerNow = 0;
+RHXu32 DebuggerNow()
+{
+    return gDebuggerNow;
+}
+} // namespace
+
+TEST_F(TelnetDebuggerTest, anIdleClientIsClosedAndItsBreakpointsRemoved)
+{
+    gDebuggerNow = 1000;
+    SetTelnetTimeSource(DebuggerNow);
+    Listen();
+    // Before the password: 30 seconds.
+    Client waiting(m_port);
+    ASSERT_TRUE(waiting.Connected());
+    waiting.ReadFor(30, Pump);
+    gDebuggerNow += 30000;
+    waiting.ReadFor(30, Pump);
+    EXPECT_TRUE(waiting.PeerClosed());
+    EXPECT_EQ(Debugger()->GetState(), CTelnetDebugger::kNotConnected);
+
+    // Logged in: 10 minutes without input.
+    auto client = LogIn();
+    client->Send("BRKSET Client/a.spt 3 0 0 1\n");
+    client->ReadFor(30, Pump);
+    EXPECT_NE(Debugger()->GetBreakpoints(), nullptr);
+    gDebuggerNow += 599999;
+    client->ReadFor(30, Pump);
+    EXPECT_EQ(Debugger()->GetState(), CTelnetDebugger::kConnected);
+    gDebuggerNow += 1;
+    client->ReadFor(30, Pump);
+    EXPECT_TRUE(client->PeerClosed());
+    EXPECT_EQ(Debugger()->GetBreakpoints(), nullptr);
+    SetTelnetTimeSource(nullptr);
+}

@@ -133,9 +133,10 @@ NetError SocketLastError()
     Record("SocketLastError");
     return NetErrorOther;
 }
-void SplitAddressText(const char*, char* host, RHXu16& port)
+bool SplitAddressText(const char*, char* host, RHXu16& port)
 {
     Record("SplitAddressText");
     host[0] = '\0';
     port = 0;
+    return false;
 }

@@ -1,0 +1,5 @@
+varying 1;
+void main()
+{
+    gl_Position = ftransform();
+}
