@@ -75,6 +75,8 @@ IGroundLightingSource* GetGroundLightingSource()
 CRenderableObject::CRenderableObject()
 {
     m_typeMask = 0;
+    // Scripts reach the persistent fields ("position", "rotation", "scale", "duplicate").
+    SetFlags(ObjectFlags::MemberFieldsOpen | ObjectFlags::DynamicFieldsOpen);
     m_objToWorld.Identity();
     m_worldToObj.Identity();
     m_renderObjToWorld.Identity();
