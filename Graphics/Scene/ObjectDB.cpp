@@ -356,6 +356,10 @@ void CObjectDB::VisitRayCell(RHXi32 x, RHXi32 y, const CPoint3F& start, const CP
         object->m_queryKey = key;
         if (!(object->GetTypeMask() & mask) || object->m_collisionDisableCount != 0)
             continue;
+        // Most objects of a bin lie in other repeats of the grid: the segment's own box turns them
+        // away before the exact segment test (which could not hit them either).
+        if (!BoxesOverlap(object->m_worldBox, m_raySpan))
+            continue;
         RHXf32 t;
         CPoint3F normal;
         if (object->m_worldBox.CollideLine(start, end, &t, &normal))
@@ -382,6 +386,8 @@ bool CObjectDB::CastRay(const CPoint3F& start, const CPoint3F& end, RHXu32 mask,
             AskObjectForRay(object, start, end, best, info);
     }
 
+    m_raySpan = {{std::min(start.x, end.x), std::min(start.y, end.y), std::min(start.z, end.z)},
+                 {std::max(start.x, end.x), std::max(start.y, end.y), std::max(start.z, end.z)}};
     RHXf32 x0 = start.x, y0 = start.y, x1 = end.x, y1 = end.y;
     if (x0 > x1)
     {

@@ -205,6 +205,8 @@ class CObjectDB
     CDynamicArray<CObjectRef<CRenderableObject>*> m_searchResults;
     RHXi32 m_searchIndex = -1;
     CPoint3F m_searchCentre{0.0f, 0.0f, 0.0f};
+    // The box around the segment of the cast in progress.
+    CBox3F m_raySpan{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
 };
 
 // The client database holds the ghosts; the server database the objects made locally.
