@@ -41,11 +41,10 @@ CMatrixF RotationZ(RHXf32 angle, const CPoint3F& at)
 class ObjectDBTest : public ::testing::Test
 {
   protected:
-    TestBox* Make(RHXu32 mask, const CBox3F& box, bool add = true)
+    TestBox* Make(RHXu32 mask, const CBox3F& box)
     {
         objects.push_back(std::make_unique<TestBox>(mask, box));
-        if (add)
-            EXPECT_TRUE(db.AddObject(objects.back().get()));
+        EXPECT_TRUE(db.AddObject(objects.back().get()));
         return objects.back().get();
     }
     bool InOverflow(CRenderableObject* object)
@@ -293,7 +292,9 @@ TEST_F(ObjectDBTest, randomisedSceneMatchesBruteForceScans)
             ASSERT_EQ(boxHit, expectedBox < 2.0f) << "box cast " << q;
             boxHits += boxHit;
             if (boxHit)
+            {
                 ASSERT_EQ(info.t, expectedBox);
+            }
 
             // The helpers, against the same scan.
             CObjectDB::ResultList radius;
