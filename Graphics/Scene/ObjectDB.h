@@ -138,6 +138,8 @@ class CObjectDB
     virtual bool AddObject(CRenderableObject* object);
     // False when the object is not in this database.
     virtual bool RemoveObject(CRenderableObject* object);
+    // A reserved slot: does nothing.
+    virtual void ReservedOperation(void*) {}
     virtual void InsertIntoBinRange(CRenderableObject* object, RHXi32 firstX, RHXi32 lastX, RHXi32 firstY,
                                     RHXi32 lastY);
     virtual void InsertIntoBins(CRenderableObject* object);
