@@ -20,6 +20,7 @@
 #include "Common/StringTable.h"
 #include "GamePlay/Events/EventCatalogue.h"
 #include "Graphics/GrafX/TextureManager.h"
+#include "Graphics/Scene/ObjectDB.h"
 #include "Input/ApplicationActive.h"
 #include "Input/ImeManager.h"
 #include "Network/PacketStream.h"
@@ -243,40 +244,6 @@ bool CreateCanvasFunction(CObjectBase*, RHXi32, const char** argv)
     return app && app->CreateCanvas(argv[1]);
 }
 
-struct TypeMask
-{
-    const char* name;
-    RHXi32 value;
-};
-
-const TypeMask kTypeMasks[] = {
-    {"$TypeMasks::OBJECTTYPE_STATIC_OBJECT", 1},
-    {"$TypeMasks::OBJECTTYPE_ENVIRONMENT_OBJECT", 2},
-    {"$TypeMasks::OBJECTTYPE_TERRAIN_OBJECT", 4},
-    {"$TypeMasks::InteriorObjectType", 8},
-    {"$TypeMasks::WaterObjectType", 16},
-    {"$TypeMasks::TriggerObjectType", 32},
-    {"$TypeMasks::MarkerObjectType", 64},
-    {"$TypeMasks::ForceFieldObjectType", 256},
-    {"$TypeMasks::TimeCriticalObjectType", 2048},
-    {"$TypeMasks::GameObjectType", 4096},
-    {"$TypeMasks::CameraObjectType", 8192},
-    {"$TypeMasks::StaticShapeObjectType", 16384},
-    {"$TypeMasks::PlayerObjectType", 32768},
-    {"$TypeMasks::VehicleObjectType", 0x80000},
-    {"$TypeMasks::VehicleBlockerObjectType", 0x100000},
-    {"$TypeMasks::ProjectileObjectType", 0x200000},
-    {"$TypeMasks::ExplosionObjectType", 0x400000},
-    {"$TypeMasks::CorpseObjectType", 0x800000},
-    {"$TypeMasks::DebrisObjectType", 0x1000000},
-    {"$TypeMasks::PhysicalZoneObjectType", 0x2000000},
-    {"$TypeMasks::StaticTSObjectType", 0x4000000},
-    {"$TypeMasks::GuiControlObjectType", 0x8000000},
-    {"$TypeMasks::StaticRenderedObjectType", 0x10000000},
-    {"$TypeMasks::ShadowCasterObjectType", 0x40000000},
-    {"$TypeMasks::MonsterObjectType", 0x20000},
-};
-
 struct DataTableFile
 {
     const char* owner;
@@ -355,8 +322,7 @@ bool ClientApp::LoadGameData()
     Con::bindVariable("timeScale", TypeF32, &m_timeScale);
     Con::bindVariable("timeAdvance", TypeS32, &m_timeAdvance);
     Con::bindVariable("frameSkip", TypeS32, &m_frameSkip);
-    for (const TypeMask& mask : kTypeMasks)
-        Con::setIntVariable(mask.name, mask.value);
+    TypeMasks::ExportToScripts();
     Con::bindVariable("KICK_OUT_LAST", TypeBool, &m_kickOutLast);
 
     // Only the folders present below the working directory are scanned.
