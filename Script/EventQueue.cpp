@@ -124,22 +124,29 @@ RHXu32 GetEventClockTarget()
     return gQueue.target;
 }
 
+namespace
+{
+// Runs the first queued event with the clock at its due time. It is unlinked before it runs:
+// what the event does to the queue (posting, cancelling, deleting its own target) cannot reach it.
+void RunHeadEvent()
+{
+    CGameEventBase* event = gQueue.head;
+    gQueue.head = NextOf(event);
+    NextOf(event) = nullptr;
+    gQueue.clock = event->GetDueTime();
+    CObjectBase* target = event->GetTarget();
+    if (target && !target->IsDeleted())
+        event->Process(target);
+    delete event;
+}
+
+} // namespace
+
 void AdvanceEventClock(RHXu32 time)
 {
     gQueue.target = time;
     while (gQueue.head && !DueBefore(time, gQueue.head->GetDueTime()))
-    {
-        // Unlinked before it runs: what the event does to the queue (posting, cancelling, deleting
-        // its own target) cannot reach it.
-        CGameEventBase* event = gQueue.head;
-        gQueue.head = NextOf(event);
-        NextOf(event) = nullptr;
-        gQueue.clock = event->GetDueTime();
-        CObjectBase* target = event->GetTarget();
-        if (target && !target->IsDeleted())
-            event->Process(target);
-        delete event;
-    }
+        RunHeadEvent();
     gQueue.clock = time;
 }
 
@@ -183,17 +190,10 @@ bool GetFirstTimedEventDueTime(RHXu32& dueTime)
 
 bool RunFirstTimedEvent()
 {
-    CGameEventBase* event = gQueue.head;
-    if (!event)
+    if (!gQueue.head)
         return false;
-    // As in AdvanceEventClock: unlinked before it runs, with the clock at its due time.
-    gQueue.head = NextOf(event);
-    NextOf(event) = nullptr;
-    gQueue.clock = gQueue.target = event->GetDueTime();
-    CObjectBase* target = event->GetTarget();
-    if (target && !target->IsDeleted())
-        event->Process(target);
-    delete event;
+    gQueue.target = gQueue.head->GetDueTime();
+    RunHeadEvent();
     return true;
 }
 

@@ -32,6 +32,8 @@ int gQuitCode = 0;
 // Warnings and errors carry a date-time prefix of this length; the runner drops it so that output
 // can be compared across runs.
 constexpr std::size_t kPrefixLength = 22;
+// Events that may run at one simulated time before the run counts as endless.
+constexpr RHXu32 kMaxEventsAtOneTime = 100000;
 
 void ToError(RHXi32, const char* text)
 {
@@ -147,6 +149,8 @@ bool RunScheduledEvents(unsigned maxMs)
 {
     const RHXu32 start = GetEventClock();
     RHXu32 due = 0;
+    RHXu32 lastDue = start;
+    RHXu32 runAtOneTime = 0;
     while (!gQuit && GetFirstTimedEventDueTime(due))
     {
         // Differences of the 32-bit clock, so that a run across its wrap measures alike.
@@ -154,6 +158,17 @@ bool RunScheduledEvents(unsigned maxMs)
         {
             std::fprintf(gErr, "zevscript: events still pending after %u ms of simulated time\n",
                          static_cast<unsigned>(maxMs));
+            return false;
+        }
+        // An event that schedules another without delay never moves the clock, so the time bound
+        // cannot stop it: bound the events that run at one simulated time as well.
+        runAtOneTime = due == lastDue ? runAtOneTime + 1 : 1;
+        lastDue = due;
+        if (runAtOneTime > kMaxEventsAtOneTime)
+        {
+            std::fprintf(gErr, "zevscript: more than %u events at %u ms of simulated time: an event "
+                               "schedules another without delay\n",
+                         static_cast<unsigned>(kMaxEventsAtOneTime), static_cast<unsigned>(due - start));
             return false;
         }
         RunFirstTimedEvent();

@@ -50,12 +50,13 @@ void Help()
         "\n"
         "Events: after the files have run, the event clock moves to each pending event's due time and\n"
         "runs it (schedule, cancel and object schedules work as in the client's main loop), until no\n"
-        "event is pending or a script calls quit. An event still pending beyond --max-ms ends the\n"
-        "run with a warning.\n"
+        "event is pending or a script calls quit. An event still pending beyond --max-ms, or more\n"
+        "than 100000 events at one simulated time (events that schedule each other without delay),\n"
+        "end the run with a warning.\n"
         "\n"
         "Exit status: 0 when everything ran; 1 when a file cannot be read or fails to compile (nothing\n"
         "of it runs, nor anything after it); 2 for a wrong command line; 3 when events were still\n"
-        "pending at --max-ms; quit(code) ends the run with code.\n",
+        "pending at --max-ms or without end at one time; quit(code) ends the run with code.\n",
         kDefaultMaxMs);
 }
 
