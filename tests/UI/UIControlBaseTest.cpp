@@ -13,6 +13,7 @@
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
 #include "UI/UIControlBase.h"
+#include "UI/UIScrollBar.h"
 #include "UI/UIControlHooks.h"
 #include "UI/UICursor.h"
 #include "UITestSupport.h"
@@ -124,6 +125,15 @@ const std::vector<const char*> kControlFields = {"bShadow",
                                                  "ResizeOffsetDec"};
 
 // The frozen class table: later interface classes add their rows here.
+std::vector<const char*> ScrollBarFields()
+{
+    std::vector<const char*> fields = kControlFields;
+    for (const char* f : {"willFirstRespond", "hScrollBar", "vScrollBar", "vScrollBarPos", "constantThumbHeight",
+                          "childMargin", "defaultLineHeight"})
+        fields.push_back(f);
+    return fields;
+}
+
 const std::vector<ClassRow> kClassTable = {
     {"CUIStyle",
      "CObjectBase",
@@ -170,6 +180,7 @@ const std::vector<ClassRow> kClassTable = {
      {"Hotspot", "BitmapName", "CursorImageName", "AnimateColor", "MinColor", "MaxColor", "AnimateColorSpeed"}},
     {"CUIControlBase", "CGroupBase", kControlFields},
     {"CUIMainWnd", "CUIControlBase", kControlFields},
+    {"CUIScrollBar", "CUIControlBase", ScrollBarFields()},
 };
 
 CClassBase* FindRecord(const char* name)
