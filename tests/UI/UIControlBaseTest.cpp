@@ -13,6 +13,7 @@
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
 #include "UI/UIControlBase.h"
+#include "UI/UIHierarchy.h"
 #include "UI/UIScrollBar.h"
 #include "UI/UIControlHooks.h"
 #include "UI/UICursor.h"
@@ -134,6 +135,14 @@ std::vector<const char*> ScrollBarFields()
     return fields;
 }
 
+std::vector<const char*> HierarchyFields()
+{
+    std::vector<const char*> fields = kControlFields;
+    fields.push_back("Size");
+    fields.push_back("CellSize");
+    return fields;
+}
+
 const std::vector<ClassRow> kClassTable = {
     {"CUIStyle",
      "CObjectBase",
@@ -181,6 +190,7 @@ const std::vector<ClassRow> kClassTable = {
     {"CUIControlBase", "CGroupBase", kControlFields},
     {"CUIMainWnd", "CUIControlBase", kControlFields},
     {"CUIScrollBar", "CUIControlBase", ScrollBarFields()},
+    {"CUIHierarchy", "CUIControlBase", HierarchyFields()},
 };
 
 CClassBase* FindRecord(const char* name)
