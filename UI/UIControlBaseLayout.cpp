@@ -66,6 +66,7 @@ std::map<const CClassBase*, UIControlHooks::TransparencyTest>& TransparencyTests
 }
 
 UIControlHooks::CursorResetGate gCursorResetGate = nullptr;
+UIControlHooks::CursorModeSetter gCursorModeSetter = nullptr;
 } // namespace
 
 namespace UIControlHooks
@@ -81,6 +82,17 @@ void SetTransparencyTest(const CClassBase* record, TransparencyTest test)
 void SetCursorResetGate(CursorResetGate gate)
 {
     gCursorResetGate = gate;
+}
+
+void SetCursorModeSetter(CursorModeSetter setter)
+{
+    gCursorModeSetter = setter;
+}
+
+void SetGameplayCursorMode(RHXi32 mode)
+{
+    if (gCursorModeSetter)
+        gCursorModeSetter(mode);
 }
 } // namespace UIControlHooks
 

@@ -2,6 +2,7 @@
 // state) answer questions the base asks; without one installed the base takes the plain answer.
 #pragma once
 
+#include "Common/Types.h"
 #include "Math/Point.h"
 
 class CClassBase;
@@ -19,4 +20,10 @@ void SetTransparencyTest(const CClassBase* record, TransparencyTest test); // nu
 // player's state asks for it. Until the gameplay layer installs it there is no player, so no reset.
 using CursorResetGate = void (*)();
 void SetCursorResetGate(CursorResetGate gate);
+
+// Sets the gameplay state's cursor mode (the scroll container sets mode 0 when the mouse enters
+// it). The gameplay state is not built yet: until it installs its setter nothing happens.
+using CursorModeSetter = void (*)(RHXi32 mode);
+void SetCursorModeSetter(CursorModeSetter setter);
+void SetGameplayCursorMode(RHXi32 mode);
 } // namespace UIControlHooks

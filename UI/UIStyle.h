@@ -75,6 +75,8 @@ class CUIStyle : public CObjectBase
 
     // The loaded font, or null (not in use, or it could not be loaded).
     CGraphicFont* GetFont() const;
+    // The handle of the loaded font (empty when none), for controls that hold a reference of their own.
+    const CResourceRef& GetFontResource() const { return m_font; }
     const CTextureRef& GetBitmapTexture() const { return m_texture; }
     RHXi32 GetUseCount() const { return m_useCount; }
     RHXu32 GetBitmapRectCount() const { return m_bitmapArrayRects.Count(); }

@@ -13,6 +13,8 @@
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
 #include "UI/UIControlBase.h"
+#include "UI/UIHierarchy.h"
+#include "UI/UIScrollBar.h"
 #include "UI/UIControlHooks.h"
 #include "UI/UICursor.h"
 #include "UITestSupport.h"
@@ -124,6 +126,23 @@ const std::vector<const char*> kControlFields = {"bShadow",
                                                  "ResizeOffsetDec"};
 
 // The frozen class table: later interface classes add their rows here.
+std::vector<const char*> ScrollBarFields()
+{
+    std::vector<const char*> fields = kControlFields;
+    for (const char* f : {"willFirstRespond", "hScrollBar", "vScrollBar", "vScrollBarPos", "constantThumbHeight",
+                          "childMargin", "defaultLineHeight"})
+        fields.push_back(f);
+    return fields;
+}
+
+std::vector<const char*> HierarchyFields()
+{
+    std::vector<const char*> fields = kControlFields;
+    fields.push_back("Size");
+    fields.push_back("CellSize");
+    return fields;
+}
+
 const std::vector<ClassRow> kClassTable = {
     {"CUIStyle",
      "CObjectBase",
@@ -170,6 +189,8 @@ const std::vector<ClassRow> kClassTable = {
      {"Hotspot", "BitmapName", "CursorImageName", "AnimateColor", "MinColor", "MaxColor", "AnimateColorSpeed"}},
     {"CUIControlBase", "CGroupBase", kControlFields},
     {"CUIMainWnd", "CUIControlBase", kControlFields},
+    {"CUIScrollBar", "CUIControlBase", ScrollBarFields()},
+    {"CUIHierarchy", "CUIControlBase", HierarchyFields()},
 };
 
 CClassBase* FindRecord(const char* name)
