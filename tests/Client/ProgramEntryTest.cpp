@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,19 @@ TEST_F(ClientProgramRuns, aQuitTypedAtTheConsoleEndsItInOrderAndSavesTheConfigGr
         made = made || line == "$Config::MadeByScript = 42;";
     }
     EXPECT_TRUE(made);
+}
+
+TEST_F(ClientProgramRuns, scriptsCanCreateEveryClassTheProgramHolds)
+{
+    // Classes that nothing in the program refers to by name but the scripts.
+    const ProgramRun run = RunClient(m_dir.Path("game"), m_dir.Path("run"),
+                                     "$Config::ClassesMade = isObject(new CUIScrollBar()) + isObject(new CUIHierarchy())"
+                                     " + isObject(new CTcpObject()); quit();\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::ifstream file(m_dir.Path("game/config/Game.cfg"));
+    ASSERT_TRUE(file.good()) << run.errors;
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("$Config::ClassesMade = 3;"), std::string::npos) << text << run.errors;
 }
 
 TEST_F(ClientProgramRuns, anUnwritableSettingsFileIsReportedAndQuitStillEndsInOrder)
