@@ -1,10 +1,8 @@
-// The network event classes whose work is not built yet: remote commands and messenger events.
+// The network event classes whose work is not built yet: messenger events.
 #pragma once
 
 #include "Network/NetworkEvent.h"
 
-// Not built yet: remote commands (both ways).
-DECLARE_UNAVAILABLE_NET_EVENT(RemoteCommandEvent);
 // Not built yet: messenger events (server to client, and client to server).
 DECLARE_UNAVAILABLE_NET_EVENT(CClientMessageEvent);
 DECLARE_UNAVAILABLE_NET_EVENT(CServerMessageEvent);

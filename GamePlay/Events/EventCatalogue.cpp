@@ -8,6 +8,7 @@
 #include "Network/GhostEvents.h"
 #include "Network/NetStringEvent.h"
 #include "Network/PendingNetEvents.h"
+#include "Network/RemoteCommandEvent.h"
 
 namespace
 {
