@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Common/Memory.h"
 #include "Network/NetConn.h"
@@ -169,7 +170,8 @@ void RemoteCommandEvent::Process(CNetConn* connection)
 {
     if (!connection || m_argc < 1 || !gNetStringTable)
         return;
-    static char expanded[kMaxArgs][kArgSize];
+    // On the heap, not static: the called script may process further commands.
+    std::vector<char> expanded(static_cast<std::size_t>(kMaxArgs) * kArgSize);
     const char* args[kMaxArgs];
     for (RHXi32 i = 0; i < m_argc; ++i)
         args[i] = GetArg(i);
@@ -178,8 +180,9 @@ void RemoteCommandEvent::Process(CNetConn* connection)
         if (!IsTagged(args[i]))
             continue;
         const RHXu32 local = connection->GetMappedString(TagId(args[i]));
-        gNetStringTable->ExpandTaggedString(local, expanded[i], kArgSize, m_argc - i - 1, args + i + 1);
-        args[i] = expanded[i];
+        char* slot = expanded.data() + static_cast<std::size_t>(i) * kArgSize;
+        gNetStringTable->ExpandTaggedString(local, slot, kArgSize, m_argc - i - 1, args + i + 1);
+        args[i] = slot;
     }
     const char* space = IsTagged(args[0]) ? std::strchr(args[0], ' ') : nullptr;
     const char* name = space ? space + 1 : "";
