@@ -16,4 +16,6 @@ class CUIMouseGamePlay
     void RenderWordMessages() {}
     void UpdateAutoMoveIndicator() {}
     void UpdateFpsText() {}
+    // Drops the selected object (a scene change). Not built yet: nothing is selected.
+    void ClearSelectedObject() {}
 };

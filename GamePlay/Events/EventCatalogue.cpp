@@ -5,9 +5,11 @@
 #include "GamePlay/Events/ClientGamePlayEvent.h"
 #include "GamePlay/Events/DataBlockEvent.h"
 #include "GamePlay/Events/PendingEvents.h"
+#include "Messenger/ClientMessageEvent.h"
+#include "Messenger/ServerMessageEvent.h"
 #include "Network/GhostEvents.h"
 #include "Network/NetStringEvent.h"
-#include "Network/PendingNetEvents.h"
+#include "Network/RemoteCommandEvent.h"
 
 namespace
 {
