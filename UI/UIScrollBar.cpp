@@ -544,11 +544,13 @@ void CUIScrollBar::OnMouseEnter(const UIEvent&)
     UIControlHooks::SetGameplayCursorMode(0);
 }
 
-bool CUIScrollBar::OnWheelUp(const UIEvent& event)
+bool CUIScrollBar::WheelStep(const UIEvent& event, ScrollRegion region)
 {
     if (!m_awake || !m_visible)
         return false;
-    ScrollRegionStep((event.modifier & kControlBits) ? PageUp : UpArrow);
+    ScrollRegionStep(region);
+    // The content moved under the cursor: the children see the mouse move over their new place.
+    // A copy of the members, since a child's handler may remove itself or others.
     std::vector<CObjectBase*> members(begin(), end());
     for (CObjectBase* member : members)
         if (IsMember(member))
@@ -557,17 +559,14 @@ bool CUIScrollBar::OnWheelUp(const UIEvent& event)
     return true;
 }
 
+bool CUIScrollBar::OnWheelUp(const UIEvent& event)
+{
+    return WheelStep(event, (event.modifier & kControlBits) ? PageUp : UpArrow);
+}
+
 bool CUIScrollBar::OnWheelDown(const UIEvent& event)
 {
-    if (!m_awake || !m_visible)
-        return false;
-    ScrollRegionStep((event.modifier & kControlBits) ? PageDown : DownArrow);
-    std::vector<CObjectBase*> members(begin(), end());
-    for (CObjectBase* member : members)
-        if (IsMember(member))
-            if (CUIControlBase* child = AsControl(member))
-                child->OnMouseMove(event);
-    return true;
+    return WheelStep(event, (event.modifier & kControlBits) ? PageDown : DownArrow);
 }
 
 bool CUIScrollBar::OnKeyDown(const UIEvent& event)

@@ -89,6 +89,9 @@ class CUIScrollBar : public CUIControlBase
     void RevealRect(RHXi32 x, RHXi32 y, RHXi32 width, RHXi32 height);
     // What one press on the region does (once: holding the button does not repeat).
     void ScrollRegionStep(ScrollRegion region);
+    // One wheel step: the region's step, then a mouse move for every child; false while asleep
+    // or hidden.
+    bool WheelStep(const UIEvent& event, ScrollRegion region);
     // The region under a control-local point.
     ScrollRegion HitTestRegion(const CPoint2I& local) const;
 
