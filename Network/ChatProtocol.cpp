@@ -88,29 +88,35 @@ void CChatProtocol::BuildKeyText(const RHXu8* header, char* out)
                   static_cast<unsigned>(header[2]), length);
 }
 
-RHXi32 CChatProtocol::EncryptBody(const RHXu8* header, RHXu8* body)
+namespace
+{
+// A frame body is enciphered and deciphered in place with a fresh suite keyed by the frame's key
+// text; an empty body is left alone.
+void CipherFrameBody(const RHXu8* header, RHXu8* body, RHXi32 cipherId, bool encrypt)
 {
     const RHXu32 length = TcpFrameHeader::ReadLength(header - 1);
     if (length == 0)
-        return 1;
-    char key[kKeyTextSize];
-    BuildKeyText(header, key);
+        return;
+    char key[CChatProtocol::kKeyTextSize];
+    CChatProtocol::BuildKeyText(header, key);
     CCipherSuite suite;
-    suite.SetKey(CipherBlowfishECB, key);
-    suite.Encrypt(body, body, static_cast<RHXi32>(length));
+    suite.SetKey(cipherId, key);
+    if (encrypt)
+        suite.Encrypt(body, body, static_cast<RHXi32>(length));
+    else
+        suite.Decrypt(body, body, static_cast<RHXi32>(length));
+}
+} // namespace
+
+RHXi32 CChatProtocol::EncryptBody(const RHXu8* header, RHXu8* body)
+{
+    CipherFrameBody(header, body, CipherBlowfishECB, true);
     return 1;
 }
 
 RHXi32 CChatProtocol::DecryptBody(const RHXu8* header, RHXu8* body)
 {
-    const RHXu32 length = TcpFrameHeader::ReadLength(header - 1);
-    if (length == 0)
-        return 1;
-    char key[kKeyTextSize];
-    BuildKeyText(header, key);
-    CCipherSuite suite;
-    suite.SetKey(CipherStream, key);
-    suite.Decrypt(body, body, static_cast<RHXi32>(length));
+    CipherFrameBody(header, body, CipherStream, false);
     return 1;
 }
 
