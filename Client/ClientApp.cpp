@@ -250,8 +250,8 @@ struct DataTableFile
     const char* path;
 };
 
-// The game-object tables in their load order (the tables of other subsystems between them are
-// not built yet and not loaded).
+// The game-object tables and the canvas's two text tables in their load order (the tables of
+// other subsystems between them are not built yet and not loaded).
 const DataTableFile kDataTables[] = {
     {"NpcDataRepository", "Data/NPCRepository.dat"},
     {"MonsterDataRepository", "Data/MonsterRepository.dat"},
@@ -261,6 +261,8 @@ const DataTableFile kDataTables[] = {
     {"PlayerDataRepository", "Data/MachineDataRepository.md"},
     {"CNpcLocationTable", "Data/NPCIndefine.dat"},
     {"CPointLinkTable", "Data/PointLink.dat"},
+    {"MapNameTable", "Data/MapName.dat"},
+    {"HelpInfoTable", "Data/HelpInfo.dat"},
     {"CTitleTable", "Data/title.dat"},
 };
 

@@ -276,7 +276,12 @@ RHXu32 CStartupServices::TickCount()
 
 void CStartupServices::LoadDataTable(const char* owner, const char* path)
 {
-    if (CGameDataTable* table = FindDataTable(owner))
+    // The map names and help texts are the canvas's text tables; a missing file leaves them empty.
+    if (std::strcmp(owner, "MapNameTable") == 0)
+        CUIMainWnd::LoadTextTable(CUIMainWnd::MapNameTable(), path);
+    else if (std::strcmp(owner, "HelpInfoTable") == 0)
+        CUIMainWnd::LoadTextTable(CUIMainWnd::HelpInfoTable(), path);
+    else if (CGameDataTable* table = FindDataTable(owner))
         table->Load(path);
 }
 

@@ -249,6 +249,8 @@ TEST_F(StartupTest, theLoadStepRunsItsStepsInOrderAndSetsTheScriptVariables)
         "PlayerDataRepository::Load Data/MachineDataRepository.md",
         "CNpcLocationTable::Load Data/NPCIndefine.dat",
         "CPointLinkTable::Load Data/PointLink.dat",
+        "MapNameTable::Load Data/MapName.dat",
+        "HelpInfoTable::Load Data/HelpInfo.dat",
         "CTitleTable::Load Data/title.dat",
         "exec Client/main_en.spt",
         "SetLoginInfoX()",
