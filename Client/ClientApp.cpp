@@ -195,7 +195,7 @@ bool ClientApp::Init()
     services.CreateStringTable();
     services.InitTextureManager();
     services.CreateResourceManager();
-    // A later registration of an extension wins; this is the order of the original loaders.
+    // A later registration of an extension wins, so the loaders go in this order.
     services.RegisterBitmapLoaders();
     services.RegisterFontLoader();
     services.RegisterInteriorLoader();
