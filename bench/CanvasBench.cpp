@@ -4,13 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "Common/Memory.h"
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GraphicFont.h"
+#include "SyntheticFont.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Platform/Display.h"
 #include "Platform/ResourceManager.h"
@@ -27,20 +26,10 @@ namespace
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
+// A solid box 10 high at x origin 1 for the glyph, or an empty glyph when width is 0.
 void AddBox(CGraphicFont& font, RHXu32 code, RHXu16 width, RHXi16 advance)
 {
-    CGraphicFontGlyph glyph{};
-    glyph.width = width;
-    glyph.height = width ? 10 : 0;
-    glyph.xOrigin = 1;
-    glyph.yOrigin = 10;
-    glyph.advance = advance;
-    if (width)
-    {
-        glyph.coverage = static_cast<RHXu8*>(MEM_ALLOC(RHXu32(width) * 10));
-        std::memset(glyph.coverage, 255, RHXu32(width) * 10);
-    }
-    font.addGlyph(code, glyph);
+    AddSolidGlyph(font, code, width, width ? 10 : 0, 1, 10, advance);
 }
 
 // Console, fonts, a hidden 800 x 600 window with its context on Mesa, and the canvas with a

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "Common/Memory.h"
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GraphicFont.h"
+#include "SyntheticFont.h"
 #include "Platform/Display.h"
 #include "Platform/ResourceManager.h"
 #include "Script/Console.h"
@@ -19,20 +19,10 @@
 
 namespace
 {
+// A solid box 10 high at x origin 1 for the glyph, or an empty glyph when width is 0.
 void AddBox(CGraphicFont& font, RHXu32 code, RHXu16 width, RHXi16 advance)
 {
-    CGraphicFontGlyph glyph{};
-    glyph.width = width;
-    glyph.height = width ? 10 : 0;
-    glyph.xOrigin = 1;
-    glyph.yOrigin = 10;
-    glyph.advance = advance;
-    if (width)
-    {
-        glyph.coverage = static_cast<RHXu8*>(MEM_ALLOC(RHXu32(width) * 10));
-        std::memset(glyph.coverage, 255, RHXu32(width) * 10);
-    }
-    font.addGlyph(code, glyph);
+    AddSolidGlyph(font, code, width, width ? 10 : 0, 1, 10, advance);
 }
 
 // Fonts of the sizes the tags snap to, entered into the resource cache under their file names.

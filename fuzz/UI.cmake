@@ -3,6 +3,9 @@ zev_fuzz(fuzz_BitmapArray BitmapArrayFuzz.cpp LIBS UI)
 
 # Marked-up text laid out in a control and stripped of its tags.
 zev_fuzz(fuzz_Markup MarkupFuzz.cpp LIBS UI)
+# The solid glyphs of the test fonts (the fuzz trees have no test tree to link).
+target_sources(fuzz_Markup PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SyntheticFont.cpp)
+target_include_directories(fuzz_Markup PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 
 # The canvas's text tables ("Data/MapName.dat", "Data/HelpInfo.dat") from arbitrary bytes.
 zev_fuzz(fuzz_TextTable TextTableFuzz.cpp LIBS UI)
