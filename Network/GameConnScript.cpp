@@ -1,10 +1,10 @@
 // The script methods of class "CGameConn" and the function "CGameConn::GetCurrentPlayerName".
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
 #include "Network/ControlObject.h"
 #include "Network/GameConn.h"
+#include "Platform/ReportHandler.h"
 #include "Script/ConsoleFunctionDecl.h"
 #include "Script/ObjectRegistry.h"
 
@@ -13,16 +13,6 @@ namespace
 CGameConn* Conn(CObjectBase* object)
 {
     return dynamic_cast<CGameConn*>(object);
-}
-
-// "true" in any case, or a non-zero number.
-bool ScriptBool(const char* text)
-{
-    if (!text)
-        return false;
-    if (strcasecmp(text, "true") == 0)
-        return true;
-    return std::atof(text) != 0.0;
 }
 
 void DeleteMethod(CObjectBase* object, RHXi32 argc, const char** argv)
@@ -96,13 +86,13 @@ bool IsScopingCommanderMapMethod(CObjectBase* object, RHXi32, const char**)
 void ScopeCommanderMapMethod(CObjectBase* object, RHXi32, const char** argv)
 {
     if (CGameConn* conn = Conn(object))
-        conn->SetScopingCommanderMap(ScriptBool(argv[2]));
+        conn->SetScopingCommanderMap(ConsoleTextIsTrue(argv[2]));
 }
 
 void SetBlackOutMethod(CObjectBase* object, RHXi32, const char** argv)
 {
     if (CGameConn* conn = Conn(object))
-        conn->SetBlackOut(ScriptBool(argv[2]), std::atoi(argv[3]));
+        conn->SetBlackOut(ConsoleTextIsTrue(argv[2]), std::atoi(argv[3]));
 }
 
 bool IsGmVersionMethod(CObjectBase*, RHXi32, const char**)

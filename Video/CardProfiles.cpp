@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <strings.h>
 #include <vector>
 
 #include "Common/Stream.h"
 #include "Graphics/GrafX/GLLog.h"
 #include "Platform/Processor.h"
+#include "Platform/ReportHandler.h"
 #include "Platform/ResourceManager.h"
 #include "Script/Console.h"
 #include "Video/VideoDevice.h"
@@ -56,16 +56,6 @@ struct QualityRow
 };
 constexpr QualityRow kQualityScripts[] = {
     {33, "LowProfile.spt"}, {66, "MediumProfile.spt"}, {100, "HighProfile.spt"}};
-
-// Script booleans: "true" in any case, or a number other than 0.
-bool ScriptBool(const char* text)
-{
-    if (!text)
-        return false;
-    if (strcasecmp(text, "true") == 0)
-        return true;
-    return std::atof(text) != 0.0;
-}
 
 // A record's vendor must occur in the vendor text; its renderer is "*" or occurs in the renderer text.
 bool Matches(const std::string& vendor, const std::string& renderer, const char* vendorText, const char* rendererText)
@@ -121,7 +111,7 @@ bool addCardProfile(RHXi32 argc, const char* const* argv)
                      &p->noEnvColor, &p->clipHigh,      &p->deleteContext, &p->texCompress,
                      &p->interiorLock, &p->skipFirstFog, &p->only16,      &p->noArraysAlpha};
     for (RHXu32 i = 0; i < 12; ++i)
-        *flags[i] = ScriptBool(argv[3 + i]);
+        *flags[i] = ConsoleTextIsTrue(argv[3 + i]);
     p->hasProFile = argv[15] && argv[15][0];
     if (p->hasProFile)
         p->proFile = argv[15];
@@ -139,9 +129,9 @@ bool addOSCardProfile(RHXi32 argc, const char* const* argv)
     auto p = std::make_unique<OSCardProfile>();
     p->vendor = argv[1] ? argv[1] : "";
     p->renderer = argv[2] ? argv[2] : "";
-    p->allowOpenGL = ScriptBool(argv[3]);
-    p->allowD3D = ScriptBool(argv[4]);
-    p->preferOpenGL = ScriptBool(argv[5]);
+    p->allowOpenGL = ConsoleTextIsTrue(argv[3]);
+    p->allowD3D = ConsoleTextIsTrue(argv[4]);
+    p->preferOpenGL = ConsoleTextIsTrue(argv[5]);
     gOSCardProfiles.push_back(std::move(p));
     return true;
 }
