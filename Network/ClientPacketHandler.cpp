@@ -141,7 +141,8 @@ void ClientPacketHandler::HandleConnectAnswer(const NetAddress& address, CPacket
     }
 
     IGameConnHost& host = IGameConnHost::Get();
-    // The server's clock runs ahead of what it sent by about the time the answer took.
+    // The clock takes the server's time with 10 added to the seconds; it carries 60 and more into
+    // the minutes at its next advance.
     host.SetGameClock(day, hours, minutes, seconds + 10);
     gConnect.state = MapServerConnectState::kIdle;
     CGameConn* connection = CGameConn::CreateServerConnection(gConnect.address, gConnect.clientSequence, serverId);
