@@ -144,7 +144,7 @@ class MapServerHandshake : public NetConnTest::ConnFixture
         SocketSetDispatching(true);
         InitNetwork();
         m_server = OpenServerSocket(m_serverPort);
-        m_address = "127.0.0.1:" + std::to_string(m_serverPort);
+        m_address = std::string("127.0.0.1:").append(std::to_string(m_serverPort));
         gPrints.clear();
         Con::setPlainOutput(KeepPrint);
         Con::evaluate("function onConnectRequestRejected(%r) { $rejected = %r; $rejections++; }"
@@ -363,9 +363,9 @@ TEST_F(MapServerHandshake, aStartNeedsTheServerListAndADottedAddress)
         bool serverList;
         const char* address;
     };
-    const std::string ownPort = ":" + std::to_string(m_serverPort);
-    const std::string named = "localhost" + ownPort;
-    const std::string bad = "127.0.0" + ownPort;
+    const std::string port = std::to_string(m_serverPort);
+    const std::string named = std::string("localhost:").append(port);
+    const std::string bad = std::string("127.0.0:").append(port);
     const Case cases[] = {{false, m_address.c_str()}, {true, named.c_str()}, {true, bad.c_str()},
                           {true, ""},                 {true, nullptr}};
     for (const Case& c : cases)
