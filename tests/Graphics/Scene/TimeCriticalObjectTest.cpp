@@ -286,6 +286,13 @@ TEST_F(TimeCriticalObjectTest, theDatablockNameTravelsHuffmanCodedBehindItsFlag)
     object->PackUpdate(nullptr, 0x1, 0, &none, remaining2);
     EXPECT_EQ(none.GetBitPosition(), 1);
     EXPECT_EQ(clear[0] & 1, 0);
+    // Bit 2 without a datablock: no name can follow, so the flag stays clear for the reader.
+    CTimeCriticalObject empty;
+    RHXu8 nothing[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    CPacketStream noName(nothing, sizeof nothing);
+    empty.PackUpdate(nullptr, CTimeCriticalObject::kDataBlockMask, 0, &noName, remaining2);
+    EXPECT_EQ(noName.GetBitPosition(), 1);
+    EXPECT_EQ(nothing[0] & 1, 0);
 
     // A ghost reading those bits binds the datablock and records its name.
     CTimeCriticalObject ghost;
