@@ -365,10 +365,13 @@ bool CConvex::GetCollisionInfo(const CMatrixF& matrix, const CPoint3F& scale, CC
         CConvexPairState* state = StateAsFirst(link);
         if (!(tolerance > state->m_dist))
             continue;
-        CMatrixF inverseA = Scaled(matrix, scale);
+        // Both sides' features are placed with their scale, as the distance was measured: with
+        // the bare matrix a scaled mover's features would lie off its real surface.
+        const CMatrixF matrixA = Scaled(matrix, scale);
+        CMatrixF inverseA = matrixA;
         inverseA.Inverse();
         CConvexFeatureSet featuresA;
-        CollectFeatures(matrix, inverseA.MulV(-state->m_v), &featuresA);
+        CollectFeatures(matrixA, inverseA.MulV(-state->m_v), &featuresA);
 
         const CMatrixF matrixB = Scaled(state->m_b->ObjectTransform(), state->m_b->ObjectScale());
         CMatrixF inverseB = matrixB;

@@ -9,6 +9,17 @@
 #include "Graphics/Scene/Convex.h"
 #include "Graphics/Scene/RenderableObject.h"
 
+namespace
+{
+// The convex's object-to-world matrix with its scale: support points are in the unscaled space.
+CMatrixF ScaledToWorld(CConvex* convex)
+{
+    CMatrixF m = convex->ObjectTransform();
+    m.Scale(convex->ObjectScale());
+    return m;
+}
+} // namespace
+
 RHXu32 CConvexPairState::sIterations = 0;
 RHXu32 CConvexPairState::sFailures = 0;
 
@@ -314,7 +325,7 @@ void CConvexPairState::ComputeContact(const CMatrixF& matrixA, CCollisionContact
         CPoint3F onA, onB;
         ComputeClosestPoints(&onA, &onB);
         out->point = matrixA.MulP(onA);
-        out->normal = out->point - m_b->ObjectTransform().MulP(onB);
+        out->normal = out->point - ScaledToWorld(m_b).MulP(onB);
     }
     else
     {
@@ -345,8 +356,8 @@ void CConvexPairState::Render() const
     const GLFunctionTable& gl = GLActiveTable;
     if (!gl.glBegin || !gl.glColor3f)
         return;
-    const CMatrixF& toWorldA = m_a->ObjectTransform();
-    const CMatrixF& toWorldB = m_b->ObjectTransform();
+    const CMatrixF toWorldA = ScaledToWorld(m_a);
+    const CMatrixF toWorldB = ScaledToWorld(m_b);
     gl.glColor3f(1.0f, 1.0f, 0.0f);
     for (RHXu32 i = 0, bit = 1; i < 4; ++i, bit <<= 1)
         if (m_allBits & bit)

@@ -48,13 +48,15 @@ class CConvexPairState
                           const CMatrixF* inverseA, const CMatrixF* inverseB);
     // The closest points of the current simplex, each in its own convex's space.
     void ComputeClosestPoints(CPoint3F* onA, CPoint3F* onB) const;
-    // Object, point and normal of a contact between the two.
+    // Object, point and normal of a contact between the two; matrixA is A's object-to-world matrix
+    // with its scale (B's is taken from B with its scale).
     void ComputeContact(const CMatrixF& matrixA, CCollisionContact* out) const;
     // Makes B the first convex: exchanges the links and the convexes and negates v.
     void Swap();
     // Returns both links to the pool.
     void Unlink();
-    // Debug drawing: the support points of the simplex and the line between the closest points.
+    // Debug drawing: the support points of the simplex and the line between the closest points,
+    // each through its convex's transform and scale.
     void Render() const;
 
     CConvexStateLink* m_firstLink = nullptr;

@@ -445,35 +445,49 @@ class ContactTest : public ::testing::Test
 TEST_F(ContactTest, aBoxRestingOnALargerBoxTouchesItsTopFaceWithThatFacesNormal)
 {
     CollidingBox* floor = Add(2, {{-5, -5, -1}, {5, 5, 0}}, {0, 0, 0});
-    CollidingBox* mover = Add(1, {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 1}}, {1, 2, 0.02f});
-    CBoxConvex query;
-    Prepare(mover, query);
-    CConvexPairState* closest = query.FindClosestState(mover->GetTransform(), mover->GetScale());
-    ASSERT_NE(closest, nullptr);
-    EXPECT_EQ(closest->m_b->GetObject(), floor);
-    EXPECT_NEAR(closest->m_dist, 0.02f, 1e-4f);
-    EXPECT_EQ(query.FindClosestStateWithin(mover->GetTransform(), mover->GetScale(), 0.01f), nullptr);
-    EXPECT_EQ(query.FindClosestStateWithin(mover->GetTransform(), mover->GetScale(), 0.5f), closest);
-
-    CCollisionContactList contacts;
-    ASSERT_TRUE(query.GetCollisionInfo(mover->GetTransform(), mover->GetScale(), &contacts, 0.1f));
-    bool corner[4] = {false, false, false, false};
-    for (RHXu32 i = 0; i < contacts.count; ++i)
+    // Unscaled, and scaled to twice its size: the contacts lie at the real corners either way.
+    for (RHXf32 size : {1.0f, 2.0f})
     {
-        const CCollisionContact& c = contacts.contacts[i];
-        EXPECT_EQ(c.object, floor);
-        EXPECT_NEAR(c.normal.x, 0.0f, 1e-6f);
-        EXPECT_NEAR(c.normal.z, 1.0f, 1e-6f);
-        EXPECT_NEAR(c.point.z, 0.02f, 1e-5f);
-        EXPECT_NEAR(c.distance, 0.02f, 1e-5f);
-        corner[(c.point.x > 1.0f ? 1 : 0) + (c.point.y > 2.0f ? 2 : 0)] = true;
-    }
-    EXPECT_TRUE(corner[0] && corner[1] && corner[2] && corner[3]);
+        CollidingBox* mover = Add(1, {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 1}}, {1, 2, 0.02f});
+        mover->SetScale({size, size, size});
+        CBoxConvex query;
+        Prepare(mover, query);
+        CConvexPairState* closest = query.FindClosestState(mover->GetTransform(), mover->GetScale());
+        ASSERT_NE(closest, nullptr);
+        EXPECT_EQ(closest->m_b->GetObject(), floor);
+        EXPECT_NEAR(closest->m_dist, 0.02f, 1e-4f);
+        EXPECT_EQ(query.FindClosestStateWithin(mover->GetTransform(), mover->GetScale(), 0.01f), nullptr);
+        EXPECT_EQ(query.FindClosestStateWithin(mover->GetTransform(), mover->GetScale(), 0.5f), closest);
+        CCollisionContact nearest;
+        CMatrixF scaled = mover->GetTransform();
+        scaled.Scale(mover->GetScale());
+        closest->ComputeContact(scaled, &nearest);
+        EXPECT_NEAR(nearest.normal.z, 1.0f, 1e-4f);
+        EXPECT_NEAR(nearest.point.z, 0.02f, 1e-4f);
 
-    // A tolerance equal to the pair's distance skips the pair.
-    CCollisionContactList none;
-    EXPECT_FALSE(query.GetCollisionInfo(mover->GetTransform(), mover->GetScale(), &none, closest->m_dist));
-    EXPECT_EQ(none.count, 0u);
+        CCollisionContactList contacts;
+        ASSERT_TRUE(query.GetCollisionInfo(mover->GetTransform(), mover->GetScale(), &contacts, 0.1f)) << size;
+        bool corner[4] = {false, false, false, false};
+        for (RHXu32 i = 0; i < contacts.count; ++i)
+        {
+            const CCollisionContact& c = contacts.contacts[i];
+            EXPECT_EQ(c.object, floor);
+            EXPECT_NEAR(c.normal.x, 0.0f, 1e-6f);
+            EXPECT_NEAR(c.normal.z, 1.0f, 1e-6f);
+            EXPECT_NEAR(c.point.z, 0.02f, 1e-5f);
+            EXPECT_NEAR(c.distance, 0.02f, 1e-5f);
+            EXPECT_NEAR(std::fabs(c.point.x - 1.0f), 0.5f * size, 1e-5f);
+            EXPECT_NEAR(std::fabs(c.point.y - 2.0f), 0.5f * size, 1e-5f);
+            corner[(c.point.x > 1.0f ? 1 : 0) + (c.point.y > 2.0f ? 2 : 0)] = true;
+        }
+        EXPECT_TRUE(corner[0] && corner[1] && corner[2] && corner[3]) << size;
+
+        // A tolerance equal to the pair's distance skips the pair.
+        CCollisionContactList none;
+        EXPECT_FALSE(query.GetCollisionInfo(mover->GetTransform(), mover->GetScale(), &none, closest->m_dist));
+        EXPECT_EQ(none.count, 0u);
+        db.RemoveObject(mover);
+    }
 }
 
 TEST_F(ContactTest, theNearestOfSeveralConvexesIsTheClosestState)
