@@ -103,6 +103,14 @@ void CAbstractPolygonList::DrawPolygons(const void* points, RHXu32 pointStride, 
     auto polygonAt = [&](RHXu32 i) {
         return reinterpret_cast<const CPolygonRecord*>(static_cast<const RHXu8*>(polygons) + i * polygonStride);
     };
+    // GL reads the corners straight from the arrays: a corner that names no stored point would
+    // send it past their end.
+    auto drawable = [&](const CPolygonRecord* polygon) {
+        for (RHXu32 k = 0; k < polygon->vertexCount; ++k)
+            if (indices[polygon->vertexStart + k] >= pointCount)
+                return false;
+        return true;
+    };
     gl.glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(pointStride), points);
     gl.glEnableClientState(GL_VERTEX_ARRAY);
 
@@ -113,7 +121,7 @@ void CAbstractPolygonList::DrawPolygons(const void* points, RHXu32 pointStride, 
     for (RHXu32 i = 0; i < polygonCount; ++i)
     {
         const CPolygonRecord* polygon = polygonAt(i);
-        if (skipMaterialMinusOne && polygon->material == 0xFFFFFFFFu)
+        if ((skipMaterialMinusOne && polygon->material == 0xFFFFFFFFu) || !drawable(polygon))
             continue;
         gl.glDrawElements(GL_POLYGON, static_cast<GLsizei>(polygon->vertexCount), GL_UNSIGNED_INT,
                           indices + polygon->vertexStart);
@@ -124,6 +132,8 @@ void CAbstractPolygonList::DrawPolygons(const void* points, RHXu32 pointStride, 
     for (RHXu32 i = 0; i < polygonCount; ++i)
     {
         const CPolygonRecord* polygon = polygonAt(i);
+        if (!drawable(polygon))
+            continue;
         gl.glDrawElements(GL_LINE_LOOP, static_cast<GLsizei>(polygon->vertexCount), GL_UNSIGNED_INT,
                           indices + polygon->vertexStart);
     }

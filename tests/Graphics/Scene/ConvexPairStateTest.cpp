@@ -128,7 +128,7 @@ std::unique_ptr<CConvexPairState> Pair(PlacedBox& a, PlacedBox& b)
 
 // Not a convex: its support point always lies a quarter turn from the direction asked about, far
 // out in the z = 0 plane, so each new simplex point neither separates nor encloses the origin and
-// the search circles without ever repeating a point exactly.
+// the search circles (for some 1600 iterations without a limit) without repeating a point exactly.
 class CirclingConvex : public CConvex
 {
   public:

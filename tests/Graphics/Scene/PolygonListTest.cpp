@@ -304,6 +304,12 @@ TEST(PolygonListDrawing, fillsEveryPolygonTranslucentRedThenOutlinesItGrey)
     concrete.Vertex(a);
     concrete.Vertex(a);
     concrete.End();
+    // A polygon with a corner that names no point is not drawn at all.
+    concrete.Begin(0, 0);
+    concrete.Vertex(0);
+    concrete.Vertex(1);
+    concrete.Vertex(99);
+    concrete.End();
     concrete.Render();
     const auto& draws = RecordingGL::Current().draws;
     ASSERT_EQ(draws.size(), 3u); // the material -1 polygon is outlined only
