@@ -10,6 +10,9 @@
 #include "Graphics/Scene/BoxConvex.h"
 #include "Graphics/Scene/RenderableObject.h"
 
+// In a namespace of their own, so they cannot meet other test helpers of this program.
+namespace CollisionTest
+{
 // A world object that offers one box convex per query convex and writes its box as polygons.
 class CollidingBox : public CRenderableObject
 {
@@ -137,3 +140,6 @@ class RecordingGL
   private:
     GLFunctionTable m_saved;
 };
+} // namespace CollisionTest
+
+using namespace CollisionTest;
