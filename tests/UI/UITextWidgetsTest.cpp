@@ -389,6 +389,11 @@ TEST_F(TextWidgetsTest, aGameLinkOfTheSelectedMapWalksThereOnce)
     CUIControlBase::sGameLinkCode = 9005;
     Click(80, 5);
     EXPECT_EQ(gWalks.size(), 1u);
+    // A link beyond the first 1024 bytes of a grown buffer takes its name inside the buffer.
+    const std::string longText = std::string(1100, 'x') + "<a:NPC0000001></a>";
+    label->AssignText(longText.c_str(), RHXu32(longText.size()));
+    label->EnsureLayout();
+    EXPECT_EQ(std::string(label->GetText()), std::string(1100, 'x') + "<a:NPC0000001>Guard</a>");
 }
 
 // ---- Edit ----

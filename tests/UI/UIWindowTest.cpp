@@ -189,6 +189,12 @@ TEST_F(WindowTest, theTitleBarMovesAndTheEdgesResizeWithinTheParent)
     EXPECT_EQ(Extent("Big").x, 800);
     EXPECT_EQ(Extent("Big").y, 600);
     Eval("Screen.delete();");
+    // A resize below the control's minExtent stops there, whatever minSize allows.
+    Build(Window("Floor", "100 100", "200 150", "minSize = \"0 0\"; minExtent = \"120 80\";"));
+    Drag(295, 245, -190, -140);
+    EXPECT_EQ(Extent("Floor").x, 120);
+    EXPECT_EQ(Extent("Floor").y, 80);
+    Eval("Screen.delete();");
     // A window that may not move stays.
     Build(Window("Fixed", "100 100", "200 150", "canMove = false;"));
     Drag(150, 105, 30, 30);
