@@ -209,7 +209,7 @@ TEST_F(WindowTest, minimisedWindowsFillSlotsInsideTheParentAndRestore)
     EXPECT_EQ(CUIWindow::SlotsPerRow(50), 1);
     std::string windows;
     for (int i = 0; i < 8; ++i)
-        windows += Window("W" + std::to_string(i), std::to_string(100 * i) + " 100", "90 60");
+        windows += Window(std::string("W") + std::to_string(i), std::to_string(100 * i) + " 100", "90 60");
     Build(windows);
     // The minimise button of a 90-wide window: 90 - 2 - 6 - 2 x 8 = 66 from its left, 2 down.
     for (int i = 0; i < 8; ++i)
@@ -217,7 +217,7 @@ TEST_F(WindowTest, minimisedWindowsFillSlotsInsideTheParentAndRestore)
     for (int i = 0; i < 8; ++i)
     {
         SCOPED_TRACE(i);
-        const std::string name = "W" + std::to_string(i);
+        const std::string name = std::string("W") + std::to_string(i);
         CUIWindow* w = Find<CUIWindow>(name.c_str());
         ASSERT_TRUE(w->IsMinimised());
         EXPECT_EQ(w->GetMinimisedSlot(), i);
@@ -284,14 +284,14 @@ TEST_F(WindowTest, ctrlTabCyclesTheWindowsAndTabWrapsInsideOne)
 {
     std::string windows;
     for (int i = 0; i < 4; ++i)
-        windows += Window("T" + std::to_string(i), std::to_string(150 * i) + " 0", "140 100",
+        windows += Window(std::string("T") + std::to_string(i), std::to_string(150 * i) + " 0", "140 100",
                           "new CUIControlBase(T" + std::to_string(i) +
                               "A) { profile = FocusProfile; position = \"10 30\"; extent = \"20 20\"; };"
                               "new CUIControlBase(T" +
                               std::to_string(i) + "B) { profile = FocusProfile; position = \"40 30\"; extent = \"20 20\"; };");
     Build(windows);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(Find<CUIWindow>(("T" + std::to_string(i)).c_str())->GetTabIndex(), i);
+        EXPECT_EQ(Find<CUIWindow>((std::string("T") + std::to_string(i)).c_str())->GetTabIndex(), i);
     Eval("T3B.SetActive(true); T3A.SetActive(true); T3B.SetInteracting(true);");
     ASSERT_EQ(m_canvas->GetFirstResponder(), Find<CUIControlBase>("T3B"));
     // Tab from the last control of the window wraps to its first, not into the next window.
