@@ -429,6 +429,9 @@ TEST_F(EditTest, typingInsertsAtTheCaretAndRunsTheCommand)
     EXPECT_EQ(Caret(), 5u);
     EXPECT_EQ(Eval("return $changes;"), "3");
     EXPECT_EQ(Eval("return $who;"), std::to_string(m_edit->GetId()));
+    // The label's methods apply to the edit through its namespace.
+    EXPECT_EQ(Eval("return Edit.GetTextLength();"), "6");
+    EXPECT_EQ(Eval("return Edit.getText();"), "abc中d");
     // A buffer that must grow keeps its text and takes the new bytes once.
     SetText(std::string(1020, 'x'), 1020);
     Type("yyyyyy");

@@ -363,6 +363,14 @@ TEST_F(WindowTest, anOkMessageBoxShowsItsTextThroughTheLabelOfGUIDialog01)
     m_gl.ExpectPixels({{5, 8, {250, 120, 10, 255}}, {13, 8, {250, 120, 10, 255}}, {40, 8, {0, 0, 0, 255}}},
                       kTolerance);
     EXPECT_TRUE(Find<CUIControlBase>("GUIDialog01_MessageBoxOkButton")->IsVisible());
+    // The text was laid out once, at the first frame; later frames draw the same layout.
+    CUITextLabel* label = Find<CUITextLabel>("GUIDialog01_MessageBoxText");
+    EXPECT_EQ(label->GetReflowCount(), 1u);
+    RenderFrame();
+    EXPECT_EQ(label->GetReflowCount(), 1u);
+    m_canvas->ShowOkDialog("Again", "");
+    RenderFrame();
+    EXPECT_EQ(label->GetReflowCount(), 2u);
 }
 
 // ---- The label in a scroll container, the edit's paste ----
