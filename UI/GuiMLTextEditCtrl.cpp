@@ -122,7 +122,8 @@ void GuiMLTextEditCtrl::InsertChars(const char* bytes, RHXu32 count, RHXu32 posi
 {
     if (!bytes || count == 0)
         return;
-    std::string piece(bytes, count);
+    // The bytes are a text: they end at the first zero byte.
+    std::string piece(bytes, strnlen(bytes, count));
     if (m_noNewline)
         piece = StripMarkupTags(piece.c_str());
     RHXu32 n = static_cast<RHXu32>(piece.size());

@@ -195,8 +195,8 @@ CUIScrollBar* CUITextLabel::ParentScroll() const
 
 void CUITextLabel::AssignText(const char* text, RHXu32 length)
 {
-    if (!text)
-        length = 0;
+    // The text ends at its first zero byte, as every reader of the buffer sees it.
+    length = text ? static_cast<RHXu32>(strnlen(text, length)) : 0;
     if (m_maxChars > 0 && length > static_cast<RHXu32>(m_maxChars - 1))
         length = GbkCutLength(text, length, static_cast<RHXu32>(m_maxChars - 1));
     // The new buffer is filled before the old one goes: the text may lie inside it (a label given
@@ -220,7 +220,8 @@ void CUITextLabel::AssignText(const char* text, RHXu32 length)
 
 void CUITextLabel::AppendText(const char* text, RHXu32 length, bool reformat)
 {
-    if (!text || length == 0)
+    length = text ? static_cast<RHXu32>(strnlen(text, length)) : 0;
+    if (length == 0)
     {
         if (reformat)
         {
@@ -295,6 +296,8 @@ void CUITextLabel::Reflow()
     ++m_reflowCount;
     m_needsReflow = false;
     ParseMarkup();
+    // The layout measures the text again (and may insert game-link names): the caret stays in it.
+    m_caret = std::min(m_caret, m_textLength);
     ScrollCaretIntoView();
 }
 
