@@ -96,7 +96,11 @@ bool CUIText::OnAdd()
 void CUIText::OnFieldModified(const char* fieldName)
 {
     CUIControlBase::OnFieldModified(fieldName);
-    ApplyText(m_textField);
+    // Every script assignment comes here, those of the declaration too: only a new "text" of a
+    // registered control is shown. Re-applying it after any other field would write the declared
+    // text into the bound variable (losing the value it holds) and undo a setText.
+    if (IsAdded() && fieldName == gStringTable->Intern("text"))
+        ApplyText(m_textField);
 }
 
 const char* CUIText::GetScriptValue()

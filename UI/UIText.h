@@ -7,7 +7,7 @@
 #include "UI/UIControlBase.h"
 
 // Main thread only. Script class "CUIText". The display buffer holds what is drawn; the field
-// "text" is the declared text, copied into the buffer on registration and after field edits.
+// "text" is the declared text, copied into the buffer on registration and when a script assigns it.
 class CUIText : public CUIControlBase
 {
   public:

@@ -202,6 +202,13 @@ TEST_F(TextWidgetsTest, aTextFollowsItsVariableAndWritesItBack)
     EXPECT_STREQ(text->GetText(), "Hello") << "an empty value leaves the text";
     Eval("Shown.setText(\"set\");");
     EXPECT_EQ(Eval("return $Shown;"), "set");
+    // Assigning other fields neither resets the text nor the variable; assigning "text" shows it.
+    Eval("$Kept = \"saved\"; new CUIText(Bound) { profile = WidgetProfile; variable = \"$Kept\"; extent = \"9 9\"; };");
+    EXPECT_EQ(Eval("return $Kept;"), "saved");
+    Eval("Shown.extent = \"60 20\";");
+    EXPECT_STREQ(text->GetText(), "set");
+    Eval("Shown.text = \"declared\";");
+    EXPECT_STREQ(text->GetText(), "declared");
     // A text longer than the buffer keeps 1023 bytes and never half a double-byte character.
     const std::string longText = std::string(1022, 'a') + "中";
     text->ApplyText(longText.c_str());
