@@ -373,6 +373,32 @@ TEST_F(WindowTest, anOkMessageBoxShowsItsTextThroughTheLabelOfGUIDialog01)
     EXPECT_EQ(label->GetReflowCount(), 2u);
 }
 
+TEST_F(WindowTest, theFocusedEditBlinksItsCaretInTheCursorColourAtTheCaret)
+{
+    Eval("new CUIStyle(CaretProfile) { modal = true; tab = true; canKeyFocus = true; cursorColor = \"0 250 0 255\";"
+         " fontColor = \"250 120 10 255\"; };"
+         "new CUIControlBase(Screen) { profile = BlackFill;"
+         " new GuiMLTextEditCtrl(Edit) { profile = CaretProfile; position = \"2 2\"; extent = \"60 30\"; }; };"
+         "g_pMainWnd.setContent(Screen); Edit.setText(\"ab\"); Edit.setCursorPosition(2);");
+    // Unfocused: no caret.
+    Eval("Edit.SetInteracting(false);");
+    ASSERT_FALSE(Find<CUIControlBase>("Edit")->IsFirstResponder());
+    UITest::SetGameTime(100);
+    RenderFrame();
+    m_gl.ExpectPixels({{18, 10, {0, 0, 0, 255}}}, kTolerance);
+    Eval("Edit.SetInteracting(true);");
+    ASSERT_TRUE(Find<CUIControlBase>("Edit")->IsFirstResponder());
+    // The caret after "ab" (2 characters of 8 from x 2) runs down the line; it blinks every 500 ms.
+    RenderFrame();
+    m_gl.ExpectPixels({{18, 10, {0, 250, 0, 255}}, {5, 8, {250, 120, 10, 255}}}, kTolerance);
+    UITest::SetGameTime(700);
+    RenderFrame();
+    m_gl.ExpectPixels({{18, 10, {0, 0, 0, 255}}}, kTolerance);
+    UITest::SetGameTime(1300);
+    RenderFrame();
+    m_gl.ExpectPixels({{18, 10, {0, 250, 0, 255}}}, kTolerance);
+}
+
 // ---- The label in a scroll container, the edit's paste ----
 
 TEST_F(WindowTest, theLabelScrollsItsContainerToTagsTheTopAndTheCaret)
