@@ -263,8 +263,8 @@ bool GuiMLTextEditCtrl::OnKeyDown(const UIEvent& event)
         }
         return CUITextLabel::OnKeyDown(event);
     }
-    const bool caretKey = key == kKeyHome || key == kKeyEnd || key == kKeyLeft || key == kKeyRight || key == kKeyUp ||
-                          key == kKeyDown;
+    const bool caretKey =
+        key == kKeyHome || key == kKeyEnd || key == kKeyLeft || key == kKeyRight || key == kKeyUp || key == kKeyDown;
     if (caretKey && mods == 0)
     {
         MoveCaret(key);

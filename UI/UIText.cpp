@@ -134,8 +134,7 @@ void CUIText::AutoSize()
         return;
     const RHXi32 fontHeight = static_cast<RHXi32>(font->getHeight()) + kAutoHeightMargin;
     if (profile->m_autoSizeWidth)
-        SetBounds(m_position,
-                  {font->getTextWidth(m_display), profile->m_autoSizeHeight ? fontHeight : m_extent.y});
+        SetBounds(m_position, {font->getTextWidth(m_display), profile->m_autoSizeHeight ? fontHeight : m_extent.y});
     else if (profile->m_autoSizeHeight)
         SetBounds(m_position, {m_extent.x, fontHeight});
 }

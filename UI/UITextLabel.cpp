@@ -589,7 +589,8 @@ void CUITextLabel::OnMouseUp(const UIEvent& event)
     pressed = m_pressedLink;
     if (pressed && run && run->link == pressed && pressed->active)
     {
-        const std::string url(m_text + pressed->textStart, std::min(pressed->textLength, m_textLength - std::min(pressed->textStart, m_textLength)));
+        const std::string url(m_text + pressed->textStart,
+                              std::min(pressed->textLength, m_textLength - std::min(pressed->textStart, m_textLength)));
         UnmarkPressedLink();
         DispatchGuard guard;
         Con::callMethod(this, 3, "onURL", url.c_str());

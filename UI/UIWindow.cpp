@@ -530,8 +530,8 @@ void CUIWindow::OnRender(const CPoint2I& offset, const CRectI& updateRect)
     }
     if (CGraphicFont* font = GetTextFont())
     {
-        const RHXi32 available = framed ? m_extent.x - Piece(PieceLeft).extent.x - Piece(PieceRight).extent.x
-                                        : m_extent.x;
+        const RHXi32 available =
+            framed ? m_extent.x - Piece(PieceLeft).extent.x - Piece(PieceRight).extent.x : m_extent.x;
         const RHXi32 textWidth = font->getTextWidth(m_display);
         RHXi32 x = 0;
         if (textWidth <= available)
@@ -550,8 +550,7 @@ void CUIWindow::OnRender(const CPoint2I& offset, const CRectI& updateRect)
     if (framed)
     {
         const CPoint2F cursor = canvas ? canvas->GetCursorPosition() : CPoint2F{-1, -1};
-        const CPoint2I local =
-            GlobalToLocal({static_cast<RHXi32>(cursor.x), static_cast<RHXi32>(cursor.y)});
+        const CPoint2I local = GlobalToLocal({static_cast<RHXi32>(cursor.x), static_cast<RHXi32>(cursor.y)});
         const bool down = canvas && canvas->IsLeftButtonDown();
         auto pressedOver = [&](const CRectI& rect) -> RHXu32 { return down && Inside(rect, local) ? 1 : 0; };
         if (m_canClose)

@@ -179,8 +179,10 @@ TEST_F(TextWidgetsTest, setTextSizesTheControlByTheProfileFlags)
         SCOPED_TRACE(c.flags + std::string(" / ") + c.text);
         const std::string profile = "SizeProfile" + std::to_string(n);
         const std::string name = "Sized" + std::to_string(n++);
-        Eval("new CUIStyle(" + profile + ") { " + c.flags + " };"
-             "new CUIText(" + name + ") { profile = " + profile + "; extent = \"77 33\"; minExtent = \"0 0\"; };");
+        Eval("new CUIStyle(" + profile + ") { " + c.flags +
+             " };"
+             "new CUIText(" +
+             name + ") { profile = " + profile + "; extent = \"77 33\"; minExtent = \"0 0\"; };");
         Eval(name + ".setText(\"" + c.text + "\");");
         CUIText* text = Find<CUIText>(name.c_str());
         EXPECT_EQ(text->GetExtent().x, c.expected.x);

@@ -284,11 +284,12 @@ TEST_F(WindowTest, ctrlTabCyclesTheWindowsAndTabWrapsInsideOne)
 {
     std::string windows;
     for (int i = 0; i < 4; ++i)
-        windows += Window(std::string("T") + std::to_string(i), std::to_string(150 * i) + " 0", "140 100",
-                          "new CUIControlBase(T" + std::to_string(i) +
-                              "A) { profile = FocusProfile; position = \"10 30\"; extent = \"20 20\"; };"
-                              "new CUIControlBase(T" +
-                              std::to_string(i) + "B) { profile = FocusProfile; position = \"40 30\"; extent = \"20 20\"; };");
+        windows +=
+            Window(std::string("T") + std::to_string(i), std::to_string(150 * i) + " 0", "140 100",
+                   "new CUIControlBase(T" + std::to_string(i) +
+                       "A) { profile = FocusProfile; position = \"10 30\"; extent = \"20 20\"; };"
+                       "new CUIControlBase(T" +
+                       std::to_string(i) + "B) { profile = FocusProfile; position = \"40 30\"; extent = \"20 20\"; };");
     Build(windows);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Find<CUIWindow>((std::string("T") + std::to_string(i)).c_str())->GetTabIndex(), i);
@@ -344,9 +345,9 @@ TEST_F(WindowTest, aProfileOfFewerThanTheFramePiecesDrawsTheFillTitleAndChildren
          "  new CUIControlBase(Child) { profile = BlackFill; position = \"40 30\"; extent = \"10 10\"; }; }; };"
          "g_pMainWnd.setContent(Screen);");
     RenderFrame();
-    m_gl.ExpectPixels({{25, 10, {0, 0, 200, 255}}, {3, 35, {0, 0, 200, 255}}, {56, 6, {0, 0, 200, 255}},
-                       {45, 35, {0, 0, 0, 255}}},
-                      kTolerance);
+    m_gl.ExpectPixels(
+        {{25, 10, {0, 0, 200, 255}}, {3, 35, {0, 0, 200, 255}}, {56, 6, {0, 0, 200, 255}}, {45, 35, {0, 0, 0, 255}}},
+        kTolerance);
 }
 
 TEST_F(WindowTest, anOkMessageBoxShowsItsTextThroughTheLabelOfGUIDialog01)
@@ -354,14 +355,14 @@ TEST_F(WindowTest, anOkMessageBoxShowsItsTextThroughTheLabelOfGUIDialog01)
     Eval("new CUIControlBase(Screen) { profile = BlackFill; }; g_pMainWnd.setContent(Screen);"
          "new CUIControlBase(GUIDialog01) {"
          " new CUITextLabel(GUIDialog01_MessageBoxText) { profile = BoxText; position = \"2 2\"; extent = \"60 30\"; };"
-         " new CUIControlBase(GUIDialog01_MessageBoxOkButton) { position = \"2 40\"; extent = \"20 10\"; visible = false; }; };");
+         " new CUIControlBase(GUIDialog01_MessageBoxOkButton) { position = \"2 40\"; extent = \"20 10\"; visible = "
+         "false; }; };");
     m_canvas->ShowOkDialog("Hi", "");
     ASSERT_EQ(m_canvas->TopLayer(), Find<CUIControlBase>("GUIDialog01"));
     EXPECT_EQ(Eval("return GUIDialog01_MessageBoxText.getText();"), "Hi");
     RenderFrame();
     // "H" is a box 6 wide from x 3 and 10 high from y 4; the line beyond the text is background.
-    m_gl.ExpectPixels({{5, 8, {250, 120, 10, 255}}, {13, 8, {250, 120, 10, 255}}, {40, 8, {0, 0, 0, 255}}},
-                      kTolerance);
+    m_gl.ExpectPixels({{5, 8, {250, 120, 10, 255}}, {13, 8, {250, 120, 10, 255}}, {40, 8, {0, 0, 0, 255}}}, kTolerance);
     EXPECT_TRUE(Find<CUIControlBase>("GUIDialog01_MessageBoxOkButton")->IsVisible());
     // The text was laid out once, at the first frame; later frames draw the same layout.
     CUITextLabel* label = Find<CUITextLabel>("GUIDialog01_MessageBoxText");
