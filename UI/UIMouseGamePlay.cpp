@@ -7,3 +7,8 @@ CUIMouseGamePlay* CUIMouseGamePlay::Instance()
 }
 
 void CUIMouseGamePlay::PeriodicUpdate() {}
+
+bool CUIMouseGamePlay::NavigateToPoint(RHXf32, RHXf32, RHXf32)
+{
+    return false;
+}

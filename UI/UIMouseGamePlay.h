@@ -1,6 +1,9 @@
 // The play control of the game view. Not built yet: this is the least form of the periodic update
-// the client update calls; the game view issue replaces it.
+// the client update calls and of the navigation the labels' game links ask for; the game view
+// issue replaces it.
 #pragma once
+
+#include "Common/Types.h"
 
 class CUIMouseGamePlay
 {
@@ -18,4 +21,7 @@ class CUIMouseGamePlay
     void UpdateFpsText() {}
     // Drops the selected object (a scene change). Not built yet: nothing is selected.
     void ClearSelectedObject() {}
+    // Walks the player to a world point along the navigation map's route; false when no walk was
+    // started. Not built yet: there is no navigation map, so false.
+    bool NavigateToPoint(RHXf32 x, RHXf32 y, RHXf32 z);
 };
