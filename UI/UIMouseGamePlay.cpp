@@ -7,3 +7,10 @@ CUIMouseGamePlay* CUIMouseGamePlay::Instance()
 }
 
 void CUIMouseGamePlay::PeriodicUpdate() {}
+
+void CUIMouseGamePlay::PostMiddleScreenMessage(const char*, int, int) {}
+
+bool CUIMouseGamePlay::IsPlayControl(const CUIControlBase*)
+{
+    return false;
+}

@@ -2,6 +2,8 @@
 // the client update calls; the game view issue replaces it.
 #pragma once
 
+class CUIControlBase;
+
 class CUIMouseGamePlay
 {
   public:
@@ -18,4 +20,9 @@ class CUIMouseGamePlay
     void UpdateFpsText() {}
     // Drops the selected object (a scene change). Not built yet: nothing is selected.
     void ClearSelectedObject() {}
+    // Queues a floating message in the middle band of the screen (colour 0 green, 1 yellow, 2
+    // red). Not built yet: there is no play control to show it.
+    void PostMiddleScreenMessage(const char* text, int colour, int mode);
+    // Whether the control is the play control. Not built yet: no control is, so false.
+    static bool IsPlayControl(const CUIControlBase* control);
 };
