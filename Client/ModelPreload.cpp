@@ -150,6 +150,19 @@ CModelPreLoadTable& CModelPreLoadTable::Instance()
     return table;
 }
 
+void ScanMissionText(std::string_view text, CModelPreLoadData& record)
+{
+    CShellWorldServices& services = ShellWorldServices();
+    ScanObjects(text, kMonsterMarker, [&](const std::string& dataName) {
+        if (const char* shape = services.FindMonsterShape(dataName.c_str()))
+            record.AddMonsterModel(shape);
+    });
+    ScanObjects(text, kNpcMarker, [&](const std::string& dataName) {
+        if (const char* shape = services.FindNpcShape(dataName.c_str()))
+            record.AddNpcModel(shape);
+    });
+}
+
 bool ScanMissionModels(const char* missionFile)
 {
     if (!missionFile || !gResourceManager)
@@ -172,15 +185,7 @@ bool ScanMissionModels(const char* missionFile)
     CModelPreLoadData* record = table.Find(missionFile);
     if (!record)
         return false;
-    CShellWorldServices& services = ShellWorldServices();
-    ScanObjects(text, kMonsterMarker, [&](const std::string& dataName) {
-        if (const char* shape = services.FindMonsterShape(dataName.c_str()))
-            record->AddMonsterModel(shape);
-    });
-    ScanObjects(text, kNpcMarker, [&](const std::string& dataName) {
-        if (const char* shape = services.FindNpcShape(dataName.c_str()))
-            record->AddNpcModel(shape);
-    });
+    ScanMissionText(text, *record);
     return true;
 }
 

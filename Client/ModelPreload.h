@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -61,6 +62,8 @@ constexpr const char* kPreloadFile = "Data/Preloaddata.dat";
 // "CMonsterObject" and "CNpcObject" and adds their shapes to the mission's record, which is made
 // when missing. False when the file cannot be opened (nothing changes).
 bool ScanMissionModels(const char* missionFile);
+// The scan of a mission's text (up to its end; the caller cuts it at its first zero byte).
+void ScanMissionText(std::string_view text, CModelPreLoadData& record);
 // Writes the whole table to path through the resource manager's writes; false (and no file left)
 // when it cannot be opened or written.
 bool SavePreloadTable(const char* path);
