@@ -3,11 +3,13 @@
 
 #include <cmath>
 
+#include "Client/ClientApp.h"
 #include "Client/GameCamera.h"
 #include "Common/StringTable.h"
 #include "Script/Console.h"
 #include "Script/ConsoleTypes.h"
 #include "ShellWorldDoubles.h"
+#include "UI/GameView/GameViewWorld.h"
 
 using namespace WorldTest;
 
@@ -126,5 +128,27 @@ TEST_F(GameCameraTest, theQueryCarriesTheControlCameraWithNearFarAndFieldOfViewI
 
     m_connection.m_hasCamera = false;
     EXPECT_FALSE(GetCameraQuery(query));
+}
+} // namespace
+
+namespace
+{
+TEST(GameViewWorld, theViewsReachTheShellsCameraOnceTheApplicationRegistersIt)
+{
+    IGameViewWorld::Set(nullptr);
+    CameraQuery query;
+    EXPECT_FALSE(IGameViewWorld::Get().GetCameraQuery(query)) << "the default has no world";
+    IGameViewWorld::Get().SetCameraFov(10.0f);
+    EXPECT_FLOAT_EQ(GetCameraFov(), 90.0f) << "the default reaches nothing";
+    {
+        ClientApp app;
+        app.RegisterShellHooks();
+        IGameViewWorld::Get().SetCameraFov(10.0f);
+        EXPECT_FLOAT_EQ(IGameViewWorld::Get().GetCameraFov(), 15.0f);
+        IGameViewWorld::Get().ResetCameraFov();
+        EXPECT_FLOAT_EQ(GetCameraFov(), 90.0f);
+    }
+    IGameViewWorld::Get().SetCameraFov(30.0f);
+    EXPECT_FLOAT_EQ(GetCameraFov(), 90.0f) << "withdrawn with the application";
 }
 } // namespace
