@@ -105,10 +105,15 @@ TEST_F(ModelPreloadTest, damagedMissionTextsEndTheirPassCleanly)
     int index = 0;
     for (const ScanCase& c : cases)
     {
-        const std::string file = "m" + std::to_string(index++) + ".mis";
+        // Built by appending: GCC 12 warns about this concatenation as one expression in Release.
+        std::string file = "m";
+        file += std::to_string(index++);
+        file += ".mis";
         WriteMission(file, c.text);
-        ASSERT_TRUE(ScanMissionModels(("Data/Mission/" + file).c_str())) << c.name;
-        const CModelPreLoadData* record = FindPreloadData(("Data/Mission/" + file).c_str());
+        std::string path = "Data/Mission/";
+        path += file;
+        ASSERT_TRUE(ScanMissionModels(path.c_str())) << c.name;
+        const CModelPreLoadData* record = FindPreloadData(path.c_str());
         ASSERT_NE(record, nullptr) << c.name;
         EXPECT_EQ(record->m_monsterModels, c.monsters) << c.name;
         EXPECT_EQ(record->m_npcModels, c.npcs) << c.name;
