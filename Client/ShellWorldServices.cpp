@@ -189,7 +189,10 @@ void CShellWorldServices::InstantiateActorShape(const char* name)
         return;
     CResourceRef shape(gResourceManager->Load(path.c_str()));
     if (shape.Get<CActorGeometry>())
+    {
+        // Made and destroyed at once: constructing it loads the materials and their textures.
         CActorHandler instance(shape);
+    }
 }
 
 void CShellWorldServices::UpdateAudioChannels()
