@@ -2,9 +2,13 @@
 // shape loads of missions and players against recording services.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "Client/ModelPreload.h"
+#include "Graphics/Actor/ActorGeometry.h"
+#include "Graphics/Actor/ActorRepository.h"
 #include "Common/MemoryStream.h"
 #include "Platform/ResourceManager.h"
 #include "ResourceEnvironment.h"
@@ -239,6 +243,30 @@ TEST_F(ModelPreloadTest, thePlayerPreloadRunsOnceWaitingBetweenModelsUntilTheEve
     PreloadPlayerModels();
     EXPECT_EQ(m_world.m_log, (std::vector<std::string>{"wait 0", "actor p1.dts -anim", "wait 50", "actor a -anim",
                                                        "wait 50"}));
+}
+
+TEST_F(ModelPreloadTest, theDefaultServicesLoadTheShapeOnceAndGiveTheirOwnReferenceBack)
+{
+    std::ifstream sample(std::string(ZEV_SOURCE_DIR) + "/content/Data/Character/Monster/Monster_01.dts", std::ios::binary);
+    std::stringstream bytes;
+    bytes << sample.rdbuf();
+    ASSERT_FALSE(bytes.str().empty());
+    m_folder.WriteFile("Data/Character/Monster_01.dts", bytes.str());
+    RegisterActorGeometryLoader(*gResourceManager);
+    const char* folders[] = {"Data"};
+    gResourceManager->SetModPaths(1, folders);
+    auto record = std::make_unique<CModelPreLoadData>("m");
+    record->AddMonsterModel("Monster_01");
+    record->AddNpcModel("NoSuchShape");
+    CModelPreLoadTable::Instance().Add(std::move(record));
+
+    SetShellWorldServices(nullptr);
+    PreloadMissionModels("m");
+    EXPECT_NE(ActorRepository::FindShape("Monster_01"), nullptr);
+    EXPECT_EQ(gResourceManager->Find("Data/Character/Monster_01.dts")->refCount, 1)
+        << "only the repository holds the shape";
+    EXPECT_TRUE(IsMissionPreloaded("m"));
+    ResetActorRepository();
 }
 
 TEST_F(ModelPreloadTest, preLoadDataSaveScansAndWritesTheTable)
