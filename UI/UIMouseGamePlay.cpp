@@ -12,3 +12,10 @@ bool CUIMouseGamePlay::NavigateToPoint(RHXf32, RHXf32, RHXf32)
 {
     return false;
 }
+
+void CUIMouseGamePlay::PostMiddleScreenMessage(const char*, int, int) {}
+
+bool CUIMouseGamePlay::IsPlayControl(const CUIControlBase*)
+{
+    return false;
+}

@@ -5,6 +5,8 @@
 
 #include "Common/Types.h"
 
+class CUIControlBase;
+
 class CUIMouseGamePlay
 {
   public:
@@ -24,4 +26,9 @@ class CUIMouseGamePlay
     // Walks the player to a world point along the navigation map's route; false when no walk was
     // started. Not built yet: there is no navigation map, so false.
     bool NavigateToPoint(RHXf32 x, RHXf32 y, RHXf32 z);
+    // Queues a floating message in the middle band of the screen (colour 0 green, 1 yellow, 2
+    // red). Not built yet: there is no play control to show it.
+    void PostMiddleScreenMessage(const char* text, int colour, int mode);
+    // Whether the control is the play control. Not built yet: no control is, so false.
+    static bool IsPlayControl(const CUIControlBase* control);
 };
