@@ -15,6 +15,7 @@
 #include "UI/UIControlBase.h"
 #include "UI/UIHierarchy.h"
 #include "UI/UIScrollBar.h"
+#include "UI/UITextList.h"
 #include "UI/UIControlHooks.h"
 #include "UI/UICursor.h"
 #include "UITestSupport.h"
@@ -143,6 +144,15 @@ std::vector<const char*> HierarchyFields()
     return fields;
 }
 
+std::vector<const char*> TextListFields()
+{
+    std::vector<const char*> fields = HierarchyFields();
+    for (const char* f : {"enumerate", "resizeCell", "ContentSize", "columns", "fitParentWidth", "clipColumnText",
+                          "fillImageName", "fillOverImageName", "PerInterval", "noDuplicates"})
+        fields.push_back(f);
+    return fields;
+}
+
 const std::vector<ClassRow> kClassTable = {
     {"CUIStyle",
      "CObjectBase",
@@ -191,6 +201,7 @@ const std::vector<ClassRow> kClassTable = {
     {"CUIMainWnd", "CUIControlBase", kControlFields},
     {"CUIScrollBar", "CUIControlBase", ScrollBarFields()},
     {"CUIHierarchy", "CUIControlBase", HierarchyFields()},
+    {"CUITextList", "CUIHierarchy", TextListFields()},
 };
 
 CClassBase* FindRecord(const char* name)
