@@ -15,7 +15,9 @@
 #include "UI/UIControlBase.h"
 #include "UI/UIHierarchy.h"
 #include "UI/UIScrollBar.h"
+#include "UI/UIHeaderCtrl.h"
 #include "UI/UITextList.h"
+#include "UI/UITextList2.h"
 #include "UI/UIControlHooks.h"
 #include "UI/UICursor.h"
 #include "UITestSupport.h"
@@ -153,6 +155,24 @@ std::vector<const char*> TextListFields()
     return fields;
 }
 
+std::vector<const char*> TextList2Fields()
+{
+    std::vector<const char*> fields = HierarchyFields();
+    for (const char* f : {"enumerate", "resizeCell", "ContentSize", "columns", "fitParentWidth", "clipColumnText",
+                          "fillImageName", "fillOverImageName", "PerInterval", "MissionImageName1",
+                          "MissionImageName2", "MissionImageName3", "MissionImageName4", "headerctrl", "keepseltext",
+                          "addsort"})
+        fields.push_back(f);
+    return fields;
+}
+
+std::vector<const char*> HeaderCtrlFields()
+{
+    std::vector<const char*> fields = kControlFields;
+    fields.push_back("leftoffset");
+    return fields;
+}
+
 const std::vector<ClassRow> kClassTable = {
     {"CUIStyle",
      "CObjectBase",
@@ -202,6 +222,8 @@ const std::vector<ClassRow> kClassTable = {
     {"CUIScrollBar", "CUIControlBase", ScrollBarFields()},
     {"CUIHierarchy", "CUIControlBase", HierarchyFields()},
     {"CUITextList", "CUIHierarchy", TextListFields()},
+    {"CUITextList2", "CUIHierarchy", TextList2Fields()},
+    {"CUIHeaderCtrl", "CUIControlBase", HeaderCtrlFields()},
 };
 
 CClassBase* FindRecord(const char* name)

@@ -4,6 +4,7 @@
 // overflow tip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
