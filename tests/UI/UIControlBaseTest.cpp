@@ -18,6 +18,7 @@
 #include "UI/UIHeaderCtrl.h"
 #include "UI/UITextList.h"
 #include "UI/UITextList2.h"
+#include "UI/UITreeView.h"
 #include "UI/UIControlHooks.h"
 #include "UI/UICursor.h"
 #include "UITestSupport.h"
@@ -173,6 +174,14 @@ std::vector<const char*> HeaderCtrlFields()
     return fields;
 }
 
+std::vector<const char*> TreeViewFields()
+{
+    std::vector<const char*> fields = HierarchyFields();
+    for (const char* f : {"allowMultipleSelections", "recurseSets", "ListFieldName"})
+        fields.push_back(f);
+    return fields;
+}
+
 const std::vector<ClassRow> kClassTable = {
     {"CUIStyle",
      "CObjectBase",
@@ -224,6 +233,7 @@ const std::vector<ClassRow> kClassTable = {
     {"CUITextList", "CUIHierarchy", TextListFields()},
     {"CUITextList2", "CUIHierarchy", TextList2Fields()},
     {"CUIHeaderCtrl", "CUIControlBase", HeaderCtrlFields()},
+    {"CUITreeView", "CUIHierarchy", TreeViewFields()},
 };
 
 CClassBase* FindRecord(const char* name)
