@@ -44,7 +44,7 @@ void CTextListRows::Insert(RHXu32 index, RHXi32 id, const char* text, bool activ
 {
     if (index > m_rows.Count())
         index = m_rows.Count();
-    m_rows.Insert(index, TextListRow{CopyText(text), id, active, coloured});
+    m_rows.Insert(index, TextListRow{CopyText(text), id, active, coloured, -1});
 }
 
 void CTextListRows::Erase(RHXu32 index)
@@ -66,6 +66,13 @@ void CTextListRows::SetText(RHXu32 index, const char* text)
     char* copy = CopyText(text);
     delete[] m_rows[index].text;
     m_rows[index].text = copy;
+    m_rows[index].width = -1;
+}
+
+void CTextListRows::ForgetWidths()
+{
+    for (TextListRow& row : m_rows)
+        row.width = -1;
 }
 
 RHXi32 CTextListRows::FindById(RHXi32 id) const
@@ -140,6 +147,27 @@ int CompareNoCaseN(const char* a, RHXu32 aLength, const char* b, RHXu32 bLength)
             return d;
     }
     return aLength < bLength ? -1 : aLength > bLength ? 1 : 0;
+}
+
+RHXi32 ReadDecimal(const char* text, RHXu32 length)
+{
+    if (!text)
+        return 0;
+    RHXu32 i = 0;
+    while (i < length && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < length && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    // Accumulated as a negative number, whose range holds INT_MIN; stops growing at the clamp.
+    constexpr RHXi64 kLimit = RHXi64(1) << 31;
+    RHXi64 value = 0;
+    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i)
+        if (value < kLimit)
+            value = value * 10 + (text[i] - '0');
+    if (negative)
+        return value >= kLimit ? RHXi32(-kLimit) : RHXi32(-value);
+    return value >= kLimit ? RHXi32(kLimit - 1) : RHXi32(value);
 }
 
 bool StartsWithNoCase(const char* text, RHXu32 length, const char* prefix)

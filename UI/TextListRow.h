@@ -2,6 +2,10 @@
 // both lists share, and the cell-text rules (columns, case-blind comparison, the colour prefix).
 #pragma once
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "Common/DynamicArray.h"
 #include "Common/Types.h"
 #include "Math/Color.h"
@@ -13,6 +17,7 @@ struct TextListRow
     RHXi32 id;      // chosen by the script; lookups by id take the first row that has it
     bool active;    // an inactive row is drawn in fontColorNA
     bool coloured;  // an active coloured row is drawn in fontColorUser0
+    RHXi32 width;   // the layout's measure of the row, kept by the list; -1 until measured
 };
 
 // The rows of one list in display order. Main thread only.
@@ -46,6 +51,30 @@ class CTextListRows
     RHXi32 FindTextNoCase(const char* text) const;
     // The same with letter case counting.
     RHXi32 FindTextExact(const char* text) const;
+    // Forgets every row's measured width.
+    void ForgetWidths();
+
+    // Sorts the rows (not stably) by a key taken once from each row: keyOf(row) gives the key,
+    // before(keyA, rowA, keyB, rowB) orders two rows. Text pointers move; texts are not copied.
+    template <class KeyOf, class Before> void SortByKey(KeyOf keyOf, Before before)
+    {
+        using Key = decltype(keyOf(m_rows[0]));
+        const RHXu32 n = m_rows.Count();
+        if (n < 2)
+            return;
+        std::vector<std::pair<Key, RHXu32>> keys;
+        keys.reserve(n);
+        for (RHXu32 i = 0; i < n; ++i)
+            keys.emplace_back(keyOf(m_rows[i]), i);
+        std::sort(keys.begin(), keys.end(), [this, &before](const std::pair<Key, RHXu32>& a, const std::pair<Key, RHXu32>& b) {
+            return before(a.first, m_rows[a.second], b.first, m_rows[b.second]);
+        });
+        CDynamicArray<TextListRow> sorted;
+        sorted.Resize(n);
+        for (RHXu32 i = 0; i < n; ++i)
+            sorted[i] = m_rows[keys[i].second];
+        m_rows = sorted;
+    }
 
   private:
     CDynamicArray<TextListRow> m_rows;
@@ -66,6 +95,9 @@ RHXu32 SegmentLength(const char* text);
 int CompareNoCase(const char* a, const char* b);
 // The same over counted texts.
 int CompareNoCaseN(const char* a, RHXu32 aLength, const char* b, RHXu32 bLength);
+// The decimal value at the start of a counted text: spaces, a sign, then digits (0 when there are
+// none); values beyond 32 bits are clamped.
+RHXi32 ReadDecimal(const char* text, RHXu32 length);
 // True when text begins with prefix, ASCII letters compared without case.
 bool StartsWithNoCase(const char* text, RHXu32 length, const char* prefix);
 

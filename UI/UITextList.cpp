@@ -83,6 +83,7 @@ CUITextList::CUITextList()
 CUITextList::~CUITextList()
 {
     ReleaseFillBitmaps();
+    m_measuredFont.Release();
 }
 
 CClassBase* CUITextList::GetClassRecord() const
@@ -142,6 +143,13 @@ void CUITextList::SetScriptValue(const char* value)
         SelectCell(0, index);
     else
         SelectCell(-1, -1);
+}
+
+void CUITextList::OnSleep()
+{
+    CUIHierarchy::OnSleep();
+    m_measuredFont.Release();
+    m_rows.ForgetWidths();
 }
 
 void CUITextList::OnHide()
@@ -221,6 +229,30 @@ RHXi32 CUITextList::RowContentWidth(const CGraphicFont* font, const char* text) 
     return widest;
 }
 
+RHXi32 CUITextList::WidestRow(const CGraphicFont* font)
+{
+    // Each row is measured once and its width kept until the font or the columns change (a list
+    // that sizes itself from its rows lays out on every change of them). The held reference
+    // keeps the measured font alive, so a font at the same address is the same font.
+    const bool sameColumns = m_measuredColumns.Count() == m_columns.Count() &&
+                             std::equal(m_columns.begin(), m_columns.end(), m_measuredColumns.begin());
+    if (m_measuredFont.Get<CGraphicFont>() != font || !sameColumns)
+    {
+        m_rows.ForgetWidths();
+        m_measuredColumns = m_columns;
+        if (const CUIStyle* profile = GetProfile())
+            m_measuredFont = profile->GetFontResource();
+    }
+    RHXi32 widest = 1;
+    for (TextListRow& row : m_rows)
+    {
+        if (row.width < 0)
+            row.width = RowContentWidth(font, row.text);
+        widest = std::max(widest, row.width);
+    }
+    return widest;
+}
+
 void CUITextList::SetGridSize(RHXi32 columns, RHXi32 rows)
 {
     m_gridSize = {columns, rows};
@@ -234,12 +266,7 @@ void CUITextList::SetGridSize(RHXi32 columns, RHXi32 rows)
                 m_cellSize.x = m_contentSize.x;
         }
         else
-        {
-            RHXi32 widest = 1;
-            for (const TextListRow& row : m_rows)
-                widest = std::max(widest, RowContentWidth(font, row.text));
-            m_cellSize.x = ClampToInt(RHXi64(widest) + kCellWidthPadding);
-        }
+            m_cellSize.x = ClampToInt(RHXi64(WidestRow(font)) + kCellWidthPadding);
         m_cellSize.y = ClampToInt(RHXi64(font->getHeight()) + m_perInterval);
     }
     else
@@ -429,11 +456,12 @@ void CUITextList::SortByColumn(RHXi32 column, bool increasing)
 {
     if (m_rows.Count() < 2)
         return;
-    std::sort(m_rows.begin(), m_rows.end(), [column, increasing](const TextListRow& p, const TextListRow& q) {
-        const int c = TextListText::CompareNoCase(TextListText::ColumnStart(p.text, column),
-                                                  TextListText::ColumnStart(q.text, column));
-        return increasing ? c < 0 : c > 0;
-    });
+    // The key is where the column starts; equal rows from there to their end keep no order.
+    m_rows.SortByKey([column](const TextListRow& row) { return TextListText::ColumnStart(row.text, column); },
+                     [increasing](const char* a, const TextListRow&, const char* b, const TextListRow&) {
+                         const int c = TextListText::CompareNoCase(a, b);
+                         return increasing ? c < 0 : c > 0;
+                     });
 }
 
 void CUITextList::SortColumnNumerically(RHXi32 column, bool increasing)
@@ -441,15 +469,17 @@ void CUITextList::SortColumnNumerically(RHXi32 column, bool increasing)
     if (m_rows.Count() < 2)
         return;
     // Values are compared with < and >: a difference of two values could overflow, which would
-    // give the sort an inconsistent order.
-    std::sort(m_rows.begin(), m_rows.end(), [column, increasing](const TextListRow& p, const TextListRow& q) {
-        const char* a = TextListText::ColumnStart(p.text, column);
-        const char* b = TextListText::ColumnStart(q.text, column);
-        const RHXi32 x = a ? Con::readInt(a) : 0, y = b ? Con::readInt(b) : 0;
-        if (x != y)
-            return increasing ? x < y : x > y;
-        return TextListText::CompareNoCase(p.text, q.text) < 0;
-    });
+    // give the sort an inconsistent order. Equal values go by the whole text, increasing.
+    m_rows.SortByKey(
+        [column](const TextListRow& row) {
+            const char* start = TextListText::ColumnStart(row.text, column);
+            return start ? TextListText::ReadDecimal(start, TextListText::SegmentLength(start)) : 0;
+        },
+        [increasing](RHXi32 x, const TextListRow& p, RHXi32 y, const TextListRow& q) {
+            if (x != y)
+                return increasing ? x < y : x > y;
+            return TextListText::CompareNoCase(p.text, q.text) < 0;
+        });
 }
 
 // ---- Drawing ----

@@ -5,6 +5,7 @@
 #include "Common/DynamicArray.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Math/Point.h"
+#include "Platform/ResourceManager.h"
 #include "UI/TextListRow.h"
 #include "UI/UIHierarchy.h"
 
@@ -40,6 +41,8 @@ class CUITextList : public CUIHierarchy
     // Selects the first row whose whole text equals the value ignoring case, else clears.
     void SetScriptValue(const char* value) override;
     void OnHide() override;
+    // The base sleep; the measured widths are given up with the font they were measured in.
+    void OnSleep() override;
     // Return runs altCommand; Delete on a selected row raises "onDeleteKey" (id); other keys move
     // the selection as in the grid.
     bool OnKeyDown(const UIEvent& event) override;
@@ -120,6 +123,8 @@ class CUITextList : public CUIHierarchy
     CGraphicFont* Font() const;
     // The widest row: each column's segment width plus its offset (hidden columns count nothing).
     RHXi32 RowContentWidth(const CGraphicFont* font, const char* text) const;
+    // The widest row content, measuring only rows not measured for this font and these columns.
+    RHXi32 WidestRow(const CGraphicFont* font);
     // Takes the current columns and ContentSize as the ones the layout scales from.
     void RecordScaleBase();
     // Moves to the position of the last SetBounds and applies the base bounds.
@@ -139,6 +144,9 @@ class CUITextList : public CUIHierarchy
     CDynamicArray<RHXi32> m_baseColumns;
     CPoint2I m_baseContentSize{1, 1};
     CPoint2I m_baseExtent{0, 0};
+    // The font and columns the rows' kept widths were measured with.
+    CResourceRef m_measuredFont;
+    CDynamicArray<RHXi32> m_measuredColumns;
 
     static RHXu64 sTextWidthCalls;
 };

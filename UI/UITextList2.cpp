@@ -102,12 +102,7 @@ Cell SortCell(const char* rowText, RHXi32 column)
 // The decimal value of a cell (leading digits; 0 when none), clamped to 32 bits.
 RHXi32 CellNumber(const Cell& cell)
 {
-    char digits[32];
-    const RHXu32 n = std::min<RHXu32>(cell.length, sizeof digits - 1);
-    std::memcpy(digits, cell.text, n);
-    digits[n] = '\0';
-    // Digits beyond the copied ones would only push the value past the clamp.
-    return Con::readInt(digits);
+    return TextListText::ReadDecimal(cell.text, cell.length);
 }
 
 struct Rank
@@ -606,11 +601,11 @@ void CUITextList2::SortByColumn(RHXi32 column, bool increasing)
     if (m_rows.Count() < 2)
         return;
     m_lastSortIncreasing = increasing;
-    std::sort(m_rows.begin(), m_rows.end(), [column, increasing](const TextListRow& p, const TextListRow& q) {
-        const int c = TextListText::CompareNoCase(TextListText::ColumnStart(p.text, column),
-                                                  TextListText::ColumnStart(q.text, column));
-        return increasing ? c < 0 : c > 0;
-    });
+    m_rows.SortByKey([column](const TextListRow& row) { return TextListText::ColumnStart(row.text, column); },
+                     [increasing](const char* a, const TextListRow&, const char* b, const TextListRow&) {
+                         const int c = TextListText::CompareNoCase(a, b);
+                         return increasing ? c < 0 : c > 0;
+                     });
 }
 
 void CUITextList2::SortCells(RHXi32 column, bool increasing, CellSort kind)
@@ -626,30 +621,26 @@ void CUITextList2::SortCells(RHXi32 column, bool increasing, CellSort kind)
             increasing = false;
     }
     m_lastSortIncreasing = increasing;
-    // Each comparison is "p before q"; numbers compare with < and > (never a subtraction, which
-    // could overflow and make the order inconsistent).
-    auto before = [column, increasing, kind](const TextListRow& p, const TextListRow& q) {
-        const Cell a = SortCell(p.text, column), b = SortCell(q.text, column);
-        int c = 0;
-        switch (kind)
-        {
-        case CellSort::Text: c = TextListText::CompareNoCaseN(a.text, a.length, b.text, b.length); break;
-        case CellSort::Number:
-        {
-            const RHXi32 x = CellNumber(a), y = CellNumber(b);
-            c = x < y ? -1 : x > y ? 1 : 0;
-            break;
-        }
-        case CellSort::LegionRank:
-        {
-            const RHXi32 x = LegionRank(a), y = LegionRank(b);
-            c = x < y ? -1 : x > y ? 1 : 0;
-            break;
-        }
-        }
-        return increasing ? c < 0 : c > 0;
-    };
-    std::sort(m_rows.begin(), m_rows.end(), before);
+    // Each row's cell is found once. Numbers and ranks compare with < and > (never a
+    // subtraction, which could overflow and make the order inconsistent).
+    auto order = [increasing](int c) { return increasing ? c < 0 : c > 0; };
+    if (kind == CellSort::Text)
+        m_rows.SortByKey([column](const TextListRow& row) { return SortCell(row.text, column); },
+                         [order](const Cell& a, const TextListRow&, const Cell& b, const TextListRow&) {
+                             return order(TextListText::CompareNoCaseN(a.text, a.length, b.text, b.length));
+                         });
+    else
+    {
+        const bool ranks = kind == CellSort::LegionRank;
+        m_rows.SortByKey(
+            [column, ranks](const TextListRow& row) {
+                const Cell cell = SortCell(row.text, column);
+                return ranks ? LegionRank(cell) : CellNumber(cell);
+            },
+            [order](RHXi32 x, const TextListRow&, RHXi32 y, const TextListRow&) {
+                return order(x < y ? -1 : x > y ? 1 : 0);
+            });
+    }
     InvalidateSelf();
 }
 
