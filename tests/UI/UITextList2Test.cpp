@@ -268,6 +268,40 @@ TEST_F(TextList2Test, gettersAnswerEmptyOrMinusOneOutsideTheRows)
         EXPECT_EQ(Eval(std::string("return ") + s.expression + ";"), s.expected) << s.expression;
 }
 
+TEST_F(TextList2Test, boundsScaleThePairsWithoutRoundingAndTheRowGapWithTheHeight)
+{
+    Build("", "ContentSize = \"70 16 69 16\"; columns = \"0 37\"; PerInterval = 4;");
+    Eval("Table.addRow(1, \"a\"); Table.addRow(2, \"b\");");
+    CUITextList2* t = Table();
+    ASSERT_EQ(t->GetInitExtentRef().x, 140);
+    const int initialHeight = t->GetInitExtentRef().y;
+    EXPECT_EQ(t->GetCellSize().y, kFontHeight + 4);
+    struct Step
+    {
+        int width, height;
+        const char* pairs;
+        const char* columns;
+    };
+    // Pairs: truncate(70 / 140 x 200) = 100 and truncate(69 / 140 x 200) = 98.57 -> 98; columns
+    // round: 37 / 140 x 200 + 0.55 = 53.4 -> 53. Each from the given values again.
+    const std::vector<Step> steps = {{200, initialHeight * 2, "100 32 98 32", "0 53"},
+                                     {140, initialHeight, "70 16 69 16", "0 37"},
+                                     {139, initialHeight, "69 16 68 16", "0 37"}};
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.width);
+        t->SetBounds(t->GetPosition(), {s.width, s.height});
+        EXPECT_EQ(Eval("return Table.ContentSize;"), s.pairs);
+        EXPECT_EQ(Eval("return Table.columns;"), s.columns);
+        EXPECT_EQ(t->GetExtent().y, 2 * t->GetCellSize().y) << "the height follows the rows";
+    }
+    t->SetBounds(t->GetPosition(), {140, initialHeight * 2});
+    EXPECT_EQ(t->GetCellSize().y, kFontHeight + 8) << "PerInterval 4 scaled by 2";
+    EXPECT_EQ(t->m_perInterval, 4) << "the stored value stays";
+    Eval("Table.addRow(3, \"c\");");
+    EXPECT_EQ(t->GetCellSize().y, kFontHeight + 8) << "and later layouts keep it";
+}
+
 // ---- Drawing ----
 
 TEST_F(TextList2Test, cellsDrawWithTheirAlignmentColourAndMarkerPrefixes)

@@ -11,6 +11,7 @@
 #include "ProfileFixtures.h"
 #include "Script/ObjectRegistry.h"
 #include "TextListTestSupport.h"
+#include "UI/UIScrollBar.h"
 #include "UI/UITextList.h"
 
 namespace
@@ -353,6 +354,30 @@ TEST_F(TextListTest, columnOffsetsScaleFromTheirGivenValuesSoRepeatedChangesDoNo
         EXPECT_EQ(Eval("return List.ContentSize;"), s.contentSize);
     }
     EXPECT_EQ(list->GetInitExtentRef().x, 100);
+}
+
+TEST_F(TextListTest, insideAScrollContainerTheCellsTakeItsContentWidthAndScrollVisibleScrolls)
+{
+    ASSERT_TRUE(WriteProfileBitmap(m_dir.Path("ui/gui/scroll.png"), ProfileBitmapLayout::Uniform(37, 8, 16, 16)));
+    Rescan();
+    Screen("new CUIStyle(ListProfile) { fontType = \"Pinned\"; fontSize = 12; modal = true; };"
+           "new CUIStyle(ScrollProfile) { bitmap = \"ui/gui/scroll\"; borderThickness = 0; modal = true; };"
+           "new CUIControlBase(Content) { extent = \"160 120\";"
+           " new CUIScrollBar(Scroller) { profile = ScrollProfile; extent = \"136 100\"; hScrollBar = \"alwaysOff\";"
+           " new CUITextList(List) { profile = ListProfile; extent = \"100 20\"; }; }; };");
+    Frame();
+    auto* scroll = dynamic_cast<CUIScrollBar*>(LookupObject("Scroller"));
+    ASSERT_NE(scroll, nullptr);
+    for (int i = 0; i < 20; ++i)
+        List()->AppendRow(i, ("row " + std::to_string(i)).c_str());
+    EXPECT_EQ(List()->GetCellSize().x, scroll->m_contentExtent.x);
+    EXPECT_EQ(List()->GetExtent().y, 20 * (kFontHeight + 4));
+    Eval("List.scrollVisible(12);"); // rows 240..259 into a view of 100
+    EXPECT_EQ(scroll->m_scrollOffset.y, 12 * 20 + 20 - scroll->m_contentExtent.y);
+    Eval("List.scrollVisible(-3);"); // no such row: nothing moves
+    EXPECT_EQ(scroll->m_scrollOffset.y, 12 * 20 + 20 - scroll->m_contentExtent.y);
+    Eval("List.setSelectedRow(1);"); // a selection is scrolled into view
+    EXPECT_EQ(scroll->m_scrollOffset.y, 20);
 }
 
 // ---- Drawing ----
