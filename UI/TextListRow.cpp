@@ -142,7 +142,8 @@ int CompareNoCaseN(const char* a, RHXu32 aLength, const char* b, RHXu32 bLength)
     const RHXu32 n = aLength < bLength ? aLength : bLength;
     for (RHXu32 i = 0; i < n; ++i)
     {
-        const int d = int(FoldAscii(static_cast<unsigned char>(a[i]))) - int(FoldAscii(static_cast<unsigned char>(b[i])));
+        const int d =
+            int(FoldAscii(static_cast<unsigned char>(a[i]))) - int(FoldAscii(static_cast<unsigned char>(b[i])));
         if (d != 0)
             return d;
     }

@@ -14,10 +14,10 @@
 struct TextListRow
 {
     char* text;
-    RHXi32 id;      // chosen by the script; lookups by id take the first row that has it
-    bool active;    // an inactive row is drawn in fontColorNA
-    bool coloured;  // an active coloured row is drawn in fontColorUser0
-    RHXi32 width;   // the layout's measure of the row, kept by the list; -1 until measured
+    RHXi32 id;     // chosen by the script; lookups by id take the first row that has it
+    bool active;   // an inactive row is drawn in fontColorNA
+    bool coloured; // an active coloured row is drawn in fontColorUser0
+    RHXi32 width;  // the layout's measure of the row, kept by the list; -1 until measured
 };
 
 // The rows of one list in display order. Main thread only.
@@ -38,7 +38,10 @@ class CTextListRows
 
     // Copies the text (null counts as empty) into a new row at index (clamped to 0..count).
     void Insert(RHXu32 index, RHXi32 id, const char* text, bool active, bool coloured);
-    void Append(RHXi32 id, const char* text, bool active, bool coloured) { Insert(Count(), id, text, active, coloured); }
+    void Append(RHXi32 id, const char* text, bool active, bool coloured)
+    {
+        Insert(Count(), id, text, active, coloured);
+    }
     // Frees the row's text and closes the gap (order kept). The index must be valid.
     void Erase(RHXu32 index);
     void Clear();
@@ -66,9 +69,9 @@ class CTextListRows
         keys.reserve(n);
         for (RHXu32 i = 0; i < n; ++i)
             keys.emplace_back(keyOf(m_rows[i]), i);
-        std::sort(keys.begin(), keys.end(), [this, &before](const std::pair<Key, RHXu32>& a, const std::pair<Key, RHXu32>& b) {
-            return before(a.first, m_rows[a.second], b.first, m_rows[b.second]);
-        });
+        std::sort(keys.begin(), keys.end(),
+                  [this, &before](const std::pair<Key, RHXu32>& a, const std::pair<Key, RHXu32>& b)
+                  { return before(a.first, m_rows[a.second], b.first, m_rows[b.second]); });
         CDynamicArray<TextListRow> sorted;
         sorted.Resize(n);
         for (RHXu32 i = 0; i < n; ++i)

@@ -62,8 +62,8 @@ void CUIHeaderCtrl::InitPersistFields()
 
 void CUIHeaderCtrl::InitScriptMethods()
 {
-    Con::addBoolMethod(kClass, "AddColumn", ScriptAddColumn, "headerctrl.addcolumn(text, width [, align, sorttype])",
-                       4, 6);
+    Con::addBoolMethod(kClass, "AddColumn", ScriptAddColumn, "headerctrl.addcolumn(text, width [, align, sorttype])", 4,
+                       6);
 }
 
 // ---- Columns ----

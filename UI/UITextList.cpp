@@ -458,7 +458,8 @@ void CUITextList::SortByColumn(RHXi32 column, bool increasing)
         return;
     // The key is where the column starts; equal rows from there to their end keep no order.
     m_rows.SortByKey([column](const TextListRow& row) { return TextListText::ColumnStart(row.text, column); },
-                     [increasing](const char* a, const TextListRow&, const char* b, const TextListRow&) {
+                     [increasing](const char* a, const TextListRow&, const char* b, const TextListRow&)
+                     {
                          const int c = TextListText::CompareNoCase(a, b);
                          return increasing ? c < 0 : c > 0;
                      });
@@ -471,11 +472,13 @@ void CUITextList::SortColumnNumerically(RHXi32 column, bool increasing)
     // Values are compared with < and >: a difference of two values could overflow, which would
     // give the sort an inconsistent order. Equal values go by the whole text, increasing.
     m_rows.SortByKey(
-        [column](const TextListRow& row) {
+        [column](const TextListRow& row)
+        {
             const char* start = TextListText::ColumnStart(row.text, column);
             return start ? TextListText::ReadDecimal(start, TextListText::SegmentLength(start)) : 0;
         },
-        [increasing](RHXi32 x, const TextListRow& p, RHXi32 y, const TextListRow& q) {
+        [increasing](RHXi32 x, const TextListRow& p, RHXi32 y, const TextListRow& q)
+        {
             if (x != y)
                 return increasing ? x < y : x > y;
             return TextListText::CompareNoCase(p.text, q.text) < 0;

@@ -110,8 +110,8 @@ struct Rank
     const char* title;
     RHXi32 value;
 };
-constexpr Rank kLegionRanks[] = {{"Legion Leader", 5}, {"Admin Officer", 4}, {"Quartermaster", 3},
-                                 {"Military Officer", 2}, {"Member", 1}};
+constexpr Rank kLegionRanks[] = {
+    {"Legion Leader", 5}, {"Admin Officer", 4}, {"Quartermaster", 3}, {"Military Officer", 2}, {"Member", 1}};
 
 RHXi32 LegionRank(const Cell& cell)
 {
@@ -602,7 +602,8 @@ void CUITextList2::SortByColumn(RHXi32 column, bool increasing)
         return;
     m_lastSortIncreasing = increasing;
     m_rows.SortByKey([column](const TextListRow& row) { return TextListText::ColumnStart(row.text, column); },
-                     [increasing](const char* a, const TextListRow&, const char* b, const TextListRow&) {
+                     [increasing](const char* a, const TextListRow&, const char* b, const TextListRow&)
+                     {
                          const int c = TextListText::CompareNoCase(a, b);
                          return increasing ? c < 0 : c > 0;
                      });
@@ -626,14 +627,14 @@ void CUITextList2::SortCells(RHXi32 column, bool increasing, CellSort kind)
     auto order = [increasing](int c) { return increasing ? c < 0 : c > 0; };
     if (kind == CellSort::Text)
         m_rows.SortByKey([column](const TextListRow& row) { return SortCell(row.text, column); },
-                         [order](const Cell& a, const TextListRow&, const Cell& b, const TextListRow&) {
-                             return order(TextListText::CompareNoCaseN(a.text, a.length, b.text, b.length));
-                         });
+                         [order](const Cell& a, const TextListRow&, const Cell& b, const TextListRow&)
+                         { return order(TextListText::CompareNoCaseN(a.text, a.length, b.text, b.length)); });
     else
     {
         const bool ranks = kind == CellSort::LegionRank;
         m_rows.SortByKey(
-            [column, ranks](const TextListRow& row) {
+            [column, ranks](const TextListRow& row)
+            {
                 const Cell cell = SortCell(row.text, column);
                 return ranks ? LegionRank(cell) : CellNumber(cell);
             },

@@ -218,7 +218,8 @@ void CUITreeView::Select(CObjectBase* object, RHXi32 flag)
         return;
     char flagText[16];
     std::snprintf(flagText, sizeof flagText, "%d", flag);
-    auto mark = [this, flagText](RHXi32 id) {
+    auto mark = [this, flagText](RHXi32 id)
+    {
         if (CObjectBase* o = LookupObjectById(id))
         {
             o->SetFlags(ObjectFlags::Selected);
@@ -254,7 +255,8 @@ void CUITreeView::Select(CObjectBase* object, RHXi32 flag)
         }
         CObjectBase* member = set->At(f.next++);
         const RHXi32 memberId = member->GetId();
-        const bool onPath = std::any_of(stack.begin(), stack.end(), [memberId](const Frame& g) { return g.id == memberId; });
+        const bool onPath =
+            std::any_of(stack.begin(), stack.end(), [memberId](const Frame& g) { return g.id == memberId; });
         if (AsSet(member) && !onPath)
             stack.push_back({memberId, 0});
         else if (!onPath)
@@ -266,7 +268,8 @@ void CUITreeView::Unselect(CObjectBase* object)
 {
     if (!object)
         return;
-    auto clear = [this](RHXi32 id) {
+    auto clear = [this](RHXi32 id)
+    {
         if (CObjectBase* o = LookupObjectById(id))
         {
             o->ClearFlags(ObjectFlags::Selected);
@@ -303,7 +306,8 @@ void CUITreeView::Unselect(CObjectBase* object)
         }
         CObjectBase* member = set->At(f.next++);
         const RHXi32 memberId = member->GetId();
-        const bool onPath = std::any_of(stack.begin(), stack.end(), [memberId](const Frame& g) { return g.id == memberId; });
+        const bool onPath =
+            std::any_of(stack.begin(), stack.end(), [memberId](const Frame& g) { return g.id == memberId; });
         CSetBase* memberSet = AsSet(member);
         if (memberSet && !memberSet->Empty() && !onPath)
             stack.push_back({memberId, 0});
@@ -496,7 +500,8 @@ void CUITreeView::DrawCellText(RHXi32 x, RHXi32 y, RHXi32, RHXi32 row, bool, boo
 
     const char* instant = Con::getVariable(kInstantGroup);
     if (instant && *instant)
-        if (CGroupBase* group = dynamic_cast<CGroupBase*>(LookupObject(instant)); group && group->GetId() == node.objectId)
+        if (CGroupBase* group = dynamic_cast<CGroupBase*>(LookupObject(instant));
+            group && group->GetId() == node.objectId)
         {
             CRectI fill;
             fill.Set(x + 2, y, m_cellSize.x - 2, m_cellSize.y);
@@ -505,8 +510,7 @@ void CUITreeView::DrawCellText(RHXi32 x, RHXi32 y, RHXi32, RHXi32 row, bool, boo
 
     CSetBase* set = AsSet(object);
     const bool hasMembers = set && !set->Empty();
-    if ((hasMembers || (row != 0 && node.depth != 0) || !node.last) &&
-        profile->GetBitmapRectCount() >= kExpanderPieces)
+    if ((hasMembers || (row != 0 && node.depth != 0) || !node.last) && profile->GetBitmapRectCount() >= kExpanderPieces)
     {
         const RHXi32 px = x + node.depth * kIndent + 2, py = y + 1;
         GSurface::clearModulateColor();

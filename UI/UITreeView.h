@@ -17,10 +17,10 @@ constexpr RHXu32 kTreeExpandedFlag = 0x20;
 // object, and a deleted one simply no longer answers.
 struct TreeViewNode
 {
-    RHXi32 depth;    // 0 for the root set
+    RHXi32 depth; // 0 for the root set
     RHXi32 objectId;
-    bool last;       // the last member of its set (the root counts as last)
-    RHXi32 parent;   // index of the parent row; -1 for the root
+    bool last;     // the last member of its set (the root counts as last)
+    RHXi32 parent; // index of the parent row; -1 for the root
 };
 
 // Main thread only. The tree is rebuilt from the live hierarchy before every frame.

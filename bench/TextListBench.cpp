@@ -139,9 +139,9 @@ void BM_StdSortTextKeys(benchmark::State& state)
         state.PauseTiming();
         std::vector<std::string> keys = env.rows; // the row texts are the keys of column 0
         state.ResumeTiming();
-        std::sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
-            return TextListText::CompareNoCase(a.c_str(), b.c_str()) < 0;
-        });
+        std::sort(keys.begin(), keys.end(),
+                  [](const std::string& a, const std::string& b)
+                  { return TextListText::CompareNoCase(a.c_str(), b.c_str()) < 0; });
         benchmark::DoNotOptimize(keys.data());
     }
 }

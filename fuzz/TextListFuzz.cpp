@@ -45,12 +45,13 @@ Lists Setup()
         AddSolidGlyph(*font, code, 6, 10, 1, 10, 8);
     font->pack(16, 12);
     gResourceManager->AddInstance("fonts/Fuzz_12.fnt", font, false);
-    Con::evaluate("new CUIStyle(style_default) { fontType = \"Fuzz\"; fontSize = 12; };"
-                  "new CUIHeaderCtrl(FuzzHeader) {};"
-                  "FuzzHeader.AddColumn(\"a\", 40); FuzzHeader.AddColumn(\"b\", 30, 1, 1);"
-                  "FuzzHeader.AddColumn(\"c\", 50, 2, 2);"
-                  "new CUITextList(FuzzList) { fitParentWidth = false; columns = \"0 40 -1 90\"; };"
-                  "new CUITextList2(FuzzTable) { headerctrl = FuzzHeader; keepseltext = true; ContentSize = \"40 16\"; };");
+    Con::evaluate(
+        "new CUIStyle(style_default) { fontType = \"Fuzz\"; fontSize = 12; };"
+        "new CUIHeaderCtrl(FuzzHeader) {};"
+        "FuzzHeader.AddColumn(\"a\", 40); FuzzHeader.AddColumn(\"b\", 30, 1, 1);"
+        "FuzzHeader.AddColumn(\"c\", 50, 2, 2);"
+        "new CUITextList(FuzzList) { fitParentWidth = false; columns = \"0 40 -1 90\"; };"
+        "new CUITextList2(FuzzTable) { headerctrl = FuzzHeader; keepseltext = true; ContentSize = \"40 16\"; };");
     CUIStyle* profile = nullptr;
     CUIStyle::Find("style_default", profile);
     profile->AcquireResources();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "GLTestContext.h"
-#include "Platform/GameEvent.h"
 #include "Math/Point.h"
+#include "Platform/GameEvent.h"
 #include "UI/UIMainWnd.h"
 #include "UITestSupport.h"
 #include "Video/VideoDevice.h"

@@ -114,8 +114,8 @@ TEST_F(TextList2Test, clicksThroughTheCanvasToggleTheSortStateAndRaiseOnClickCol
         std::vector<int> states;
     };
     // Columns span 10..50, 50..80 and 80..130 on the canvas; the borders belong to no column.
-    const std::vector<Hit> clicks = {{20, {1, 0, 0}}, {20, {2, 0, 0}}, {49, {1, 0, 0}}, {60, {0, 1, 0}},
-                                       {50, {0, 1, 0}}, {80, {0, 1, 0}}, {129, {0, 0, 1}}, {135, {0, 0, 1}}};
+    const std::vector<Hit> clicks = {{20, {1, 0, 0}}, {20, {2, 0, 0}}, {49, {1, 0, 0}},  {60, {0, 1, 0}},
+                                     {50, {0, 1, 0}}, {80, {0, 1, 0}}, {129, {0, 0, 1}}, {135, {0, 0, 1}}};
     for (const Hit& c : clicks)
     {
         SCOPED_TRACE(c.x);
@@ -191,8 +191,8 @@ TEST_F(TextList2Test, addRowAndInsertRowSortAgainByTheLastClickedColumn)
     Build("Header.AddColumn(\"Name\", 40); Header.AddColumn(\"Level\", 30, 1, 1);");
     Click(60, 8);
     Click(60, 8); // column 1, numbers, decreasing
-    for (const char* call : {"Table.addRow(1, \"a\\t5\");", "Table.addRow(2, \"b\\t50\");", "Table.addRow(3, \"c\\t-3\");",
-                             "Table.addRow(4, \"d\\t7\");"})
+    for (const char* call : {"Table.addRow(1, \"a\\t5\");", "Table.addRow(2, \"b\\t50\");",
+                             "Table.addRow(3, \"c\\t-3\");", "Table.addRow(4, \"d\\t7\");"})
         Eval(call);
     EXPECT_EQ(FirstColumns(), "b,d,a,c");
     Eval("Table.InsertRow(5, \"e\\t6\", 0);");
@@ -246,22 +246,14 @@ TEST_F(TextList2Test, gettersAnswerEmptyOrMinusOneOutsideTheRows)
         const char* expected;
     };
     const std::vector<Step> steps = {
-        {"Table.getSelectedText()", ""},
-        {"Table.getSelectedCellY()", "-1"},
-        {"Table.getSelectedId()", "-1"},
-        {"Table.addRow(4, \"Head\\ttail\")", "0"},
-        {"Table.addRow(5, \"Head\")", "1"},
-        {"Table.GetRowFristColText(0)", "Head"},
-        {"Table.GetRowFristColText(1)", "Head"},
-        {"Table.GetRowFristColText(-1)", ""},
-        {"Table.GetRowFristColText(2)", ""},
-        {"Table.InsertRow(6, \"front\", -9)", "2"},
-        {"Table.getRowText(0)", "front"},
-        {"Table.getRowId(-1)", "-1"},
-        {"Table.getRowTextById(77)", ""},
-        {"Table.setSelectedRow(1)", ""},
-        {"Table.getSelectedCellY()", "1"},
-        {"Table.getSelectedText()", "Head\ttail"},
+        {"Table.getSelectedText()", ""},         {"Table.getSelectedCellY()", "-1"},
+        {"Table.getSelectedId()", "-1"},         {"Table.addRow(4, \"Head\\ttail\")", "0"},
+        {"Table.addRow(5, \"Head\")", "1"},      {"Table.GetRowFristColText(0)", "Head"},
+        {"Table.GetRowFristColText(1)", "Head"}, {"Table.GetRowFristColText(-1)", ""},
+        {"Table.GetRowFristColText(2)", ""},     {"Table.InsertRow(6, \"front\", -9)", "2"},
+        {"Table.getRowText(0)", "front"},        {"Table.getRowId(-1)", "-1"},
+        {"Table.getRowTextById(77)", ""},        {"Table.setSelectedRow(1)", ""},
+        {"Table.getSelectedCellY()", "1"},       {"Table.getSelectedText()", "Head\ttail"},
         {"Table.getValue()", "Head\ttail"},
     };
     for (const Step& s : steps)
@@ -347,7 +339,7 @@ TEST_F(TextList2Test, theHeaderDrawsItsPiecesForTheSortStatesAndItsTitles)
     Eval("new CUIStyle(HeaderProfile) { fontType = \"Pinned\"; fontSize = 12; fontColor = \"200 200 200 255\";"
          " fontColorHL = \"0 255 0 255\"; bitmap = \"ui/gui/header\"; modal = true; };");
     Build("Header.AddColumn(\"AB\", 40, 2); Header.AddColumn(\"C\", 50, 1);", "", "profile = HeaderProfile;");
-    Click(60, 8); // column 1 increasing
+    Click(60, 8);  // column 1 increasing
     MoveTo(20, 8); // hover column 0
     Frame();
     auto piece = [](int i) { return ProfilePieceColor(i); };

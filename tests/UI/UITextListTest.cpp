@@ -284,7 +284,7 @@ TEST_F(TextListTest, theSortsOrderTheExampleRows)
         std::vector<std::string> orders; // any of these
     };
     const std::vector<Case> cases = {
-        {"List.sortNumerical(1);", {"b,c,a"}},       // 2, 2, 10; the tie by whole text
+        {"List.sortNumerical(1);", {"b,c,a"}},        // 2, 2, 10; the tie by whole text
         {"List.sortNumerical(1, false);", {"a,b,c"}}, // 10 first; the tie still increasing
         {"List.sort(1);", {"a,b,c", "a,c,b"}},        // "10" before "2"; b and c equal from column 1
         {"List.sort(0, false);", {"c,b,a"}},
@@ -388,7 +388,7 @@ TEST_F(TextListTest, rowsDrawInTheirStateColoursWithPrefixesAndHiddenColumns)
     Rescan();
     Build("columns = \"0 -1 50\"; fillImageName = \"ui/gui/fill\";");
     Eval("List.addRow(1, \"<color:FF0000>R\\tH\\tC\");" // red first column; second hidden
-         "List.addRow(2, \"<color:FF00>X\");"            // four colour characters: drawn as text
+         "List.addRow(2, \"<color:FF00>X\");"           // four colour characters: drawn as text
          "List.addRow(3, \"inactive\", false);"
          "List.addRow(4, \"selected\");"
          "List.addRow(5, \"hovered\");");
@@ -398,7 +398,7 @@ TEST_F(TextListTest, rowsDrawInTheirStateColoursWithPrefixesAndHiddenColumns)
     MoveTo(60, 10 + 4 * 20 + 5);
     Frame();
     Expect({Glyph(0, 0, kRed),
-            Glyph(0, 50, kNormal), // the third column at its offset, in the row colour
+            Glyph(0, 50, kNormal),     // the third column at its offset, in the row colour
             {10 + 20 + 3, 16, kBlack}, // nothing where a hidden column would go
             Glyph(1, 0, kNormal),      // "<" of the unrecognised prefix
             Glyph(1, kAdvance, kNormal),

@@ -75,8 +75,8 @@ class TreeViewTest : public UITest::ListCanvasTest
     {
         std::string out;
         for (RHXu32 i = 0; i < Tree()->RowCount(); ++i)
-            out += std::string(i ? "," : "") + std::to_string(Tree()->Node(i).depth) + ":" + Tree()->RowLabel(RHXi32(i)) +
-                   (Tree()->Node(i).last ? "!" : "");
+            out += std::string(i ? "," : "") + std::to_string(Tree()->Node(i).depth) + ":" +
+                   Tree()->RowLabel(RHXi32(i)) + (Tree()->Node(i).last ? "!" : "");
         return out;
     }
     static std::string Log()
@@ -169,7 +169,8 @@ TEST_F(TreeViewTest, recurseSetsSelectsAndUnselectsTheMembersFirst)
     Tree()->Unselect(Obj("Box"));
     EXPECT_EQ(Log(), "unselect " + Id("Inner") + ";unselect " + Id("Core") + ";unselect " + Id("Box") + ";");
     // A callback that deletes a member while its set is selected: the rest goes on.
-    Eval("function Tree::onSelect(%this, %id, %flag) { $log = $log @ %id @ \";\"; if (%id == Inner.getId()) Core.delete(); }");
+    Eval("function Tree::onSelect(%this, %id, %flag) { $log = $log @ %id @ \";\"; if (%id == Inner.getId()) "
+         "Core.delete(); }");
     const std::string inner = Id("Inner"), box = Id("Box");
     Tree()->Select(Obj("Box"), 0);
     EXPECT_EQ(Log(), inner + ";" + box + ";");
