@@ -15,6 +15,10 @@
 #include "UI/UIControlBase.h"
 #include "UI/UIHierarchy.h"
 #include "UI/UIScrollBar.h"
+#include "UI/UIHeaderCtrl.h"
+#include "UI/UITextList.h"
+#include "UI/UITextList2.h"
+#include "UI/UITreeView.h"
 #include "UI/UIControlHooks.h"
 #include "UI/UICursor.h"
 #include "UITestSupport.h"
@@ -143,7 +147,7 @@ std::vector<const char*> HierarchyFields()
     return fields;
 }
 
-// The widget classes of the text family and the window.
+// The widget classes of the text family and the window, and of the lists.
 std::vector<const char*> Extended(std::vector<const char*> fields, std::initializer_list<const char*> more)
 {
     for (const char* f : more)
@@ -156,6 +160,31 @@ const std::vector<const char*> kTextFields =
 const std::vector<const char*> kLabelFields =
     Extended(kControlFields, {"autoMultiLine", "lineSpacing", "ExHeight", "allowColorChars", "maxChars", "maxLines",
                               "leftOffset", "bShadow", "shadowColor", "justify", "vcenter", "extendbound", "nonewline"});
+
+std::vector<const char*> TextListFields()
+{
+    return Extended(HierarchyFields(), {"enumerate", "resizeCell", "ContentSize", "columns", "fitParentWidth",
+                                        "clipColumnText", "fillImageName", "fillOverImageName", "PerInterval",
+                                        "noDuplicates"});
+}
+
+std::vector<const char*> TextList2Fields()
+{
+    return Extended(HierarchyFields(),
+                    {"enumerate", "resizeCell", "ContentSize", "columns", "fitParentWidth", "clipColumnText",
+                     "fillImageName", "fillOverImageName", "PerInterval", "MissionImageName1", "MissionImageName2",
+                     "MissionImageName3", "MissionImageName4", "headerctrl", "keepseltext", "addsort"});
+}
+
+std::vector<const char*> HeaderCtrlFields()
+{
+    return Extended(kControlFields, {"leftoffset"});
+}
+
+std::vector<const char*> TreeViewFields()
+{
+    return Extended(HierarchyFields(), {"allowMultipleSelections", "recurseSets", "ListFieldName"});
+}
 
 const std::vector<ClassRow> kClassTable = {
     {"CUIStyle",
@@ -211,6 +240,10 @@ const std::vector<ClassRow> kClassTable = {
     {"CUIWindow", "CUIText",
      Extended(kTextFields, {"resizeWidth", "resizeHeight", "canMove", "canClose", "canMinimize", "canMaximize", "minSize",
                             "closeCommand"})},
+    {"CUITextList", "CUIHierarchy", TextListFields()},
+    {"CUITextList2", "CUIHierarchy", TextList2Fields()},
+    {"CUIHeaderCtrl", "CUIControlBase", HeaderCtrlFields()},
+    {"CUITreeView", "CUIHierarchy", TreeViewFields()},
 };
 
 CClassBase* FindRecord(const char* name)
