@@ -98,36 +98,32 @@ CUISkinButtonCore::CUISkinButtonCore()
 
 CUISkinButtonCore::~CUISkinButtonCore()
 {
-    if (m_watchedReplace)
-        m_watchedReplace->RemovePointerWatch(&m_replaceImage);
+    if (CObjectBase* replace = m_replaceRef.Get())
+        replace->RemovePointerWatch(&m_replaceImage);
     for (CTextureRef& t : m_icons)
         t.release();
     for (CTextureRef& t : m_flashTextures)
         t.release();
 }
 
-void CUISkinButtonCore::WatchReplaceImage()
-{
-    // The field is a plain pointer: a watch clears it when the control it names is deleted.
-    if (m_replaceImage == m_watchedReplace)
-        return;
-    if (m_watchedReplace)
-        m_watchedReplace->RemovePointerWatch(&m_replaceImage);
-    m_watchedReplace = m_replaceImage;
-    if (m_watchedReplace)
-        m_watchedReplace->AddPointerWatch(&m_replaceImage);
-}
-
 CUIControlBase* CUISkinButtonCore::ReplaceImageControl() const
 {
-    return m_replaceImage && m_replaceImage == m_watchedReplace ? AsControl(m_replaceImage) : nullptr;
+    return AsControl(m_replaceRef.Get());
 }
 
 void CUISkinButtonCore::OnFieldModified(const char* fieldName)
 {
     CUIButtonBase::OnFieldModified(fieldName);
     if (fieldName == gStringTable->Intern("ReplaceImage"))
-        WatchReplaceImage();
+    {
+        // The field is a plain pointer that scripts may read back: a watch clears it too when the
+        // control it names leaves the registry.
+        if (CObjectBase* old = m_replaceRef.Get())
+            old->RemovePointerWatch(&m_replaceImage);
+        m_replaceRef = m_replaceImage;
+        if (m_replaceImage)
+            m_replaceImage->AddPointerWatch(&m_replaceImage);
+    }
     else if (fieldName == gStringTable->Intern("ImageBroundary"))
         m_imageBoundaryRef.Reset(m_imageBoundary);
 }
@@ -154,7 +150,6 @@ bool CUISkinButtonCore::OnWakeUp()
 {
     if (!CUIButtonBase::OnWakeUp())
         return false;
-    WatchReplaceImage();
     m_imageBoundaryRef.Capture(m_imageBoundary);
     m_statesChecked = false;
     LoadWakeTextures();

@@ -6,6 +6,7 @@
 
 #include "Common/DynamicArray.h"
 #include "Graphics/GrafX/TextureManager.h"
+#include "Script/ObjectRef.h"
 #include "UI/UIButtonBase.h"
 
 // What the two classes share. Not a script class of its own: each subclass has its record and
@@ -79,10 +80,9 @@ class CUISkinButtonCore : public CUIButtonBase
     bool m_statesChecked = false;
     CColorI m_labelColor{0, 0, 0, 255};
     bool m_tooFewStates = false;
-    CObjectBase* m_watchedReplace = nullptr;
-
-  private:
-    void WatchReplaceImage();
+    // The control the field named, cleared when that control leaves the registry (the field
+    // itself is a plain pointer and is read only right after a script sets it).
+    CObjectRef<CObjectBase> m_replaceRef;
 };
 
 // Main thread only. Script class "UIButton".
