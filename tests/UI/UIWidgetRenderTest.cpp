@@ -1,0 +1,206 @@
+// Buttons, check boxes, images and sliders drawn on Mesa, pixel by pixel: the four nine-piece skins
+// of CUIButton, UIButton's state pieces, a checked box, a wrap-tiled image, a half-faded image over
+// a known background and a slider thumb at a known value.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Graphics/GrafX/GSurface.h"
+#include "Platform/ResourceManager.h"
+#include "ProfileFixtures.h"
+#include "RecordingCanvas.h"
+#include "Script/ObjectRegistry.h"
+#include "Script/RootSets.h"
+#include "UI/UIButton.h"
+#include "UI/UICheckBox.h"
+#include "UI/UIImage2.h"
+#include "UI/UISkinnedButton.h"
+#include "UI/UISlider.h"
+#include "UITestSupport.h"
+
+namespace
+{
+constexpr int kTolerance = 3;
+const CColorI kBackground{0, 0, 200, 255};
+
+CColorI Piece(int i)
+{
+    return ProfilePieceColor(i);
+}
+
+template <class T> T* Get(const char* name)
+{
+    return dynamic_cast<T*>(CUIControlBase::AsControl(LookupObject(name)));
+}
+
+class WidgetRenderTest : public UITest::GLConsoleTest
+{
+  protected:
+    void SetUp() override
+    {
+        UITest::GLConsoleTest::SetUp();
+        std::filesystem::create_directories(m_dir.Path("ui/gui"));
+        InstallFont(12);
+        InstallFont(10);
+        DeclareDefaultProfile();
+        m_canvas = new RecordingCanvas;
+        m_canvas->m_extent = {m_gl.Width(), m_gl.Height()};
+        ASSERT_TRUE(m_canvas->RegisterWithName("TestCanvas"));
+        m_canvas->WakeUp();
+        Clear();
+    }
+    void TearDown() override
+    {
+        DeleteRootSets();
+        gResourceManager->Purge();
+        UITest::GLConsoleTest::TearDown();
+    }
+    void Clear()
+    {
+        GLActiveTable.glClearColor(0.0f, 0.0f, 200.0f / 255.0f, 1.0f);
+        GLActiveTable.glClear(GL_COLOR_BUFFER_BIT);
+    }
+    void Bitmap(const char* name, const ProfileBitmapLayout& layout)
+    {
+        ASSERT_TRUE(WriteProfileBitmap(m_dir.Path(std::string("ui/gui/") + name + ".png"), layout));
+        Rescan();
+    }
+    // The script's controls in a dialog on the canvas.
+    void Build(const std::string& controls)
+    {
+        Eval("new CUIControlBase(Dialog) { extent = \"64 64\"; " + controls + " }; TestCanvas.addObject(Dialog);");
+    }
+    // One control drawn at its position with the whole window as the clip.
+    void Draw(const char* name)
+    {
+        CUIControlBase* c = CUIControlBase::AsControl(LookupObject(name));
+        ASSERT_NE(c, nullptr);
+        CRectI all;
+        all.Set(0, 0, m_gl.Width(), m_gl.Height());
+        GSurface::setClipRect(all);
+        c->OnRender(c->GetPosition(), all);
+    }
+    void Expect(const std::vector<PixelCheck>& checks) { m_gl.ExpectPixels(checks, kTolerance); }
+
+    RecordingCanvas* m_canvas = nullptr;
+};
+
+TEST_F(WidgetRenderTest, aCUIButtonDrawsTheNinePiecesOfItsStateBlock)
+{
+    Bitmap("skin", ProfileBitmapLayout::Uniform(36, 9, 4, 4));
+    Eval("new CUIStyle(Skin) { bitmap = \"ui/gui/skin\"; };");
+    Build("new CUIButton(Btn) { profile = Skin; position = \"2 2\"; extent = \"24 16\"; text = \"\"; };");
+    auto* button = Get<CUIButton>("Btn");
+    struct State
+    {
+        bool active, hover, pressed;
+        int block;
+    };
+    const State states[] = {{true, false, false, 0}, {true, true, false, 9}, {true, true, true, 18},
+                            {false, true, true, 27}};
+    for (const State& s : states)
+    {
+        SCOPED_TRACE(s.block);
+        button->m_active = s.active;
+        button->m_hover = s.hover;
+        button->m_pressed = s.pressed;
+        EXPECT_EQ(button->SkinBlock(), static_cast<RHXu32>(s.block));
+        Clear();
+        Draw("Btn");
+        // Corners 4 x 4 at the control's corners, edges between them, the centre inside.
+        const int b = s.block;
+        Expect({{2, 2, Piece(b)},           {5, 5, Piece(b)},           {14, 2, Piece(b + 1)},
+                {25, 2, Piece(b + 2)},      {2, 10, Piece(b + 3)},      {14, 10, Piece(b + 4)},
+                {25, 10, Piece(b + 5)},     {2, 17, Piece(b + 6)},      {14, 17, Piece(b + 7)},
+                {25, 17, Piece(b + 8)},     {26, 10, kBackground},      {14, 18, kBackground}});
+    }
+}
+
+TEST_F(WidgetRenderTest, aUIButtonStretchesThePieceOfItsStateAndPieceZeroWhenDisabled)
+{
+    Bitmap("states", ProfileBitmapLayout::Uniform(4, 4, 6, 6));
+    Eval("new CUIStyle(States) { bitmap = \"ui/gui/states\"; };");
+    Build("new UIButton(Btn) { profile = States; position = \"10 20\"; extent = \"30 12\"; text = \"\"; };");
+    auto* button = Get<UIButton>("Btn");
+    struct State
+    {
+        bool enable, hover, pressed, checked;
+        int piece;
+    };
+    const State states[] = {{true, false, false, false, 1}, {true, true, false, false, 2},
+                            {true, true, true, false, 3},   {false, true, true, false, 0},
+                            {false, false, false, true, 3}, {true, true, false, true, 3}};
+    for (const State& s : states)
+    {
+        SCOPED_TRACE(s.piece);
+        button->m_enable = s.enable;
+        button->m_hover = s.hover;
+        button->m_pressed = s.pressed;
+        button->m_isChecked = s.checked;
+        Clear();
+        Draw("Btn");
+        // The piece is sampled with its neighbours at the very edge: the checks stay inside.
+        Expect({{12, 22, Piece(s.piece)}, {37, 29, Piece(s.piece)}, {25, 26, Piece(s.piece)}, {40, 26, kBackground},
+                {25, 32, kBackground}});
+    }
+}
+
+TEST_F(WidgetRenderTest, aCheckedCheckBoxDrawsPieceOneIntoItsBox)
+{
+    Bitmap("boxes", ProfileBitmapLayout::Uniform(4, 4, 5, 5));
+    Eval("new CUIStyle(Boxes) { bitmap = \"ui/gui/boxes\"; };");
+    Build("new CUICheckBox(Box) { profile = Boxes; position = \"4 4\"; extent = \"40 20\"; boxOffset = \"2 3 10 10\";"
+          " text = \"\"; };");
+    Eval("Box.SetChecked(true);");
+    Draw("Box");
+    Expect({{8, 9, Piece(1)}, {13, 14, Piece(1)}, {16, 10, kBackground}, {10, 17, kBackground}, {5, 5, kBackground}});
+    Get<CUICheckBox>("Box")->m_active = false;
+    Clear();
+    Draw("Box");
+    Expect({{10, 10, Piece(2)}});
+}
+
+TEST_F(WidgetRenderTest, aWrappedImageDrawsFiveByThreeTilesFromItsOrigin)
+{
+    const CColorI green{0, 200, 0, 255};
+    ASSERT_TRUE(WriteSolidBitmap(m_dir.Path("ui/gui/tile.png"), 8, 8, green));
+    Rescan();
+    // 32 / 8 + 1 = 5 columns and 14 / 8 + 1 = 2.75, so 3 rows: tiles cover 40 x 24 pixels.
+    Build("new CUIImage(Tiles) { position = \"2 2\"; extent = \"32 14\"; bitmap = \"ui/gui/tile\"; wrap = true; };");
+    Draw("Tiles");
+    Expect({{2, 2, green}, {41, 2, green}, {41, 25, green}, {2, 25, green}, {42, 10, kBackground},
+            {10, 26, kBackground}, {1, 1, kBackground}});
+}
+
+TEST_F(WidgetRenderTest, aHalfFadedImageBlendsWithWhatIsBelow)
+{
+    const CColorI red{255, 0, 0, 255};
+    ASSERT_TRUE(WriteSolidBitmap(m_dir.Path("ui/gui/red.png"), 8, 8, red));
+    Rescan();
+    Build("new CUIImage2(Half) { position = \"10 10\"; extent = \"20 20\"; bitmap = \"ui/gui/red\"; alpha = 128; };"
+          "new CUIImage2(Tinted) { position = \"40 10\"; extent = \"20 20\"; bitmap = \"ui/gui/red\"; };");
+    Eval("Tinted.usecolor = true; Tinted.SetColor(255, 255, 0);");
+    Draw("Half");
+    Draw("Tinted");
+    // 128 / 255 of red over the blue background; the tint multiplies red by (1, 1, 0).
+    Expect({{20, 20, {128, 0, 100, 255}}, {45, 15, red}, {35, 20, kBackground}});
+}
+
+TEST_F(WidgetRenderTest, aSliderDrawsItsTrackAndTheThumbAtItsValue)
+{
+    Bitmap("track", ProfileBitmapLayout::Uniform(5, 5, 4, 6));
+    Eval("new CUIStyle(Track) { bitmap = \"ui/gui/track\"; };");
+    Build("new CUISlider(S) { profile = Track; position = \"0 30\"; extent = \"60 6\"; range = \"0 1\"; ticks = 0;"
+          " value = 0.5; };");
+    // Thumb x = 0.5 x (60 - 18) - 4 = 17, y = 6 / 2 - 10 = -7: drawn at (0 + 5 + 17, 30 - 7).
+    Draw("S");
+    Expect({{22, 23, Piece(3)}, {25, 28, Piece(3)}, {21, 25, kBackground}, {2, 32, Piece(0)}, {30, 33, Piece(1)},
+            {57, 32, Piece(2)}, {60, 32, kBackground}});
+    Eval("S.SetValue(1);");
+    Clear();
+    Draw("S");
+    // 1 x 42 - 4 = 38: the thumb moved to x 43.
+    Expect({{43, 23, Piece(3)}, {42, 25, kBackground}});
+}
+} // namespace
