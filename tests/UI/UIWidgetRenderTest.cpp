@@ -15,6 +15,8 @@
 #include "UI/UIButton.h"
 #include "UI/UICheckBox.h"
 #include "UI/UIImage2.h"
+#include "UI/UIImageArray.h"
+#include "Graphics/GrafX/GraphicFont.h"
 #include "UI/UISkinnedButton.h"
 #include "UI/UISlider.h"
 #include "UITestSupport.h"
@@ -202,5 +204,56 @@ TEST_F(WidgetRenderTest, aSliderDrawsItsTrackAndTheThumbAtItsValue)
     Draw("S");
     // 1 x 42 - 4 = 38: the thumb moved to x 43.
     Expect({{43, 23, Piece(3)}, {42, 25, kBackground}});
+}
+} // namespace
+
+namespace
+{
+// The synthetic glyphs are solid boxes six pixels wide from x 1, two rows below the line top.
+class LabelRenderTest : public WidgetRenderTest
+{
+  protected:
+    // The top row of the glyph boxes of a label drawn in a box of height h at y.
+    int GlyphTop(int y, int h)
+    {
+        CGraphicFont* font = Profile("Lbl")->GetFont();
+        EXPECT_NE(font, nullptr);
+        return font ? y + (h - static_cast<int>(font->getHeight()) + 2) / 2 + 2 : 0;
+    }
+    const CColorI white{255, 255, 255, 255};
+};
+
+TEST_F(LabelRenderTest, anIconPrefixWithoutItsIconStillMovesTheWordPastTheIconBox)
+{
+    Eval("new CUIStyle(Lbl) { justify = 0; fontColor = \"255 255 255 255\"; };");
+    Build("new UIButton(Btn) { profile = Lbl; position = \"0 10\"; extent = \"60 16\"; bShadow = false;"
+          " ImageBroundary = \"2 0 10 4\"; text = \"?1A\"; };");
+    Draw("Btn");
+    const int top = GlyphTop(10, 16);
+    // "A" starts at 0 + 2 + 10: its box covers x 13 to 18.
+    Expect({{13, top + 1, white}, {18, top + 1, white}, {12, top + 1, kBackground}, {3, top + 1, kBackground},
+            {19, top + 1, kBackground}});
+}
+
+TEST_F(LabelRenderTest, aUIButton3DrawsOneSegmentPerColumnInItsBox)
+{
+    Eval("new CUIStyle(Lbl) { justify = 0; fontColor = \"255 255 255 255\"; };");
+    Build("new UIButton3(Cols) { profile = Lbl; position = \"0 10\"; extent = \"64 16\"; columns = \"5 10\";"
+          " ContentSize = \"14 16 30 16\"; text = \"A\tB\tC\"; };");
+    Draw("Cols");
+    const int top = GlyphTop(10, 16);
+    // A at 5 (box 6 to 11); B at 10 + 14 = 24 (box 25 to 30); C has no column.
+    Expect({{6, top + 1, white}, {11, top + 1, white}, {25, top + 1, white}, {30, top + 1, white},
+            {13, top + 1, kBackground}, {33, top + 1, kBackground}, {40, top + 1, kBackground}});
+}
+
+TEST_F(WidgetRenderTest, anImageArrayDrawsItsNinePieceFrame)
+{
+    Bitmap("frame", ProfileBitmapLayout::Uniform(9, 3, 4, 4));
+    Eval("new CUIStyle(Frame) { bitmap = \"ui/gui/frame\"; };");
+    Build("new CUIImageArray(Arr) { profile = Frame; position = \"4 4\"; extent = \"30 20\"; };");
+    Draw("Arr");
+    Expect({{4, 4, Piece(0)},   {18, 5, Piece(1)},  {33, 4, Piece(2)}, {5, 14, Piece(3)}, {18, 14, Piece(4)},
+            {32, 14, Piece(5)}, {4, 23, Piece(6)}, {18, 22, Piece(7)}, {33, 23, Piece(8)}, {35, 14, kBackground}});
 }
 } // namespace
