@@ -63,7 +63,8 @@ void AddImageFields()
     const char* names[] = {"MissionImageName1", "MissionImageName2", "MissionImageName3", "MissionImageName4"};
     for (RHXu32 i = 0; i < CUISkinButtonCore::kIcons; ++i)
         CClassBase::AddField(names[i], TypeFilename,
-                             OBJECT_FIELD_OFFSET(C, m_missionImageNames) + static_cast<RHXi32>(i * sizeof(const char*)));
+                             OBJECT_FIELD_OFFSET(C, m_missionImageNames) +
+                                 static_cast<RHXi32>(i * sizeof(const char*)));
     CClassBase::AddField("LeftButtonDowncontinuum", TypeString, OBJECT_FIELD_OFFSET(C, m_leftButtonDowncontinuum));
     CClassBase::AddField("HasReplacePic", TypeBool, OBJECT_FIELD_OFFSET(C, m_hasReplacePic));
     CClassBase::AddField("ReplaceImage", TypeObjectBasePtr, OBJECT_FIELD_OFFSET(C, m_replaceImage));

@@ -3,9 +3,9 @@
 #include "UI/UIEnumList.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <climits>
 
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GSurface.h"

@@ -162,7 +162,7 @@ void CUIImage2::OnRender(const CPoint2I& offset, const CRectI& updateRect)
         }
     }
     if (m_useColor)
-        {
+    {
         CColorF c;
         c.Set(m_color.r / 255.0f, m_color.g / 255.0f, m_color.b / 255.0f, m_color.a / 255.0f);
         GSurface::setModulateColor(c);

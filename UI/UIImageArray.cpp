@@ -59,7 +59,8 @@ void CUIImageArray::OnRender(const CPoint2I& offset, const CRectI& updateRect)
         GSurface::drawBitmapSR(texture, {x, y + h - height(6)}, R[6]);
         GSurface::drawBitmapSR(texture, {x + w - width(8), y + h - height(8)}, R[8]);
         // Edges and centre are sampled one pixel in on every side.
-        auto stretch = [&](int i, RHXi32 dx, RHXi32 dy, RHXi32 dw, RHXi32 dh) {
+        auto stretch = [&](int i, RHXi32 dx, RHXi32 dy, RHXi32 dw, RHXi32 dh)
+        {
             CRectI src;
             src.Set(R[i].point.x + 1, R[i].point.y + 1, R[i].extent.x - 2, R[i].extent.y - 2);
             CRectI dst;

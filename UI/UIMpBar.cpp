@@ -49,7 +49,8 @@ void UIMpBar::OnRender(const CPoint2I& offset, const CRectI&)
         return;
     const CTextureRef& texture = profile->GetBitmapTexture();
     GSurface::clearModulateColor();
-    auto draw = [&](RHXu32 piece, RHXi32 x, RHXi32 w) {
+    auto draw = [&](RHXu32 piece, RHXi32 x, RHXi32 w)
+    {
         CRectI dst;
         dst.Set(x, offset.y, w, m_extent.y);
         GSurface::drawBitmapStretchSR(texture, dst, profile->GetBitmapRect(piece));

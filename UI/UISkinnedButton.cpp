@@ -77,8 +77,9 @@ void CUIButton::OnRender(const CPoint2I& offset, const CRectI& updateRect)
         return;
     AcquireProfileResources();
     const RHXu32 block = SkinBlock();
-    const CColorI& labelColor =
-        !m_active ? profile->m_fontColorNA : m_hover ? profile->m_fontColorHL : profile->m_fontColor;
+    const CColorI& labelColor = !m_active ? profile->m_fontColorNA
+                                : m_hover ? profile->m_fontColorHL
+                                          : profile->m_fontColor;
     // A script that declared the profile's name again gave the name another bitmap: take it.
     CUIStyle* named = nullptr;
     if (profile->GetName() && CUIStyle::Find(profile->GetName(), named) && named != profile &&

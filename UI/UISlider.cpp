@@ -109,8 +109,8 @@ void CUISlider::SetValue(RHXf32 value, bool quiet)
     if (w < h)
         m_thumb.Set((w - 18) / 2 - 10, Truncated(fraction * static_cast<RHXf32>(h)) - 4, kThumbHeight, kThumbWidth);
     else
-        m_thumb.Set(Truncated(fraction * static_cast<RHXf32>(w - 18)) - 4, (m_showValue ? 10 : h / 2) - 10,
-                    kThumbWidth, kThumbHeight);
+        m_thumb.Set(Truncated(fraction * static_cast<RHXf32>(w - 18)) - 4, (m_showValue ? 10 : h / 2) - 10, kThumbWidth,
+                    kThumbHeight);
     SetVariable("value");
     char text[64];
     std::snprintf(text, sizeof text, "%f", static_cast<RHXf64>(m_value));
@@ -319,7 +319,8 @@ void CUISliderImage::StepOffset()
         return;
     const RHXi32 bw = m_texture.isNull() ? 0 : static_cast<RHXi32>(m_texture->bitmapWidth);
     const RHXi32 bh = m_texture.isNull() ? 0 : static_cast<RHXi32>(m_texture->bitmapHeight);
-    auto advance = [&](RHXi32& v, RHXi32 size) {
+    auto advance = [&](RHXi32& v, RHXi32 size)
+    {
         v += m_sliderStep;
         if (v + m_sliderStep >= size || v < 0)
             v = 0;

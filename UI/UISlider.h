@@ -11,8 +11,8 @@ class CUISlider : public CUIControlBase
 {
   public:
     static constexpr RHXu32 kTrackPieces = 5;
-    static constexpr RHXi32 kTrackMargin = 5;  // pixels before the track
-    static constexpr RHXi32 kTrackInset = 10;  // pixels of width the track loses
+    static constexpr RHXi32 kTrackMargin = 5; // pixels before the track
+    static constexpr RHXi32 kTrackInset = 10; // pixels of width the track loses
     static constexpr RHXi32 kThumbWidth = 8;
     static constexpr RHXi32 kThumbHeight = 20;
 

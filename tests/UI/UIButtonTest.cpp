@@ -153,8 +153,7 @@ TEST_F(ButtonTest, theRightButtonRunsItsCommandAndTheHoverCommandsRunOnEnterAndL
     EXPECT_FALSE(Btn("Push")->IsHovered());
     // Sounds: the hover sound (mode 1) and the profile's over sound on entering, the right-down
     // sound on the right press; all profile sounds in mode 2.
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"GUI_0003", 1}, {"snd_over", 2}, {"snd_right", 2}};
+    const std::vector<std::pair<std::string, int>> expected = {{"GUI_0003", 1}, {"snd_over", 2}, {"snd_right", 2}};
     EXPECT_EQ(Sounds(), expected);
 }
 

@@ -126,7 +126,7 @@ TEST_F(WidgetTest, theCheckBoxPieceFollowsActiveCheckedAndPressed)
         bool active, checked, pressed;
         RHXu32 piece;
     };
-    const Case cases[] = {{true, false, false, 0}, {true, true, false, 1}, {true, false, true, 2},
+    const Case cases[] = {{true, false, false, 0}, {true, true, false, 1},   {true, false, true, 2},
                           {true, true, true, 3},   {false, false, false, 2}, {false, true, true, 2}};
     for (const Case& c : cases)
     {
@@ -404,8 +404,8 @@ TEST_F(WidgetTest, numberListsFitScriptValuesToTheirRangeAndOpenRangesNeverStop)
         const char* set;
         RHXi32 expected;
     };
-    const Case cases[] = {{"1 10", "25", 10}, {"1 10", "0", 1},     {"1 10", "7", 7},  {"1 10", "x", 1},
-                          {"-1 -1", "-5", -5}, {"0 -1", "12", 0},  {"1 10", "-3", 1}};
+    const Case cases[] = {{"1 10", "25", 10},  {"1 10", "0", 1},  {"1 10", "7", 7}, {"1 10", "x", 1},
+                          {"-1 -1", "-5", -5}, {"0 -1", "12", 0}, {"1 10", "-3", 1}};
     int n = 0;
     for (const Case& c : cases)
     {
@@ -471,7 +471,7 @@ TEST_F(WidgetTest, sliderValuesClampAndSnapToTheirTicks)
         RHXf32 expected;
     };
     // The track runs from x 5 over 100 pixels.
-    const Case cases[] = {{3, 55, 0.5f},  {3, 62, 0.5f}, {3, 68, 0.75f}, {3, 0, 0.0f},   {3, 500, 1.0f},
+    const Case cases[] = {{3, 55, 0.5f},  {3, 62, 0.5f},  {3, 68, 0.75f}, {3, 0, 0.0f},    {3, 500, 1.0f},
                           {0, 30, 0.25f}, {0, 56, 0.51f}, {0, -40, 0.0f}, {-4, 56, 0.51f}, {1, 40, 0.5f}};
     for (const Case& c : cases)
     {

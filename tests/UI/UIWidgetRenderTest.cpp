@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Graphics/GrafX/GSurface.h"
+#include "Graphics/GrafX/GraphicFont.h"
 #include "Platform/ResourceManager.h"
 #include "ProfileFixtures.h"
 #include "RecordingCanvas.h"
@@ -16,7 +17,6 @@
 #include "UI/UICheckBox.h"
 #include "UI/UIImage2.h"
 #include "UI/UIImageArray.h"
-#include "Graphics/GrafX/GraphicFont.h"
 #include "UI/UISkinnedButton.h"
 #include "UI/UISlider.h"
 #include "UITestSupport.h"
@@ -99,8 +99,8 @@ TEST_F(WidgetRenderTest, aCUIButtonDrawsTheNinePiecesOfItsStateBlock)
         bool active, hover, pressed;
         int block;
     };
-    const State states[] = {{true, false, false, 0}, {true, true, false, 9}, {true, true, true, 18},
-                            {false, true, true, 27}};
+    const State states[] = {
+        {true, false, false, 0}, {true, true, false, 9}, {true, true, true, 18}, {false, true, true, 27}};
     for (const State& s : states)
     {
         SCOPED_TRACE(s.block);
@@ -112,10 +112,18 @@ TEST_F(WidgetRenderTest, aCUIButtonDrawsTheNinePiecesOfItsStateBlock)
         Draw("Btn");
         // Corners 4 x 4 at the control's corners, edges between them, the centre inside.
         const int b = s.block;
-        Expect({{2, 2, Piece(b)},           {5, 5, Piece(b)},           {14, 2, Piece(b + 1)},
-                {25, 2, Piece(b + 2)},      {2, 10, Piece(b + 3)},      {14, 10, Piece(b + 4)},
-                {25, 10, Piece(b + 5)},     {2, 17, Piece(b + 6)},      {14, 17, Piece(b + 7)},
-                {25, 17, Piece(b + 8)},     {26, 10, kBackground},      {14, 18, kBackground}});
+        Expect({{2, 2, Piece(b)},
+                {5, 5, Piece(b)},
+                {14, 2, Piece(b + 1)},
+                {25, 2, Piece(b + 2)},
+                {2, 10, Piece(b + 3)},
+                {14, 10, Piece(b + 4)},
+                {25, 10, Piece(b + 5)},
+                {2, 17, Piece(b + 6)},
+                {14, 17, Piece(b + 7)},
+                {25, 17, Piece(b + 8)},
+                {26, 10, kBackground},
+                {14, 18, kBackground}});
     }
 }
 
@@ -143,7 +151,10 @@ TEST_F(WidgetRenderTest, aUIButtonStretchesThePieceOfItsStateAndPieceZeroWhenDis
         Clear();
         Draw("Btn");
         // The piece is sampled with its neighbours at the very edge: the checks stay inside.
-        Expect({{12, 22, Piece(s.piece)}, {37, 29, Piece(s.piece)}, {25, 26, Piece(s.piece)}, {40, 26, kBackground},
+        Expect({{12, 22, Piece(s.piece)},
+                {37, 29, Piece(s.piece)},
+                {25, 26, Piece(s.piece)},
+                {40, 26, kBackground},
                 {25, 32, kBackground}});
     }
 }
@@ -171,8 +182,13 @@ TEST_F(WidgetRenderTest, aWrappedImageDrawsFiveByThreeTilesFromItsOrigin)
     // 32 / 8 + 1 = 5 columns and 14 / 8 + 1 = 2.75, so 3 rows: tiles cover 40 x 24 pixels.
     Build("new CUIImage(Tiles) { position = \"2 2\"; extent = \"32 14\"; bitmap = \"ui/gui/tile\"; wrap = true; };");
     Draw("Tiles");
-    Expect({{2, 2, green}, {41, 2, green}, {41, 25, green}, {2, 25, green}, {42, 10, kBackground},
-            {10, 26, kBackground}, {1, 1, kBackground}});
+    Expect({{2, 2, green},
+            {41, 2, green},
+            {41, 25, green},
+            {2, 25, green},
+            {42, 10, kBackground},
+            {10, 26, kBackground},
+            {1, 1, kBackground}});
 }
 
 TEST_F(WidgetRenderTest, aHalfFadedImageBlendsWithWhatIsBelow)
@@ -197,8 +213,13 @@ TEST_F(WidgetRenderTest, aSliderDrawsItsTrackAndTheThumbAtItsValue)
           " value = 0.5; };");
     // Thumb x = 0.5 x (60 - 18) - 4 = 17, y = 6 / 2 - 10 = -7: drawn at (0 + 5 + 17, 30 - 7).
     Draw("S");
-    Expect({{22, 23, Piece(3)}, {25, 28, Piece(3)}, {21, 25, kBackground}, {2, 32, Piece(0)}, {30, 33, Piece(1)},
-            {57, 32, Piece(2)}, {60, 32, kBackground}});
+    Expect({{22, 23, Piece(3)},
+            {25, 28, Piece(3)},
+            {21, 25, kBackground},
+            {2, 32, Piece(0)},
+            {30, 33, Piece(1)},
+            {57, 32, Piece(2)},
+            {60, 32, kBackground}});
     Eval("S.SetValue(1);");
     Clear();
     Draw("S");
@@ -231,7 +252,10 @@ TEST_F(LabelRenderTest, anIconPrefixWithoutItsIconStillMovesTheWordPastTheIconBo
     Draw("Btn");
     const int top = GlyphTop(10, 16);
     // "A" starts at 0 + 2 + 10: its box covers x 13 to 18.
-    Expect({{13, top + 1, white}, {18, top + 1, white}, {12, top + 1, kBackground}, {3, top + 1, kBackground},
+    Expect({{13, top + 1, white},
+            {18, top + 1, white},
+            {12, top + 1, kBackground},
+            {3, top + 1, kBackground},
             {19, top + 1, kBackground}});
 }
 
@@ -243,8 +267,13 @@ TEST_F(LabelRenderTest, aUIButton3DrawsOneSegmentPerColumnInItsBox)
     Draw("Cols");
     const int top = GlyphTop(10, 16);
     // A at 5 (box 6 to 11); B at 10 + 14 = 24 (box 25 to 30); C has no column.
-    Expect({{6, top + 1, white}, {11, top + 1, white}, {25, top + 1, white}, {30, top + 1, white},
-            {13, top + 1, kBackground}, {33, top + 1, kBackground}, {40, top + 1, kBackground}});
+    Expect({{6, top + 1, white},
+            {11, top + 1, white},
+            {25, top + 1, white},
+            {30, top + 1, white},
+            {13, top + 1, kBackground},
+            {33, top + 1, kBackground},
+            {40, top + 1, kBackground}});
 }
 
 TEST_F(WidgetRenderTest, anImageArrayDrawsItsNinePieceFrame)
@@ -253,7 +282,15 @@ TEST_F(WidgetRenderTest, anImageArrayDrawsItsNinePieceFrame)
     Eval("new CUIStyle(Frame) { bitmap = \"ui/gui/frame\"; };");
     Build("new CUIImageArray(Arr) { profile = Frame; position = \"4 4\"; extent = \"30 20\"; };");
     Draw("Arr");
-    Expect({{4, 4, Piece(0)},   {18, 5, Piece(1)},  {33, 4, Piece(2)}, {5, 14, Piece(3)}, {18, 14, Piece(4)},
-            {32, 14, Piece(5)}, {4, 23, Piece(6)}, {18, 22, Piece(7)}, {33, 23, Piece(8)}, {35, 14, kBackground}});
+    Expect({{4, 4, Piece(0)},
+            {18, 5, Piece(1)},
+            {33, 4, Piece(2)},
+            {5, 14, Piece(3)},
+            {18, 14, Piece(4)},
+            {32, 14, Piece(5)},
+            {4, 23, Piece(6)},
+            {18, 22, Piece(7)},
+            {33, 23, Piece(8)},
+            {35, 14, kBackground}});
 }
 } // namespace
