@@ -341,3 +341,37 @@ TEST_F(ButtonTest, aClickCallbackSeesTheCheckedStateAfterTheToggle)
     EXPECT_EQ(Eval("return Toggle.getText();"), "Go");
 }
 } // namespace
+
+namespace
+{
+TEST_F(ButtonTest, anAcceleratorPressesOnItsDownAndClicksOnItsUp)
+{
+    Build("new CUIButtonBase(Push) { profile = BtnProfile; position = \"10 10\"; extent = \"100 30\";"
+          " command = \"$clicks++;\"; };");
+    Eval("$clicks = 0;");
+    m_canvas->AddAcceleratorKey(Ctrl("Push"), 0, 40, 0);
+    m_canvas->ProcessInputEvent(Key(40, 1));
+    EXPECT_TRUE(Btn("Push")->IsPressed());
+    EXPECT_EQ(Var("$clicks"), "0");
+    m_canvas->ProcessInputEvent(Key(40, 2));
+    EXPECT_FALSE(Btn("Push")->IsPressed());
+    EXPECT_EQ(Var("$clicks"), "1");
+}
+
+TEST_F(ButtonTest, theRightButtonAlsoSurvivesLeavingAndComingBackButNotAReleaseOutside)
+{
+    Build("new CUIButtonBase(Push) { profile = BtnProfile; position = \"10 10\"; extent = \"100 30\";"
+          " RightMouseCommand = \"$right++;\"; };");
+    Eval("$right = 0;");
+    MoveTo(20, 20);
+    Press(kRight);
+    MoveTo(300, 300);
+    MoveTo(20, 20);
+    Release(kRight);
+    EXPECT_EQ(Var("$right"), "1");
+    Press(kRight);
+    MoveTo(300, 300);
+    Release(kRight);
+    EXPECT_EQ(Var("$right"), "1");
+}
+} // namespace

@@ -17,8 +17,10 @@
 #include "UI/UICheckBox.h"
 #include "UI/UIImage2.h"
 #include "UI/UIImageArray.h"
+#include "UI/UIMpBar.h"
 #include "UI/UISkinnedButton.h"
 #include "UI/UISlider.h"
+#include "UI/UISoldierStatus.h"
 #include "UITestSupport.h"
 
 namespace
@@ -292,5 +294,56 @@ TEST_F(WidgetRenderTest, anImageArrayDrawsItsNinePieceFrame)
             {18, 22, Piece(7)},
             {33, 23, Piece(8)},
             {35, 14, kBackground}});
+}
+} // namespace
+
+namespace
+{
+TEST_F(WidgetRenderTest, aBorderButtonOutlinesItsHoverInsetAndItsPressOnTheEdge)
+{
+    Eval("new CUIStyle(Lines) { fontColorHL = \"250 120 10 255\"; };");
+    Build("new CUIBorderButton(Border) { profile = Lines; position = \"10 10\"; extent = \"20 20\"; };");
+    const CColorI orange{250, 120, 10, 255};
+    auto* button = Get<CUIBorderButton>("Border");
+    button->m_hover = true;
+    Draw("Border");
+    Expect({{12, 12, orange}, {27, 27, orange}, {10, 10, kBackground}, {11, 20, kBackground}, {20, 20, kBackground}});
+    button->m_hover = false;
+    button->m_pressed = true;
+    Clear();
+    Draw("Border");
+    Expect({{10, 10, orange}, {29, 29, orange}, {11, 20, orange}, {12, 20, kBackground}, {20, 20, kBackground}});
+}
+
+TEST_F(WidgetRenderTest, aManaBarDrawsOnlyThePiecesItsFieldsAskFor)
+{
+    Bitmap("bar", ProfileBitmapLayout::Uniform(3, 3, 6, 4));
+    Eval("new CUIStyle(Bar) { bitmap = \"ui/gui/bar\"; };");
+    Build("new UIMpBar(Mp) { profile = Bar; position = \"2 40\"; extent = \"50 8\"; };");
+    auto* bar = Get<UIMpBar>("Mp");
+    EXPECT_EQ(bar->m_leftWidth, 6);
+    EXPECT_EQ(bar->m_rightWidth, 6);
+    Draw("Mp");
+    Expect({{4, 44, kBackground}, {20, 44, kBackground}});
+    bar->m_drawLeft = bar->m_drawMiddle = bar->m_drawRight = true;
+    bar->m_middleWidth = 20;
+    Draw("Mp");
+    // Left 2..7, middle 8..27, right 28..33.
+    Expect({{4, 44, Piece(0)}, {18, 44, Piece(1)}, {31, 44, Piece(2)}, {36, 44, kBackground}});
+}
+
+TEST_F(WidgetRenderTest, aSoldierStatusStretchesPieceZeroAndAStatusBarDrawsNothing)
+{
+    Bitmap("panel", ProfileBitmapLayout::Uniform(2, 2, 6, 6));
+    Eval("new CUIStyle(Panel) { bitmap = \"ui/gui/panel\"; };");
+    Build("new UISoldierStatus(Soldier) { profile = Panel; position = \"4 4\"; extent = \"30 20\"; };"
+          "new CUIStaBar(Sta) { profile = Panel; position = \"40 40\"; extent = \"20 20\"; };");
+    // Piece 0 appears once a control using the profile has cut its bitmap.
+    Draw("Soldier");
+    Expect({{18, 14, kBackground}});
+    Profile("Panel")->BuildBitmapArrayRects();
+    Draw("Soldier");
+    Draw("Sta");
+    Expect({{18, 14, Piece(0)}, {8, 8, Piece(0)}, {50, 50, kBackground}});
 }
 } // namespace
