@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/FilePath.h"
 #include "ConsoleCapture.h"
 #include "Input/InputState.h"
 #include "Platform/Clock.h"
@@ -540,5 +541,37 @@ TEST_F(WidgetTest, aScrollingImageStepsOnTheGameClockAndWrapsAtItsWidth)
     Draw("Fast");
     Draw("Fast");
     EXPECT_EQ(fast->Offset().x, 20) << "an interval of 0 steps every frame";
+}
+} // namespace
+
+namespace
+{
+TEST_F(WidgetTest, anAnimatedButtonLoadsItsFlashFramesAndStepsThemEveryThirtyMilliseconds)
+{
+    // Frames 1 and 2 exist; the other thirteen names find no file and hold no texture.
+    std::filesystem::create_directories(m_dir.Path("Client/GUI/Skins_en"));
+    for (const char* frame : {"0001", "0002"})
+        ASSERT_TRUE(WriteSolidBitmap(m_dir.Path(std::string("Client/GUI/Skins_en/NewTips_") + frame + ".png"), 4, 4,
+                                     {255, 255, 0, 255}));
+    // The frames live below the program's own "Client" folder.
+    ClearFilePathCache();
+    const char* folders[] = {UITest::kModFolder, "Client"};
+    gResourceManager->SetModPaths(2, folders);
+    Build("new UIButton(Tip) { profile = Modal; extent = \"20 20\"; Animate = true; Flash = true; text = \"\"; };");
+    auto* tip = Get<UIButton>("Tip");
+    EXPECT_FALSE(tip->FlashFrame(0).isNull());
+    EXPECT_FALSE(tip->FlashFrame(1).isNull());
+    EXPECT_TRUE(tip->FlashFrame(2).isNull());
+    std::vector<RHXu32> frames;
+    for (RHXu32 step : {10u, 25u, 40u, 30u, 29u})
+    {
+        UITest::SetGameTime(GetGameTimeMs() + step);
+        Draw("Tip");
+        frames.push_back(tip->CurrentFlashFrame());
+    }
+    // 10, 35 (frame 1, 5 left), 45 (frame 2, 15 left), 45 (frame 3), 44 (frame 4, 14 left).
+    EXPECT_EQ(frames, (std::vector<RHXu32>{0, 1, 2, 3, 4}));
+    Eval("Tip.SetFlashStatus(false);");
+    EXPECT_FALSE(tip->m_flash);
 }
 } // namespace
