@@ -135,6 +135,23 @@ void CUIImage2::OnHide()
     CUIControlBase::OnHide();
 }
 
+bool CUIImage2::StepFade()
+{
+    if (!m_userAttenuation)
+        return false;
+    const RHXu32 now = GetGameTimeMs();
+    if (static_cast<RHXi64>(now - m_lastAttenuationTime) < m_attenuationInterval)
+        return false;
+    m_lastAttenuationTime = now;
+    m_currentAlpha -= m_attenuationStep;
+    if (m_currentAlpha > 0)
+        return false;
+    // The fade ends: hidden, and whole again for the next show.
+    ApplyVisible(false);
+    m_currentAlpha = m_alphaLevel;
+    return true;
+}
+
 void CUIImage2::OnRender(const CPoint2I& offset, const CRectI& updateRect)
 {
     if (!m_profileAcquired)
@@ -144,37 +161,21 @@ void CUIImage2::OnRender(const CPoint2I& offset, const CRectI& updateRect)
     }
     if (m_texture.isNull() && *m_bitmapName)
         SetBitmap(m_bitmapName);
-    GSurface::clearModulateColor();
-    if (m_userAttenuation)
-    {
-        const RHXu32 now = GetGameTimeMs();
-        if (static_cast<RHXi64>(now - m_lastAttenuationTime) >= m_attenuationInterval)
-        {
-            m_lastAttenuationTime = now;
-            m_currentAlpha -= m_attenuationStep;
-            if (m_currentAlpha <= 0)
-            {
-                // The fade ends: hidden, and whole again for the next show.
-                ApplyVisible(false);
-                m_currentAlpha = m_alphaLevel;
-                return;
-            }
-        }
-    }
-    if (m_useColor)
-    {
-        CColorF c;
-        c.Set(m_color.r / 255.0f, m_color.g / 255.0f, m_color.b / 255.0f, m_color.a / 255.0f);
-        GSurface::setModulateColor(c);
-    }
-    else if (m_currentAlpha >= 0 && m_currentAlpha <= 255)
-    {
-        CColorF c;
-        c.Set(1.0f, 1.0f, 1.0f, static_cast<RHXf32>(m_currentAlpha) / 255.0f);
-        GSurface::setModulateColor(c);
-    }
+    // Without a texture the image only draws its outline (no fade step either).
     if (!m_texture.isNull())
+    {
+        GSurface::clearModulateColor();
+        if (StepFade())
+            return;
+        CColorF c;
+        if (m_useColor)
+            c.Set(m_color.r / 255.0f, m_color.g / 255.0f, m_color.b / 255.0f, m_color.a / 255.0f);
+        else
+            c.Set(1.0f, 1.0f, 1.0f, static_cast<RHXf32>(m_currentAlpha) / 255.0f);
+        if (m_useColor || (m_currentAlpha >= 0 && m_currentAlpha <= 255))
+            GSurface::setModulateColor(c);
         UIImageDrawing::Draw(m_texture, offset, m_extent, m_wrap, m_drawOriginalSize, m_tileOffset);
+    }
     CUIStyle* profile = GetProfile();
     if (profile && (profile->m_border != 0 || m_texture.isNull()))
     {

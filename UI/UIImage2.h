@@ -43,4 +43,8 @@ class CUIImage2 : public CUIControlBase
     CColorI m_color{0, 0, 0, 0};
     bool m_secondCheckTransparent = false; // registered under a name the base took first: never set
     RHXi32 m_alphaLevel = 255;
+
+  private:
+    // One fade step when its interval has passed; true when the fade ended and hid the image.
+    bool StepFade();
 };
