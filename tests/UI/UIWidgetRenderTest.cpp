@@ -261,21 +261,38 @@ TEST_F(LabelRenderTest, anIconPrefixWithoutItsIconStillMovesTheWordPastTheIconBo
             {19, top + 1, kBackground}});
 }
 
-TEST_F(LabelRenderTest, aUIButton3DrawsOneSegmentPerColumnInItsBox)
+TEST_F(LabelRenderTest, aUIButton3DrawsOneSegmentPerColumnInItsBoxAndSkipsColumnsWithoutABox)
 {
     Eval("new CUIStyle(Lbl) { justify = 0; fontColor = \"255 255 255 255\"; };");
-    Build("new UIButton3(Cols) { profile = Lbl; position = \"0 10\"; extent = \"64 16\"; columns = \"5 10\";"
-          " ContentSize = \"14 16 30 16\"; text = \"A\tB\tC\"; };");
+    Build("new UIButton3(Cols) { profile = Lbl; position = \"0 10\"; extent = \"64 16\"; columns = \"5 10 30\";"
+          " ContentSize = \"14 16 6 16\"; text = \"A\tB\tC\tD\"; };");
     Draw("Cols");
     const int top = GlyphTop(10, 16);
-    // A at 5 (box 6 to 11); B at 10 + 14 = 24 (box 25 to 30); C has no column.
+    // A at 5 (box 6 to 11); B at 10 + 14 = 24 (box 25 to 30); C has a column but no box (it would
+    // start at 30 + 20 = 50); D has no column.
     Expect({{6, top + 1, white},
             {11, top + 1, white},
             {25, top + 1, white},
             {30, top + 1, white},
             {13, top + 1, kBackground},
             {33, top + 1, kBackground},
-            {40, top + 1, kBackground}});
+            {53, top + 1, kBackground},
+            {58, top + 1, kBackground}});
+}
+
+TEST_F(LabelRenderTest, aDisabledUIButtonDrawsItsLabelInTheInactiveColour)
+{
+    Eval("new CUIStyle(Lbl) { justify = 0; fontColor = \"255 255 255 255\"; fontColorNA = \"0 255 0 255\";"
+         " fontColorSEL = \"255 0 255 255\"; };");
+    Build("new UIButton(Off) { profile = Lbl; position = \"0 10\"; extent = \"60 16\"; bShadow = false; text = \"A\";"
+          " Enable = false; };");
+    Draw("Off");
+    const int top = GlyphTop(10, 16);
+    Expect({{3, top + 1, {0, 255, 0, 255}}});
+    Eval("Off.SetChecked(true);");
+    Clear();
+    Draw("Off");
+    Expect({{3, top + 1, {255, 0, 255, 255}}});
 }
 
 TEST_F(WidgetRenderTest, anImageArrayDrawsItsNinePieceFrame)
