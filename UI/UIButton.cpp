@@ -2,6 +2,8 @@
 // image, help buttons, the alpha hit test, and UIButton3's label columns.
 #include "UI/UIButton.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -72,10 +74,15 @@ void AddImageFields()
     CClassBase::AddField("Interval2", TypeS32, OBJECT_FIELD_OFFSET(C, m_interval2));
 }
 
+RHXi32 ClampedInt(RHXf64 v)
+{
+    return static_cast<RHXi32>(std::clamp<RHXf64>(v, INT32_MIN, INT32_MAX));
+}
+
 RHXi32 ScaledColumn(RHXi32 v, RHXi32 now, RHXi32 initial)
 {
-    return static_cast<RHXi32>(static_cast<RHXf32>(v) * static_cast<RHXf32>(now) / static_cast<RHXf32>(initial) +
-                               kColumnRounding);
+    return ClampedInt(static_cast<RHXf32>(v) * static_cast<RHXf32>(now) / static_cast<RHXf32>(initial) +
+                      kColumnRounding);
 }
 } // namespace
 
@@ -483,8 +490,9 @@ void UIButton3::ScaleLists()
         m_columns[i] = ScaledColumn(m_columnsRef[i], m_extent.x, initial.x);
     for (RHXu32 i = 0; i + 1 < m_contentSize.Count() && i + 1 < m_contentSizeRef.size(); i += 2)
     {
-        m_contentSize[i] = static_cast<RHXi32>(RHXi64(m_contentSizeRef[i]) * m_extent.x / initial.x);
-        m_contentSize[i + 1] = static_cast<RHXi32>(RHXi64(m_contentSizeRef[i + 1]) * m_extent.y / initial.y);
+        m_contentSize[i] = ClampedInt(static_cast<RHXf64>(RHXi64(m_contentSizeRef[i]) * m_extent.x / initial.x));
+        m_contentSize[i + 1] =
+            ClampedInt(static_cast<RHXf64>(RHXi64(m_contentSizeRef[i + 1]) * m_extent.y / initial.y));
     }
 }
 

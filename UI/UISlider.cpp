@@ -91,7 +91,7 @@ RHXf32 CUISlider::ValueFromPoint(const CPoint2I& p) const
     const RHXi32 ticks = std::max(m_ticks, 0);
     if (ticks != 0 && high != low)
     {
-        const RHXf32 step = (high - low) / static_cast<RHXf32>(ticks + 1);
+        const RHXf32 step = (high - low) / (static_cast<RHXf32>(ticks) + 1.0f);
         value = low + step * static_cast<RHXf32>(std::trunc((value - low) / step + 0.5f));
     }
     return value;
@@ -321,9 +321,9 @@ void CUISliderImage::StepOffset()
     const RHXi32 bh = m_texture.isNull() ? 0 : static_cast<RHXi32>(m_texture->bitmapHeight);
     auto advance = [&](RHXi32& v, RHXi32 size)
     {
-        v += m_sliderStep;
-        if (v + m_sliderStep >= size || v < 0)
-            v = 0;
+        // In 64 bits: a script's step may be any 32-bit value.
+        const RHXi64 next = RHXi64(v) + m_sliderStep;
+        v = next + m_sliderStep >= size || next < 0 ? 0 : static_cast<RHXi32>(next);
     };
     switch (m_sliderType)
     {
@@ -365,8 +365,8 @@ void CUISliderImage::OnRender(const CPoint2I& o, const CRectI& updateRect)
         GSurface::drawBitmapSR(m_texture, o, part);
         if (bw > 0 && bh > 0 && (m_sliderType == Horizontal || m_sliderType == Vertical))
         {
-            const RHXi32 columns = std::max(0, (m_extent.x + ox - bw) / bw + 1);
-            const RHXi32 rows = std::max(0, (m_extent.y + oy - bh) / bh + 1);
+            const RHXi64 columns = std::max<RHXi64>(0, (RHXi64(m_extent.x) + ox - bw) / bw + 1);
+            const RHXi64 rows = std::max<RHXi64>(0, (RHXi64(m_extent.y) + oy - bh) / bh + 1);
             for (RHXi32 i = 0; i < columns; ++i)
                 for (RHXi32 j = 0; j < rows; ++j)
                 {

@@ -575,3 +575,35 @@ TEST_F(WidgetTest, anAnimatedButtonLoadsItsFlashFramesAndStepsThemEveryThirtyMil
     EXPECT_FALSE(tip->m_flash);
 }
 } // namespace
+
+namespace
+{
+TEST_F(WidgetTest, extremeScriptNumbersNeitherOverflowNorCrash)
+{
+    Build("new CUISlider(S) { profile = Modal; extent = \"110 20\"; range = \"0 1\"; ticks = 2147483647; };"
+          "new CUISliderImage(Scroll) { profile = Modal; extent = \"60 4\"; bitmap = \"ui/gui/wide\";"
+          " SliderType = 1; SliderStep = 2147483647; UpdateInterval = 1; };"
+          "new UIButton3(Cols) { profile = Modal; extent = \"60 20\"; columns = \"2000000000 -2000000000\";"
+          " ContentSize = \"2000000000 2000000000\"; };"
+          "new CUIEnumList(Num) { profile = Modal; EnumerationType = 0; ValueRange = \"-1 -1\"; };");
+    const RHXf32 v = Get<CUISlider>("S")->ValueFromPoint({55, 10});
+    EXPECT_GE(v, 0.0f);
+    EXPECT_LE(v, 1.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        UITest::SetGameTime(GetGameTimeMs() + 5);
+        Draw("Scroll");
+        EXPECT_EQ(Get<CUISliderImage>("Scroll")->Offset().x, 0);
+    }
+    auto* cols = Get<UIButton3>("Cols");
+    cols->SetBounds({0, 0}, {600000, 200000});
+    EXPECT_EQ(cols->m_columns[0], 2147483647);
+    EXPECT_EQ(cols->m_columns[1], -2147483647 - 1);
+    EXPECT_EQ(cols->m_contentSize[0], 2147483647);
+    auto* num = Get<CUIEnumList>("Num");
+    num->SetScriptValue("99999999999");
+    EXPECT_EQ(num->m_value, 2147483647);
+    num->Increment();
+    EXPECT_EQ(num->m_value, 2147483647) << "an open range stops at the 32-bit limit";
+}
+} // namespace
