@@ -57,13 +57,24 @@ void Draw(const CTextureRef& texture, const CPoint2I& offset, const CPoint2I& ex
     {
         const RHXf32 columns = static_cast<RHXf32>(extent.x) / static_cast<RHXf32>(tw) + 1.0f;
         const RHXf32 rows = static_cast<RHXf32>(extent.y) / static_cast<RHXf32>(th) + 1.0f;
+        const RHXi64 rx = tileOffset.x % tw, ry = tileOffset.y % th;
+        // Only the tiles that reach into the clip rectangle are drawn: a huge extent costs no more
+        // than the screen.
+        const CRectI clip = GSurface::getClipRect();
+        auto first = [](RHXi64 from, RHXi64 origin, RHXi64 r, RHXi64 size)
+        { return std::max<RHXi64>(0, (from - origin + r) / size - 1); };
+        const RHXi64 i0 = first(clip.point.x, offset.x, rx, tw);
+        const RHXi64 j0 = first(clip.point.y, offset.y, ry, th);
+        const RHXi64 i1 = (RHXi64(clip.point.x) + clip.extent.x - offset.x + rx) / tw + 2;
+        const RHXi64 j1 = (RHXi64(clip.point.y) + clip.extent.y - offset.y + ry) / th + 2;
         CRectI src;
         src.Set(0, 0, tw, th);
-        for (RHXi32 i = 0; static_cast<RHXf32>(i) < columns; ++i)
-            for (RHXi32 j = 0; static_cast<RHXf32>(j) < rows; ++j)
+        for (RHXi64 i = i0; i < i1 && static_cast<RHXf32>(i) < columns; ++i)
+            for (RHXi64 j = j0; j < j1 && static_cast<RHXf32>(j) < rows; ++j)
             {
                 CRectI dst;
-                dst.Set(offset.x + i * tw - tileOffset.x % tw, offset.y + j * th - tileOffset.y % th, tw, th);
+                dst.Set(static_cast<RHXi32>(offset.x + i * tw - rx), static_cast<RHXi32>(offset.y + j * th - ry), tw,
+                        th);
                 GSurface::drawBitmapStretchSR(texture, dst, src);
             }
         return;

@@ -367,12 +367,19 @@ void CUISliderImage::OnRender(const CPoint2I& o, const CRectI& updateRect)
         {
             const RHXi64 columns = std::max<RHXi64>(0, (RHXi64(m_extent.x) + ox - bw) / bw + 1);
             const RHXi64 rows = std::max<RHXi64>(0, (RHXi64(m_extent.y) + oy - bh) / bh + 1);
-            for (RHXi32 i = 0; i < columns; ++i)
-                for (RHXi32 j = 0; j < rows; ++j)
+            // Only copies that reach into the clip rectangle are drawn: a huge extent costs no
+            // more than the screen.
+            const CRectI clip = GSurface::getClipRect();
+            const RHXi64 dx = m_sliderType == Horizontal ? bw : 0, dy = m_sliderType == Vertical ? bh : 0;
+            const RHXi64 i0 = std::max<RHXi64>(0, (RHXi64(clip.point.x) - o.x + ox - dx) / bw - 1);
+            const RHXi64 j0 = std::max<RHXi64>(0, (RHXi64(clip.point.y) - o.y + oy - dy) / bh - 1);
+            const RHXi64 i1 = std::min(columns, (RHXi64(clip.point.x) + clip.extent.x - o.x + ox) / bw + 2);
+            const RHXi64 j1 = std::min(rows, (RHXi64(clip.point.y) + clip.extent.y - o.y + oy) / bh + 2);
+            for (RHXi64 i = i0; i < i1; ++i)
+                for (RHXi64 j = j0; j < j1; ++j)
                 {
-                    const CPoint2I at = m_sliderType == Horizontal
-                                            ? CPoint2I{o.x + bw * (i + 1) - ox, o.y + bh * j - oy}
-                                            : CPoint2I{o.x + bw * i - ox, o.y + bh * (j + 1) - oy};
+                    const CPoint2I at{static_cast<RHXi32>(o.x + bw * i + dx - ox),
+                                      static_cast<RHXi32>(o.y + bh * j + dy - oy)};
                     GSurface::drawBitmap(m_texture, at);
                 }
         }

@@ -585,7 +585,14 @@ TEST_F(WidgetTest, extremeScriptNumbersNeitherOverflowNorCrash)
           " SliderType = 1; SliderStep = 2147483647; UpdateInterval = 1; };"
           "new UIButton3(Cols) { profile = Modal; extent = \"60 20\"; columns = \"2000000000 -2000000000\";"
           " ContentSize = \"2000000000 2000000000\"; };"
-          "new CUIEnumList(Num) { profile = Modal; EnumerationType = 0; ValueRange = \"-1 -1\"; };");
+          "new CUIEnumList(Num) { profile = Modal; EnumerationType = 0; ValueRange = \"-1 -1\"; };"
+          "new CUIImage(Huge) { profile = Modal; extent = \"2000000000 2000000000\"; bitmap = \"ui/gui/solid\";"
+          " wrap = true; };"
+          "new CUISliderImage(HugeScroll) { profile = Modal; extent = \"2000000000 2000000000\";"
+          " bitmap = \"ui/gui/solid\"; SliderType = 2; };");
+    // Both draw only what lies on screen.
+    Draw("Huge");
+    Draw("HugeScroll");
     const RHXf32 v = Get<CUISlider>("S")->ValueFromPoint({55, 10});
     EXPECT_GE(v, 0.0f);
     EXPECT_LE(v, 1.0f);

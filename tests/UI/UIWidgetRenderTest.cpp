@@ -8,6 +8,7 @@
 
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GraphicFont.h"
+#include "Platform/Clock.h"
 #include "Platform/ResourceManager.h"
 #include "ProfileFixtures.h"
 #include "RecordingCanvas.h"
@@ -362,5 +363,30 @@ TEST_F(WidgetRenderTest, aSoldierStatusStretchesPieceZeroAndAStatusBarDrawsNothi
     Draw("Soldier");
     Draw("Sta");
     Expect({{18, 14, Piece(0)}, {8, 8, Piece(0)}, {50, 50, kBackground}});
+}
+} // namespace
+
+namespace
+{
+TEST_F(WidgetRenderTest, aScrollingImageDrawsItsRestThenWholeCopiesAfterIt)
+{
+    const CColorI green{0, 200, 0, 255};
+    ASSERT_TRUE(WriteSolidBitmap(m_dir.Path("ui/gui/band.png"), 16, 4, green));
+    Rescan();
+    Build("new CUISliderImage(Scroll) { position = \"0 50\"; extent = \"40 4\"; bitmap = \"ui/gui/band\";"
+          " SliderType = 1; SliderStep = 4; UpdateInterval = 100; };");
+    UITest::SetGameTime(GetGameTimeMs() + 100);
+    Draw("Scroll"); // one step: x offset 4
+    ASSERT_EQ(Get<CUISliderImage>("Scroll")->Offset().x, 4);
+    Clear();
+    Draw("Scroll");
+    // The rest of the bitmap covers 0..11, then (40 + 4 - 16) / 16 + 1 = 2 copies: 12..27 and 28..43.
+    Expect({{0, 51, green},
+            {11, 51, green},
+            {12, 51, green},
+            {27, 51, green},
+            {43, 51, green},
+            {44, 51, kBackground},
+            {20, 54, kBackground}});
 }
 } // namespace
