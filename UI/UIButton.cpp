@@ -224,7 +224,6 @@ void CUISkinButtonCore::RunRepeat()
         return;
     m_repeatAccumulated %= period;
     std::string name = m_leftButtonDowncontinuum;
-    DispatchGuard guard;
     Con::callFunction(1, name.c_str());
 }
 
@@ -275,10 +274,10 @@ void CUISkinButtonCore::OnRender(const CPoint2I& offset, const CRectI& updateRec
     if (m_enable && m_hasReplacePic)
         if (CUIControlBase* replace = ReplaceImageControl())
             replace->ApplyVisible(state >= 2);
+    // The repeat function may delete the button: the deletion waits for the draw to end.
+    DispatchGuard guard;
     if (state == 3)
         RunRepeat();
-    if (IsDeleted())
-        return;
     const RHXu32 pieces = profile->GetBitmapRectCount();
     if (pieces > static_cast<RHXu32>(state))
     {

@@ -234,6 +234,15 @@ TEST_F(WidgetTest, theHeldButtonRepeatCallsItsFunctionEveryPeriodAndNeverWithout
     }
     Release();
     EXPECT_EQ(Var("$repeats"), "3");
+    // A repeat function that deletes its button: the button goes when the draw ends.
+    Eval("function OnRepeat() { Repeat.delete(); }");
+    UITest::SetGameTime(GetGameTimeMs() + 1000);
+    MoveTo(10, 10);
+    Press();
+    UITest::SetGameTime(GetGameTimeMs() + 500);
+    Draw("Repeat");
+    EXPECT_EQ(LookupObject("Repeat"), nullptr);
+    Release();
 }
 
 TEST_F(WidgetTest, aReplaceImageShowsWhileHoveredOrPressedAndItsDeletionIsNoticed)
