@@ -249,6 +249,9 @@ void CUISkinButtonCore::DrawFlash(const CPoint2I& offset)
 
 void CUISkinButtonCore::OnRender(const CPoint2I& offset, const CRectI& updateRect)
 {
+    // The repeat function or a script of the replace image may delete the button: the deletion
+    // waits for the draw to end.
+    DispatchGuard guard;
     CUIStyle* profile = GetProfile();
     if (!profile)
         return;
@@ -274,8 +277,6 @@ void CUISkinButtonCore::OnRender(const CPoint2I& offset, const CRectI& updateRec
     if (m_enable && m_hasReplacePic)
         if (CUIControlBase* replace = ReplaceImageControl())
             replace->ApplyVisible(state >= 2);
-    // The repeat function may delete the button: the deletion waits for the draw to end.
-    DispatchGuard guard;
     if (state == 3)
         RunRepeat();
     const RHXu32 pieces = profile->GetBitmapRectCount();

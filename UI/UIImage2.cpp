@@ -154,6 +154,8 @@ bool CUIImage2::StepFade()
 
 void CUIImage2::OnRender(const CPoint2I& offset, const CRectI& updateRect)
 {
+    // Hiding at the end of a fade raises "OnHide", whose script may delete the image.
+    DispatchGuard guard;
     if (!m_profileAcquired)
     {
         AcquireProfileResources();

@@ -306,6 +306,12 @@ TEST_F(WidgetTest, aFadingImageHidesAfterItsStepsAndShowsWholeAgain)
     EXPECT_EQ(fade->m_color.a, 255);
     EXPECT_EQ(fade->m_currentAlpha, -7);
     EXPECT_EQ(Eval("return Fade.SetUserAttenuation(0);"), "0");
+    // A fade whose end deletes the image from its "OnHide".
+    Eval("function Fade::OnHide(%this) { %this.delete(); }"
+         "Fade.SetAlpha(10); Fade.AttenuationNum = 20; Fade.usecolor = false; Fade.SetUserAttenuation(true);");
+    UITest::SetGameTime(GetGameTimeMs() + 1000);
+    Draw("Fade");
+    EXPECT_EQ(LookupObject("Fade"), nullptr);
 }
 
 TEST_F(WidgetTest, aMovableImageDragsFromItsHotspotAndStopsAtTheParentsEdges)
