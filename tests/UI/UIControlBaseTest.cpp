@@ -12,15 +12,28 @@
 #include "Script/Namespace.h"
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
+#include "UI/UIBackground.h"
+#include "UI/UIButton.h"
+#include "UI/UIButtonBase.h"
+#include "UI/UICheckBox.h"
 #include "UI/UIControlBase.h"
-#include "UI/UIHierarchy.h"
-#include "UI/UIScrollBar.h"
+#include "UI/UIControlHooks.h"
+#include "UI/UICursor.h"
+#include "UI/UIEnumList.h"
 #include "UI/UIHeaderCtrl.h"
+#include "UI/UIHierarchy.h"
+#include "UI/UIImage.h"
+#include "UI/UIImage2.h"
+#include "UI/UIImageArray.h"
+#include "UI/UIImageButton.h"
+#include "UI/UIMpBar.h"
+#include "UI/UIScrollBar.h"
+#include "UI/UISkinnedButton.h"
+#include "UI/UISlider.h"
+#include "UI/UISoldierStatus.h"
 #include "UI/UITextList.h"
 #include "UI/UITextList2.h"
 #include "UI/UITreeView.h"
-#include "UI/UIControlHooks.h"
-#include "UI/UICursor.h"
 #include "UITestSupport.h"
 
 namespace
@@ -246,6 +259,81 @@ const std::vector<ClassRow> kClassTable = {
     {"CUITreeView", "CUIHierarchy", TreeViewFields()},
 };
 
+// ---- Buttons, check boxes, images, sliders, status bars and the enumeration list ----
+std::vector<const char*> Extended(std::vector<const char*> fields, std::initializer_list<const char*> more)
+{
+    for (const char* f : more)
+        fields.push_back(f);
+    return fields;
+}
+
+std::vector<const char*> ButtonBaseFields()
+{
+    return Extended(kControlFields, {"text", "shadowColor", "groupNum", "buttonType", "MouseOverCommand",
+                                     "RightMouseCommand", "MouseLeaveCommand", "IsChecked", "Enable"});
+}
+
+std::vector<const char*> ImageFields()
+{
+    return Extended(kControlFields, {"bitmap", "wrap", "FillAsTile", "DrawOriginalImageSize"});
+}
+
+const std::vector<ClassRow> kWidgetClassTable = {
+    {"CUIButtonBase", "CUIControlBase", ButtonBaseFields()},
+    {"CUIButton", "CUIButtonBase", Extended(ButtonBaseFields(), {"arrowSize"})},
+    {"CUIBorderButton", "CUIButtonBase", ButtonBaseFields()},
+    {"UIButton", "CUIButtonBase",
+     Extended(ButtonBaseFields(),
+              {"arrowSize", "Flash", "IsHelpButton", "Animate", "ImageBroundary", "MissionImageName1",
+               "MissionImageName2", "MissionImageName3", "MissionImageName4", "LeftButtonDowncontinuum",
+               "HasReplacePic", "ReplaceImage", "OffsetOfJusity", "Interval2"})},
+    {"UIButton3", "CUIButtonBase",
+     Extended(ButtonBaseFields(),
+              {"Flash", "IsHelpButton", "Animate", "pressed", "ImageBroundary", "MissionImageName1",
+               "MissionImageName2", "MissionImageName3", "MissionImageName4", "LeftButtonDowncontinuum",
+               "HasReplacePic", "ReplaceImage", "OffsetOfJusity", "Interval2", "CheckTransparent", "ContentSize",
+               "columns"})},
+    {"CUICheckBox", "CUIButtonBase", Extended(ButtonBaseFields(), {"textOffset", "boxOffset", "shadow"})},
+    {"CUIRadioButton", "CUICheckBox", Extended(ButtonBaseFields(), {"textOffset", "boxOffset", "shadow"})},
+    {"CUIImage", "CUIControlBase", ImageFields()},
+    {"CUIMovableImage", "CUIImage", Extended(ImageFields(), {"MoveHotspot", "leftClick"})},
+    {"CUIImage2", "CUIControlBase",
+     Extended(kControlFields, {"bitmap", "wrap", "DrawOriginalImageSize", "usecolor", "AttenuationNum",
+                               "AttenuationInterval", "color", "CheckTransparent", "alpha"})},
+    {"CUIImageArray", "CUIControlBase", Extended(kControlFields, {"tile"})},
+    // Names are interned without regard to case: the image button's "enable" reads as the base's "Enable".
+    {"CUIImageButton", "CUIButtonBase",
+     Extended(ButtonBaseFields(), {"bitmapnormal", "bitmapmouse", "bitmappressed", "bitmapdisable", "Enable"})},
+    {"CUIBackground", "CUIControlBase", kControlFields},
+    {"CUINoMouseRegion", "CGroupBase", kControlFields},
+    {"UIMpBar", "CUIControlBase", kControlFields},
+    {"CUIEnumList", "CUIControlBase",
+     Extended(kControlFields,
+              {"EnumerationType", "ValueRange", "LoopEnumerate", "EnumValueBoundary", "EnumImageFilename",
+               "EnumPrevButtonBoundary", "EnumPrevButtonNormalImage", "EnumPrevButtonHoverImage",
+               "EnumPrevButtonPressedImage", "EnumPrevButtonDisabledImage", "EnumNextButtonBoundary",
+               "EnumNextButtonNormalImage", "EnumNextButtonHoverImage", "EnumNextButtonPressedImage",
+               "EnumNextButtonDisabledImage"})},
+    {"CUISlider", "CUIControlBase", Extended(kControlFields, {"range", "ticks", "value", "ShowValue"})},
+    {"CUISliderImage", "CUIControlBase",
+     Extended(kControlFields, {"bitmap", "UpdateInterval", "SliderType", "SliderStep", "DrawOriginalImageSize"})},
+    {"UISoldierStatus", "CUIControlBase",
+     Extended(kControlFields, {"SoldierSlot", "IconBoundary", "HpBarBoundary", "HpBarMinColor", "MpBarMaxColor",
+                               "MpBarBoundary", "MpBarMinColor"})},
+    {"CUIStaBar", "CUIControlBase", Extended(kControlFields, {"Image"})},
+};
+
+// Their records, named so the linker keeps every one of them in the test program.
+const CClassBase* const kWidgetRecords[] = {
+    &CUIButtonBase::sClassRecord,   &CUIButton::sClassRecord,        &CUIBorderButton::sClassRecord,
+    &UIButton::sClassRecord,        &UIButton3::sClassRecord,        &CUICheckBox::sClassRecord,
+    &CUIRadioButton::sClassRecord,  &CUIImage::sClassRecord,         &CUIMovableImage::sClassRecord,
+    &CUIImage2::sClassRecord,       &CUIImageArray::sClassRecord,    &CUIImageButton::sClassRecord,
+    &CUIBackground::sClassRecord,   &CUINoMouseRegion::sClassRecord, &UIMpBar::sClassRecord,
+    &CUIEnumList::sClassRecord,     &CUISlider::sClassRecord,        &CUISliderImage::sClassRecord,
+    &UISoldierStatus::sClassRecord, &CUIStaBar::sClassRecord,
+};
+
 CClassBase* FindRecord(const char* name)
 {
     for (CClassBase* r = CClassBase::First(); r; r = r->m_next)
@@ -256,7 +344,11 @@ CClassBase* FindRecord(const char* name)
 
 TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
 {
-    for (const ClassRow& row : kClassTable)
+    std::vector<ClassRow> rows = kClassTable;
+    rows.insert(rows.end(), kWidgetClassTable.begin(), kWidgetClassTable.end());
+    for (const CClassBase* record : kWidgetRecords)
+        EXPECT_NE(FindRecord(record->m_className), nullptr);
+    for (const ClassRow& row : rows)
     {
         SCOPED_TRACE(row.name);
         CClassBase* record = FindRecord(row.name);
