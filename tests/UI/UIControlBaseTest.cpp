@@ -260,13 +260,6 @@ const std::vector<ClassRow> kClassTable = {
 };
 
 // ---- Buttons, check boxes, images, sliders, status bars and the enumeration list ----
-std::vector<const char*> Extended(std::vector<const char*> fields, std::initializer_list<const char*> more)
-{
-    for (const char* f : more)
-        fields.push_back(f);
-    return fields;
-}
-
 std::vector<const char*> ButtonBaseFields()
 {
     return Extended(kControlFields, {"text", "shadowColor", "groupNum", "buttonType", "MouseOverCommand",
