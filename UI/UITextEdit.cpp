@@ -15,6 +15,7 @@
 #include "Script/ConsoleTypes.h"
 #include "Script/ObjectRegistry.h"
 #include "UI/UICanvasHost.h"
+#include "UI/UIMainWnd.h"
 #include "UI/UIStyle.h"
 
 CUIClass<CUITextEdit> CUITextEdit::sClassRecord("CUITextEdit");
@@ -201,8 +202,15 @@ void CUITextEdit::InitPersistFields()
     CClassBase::AddField("OnActive", TypeString, OBJECT_FIELD_OFFSET(C, m_onActive));
 }
 
+bool CUITextEdit::IsTextEdit(CUIControlBase* control)
+{
+    return dynamic_cast<CUITextEdit*>(control) != nullptr;
+}
+
 void CUITextEdit::InitScriptMethods()
 {
+    // A text edit that loses focus to a click accepts its text.
+    CanvasHooks.isTextEdit = IsTextEdit;
     Con::addStringMethod(kClass, "setText", ScriptSetText, "obj.setText( newText )", 3, 3);
     Con::addStringMethod(kClass, "getText", ScriptGetText, "object.getText()", 2, 2);
     Con::addIntMethod(kClass, "GetCursorPosition", ScriptGetCursorPosition, "textEditCtrl.GetCursorPosition()", 2, 2);

@@ -76,6 +76,9 @@ class CUITextEdit : public CUIControlBase
     static void InitScriptMethods();
     static CUIClass<CUITextEdit> sClassRecord;
 
+    // The canvas's question whether a control is a text edit (installed by the class's init).
+    static bool IsTextEdit(CUIControlBase* control);
+
     // ---- Object-model operations ----
     bool OnAdd() override;
     void OnFieldModified(const char* fieldName) override;
