@@ -260,7 +260,14 @@ bool CUITextEdit::OnWakeUp()
     m_wndCandidate = LookupObject(kCandidateWindowName);
     m_imeCandidate = LookupObject(kCandidateListName);
     if (m_hasEmote)
+    {
         BuildEmoteTable();
+        // The emote images are pieces of the profile bitmap: cut them now, so that the tags built
+        // before the first frame have their widths.
+        AcquireProfileResources();
+        if (CUIStyle* profile = GetProfile(); profile && profile->m_bitmap && *profile->m_bitmap)
+            profile->BuildBitmapArrayRects();
+    }
     m_framed = false;
     m_drawsNothing = false;
     TakeFont();
