@@ -15,6 +15,8 @@
 #include "UI/UIControlBase.h"
 #include "UI/UIHierarchy.h"
 #include "UI/UIScrollBar.h"
+#include "UI/GuiTextEditSliderCtrl.h"
+#include "UI/UITextEdit.h"
 #include "UI/UIControlHooks.h"
 #include "UI/UICursor.h"
 #include "UITestSupport.h"
@@ -143,6 +145,27 @@ std::vector<const char*> HierarchyFields()
     return fields;
 }
 
+// The text edit and the numeric edit. The static text's four fields come first; until the static
+// text class is in the tree the edit derives from the control base.
+std::vector<const char*> TextEditFields()
+{
+    std::vector<const char*> fields = kControlFields;
+    for (const char* f : {"text", "maxLength", "bShadowFont", "ShadowColor", "headText", "validate", "escapeCommand",
+                          "historySize", "password", "tabComplete", "ImeCandidate", "ImeStatus", "WndCandidate",
+                          "candidatePos", "ImeAlone", "ableChinese", "Enable", "AlwaysEnable", "ChangeTextColor",
+                          "bChannel", "Colors", "ChannelShortcut", "HasEmote", "OnActive"})
+        fields.push_back(f);
+    return fields;
+}
+
+std::vector<const char*> TextEditSliderFields()
+{
+    std::vector<const char*> fields = TextEditFields();
+    for (const char* f : {"format", "range", "increment"})
+        fields.push_back(f);
+    return fields;
+}
+
 const std::vector<ClassRow> kClassTable = {
     {"CUIStyle",
      "CObjectBase",
@@ -191,6 +214,8 @@ const std::vector<ClassRow> kClassTable = {
     {"CUIMainWnd", "CUIControlBase", kControlFields},
     {"CUIScrollBar", "CUIControlBase", ScrollBarFields()},
     {"CUIHierarchy", "CUIControlBase", HierarchyFields()},
+    {"CUITextEdit", "CUIControlBase", TextEditFields()},
+    {"GuiTextEditSliderCtrl", "CUITextEdit", TextEditSliderFields()},
 };
 
 CClassBase* FindRecord(const char* name)
