@@ -17,6 +17,7 @@
 #include "UI/UIScrollBar.h"
 #include "UI/GuiTextEditSliderCtrl.h"
 #include "UI/UITextEdit.h"
+#include "UI/UITextList.h"
 #include "UI/UIControlHooks.h"
 #include "UI/UICursor.h"
 #include "UITestSupport.h"
@@ -145,6 +146,15 @@ std::vector<const char*> HierarchyFields()
     return fields;
 }
 
+std::vector<const char*> TextListFields()
+{
+    std::vector<const char*> fields = HierarchyFields();
+    for (const char* f : {"enumerate", "resizeCell", "ContentSize", "columns", "fitParentWidth", "clipColumnText",
+                          "fillImageName", "fillOverImageName", "PerInterval", "noDuplicates"})
+        fields.push_back(f);
+    return fields;
+}
+
 // The text edit and the numeric edit. The static text's four fields come first; until the static
 // text class is in the tree the edit derives from the control base.
 std::vector<const char*> TextEditFields()
@@ -214,6 +224,7 @@ const std::vector<ClassRow> kClassTable = {
     {"CUIMainWnd", "CUIControlBase", kControlFields},
     {"CUIScrollBar", "CUIControlBase", ScrollBarFields()},
     {"CUIHierarchy", "CUIControlBase", HierarchyFields()},
+    {"CUITextList", "CUIHierarchy", TextListFields()},
     {"CUITextEdit", "CUIControlBase", TextEditFields()},
     {"GuiTextEditSliderCtrl", "CUITextEdit", TextEditSliderFields()},
 };
