@@ -10,6 +10,7 @@
 #include "Graphics/GrafX/GraphicFont.h"
 #include "Input/ImeManager.h"
 #include "UI/UIStyle.h"
+#include "UI/UITextList.h"
 #include "UI/UITextEdit.h"
 
 namespace
@@ -232,7 +233,41 @@ void CUITextEdit::DrawCaretAndComposition(const CRectI& R, RHXi32 caretX, RHXi32
     GSurface::drawRectFillCorners({caretX, top}, {caretX + 2, top + height + 2}, color);
 }
 
-void CUITextEdit::PlaceCandidateWindow(const CRectI&, RHXi32)
+void CUITextEdit::PlaceCandidateWindow(const CRectI& R, RHXi32 caretX)
 {
-    // The candidate rows need the text list control, which is not part of the interface yet.
+    CUIControlBase* window = AsControl(m_wndCandidate.Get());
+    auto* list = dynamic_cast<CUITextList*>(AsControl(m_imeCandidate.Get()));
+    const CGraphicFont* font = GetFont();
+    if (!window || !list || !font)
+        return;
+    const CImeManager* ime = CImeManager::Get();
+    const RHXu32 pageSize = ime->GetCandidatePageSize();
+    const RHXi32 listHeight = (static_cast<RHXi32>(font->getHeight()) + 3) * static_cast<RHXi32>(pageSize) + 10;
+    // The composition cursor is a character count, added as pixels.
+    const RHXi32 x = caretX + static_cast<RHXi32>(ime->GetCompositionCursor());
+    const RHXi32 y = m_candidatePos ? R.point.y + R.extent.y + 8 : R.point.y - listHeight - 16;
+    CPoint2I at{x - 5, y - 5};
+    if (CUIControlBase* parent = window->GetParentControl())
+        at = parent->GlobalToLocal(at);
+    window->SetPositionRaw(at.x, at.y);
+    list->SetPositionRaw(5, 5);
+    list->ClearRows();
+    const RHXu32 count = ime->GetCandidateCount();
+    const RHXu32 first = ime->GetCandidateSelection();
+    for (RHXu32 i = 0; i < pageSize && first + i < count; ++i)
+    {
+        // "1." to "9." and "0." for the tenth, then the candidate, the row cut to what it holds.
+        const std::string row = std::to_string((i % 10 + 1) % 10) + "." + ime->GetCandidate(first + i);
+        char cut[kCandidateRowBytes + 1];
+        CopyGbkCut(cut, sizeof cut, row.c_str());
+        list->AddOrInsertRow(static_cast<RHXi32>(i), cut, -1);
+    }
+    list->SetExtentRaw(list->GetExtent().x, listHeight);
+    window->SetExtentRaw(list->GetExtent().x + 5, listHeight + 5);
+    window->ApplyVisible(true);
+    list->ApplyVisible(true);
+    // Drawn on top of the main window's other children.
+    CUIControlBase* main = AsControl(m_mainWindow.Get());
+    if (m_imeAlone && main && main->IsMember(window))
+        main->MoveBefore(window, nullptr);
 }
