@@ -92,6 +92,13 @@ struct TextEditKeys
         return Plain(key);
     }
 
+    // A step that could not move (a caret no tag handles) leaves no empty or reversed selection.
+    void NoEmptySelection()
+    {
+        if (e.m_selectionEnd <= e.m_selectionStart)
+            e.ClearSelection();
+    }
+
     bool Shifted(RHXu8 key)
     {
         const RHXi32 length = e.GetTextLength();
@@ -137,6 +144,7 @@ struct TextEditKeys
                     if (!had)
                         e.m_selectionEnd = e.CharRight(e.m_caret);
                 }
+                NoEmptySelection();
             }
             return true;
         case kKeyRight:
@@ -154,6 +162,7 @@ struct TextEditKeys
                         e.m_selectionStart = e.m_selectionEnd = e.m_caret;
                     e.m_caret = e.m_selectionEnd = e.CharRight(e.m_caret);
                 }
+                NoEmptySelection();
             }
             return true;
         case kKeyReturn:

@@ -183,6 +183,13 @@ void CUITextEdit::RebuildTags()
         brace = static_cast<size_t>(consumed - 1);
     }
     plain(length);
+    // An edit next to an emote code or a link can leave the caret inside one (typing "#" before
+    // "1x" makes "#1" an emote around it), where no tag would move it: it goes to the tag's end.
+    if (!m_tags.empty() && m_caret > 0 && m_caret < length && CharLeft(m_caret) == m_caret &&
+        CharRight(m_caret) == m_caret)
+        for (const auto& tag : m_tags)
+            if (tag->SnapCaret(m_caret))
+                break;
 }
 
 RHXi32 CUITextEdit::SumWidthBefore(RHXi32 position) const

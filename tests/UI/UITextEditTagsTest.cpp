@@ -218,6 +218,18 @@ TEST_F(TextEditTagsTest, theCaretStepsOverLinksAndEmotesAndDeletionTakesThemWhol
     EXPECT_EQ(e->DescribeTags(), "1:0:3");
 }
 
+TEST_F(TextEditTagsTest, typingThatMakesAnEmoteAroundTheCaretMovesTheCaretPastIt)
+{
+    CUITextEdit* e = TaggedEdit("1x");
+    Eval("Edit.EditAgain();");
+    Key(kHome);
+    Type("#"); // "#1" becomes emote 1 around the caret
+    ASSERT_EQ(e->DescribeTags(), "3:0:2 1:2:1");
+    EXPECT_EQ(e->GetCaret(), 2);
+    Key(kLeft);
+    EXPECT_EQ(e->GetCaret(), 0) << "the caret moves again";
+}
+
 TEST_F(TextEditTagsTest, itemColoursFollowTheKindAndGrade)
 {
     struct Case
