@@ -138,7 +138,11 @@ void CUITextEdit::BuildEmoteTable()
     m_emotes.clear();
     // The longer codes first, so that "#50" is found before "#5".
     for (RHXi32 n = static_cast<RHXi32>(kEmoteCount); n >= 1; --n)
-        m_emotes.emplace_back("#" + std::to_string(n), n - 1);
+    {
+        char code[8];
+        std::snprintf(code, sizeof code, "#%d", n);
+        m_emotes.emplace_back(code, n - 1);
+    }
 }
 
 void CUITextEdit::ClearTags()
