@@ -28,8 +28,6 @@ constexpr const char* kMainWindowName = "GUIWindow01_Main";
 constexpr const char* kCandidateWindowName = "GUIWindow31";
 constexpr const char* kCandidateListName = "GUIWindow31_ImeCandidate";
 
-// The object fields are CObjectRef members: the field reads and writes the pointer they wrap.
-static_assert(sizeof(CObjectRef<CObjectBase>) == sizeof(CObjectBase*));
 
 const char* EmptyText()
 {
@@ -158,8 +156,28 @@ CUITextEdit::CUITextEdit()
     m_lastToggle = GetGameTimeMs();
 }
 
+void WatchedObjectField::Adopt()
+{
+    if (CObjectBase* old = watchedOn.Get())
+        old->RemovePointerWatch(&object);
+    watchedOn = object;
+    if (object)
+        object->AddPointerWatch(&object);
+}
+
+void WatchedObjectField::Release()
+{
+    if (CObjectBase* old = watchedOn.Get())
+        old->RemovePointerWatch(&object);
+    watchedOn = nullptr;
+    object = nullptr;
+}
+
 CUITextEdit::~CUITextEdit()
 {
+    m_imeCandidate.Release();
+    m_imeStatus.Release();
+    m_wndCandidate.Release();
     ClearTags();
     m_font.Release();
 }
@@ -185,9 +203,9 @@ void CUITextEdit::InitPersistFields()
     CClassBase::AddField("historySize", TypeS32, OBJECT_FIELD_OFFSET(C, m_historySize));
     CClassBase::AddField("password", TypeBool, OBJECT_FIELD_OFFSET(C, m_password));
     CClassBase::AddField("tabComplete", TypeBool, OBJECT_FIELD_OFFSET(C, m_tabComplete));
-    CClassBase::AddField("ImeCandidate", TypeObjectBasePtr, OBJECT_FIELD_OFFSET(C, m_imeCandidate));
-    CClassBase::AddField("ImeStatus", TypeObjectBasePtr, OBJECT_FIELD_OFFSET(C, m_imeStatus));
-    CClassBase::AddField("WndCandidate", TypeObjectBasePtr, OBJECT_FIELD_OFFSET(C, m_wndCandidate));
+    CClassBase::AddField("ImeCandidate", TypeObjectBasePtr, OBJECT_FIELD_OFFSET(C, m_imeCandidate.object));
+    CClassBase::AddField("ImeStatus", TypeObjectBasePtr, OBJECT_FIELD_OFFSET(C, m_imeStatus.object));
+    CClassBase::AddField("WndCandidate", TypeObjectBasePtr, OBJECT_FIELD_OFFSET(C, m_wndCandidate.object));
     CClassBase::AddField("candidatePos", TypeBool, OBJECT_FIELD_OFFSET(C, m_candidatePos));
     CClassBase::AddField("ImeAlone", TypeBool, OBJECT_FIELD_OFFSET(C, m_imeAlone));
     CClassBase::AddField("ableChinese", TypeBool, OBJECT_FIELD_OFFSET(C, m_ableChinese));
@@ -250,6 +268,12 @@ void CUITextEdit::OnFieldModified(const char* fieldName)
     CUIControlBase::OnFieldModified(fieldName);
     if (fieldName == gStringTable->Intern("text"))
         ApplyText(m_textField);
+    else if (fieldName == gStringTable->Intern("ImeCandidate"))
+        m_imeCandidate.Adopt();
+    else if (fieldName == gStringTable->Intern("ImeStatus"))
+        m_imeStatus.Adopt();
+    else if (fieldName == gStringTable->Intern("WndCandidate"))
+        m_wndCandidate.Adopt();
 }
 
 bool CUITextEdit::OnWakeUp()
@@ -257,8 +281,8 @@ bool CUITextEdit::OnWakeUp()
     if (!CUIControlBase::OnWakeUp())
         return false;
     m_mainWindow = LookupObject(kMainWindowName);
-    m_wndCandidate = LookupObject(kCandidateWindowName);
-    m_imeCandidate = LookupObject(kCandidateListName);
+    m_wndCandidate.Assign(LookupObject(kCandidateWindowName));
+    m_imeCandidate.Assign(LookupObject(kCandidateListName));
     if (m_hasEmote)
     {
         BuildEmoteTable();

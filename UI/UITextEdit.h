@@ -48,6 +48,22 @@ struct UITextEditHooks
 };
 extern UITextEditHooks TextEditHooks;
 
+// An object field a script may assign: the pointer is nulled when its object leaves the registry,
+// and the watch moves whenever the edit or a script assigns another object.
+struct WatchedObjectField
+{
+    CObjectBase* object = nullptr;       // what the script field reads and writes
+    CObjectRef<CObjectBase> watchedOn;   // the object that holds the watch on `object`
+    // Moves the watch to what `object` holds now (after a script wrote it).
+    void Adopt();
+    void Assign(CObjectBase* value)
+    {
+        object = value;
+        Adopt();
+    }
+    void Release();
+};
+
 // Main thread only. Created by script ("new CUITextEdit(name) { ... };"); input arrives through
 // the canvas while the edit is its first responder.
 class CUITextEdit : public CUIControlBase
@@ -167,9 +183,9 @@ class CUITextEdit : public CUIControlBase
     RHXi32 m_historySize = 0;
     bool m_password = false;
     bool m_tabComplete = false;
-    CObjectRef<CObjectBase> m_imeCandidate;
-    CObjectRef<CObjectBase> m_imeStatus;
-    CObjectRef<CObjectBase> m_wndCandidate;
+    WatchedObjectField m_imeCandidate;
+    WatchedObjectField m_imeStatus;
+    WatchedObjectField m_wndCandidate;
     bool m_candidatePos = false;
     bool m_imeAlone = true;
     bool m_ableChinese = false;

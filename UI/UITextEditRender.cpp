@@ -218,7 +218,7 @@ void CUITextEdit::DrawCaretAndComposition(const CRectI& R, RHXi32 caretX, RHXi32
     }
     if (CImeManager::Get()->AreCandidatesOpen())
         PlaceCandidateWindow(R, caretX);
-    else if (auto* window = AsControl(m_wndCandidate.Get()))
+    else if (auto* window = AsControl(m_wndCandidate.object))
         if (window->IsVisible())
             window->ApplyVisible(false);
     if (!m_caretVisible)
@@ -235,8 +235,8 @@ void CUITextEdit::DrawCaretAndComposition(const CRectI& R, RHXi32 caretX, RHXi32
 
 void CUITextEdit::PlaceCandidateWindow(const CRectI& R, RHXi32 caretX)
 {
-    CUIControlBase* window = AsControl(m_wndCandidate.Get());
-    auto* list = dynamic_cast<CUITextList*>(AsControl(m_imeCandidate.Get()));
+    CUIControlBase* window = AsControl(m_wndCandidate.object);
+    auto* list = dynamic_cast<CUITextList*>(AsControl(m_imeCandidate.object));
     const CGraphicFont* font = GetFont();
     if (!window || !list || !font)
         return;

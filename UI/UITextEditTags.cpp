@@ -139,7 +139,7 @@ void CUITextEdit::BuildEmoteTable()
     // The longer codes first, so that "#50" is found before "#5".
     for (RHXi32 n = static_cast<RHXi32>(kEmoteCount); n >= 1; --n)
     {
-        char code[8];
+        char code[16];
         std::snprintf(code, sizeof code, "#%d", n);
         m_emotes.emplace_back(code, n - 1);
     }

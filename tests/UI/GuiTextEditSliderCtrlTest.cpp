@@ -139,7 +139,9 @@ TEST_F(SliderTest, draggingAboveOrBelowSpinsAtARateThatGrowsWithTheDistance)
         y = step.y;
         EXPECT_EQ(s->GetSpinState(), step.state);
         if (step.state == GuiTextEditSliderCtrl::SpinDragging)
+        {
             EXPECT_FLOAT_EQ(s->GetRate(), step.rate);
+        }
     }
     // A drag spins without waiting: -1 a frame is a step down every frame.
     s->SpinStep();

@@ -97,6 +97,24 @@ TEST_F(TextEditImeTest, theCandidateWindowListsTheCurrentPageFromTheSelectedCand
     EXPECT_FALSE(window->IsVisible());
 }
 
+TEST_F(TextEditImeTest, theWindowFieldsForgetObjectsThatAreDeleted)
+{
+    Screen("new CUIControlBase(GUIWindow31); new CUITextList(GUIWindow31_ImeCandidate);"
+           "new CUITextEdit(Edit) { profile = EditProfile; extent = \"60 20\"; };");
+    EXPECT_EQ(Eval("return Edit.WndCandidate;"), "GUIWindow31") << "found by name on wake-up";
+    // A script assigns another window and deletes it: the field forgets it.
+    Eval("new CUIControlBase(Spare); Edit.WndCandidate = Spare; Spare.delete();");
+    EXPECT_EQ(Eval("return Edit.WndCandidate;"), "");
+    Eval("GUIWindow31.delete(); GUIWindow31_ImeCandidate.delete();");
+    EXPECT_EQ(Eval("return Edit.ImeCandidate;"), "");
+    const char* one[] = {"c"};
+    SetImeContextCandidates(one, 1, 0, 5);
+    CImeManager::Get()->OnNotify(kNotifyOpenCandidate);
+    Eval("Edit.EditAgain();");
+    Render(); // nothing left to place
+    Eval("ScreenRoot.delete();");
+}
+
 TEST_F(TextEditImeTest, withoutTheCandidateWindowNothingIsPlaced)
 {
     EditScreen("text = \"ab\";");
