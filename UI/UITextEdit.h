@@ -132,6 +132,7 @@ class CUITextEdit : public CUIControlBase
 
     // ---- Tags ----
     void BuildEmoteTable();
+    // Rebuilds the tag list from the text; with HasEmote off the list stays empty.
     void RebuildTags();
     void ClearTags();
     RHXi32 SumWidthBefore(RHXi32 position) const;

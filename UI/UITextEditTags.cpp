@@ -153,6 +153,9 @@ void CUITextEdit::ClearTags()
 void CUITextEdit::RebuildTags()
 {
     ClearTags();
+    // Only an edit with HasEmote shows its text through tags.
+    if (!m_hasEmote)
+        return;
     const std::string text = m_display;
     const RHXi32 length = static_cast<RHXi32>(text.size());
     RHXi32 consumed = 0;
