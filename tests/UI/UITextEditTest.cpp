@@ -236,6 +236,14 @@ TEST_F(TextEditTest, badGbkIsDroppedFromPastedAndInsertedText)
     lone.ascii = 0xD6;
     m_canvas->ProcessInputEvent(lone);
     EXPECT_STREQ(e->GetText(), "ab");
+    // A text that ends in a lone lead byte (set by a script): the byte is one step and one deletion.
+    e->ApplyText("ab\xD6");
+    Key(kLeft);
+    EXPECT_EQ(e->GetCaret(), 2);
+    Key(kRight);
+    EXPECT_EQ(e->GetCaret(), 3);
+    Key(kBackspace);
+    EXPECT_STREQ(e->GetText(), "ab");
 }
 
 TEST_F(TextEditTest, theHistoryKeepsTheNewestEntriesAndBrowsesWithAlt)
