@@ -230,6 +230,18 @@ TEST_F(TextEditTagsTest, typingThatMakesAnEmoteAroundTheCaretMovesTheCaretPastIt
     EXPECT_EQ(e->GetCaret(), 0) << "the caret moves again";
 }
 
+TEST_F(TextEditTagsTest, aClickOnALinkPutsTheCaretByItsDrawnName)
+{
+    // "ab" (16 px) then "[Sword]" (56 px) then "c": a click on the name's right half lands before
+    // "c", not inside the 30 bytes of the link.
+    CUITextEdit* e = TaggedEdit("ab" + Link(0x102030) + "c");
+    Eval("Edit.extent = \"200 20\";");
+    Click(7 + 16 + 50, 10);
+    EXPECT_EQ(e->GetCaret(), 2) << "the name is one step: a click inside it lands at its start";
+    Click(7 + 16 + 56 + 3, 10);
+    EXPECT_EQ(e->GetCaret(), 32);
+}
+
 TEST_F(TextEditTagsTest, itemColoursFollowTheKindAndGrade)
 {
     struct Case

@@ -426,6 +426,13 @@ TEST_F(TextEditTest, theMousePlacesTheCaretAndDragsASelection)
     EXPECT_EQ(e->GetCaret(), 2) << "the drag ended";
 }
 
+TEST_F(TextEditTest, aClickCountsTheHeadTextBeforeTheText)
+{
+    EditScreen("text = \"abcdef\"; headText = \"[W] \"; extent = \"200 20\";");
+    Click(7 + 8 * 4 + 8 * 2 + 3, 10); // past the four head characters, into the third letter
+    EXPECT_EQ(Edit()->GetCaret(), 2);
+}
+
 TEST_F(TextEditTest, theCaretBlinksEveryHalfSecondAfterThreeFrames)
 {
     SetGameTime(GetGameTimeMs() + 100000);
