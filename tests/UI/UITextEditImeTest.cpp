@@ -61,7 +61,11 @@ TEST_F(TextEditImeTest, theCandidateWindowListsTheCurrentPageFromTheSelectedCand
     const std::string longCandidate(80, 'x');
     std::vector<std::string> texts = {"zero"};
     for (int i = 1; i <= 11; ++i)
-        texts.push_back("c" + std::to_string(i));
+    {
+        std::string text = "c";
+        text += std::to_string(i);
+        texts.push_back(text);
+    }
     texts[3] = longCandidate;
     std::vector<const char*> pointers;
     for (const std::string& t : texts)
