@@ -61,6 +61,9 @@ void CUITextEdit::OnRender(const CPoint2I& offset, const CRectI&)
             ClearTags();
         m_framed = true;
     }
+    // Hiding gave the profile's resources back: the frame bitmap is needed again.
+    if (!IsProfileAcquired())
+        AcquireProfileResources();
     // A script that declared the profile's name again with another bitmap: take the new look.
     CUIStyle* named = nullptr;
     if (profile->GetName() && CUIStyle::Find(profile->GetName(), named) && named != profile &&
