@@ -3,11 +3,13 @@
 // clipboard, the history, the script hooks, the chat keys, the mouse and the caret blink.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ConsoleCapture.h"
+#include "ProfileFixtures.h"
 #include "Input/Clipboard.h"
 #include "Input/InputState.h"
 #include "Script/Console.h"
@@ -452,6 +454,37 @@ TEST_F(TextEditTest, theCaretBlinksEveryHalfSecondAfterThreeFrames)
     for (int frame = 0; frame < 3; ++frame)
         e->BeforeFrame();
     EXPECT_TRUE(e->IsCaretVisible());
+}
+
+TEST_F(TextEditTest, aNinePieceBitmapFramesTheEditAndFewerPiecesDrawNothing)
+{
+    std::filesystem::create_directories(m_dir.Path("ui/gui"));
+    ASSERT_TRUE(WriteProfileBitmap(m_dir.Path("ui/gui/nine.png"), ProfileBitmapLayout::Uniform(9, 3, 4, 4)));
+    ASSERT_TRUE(WriteProfileBitmap(m_dir.Path("ui/gui/four.png"), ProfileBitmapLayout::Uniform(4, 2, 4, 4)));
+    Rescan();
+    Eval("EditProfile.bitmap = \"ui/gui/nine\"; EditProfile.border = 1; EditProfile.opaque = true;"
+         " EditProfile.fillColor = \"0 200 0 255\";");
+    EditScreen();
+    Render();
+    // The edit covers x 2..61, y 2..21; the corners are 4 x 4, the edges stretched between them,
+    // the inside filled.
+    auto piece = [](int i) { return ProfilePieceColor(i); };
+    m_gl.ExpectPixels({{2, 2, piece(0)},
+                       {30, 3, piece(1)},
+                       {60, 4, piece(2)},
+                       {3, 12, piece(3)},
+                       {60, 12, piece(5)},
+                       {2, 21, piece(6)},
+                       {30, 20, piece(7)},
+                       {61, 21, piece(8)},
+                       {40, 12, {0, 200, 0, 255}},
+                       {62, 12, {0, 0, 200, 255}}},
+                      3);
+    Eval("ScreenRoot.delete(); new CUIStyle(FourProfile) { bitmap = \"ui/gui/four\"; border = 1; opaque = true;"
+         " fillColor = \"0 200 0 255\"; fontType = \"Pinned\"; fontSize = 12; };");
+    Screen("new CUITextEdit(Edit) { profile = FourProfile; position = \"2 2\"; extent = \"60 20\"; };");
+    Render();
+    m_gl.ExpectPixels({{2, 2, {0, 0, 200, 255}}, {40, 12, {0, 0, 200, 255}}}, 3);
 }
 
 TEST_F(TextEditTest, theTextColourFollowsTheActiveFlagAndTheColourIndex)
