@@ -487,6 +487,22 @@ TEST_F(TextEditTest, aNinePieceBitmapFramesTheEditAndFewerPiecesDrawNothing)
     m_gl.ExpectPixels({{2, 2, {0, 0, 200, 255}}, {40, 12, {0, 0, 200, 255}}}, 3);
 }
 
+TEST_F(TextEditTest, aSelectionIsDrawnOverTheHighlightInTheHighlightColour)
+{
+    EditScreen("text = \"abcd\";");
+    Eval("Edit.EditAgain();");
+    Key(kLeft, kShift);
+    Key(kLeft, kShift);
+    Render();
+    // The text starts at 7: "cd" covers 23..39, the boxes of "c" 24..29 and of "d" 32..37.
+    m_gl.ExpectPixels({{10, 6, {250, 250, 250, 255}},
+                       {27, 6, {0, 0, 0, 255}},
+                       {30, 14, {0, 200, 0, 255}},
+                       {38, 6, {0, 200, 0, 255}},
+                       {45, 6, {0, 0, 200, 255}}},
+                      3);
+}
+
 TEST_F(TextEditTest, theTextColourFollowsTheActiveFlagAndTheColourIndex)
 {
     EditScreen("ChangeTextColor = true; Colors[3] = \"1 2 3 255\";");
