@@ -40,18 +40,6 @@ CUITextEdit* Self(CObjectBase* object)
 }
 
 // ---- Script methods ----
-const char* ScriptSetText(CObjectBase* object, RHXi32, const char** argv)
-{
-    Self(object)->ApplyText(argv[2]);
-    return "";
-}
-const char* ScriptGetText(CObjectBase* object, RHXi32, const char**)
-{
-    const char* text = Self(object)->GetText();
-    char* buffer = Con::returnBuffer(static_cast<RHXu32>(std::strlen(text) + 1));
-    std::strcpy(buffer, text);
-    return buffer;
-}
 RHXi32 ScriptGetCursorPosition(CObjectBase* object, RHXi32, const char**)
 {
     return Self(object)->GetCaret();
@@ -149,7 +137,7 @@ void CopyCut(char* buffer, RHXi32 capacity, const char* text)
 
 CUITextEdit::CUITextEdit()
 {
-    m_textField = m_headText = m_validate = m_escapeCommand = m_onActive = EmptyText();
+    m_headText = m_validate = m_escapeCommand = m_onActive = EmptyText();
     for (const char*& shortcut : m_channelShortcut)
         shortcut = EmptyText();
     m_active = true;
@@ -179,7 +167,6 @@ CUITextEdit::~CUITextEdit()
     m_imeStatus.Release();
     m_wndCandidate.Release();
     ClearTags();
-    m_font.Release();
 }
 
 CClassBase* CUITextEdit::GetClassRecord() const
@@ -189,14 +176,8 @@ CClassBase* CUITextEdit::GetClassRecord() const
 
 void CUITextEdit::InitPersistFields()
 {
-    CUIControlBase::InitPersistFields();
+    CUIText::InitPersistFields();
     using C = CUITextEdit;
-    // The static text's fields, in its order.
-    CClassBase::AddField("text", TypeCaseString, OBJECT_FIELD_OFFSET(C, m_textField));
-    CClassBase::AddField("maxLength", TypeS32, OBJECT_FIELD_OFFSET(C, m_maxLength));
-    CClassBase::AddField("bShadowFont", TypeBool, OBJECT_FIELD_OFFSET(C, m_bShadowFont));
-    CClassBase::AddField("ShadowColor", TypeColorF, OBJECT_FIELD_OFFSET(C, m_shadowColorF));
-    // The edit's.
     CClassBase::AddField("headText", TypeCaseString, OBJECT_FIELD_OFFSET(C, m_headText));
     CClassBase::AddField("validate", TypeString, OBJECT_FIELD_OFFSET(C, m_validate));
     CClassBase::AddField("escapeCommand", TypeString, OBJECT_FIELD_OFFSET(C, m_escapeCommand));
@@ -229,8 +210,6 @@ void CUITextEdit::InitScriptMethods()
 {
     // A text edit that loses focus to a click accepts its text.
     CanvasHooks.isTextEdit = IsTextEdit;
-    Con::addStringMethod(kClass, "setText", ScriptSetText, "obj.setText( newText )", 3, 3);
-    Con::addStringMethod(kClass, "getText", ScriptGetText, "object.getText()", 2, 2);
     Con::addIntMethod(kClass, "GetCursorPosition", ScriptGetCursorPosition, "textEditCtrl.GetCursorPosition()", 2, 2);
     Con::addVoidMethod(kClass, "SetCursorPosition", ScriptSetCursorPosition, "textEditCtrl.SetCursorPosition(newPos)",
                        3, 3);
@@ -252,9 +231,8 @@ void CUITextEdit::InitScriptMethods()
 
 bool CUITextEdit::OnAdd()
 {
-    if (!CUIControlBase::OnAdd())
+    if (!CUIText::OnAdd())
         return false;
-    CopyCut(m_display, kTextCapacity, m_textField);
     CopyCut(m_head, kHeadCapacity, m_headText);
     m_headLength = static_cast<RHXi32>(std::strlen(m_head));
     m_caret = GetTextLength();
@@ -265,10 +243,8 @@ bool CUITextEdit::OnAdd()
 
 void CUITextEdit::OnFieldModified(const char* fieldName)
 {
-    CUIControlBase::OnFieldModified(fieldName);
-    if (fieldName == gStringTable->Intern("text"))
-        ApplyText(m_textField);
-    else if (fieldName == gStringTable->Intern("ImeCandidate"))
+    CUIText::OnFieldModified(fieldName);
+    if (fieldName == gStringTable->Intern("ImeCandidate"))
         m_imeCandidate.Adopt();
     else if (fieldName == gStringTable->Intern("ImeStatus"))
         m_imeStatus.Adopt();
@@ -278,7 +254,7 @@ void CUITextEdit::OnFieldModified(const char* fieldName)
 
 bool CUITextEdit::OnWakeUp()
 {
-    if (!CUIControlBase::OnWakeUp())
+    if (!CUIText::OnWakeUp())
         return false;
     m_mainWindow = LookupObject(kMainWindowName);
     m_wndCandidate.Assign(LookupObject(kCandidateWindowName));
@@ -301,7 +277,7 @@ bool CUITextEdit::OnWakeUp()
 
 void CUITextEdit::OnSleep()
 {
-    CUIControlBase::OnSleep();
+    CUIText::OnSleep();
     m_framed = false;
 }
 
@@ -310,15 +286,10 @@ void CUITextEdit::TakeFont()
     CUIStyle* profile = GetProfile();
     if (!profile)
         return;
-    // The font stays loaded through the edit's own reference, also while the profile is not in use.
+    // The font stays loaded through the control's own reference, also while the profile is not in use.
     profile->AcquireResources();
-    m_font = profile->GetFontResource();
+    TakeProfileFont();
     profile->ReleaseResources();
-}
-
-CGraphicFont* CUITextEdit::GetFont() const
-{
-    return m_font.Get<CGraphicFont>();
 }
 
 RHXi32 CUITextEdit::TextWidth(const char* text, RHXu32 length) const
@@ -339,16 +310,6 @@ RHXi32 CUITextEdit::EffectiveMaxLength() const
     return std::clamp(m_maxLength, 0, kTextCapacity);
 }
 
-const char* CUITextEdit::GetScriptValue()
-{
-    return m_display;
-}
-
-void CUITextEdit::SetScriptValue(const char* value)
-{
-    ApplyText(value);
-}
-
 void CUITextEdit::SetTextRaw(const char* text)
 {
     CopyCut(m_display, kTextCapacity, text);
@@ -356,23 +317,11 @@ void CUITextEdit::SetTextRaw(const char* text)
 
 void CUITextEdit::ApplyText(const char* text)
 {
-    CUIStyle* profile = GetProfile();
-    if (!profile)
+    if (!GetProfile())
         return;
-    if (text)
-        SetTextRaw(text);
-    TakeFont();
-    if (CGraphicFont* font = GetFont())
-    {
-        const RHXi32 height = static_cast<RHXi32>(font->getHeight()) + 4;
-        if (profile->m_autoSizeWidth)
-            SetBounds(m_position, {TextWidth(m_display, static_cast<RHXu32>(GetTextLength())),
-                                   profile->m_autoSizeHeight ? height : m_extent.y});
-        else if (profile->m_autoSizeHeight)
-            SetBounds(m_position, {m_extent.x, height});
-    }
-    SetVariableValue(m_display);
-    CUIControlBase::InvalidateSelf();
+    m_applying = true;
+    CUIText::ApplyText(text);
+    m_applying = false;
     m_caret = GetTextLength();
     ClearSelection();
     RebuildTags();
@@ -522,7 +471,7 @@ void CUITextEdit::InvalidateSelf()
 {
     // Accept runs for the repaint requests of an awake edit (the canvas's tab traversal, Return);
     // the wake-up's own request comes before the edit is awake.
-    if (IsAwake())
+    if (IsAwake() && !m_applying)
     {
         StoreHistory(m_display, true);
         RunScript(m_validate);

@@ -11,7 +11,7 @@
 #include "Math/Color.h"
 #include "Platform/ResourceManager.h"
 #include "Script/ObjectRef.h"
-#include "UI/UIControlBase.h"
+#include "UI/UIText.h"
 
 class CGraphicFont;
 
@@ -66,11 +66,11 @@ struct WatchedObjectField
 
 // Main thread only. Created by script ("new CUITextEdit(name) { ... };"); input arrives through
 // the canvas while the edit is its first responder.
-class CUITextEdit : public CUIControlBase
+class CUITextEdit : public CUIText
 {
   public:
     // The display buffer holds this many bytes of text (and a terminating zero).
-    static constexpr RHXi32 kTextCapacity = 1023;
+    static constexpr RHXi32 kTextCapacity = static_cast<RHXi32>(CUIText::kDisplaySize) - 1;
     static constexpr RHXi32 kHeadCapacity = 127;
     static constexpr RHXu32 kColorCount = 11;
     static constexpr RHXu32 kChannelShortcutCount = 9;
@@ -87,7 +87,7 @@ class CUITextEdit : public CUIControlBase
     ~CUITextEdit() override;
 
     CClassBase* GetClassRecord() const override;
-    static CClassBase* ParentClassRecord() { return &CUIControlBase::sClassRecord; }
+    static CClassBase* ParentClassRecord() { return &CUIText::sClassRecord; }
     static void InitPersistFields();
     static void InitScriptMethods();
     static CUIClass<CUITextEdit> sClassRecord;
@@ -100,8 +100,6 @@ class CUITextEdit : public CUIControlBase
     void OnFieldModified(const char* fieldName) override;
 
     // ---- Control operations ----
-    const char* GetScriptValue() override;
-    void SetScriptValue(const char* value) override;
     bool OnWakeUp() override;
     void OnSleep() override;
     void BeforeFrame() override;
@@ -115,10 +113,11 @@ class CUITextEdit : public CUIControlBase
     void InvalidateSelf() override;
     void OnParentResized(const CPoint2I& referenceExtent, const CPoint2I& newExtent) override;
 
-    // ---- The static-text part ----
-    // The text (cut to the buffer) is stored, the variable follows, the caret goes to the end and
-    // the tags are rebuilt. Nothing without a profile.
-    virtual void ApplyText(const char* text);
+    // The static text's apply (its repaint request is only a repaint, no accept), then the caret
+    // goes to the end and the tags are rebuilt. Nothing without a profile.
+    void ApplyText(const char* text) override;
+
+    // ---- Slots added after the static text's ----
     virtual void DrawEditText(const CRectI& rect, bool focused);
 
     // ---- Editing operations ----
@@ -144,7 +143,6 @@ class CUITextEdit : public CUIControlBase
     std::string DescribeTags() const;
 
     // ---- Accessors ----
-    const char* GetText() const { return m_display; }
     RHXi32 GetTextLength() const;
     // The smaller of maxLength and the buffer: what typing and pasting may fill.
     RHXi32 EffectiveMaxLength() const;
@@ -153,7 +151,7 @@ class CUITextEdit : public CUIControlBase
     RHXi32 GetSelectionEnd() const { return m_selectionEnd; }
     bool IsInsertMode() const { return m_insertMode; }
     const char* GetHeadText() const { return m_head; }
-    CGraphicFont* GetFont() const;
+    CGraphicFont* GetFont() const { return GetTextFont(); }
     // The text shown: the head text and the text, every byte "*" in password mode.
     std::string ShownString() const;
     // The colour the text is drawn in now.
@@ -172,12 +170,7 @@ class CUITextEdit : public CUIControlBase
     // Piece n of the profile bitmap (emote n + 1); false when there is none.
     bool EmotePiece(RHXi32 index, CRectI& piece) const;
 
-    // ---- Persistent fields: the static text's ----
-    const char* m_textField;
-    RHXi32 m_maxLength = kTextCapacity;
-    bool m_bShadowFont = true;
-    CColorF m_shadowColorF{0, 0, 0, 1};
-    // ---- Persistent fields: the edit's ----
+    // ---- Persistent fields ----
     const char* m_headText;
     const char* m_validate;
     const char* m_escapeCommand;
@@ -229,7 +222,6 @@ class CUITextEdit : public CUIControlBase
     static const char* CompositionText();
     RHXi32 CompositionWidth() const;
 
-    char m_display[kTextCapacity + 1] = {};
     char m_head[kHeadCapacity + 1] = {};
     RHXi32 m_headLength = 0;
     RHXi32 m_caret = 0;
@@ -237,7 +229,7 @@ class CUITextEdit : public CUIControlBase
     RHXi32 m_selectionEnd = 0;
     RHXi32 m_dragAnchor = 0;
     bool m_insertMode = true;
-    char m_undo[kTextCapacity + 1] = {};
+    char m_undo[CUIText::kDisplaySize] = {};
     RHXi32 m_undoSelectionStart = 0;
     RHXi32 m_undoSelectionEnd = 0;
     RHXi32 m_undoCaret = 0;
@@ -257,9 +249,9 @@ class CUITextEdit : public CUIControlBase
     bool m_headTextStatus = false;
     RHXi32 m_colorIndex = 0;
     bool m_swallowSpace = false;
-    bool m_framed = false;    // the first render after wake-up has run
+    bool m_framed = false;       // the first render after wake-up has run
     bool m_drawsNothing = false; // a frame bitmap with fewer than nine pieces
-    CResourceRef m_font;
+    bool m_applying = false;     // inside the static text's apply
     CObjectRef<CObjectBase> m_mainWindow;
     std::vector<std::unique_ptr<Tag>> m_tags;
     std::vector<std::pair<std::string, RHXi32>> m_emotes; // code text, number - 1

@@ -230,7 +230,7 @@ const std::vector<ClassRow> kClassTable = {
     {"CUIWindow", "CUIText",
      Extended(kTextFields, {"resizeWidth", "resizeHeight", "canMove", "canClose", "canMinimize", "canMaximize", "minSize",
                             "closeCommand"})},
-    {"CUITextEdit", "CUIControlBase", kTextEditFields},
+    {"CUITextEdit", "CUIText", kTextEditFields},
     {"GuiTextEditSliderCtrl", "CUITextEdit", Extended(kTextEditFields, {"format", "range", "increment"})},
 };
 

@@ -319,7 +319,8 @@ TEST_F(TextEditTest, scriptHooksRunAfterEditsOnReturnEscapeAndActivation)
     EXPECT_EQ(Eval("return Edit.GetColorIndex();"), "4");
     EXPECT_EQ(Eval("return Edit.GetHeadTextStatus();"), "1");
     EXPECT_EQ(Eval("return CheckValidate(\"anything\");"), "0");
-    Eval("Edit.setText(\"new\");");
+    Eval("$validated = 0; Edit.setText(\"new\");");
+    EXPECT_EQ(Eval("return $validated;"), "0") << "setting the text is no accept";
     EXPECT_EQ(Eval("return Edit.getText();"), "new");
     EXPECT_EQ(Eval("return Edit.getValue();"), "new");
     EXPECT_EQ(e->GetCaret(), 3);
