@@ -8,7 +8,6 @@
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GraphicFont.h"
 #include "Input/ImeManager.h"
-#include "Script/Interpreter.h"
 #include "Input/StrToBool.h"
 #include "Platform/Clock.h"
 #include "Script/Console.h"
@@ -27,7 +26,6 @@ constexpr const char* kClass = "CUITextEdit";
 constexpr const char* kMainWindowName = "GUIWindow01_Main";
 constexpr const char* kCandidateWindowName = "GUIWindow31";
 constexpr const char* kCandidateListName = "GUIWindow31_ImeCandidate";
-
 
 const char* EmptyText()
 {

@@ -52,8 +52,8 @@ extern UITextEditHooks TextEditHooks;
 // and the watch moves whenever the edit or a script assigns another object.
 struct WatchedObjectField
 {
-    CObjectBase* object = nullptr;       // what the script field reads and writes
-    CObjectRef<CObjectBase> watchedOn;   // the object that holds the watch on `object`
+    CObjectBase* object = nullptr;     // what the script field reads and writes
+    CObjectRef<CObjectBase> watchedOn; // the object that holds the watch on `object`
     // Moves the watch to what `object` holds now (after a script wrote it).
     void Adopt();
     void Assign(CObjectBase* value)

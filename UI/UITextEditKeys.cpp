@@ -75,7 +75,8 @@ struct TextEditKeys
         // The character arrives through OnKeyChar: a key the font can show is taken here.
         const CGraphicFont* font = e.GetFont();
         const RHXu8 c = static_cast<RHXu8>(event.character);
-        const RHXu32 code = IsGbkLeadByte(c) && event.character2 ? GbkPairToWide(c, static_cast<RHXu8>(event.character2)) : c;
+        const RHXu32 code =
+            IsGbkLeadByte(c) && event.character2 ? GbkPairToWide(c, static_cast<RHXu8>(event.character2)) : c;
         if (font && code && font->isValidChar(code))
             return true;
         return PassOn();
@@ -176,14 +177,22 @@ struct TextEditKeys
     {
         switch (key)
         {
-        case kKeyA: return Plain(kKeyHome);
-        case kKeyE: return Plain(kKeyEnd);
-        case kKeyB: return Plain(kKeyLeft);
-        case kKeyF: return Plain(kKeyRight);
-        case kKeyP: return Plain(kKeyUp);
-        case kKeyN: return Plain(kKeyDown);
-        case kKeyD: return Plain(kKeyDelete);
-        case kKeyU: return Controlled(kKeyDelete);
+        case kKeyA:
+            return Plain(kKeyHome);
+        case kKeyE:
+            return Plain(kKeyEnd);
+        case kKeyB:
+            return Plain(kKeyLeft);
+        case kKeyF:
+            return Plain(kKeyRight);
+        case kKeyP:
+            return Plain(kKeyUp);
+        case kKeyN:
+            return Plain(kKeyDown);
+        case kKeyD:
+            return Plain(kKeyDelete);
+        case kKeyU:
+            return Controlled(kKeyDelete);
         case kKeyC:
         case kKeyX:
             if (e.m_password)
@@ -200,7 +209,8 @@ struct TextEditKeys
                 e.RebuildTags();
             }
             return true;
-        case kKeyV: return Paste();
+        case kKeyV:
+            return Paste();
         case kKeyZ:
             if (e.m_dragging)
                 return Controlled(kKeyBackspace);
@@ -220,8 +230,10 @@ struct TextEditKeys
             e.RunChangeHooks();
             e.RebuildTags();
             return true;
-        case kKeyReturn: return Accept();
-        default: return Fallback(key);
+        case kKeyReturn:
+            return Accept();
+        default:
+            return Fallback(key);
         }
     }
 
@@ -450,8 +462,8 @@ bool CUITextEdit::OnKeyChar(const UIEvent& event)
     while (covered < length && covered - caret < n)
         covered += IsGbkLeadByte(static_cast<RHXu8>(m_display[covered])) && covered + 1 < length ? 2 : 1;
     // The room counts the character whole: a double-byte character with one byte left is refused.
-    const bool room = m_insertMode ? lengthBefore + n <= max
-                                   : caret + n <= max && length - (covered - caret) + n <= max;
+    const bool room =
+        m_insertMode ? lengthBefore + n <= max : caret + n <= max && length - (covered - caret) + n <= max;
     if (room)
     {
         const char bytes[2] = {static_cast<char>(c), static_cast<char>(trail)};

@@ -10,8 +10,8 @@
 #include "Graphics/GrafX/GraphicFont.h"
 #include "Input/ImeManager.h"
 #include "UI/UIStyle.h"
-#include "UI/UITextList.h"
 #include "UI/UITextEdit.h"
+#include "UI/UITextList.h"
 
 namespace
 {
@@ -95,8 +95,18 @@ void CUITextEdit::OnRender(const CPoint2I& offset, const CRectI&)
             GSurface::drawBitmapSR(texture, {x + w - P[2].extent.x, y}, P[2]);
             GSurface::drawBitmapSR(texture, {x, y + h - P[6].extent.y}, P[6]);
             GSurface::drawBitmapSR(texture, {x + w - P[8].extent.x, y + h - P[8].extent.y}, P[8]);
-            auto narrowX = [](CRectI r) { r.point.x += 1; r.extent.x -= 2; return r; };
-            auto narrowY = [](CRectI r) { r.point.y += 1; r.extent.y -= 2; return r; };
+            auto narrowX = [](CRectI r)
+            {
+                r.point.x += 1;
+                r.extent.x -= 2;
+                return r;
+            };
+            auto narrowY = [](CRectI r)
+            {
+                r.point.y += 1;
+                r.extent.y -= 2;
+                return r;
+            };
             CRectI dst;
             dst.Set(x + P[0].extent.x, y, w - P[0].extent.x - P[2].extent.x, P[1].extent.y);
             GSurface::drawBitmapStretchSR(texture, dst, narrowX(P[1]));

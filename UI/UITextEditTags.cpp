@@ -69,7 +69,7 @@ RHXi32 LastCharStartBefore(const std::string& text, RHXi32 offset)
     return last;
 }
 
-const CColorI kItemColors[] = {{255, 255, 255, 255}, {41, 239, 1, 255},   {2, 146, 232, 255},
+const CColorI kItemColors[] = {{255, 255, 255, 255}, {41, 239, 1, 255},  {2, 146, 232, 255},
                                {157, 56, 224, 255},  {244, 122, 2, 255}, {229, 204, 128, 255}};
 const CColorI kItemGrey{137, 137, 137, 255};
 } // namespace
@@ -163,8 +163,8 @@ void CUITextEdit::RebuildTags()
     {
         if (end <= consumed)
             return;
-        auto tag = std::make_unique<StringTag>(text.substr(static_cast<size_t>(consumed), static_cast<size_t>(end - consumed)),
-                                               consumed);
+        auto tag = std::make_unique<StringTag>(
+            text.substr(static_cast<size_t>(consumed), static_cast<size_t>(end - consumed)), consumed);
         tag->SplitByEmotes(*this);
         m_tags.push_back(std::move(tag));
     };
@@ -479,7 +479,8 @@ void CUITextEdit::DrawTaggedText(const CRectI& R, bool focused)
 
     if (font)
         if (const CUIStyle* profile = GetProfile())
-            m_baselineY = R.point.y + (R.extent.y - static_cast<RHXi32>(font->getHeight())) / 2 + profile->m_textOffset.y;
+            m_baselineY =
+                R.point.y + (R.extent.y - static_cast<RHXi32>(font->getHeight())) / 2 + profile->m_textOffset.y;
     const CPoint2I origin{m_originX, R.point.y};
     CPoint2I pen{1, 2};
     const CColorF textColor = ToColorF(color);
@@ -500,7 +501,8 @@ void CUITextEdit::DrawTaggedText(const CRectI& R, bool focused)
         const RHXi32 x0 = m_originX + headWidth + SumWidthBefore(m_selectionStart);
         const RHXi32 x1 = m_originX + headWidth + SumWidthBefore(m_selectionEnd);
         if (CUIStyle* profile = GetProfile())
-            GSurface::drawRectFillCorners({x0, R.point.y - 2}, {x1, R.point.y + R.extent.y + 4}, profile->m_fillColorHL);
+            GSurface::drawRectFillCorners({x0, R.point.y - 2}, {x1, R.point.y + R.extent.y + 4},
+                                          profile->m_fillColorHL);
     }
     if (focused)
         DrawCaretAndComposition(R, caretX, m_originX + headWidth + SumWidthBefore(m_caret), color);

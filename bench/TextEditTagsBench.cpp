@@ -55,14 +55,14 @@ struct Environment
             std::unique_ptr<CGraphicFont> f = MakeSyntheticFont();
             if (size == 12)
                 font = f.get();
-            gResourceManager->AddInstance(("fonts/Bench_" + std::to_string(size) + ".fnt").c_str(), f.release(),
-                                          false);
+            gResourceManager->AddInstance(("fonts/Bench_" + std::to_string(size) + ".fnt").c_str(), f.release(), false);
         }
         Con::evaluate("new CUIStyle(style_default) { fontType = \"Bench\"; fontSize = 12; };");
         TextEditHooks.findItem = AnyItem;
         // Ten links and twenty emotes between words, filled up to 1,023 bytes.
         for (int i = 0; i < 10; ++i)
-            text += "look at " + Link() + " #" + std::to_string(2 * i + 1) + " and #" + std::to_string(2 * i + 30) + " ";
+            text +=
+                "look at " + Link() + " #" + std::to_string(2 * i + 1) + " and #" + std::to_string(2 * i + 30) + " ";
         text.append(1023 - text.size(), 'w');
         edit = new CUITextEdit;
         CUIStyle::Find("style_default", edit->m_profile);

@@ -120,11 +120,11 @@ TEST_F(SliderTest, draggingAboveOrBelowSpinsAtARateThatGrowsWithTheDistance)
     };
     Press(120, 210); // on the text: a text drag begins
     const std::vector<Step> steps = {
-        {150, 0.5f, GuiTextEditSliderCtrl::SpinDragging},   // 50 above a control at 200
-        {100, 1.0f, GuiTextEditSliderCtrl::SpinDragging},   // at the full reach
-        {50, 1.0f, GuiTextEditSliderCtrl::SpinDragging},    // clamped
-        {210, 1.0f, GuiTextEditSliderCtrl::SpinIdle},       // back over the text
-        {270, -0.5f, GuiTextEditSliderCtrl::SpinDragging},  // 50 below its bottom
+        {150, 0.5f, GuiTextEditSliderCtrl::SpinDragging},  // 50 above a control at 200
+        {100, 1.0f, GuiTextEditSliderCtrl::SpinDragging},  // at the full reach
+        {50, 1.0f, GuiTextEditSliderCtrl::SpinDragging},   // clamped
+        {210, 1.0f, GuiTextEditSliderCtrl::SpinIdle},      // back over the text
+        {270, -0.5f, GuiTextEditSliderCtrl::SpinDragging}, // 50 below its bottom
         {590, -1.0f, GuiTextEditSliderCtrl::SpinDragging},
     };
     int y = 210;

@@ -66,11 +66,7 @@ TEST_F(LoginFieldsTest, thePasswordFieldDrawsTheMaskWhileGetValueReturnsTheTyped
     Render();
     // Both texts start at x 8 (2 + 2 + 3 + the glyph's origin 1); the account's boxes reach
     // row 2 + 9, the password's stars only its top three rows (28 + 2 .. 28 + 4).
-    m_gl.ExpectPixels({{10, 3, kText},
-                       {10, 10, kText},
-                       {10, 31, kText},
-                       {10, 37, kBackground},
-                       {34, 37, kBackground}},
+    m_gl.ExpectPixels({{10, 3, kText}, {10, 10, kText}, {10, 31, kText}, {10, 37, kBackground}, {34, 37, kBackground}},
                       kTolerance);
     for (const std::string& line : capture.Lines())
         EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;

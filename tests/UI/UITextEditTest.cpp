@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "ConsoleCapture.h"
-#include "ProfileFixtures.h"
 #include "Input/Clipboard.h"
 #include "Input/InputState.h"
-#include "Script/Console.h"
 #include "Platform/Clock.h"
+#include "ProfileFixtures.h"
+#include "Script/Console.h"
 #include "Script/EventQueue.h"
 #include "UITextEditTestSupport.h"
 
@@ -72,22 +72,50 @@ TEST_F(TextEditTest, theKeyTableEditsAndMovesOverWholeCharacters)
         {"backspace deletes a double-byte character whole", [&] { Key(kBackspace); }, {"ab", 2, 0, 0}},
         {"typing a double-byte character", [&] { Type(kWen); }, {"ab" + kWen, 4, 0, 0}},
         {"ctrl+A is home", [&] { Key(Letter('A'), kCtrl); }, {"ab" + kWen, 0, 0, 0}},
-        {"ctrl+F twice moves two bytes", [&] { Key(Letter('F'), kCtrl); Key(Letter('F'), kCtrl); }, {"ab" + kWen, 2, 0, 0}},
+        {"ctrl+F twice moves two bytes",
+         [&]
+         {
+             Key(Letter('F'), kCtrl);
+             Key(Letter('F'), kCtrl);
+         },
+         {"ab" + kWen, 2, 0, 0}},
         {"delete removes the double-byte character whole", [&] { Key(kDelete); }, {"ab", 2, 0, 0}},
         {"ctrl+Z undoes the delete", [&] { Key(Letter('Z'), kCtrl); }, {"ab" + kWen, 2, 0, 0}},
         {"shift+end selects to the end", [&] { Key(kEnd, kShift); }, {"ab" + kWen, 4, 2, 4}},
         {"delete removes the selection", [&] { Key(kDelete); }, {"ab", 2, 0, 0}},
-        {"insert toggles to overwrite", [&] { Key(kHome); Key(kInsert); Type("Z"); }, {"Zb", 1, 0, 0}},
-        {"overwrite at the end appends", [&] { Key(kEnd); Type("q"); }, {"Zbq", 3, 0, 0}},
-        {"overwrite of a double-byte character takes it whole", [&] {
+        {"insert toggles to overwrite",
+         [&]
+         {
+             Key(kHome);
+             Key(kInsert);
+             Type("Z");
+         },
+         {"Zb", 1, 0, 0}},
+        {"overwrite at the end appends",
+         [&]
+         {
+             Key(kEnd);
+             Type("q");
+         },
+         {"Zbq", 3, 0, 0}},
+        {"overwrite of a double-byte character takes it whole",
+         [&]
+         {
              Key(kInsert);
              Key(kHome);
              Type(kZhong);
              Key(kHome);
              Key(kInsert);
              Type("m");
-         }, {"mZbq", 1, 0, 0}},
-        {"ctrl+backspace clears the text", [&] { Key(kInsert); Key(kBackspace, kCtrl); }, {"", 0, 0, 0}},
+         },
+         {"mZbq", 1, 0, 0}},
+        {"ctrl+backspace clears the text",
+         [&]
+         {
+             Key(kInsert);
+             Key(kBackspace, kCtrl);
+         },
+         {"", 0, 0, 0}},
         {"backspace at the start does nothing", [&] { Key(kBackspace); }, {"", 0, 0, 0}},
     };
     for (const Step& step : steps)
@@ -216,10 +244,16 @@ TEST_F(TextEditTest, badGbkIsDroppedFromPastedAndInsertedText)
         std::string out;
     };
     const std::vector<Case> cases = {
-        {"ab\xD6", false, "ab"},                       // a lone lead byte at the end
-        {"a\xD6\x0A" "b", true, "ab"},                 // a lead byte before a line feed
-        {"\xD6\xD0x", false, kZhong + "x"},            // a whole character stays
-        {"a\xD6\x7F" "b", false, "a\x7F" "b"},         // no trail byte: the lead goes
+        {"ab\xD6", false, "ab"}, // a lone lead byte at the end
+        {"a\xD6\x0A"
+         "b",
+         true, "ab"},                       // a lead byte before a line feed
+        {"\xD6\xD0x", false, kZhong + "x"}, // a whole character stays
+        {"a\xD6\x7F"
+         "b",
+         false,
+         "a\x7F"
+         "b"}, // no trail byte: the lead goes
         {"l\r\ni\nn\re", true, "line"},
         {"l\r\ne", false, "l\r\ne"},
     };
@@ -268,7 +302,7 @@ TEST_F(TextEditTest, theHistoryKeepsTheNewestEntriesAndBrowsesWithAlt)
         RHXu16 key;
         const char* text;
     };
-    const std::vector<Step> steps = {{kUp, "T4"}, {kUp, "T3"}, {kUp, "T2"}, {kUp, "T2"},
+    const std::vector<Step> steps = {{kUp, "T4"},   {kUp, "T3"},   {kUp, "T2"}, {kUp, "T2"},
                                      {kDown, "T3"}, {kDown, "T4"}, {kDown, ""}, {kDown, ""}};
     for (const Step& s : steps)
     {

@@ -21,7 +21,8 @@ void TextEditTest::SetUp()
     TextEditHooks = UITextEditHooks{};
     SetImeComposing(false);
     CImeManager::Get()->SwitchOff();
-    Eval("$isreplaymiliao = 1; function PushHotKeyMap() {} function PopHotKeyMap() { $popped++; } function AddOpenWndNum() {}"
+    Eval("$isreplaymiliao = 1; function PushHotKeyMap() {} function PopHotKeyMap() { $popped++; } function "
+         "AddOpenWndNum() {}"
          "new CUIStyle(EditProfile) { fontType = \"Pinned\"; fontSize = 12; canKeyFocus = true; modal = true;"
          " fontColor = \"250 250 250 255\"; fontColorHL = \"0 0 0 255\"; fillColorHL = \"0 200 0 255\";"
          " fontColorNA = \"90 90 90 255\"; justify = \"left\"; };");
@@ -50,8 +51,7 @@ void TextEditTest::Screen(const std::string& controls)
 
 void TextEditTest::EditScreen(const std::string& fields)
 {
-    Screen("new CUITextEdit(Edit) { profile = EditProfile; position = \"2 2\"; extent = \"60 20\"; " + fields +
-           " };");
+    Screen("new CUITextEdit(Edit) { profile = EditProfile; position = \"2 2\"; extent = \"60 20\"; " + fields + " };");
 }
 
 CUITextEdit* TextEditTest::Edit(const char* name)
