@@ -278,7 +278,9 @@ TEST_F(TextEditTagsTest, aProfileWithTooFewPiecesTurnsTheEmotesOffAtTheFirstFram
 TEST_F(TextEditTagsTest, aLinkIsDrawnInItsColourBetweenPlainText)
 {
     Eval("EditProfile.bitmap = \"\"; EditProfile.fontColor = \"250 250 250 255\";");
-    CUITextEdit* e = TaggedEdit("a" + Link(0x102030));
+    std::string text = "a";
+    text += Link(0x102030);
+    CUITextEdit* e = TaggedEdit(text);
     ASSERT_EQ(e->DescribeTags(), "1:0:1 2:1:30");
     Render();
     // Text rectangle x = 2 + 2, origin + 3, pen + 1: "a" covers x 9..14 (box from x origin 1),
