@@ -16,7 +16,12 @@ struct GameLinkTarget
     RHXf32 position[3] = {0.0f, 0.0f, 0.0f};
 
     // The target's world position.
-    void GetPosition(CPoint3F& out) const { out = CPoint3F(position[0], position[1], position[2]); }
+    void GetPosition(CPoint3F& out) const
+    {
+        out.x = position[0];
+        out.y = position[1];
+        out.z = position[2];
+    }
 };
 
 // File layout (the project's "ZTB1" table, tag "PLNK"), per record:
