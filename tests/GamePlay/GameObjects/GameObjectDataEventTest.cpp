@@ -90,3 +90,23 @@ TEST_F(GameObjectDataEvents, theFirstEventMakesTheClientsCopyAndALaterOneRefresh
     server->DeleteObject();
 }
 } // namespace
+
+namespace
+{
+TEST_F(GameObjectDataEvents, scriptsDeclareTheFieldsAndTheDeployMethodsAnswerNo)
+{
+    Con::evaluate("datablock CGameObjectData(Crate) { mass = 3; drag = 0.5; density = 2; cameraMinFov = 10;"
+                  " shapeFile = \"Data/Scene/Crate/Crate.dts\"; };");
+    auto* crate = dynamic_cast<CGameObjectData*>(LookupObject("Crate"));
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->m_mass, 3.0f);
+    EXPECT_EQ(crate->m_drag, 0.5f);
+    EXPECT_EQ(crate->m_density, 2.0f);
+    EXPECT_EQ(crate->m_cameraMinFov, 10.0f);
+    EXPECT_EQ(crate->m_cameraDefaultFov, 90.0f);
+    EXPECT_STREQ(crate->GetShapeName(), "Data/Scene/Crate/Crate.dts");
+    EXPECT_STREQ(Con::evaluate("return Crate.cameraMaxFov;"), "120");
+    EXPECT_STREQ(Con::evaluate("return Crate.checkDeployPos(\"0 0 0\");"), "0");
+    EXPECT_STREQ(Con::evaluate("return Crate.getDeployTransform(\"0 0 0\", \"0 0 1\");"), "");
+}
+} // namespace
