@@ -18,7 +18,7 @@
 
 namespace
 {
-void Require(bool condition)
+[[maybe_unused]] void Require(bool condition)
 {
     if (!condition)
         std::abort();
