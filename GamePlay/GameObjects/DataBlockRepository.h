@@ -21,7 +21,8 @@ constexpr RHXu32 kConditionText = 1023;
 
 // The datablocks are owned by the repository and are not script objects: the datablock id range
 // is small, and every lookup of these kinds goes through the repositories. Records are kept in
-// file order; a name met again keeps the first record and is reported.
+// file order; a name met again keeps the first record and is reported. Each record is given its
+// name (AssignName) before it is adopted.
 template <class Data>
 class CDataBlockRepository : public CGameDataTable
 {
@@ -46,9 +47,15 @@ class CDataBlockRepository : public CGameDataTable
     Data* At(RHXu32 index) const { return index < m_records.size() ? m_records[index].get() : nullptr; }
 
   protected:
-    // Takes a read record; a duplicate name is dropped with a warning line.
+    // Takes a read record; a duplicate name, an empty one or one holding a zero byte (it could
+    // never be looked up) is dropped with a warning line.
     void Adopt(std::unique_ptr<Data> data, const std::string& name, const char* source)
     {
+        if (name.empty() || name.find('\0') != std::string::npos)
+        {
+            Report(source, "a record without a usable name (empty, or with a zero byte) is refused");
+            return;
+        }
         const std::string key = Key(name.c_str());
         if (m_byName.count(key))
         {

@@ -99,6 +99,18 @@ TEST_F(DataTableLookupTest, aDuplicateKeyKeepsTheFirstRecordWithAWarning)
     EXPECT_EQ(MonsterDataRepository::Instance().Find("Wolf")->m_displayName, "First");
     EXPECT_EQ(MonsterDataRepository::Instance().Count(), 1u);
     EXPECT_TRUE(console.Contains("the name WOLF is already in the table"));
+
+    // Names that no lookup could reach are refused one by one.
+    console.Clear();
+    MonsterDataRepository::Instance().Clear();
+    std::string bad = Table("monster", "\ta.dts\t\t\t\t0\t0\t0\t0\t0\t0\t0\t0\nbxd\tb.dts\t\t\t\t0\t0\t0\t0\t0\t0\t0\t0\n"
+                                       "ok\tc.dts\t\t\t\t0\t0\t0\t0\t0\t0\t0\t0\n");
+    bad[bad.find("bxd") + 1] = '\0';
+    ASSERT_TRUE(Load(MonsterDataRepository::Instance(), bad));
+    EXPECT_EQ(MonsterDataRepository::Instance().Count(), 1u);
+    EXPECT_NE(MonsterDataRepository::Instance().Find("ok"), nullptr);
+    EXPECT_EQ(console.Lines().size(), 2u);
+    EXPECT_TRUE(console.Contains("a record without a usable name"));
 }
 
 TEST_F(DataTableLookupTest, aMonsterNameThatMissesIsFoundUnderItsNpcName)
