@@ -23,8 +23,7 @@ constexpr RHXu32 kConditionText = 1023;
 // is small, and every lookup of these kinds goes through the repositories. Records are kept in
 // file order; a name met again keeps the first record and is reported. Each record is given its
 // name (AssignName) before it is adopted.
-template <class Data>
-class CDataBlockRepository : public CGameDataTable
+template <class Data> class CDataBlockRepository : public CGameDataTable
 {
   public:
     explicit CDataBlockRepository(const char* ownerName) : CGameDataTable(ownerName) {}

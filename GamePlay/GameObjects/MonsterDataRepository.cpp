@@ -22,8 +22,8 @@ bool ReadMonster(CDataTableReader& r, MonsterRecord& record)
     return r.ReadText(kDataBlockName, record.name) && r.ReadText(kFileName, record.shape) &&
            r.ReadText(kDisplayText, d.m_displayName) && r.ReadText(kDisplayText, d.m_title) &&
            r.ReadText(kDisplayText, d.m_faceFile) && r.ReadU8(d.m_hostility) && r.ReadU8(d.m_attackMode) &&
-           r.ReadU8(d.m_rank) && r.ReadU8(d.m_kind) && r.ReadU32(d.m_composition[0]) &&
-           r.ReadU32(d.m_composition[1]) && r.ReadU32(d.m_composition[2]) && r.ReadU32(d.m_passive);
+           r.ReadU8(d.m_rank) && r.ReadU8(d.m_kind) && r.ReadU32(d.m_composition[0]) && r.ReadU32(d.m_composition[1]) &&
+           r.ReadU32(d.m_composition[2]) && r.ReadU32(d.m_passive);
 }
 } // namespace
 

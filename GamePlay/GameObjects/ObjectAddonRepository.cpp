@@ -34,7 +34,8 @@ RHXu32 GameObjectAddonList::RemoveInRange(RHXu32 firstId, RHXu32 lastId)
 {
     const std::size_t before = m_addons.size();
     m_addons.erase(std::remove_if(m_addons.begin(), m_addons.end(),
-                                  [&](const GameObjectAddon& a) { return a.GetId() >= firstId && a.GetId() <= lastId; }),
+                                  [&](const GameObjectAddon& a)
+                                  { return a.GetId() >= firstId && a.GetId() <= lastId; }),
                    m_addons.end());
     return static_cast<RHXu32>(before - m_addons.size());
 }
@@ -57,7 +58,8 @@ bool CObjectAddonRepository::LoadBytes(const RHXu8* data, RHXu32 size, const cha
     for (const GameObjectAddonData& record : records)
         if (!Register(record))
             Report(source,
-                   ("the addon " + std::to_string(record.id) + " is already in the table; the first record stays").c_str());
+                   ("the addon " + std::to_string(record.id) + " is already in the table; the first record stays")
+                       .c_str());
     return true;
 }
 

@@ -53,8 +53,8 @@ bool PlayerDataRepository::LoadBytes(const RHXu8* data, RHXu32 size, const char*
 {
     // The tag sits right after the magic; the reader checks both against the one chosen here.
     const char* tag = kPlayerTag;
-    if (size >= CDataTableReader::kHeaderSize && std::memcmp(data + CDataTableReader::kMagicLength, kMachineTag,
-                                                             CDataTableReader::kMagicLength) == 0)
+    if (size >= CDataTableReader::kHeaderSize &&
+        std::memcmp(data + CDataTableReader::kMagicLength, kMachineTag, CDataTableReader::kMagicLength) == 0)
         tag = kMachineTag;
     std::vector<PlayerRecord> records;
     std::string error;

@@ -38,8 +38,9 @@ bool ShopGoodsList::LoadBytes(const RHXu8* data, RHXu32 size, const char* source
     }
     for (Shop& shop : shops)
         if (!m_shops.emplace(shop.id, shop).second)
-            Report(source, ("the shop " + std::to_string(shop.id) + " is already in the table; the first record stays")
-                               .c_str());
+            Report(
+                source,
+                ("the shop " + std::to_string(shop.id) + " is already in the table; the first record stays").c_str());
     return true;
 }
 

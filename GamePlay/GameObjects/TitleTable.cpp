@@ -35,7 +35,8 @@ bool CTitleTable::LoadBytes(const RHXu8* data, RHXu32 size, const char* source)
     for (TitleRecord& record : records)
         if (!m_names.emplace(record.id, record.name).second)
             Report(source,
-                   ("the title " + std::to_string(record.id) + " is already in the table; the first record stays").c_str());
+                   ("the title " + std::to_string(record.id) + " is already in the table; the first record stays")
+                       .c_str());
     return true;
 }
 

@@ -103,8 +103,9 @@ TEST_F(DataTableLookupTest, aDuplicateKeyKeepsTheFirstRecordWithAWarning)
     // Names that no lookup could reach are refused one by one.
     console.Clear();
     MonsterDataRepository::Instance().Clear();
-    std::string bad = Table("monster", "\ta.dts\t\t\t\t0\t0\t0\t0\t0\t0\t0\t0\nbxd\tb.dts\t\t\t\t0\t0\t0\t0\t0\t0\t0\t0\n"
-                                       "ok\tc.dts\t\t\t\t0\t0\t0\t0\t0\t0\t0\t0\n");
+    std::string bad =
+        Table("monster", "\ta.dts\t\t\t\t0\t0\t0\t0\t0\t0\t0\t0\nbxd\tb.dts\t\t\t\t0\t0\t0\t0\t0\t0\t0\t0\n"
+                         "ok\tc.dts\t\t\t\t0\t0\t0\t0\t0\t0\t0\t0\n");
     bad[bad.find("bxd") + 1] = '\0';
     ASSERT_TRUE(Load(MonsterDataRepository::Instance(), bad));
     EXPECT_EQ(MonsterDataRepository::Instance().Count(), 1u);
@@ -181,12 +182,12 @@ TEST_F(DataTableLookupTest, theRoleTextNamesTheSetRoleBitsInBitOrder)
         const char* text;
     };
     const Case cases[] = {
-        {0x1000, ""},                    // exactly 0x1000 shows nothing
-        {0x1001, "W12 "},                // the NPC bit is no role
-        {0x0006, "W1 W2 "},              // bit order, a blank after each
-        {0x00038000, ""},                // 15-17 are monster classes
-        {0x02040000, "W18 W25 "},        // the upper role bits
-        {0xFC000000, ""},                // 26-31 are no roles
+        {0x1000, ""},             // exactly 0x1000 shows nothing
+        {0x1001, "W12 "},         // the NPC bit is no role
+        {0x0006, "W1 W2 "},       // bit order, a blank after each
+        {0x00038000, ""},         // 15-17 are monster classes
+        {0x02040000, "W18 W25 "}, // the upper role bits
+        {0xFC000000, ""},         // 26-31 are no roles
         {0x00004000 | 0x00040000, "W14 W18 "},
         {0, ""},
     };
@@ -253,7 +254,7 @@ TEST_F(DataTableLookupTest, actionRowsAreStanceTimes49PlusTheAction)
 TEST_F(DataTableLookupTest, addonsAreSharedRecordsAndListsDropTheIdsOfARange)
 {
     ASSERT_TRUE(Load(CObjectAddonRepository::Instance(), Table("addon", "110003\t0\ta.dts\t1\n110004\t0\tb.dts\t2\n"
-                                                                         "210004\t1\tc.dts\t12\n")));
+                                                                        "210004\t1\tc.dts\t12\n")));
     CObjectAddonRepository& repository = CObjectAddonRepository::Instance();
     EXPECT_EQ(repository.Find(210004)->GetLinkPointName(), "Link12Point");
     EXPECT_FALSE(repository.Register(GameObjectAddonData{110003, 5, "x.dts", 0}));
