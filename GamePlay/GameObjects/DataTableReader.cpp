@@ -51,7 +51,7 @@ bool CDataTableReader::ReadU8(RHXu8& value)
 
 bool CDataTableReader::ReadU16(RHXu16& value)
 {
-    RHXu8 b[2];
+    RHXu8 b[2] = {};
     if (!ReadBytes(2, b))
         return false;
     value = static_cast<RHXu16>(b[0] | (b[1] << 8));
@@ -60,7 +60,7 @@ bool CDataTableReader::ReadU16(RHXu16& value)
 
 bool CDataTableReader::ReadU32(RHXu32& value)
 {
-    RHXu8 b[4];
+    RHXu8 b[4] = {};
     if (!ReadBytes(4, b))
         return false;
     value = static_cast<RHXu32>(b[0]) | (static_cast<RHXu32>(b[1]) << 8) | (static_cast<RHXu32>(b[2]) << 16) |

@@ -174,7 +174,11 @@ TEST_F(DataTableLookupTest, theRoleTextNamesTheSetRoleBitsInBitOrder)
 {
     std::string words;
     for (int bit = 0; bit < 32; ++bit)
-        words += "W" + std::to_string(bit) + "\n";
+    {
+        words += 'W';
+        words += std::to_string(bit);
+        words += '\n';
+    }
     ASSERT_TRUE(Load(NpcRoleTextTable::Instance(), Table("roletext", words)));
     struct Case
     {
