@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Common/StringTable.h"
+#include "ConsoleCapture.h"
 #include "DataBlockTransfer.h"
 #include "GamePlay/Events/EventCatalogue.h"
 #include "GamePlay/GameObjects/GameObjectData.h"
@@ -106,7 +107,11 @@ TEST_F(GameObjectDataEvents, scriptsDeclareTheFieldsAndTheDeployMethodsAnswerNo)
     EXPECT_EQ(crate->m_cameraDefaultFov, 90.0f);
     EXPECT_STREQ(crate->GetShapeName(), "Data/Scene/Crate/Crate.dts");
     EXPECT_STREQ(Con::evaluate("return Crate.cameraMaxFov;"), "120");
+    ConsoleCapture console;
     EXPECT_STREQ(Con::evaluate("return Crate.checkDeployPos(\"0 0 0\");"), "0");
     EXPECT_STREQ(Con::evaluate("return Crate.getDeployTransform(\"0 0 0\", \"0 0 1\");"), "");
+    EXPECT_TRUE(console.Lines().empty()) << "both are methods of the class: " << console.Lines()[0];
+    Con::evaluate("Crate.noSuchMethod();");
+    EXPECT_FALSE(console.Lines().empty()) << "an unknown method is reported";
 }
 } // namespace
