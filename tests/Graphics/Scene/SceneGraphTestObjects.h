@@ -3,6 +3,7 @@
 // images it submits, a recording connection and a recording scene host.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,8 +122,8 @@ class TestZoneManager : public ImageBox
             z.rendered = 1;
             z.planesValid = 0;
         }
-        // Open onto the enclosing zone.
-        return m_zoneRefHead != nullptr;
+        // Open onto the enclosing zone (a closed interior shows nothing outside itself).
+        return opensOutward && m_zoneRefHead != nullptr;
     }
     bool ScopeZones(const CPoint3F&, RHXf32, RHXu8* flags) override
     {
@@ -154,6 +155,7 @@ class TestZoneManager : public ImageBox
 
     RHXu32 zoneCount;
     bool scopeOutward = true;
+    bool opensOutward = true;
     std::vector<RHXu32> preparedZones;
     RHXf64 narrowedRight = 0.0;
 };
@@ -173,7 +175,9 @@ class RecordingConnection : public CNetConn
     std::vector<CNetObject*> scoped;
 };
 
-// A flat terrain at height 0 with an optional hill: a ray hits when it passes under the hill's top.
+// A flat terrain at height 0 with mounds (boxes whose top is their height). A ray hits when it
+// goes from above the surface to below it, as a height field's cast does; one starting below and
+// coming out does not.
 class TestSceneHost : public ISceneGraphHost
 {
   public:
@@ -188,7 +192,11 @@ class TestSceneHost : public ISceneGraphHost
     }
     RHXf32 HeightAt(RHXf32 x, RHXf32 y) const
     {
-        return x >= hill.min.x && x <= hill.max.x && y >= hill.min.y && y <= hill.max.y ? hill.max.z : 0.0f;
+        RHXf32 h = 0.0f;
+        for (const CBox3F& m : mounds)
+            if (x >= m.min.x && x <= m.max.x && y >= m.min.y && y <= m.max.y)
+                h = std::max(h, m.max.z);
+        return h;
     }
     bool GetTerrainHeight(CRenderableObject*, RHXf32 x, RHXf32 y, RHXf32* height) override
     {
@@ -197,11 +205,14 @@ class TestSceneHost : public ISceneGraphHost
     }
     bool CastTerrainRay(CRenderableObject*, const CPoint3F& s, const CPoint3F& e) override
     {
-        for (int i = 0; i <= 64; ++i)
+        bool above = false;
+        for (int i = 0; i <= 256; ++i)
         {
-            const CPoint3F p = s + (e - s) * (i / 64.0f);
-            if (p.z < HeightAt(p.x, p.y))
+            const CPoint3F p = s + (e - s) * (i / 256.0f);
+            const bool below = p.z < HeightAt(p.x, p.y);
+            if (below && above)
                 return true;
+            above = above || !below;
         }
         return false;
     }
@@ -215,7 +226,7 @@ class TestSceneHost : public ISceneGraphHost
     CRenderableObject* sky = nullptr;
     CRenderableObject* decals = nullptr;
     CRenderableObject* owned = nullptr;
-    CBox3F hill = MakeBox(0, 0, 0, 0, 0, -1);
+    std::vector<CBox3F> mounds;
     std::vector<std::string> calls;
 };
 
