@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "GLTestContext.h"
+#include "Graphics/GrafX/GSurface.h"
 #include "SceneGraphTestObjects.h"
 
 namespace
@@ -288,5 +289,46 @@ TEST_F(TraversalStateTest, aMirroredPortalViewCullsFrontFacesAndDrawsBeforeItsPa
     EXPECT_NE(seen[0].find("clip -"), std::string::npos) << seen[0];
     EXPECT_EQ(seen[1], "back");
     sSeen = nullptr;
+}
+} // namespace
+
+namespace
+{
+TEST_F(TraversalStateTest, anObjectsProjectionIsTheUnionOfItsRenderedZones)
+{
+    GLTestContext gl(64, 64);
+    ASSERT_TRUE(gl.Ok());
+    SceneFixture scene;
+    auto* interior = scene.Add<TestZoneManager>(MakeBox(0, 0, -10, 30, 20, 10), 3u);
+    auto* object = scene.Add<ImageBox>(1u, MakeBox(5, 9, -1, 25, 11, 1)); // in all three slices
+    ASSERT_EQ(object->m_zoneCount, 3);
+    auto state = MakeState({0, 0, 0}, scene.graph->GetZoneCount());
+    const RHXu32 first = static_cast<RHXu32>(interior->m_zoneRangeStart);
+    auto zone = [&](RHXu32 i, double l, double r, double b, double t, RHXi32 x, RHXi32 w, bool rendered) {
+        CZoneViewState& z = state->GetZoneState(first + i);
+        z.rendered = rendered ? 1 : 0;
+        z.frustum[0] = l, z.frustum[1] = r, z.frustum[2] = b, z.frustum[3] = t;
+        z.viewport[0] = x, z.viewport[1] = 0, z.viewport[2] = w, z.viewport[3] = 64;
+    };
+    zone(0, -0.5, 0.1, -0.2, 0.3, 0, 20, true);
+    zone(1, -0.1, 0.4, -0.6, 0.1, 30, 10, true);
+    zone(2, -0.9, 0.9, -0.9, 0.9, 0, 64, false); // not seen: left out
+    state->SetupObjectProjection(object);
+    RHXf64 l, r, b, t, n, f;
+    GSurface::getFrustum(l, r, b, t, n, f);
+    EXPECT_DOUBLE_EQ(l, -0.5);
+    EXPECT_DOUBLE_EQ(r, 0.4);
+    EXPECT_DOUBLE_EQ(b, -0.6);
+    EXPECT_DOUBLE_EQ(t, 0.3);
+    EXPECT_DOUBLE_EQ(n, 1.0);
+    EXPECT_DOUBLE_EQ(f, 100.0);
+    const CRectI viewport = GSurface::getViewport();
+    EXPECT_EQ(viewport.point.x, 0);
+    EXPECT_EQ(viewport.extent.x, 40);
+    state->SetupBaseProjection();
+    GSurface::getFrustum(l, r, b, t, n, f);
+    EXPECT_DOUBLE_EQ(l, -1.0);
+    EXPECT_DOUBLE_EQ(t, 1.0);
+    EXPECT_EQ(GSurface::getViewport().extent.x, 64);
 }
 } // namespace
