@@ -140,10 +140,11 @@ class CSceneTraversalState
     const CDynamicArray<CSceneGraphState*>& GetLastList() const { return m_last; }
     const CDynamicArray<CImageSortNode>& GetSortTree() const { return m_sortTree; }
 
-    // Read by the terrain renderer: a traversal that makes no zone tests, and whether terrain is
-    // shown in this view.
+    // Read by the terrain renderer: a traversal that makes no zone tests (its objects skip
+    // IsObjectRendered and draw with the base projection), and the flag an interior sets while the
+    // camera is inside it to keep the terrain rendered.
     RHXu8 m_noZoneTests = 0;
-    RHXu8 m_showTerrain = 1;
+    RHXu8 m_showTerrain = 0;
 
   private:
     void InsertPlaneImage(RHXu32 node, CSceneGraphState* image, bool owning);
