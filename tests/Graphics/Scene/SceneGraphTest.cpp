@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ConsoleCapture.h"
+#include "Network/ControlObject.h"
+#include "Network/GameConn.h"
 #include "SceneGraphTestObjects.h"
 
 namespace
@@ -272,6 +274,60 @@ TEST_F(SceneGraphTest, scopeTakesVisibleObjectsAndMonstersRememberTheTime)
     EXPECT_NE(monster->m_lastScopedTime, 12345u);
     // Each object once.
     EXPECT_EQ(std::count(connection.scoped.begin(), connection.scoped.end(), near), 1);
+}
+
+// The player's object on a game connection: a control object with the player type bit.
+class TestPlayer : public TestBox, public CControlObject
+{
+  public:
+    TestPlayer() : TestBox(TypeMasks::PlayerObject, MakeBox(0, 0, 0, 1, 1, 1)) {}
+    void ReadControlState(CGameConn*, CPacketStream*) override {}
+    void WriteControlState(CGameConn*, CPacketStream*) override {}
+    void SetControllingConnection(CGameConn* connection) override { controller = connection; }
+    CGameConn* GetControllingConnection() const override { return controller; }
+    bool GetCameraTransform(RHXu8, RHXf32, RHXf32, RHXf32, CMatrixF&) override { return false; }
+    RHXf32 GetCameraFov() override { return 90.0f; }
+    void SetCameraFov(RHXf32) override {}
+    bool IsValidCameraFov(RHXf32) override { return true; }
+    CPoint3F GetVelocity() const override { return {0, 0, 0}; }
+    CControlObject* GetMountedObject() override { return nullptr; }
+    void MountOn(CControlObject*) override {}
+    bool IsImmobile() const override { return false; }
+    RHXi32 GetLifeState() const override { return kAlive; }
+    bool IsInSpecialAction() const override { return false; }
+    bool IsAutoForward() const override { return false; }
+    CPoint3F GetPosition() const override { return {0, 0, 0}; }
+    const char* GetPlayerName() const override { return "player"; }
+    CGameConn* controller = nullptr;
+};
+
+class RecordingGameConn : public CGameConn
+{
+  public:
+    void AddToScope(CNetObject* object) override { scoped.push_back(object); }
+    std::vector<CNetObject*> scoped;
+};
+
+TEST_F(SceneGraphTest, beyondTheDistanceOnlyThePlayersOwnBit29ObjectsStayInScope)
+{
+    TestPlayer player;
+    RecordingGameConn connection;
+    connection.SetControlObject(&player);
+    ASSERT_EQ(connection.GetControlPlayer(), &player);
+    auto place = [&](RHXu32 mask) {
+        auto* object = Add<TestBox>(mask, MakeBox(300, 0, 0, 302, 2, 2));
+        object->SetNetFlags(CNetObject::Ghostable);
+        return object;
+    };
+    auto* owned = place(0x20000000u);
+    auto* someoneElses = place(0x20000000u);
+    auto* plain = place(1u);
+    host.owned = owned;
+    graph->ScopeVisibleObjects({0, 0, 0}, 100.0f, &connection);
+    EXPECT_EQ(connection.scoped, std::vector<CNetObject*>{owned});
+    (void)someoneElses;
+    (void)plain;
+    connection.SetControlObject(nullptr);
 }
 
 TEST_F(SceneGraphTest, theUpwardScopeWalkReportsAManagerOutsideExactlyOneZoneAndGoesOn)
