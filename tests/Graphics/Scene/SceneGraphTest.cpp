@@ -340,11 +340,14 @@ TEST_F(SceneGraphTest, theUpwardScopeWalkReportsAManagerOutsideExactlyOneZoneAnd
     inOuter->SetNetFlags(CNetObject::Ghostable);
     outside->SetNetFlags(CNetObject::Ghostable);
     inner->SetNetFlags(CNetObject::Ghostable);
+    outer->SetNetFlags(CNetObject::Ghostable | CNetObject::ScopeAlways);
     RecordingConnection connection;
     ConsoleCapture console;
     graph->ScopeVisibleObjects({20, 5, 5}, 100.0f, &connection);
     EXPECT_TRUE(console.Contains("Error, must have one and one one zone to be a traversal root.   has 2"));
     EXPECT_TRUE(connection.Scoped(inner));
+    // The walk went on to the outer manager, which is scoped through scope-always instead.
+    EXPECT_FALSE(connection.Scoped(outer));
     EXPECT_TRUE(connection.Scoped(inOuter));
     EXPECT_TRUE(connection.Scoped(outside));
 }
