@@ -352,3 +352,36 @@ TEST_F(SceneGraphTest, theUpwardScopeWalkReportsAManagerOutsideExactlyOneZoneAnd
     EXPECT_TRUE(connection.Scoped(outside));
 }
 } // namespace
+
+namespace
+{
+TEST(SceneGraphs, theLoadStepMakesBothSidesWithTheirRootsAndShutdownDeletesThem)
+{
+    CreateSceneGraphs();
+    ASSERT_NE(gClientSceneGraph, nullptr);
+    ASSERT_NE(gServerSceneGraph, nullptr);
+    CSceneGraph* client = gClientSceneGraph;
+    EXPECT_TRUE(client->IsClient());
+    EXPECT_FALSE(gServerSceneGraph->IsClient());
+    EXPECT_EQ(client->GetSceneRoot(), gClientSceneRoot);
+    EXPECT_EQ(gServerSceneGraph->GetSceneRoot(), gServerSceneRoot);
+    EXPECT_EQ(client->GetZoneOwner(0), gClientSceneRoot);
+    EXPECT_EQ(gServerSceneGraph->GetZoneOwner(0), gServerSceneRoot);
+    CreateSceneGraphs();
+    EXPECT_EQ(gClientSceneGraph, client) << "made once";
+    // A ghost added now joins the client side and its zone 0.
+    TestBox ghost(1u, MakeBox(0, 0, 0, 1, 1, 1));
+    ghost.SetNetFlags(CNetObject::IsGhost);
+    ghost.AddToContainerAndScene();
+    EXPECT_EQ(ghost.GetSceneGraph(), client);
+    EXPECT_EQ(ghost.m_zoneCount, 1);
+    DestroySceneGraphs();
+    EXPECT_EQ(gClientSceneGraph, nullptr);
+    EXPECT_EQ(gServerSceneGraph, nullptr);
+    EXPECT_EQ(gClientSceneRoot, nullptr);
+    EXPECT_EQ(gServerSceneRoot, nullptr);
+    // The ghost outlived its scene graph: it forgot it, and deleting it later is safe.
+    EXPECT_EQ(ghost.GetSceneGraph(), nullptr);
+    EXPECT_EQ(ghost.m_zoneCount, 0);
+}
+} // namespace
