@@ -352,6 +352,7 @@ bool ClientApp::LoadGameData()
         Con::error("ClientApp: the global action map could not be registered.");
     if (!services.CreateMaterialPropertyMap())
         Con::error("ClientApp: the material property map could not be registered.");
+    services.CreateSceneGraphs();
     m_gammaSaved = services.GetGamma(m_desktopGamma);
     const bool audio = services.InitAudio();
     services.SeedRandom(static_cast<RHXi32>(services.TickCount()));
@@ -425,6 +426,7 @@ void ClientApp::SaveConfig()
     services.ResetActorRepository();
     services.ReleaseAllSounds();
     services.ShutdownAudio();
+    services.DestroySceneGraphs();
     services.DeleteRootSets();
     services.ClearMissilesAndBeams();
     services.ShutdownTerrainRenderer();

@@ -51,6 +51,9 @@
 #include "Script/GroupBase.h"
 #include "Script/MathConsoleTypes.h"
 #include "Script/RootSets.h"
+#include "Client/ClientSceneHost.h"
+#include "Graphics/Scene/SceneGraph.h"
+#include "Graphics/Scene/SceneGraphHost.h"
 #include "Script/SetBase.h"
 #include "UI/UIMainWnd.h"
 #include "UI/UIStyle.h"
@@ -263,6 +266,18 @@ bool CStartupServices::CreateMaterialPropertyMap()
     if (CGroupBase* root = GetRootGroup())
         root->AddObject(map);
     return true;
+}
+
+void CStartupServices::CreateSceneGraphs()
+{
+    ISceneGraphHost::Set(&ClientSceneHost());
+    ::CreateSceneGraphs();
+}
+
+void CStartupServices::DestroySceneGraphs()
+{
+    ::DestroySceneGraphs();
+    ISceneGraphHost::Set(nullptr);
 }
 
 bool CStartupServices::GetGamma(RHXf32& gamma)

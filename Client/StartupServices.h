@@ -49,6 +49,8 @@ class CStartupServices
     virtual bool CreateGlobalActionMap();
     // The map object registered as "CMaterialPropertyMap" and added to the root group.
     virtual bool CreateMaterialPropertyMap();
+    // The client and server scene graphs with their roots (zone 0 of each).
+    virtual void CreateSceneGraphs();
     // The desktop gamma; false when the display has none.
     virtual bool GetGamma(RHXf32& gamma);
     virtual bool InitAudio();
@@ -75,6 +77,8 @@ class CStartupServices
     virtual void ReleaseAllSounds();
     virtual void ShutdownAudio();
     virtual void DeleteRootSets();
+    // The scene roots leave their scene graphs; both are deleted.
+    virtual void DestroySceneGraphs();
     virtual void ClearMissilesAndBeams();
     virtual void ShutdownTerrainRenderer();
     // Deletes the model preload records.

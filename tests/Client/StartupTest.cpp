@@ -91,6 +91,7 @@ class RecordingStartup : public CStartupServices
     void CreateRootSets() override { Add("CreateRootSets"); }
     bool CreateGlobalActionMap() override { Add("GlobalActionMap"); return true; }
     bool CreateMaterialPropertyMap() override { Add("CMaterialPropertyMap"); return true; }
+    void CreateSceneGraphs() override { Add("CreateSceneGraphs"); }
     bool GetGamma(RHXf32& gamma) override
     {
         Add("GetGamma");
@@ -131,6 +132,7 @@ class RecordingStartup : public CStartupServices
     void ReleaseAllSounds() override { Add("ReleaseAllSounds"); }
     void ShutdownAudio() override { Add("AudioManagerEx::Shutdown"); }
     void DeleteRootSets() override { Add("DeleteRootSets"); }
+    void DestroySceneGraphs() override { Add("DestroySceneGraphs"); }
     void ClearMissilesAndBeams() override { Add("MissileList/BeamList::Clear"); }
     void ShutdownTerrainRenderer() override { Add("TerrainRenderer::shutdown"); }
     void ClearDataTable(const char* owner) override { Add(std::string(owner) + "::Clear"); }
@@ -240,6 +242,7 @@ TEST_F(StartupTest, theLoadStepRunsItsStepsInOrderAndSetsTheScriptVariables)
         "CreateRootSets",
         "GlobalActionMap",
         "CMaterialPropertyMap",
+        "CreateSceneGraphs",
         "GetGamma",
         "AudioManagerEx::Init",
         "SeedRandom 4321",
@@ -325,6 +328,7 @@ TEST_F(StartupTest, saveAndShutdownTearDownInTheirOrderAndGiveBackTheDesktopGamm
         "ResetActorRepository",
         "ReleaseAllSounds",
         "AudioManagerEx::Shutdown",
+        "DestroySceneGraphs",
         "DeleteRootSets",
         "MissileList/BeamList::Clear",
         "TerrainRenderer::shutdown",
