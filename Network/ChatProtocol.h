@@ -130,6 +130,15 @@ class CChatProtocol
     // channels; until then this does nothing.
     void RenewSubscriptions();
 
+    // ---- Chat state ----
+    // Empties the chat state for a new chat login: ticket -1, own name from the local player, the
+    // password digest from the gameplay state, friend groups, lists, whisper names, shortcuts and
+    // send times. Channels, the map channel number and the trade-shout flag stay.
+    void Reset();
+    // Keeps the digest of the upper-cased password (at most 19 bytes of it); the temporary copy
+    // is wiped.
+    void SetUpperPassword(const char* password);
+
     // ---- Friend lookups (names compare without regard to case) ----
     FriendRecord* FindSelectedBuddy();
     FriendRecord* FindFriend(const char* name);
@@ -155,7 +164,9 @@ class CChatProtocol
     RHXi32 m_mapChannelNumber = -1;
     RHXi32 m_chatTicketNumber = -1;
     char m_ownName[kNameSize] = {};
-    char m_upperPassword[kNameSize] = {};
+    // The MD5 digest of the upper-cased account password, which the chat login (12/2) carries;
+    // the password itself is not kept here.
+    RHXu8 m_upperPasswordDigest[kDigestSize] = {};
     RHXu8 m_chatTicketKey[kTicketKeySize] = {};
     RHXi32 m_defaultFriendGroup = -1;
     bool m_welcomeReceived = false;
@@ -185,14 +196,15 @@ class CChatProtocol
     void HandleKeepAlive();
     void HandleChallenge();
     void HandleConnected();
-    // Main 2; the account handlers are built with the login screens.
-    void HandleLoginResult();
-    void HandleCharacterList();
-    void HandleBackToSelection();
-    void HandleCreateResult();
-    void HandleDeleteResult();
+    // Main 2: the account answers (login result, character list, back to selection, create,
+    // delete, rename) and the map-server redirect.
+    void OnLoginResult();
+    void OnCharacterList();
+    void OnBackToCharacterSelect();
+    void OnCreateCharacterResult();
+    void OnDeleteCharacterResult();
+    void OnRenameResult();
     void HandleRedirect();
-    void HandleRenameResult();
     // Envelope categories.
     void HandleChatEnvelope(const ChatEnvelope& envelope);
     void HandleStoredEnvelope(const ChatEnvelope& envelope);

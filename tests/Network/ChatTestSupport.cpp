@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "Common/StringTable.h"
 #include "Platform/Clock.h"
@@ -40,6 +41,36 @@ bool TestGameplayHost::SelectCharacterForMap(RHXu32 characterId)
         return false;
     m_selections.push_back(characterId);
     return true;
+}
+
+bool TestGameplayHost::RemoveCharacter(RHXu32 characterId)
+{
+    for (auto it = m_records.begin(); it != m_records.end(); ++it)
+    {
+        RHXu32 id = 0;
+        std::memcpy(&id, it->data() + kCharacterIdOffset, 4);
+        if (id == characterId)
+        {
+            m_records.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TestGameplayHost::FilterText(char* text, const RHXi32* starts, const RHXi32* lengths, RHXi32 count)
+{
+    m_filterTags.clear();
+    for (RHXi32 i = 0; i < count; ++i)
+        m_filterTags.push_back(std::to_string(starts[i]) + "+" + std::to_string(lengths[i]));
+    bool changed = false;
+    for (char* at = std::strstr(text, m_badWord.c_str()); at && !m_badWord.empty();
+         at = std::strstr(at, m_badWord.c_str()))
+    {
+        std::memset(at, '*', m_badWord.size());
+        changed = true;
+    }
+    return changed;
 }
 
 void RecordingSink::AddNoticeToChat(const char* text)
