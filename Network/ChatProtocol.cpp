@@ -741,15 +741,12 @@ void CChatProtocol::HandleFriendListEnvelope(const ChatEnvelope& envelope)
     HandleFriendList(envelope);
 }
 
-// The chat lines are shown by the chat windows and the friend results fill the friend list; both
-// are built with those windows. Until then these envelopes are read by nobody.
-void CChatProtocol::HandleChatLine(const ChatEnvelope&) {}
+// The friend results fill the friend list, built with its window. Until then these envelopes are
+// read by nobody.
 void CChatProtocol::HandleFriendResult(const ChatEnvelope&) {}
 void CChatProtocol::HandleOnlineState(const ChatEnvelope&) {}
 void CChatProtocol::HandleFriendList(const ChatEnvelope&) {}
 
-// The channel subscriptions are built with the chat channels: nothing is renewed yet.
-void CChatProtocol::RenewSubscriptions() {}
 
 // ---- Friend lookups ----
 

@@ -6,6 +6,7 @@
 #include "Common/StringUtil.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "Graphics/GrafX/TextureManager.h"
+#include "Network/ChatSocket.h"
 
 const char* CGameplayChatHost::GetAccountName()
 {
@@ -139,6 +140,11 @@ bool CGameplayConnHost::HasServerList()
 void CGameplayConnHost::SetMapEntered(bool entered)
 {
     m_state.SetMapEntered(entered);
+}
+
+void CGameplayConnHost::InitialControlSet()
+{
+    ChatSocketInstance.OnWorldEntered();
 }
 
 void InstallGameplayHosts()

@@ -50,6 +50,9 @@ class CGameplayConnHost : public IGameConnHost
     bool IsMapEntered() override;
     bool HasServerList() override;
     void SetMapEntered(bool entered) override;
+    // Of the initial-control sequence, the chat connection's part (the world was entered); the
+    // canvas, quest view, audio and navigation parts come with those subsystems.
+    void InitialControlSet() override;
 
   private:
     ClientGameplayState& m_state;

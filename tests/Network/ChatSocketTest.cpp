@@ -152,6 +152,9 @@ TEST_F(ChatSocketTest, helloWelcomeChatStartLoginAndTheWelcomeRequests)
     EXPECT_EQ(Kind(frames[1]), std::make_pair(9, 5));
     EXPECT_EQ(Kind(frames[2]), std::make_pair(9, 2));
     EXPECT_TRUE(m_chat->Protocol().m_welcomeReceived);
+    // Then the subscriptions of the switched-on channels: map, around, world, whisper.
+    EXPECT_EQ(m_poster.m_requests, (std::vector<std::string>{"74 i:1,4242,2,12,0", "74 i:1,4242,1,1,0",
+                                                             "74 i:1,4242,128,1,0", "74 i:1,4242,16,1,0"}));
 }
 
 TEST_F(ChatSocketTest, aLossReconnectsOnlyAfterTheIntervalAndAnEmptyAddressNever)

@@ -73,6 +73,37 @@ bool TestGameplayHost::FilterText(char* text, const RHXi32* starts, const RHXi32
     return changed;
 }
 
+bool RecordingPoster::Post(RHXu32 requestCode, std::initializer_list<RHXi32> shorts,
+                           std::initializer_list<RHXi32> ints, std::initializer_list<const char*> strings)
+{
+    std::string text = std::to_string(requestCode);
+    const auto numbers = [&text](const char* tag, std::initializer_list<RHXi32> values) {
+        if (values.size() == 0)
+            return;
+        text += std::string(" ") + tag;
+        bool first = true;
+        for (RHXi32 value : values)
+        {
+            text += (first ? "" : ",") + std::to_string(value);
+            first = false;
+        }
+    };
+    numbers("s:", shorts);
+    numbers("i:", ints);
+    if (strings.size() != 0)
+    {
+        text += " t:";
+        bool first = true;
+        for (const char* value : strings)
+        {
+            text += (first ? "" : "|") + std::string(value);
+            first = false;
+        }
+    }
+    m_requests.push_back(text);
+    return true;
+}
+
 void RecordingSink::AddNoticeToChat(const char* text)
 {
     m_calls.push_back(std::string("notice:") + text);
@@ -103,6 +134,7 @@ void ChatFixture::SetUp()
     CreateRootSets();
     SetChatGameplayHost(&m_host);
     SetChatNoticeSink(&m_sink);
+    SetGameplayRequestPoster(&m_poster);
     m_object = new RecordingTcpObject;
     ASSERT_TRUE(m_object->RegisterWithName("TcpTest"));
     Protocol().m_connected = true;
@@ -113,6 +145,7 @@ void ChatFixture::TearDown()
     if (m_object)
         m_object->DeleteObject();
     SetChatNoticeSink(nullptr);
+    SetGameplayRequestPoster(nullptr);
     SetChatGameplayHost(nullptr);
     DeleteRootSets();
     Con::shutdown();

@@ -21,6 +21,7 @@ class RecordingTcpObject : public CTcpObject
   public:
     void Send(const RHXu8* bytes, RHXi32 length) override;
     void DispatchFrame() override;
+    void MarkConnected() { SetState(TcpStateConnected); }
 
     // Everything sent so far, cut into frames (bodies deciphered).
     std::vector<ClientFrame> SentFrames() const { return ReadClientFrames(m_sent); }
@@ -130,6 +131,15 @@ class TestGameplayHost : public CChatGameplayHost
     std::vector<std::string> m_shortcutMessages;
 };
 
+// Records every request as "code s:1,2 i:3 t:a|b" (small numbers, large numbers, texts).
+class RecordingPoster : public CGameplayRequestPoster
+{
+  public:
+    bool Post(RHXu32 requestCode, std::initializer_list<RHXi32> shorts, std::initializer_list<RHXi32> ints,
+              std::initializer_list<const char*> strings) override;
+    std::vector<std::string> m_requests;
+};
+
 // Records every call as "notice:TEXT", "system:AARRGGBB:TEXT", "slip:TEXT" or "line:TEXT".
 class RecordingSink : public CChatNoticeSink
 {
@@ -138,6 +148,10 @@ class RecordingSink : public CChatNoticeSink
     void AddSystemChatMessage(const char* text, RHXu32 colour) override;
     void ShowSlipMessage(const char* text) override;
     void AddChatLine(const char* text) override;
+    void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32 mode) override
+    {
+        m_calls.push_back("middle:" + std::to_string(colourCode) + ":" + std::to_string(mode) + ":" + text);
+    }
     std::vector<std::string> m_calls;
 };
 
@@ -155,6 +169,7 @@ class ChatFixture : public ::testing::Test
 
     TestGameplayHost m_host;
     RecordingSink m_sink;
+    RecordingPoster m_poster;
     RecordingTcpObject* m_object = nullptr;
 };
 
