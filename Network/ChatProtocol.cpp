@@ -236,6 +236,20 @@ void WriteLittle32(RHXu8* at, RHXu32 value)
         at[i] = static_cast<RHXu8>(value >> (8 * i));
 }
 
+// The message shortcuts' texts after a reset, by index.
+constexpr const char* kChatShortcutDefaults[CChatProtocol::kShortcutCount] = {
+    "Enemy was killed.",
+    "Go,go,go! Attack marked target!",
+    "Fall back!",
+    "Gather! Regroup team!",
+    "You have acquired the control of marked place.",
+    "Occupy the marked place!",
+    "Adhere to the marked place!",
+    "Taking fire, need assistance!",
+    "Enemy spotted!",
+    "Cover me!",
+};
+
 const char* CodeText(RHXi32 code)
 {
     return ServiceMessageTable::Text(code);
@@ -493,8 +507,9 @@ void CChatProtocol::Reset()
     m_friendGroups.clear();
     m_friends.clear();
     m_secondList.clear();
-    // The default shortcut texts come with the chat script functions; until then none.
     m_shortcuts.clear();
+    for (RHXi32 i = 0; i < static_cast<RHXi32>(kShortcutCount); ++i)
+        m_shortcuts[i] = kChatShortcutDefaults[i];
     m_lastTradeShoutTime = 0;
     m_lastShortcutTime = 0;
     m_lastMapChatTime = 0;

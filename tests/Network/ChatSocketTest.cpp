@@ -118,6 +118,9 @@ TEST_F(ChatSocketTest, helloWelcomeChatStartLoginAndTheWelcomeRequests)
     EXPECT_EQ(m_chat->Protocol().m_chatTicketNumber, -1);
     EXPECT_TRUE(m_chat->Protocol().m_whisperTarget.empty());
     EXPECT_STREQ(m_chat->Protocol().m_ownName, "Hero");
+    ASSERT_EQ(m_chat->Protocol().m_shortcuts.size(), 10u);
+    EXPECT_EQ(m_chat->Protocol().m_shortcuts[0], "Enemy was killed.");
+    EXPECT_EQ(m_chat->Protocol().m_shortcuts[9], "Cover me!");
     // The protocol keeps the digest of the upper-cased password only.
     EXPECT_EQ(0, std::memcmp(m_chat->Protocol().m_upperPasswordDigest, GetMD5("SECRET", 6), 16));
 
