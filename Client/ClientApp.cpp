@@ -20,11 +20,16 @@
 #include "Client/StartupServices.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
+#include "GamePlay/Common/GameplayHosts.h"
+#include "GamePlay/Common/LoginScriptFunctions.h"
 #include "GamePlay/Events/EventCatalogue.h"
+#include "GamePlay/Events/GameplayRequestPoster.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Input/ApplicationActive.h"
 #include "Input/ImeManager.h"
+#include "Network/ChatEmoteTable.h"
+#include "Network/ChatSocket.h"
 #include "Network/ClientPacketHandler.h"
 #include "Network/PacketStream.h"
 #include "Network/SocketLayer.h"
@@ -360,6 +365,14 @@ bool ClientApp::LoadGameData()
         services.LoadDataTable(table.owner, table.path);
     // The first login starts from an empty map-server handshake.
     ResetConnectState();
+    // The login road: the gameplay state's hosts and script functions, the request poster, the
+    // emote table and the chat connection object "ChatClientObj".
+    InstallGameplayHosts();
+    InstallGameplayRequestPoster();
+    RegisterLoginScriptFunctions();
+    BuildChatEmoteTable();
+    if (!RegisterChatSocketInstance())
+        Con::error("ClientApp: the chat connection object ChatClientObj could not be registered.");
     services.ExecScript("Client/main_en.spt");
 
     if (Con::getIntVariable("$Config::Open1Close0AudioVolume", 0) == 1)
@@ -421,6 +434,8 @@ bool ClientApp::CreateCanvas(const char* title)
 void ClientApp::SaveConfig()
 {
     CStartupServices& services = StartupServices();
+    // The chat connection closes before anything else goes.
+    UnregisterChatSocketInstance();
     // A file that cannot be written is reported by the export; the save goes on.
     services.ExportConfig("$Config::*", "Config/Game.cfg");
     services.ResetActorRepository();
