@@ -13,6 +13,7 @@
 #include "UI/UICursor.h"
 #include "UI/UIMainWnd.h"
 #include "UIMainWndTestSupport.h"
+#include "TextListTestSupport.h"
 #include "UITestSupport.h"
 
 using UITest::CanvasTest;
@@ -254,5 +255,27 @@ TEST_F(FrameSetTest, removingAChildDropsItsSettings)
             pinned = fs->SettingsAt(static_cast<RHXi32>(i))->borderMovable == GuiFrameSetCtrl::AlwaysOff;
     EXPECT_TRUE(pinned);
     Eval("FS.frameMovable(5, \"alwaysOff\"); FS.frameBorder(0, \"nonsense\");"); // nothing happens
+}
+
+// Drawn on the shared GL canvas of 160 x 120: one column border of 4 pixels at 78..81 in the
+// border colour, leaving the cells alone; none with the borders switched off.
+class FrameSetRenderTest : public UITest::ListCanvasTest
+{
+};
+
+TEST_F(FrameSetRenderTest, columnBordersAreFilledInTheBorderColour)
+{
+    for (const bool enabled : {true, false})
+    {
+        SCOPED_TRACE(enabled);
+        Screen(std::string("new CUIControlBase(Content) { extent = \"160 120\";"
+                           " new GuiFrameSetCtrl(FS) { extent = \"160 120\"; borderColor = \"255 0 0 255\"; borderEnable = ") +
+               (enabled ? "dynamic" : "alwaysOff") + "; new CUIControlBase(L); new CUIControlBase(R); }; };");
+        Eval("FS.addColumn();");
+        Frame();
+        const CColorI border = enabled ? CColorI{255, 0, 0, 255} : CColorI{0, 0, 0, 255};
+        Expect({{77, 60, {0, 0, 0, 255}}, {78, 60, border}, {81, 60, border}, {82, 60, {0, 0, 0, 255}}});
+        Eval("Content.delete();");
+    }
 }
 } // namespace
