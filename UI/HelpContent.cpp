@@ -5,6 +5,7 @@
 
 #include "Script/Console.h"
 #include "Script/ObjectRegistry.h"
+#include "Script/RootSets.h"
 #include "Script/SetBase.h"
 #include "UI/HelpButtonBar.h"
 #include "UI/UIControlBase.h"
@@ -97,6 +98,10 @@ void FillContainer(const char* setName, const char* containerName, bool helpPage
         if (CUIControlBase* control = CUIControlBase::AsControl(child); control && control->IsAwake())
             control->SleepTree();
         container->RemoveObject(child);
+        // Removed, not deleted: like a control just made, it goes back to GuiGroup, which owns
+        // it until a page takes it again (a control in no group would never be deleted).
+        if (CSetBase* gui = GetRootSet(RootSet::GuiGroup); gui && !child->GetGroup())
+            gui->AddObject(child);
     }
     container->WakeUp();
     container->SetBounds(container->GetPosition(), {gContentWidth, gContentHeight});

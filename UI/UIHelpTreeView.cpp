@@ -401,7 +401,7 @@ bool CUIHelpTreeView::LoadHelpFile(const char* stem, char* buffer, RHXu32 size)
     const int needed = std::snprintf(path, sizeof path, "Data/Help/%s.dlg", stem ? stem : "");
     // A cut path names no help file: it is not opened at all.
     CStreamGuard stream(needed >= 0 && static_cast<RHXu32>(needed) < sizeof path ? gResourceManager->OpenStream(path)
-                                                                                  : nullptr);
+                                                                                 : nullptr);
     if (!stream.Get())
     {
         Con::warn("Help text \"%s\" not found.", path);
@@ -480,7 +480,6 @@ void CUIHelpTreeView::DrawCellText(RHXi32 x, RHXi32 y, RHXi32, RHXi32 row, bool,
     const RHXi32 textX = (node->depth + 1) * m_indent + m_textGap + x;
     GSurface::drawTextShadow(font, {textX, y}, node->label, kShadow);
     GSurface::clearModulateColor();
-    if (hovered &&
-        font->getTextWidth(node->label) > m_initExtent.x - (node->depth + 1) * m_indent - m_textGap - 20)
+    if (hovered && font->getTextWidth(node->label) > m_initExtent.x - (node->depth + 1) * m_indent - m_textGap - 20)
         UIScreenTip::ShowTip({x + m_cellSize.x / 4, y + m_cellSize.y / 8}, this, node->label);
 }

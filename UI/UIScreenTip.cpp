@@ -134,6 +134,9 @@ void UIScreenTip::SetTip(RHXi32 x, RHXi32 y, CUIControlBase* owner, const char* 
         m_ownerId = 0;
         return;
     }
+    // The tip may be fed before its first draw: its font is needed for the layout now.
+    if (!IsProfileAcquired())
+        AcquireProfileResources();
     const std::size_t previousLength = m_tipText.size();
     m_tipText = text;
     if (owner && owner == GetOwner())
@@ -168,7 +171,8 @@ void UIScreenTip::MeasureText(const char* text, RHXu32 length, RHXi32& lines, RH
 {
     lines = 0;
     longest = 0;
-    auto segment = [&](RHXu32 bytes, bool endsLine) {
+    auto segment = [&](RHXu32 bytes, bool endsLine)
+    {
         const RHXi32 l = static_cast<RHXi32>(std::min<RHXu32>(bytes, 0x7FFFFFFF));
         if (l > longest && l > kMaxLineChars)
         {
@@ -228,9 +232,8 @@ void UIScreenTip::LayoutTip(RHXi32 x, RHXi32 y)
     MeasureText(m_tipText.c_str(), length, lines, longest);
 
     // Widths measured past the end of the text are clamped to its length.
-    auto widthOf = [&](RHXi32 bytes) {
-        return font->getTextWidthN(m_tipText.c_str(), std::min<RHXu32>(static_cast<RHXu32>(bytes), length));
-    };
+    auto widthOf = [&](RHXi32 bytes)
+    { return font->getTextWidthN(m_tipText.c_str(), std::min<RHXu32>(static_cast<RHXu32>(bytes), length)); };
     RHXi32 width;
     if (longest < kMaxLineChars && lines <= 1)
     {
@@ -283,7 +286,13 @@ void UIScreenTip::LayoutTip(RHXi32 x, RHXi32 y)
         SetRectRaw(r.point, r.extent);
     }
     else if (label)
+    {
+        // The label's sizing recomputes its rectangle from its initial geometry: that becomes the
+        // tip's rectangle too, so a resize of its window keeps it at the tip.
         label->SetRectRaw(r.point, r.extent);
+        label->SetInitPosition(r.point);
+        label->SetInitExtent(r.extent);
+    }
 }
 
 // ---- Each frame ----

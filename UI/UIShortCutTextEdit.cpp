@@ -31,8 +31,7 @@ constexpr const char* kFreedFormat = "<lmargin:8><spush><font:宋体:12><just:ce
                                      "setted to %s. System will save the new settings.<spop>";
 constexpr const char* kRefused = "Can not set this key as hotkey.";
 constexpr const char* kMouseButtonText = "<lmargin:8><spush><font:宋体:12><just:center><color:FFFFFF>M-Btn<spop>";
-constexpr const char* kNoSettingText =
-    "<lmargin:8><spush><font:宋体:12><just:center><color:FFFFFF>No Setting<spop>";
+constexpr const char* kNoSettingText = "<lmargin:8><spush><font:宋体:12><just:center><color:FFFFFF>No Setting<spop>";
 constexpr RHXu32 kShiftBits = 0x03;
 constexpr RHXu32 kCtrlBits = 0x0C;
 constexpr RHXu32 kAltBits = 0x30;
@@ -227,9 +226,13 @@ void CUIShortCutTextEdit::CaptureKey(RHXi32 modifierClass, const char* name)
     const bool pageDown = std::strcmp(name, "pagedown") == 0, pageUp = std::strcmp(name, "pageup") == 0;
     const bool tilde = std::strcmp(name, "tilde") == 0;
     // The display of a key after a modifier's prefix.
-    auto shown = [&](const char* prefix) {
+    auto shown = [&](const char* prefix)
+    {
         std::snprintf(m_displayText, sizeof m_displayText, "%s%s", prefix,
-                      pageDown ? "PgDn" : pageUp ? "PgUp" : tilde ? "~" : name);
+                      pageDown ? "PgDn"
+                      : pageUp ? "PgUp"
+                      : tilde  ? "~"
+                               : name);
     };
     bool refused = false, changed = true;
     switch (modifierClass)

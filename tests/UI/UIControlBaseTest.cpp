@@ -21,13 +21,16 @@
 #include "UI/UICursor.h"
 #include "UI/UIEnumList.h"
 #include "UI/UIHeaderCtrl.h"
+#include "UI/UIHelpTreeView.h"
 #include "UI/UIHierarchy.h"
 #include "UI/UIImage.h"
 #include "UI/UIImage2.h"
 #include "UI/UIImageArray.h"
 #include "UI/UIImageButton.h"
 #include "UI/UIMpBar.h"
+#include "UI/UIScreenTip.h"
 #include "UI/UIScrollBar.h"
+#include "UI/UIShortCutTextEdit.h"
 #include "UI/UISkinnedButton.h"
 #include "UI/UISlider.h"
 #include "UI/UISoldierStatus.h"
@@ -327,6 +330,17 @@ const CClassBase* const kWidgetRecords[] = {
     &UISoldierStatus::sClassRecord, &CUIStaBar::sClassRecord,
 };
 
+// ---- The help tip, the help tree and the hot-key edit ----
+const std::vector<ClassRow> kHelpClassTable = {
+    {"UIScreenTip", "CUIControlBase", kControlFields},
+    {"CUIHelpTreeView", "CUIHierarchy", Extended(HierarchyFields(), {"initextent", "StrHelpText", "HoldChoi"})},
+    {"CUIShortCutTextEdit", "CUITextLabel",
+     Extended(kLabelFields, {"number", "BackImageFile_Disable", "BackImageFile_Over", "BackImageFile_Normal",
+                             "BackImageFile_Press", "Enable"})},
+};
+const CClassBase* const kHelpRecords[] = {&UIScreenTip::sClassRecord, &CUIHelpTreeView::sClassRecord,
+                                          &CUIShortCutTextEdit::sClassRecord};
+
 CClassBase* FindRecord(const char* name)
 {
     for (CClassBase* r = CClassBase::First(); r; r = r->m_next)
@@ -340,6 +354,9 @@ TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
     std::vector<ClassRow> rows = kClassTable;
     rows.insert(rows.end(), kWidgetClassTable.begin(), kWidgetClassTable.end());
     for (const CClassBase* record : kWidgetRecords)
+        EXPECT_NE(FindRecord(record->m_className), nullptr);
+    rows.insert(rows.end(), kHelpClassTable.begin(), kHelpClassTable.end());
+    for (const CClassBase* record : kHelpRecords)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     for (const ClassRow& row : rows)
     {
