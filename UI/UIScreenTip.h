@@ -82,7 +82,7 @@ class UIScreenTip : public CUIControlBase
     CPoint2I m_anchor{0, 0};
     bool m_hasBackground = false;
     CColorI m_backgroundColor{0, 0, 0, 255};
-    CRectI m_backgroundRect;
+    CRectI m_backgroundRect{};
     RHXi32 m_lineHeight = 0;
     CPoint2I m_pendingPoint{1, 1};
     RHXu32 m_lastUpdateTick = 0;
