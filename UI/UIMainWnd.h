@@ -18,9 +18,9 @@
 class CStream;
 class CUICursor;
 
-// What the canvas needs of subsystems above the interface (the gameplay state, the window layer,
-// the help tip). Each is installed by its owner at start-up; a null entry means
-// the subsystem is not there: nothing is dragged or cast, nothing is pinned, no tip is shown.
+// What the canvas needs of subsystems above the interface (the gameplay state, the window layer).
+// Each is installed by its owner at start-up; a null entry means the subsystem is not there:
+// nothing is dragged or cast, nothing is pinned.
 struct UICanvasHooks
 {
     // Gameplay state: whether it exists, a shortcut drag in progress and its cancel, the pending
@@ -32,10 +32,6 @@ struct UICanvasHooks
     // The local player is casting a skill: install the skill-cancel action and return true;
     // false when nothing is being cast.
     bool (*cancelSkillCast)() = nullptr;
-    // The help tip control (null when none) and the values it is fed each drawn frame.
-    CUIControlBase* (*helpTip)() = nullptr;
-    void (*feedHelpTip)(const CPoint2I& cursor, CUIControlBase* over, const char* text, bool background,
-                        const CColorI& backgroundColor) = nullptr;
     // Whether an object is a context menu, and clearing its current and hovered items.
     void (*resetContextMenu)(CUIControlBase* menu) = nullptr;
     // Whether a control is a text edit (repaints when it loses focus to a click).

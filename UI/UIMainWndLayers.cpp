@@ -11,6 +11,7 @@
 #include "Script/RootSets.h"
 #include "UI/UIMainWnd.h"
 #include "UI/UIMouseGamePlay.h"
+#include "UI/UIScreenTip.h"
 #include "UI/UIStyle.h"
 #include "Video/VideoDevice.h"
 
@@ -263,13 +264,15 @@ void CUIMainWnd::RenderFrame(bool preRenderOnly)
     if (GLActiveTable.glFinish)
         GLActiveTable.glFinish();
 
-    CUIControlBase* tip = CanvasHooks.helpTip ? CanvasHooks.helpTip() : nullptr;
-    if (tip && CanvasHooks.feedHelpTip)
+    UIScreenTip* tip = UIScreenTip::Current();
+    if (tip)
         if (CUIControlBase* over = GetMouseOverControl())
         {
             const bool background = over->GetHelpBackground();
-            const CColorI colour = background ? over->GetHelpBackgroundColor() : CColorI{0, 0, 0, 255};
-            CanvasHooks.feedHelpTip(Truncated(m_cursorPosition), over, over->GetHelpText(), background, colour);
+            tip->SetTipBackground(background);
+            tip->SetTipBackgroundColor(background ? over->GetHelpBackgroundColor() : CColorI{0, 0, 0, 255});
+            const CPoint2I cursor = Truncated(m_cursorPosition);
+            tip->SetTip(cursor.x, cursor.y, over, over->GetHelpText());
         }
 
     CRectI update = ComputeUpdateRect();

@@ -22,13 +22,16 @@
 #include "UI/UICursor.h"
 #include "UI/UIEnumList.h"
 #include "UI/UIHeaderCtrl.h"
+#include "UI/UIHelpTreeView.h"
 #include "UI/UIHierarchy.h"
 #include "UI/UIImage.h"
 #include "UI/UIImage2.h"
 #include "UI/UIImageArray.h"
 #include "UI/UIImageButton.h"
 #include "UI/UIMpBar.h"
+#include "UI/UIScreenTip.h"
 #include "UI/UIScrollBar.h"
+#include "UI/UIShortCutTextEdit.h"
 #include "UI/UISkinnedButton.h"
 #include "UI/UISlider.h"
 #include "UI/UISoldierStatus.h"
@@ -355,6 +358,16 @@ const std::vector<ClassRow> kMenuFrameClassTable = {
 };
 const CClassBase* const kMenuFrameRecords[] = {&CUIMenuBar::sClassRecord, &GuiFrameSetCtrl::sClassRecord,
                                                &GuiMouseEventCtrl::sClassRecord, &CUIControlManager::sClassRecord};
+// ---- The help tip, the help tree and the hot-key edit ----
+const std::vector<ClassRow> kHelpClassTable = {
+    {"UIScreenTip", "CUIControlBase", kControlFields},
+    {"CUIHelpTreeView", "CUIHierarchy", Extended(HierarchyFields(), {"initextent", "StrHelpText", "HoldChoi"})},
+    {"CUIShortCutTextEdit", "CUITextLabel",
+     Extended(kLabelFields, {"number", "BackImageFile_Disable", "BackImageFile_Over", "BackImageFile_Normal",
+                             "BackImageFile_Press", "Enable"})},
+};
+const CClassBase* const kHelpRecords[] = {&UIScreenTip::sClassRecord, &CUIHelpTreeView::sClassRecord,
+                                          &CUIShortCutTextEdit::sClassRecord};
 
 CClassBase* FindRecord(const char* name)
 {
@@ -372,6 +385,9 @@ TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     rows.insert(rows.end(), kMenuFrameClassTable.begin(), kMenuFrameClassTable.end());
     for (const CClassBase* record : kMenuFrameRecords)
+        EXPECT_NE(FindRecord(record->m_className), nullptr);
+    rows.insert(rows.end(), kHelpClassTable.begin(), kHelpClassTable.end());
+    for (const CClassBase* record : kHelpRecords)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     for (const ClassRow& row : rows)
     {
