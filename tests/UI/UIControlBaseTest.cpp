@@ -16,6 +16,7 @@
 #include "UI/UIButton.h"
 #include "UI/UIButtonBase.h"
 #include "UI/UICheckBox.h"
+#include "UI/UIContextMenu.h"
 #include "UI/UIControlBase.h"
 #include "UI/UIControlHooks.h"
 #include "UI/UICursor.h"
@@ -27,6 +28,7 @@
 #include "UI/UIImageArray.h"
 #include "UI/UIImageButton.h"
 #include "UI/UIMpBar.h"
+#include "UI/UIPopupMenu.h"
 #include "UI/UIScrollBar.h"
 #include "UI/UISkinnedButton.h"
 #include "UI/UISlider.h"
@@ -170,15 +172,15 @@ std::vector<const char*> Extended(std::vector<const char*> fields, std::initiali
 
 const std::vector<const char*> kTextFields =
     Extended(kControlFields, {"text", "maxLength", "bShadowFont", "ShadowColor"});
-const std::vector<const char*> kLabelFields =
-    Extended(kControlFields, {"autoMultiLine", "lineSpacing", "ExHeight", "allowColorChars", "maxChars", "maxLines",
-                              "leftOffset", "bShadow", "shadowColor", "justify", "vcenter", "extendbound", "nonewline"});
+const std::vector<const char*> kLabelFields = Extended(
+    kControlFields, {"autoMultiLine", "lineSpacing", "ExHeight", "allowColorChars", "maxChars", "maxLines",
+                     "leftOffset", "bShadow", "shadowColor", "justify", "vcenter", "extendbound", "nonewline"});
 
 std::vector<const char*> TextListFields()
 {
-    return Extended(HierarchyFields(), {"enumerate", "resizeCell", "ContentSize", "columns", "fitParentWidth",
-                                        "clipColumnText", "fillImageName", "fillOverImageName", "PerInterval",
-                                        "noDuplicates"});
+    return Extended(HierarchyFields(),
+                    {"enumerate", "resizeCell", "ContentSize", "columns", "fitParentWidth", "clipColumnText",
+                     "fillImageName", "fillOverImageName", "PerInterval", "noDuplicates"});
 }
 
 std::vector<const char*> TextList2Fields()
@@ -251,8 +253,8 @@ const std::vector<ClassRow> kClassTable = {
     {"CUITextLabel", "CUIControlBase", kLabelFields},
     {"GuiMLTextEditCtrl", "CUITextLabel", Extended(kLabelFields, {"escapeCommand"})},
     {"CUIWindow", "CUIText",
-     Extended(kTextFields, {"resizeWidth", "resizeHeight", "canMove", "canClose", "canMinimize", "canMaximize", "minSize",
-                            "closeCommand"})},
+     Extended(kTextFields, {"resizeWidth", "resizeHeight", "canMove", "canClose", "canMinimize", "canMaximize",
+                            "minSize", "closeCommand"})},
     {"CUITextList", "CUIHierarchy", TextListFields()},
     {"CUITextList2", "CUIHierarchy", TextList2Fields()},
     {"CUIHeaderCtrl", "CUIControlBase", HeaderCtrlFields()},
@@ -281,11 +283,10 @@ const std::vector<ClassRow> kWidgetClassTable = {
                "MissionImageName2", "MissionImageName3", "MissionImageName4", "LeftButtonDowncontinuum",
                "HasReplacePic", "ReplaceImage", "OffsetOfJusity", "Interval2"})},
     {"UIButton3", "CUIButtonBase",
-     Extended(ButtonBaseFields(),
-              {"Flash", "IsHelpButton", "Animate", "pressed", "ImageBroundary", "MissionImageName1",
-               "MissionImageName2", "MissionImageName3", "MissionImageName4", "LeftButtonDowncontinuum",
-               "HasReplacePic", "ReplaceImage", "OffsetOfJusity", "Interval2", "CheckTransparent", "ContentSize",
-               "columns"})},
+     Extended(ButtonBaseFields(), {"Flash", "IsHelpButton", "Animate", "pressed", "ImageBroundary", "MissionImageName1",
+                                   "MissionImageName2", "MissionImageName3", "MissionImageName4",
+                                   "LeftButtonDowncontinuum", "HasReplacePic", "ReplaceImage", "OffsetOfJusity",
+                                   "Interval2", "CheckTransparent", "ContentSize", "columns"})},
     {"CUICheckBox", "CUIButtonBase", Extended(ButtonBaseFields(), {"textOffset", "boxOffset", "shadow"})},
     {"CUIRadioButton", "CUICheckBox", Extended(ButtonBaseFields(), {"textOffset", "boxOffset", "shadow"})},
     {"CUIImage", "CUIControlBase", ImageFields()},
@@ -301,12 +302,11 @@ const std::vector<ClassRow> kWidgetClassTable = {
     {"CUINoMouseRegion", "CGroupBase", kControlFields},
     {"UIMpBar", "CUIControlBase", kControlFields},
     {"CUIEnumList", "CUIControlBase",
-     Extended(kControlFields,
-              {"EnumerationType", "ValueRange", "LoopEnumerate", "EnumValueBoundary", "EnumImageFilename",
-               "EnumPrevButtonBoundary", "EnumPrevButtonNormalImage", "EnumPrevButtonHoverImage",
-               "EnumPrevButtonPressedImage", "EnumPrevButtonDisabledImage", "EnumNextButtonBoundary",
-               "EnumNextButtonNormalImage", "EnumNextButtonHoverImage", "EnumNextButtonPressedImage",
-               "EnumNextButtonDisabledImage"})},
+     Extended(kControlFields, {"EnumerationType", "ValueRange", "LoopEnumerate", "EnumValueBoundary",
+                               "EnumImageFilename", "EnumPrevButtonBoundary", "EnumPrevButtonNormalImage",
+                               "EnumPrevButtonHoverImage", "EnumPrevButtonPressedImage", "EnumPrevButtonDisabledImage",
+                               "EnumNextButtonBoundary", "EnumNextButtonNormalImage", "EnumNextButtonHoverImage",
+                               "EnumNextButtonPressedImage", "EnumNextButtonDisabledImage"})},
     {"CUISlider", "CUIControlBase", Extended(kControlFields, {"range", "ticks", "value", "ShowValue"})},
     {"CUISliderImage", "CUIControlBase",
      Extended(kControlFields, {"bitmap", "UpdateInterval", "SliderType", "SliderStep", "DrawOriginalImageSize"})},
@@ -327,6 +327,15 @@ const CClassBase* const kWidgetRecords[] = {
     &UISoldierStatus::sClassRecord, &CUIStaBar::sClassRecord,
 };
 
+// ---- The context menu and the popup menu ----
+const std::vector<ClassRow> kMenuClassTable = {
+    {"CUIContextMenu", "CUIHierarchy",
+     Extended(HierarchyFields(), {"enumerate", "resizeCell", "columns", "fitParentWidth", "clipColumnText",
+                                  "hightlightbmp", "checkedbmp", "submenubmp"})},
+    {"CUIPopupMenu", "CUIText", Extended(kTextFields, {"maxPopupHeight"})},
+};
+const CClassBase* const kMenuRecords[] = {&CUIContextMenu::sClassRecord, &CUIPopupMenu::sClassRecord};
+
 CClassBase* FindRecord(const char* name)
 {
     for (CClassBase* r = CClassBase::First(); r; r = r->m_next)
@@ -340,6 +349,9 @@ TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
     std::vector<ClassRow> rows = kClassTable;
     rows.insert(rows.end(), kWidgetClassTable.begin(), kWidgetClassTable.end());
     for (const CClassBase* record : kWidgetRecords)
+        EXPECT_NE(FindRecord(record->m_className), nullptr);
+    rows.insert(rows.end(), kMenuClassTable.begin(), kMenuClassTable.end());
+    for (const CClassBase* record : kMenuRecords)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     for (const ClassRow& row : rows)
     {
