@@ -172,15 +172,15 @@ std::vector<const char*> Extended(std::vector<const char*> fields, std::initiali
 
 const std::vector<const char*> kTextFields =
     Extended(kControlFields, {"text", "maxLength", "bShadowFont", "ShadowColor"});
-const std::vector<const char*> kLabelFields = Extended(
-    kControlFields, {"autoMultiLine", "lineSpacing", "ExHeight", "allowColorChars", "maxChars", "maxLines",
-                     "leftOffset", "bShadow", "shadowColor", "justify", "vcenter", "extendbound", "nonewline"});
+const std::vector<const char*> kLabelFields =
+    Extended(kControlFields, {"autoMultiLine", "lineSpacing", "ExHeight", "allowColorChars", "maxChars", "maxLines",
+                              "leftOffset", "bShadow", "shadowColor", "justify", "vcenter", "extendbound", "nonewline"});
 
 std::vector<const char*> TextListFields()
 {
-    return Extended(HierarchyFields(),
-                    {"enumerate", "resizeCell", "ContentSize", "columns", "fitParentWidth", "clipColumnText",
-                     "fillImageName", "fillOverImageName", "PerInterval", "noDuplicates"});
+    return Extended(HierarchyFields(), {"enumerate", "resizeCell", "ContentSize", "columns", "fitParentWidth",
+                                        "clipColumnText", "fillImageName", "fillOverImageName", "PerInterval",
+                                        "noDuplicates"});
 }
 
 std::vector<const char*> TextList2Fields()
@@ -253,8 +253,8 @@ const std::vector<ClassRow> kClassTable = {
     {"CUITextLabel", "CUIControlBase", kLabelFields},
     {"GuiMLTextEditCtrl", "CUITextLabel", Extended(kLabelFields, {"escapeCommand"})},
     {"CUIWindow", "CUIText",
-     Extended(kTextFields, {"resizeWidth", "resizeHeight", "canMove", "canClose", "canMinimize", "canMaximize",
-                            "minSize", "closeCommand"})},
+     Extended(kTextFields, {"resizeWidth", "resizeHeight", "canMove", "canClose", "canMinimize", "canMaximize", "minSize",
+                            "closeCommand"})},
     {"CUITextList", "CUIHierarchy", TextListFields()},
     {"CUITextList2", "CUIHierarchy", TextList2Fields()},
     {"CUIHeaderCtrl", "CUIControlBase", HeaderCtrlFields()},
@@ -283,10 +283,11 @@ const std::vector<ClassRow> kWidgetClassTable = {
                "MissionImageName2", "MissionImageName3", "MissionImageName4", "LeftButtonDowncontinuum",
                "HasReplacePic", "ReplaceImage", "OffsetOfJusity", "Interval2"})},
     {"UIButton3", "CUIButtonBase",
-     Extended(ButtonBaseFields(), {"Flash", "IsHelpButton", "Animate", "pressed", "ImageBroundary", "MissionImageName1",
-                                   "MissionImageName2", "MissionImageName3", "MissionImageName4",
-                                   "LeftButtonDowncontinuum", "HasReplacePic", "ReplaceImage", "OffsetOfJusity",
-                                   "Interval2", "CheckTransparent", "ContentSize", "columns"})},
+     Extended(ButtonBaseFields(),
+              {"Flash", "IsHelpButton", "Animate", "pressed", "ImageBroundary", "MissionImageName1",
+               "MissionImageName2", "MissionImageName3", "MissionImageName4", "LeftButtonDowncontinuum",
+               "HasReplacePic", "ReplaceImage", "OffsetOfJusity", "Interval2", "CheckTransparent", "ContentSize",
+               "columns"})},
     {"CUICheckBox", "CUIButtonBase", Extended(ButtonBaseFields(), {"textOffset", "boxOffset", "shadow"})},
     {"CUIRadioButton", "CUICheckBox", Extended(ButtonBaseFields(), {"textOffset", "boxOffset", "shadow"})},
     {"CUIImage", "CUIControlBase", ImageFields()},
@@ -302,11 +303,12 @@ const std::vector<ClassRow> kWidgetClassTable = {
     {"CUINoMouseRegion", "CGroupBase", kControlFields},
     {"UIMpBar", "CUIControlBase", kControlFields},
     {"CUIEnumList", "CUIControlBase",
-     Extended(kControlFields, {"EnumerationType", "ValueRange", "LoopEnumerate", "EnumValueBoundary",
-                               "EnumImageFilename", "EnumPrevButtonBoundary", "EnumPrevButtonNormalImage",
-                               "EnumPrevButtonHoverImage", "EnumPrevButtonPressedImage", "EnumPrevButtonDisabledImage",
-                               "EnumNextButtonBoundary", "EnumNextButtonNormalImage", "EnumNextButtonHoverImage",
-                               "EnumNextButtonPressedImage", "EnumNextButtonDisabledImage"})},
+     Extended(kControlFields,
+              {"EnumerationType", "ValueRange", "LoopEnumerate", "EnumValueBoundary", "EnumImageFilename",
+               "EnumPrevButtonBoundary", "EnumPrevButtonNormalImage", "EnumPrevButtonHoverImage",
+               "EnumPrevButtonPressedImage", "EnumPrevButtonDisabledImage", "EnumNextButtonBoundary",
+               "EnumNextButtonNormalImage", "EnumNextButtonHoverImage", "EnumNextButtonPressedImage",
+               "EnumNextButtonDisabledImage"})},
     {"CUISlider", "CUIControlBase", Extended(kControlFields, {"range", "ticks", "value", "ShowValue"})},
     {"CUISliderImage", "CUIControlBase",
      Extended(kControlFields, {"bitmap", "UpdateInterval", "SliderType", "SliderStep", "DrawOriginalImageSize"})},
