@@ -270,6 +270,8 @@ const DataTableFile kDataTables[] = {
     {"MapNameTable", "Data/MapName.dat"},
     {"HelpInfoTable", "Data/HelpInfo.dat"},
     {"CTitleTable", "Data/title.dat"},
+    {"ActionSequenceTable", "Data/ActionSequence.dat"},
+    {"NpcRoleTextTable", "Data/NpcRoleText.dat"},
 };
 
 // One line of the version file as a fixed-size text read takes it: at most 127 characters.

@@ -11,10 +11,18 @@
 #include "Client/PreloadEvent.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
+#include "GamePlay/GameObjects/ActionSequenceTable.h"
 #include "GamePlay/GameObjects/BeamList.h"
-#include "GamePlay/GameObjects/GameDataTable.h"
+#include "GamePlay/GameObjects/GameLinkTargetTable.h"
 #include "GamePlay/GameObjects/GlobalParam.h"
 #include "GamePlay/GameObjects/MissileList.h"
+#include "GamePlay/GameObjects/MonsterDataRepository.h"
+#include "GamePlay/GameObjects/NpcDataRepository.h"
+#include "GamePlay/GameObjects/NpcLocationTable.h"
+#include "GamePlay/GameObjects/ObjectAddonRepository.h"
+#include "GamePlay/GameObjects/PlayerDataRepository.h"
+#include "GamePlay/GameObjects/ShopGoodsList.h"
+#include "GamePlay/GameObjects/TitleTable.h"
 #include "Graphics/Actor/ActorGeometry.h"
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Actor/ActorRepository.h"
@@ -59,7 +67,8 @@ CGameDataTable* FindDataTable(const char* owner)
     CGameDataTable* const tables[] = {
         &NpcDataRepository::Instance(),   &MonsterDataRepository::Instance(), &CShopGoodsList::Instance(),
         &CObjectAddonRepository::Instance(), &PlayerDataRepository::Instance(), &CNpcLocationTable::Instance(),
-        &CPointLinkTable::Instance(),     &CTitleTable::Instance(),
+        &CPointLinkTable::Instance(),     &CTitleTable::Instance(),      &ActionSequenceTable::Instance(),
+        &NpcRoleTextTable::Instance(),
     };
     for (CGameDataTable* table : tables)
         if (std::strcmp(table->OwnerName(), owner) == 0)

@@ -467,6 +467,11 @@ void CChatProtocol::HandleFriendList(const ChatEnvelope&) {}
 // The channel subscriptions are built with the chat channels: nothing is renewed yet.
 void CChatProtocol::RenewSubscriptions() {}
 
+RHXi32 CChatProtocol::NextChannel() const
+{
+    return -1;
+}
+
 // ---- Friend lookups ----
 
 FriendRecord* CChatProtocol::FindFriend(const char* name)

@@ -129,6 +129,10 @@ class CChatProtocol
     // Renews the chat channel subscriptions. The channel subscriptions are built with the chat
     // channels; until then this does nothing.
     void RenewSubscriptions();
+    // The next selectable chat channel after the current one (the chat edit's Shift+Tab). The
+    // channel rules need the local player and the chat channels, which are not built yet: until
+    // then it reports -1, no channel, and the edit selects none.
+    RHXi32 NextChannel() const;
 
     // ---- Friend lookups (names compare without regard to case) ----
     FriendRecord* FindSelectedBuddy();

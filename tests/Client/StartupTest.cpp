@@ -254,6 +254,8 @@ TEST_F(StartupTest, theLoadStepRunsItsStepsInOrderAndSetsTheScriptVariables)
         "MapNameTable::Load Data/MapName.dat",
         "HelpInfoTable::Load Data/HelpInfo.dat",
         "CTitleTable::Load Data/title.dat",
+        "ActionSequenceTable::Load Data/ActionSequence.dat",
+        "NpcRoleTextTable::Load Data/NpcRoleText.dat",
         "exec Client/main_en.spt",
         "CreatePreloadEvent",
         "SetLoginInfoX()",
