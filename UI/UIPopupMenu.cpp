@@ -53,11 +53,6 @@ RHXi32 ClampToInt(RHXi64 v)
     return static_cast<RHXi32>(std::clamp<RHXi64>(v, INT_MIN, INT_MAX));
 }
 
-CColorF ToColorF(const CColorI& c)
-{
-    return CColorF{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-}
-
 // "r g b": missing numbers are 0; each is kept within 0..255; alpha is 255.
 CColorI ReadColour(const char* text)
 {

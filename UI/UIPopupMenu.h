@@ -7,11 +7,11 @@
 
 #include "Math/Color.h"
 #include "Script/ObjectRef.h"
+#include "UI/UIScrollBar.h"
 #include "UI/UIText.h"
 #include "UI/UITextList.h"
 
 class CUIPopupMenu;
-class CUIScrollBar;
 
 // One entry of the menu.
 struct PopupMenuEntry
