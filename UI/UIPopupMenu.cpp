@@ -209,6 +209,8 @@ const char* CUIPopupMenu::GetScriptValue()
     return GetText();
 }
 
+void CUIPopupMenu::BeforeFrame() {}
+
 void CUIPopupMenu::AddEntry(const char* text, RHXi32 id, RHXu16 scheme)
 {
     const char* t = text ? text : "";
@@ -619,7 +621,8 @@ void CUIPopupMenu::OnRender(const CPoint2I& offset, const CRectI&)
                                                                      : kArrowNormal);
         if (arrow.extent.y < H)
         {
-            const RHXi32 ax = x + W - arrow.extent.x - RHXi32(profile->GetBitmapRect(kRightEdge).extent.x * 0.5);
+            const RHXi32 ax = ClampToInt(
+                RHXi64(RHXf64(RHXi64(x) + W - arrow.extent.x) - profile->GetBitmapRect(kRightEdge).extent.x * 0.5));
             const RHXi32 ay = y + H / 2 - arrow.extent.y / 2;
             GSurface::drawBitmapSR(texture, {ax, ay}, arrow);
         }

@@ -94,6 +94,9 @@ class CUIPopupMenu : public CUIText
     // An open popup is taken down without callbacks: its owner is going.
     void OnRemove() override;
     const char* GetScriptValue() override;
+    // The text does not follow the variable: a choice stores the entry's id there, and following
+    // it would show the number in place of the entry's text.
+    void BeforeFrame() override;
     bool OnWakeUp() override;
     void OnSleep() override;
     void OnRender(const CPoint2I& offset, const CRectI& updateRect) override;

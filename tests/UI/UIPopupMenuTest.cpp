@@ -175,6 +175,8 @@ TEST_F(PopupMenuTest, clickingARowChoosesItSetsTheTextAndVariableAndRunsTheComma
     EXPECT_FALSE(Pop()->IsPopupOpen());
     EXPECT_EQ(Pop()->PopupList(), nullptr);
     EXPECT_EQ(m_canvas->Count(), layers - 1);
+    Frame(); // the text stays the entry's; the variable keeps the id
+    EXPECT_EQ(Eval("return Pop.getText() @ \"|\" @ $chosen;"), "e1|101");
 
     // Without replaceText the choice leaves the text alone.
     Eval("Pop.replaceText(0); $log = \"\";");
