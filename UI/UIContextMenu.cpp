@@ -483,33 +483,34 @@ void CUIContextMenu::DrawCellText(RHXi32 x, RHXi32 y, RHXi32, RHXi32 row, bool s
     for (RHXu32 i = 0; segment && i < m_columns.Count(); ++i)
     {
         const RHXu32 length = TextListText::SegmentLength(segment);
-        const char* next = segment[length] == '\t' ? segment + length + 1 : nullptr;
+        const char* nextSegment = segment[length] == '\t' ? segment + length + 1 : nullptr;
         const RHXi32 offset = m_columns[i];
         if (offset >= 0)
         {
             CPoint2I at{ClampToInt(RHXi64(textX) + offset + kTextInset), y};
             const CRectI savedClip = GSurface::getClipRect();
             bool clipped = false;
-            if (m_clipColumnText && i + 1 < m_columns.Count())
+            // The clip ends before the next shown column: a hidden one has no place to end at.
+            RHXu32 next = i + 1;
+            while (next < m_columns.Count() && m_columns[next] < 0)
+                ++next;
+            if (m_clipColumnText && next < m_columns.Count())
             {
                 CRectI column, inside;
-                column.Set(at.x, at.y, ClampToInt(RHXi64(m_columns[i + 1]) - offset - kColumnGap), m_cellSize.y);
-                if (Intersect(savedClip, column, inside))
+                column.Set(at.x, at.y, ClampToInt(RHXi64(m_columns[next]) - offset - kColumnGap), m_cellSize.y);
+                if (!Intersect(savedClip, column, inside))
                 {
-                    GSurface::setClipRect(inside);
-                    clipped = true;
-                }
-                else
-                {
-                    segment = next;
+                    segment = nextSegment;
                     continue;
                 }
+                GSurface::setClipRect(inside);
+                clipped = true;
             }
             GSurface::drawTextN(font, at, segment, length, profile->m_fontColors, kFontColourTable);
             if (clipped)
                 GSurface::setClipRect(savedClip);
         }
-        segment = next;
+        segment = nextSegment;
     }
 }
 

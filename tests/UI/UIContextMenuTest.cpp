@@ -4,6 +4,7 @@
 // and submenus opened by hovering and closed again.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,28 @@ TEST_F(ContextMenuTest, theFrameRowsAndMarksAreDrawnFromTheProfileAndTheStateCol
         {kMenuX + cw - 3, RowY(2) + 8, kFillHL},
         {textX + 3, RowY(2) + 6, kHover},
     });
+}
+
+TEST_F(ContextMenuTest, columnsDrawAtTheirOffsetsAndClipColumnTextCutsEachBeforeTheNext)
+{
+    // "Menu" draws its columns whole; "Clipped", 40 pixels lower, clips them.
+    Build("fitParentWidth = false; columns = \"6 -1 40\";");
+    Eval("new CUIContextMenu(Clipped) { profile = MenuProfile; position = \"10 50\"; fitParentWidth = false;"
+         " columns = \"6 -1 40\"; clipColumnText = true; }; Content.addObject(Clipped);"
+         "Menu.addRow(1, \"AAAAAAAA\\tBB\\tC\"); Clipped.addRow(1, \"AAAAAAAA\\tBB\\tC\");");
+    Frame();
+    Frame();
+    const int first = kMenuX + 4 + 6 + 4, third = kMenuX + 4 + 40 + 4;
+    const int lastGlyph = first + 6 * kAdvance + 3; // beyond 40 - 6 - 4 pixels of the first column
+    Expect({{first + 3, RowY(0) + 6, kNormal},
+            {lastGlyph, RowY(0) + 6, kNormal},
+            {third + 3, RowY(0) + 6, kNormal},
+            {first + 3, 50 + 6, kNormal},
+            {third + 3, 50 + 6, kNormal}});
+    // Where the clipped glyph would be, only the frame's centre shows (not the text colour).
+    unsigned char cut[4];
+    m_gl->ReadPixel(lastGlyph, 50 + 6, cut);
+    EXPECT_GT(std::abs(cut[0] - kNormal.r) + std::abs(cut[1] - kNormal.g) + std::abs(cut[2] - kNormal.b), 60);
 }
 
 TEST_F(ContextMenuTest, aProfileWithFewerThanNinePiecesDrawsTheRowsWithoutAFrame)

@@ -123,7 +123,9 @@ TEST_F(PopupMenuTest, theListIsPlacedBelowAboveOrFromTheTopOfTheScreenByTheRoomT
         EXPECT_EQ(Pop()->PopupList()->GetCellSize().x, kMenuW);
         EXPECT_EQ(Pop()->PopupBackground()->GetExtent().x, kWidth);
         EXPECT_EQ(Pop()->PopupBackground()->GetExtent().y, kHeight);
-        EXPECT_EQ(std::string(ListRows().substr(0, 2)), c.reversedBase ? "e" + std::to_string(c.entries - 1) : "e0");
+        std::string firstRow = "e";
+        firstRow += std::to_string(c.reversedBase ? c.entries - 1 : 0);
+        EXPECT_EQ(ListRows().substr(0, 2), firstRow);
         Eval("Pop.forceClose();");
         EXPECT_FALSE(Pop()->IsPopupOpen());
         Eval("Pop.delete(); Content.delete();");
