@@ -17,6 +17,7 @@
 #include "UI/UIButton.h"
 #include "UI/UIButtonBase.h"
 #include "UI/UICheckBox.h"
+#include "UI/UIContextMenu.h"
 #include "UI/UIControlBase.h"
 #include "UI/UIControlHooks.h"
 #include "UI/UICursor.h"
@@ -29,6 +30,7 @@
 #include "UI/UIImageArray.h"
 #include "UI/UIImageButton.h"
 #include "UI/UIMpBar.h"
+#include "UI/UIPopupMenu.h"
 #include "UI/UIScreenTip.h"
 #include "UI/UIScrollBar.h"
 #include "UI/UIShortCutTextEdit.h"
@@ -368,6 +370,14 @@ const std::vector<ClassRow> kHelpClassTable = {
 };
 const CClassBase* const kHelpRecords[] = {&UIScreenTip::sClassRecord, &CUIHelpTreeView::sClassRecord,
                                           &CUIShortCutTextEdit::sClassRecord};
+// ---- The context menu and the popup menu ----
+const std::vector<ClassRow> kMenuClassTable = {
+    {"CUIContextMenu", "CUIHierarchy",
+     Extended(HierarchyFields(), {"enumerate", "resizeCell", "columns", "fitParentWidth", "clipColumnText",
+                                  "hightlightbmp", "checkedbmp", "submenubmp"})},
+    {"CUIPopupMenu", "CUIText", Extended(kTextFields, {"maxPopupHeight"})},
+};
+const CClassBase* const kMenuRecords[] = {&CUIContextMenu::sClassRecord, &CUIPopupMenu::sClassRecord};
 
 CClassBase* FindRecord(const char* name)
 {
@@ -388,6 +398,9 @@ TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     rows.insert(rows.end(), kHelpClassTable.begin(), kHelpClassTable.end());
     for (const CClassBase* record : kHelpRecords)
+        EXPECT_NE(FindRecord(record->m_className), nullptr);
+    rows.insert(rows.end(), kMenuClassTable.begin(), kMenuClassTable.end());
+    for (const CClassBase* record : kMenuRecords)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     for (const ClassRow& row : rows)
     {
