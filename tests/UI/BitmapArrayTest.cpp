@@ -245,7 +245,7 @@ TEST_F(ProfileBitmaps, aRedeclaredProfileGivesItsBitmapToTheOldObject)
     old->ReleaseResources();
 }
 // The login screen's skins kept in content/ cut into the pieces their controls draw: the window's
-// 23 (a title bar as high as piece 14), four button states, four check-box images.
+// 23 (a title bar as high as piece 14), four nine-piece button skins, four check-box images.
 TEST(SampleSkins, cutIntoThePiecesTheirControlsDraw)
 {
     struct Case
@@ -256,7 +256,7 @@ TEST(SampleSkins, cutIntoThePiecesTheirControlsDraw)
     };
     const Case cases[] = {
         {"login_window.png", 23, 16, 16},
-        {"login_button.png", 4, 48, 24},
+        {"login_button.png", 36, 4, 4},
         {"login_checkbox.png", 4, 14, 14},
     };
     for (const Case& c : cases)
