@@ -23,6 +23,7 @@
 #include "Graphics/Scene/ObjectDB.h"
 #include "Input/ApplicationActive.h"
 #include "Input/ImeManager.h"
+#include "Network/ClientPacketHandler.h"
 #include "Network/PacketStream.h"
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
@@ -349,6 +350,8 @@ bool ClientApp::LoadGameData()
     services.SeedRandom(static_cast<RHXi32>(services.TickCount()));
     for (const DataTableFile& table : kDataTables)
         services.LoadDataTable(table.owner, table.path);
+    // The first login starts from an empty map-server handshake.
+    ResetConnectState();
     services.ExecScript("Client/main_en.spt");
 
     if (Con::getIntVariable("$Config::Open1Close0AudioVolume", 0) == 1)

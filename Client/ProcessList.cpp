@@ -8,8 +8,8 @@ namespace
 // Hangs every member of the list headed by sentinel on temporary, in order, leaving sentinel alone.
 void MoveMembersTo(CTimeCriticalObject& sentinel, CTimeCriticalObject& temporary)
 {
-    temporary.ProcessLinkAfter(&sentinel);
-    sentinel.ProcessUnlink();
+    temporary.LinkAfter(&sentinel);
+    sentinel.UnlinkFromProcessList();
 }
 } // namespace
 
@@ -108,13 +108,14 @@ void CProcessList::AdvanceObjects()
         {
             // Out of the ring first, so that a deletion the object system refuses (one already
             // under way) cannot leave it first in the ring for ever.
-            object->ProcessUnlink();
+            object->UnlinkFromProcessList();
             object->DeleteObject();
             continue;
         }
         // Back at the tail: the order stays, and whatever the tick does to the object (even
         // deleting it) happens outside the pending ring.
-        object->ProcessMoveBefore(&m_sentinel);
+        object->UnlinkFromProcessList();
+        object->LinkBefore(&m_sentinel);
         CProcessListConnection* controller = m_connections ? m_connections->ControllingConnection(object) : nullptr;
         if (controller && controller->GetControlObject() == object)
             ProcessMoves(object, controller, controller->AreMovesSuspended());
@@ -133,21 +134,21 @@ void CProcessList::OrderList()
     {
         CTimeCriticalObject* object = pending.ProcessNext();
         object->m_processTag = m_currentTag;
-        object->ProcessUnlink();
-        object->ProcessLinkBefore(&m_sentinel);
-        // The chain of objects this one must follow goes in front of it, deepest first; it stops
-        // at an object already placed in this pass (which also ends a cycle) and at one that is in
-        // no list, which is no member to order.
+        object->UnlinkFromProcessList();
+        // The chain of objects this one must follow forms a small ring in front of it, deepest
+        // first, which then goes to the tail whole. The chain stops at an object already placed in
+        // this pass (which also ends a cycle) and at one that is in no list, which is no member.
         CTimeCriticalObject* current = object;
         while (CTimeCriticalObject* after = current->GetProcessAfter())
         {
             if (after->m_processTag == m_currentTag || !after->IsProcessLinked())
                 break;
             after->m_processTag = m_currentTag;
-            after->ProcessUnlink();
-            after->ProcessLinkBefore(current);
+            after->UnlinkFromProcessList();
+            after->LinkBefore(current);
             current = after;
         }
+        current->SpliceBefore(&m_sentinel);
     }
     m_dirty = false;
 }
@@ -163,3 +164,9 @@ CProcessList& ServerProcessList()
     static CProcessList list;
     return list;
 }
+
+namespace
+{
+// Both lists exist before main runs, so every object added later finds the list of its side.
+const bool sListsRegistered = (SetTimeCriticalProcessLists(&ClientProcessList(), &ServerProcessList()), true);
+} // namespace

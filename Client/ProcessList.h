@@ -36,7 +36,7 @@ class CProcessListConnections
     virtual CProcessListConnection* ControllingConnection(CTimeCriticalObject* object) = 0;
 };
 
-class CProcessList
+class CProcessList : public CProcessListMembership
 {
   public:
     static constexpr RHXu32 kTickMs = 32;
@@ -56,9 +56,9 @@ class CProcessList
     void OrderList();
 
     // Links the object (in no list) at the tail.
-    void Append(CTimeCriticalObject* object) { object->ProcessLinkBefore(&m_sentinel); }
+    void Append(CTimeCriticalObject* object) override { object->LinkBefore(&m_sentinel); }
     // The order is rebuilt before the next advance.
-    void MarkDirty() { m_dirty = true; }
+    void MarkForReorder() override { m_dirty = true; }
     // Null (the default) means no connection exists.
     void SetConnections(CProcessListConnections* connections) { m_connections = connections; }
 
@@ -88,6 +88,7 @@ class CProcessList
 };
 
 // Ghosts (objects received from the server) join the client list; objects made locally join the
-// server list, which the client never advances. Both live from first use until exit.
+// server list, which the client never advances. Both are made at static initialisation, when they
+// are registered as the lists that time-critical objects join, and live until exit.
 CProcessList& ClientProcessList();
 CProcessList& ServerProcessList();

@@ -36,8 +36,9 @@ class CChatGameplayHost
         (void)characterId;
         return false;
     }
-    // Starts the connectionless handshake with the map server at "ip:port".
-    virtual void ConnectToMapServer(const char* addressText) { (void)addressText; }
+    // Starts the connectionless handshake with the map server at "ip:port"
+    // (ClientPacketHandler::ConnectToMapServer, which needs the game-connection host's server list).
+    virtual void ConnectToMapServer(const char* addressText);
 
     // The local player.
     virtual bool HasLocalPlayer() { return false; }

@@ -3,10 +3,12 @@
 
 #include "Common/Types.h"
 
-// The gameplay state, the canvas, audio, the quest view, the navigation map and the chat service
-// sit above this library; they register one host. Until they do, the default host does nothing
-// and answers "no" (not entered, no active skill), except that the application counts as running,
-// so a removed connection still tells the server it is gone.
+// The gameplay state, the game clock, the canvas, audio, the quest view, the navigation map and the
+// chat service sit above this library; they register one host. Until they do, the default host
+// does nothing and answers "no" (not entered, no active skill, no server list), except that the
+// application counts as running, so a removed connection still tells the server it is gone. The
+// map-server handshake reads the account name, the login values and the selected character
+// through the chat protocol's gameplay host (ChatProtocolHost.h), which already carries them.
 class IGameConnHost
 {
   public:
@@ -26,6 +28,21 @@ class IGameConnHost
     virtual void InitialControlSet() {}
     // The local player's current skill is active and its main action thread in state 1.
     virtual bool IsCurrentSkillActive() { return false; }
+
+    // ---- The map-server handshake ----
+    // The gameplay state's server list is not empty (the handshake starts only then).
+    virtual bool HasServerList() { return false; }
+    // Sets the gameplay state's map-entered flag (the map server accepted the connection).
+    virtual void SetMapEntered(bool entered) { (void)entered; }
+    // Sets the game clock as the map server's acceptance gives it; the seconds may be 60 or more
+    // (the acceptance adds 10), which the clock's next advance carries into the minutes.
+    virtual void SetGameClock(RHXu32 dayOfWeek, RHXu32 hours, RHXu32 minutes, RHXu32 seconds)
+    {
+        (void)dayOfWeek;
+        (void)hours;
+        (void)minutes;
+        (void)seconds;
+    }
 
     // The registered host, never null (the default one when none is registered).
     static IGameConnHost& Get();

@@ -2,6 +2,7 @@
 // state, the per-frame send on the server connection and the time-out step after the frame.
 #include "Network/NetworkEntry.h"
 
+#include "Network/ClientPacketHandler.h"
 #include "Network/HuffmanStringCoder.h"
 #include "Network/NetConn.h"
 #include "Network/NetStringTable.h"
@@ -12,7 +13,7 @@
 
 namespace
 {
-// The base handler InitNetwork made because no other was registered; ShutdownNetwork frees it.
+// The client's handler InitNetwork made because no other was registered; ShutdownNetwork frees it.
 PacketHandler* gOwnPacketHandler = nullptr;
 RHXu32 gLastTimeStep = 0;
 ServerTimeoutHandler gServerTimeoutHandler = nullptr;
@@ -24,7 +25,7 @@ void InitNetwork()
     SetReceivePacketStream(nullptr, 0);
     GetHuffmanStringCoder();
     if (!PacketHandler::GetInstance())
-        gOwnPacketHandler = new PacketHandler;
+        gOwnPacketHandler = new ClientPacketHandler;
     CNetConn::BindRateVariables();
     CNetStringTable::Create();
     gLastTimeStep = GetGameTimeMs();
@@ -52,6 +53,7 @@ void NetTimeStep()
         return;
     gLastTimeStep = now;
 
+    ClientPacketHandler::CheckConnectTimeout(now);
     CNetConn* connection = CNetConn::GetServerConnection();
     if (!connection || !connection->CheckTimeout(now))
         return;

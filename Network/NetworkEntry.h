@@ -3,8 +3,8 @@
 #pragma once
 
 // Creates the layer's shared state: the shared send and receive streams set back to their empty
-// state, the Huffman coder's tables, the connectionless packet handler (a base handler when no
-// other is registered), the bindings of the rate variables and the net string table (registered
+// state, the Huffman coder's tables, the connectionless packet handler (the client's handshake
+// handler when no other is registered), the bindings of the rate variables and the net string table (registered
 // for the interpreter's tagged strings). It neither starts nor stops the
 // socket layer: the shell starts that first and shuts it down after ShutdownNetwork.
 void InitNetwork();
@@ -14,7 +14,8 @@ void ShutdownNetwork();
 // CheckPacketSend on the server connection; nothing without one.
 void SendServerConnection();
 
-// At most once every 1500 ms of game time: the server connection's keep-alive check. When it
+// At most once every 1500 ms of game time: the map-server handshake's retries, then the server
+// connection's keep-alive check. When it
 // has timed out, the time-out handler runs, the connection is deleted and the script function
 // "DisConnectBackToLogin" is called.
 void NetTimeStep();

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "Graphics/Actor/ShapeDetailManager.h"
 #include "Graphics/Actor/ShapeVariables.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Math/CoverageBitmap.h"
@@ -194,6 +195,9 @@ void CActorHandler::Construct(bool loadMaterials, const char* textureFolder)
 
 CActorHandler::~CActorHandler()
 {
+    // The record outlives the instance until the frame ends: it must stop naming it.
+    if (m_detailRecord && m_detailRecord->shapeInstance == this)
+        m_detailRecord->shapeInstance = nullptr;
     m_threads.clear();
     m_ownMaterials.reset();
     m_environment.release();

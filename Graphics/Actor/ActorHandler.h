@@ -66,6 +66,8 @@ class CActorThread
 // level's size nothing is visible (-1). The intra-detail of level i > 0 is
 // (a - size[i]) / (size[i - 1] - size[i]) clamped to 0..1 (1 where the two sizes are equal), and
 // 1 at level 0: how far the size has moved from this level toward the next finer one.
+struct CShapeDetailRecord;
+
 class CActorHandler
 {
   public:
@@ -124,6 +126,10 @@ class CActorHandler
     RHXu32 GetDetailPolygonCount(RHXi32 detail) const;
     // The rule above over any detail table (the part instances' own tables use it too).
     static RHXi32 SelectDetail(const std::vector<CActorGeometry::Detail>& details, RHXf32 size, RHXf32& intraDetail);
+    // The detail manager's record of this instance (ShapeDetailManager.h); it is the instance's
+    // only while the record points back.
+    CShapeDetailRecord* GetDetailRecord() const { return m_detailRecord; }
+    void SetDetailRecord(CShapeDetailRecord* record) { m_detailRecord = record; }
 
     // Materials: the shared list of the shape, or the instance's own after CloneMaterialList, which
     // copies it (taking one more reference of each texture) so that its slots can be changed for
@@ -199,6 +205,7 @@ class CActorHandler
 
     RHXi32 m_currentDetail = -1;
     RHXf32 m_intraDetail = 1.0f;
+    CShapeDetailRecord* m_detailRecord = nullptr;
 
     bool m_translucent = false;
     RHXf32 m_alpha = 1.0f;

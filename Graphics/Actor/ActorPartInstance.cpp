@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Graphics/Actor/ShapeDetailManager.h"
+
 CActorPartInstance* CActorPartInstance::Create(CActorHandler* owner, RHXu32 part)
 {
     if (!owner || part >= owner->GetShape()->Parts().size())
@@ -14,6 +16,12 @@ CActorPartInstance* CActorPartInstance::Create(CActorHandler* owner, RHXu32 part
 CActorPartInstance::CActorPartInstance(CActorHandler* owner, RHXu32 part) : m_owner(owner), m_part(part)
 {
     UpdateBounds();
+}
+
+CActorPartInstance::~CActorPartInstance()
+{
+    if (m_detailRecord && m_detailRecord->partInstance == this)
+        m_detailRecord->partInstance = nullptr;
 }
 
 void CActorPartInstance::Release()

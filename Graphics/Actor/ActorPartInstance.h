@@ -38,6 +38,9 @@ class CActorPartInstance
     void SetCurrentDetail(RHXi32 detail, RHXf32 intraDetail = 1.0f);
     RHXi32 GetCurrentDetail() const { return m_currentDetail; }
     RHXf32 GetCurrentIntraDetail() const { return m_intraDetail; }
+    // The detail manager's record of this part (ShapeDetailManager.h), as for shape instances.
+    CShapeDetailRecord* GetDetailRecord() const { return m_detailRecord; }
+    void SetDetailRecord(CShapeDetailRecord* record) { m_detailRecord = record; }
     // The meshes the part draws at a level (empty out of range).
     std::vector<RHXu32> GetDetailMeshes(RHXi32 detail) const;
 
@@ -46,7 +49,8 @@ class CActorPartInstance
 
   private:
     CActorPartInstance(CActorHandler* owner, RHXu32 part);
-    ~CActorPartInstance() = default;
+    // A record the part still holds stops naming it.
+    ~CActorPartInstance();
 
     CActorHandler* m_owner;
     RHXu32 m_part;
@@ -55,4 +59,5 @@ class CActorPartInstance
     RHXf32 m_radius = 0.0f;
     RHXi32 m_currentDetail = -1;
     RHXf32 m_intraDetail = 1.0f;
+    CShapeDetailRecord* m_detailRecord = nullptr;
 };

@@ -214,3 +214,7 @@ class CObjectDB
 // The client database holds the ghosts; the server database the objects made locally.
 extern CObjectDB gClientObjectDB;
 extern CObjectDB gServerObjectDB;
+
+// Whether no object of the mask in the server database writes any polygon part into the box
+// centre +- radii (the script function "ContainerBoxEmpty").
+bool ContainerBoxEmpty(RHXu32 mask, const CPoint3F& centre, const CPoint3F& radii);

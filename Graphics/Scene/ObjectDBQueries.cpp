@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Graphics/Scene/EarlyOutPolygonList.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/RenderableObject.h"
 #include "Script/ConsoleFunctionDecl.h"
@@ -189,6 +190,25 @@ RHXf32 CObjectDB::SearchCurrentRadiusDistance()
     return std::max(0.0f, CentreDistance(object, m_searchCentre) - smallest);
 }
 
+bool ContainerBoxEmpty(RHXu32 mask, const CPoint3F& centre, const CPoint3F& radii)
+{
+    const CBox3F box{centre - radii, centre + radii};
+    // The box's faces as clip planes, each normal pointing out of the box.
+    CEarlyOutPolygonList list;
+    auto face = [&list](const CPoint3F& normal, const CPoint3F& through) {
+        CPlaneF plane;
+        plane.Set(through, normal);
+        list.AddClipPlane(plane);
+    };
+    face({-1.0f, 0.0f, 0.0f}, box.min);
+    face({0.0f, 1.0f, 0.0f}, box.max);
+    face({1.0f, 0.0f, 0.0f}, box.max);
+    face({0.0f, -1.0f, 0.0f}, box.min);
+    face({0.0f, 0.0f, -1.0f}, box.min);
+    face({0.0f, 0.0f, 1.0f}, box.max);
+    return !gServerObjectDB.BuildPolyList(box, mask, &list);
+}
+
 namespace
 {
 CPoint3F ParsePoint(const char* text)
@@ -249,6 +269,18 @@ const char* ContainerRayCastFn(CObjectBase*, RHXi32 argc, const char** argv)
     return out;
 }
 
+// True when no polygon of an object of the mask reaches into the box centre +- the radii (the y
+// and z radii default to the x radius).
+bool ContainerBoxEmptyFn(CObjectBase*, RHXi32 argc, const char** argv)
+{
+    const RHXu32 mask = ParseMask(argv[1]);
+    const CPoint3F centre = ParsePoint(argv[2]);
+    const RHXf32 rx = static_cast<RHXf32>(std::atof(argv[3]));
+    const RHXf32 ry = argc > 4 ? static_cast<RHXf32>(std::atof(argv[4])) : rx;
+    const RHXf32 rz = argc > 5 ? static_cast<RHXf32>(std::atof(argv[5])) : rx;
+    return ContainerBoxEmpty(mask, centre, {rx, ry, rz});
+}
+
 CConsoleFunctionDecl gInitContainerRadiusSearchDecl(nullptr, "InitContainerRadiusSearch", InitContainerRadiusSearchFn,
                                                     "InitContainerRadiusSearch(\"x y z\", radius, mask)", 4, 4);
 CConsoleFunctionDecl gContainerSearchNextDecl(nullptr, "ContainerSearchNext", ContainerSearchNextFn,
@@ -258,6 +290,8 @@ CConsoleFunctionDecl gContainerSearchCurrDistDecl(nullptr, "ContainerSearchCurrD
 CConsoleFunctionDecl gContainerSearchCurrRadiusDistDecl(nullptr, "ContainerSearchCurrRadiusDist",
                                                         ContainerSearchCurrRadiusDistFn,
                                                         "ContainerSearchCurrRadDamageDist()", 1, 1);
+CConsoleFunctionDecl gContainerBoxEmptyDecl(nullptr, "ContainerBoxEmpty", ContainerBoxEmptyFn,
+                                            "ContainerBoxEmpty(Mask, Loc, Rad [,yRad, zRad]);", 4, 6);
 CConsoleFunctionDecl gContainerRayCastDecl(nullptr, "ContainerRayCast", ContainerRayCastFn,
                                            "ContainerRayCast(\"x y z\", \"x y z\", mask, [exempt object])", 4, 5);
 } // namespace

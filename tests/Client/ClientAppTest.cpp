@@ -461,8 +461,8 @@ TEST_F(ClientAppTest, theClientUpdateTicksTheClientListOnlyAndFirst)
     EXPECT_EQ(Entries("tick ghost").size(), 1u) << log;
     EXPECT_LT(log.find("advance ghost 0.032"), log.find("missiles 32")) << "the list comes first: " << log;
     EXPECT_EQ(log.find("local"), std::string::npos) << "objects made locally are never ticked, interpolated or advanced";
-    ghost.ProcessUnlink();
-    local.ProcessUnlink();
+    ghost.UnlinkFromProcessList();
+    local.UnlinkFromProcessList();
     Log().clear();
 }
 } // namespace

@@ -100,12 +100,14 @@ class RecordingServices : public CClientServices
     int m_frameInputs = 0;
 };
 
-// A time-critical object that logs its ticks under a label; a tick may run an action first.
+// A time-critical object that logs its ticks under a label; a tick may run an action first. It
+// registers without a datablock and joins only the list a test appends it to.
 class ProbeObject : public CTimeCriticalObject
 {
   public:
     explicit ProbeObject(std::string label) : m_label(std::move(label)) {}
     ~ProbeObject() override;
+    bool OnAdd() override { return CRenderableObject::OnAdd(); }
     void ProcessTick(const CMove* move) override;
     void InterpolateTick(RHXf32 fraction) override;
     void AdvanceTime(RHXf32 seconds) override;

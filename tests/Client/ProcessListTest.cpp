@@ -192,18 +192,18 @@ TEST_F(ProcessListTest, orderingPutsEveryObjectAfterTheOneItFollowsAndEndsCycles
     ProbeObject* b = Add("B");
     ProbeObject* c = Add("C");
     ProbeObject* d = Add("D");
-    a->SetProcessAfterObject(c);
-    c->SetProcessAfterObject(d);
+    a->ProcessAfter(c);
+    c->ProcessAfter(d);
     m_list.OrderList();
     EXPECT_EQ(Order(), "DCAB") << "a chain goes in deepest first";
     EXPECT_EQ(m_list.GetCurrentTag(), 1u);
 
-    // A cycle of three, and an object that follows itself.
-    a->SetProcessAfterObject(b);
-    b->SetProcessAfterObject(c);
-    c->SetProcessAfterObject(a);
-    d->SetProcessAfterObject(d);
-    m_list.MarkDirty();
+    // A cycle of three (only a pair undoes itself), and an object that follows itself.
+    a->ProcessAfter(b);
+    b->ProcessAfter(c);
+    c->ProcessAfter(a);
+    d->ProcessAfter(d);
+    m_list.MarkForReorder();
     m_list.AdvanceClientTime(0); // the dirty list is ordered before it advances
     EXPECT_FALSE(m_list.IsDirty());
     EXPECT_EQ(m_list.GetCurrentTag(), 2u);

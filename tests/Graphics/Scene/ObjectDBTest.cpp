@@ -7,7 +7,7 @@
 #include <memory>
 #include <random>
 
-#include "Graphics/Scene/AbstractPolygonList.h"
+#include "Graphics/Scene/ClippedPolygonList.h"
 #include "SceneTestObjects.h"
 
 namespace
@@ -400,7 +400,7 @@ TEST_F(ObjectDBTest, resultReferencesEmptyThemselvesWhenTheirObjectGoes)
 
 TEST_F(ObjectDBTest, buildPolyListAsksTheObjectsInTheBox)
 {
-    struct CountingList : CAbstractPolygonList
+    struct CountingList : CClippedPolygonList
     {
         int polygons = 0;
         bool IsEmpty() const override { return polygons == 0; }
