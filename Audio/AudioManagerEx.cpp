@@ -5,6 +5,8 @@
 
 void AudioManagerEx::Update() {}
 
+void AudioManagerEx::UpdateChannels() {}
+
 float AudioManagerEx::GetGroupVolume(int)
 {
     return 0.0f;

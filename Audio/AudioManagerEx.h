@@ -18,6 +18,9 @@ class AudioManagerEx
     // Places the listener, starts pending music and updates the sound system; nothing without a
     // sound system. Not built yet: there is none, so nothing happens.
     static void Update();
+    // Services the playing channels (fades, finished sounds); also run between shapes while models
+    // are preloaded. Not built yet: there are no channels, so nothing happens.
+    static void UpdateChannels();
     // The volume of a channel group (0 background music, 1-3 the ambient groups). Not built yet:
     // there are no groups, so 0.
     static float GetGroupVolume(int group);

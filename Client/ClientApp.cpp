@@ -14,7 +14,9 @@
 #include "Client/ClientClock.h"
 #include "Client/ClientServices.h"
 #include "Client/ClientUpdate.h"
+#include "Client/GameWorldRender.h"
 #include "Client/MainWindow.h"
+#include "Client/PreloadEvent.h"
 #include "Client/StartupServices.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
@@ -141,6 +143,7 @@ ClientApp::~ClientApp()
     VideoHooks.restoreTextures = nullptr;
     VideoHooks.isAppRunning = nullptr;
     CTextureManager::setApplicationActiveSource(nullptr);
+    UnregisterGameViewWorld();
 }
 
 void ClientApp::RegisterShellHooks()
@@ -151,6 +154,7 @@ void ClientApp::RegisterShellHooks()
     VideoHooks.restoreTextures = RestoreTexturesHook;
     VideoHooks.isAppRunning = AppRunningHook;
     CTextureManager::setApplicationActiveSource(IsApplicationActive);
+    RegisterGameViewWorld();
     m_hooksRegistered = true;
 }
 
@@ -165,6 +169,7 @@ int ClientApp::Main(int argc, char** argv)
     SocketSetDispatching(true);
     while (IsRunning())
         RunLoopPass();
+    CPreloadEvent::Close();
     SaveConfig();
     Shutdown();
     m_updateLock.Release();
@@ -339,7 +344,7 @@ bool ClientApp::LoadGameData()
         Con::warn("ClientApp: no resource package Packs/ResPack.zevpi; only loose files are used.");
     services.LoadGlobalParam("Data/GlobalParam.dat");
     services.InitTerrainRenderer();
-    services.ClearShapePathTexts();
+    services.RegisterClientUtilities();
     services.CreateRootSets();
     if (!services.CreateGlobalActionMap())
         Con::error("ClientApp: the global action map could not be registered.");
@@ -371,6 +376,8 @@ bool ClientApp::LoadGameData()
         services.SetGroupVolume(3, m_ambientVolume);
         services.SetGroupVolume(1, m_ambientVolume);
     }
+
+    services.CreatePreloadEvent();
 
     if (Con::getBoolVariable("$Config::AccountNameCheck", false))
     {
@@ -420,6 +427,7 @@ void ClientApp::SaveConfig()
     services.ClearMissilesAndBeams();
     services.ShutdownTerrainRenderer();
     services.ResetActorRepository();
+    services.ClearPreloadList();
     services.ClearDataTable("NpcDataRepository");
     services.ClearDataTable("PlayerDataRepository");
     services.ClearDataTable("MonsterDataRepository");

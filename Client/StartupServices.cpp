@@ -5,7 +5,10 @@
 
 #include "Audio/AudioManagerEx.h"
 #include "Client/AlertBox.h"
+#include "Client/ClientUtilities.h"
 #include "Client/MainWindow.h"
+#include "Client/ModelPreload.h"
+#include "Client/PreloadEvent.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
 #include "GamePlay/GameObjects/BeamList.h"
@@ -217,10 +220,9 @@ void CStartupServices::InitTerrainRenderer()
     TerrainRenderer::init();
 }
 
-void CStartupServices::ClearShapePathTexts()
+void CStartupServices::RegisterClientUtilities()
 {
-    ActorRepository::SetPathPrefix("");
-    ActorRepository::SetPathSuffix("");
+    ::RegisterClientUtilities();
 }
 
 void CStartupServices::CreateRootSets()
@@ -295,6 +297,11 @@ void CStartupServices::SetGroupVolume(int group, RHXf32 volume)
     AudioManagerEx::SetGroupVolume(group, volume);
 }
 
+void CStartupServices::CreatePreloadEvent()
+{
+    CPreloadEvent::Create();
+}
+
 void CStartupServices::CallScript(const char* function, const char* argument)
 {
     if (argument)
@@ -357,6 +364,11 @@ void CStartupServices::ClearMissilesAndBeams()
 void CStartupServices::ShutdownTerrainRenderer()
 {
     TerrainRenderer::shutdown();
+}
+
+void CStartupServices::ClearPreloadList()
+{
+    ::ClearPreloadList();
 }
 
 void CStartupServices::ClearDataTable(const char* owner)

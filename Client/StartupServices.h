@@ -42,8 +42,8 @@ class CStartupServices
     virtual bool OpenPackage(const char* path);
     virtual void LoadGlobalParam(const char* path);
     virtual void InitTerrainRenderer();
-    // The two shape-path texts are set to "".
-    virtual void ClearShapePathTexts();
+    // The client utility functions and variables (the two shape-path texts set to "" first).
+    virtual void RegisterClientUtilities();
     virtual void CreateRootSets();
     // "GlobalActionMap" registered and pushed on ActiveActionMapSet; false when it cannot be.
     virtual bool CreateGlobalActionMap();
@@ -58,6 +58,8 @@ class CStartupServices
     virtual void LoadDataTable(const char* owner, const char* path);
     virtual void ExecScript(const char* path);
     virtual void SetGroupVolume(int group, RHXf32 volume);
+    // The preload event the player model preload waits on (manual reset, not set).
+    virtual void CreatePreloadEvent();
     // Calls a script function with up to one argument (null: none).
     virtual void CallScript(const char* function, const char* argument);
 
@@ -75,6 +77,8 @@ class CStartupServices
     virtual void DeleteRootSets();
     virtual void ClearMissilesAndBeams();
     virtual void ShutdownTerrainRenderer();
+    // Deletes the model preload records.
+    virtual void ClearPreloadList();
     // Empties one game-object table by its owner's name.
     virtual void ClearDataTable(const char* owner);
 

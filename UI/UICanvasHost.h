@@ -28,4 +28,6 @@ class CUICanvasHost
     virtual CPoint2F GetCursorPosition() const = 0;
     // The accelerator table of the top layers, in priority order.
     virtual CDynamicArray<AcceleratorEntry>& Accelerators() = 0;
+    // True while the left mouse button is held (the windows draw their pressed buttons by it).
+    virtual bool IsLeftButtonDown() const { return false; }
 };

@@ -314,6 +314,10 @@ class CUIControlBase : public CGroupBase
     RHXi32 m_extraHeight = 0;
 
   protected:
+    // The profile's frame around the control: the bitmap frame of border 5, else the drawn border.
+    void DrawProfileFrame(const CPoint2I& offset);
+    // Forgets where the focus searches of one direction stood (a search that starts afresh).
+    static void ResetFocusSearch(bool next);
     // Releases the profile's resources when this control holds a use of them.
     void ReleaseProfileResources();
     void AcquireProfileResources();
@@ -322,6 +326,8 @@ class CUIControlBase : public CGroupBase
 
   private:
     friend struct MarkupParser;
+    // The label keeps its text in the engine's buffer and steers the engine's alignment and links.
+    friend class CUITextLabel;
     // Draws the bitmap frame of border 5.
     void RenderBitmapFrame(const CPoint2I& offset);
     bool IsOnDialogDirectlyOnCanvas() const;

@@ -871,6 +871,28 @@ void CUIControlBase::RenderChildren(const CPoint2I& offset, const CRectI& update
     }
 }
 
+void CUIControlBase::DrawProfileFrame(const CPoint2I& offset)
+{
+    CUIStyle* profile = GetProfile();
+    if (!profile)
+        return;
+    CRectI r;
+    r.point = offset;
+    r.extent = m_extent;
+    if (profile->m_border == BorderBitmap)
+        RenderBitmapFrame(offset);
+    else if (profile->m_border != BorderNone)
+        DrawProfileBorder(r, profile);
+}
+
+void CUIControlBase::ResetFocusSearch(bool next)
+{
+    if (next)
+        gFoundCurrent = nullptr;
+    else
+        gLastFocusable = nullptr;
+}
+
 void CUIControlBase::OnRender(const CPoint2I& offset, const CRectI& updateRect)
 {
     CUIStyle* profile = GetProfile();
@@ -882,10 +904,7 @@ void CUIControlBase::OnRender(const CPoint2I& offset, const CRectI& updateRect)
         r.extent = m_extent;
         if (profile->m_opaque)
             GSurface::drawRectFill(r, profile->m_fillColor);
-        if (profile->m_border == BorderBitmap)
-            RenderBitmapFrame(offset);
-        else if (profile->m_border != BorderNone)
-            DrawProfileBorder(r, profile);
+        DrawProfileFrame(offset);
     }
     RenderChildren(offset, updateRect);
     if (profile)

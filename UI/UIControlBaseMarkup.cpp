@@ -793,10 +793,12 @@ void CUIControlBase::ParseMarkup()
                     entry.textPosition = at;
                     entry.kind = target.kind;
                     m_gameLinks[at] = entry;
-                    // Insert the display name after the tag, keeping the buffer within 1023 characters.
-                    const RHXu32 nameLength = static_cast<RHXu32>(
-                        std::min<std::size_t>(std::strlen(target.displayName), kTextCapacity - 1 - at));
-                    const RHXu32 tailLength = std::min<RHXu32>(m_textLength - at, kTextCapacity - 1 - at - nameLength);
+                    // Insert the display name after the tag, keeping the text within its buffer (the
+                    // labels' buffers grow beyond 1024 bytes, so the bound is the buffer's own).
+                    const RHXu32 room = m_textCapacity - 1 - at;
+                    const RHXu32 nameLength =
+                        static_cast<RHXu32>(std::min<std::size_t>(std::strlen(target.displayName), room));
+                    const RHXu32 tailLength = std::min<RHXu32>(m_textLength - at, room - nameLength);
                     std::memmove(m_text + at + nameLength, m_text + at, tailLength);
                     std::memcpy(m_text + at, target.displayName, nameLength);
                     m_textLength = at + nameLength + tailLength;

@@ -19,7 +19,7 @@ class CStream;
 class CUICursor;
 
 // What the canvas needs of subsystems above the interface (the gameplay state, the window layer,
-// the help tip, the label widget). Each is installed by its owner at start-up; a null entry means
+// the help tip). Each is installed by its owner at start-up; a null entry means
 // the subsystem is not there: nothing is dragged or cast, nothing is pinned, no tip is shown.
 struct UICanvasHooks
 {
@@ -36,9 +36,6 @@ struct UICanvasHooks
     CUIControlBase* (*helpTip)() = nullptr;
     void (*feedHelpTip)(const CPoint2I& cursor, CUIControlBase* over, const char* text, bool background,
                         const CColorI& backgroundColor) = nullptr;
-    // Replaces a text label's text (the label widget's AssignText); false when the control is no
-    // label.
-    bool (*assignLabelText)(CUIControlBase* label, const char* text, RHXu32 length) = nullptr;
     // Whether an object is a context menu, and clearing its current and hovered items.
     void (*resetContextMenu)(CUIControlBase* menu) = nullptr;
     // Whether a control is a text edit (repaints when it loses focus to a click).
@@ -145,6 +142,7 @@ class CUIMainWnd : public CUIControlBase, public CUICanvasHost
     CUIControlBase* GetCanvasFirstResponder() const override { return GetFirstResponder(); }
     CPoint2F GetCursorPosition() const override { return m_cursorPosition; }
     CDynamicArray<AcceleratorEntry>& Accelerators() override { return m_accelerators; }
+    bool IsLeftButtonDown() const override { return m_leftDown; }
     void SetCursorPosition(const CPoint2F& p) { m_cursorPosition = p; }
     bool IsCursorOn() const { return m_cursorOn; }
     void SetCursorOn(bool on);

@@ -17,6 +17,7 @@
 #include "Script/ObjectRegistry.h"
 #include "UI/UICursor.h"
 #include "UI/UIMainWnd.h"
+#include "UI/UITextLabel.h"
 #include "Video/VideoDevice.h"
 
 namespace
@@ -163,7 +164,7 @@ void CUIMainWnd::ShowBox(int rowIndex, const char* text, const char* const* scri
 {
     const MessageBoxRow& row = kBoxes[rowIndex];
     CUIControlBase* dialog = NamedControl(row.dialog);
-    CUIControlBase* label = NamedControl(row.text);
+    CUITextLabel* label = dynamic_cast<CUITextLabel*>(NamedControl(row.text));
     CUIControlBase* buttons[2] = {NamedControl(row.buttons[0]),
                                   row.buttons[1] ? NamedControl(row.buttons[1]) : nullptr};
     const bool complete = dialog && label && buttons[0] && (!row.buttons[1] || buttons[1]);
@@ -173,11 +174,7 @@ void CUIMainWnd::ShowBox(int rowIndex, const char* text, const char* const* scri
         return;
     }
     const char* shown = text ? text : "";
-    if (!CanvasHooks.assignLabelText || !CanvasHooks.assignLabelText(label, shown, RHXu32(std::strlen(shown))))
-    {
-        Con::warn("Warning! System message box error, display failed.");
-        return;
-    }
+    label->AssignText(shown, RHXu32(std::strlen(shown)));
     for (int i = 0; i < 2; ++i)
     {
         if (!buttons[i])

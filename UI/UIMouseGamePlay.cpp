@@ -7,3 +7,15 @@ CUIMouseGamePlay* CUIMouseGamePlay::Instance()
 }
 
 void CUIMouseGamePlay::PeriodicUpdate() {}
+
+bool CUIMouseGamePlay::NavigateToPoint(RHXf32, RHXf32, RHXf32)
+{
+    return false;
+}
+
+void CUIMouseGamePlay::PostMiddleScreenMessage(const char*, int, int) {}
+
+bool CUIMouseGamePlay::IsPlayControl(const CUIControlBase*)
+{
+    return false;
+}

@@ -9,3 +9,8 @@ target_include_directories(fuzz_Markup PRIVATE ${PROJECT_SOURCE_DIR}/tests/suppo
 
 # The canvas's text tables ("Data/MapName.dat", "Data/HelpInfo.dat") from arbitrary bytes.
 zev_fuzz(fuzz_TextTable TextTableFuzz.cpp LIBS UI)
+
+# A marked-up text edit driven by arbitrary typing, pastes, texts, keys and limits.
+zev_fuzz(fuzz_MLTextEdit MLTextEditFuzz.cpp LIBS UI)
+target_sources(fuzz_MLTextEdit PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SyntheticFont.cpp)
+target_include_directories(fuzz_MLTextEdit PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

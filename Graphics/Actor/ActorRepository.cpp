@@ -190,6 +190,11 @@ const CActorGeometry* ActorRepository::FindShape(const char* name)
     return actor ? dynamic_cast<const CActorGeometry*>(actor->entry->instance) : nullptr;
 }
 
+std::string ActorRepository::FindShapePath(const char* name)
+{
+    return Resolve(State(), name);
+}
+
 bool ActorRepository::AnimationsImported(const char* name)
 {
     const Actor* actor = FindActor(State(), name);

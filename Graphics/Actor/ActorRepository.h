@@ -1,6 +1,8 @@
 // Actor repository: the shapes of the file table known by path and base name, loaded once by name.
 #pragma once
 
+#include <string>
+
 #include "Common/Types.h"
 
 class CActorGeometry;
@@ -26,6 +28,9 @@ class ActorRepository
     static RHXi32 FindSequence(const char* animationName, const char* shapePath);
     // The loaded shape of an initialised actor (name or path as above); null when none.
     static const CActorGeometry* FindShape(const char* name);
+    // The file-table path of the shape the name resolves to (as InitializeActor resolves it);
+    // empty when the repository does not know the name.
+    static std::string FindShapePath(const char* name);
     // Whether the actor was last initialised with its animations asked for; false when unknown.
     static bool AnimationsImported(const char* name);
 

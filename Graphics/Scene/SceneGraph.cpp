@@ -1,4 +1,4 @@
-// The scene graph's least form: nothing is zoned and nothing is added.
+// The scene graph's least form: nothing is zoned, added or drawn, and there is no sky.
 #include "Graphics/Scene/SceneGraph.h"
 
 CSceneGraph* gClientSceneGraph = nullptr;
@@ -14,3 +14,10 @@ void CSceneGraph::RemoveObjectFromScene(CRenderableObject*) {}
 void CSceneGraph::PlaceObject(CRenderableObject*) {}
 
 void CSceneGraph::ClearObjectZones(CRenderableObject*) {}
+
+void CSceneGraph::RenderScene(RHXu32) {}
+
+bool CSceneGraph::GetSkyVisibleDistance(RHXf32&) const
+{
+    return false;
+}

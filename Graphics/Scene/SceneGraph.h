@@ -1,6 +1,9 @@
-// CSceneGraph: the scene graph's calls that world objects make (a least form until the scene graph
-// with its zones is built; it zones nothing and reports that it added nothing).
+// CSceneGraph: the scene graph's calls that world objects and the shell make (a least form until the
+// scene graph with its zones is built; it zones nothing, reports that it added nothing and draws
+// nothing).
 #pragma once
+
+#include "Common/Types.h"
 
 class CRenderableObject;
 
@@ -17,6 +20,12 @@ class CSceneGraph
     virtual void PlaceObject(CRenderableObject* object);
     // Takes the object out of every zone. Not available yet: nothing.
     virtual void ClearObjectZones(CRenderableObject* object);
+    // Draws the scene's objects of the type mask from the camera loaded into GL. Not available
+    // yet: nothing is drawn.
+    virtual void RenderScene(RHXu32 typeMask);
+    // The visible distance of the scene's current sky; false while it has none. Not available
+    // yet: there is no sky, so false.
+    virtual bool GetSkyVisibleDistance(RHXf32& distance) const;
 };
 
 // The client scene graph holds the ghosts, the server scene graph the objects made locally. Null

@@ -85,7 +85,9 @@ class RecordingStartup : public CStartupServices
     bool OpenPackage(const char* path) override { Add(std::string("OpenPackage ") + path); return false; }
     void LoadGlobalParam(const char* path) override { Add(std::string("CGlobalParam::Load ") + path); }
     void InitTerrainRenderer() override { Add("TerrainRenderer::init"); }
-    void ClearShapePathTexts() override { Add("shape path texts"); }
+    void RegisterClientUtilities() override { Add("RegisterClientUtilities"); }
+    void CreatePreloadEvent() override { Add("CreatePreloadEvent"); }
+    void ClearPreloadList() override { Add("ClearPreloadList"); }
     void CreateRootSets() override { Add("CreateRootSets"); }
     bool CreateGlobalActionMap() override { Add("GlobalActionMap"); return true; }
     bool CreateMaterialPropertyMap() override { Add("CMaterialPropertyMap"); return true; }
@@ -234,7 +236,7 @@ TEST_F(StartupTest, theLoadStepRunsItsStepsInOrderAndSetsTheScriptVariables)
         "OpenPackage Packs/ResPack.zevpi",
         "CGlobalParam::Load Data/GlobalParam.dat",
         "TerrainRenderer::init",
-        "shape path texts",
+        "RegisterClientUtilities",
         "CreateRootSets",
         "GlobalActionMap",
         "CMaterialPropertyMap",
@@ -253,6 +255,7 @@ TEST_F(StartupTest, theLoadStepRunsItsStepsInOrderAndSetsTheScriptVariables)
         "HelpInfoTable::Load Data/HelpInfo.dat",
         "CTitleTable::Load Data/title.dat",
         "exec Client/main_en.spt",
+        "CreatePreloadEvent",
         "SetLoginInfoX()",
     };
     EXPECT_EQ(m_services.log, expected);
@@ -324,6 +327,7 @@ TEST_F(StartupTest, saveAndShutdownTearDownInTheirOrderAndGiveBackTheDesktopGamm
         "MissileList/BeamList::Clear",
         "TerrainRenderer::shutdown",
         "ResetActorRepository",
+        "ClearPreloadList",
         "NpcDataRepository::Clear",
         "PlayerDataRepository::Clear",
         "MonsterDataRepository::Clear",

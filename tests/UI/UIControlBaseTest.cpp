@@ -143,6 +143,20 @@ std::vector<const char*> HierarchyFields()
     return fields;
 }
 
+// The widget classes of the text family and the window.
+std::vector<const char*> Extended(std::vector<const char*> fields, std::initializer_list<const char*> more)
+{
+    for (const char* f : more)
+        fields.push_back(f);
+    return fields;
+}
+
+const std::vector<const char*> kTextFields =
+    Extended(kControlFields, {"text", "maxLength", "bShadowFont", "ShadowColor"});
+const std::vector<const char*> kLabelFields =
+    Extended(kControlFields, {"autoMultiLine", "lineSpacing", "ExHeight", "allowColorChars", "maxChars", "maxLines",
+                              "leftOffset", "bShadow", "shadowColor", "justify", "vcenter", "extendbound", "nonewline"});
+
 const std::vector<ClassRow> kClassTable = {
     {"CUIStyle",
      "CObjectBase",
@@ -191,6 +205,12 @@ const std::vector<ClassRow> kClassTable = {
     {"CUIMainWnd", "CUIControlBase", kControlFields},
     {"CUIScrollBar", "CUIControlBase", ScrollBarFields()},
     {"CUIHierarchy", "CUIControlBase", HierarchyFields()},
+    {"CUIText", "CUIControlBase", kTextFields},
+    {"CUITextLabel", "CUIControlBase", kLabelFields},
+    {"GuiMLTextEditCtrl", "CUITextLabel", Extended(kLabelFields, {"escapeCommand"})},
+    {"CUIWindow", "CUIText",
+     Extended(kTextFields, {"resizeWidth", "resizeHeight", "canMove", "canClose", "canMinimize", "canMaximize", "minSize",
+                            "closeCommand"})},
 };
 
 CClassBase* FindRecord(const char* name)
@@ -214,7 +234,7 @@ TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
         EXPECT_STREQ(record->m_namespace->m_parent->m_name, row.baseNamespace);
         ASSERT_EQ(record->m_fields.Count(), row.fields.size());
         for (RHXu32 i = 0; i < record->m_fields.Count(); ++i)
-            EXPECT_STREQ(record->m_fields[i].m_name, row.fields[i]) << i;
+            EXPECT_STRCASEEQ(record->m_fields[i].m_name, row.fields[i]) << i; // field names are case-blind
     }
     const CFieldRecord* modal = CUIControlBase::sClassRecord.FindField(gStringTable->Intern("modal"));
     ASSERT_NE(modal, nullptr);

@@ -17,6 +17,7 @@
 #include "Platform/ResourceManager.h"
 #include "Script/Console.h"
 #include "Script/ObjectRegistry.h"
+#include "UI/UITextLabel.h"
 #include "UIMainWndTestSupport.h"
 #include "Video/VideoDevice.h"
 
@@ -24,17 +25,11 @@ using UITest::CanvasTest;
 
 namespace
 {
-std::map<CUIControlBase*, std::string>& LabelTexts()
+// The text a message box's label shows.
+std::string LabelText(const char* name)
 {
-    static std::map<CUIControlBase*, std::string> texts;
-    return texts;
-}
-
-// The label widget's AssignText, as a double: records the text per control.
-bool AssignLabelText(CUIControlBase* label, const char* text, RHXu32 length)
-{
-    LabelTexts()[label] = std::string(text, length);
-    return true;
+    CUITextLabel* label = dynamic_cast<CUITextLabel*>(LookupObject(name));
+    return label ? label->GetText() : "(no label)";
 }
 
 struct BoxCase
@@ -138,7 +133,6 @@ class CanvasServicesTest : public CanvasTest
     void SetUp() override
     {
         CanvasTest::SetUp();
-        LabelTexts().clear();
         CUIMainWnd::MapNameTable().clear();
         CUIMainWnd::HelpInfoTable().clear();
     }
@@ -166,7 +160,7 @@ class CanvasServicesTest : public CanvasTest
             "Content.addObject(Holder);";
         for (const BoxCase& c : kBoxCases)
         {
-            script += std::string("new UITestRecorder(") + c.dialog + ") { new UITestRecorder(" + c.text + ");";
+            script += std::string("new UITestRecorder(") + c.dialog + ") { new CUITextLabel(" + c.text + ");";
             for (const char* b : c.buttons)
                 script += std::string("new UITestRecorder(") + b + ") { visible = false; };";
             script += "};";
@@ -181,12 +175,11 @@ class CanvasServicesTest : public CanvasTest
 TEST_F(CanvasServicesTest, eachMessageBoxGetsItsTextButtonScriptsAndShowing)
 {
     BuildBoxes();
-    CanvasHooks.assignLabelText = AssignLabelText;
     for (const BoxCase& c : kBoxCases)
     {
         SCOPED_TRACE(c.kind);
         Show(m_canvas, c.kind, "Question?", "Caller();");
-        EXPECT_EQ(LabelTexts()[Ctrl(c.text)], "Question?");
+        EXPECT_EQ(LabelText(c.text), "Question?");
         for (const char* b : c.buttons)
         {
             EXPECT_STREQ(Ctrl(b)->GetCommand(), c.expected) << b;
@@ -222,7 +215,6 @@ TEST_F(CanvasServicesTest, eachMessageBoxGetsItsTextButtonScriptsAndShowing)
 TEST_F(CanvasServicesTest, longCallerScriptsSurviveWholeAndTheReviveNoItemScriptStandsAlone)
 {
     BuildBoxes();
-    CanvasHooks.assignLabelText = AssignLabelText;
     const std::string caller = "$x = \"" + std::string(10000 - 8, 'a') + "\";";
     ASSERT_EQ(caller.size(), 10000u);
     m_canvas->ShowYesNoDialog("Long", caller.c_str(), "");
@@ -239,14 +231,13 @@ TEST_F(CanvasServicesTest, longCallerScriptsSurviveWholeAndTheReviveNoItemScript
 TEST_F(CanvasServicesTest, aBoxWithAMissingControlWarnsAndShowsNothing)
 {
     Screen();
-    CanvasHooks.assignLabelText = AssignLabelText;
-    Eval("new UITestRecorder(GUIDialog02) { new UITestRecorder(GUIDialog02_MessageBoxText);"
+    Eval("new UITestRecorder(GUIDialog02) { new CUITextLabel(GUIDialog02_MessageBoxText);"
          " new UITestRecorder(GUIDialog02_MessageBoxSureButton); };");
     ConsoleCapture capture;
     m_canvas->ShowYesNoDialog("Q", "Y();", "N();");
     EXPECT_TRUE(capture.Contains("Warning! System message box error, display failed."));
     EXPECT_EQ(m_canvas->IndexOf(Ctrl("GUIDialog02")), -1);
-    EXPECT_TRUE(LabelTexts().empty());
+    EXPECT_EQ(LabelText("GUIDialog02_MessageBoxText"), "");
 }
 
 // ---- Text tables ----

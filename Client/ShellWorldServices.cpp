@@ -1,0 +1,229 @@
+// The default services of the camera glue, the world render, the screenshots, the model preload and
+// the utility functions: each calls the subsystem that owns the operation.
+#include "Client/ShellWorldServices.h"
+
+#include "Audio/AudioManagerEx.h"
+#include "Client/PreloadEvent.h"
+#include "Graphics/Actor/ActorHandler.h"
+#include "Graphics/Actor/ActorRepository.h"
+#include "Graphics/Effects/LavaOverlay.h"
+#include "Graphics/GrafX/TextureManager.h"
+#include "Graphics/Lighting/SceneLighting.h"
+#include "Graphics/Scene/CollisionTest.h"
+#include "Graphics/Scene/ObjectDB.h"
+#include "Graphics/Scene/SceneGraph.h"
+#include "Network/GameConn.h"
+#include "Platform/Display.h"
+#include "Platform/ResourceManager.h"
+#include "Script/ObjectRegistry.h"
+#include "UI/UIControlBase.h"
+#include "UI/UIMainWnd.h"
+#include "UI/UIMouseGamePlay.h"
+#include "Video/VideoDevice.h"
+
+namespace
+{
+// The server connection as the camera glue asks it.
+class GameConnCamera : public CCameraConnection
+{
+  public:
+    CObjectBase* GetControlObject() override { return m_connection->GetControlObject(); }
+    bool GetControlCameraTransform(RHXf32 dt, CMatrixF& out) override
+    {
+        return m_connection->GetControlCameraTransform(dt, out);
+    }
+    bool GetControlCameraFov(RHXf32& out) override { return m_connection->GetControlCameraFov(out); }
+    bool IsValidControlCameraFov(RHXf32 fov) override { return m_connection->IsValidControlCameraFov(fov); }
+    void SetControlCameraFov(RHXf32 fov) override { m_connection->SetControlCameraFov(fov); }
+    bool GetControlObjectVelocity(CPoint3F* out) override { return m_connection->GetControlObjectVelocity(out); }
+    RHXf32 GetWhiteOut() override { return m_connection->GetWhiteOut(); }
+    RHXf32 GetBlackOutLevel() override { return m_connection->GetBlackOutLevel(); }
+
+    CGameConn* m_connection = nullptr;
+};
+
+GameConnCamera gCamera;
+CShellWorldServices gDefaultServices;
+CShellWorldServices* gServices = &gDefaultServices;
+} // namespace
+
+CShellWorldServices& ShellWorldServices()
+{
+    return *gServices;
+}
+
+void SetShellWorldServices(CShellWorldServices* services)
+{
+    gServices = services ? services : &gDefaultServices;
+}
+
+CCameraConnection* CShellWorldServices::ServerConnection()
+{
+    gCamera.m_connection = GetServerGameConn();
+    return gCamera.m_connection ? &gCamera : nullptr;
+}
+
+bool CShellWorldServices::GetSkyVisibleDistance(RHXf32& distance)
+{
+    return gClientSceneGraph && gClientSceneGraph->GetSkyVisibleDistance(distance);
+}
+
+CAltitudeTerrain* CShellWorldServices::ClientTerrain()
+{
+    // The client scene graph keeps no terrain yet (the terrain object is not built): none.
+    return nullptr;
+}
+
+void CShellWorldServices::RenderScene(RHXu32 typeMask)
+{
+    if (gClientSceneGraph)
+        gClientSceneGraph->RenderScene(typeMask);
+}
+
+void CShellWorldServices::RegisterCollisionVariables()
+{
+    CCollisionTest::RegisterVariables();
+}
+
+void CShellWorldServices::RenderCollisionTest()
+{
+    gCollisionTest.Render();
+}
+
+void CShellWorldServices::RenderLavaOverlay()
+{
+    ::RenderLavaOverlay();
+}
+
+void CShellWorldServices::FindObjects(const CBox3F& box, RHXu32 mask, void (*callback)(CRenderableObject*, void*),
+                                      void* data)
+{
+    gClientObjectDB.FindObjects(box, mask, callback, data);
+}
+
+bool CShellWorldServices::GetCanvasExtent(RHXi32& width, RHXi32& height)
+{
+    CUIMainWnd* canvas = CUIMainWnd::Instance();
+    if (!canvas)
+        return false;
+    width = canvas->GetExtentRef().x;
+    height = canvas->GetExtentRef().y;
+    return true;
+}
+
+void CShellWorldServices::RenderCanvasFrame()
+{
+    if (CUIMainWnd* canvas = CUIMainWnd::Instance())
+        canvas->RenderFrame(false);
+}
+
+bool CShellWorldServices::CanvasRendersToFront()
+{
+    CUIMainWnd* canvas = CUIMainWnd::Instance();
+    return canvas && canvas->m_renderFront;
+}
+
+bool CShellWorldServices::HasCanvas()
+{
+    return CUIMainWnd::Instance() != nullptr;
+}
+
+void CShellWorldServices::SwapBuffers()
+{
+    if (VideoState.device)
+        VideoState.device->SwapBuffers();
+}
+
+void CShellWorldServices::GetWindowClientSize(RHXi32& width, RHXi32& height)
+{
+    Platform::GetWindowClientSize(width, height);
+}
+
+bool CShellWorldServices::RenderPlayControl(const CPoint2I& offset, const CRectI& updateRect)
+{
+    auto* control = dynamic_cast<CUIControlBase*>(LookupObject("UiGamePlay"));
+    if (!control || !CUIMouseGamePlay::IsPlayControl(control))
+        return false;
+    control->OnRender(offset, updateRect);
+    return true;
+}
+
+void CShellWorldServices::PostMiddleScreenMessage(const char* text, RHXi32 colour, RHXi32 mode)
+{
+    if (CUIMouseGamePlay* play = CUIMouseGamePlay::Instance())
+        play->PostMiddleScreenMessage(text, colour, mode);
+}
+
+void CShellWorldServices::GetLocalTime(CLocalTime& out)
+{
+    GetLocalTimeInfo(out);
+}
+
+const char* CShellWorldServices::FindMonsterShape(const char*)
+{
+    // The monster repository holds no records yet (the game-object tables are not read): none.
+    return nullptr;
+}
+
+const char* CShellWorldServices::FindNpcShape(const char*)
+{
+    // The NPC repository holds no records yet: none.
+    return nullptr;
+}
+
+void CShellWorldServices::GetPlayerModels(std::vector<PlayerPreloadModels>& out)
+{
+    // The player-data repository holds no records yet: nothing to preload.
+    out.clear();
+}
+
+bool CShellWorldServices::InitializeActor(const char* name, bool importAnimations)
+{
+    return gResourceManager && ActorRepository::InitializeActor(name, importAnimations);
+}
+
+void CShellWorldServices::InstantiateActorShape(const char* name)
+{
+    const std::string path = ActorRepository::FindShapePath(name);
+    if (path.empty() || !gResourceManager)
+        return;
+    CResourceRef shape(gResourceManager->Load(path.c_str()));
+    if (shape.Get<CActorGeometry>())
+    {
+        // Made and destroyed at once: constructing it loads the materials and their textures.
+        CActorHandler instance(shape);
+    }
+}
+
+void CShellWorldServices::UpdateAudioChannels()
+{
+    AudioManagerEx::UpdateChannels();
+}
+
+bool CShellWorldServices::WaitPreloadEvent(RHXu32 milliseconds)
+{
+    CPreloadEvent* event = CPreloadEvent::Get();
+    if (!event)
+    {
+        // Without the load step's event the wait is still the preload's timer.
+        SleepMs(milliseconds);
+        return false;
+    }
+    return event->Wait(milliseconds);
+}
+
+void CShellWorldServices::PurgeResources()
+{
+    if (gResourceManager)
+        gResourceManager->Purge();
+}
+
+void CShellWorldServices::FlushTextureCache()
+{
+    ::flushTextureCache();
+}
+
+bool CShellWorldServices::LightScene(const char* callback, RHXu32 flags)
+{
+    return CSceneLighting::lightScene(callback, flags);
+}

@@ -1,0 +1,34 @@
+// IGameViewWorld: the shell's camera, field of view and world render, as the game views reach them.
+#pragma once
+
+#include "Common/Types.h"
+#include "UI/GameView/CameraQuery.h"
+
+// The shell sits above the views; it registers one implementation at start-up. Until it does,
+// the default answers that there is no world: no camera, nothing drawn, the field of view at its
+// default of 90 degrees. Main thread only.
+class IGameViewWorld
+{
+  public:
+    static constexpr RHXf32 kDefaultFov = 90.0f;
+
+    virtual ~IGameViewWorld() = default;
+
+    // Fills the query from the game connection's control camera; false without one.
+    virtual bool GetCameraQuery(CameraQuery&) { return false; }
+    // Degrees: the target field of view.
+    virtual RHXf32 GetCameraFov() { return kDefaultFov; }
+    virtual void SetCameraFov(RHXf32) {}
+    virtual void ResetCameraFov() {}
+    // Once per frame, before the query.
+    virtual void UpdateCameraFov() {}
+    // The 3-D scene into the current viewport.
+    virtual void RenderGameWorld() {}
+    // The full-screen flash, fade and under-water overlays after the world.
+    virtual void RenderCameraOverlays(const CameraQuery&) {}
+
+    // The registered implementation, never null (the default when none is registered).
+    static IGameViewWorld& Get();
+    // Null restores the default.
+    static void Set(IGameViewWorld* world);
+};
