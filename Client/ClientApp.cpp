@@ -225,9 +225,11 @@ bool ClientApp::Init()
     services.InitNetwork();
     // The random and math script functions are static declarations, registered by Con::init.
     const RHXu32 features = services.DetectProcessor();
+    services.SelectPixelRoutines(features);
     services.InitMathLibrary(0, features);
     services.InitPlatform();
     services.InitIme();
+    services.RegisterGameplayFunctions();
     services.InitInteriorLightmaps();
     services.RegisterShapeVariables();
     return true;
@@ -256,20 +258,35 @@ struct DataTableFile
     const char* path;
 };
 
-// The game-object tables and the canvas's two text tables in their load order (the tables of
-// other subsystems between them are not built yet and not loaded).
+// The data tables in their load order, each read by its owner. The item-information tables and
+// the hot keys have no single file: the first names its folder, the second none.
 const DataTableFile kDataTables[] = {
+    {"SpellRepository", "Data/spell.dat"},
+    {"ItemRepository", "Data/ItemRepository.dat"},
     {"NpcDataRepository", "Data/NPCRepository.dat"},
     {"MonsterDataRepository", "Data/MonsterRepository.dat"},
     {"CShopGoodsList", "Data/ShopGoodsList.dat"},
+    {"ItemPropertyTables", "data/iteminfo"},
+    {"LuckyStarData", "data/iteminfo/LuckyFileData.lky"},
+    {"HotKeyTable", ""},
+    {"MarketInfoTable", "Data/MarketInfo.dat"},
     {"CObjectAddonRepository", "Data/ObjectAddonRepository.dat"},
+    {"CAutoDirectDataTable", "Data/AutoDirectData.fed"},
     {"PlayerDataRepository", "Data/PlayerDataRepository.pd"},
     {"PlayerDataRepository", "Data/MachineDataRepository.md"},
+    {"PrecipitationTable", "Data/PrecipitationData.ppd"},
+    {"EspecialMissionList", "Data/EspecialMission.dat"},
     {"CNpcLocationTable", "Data/NPCIndefine.dat"},
     {"CPointLinkTable", "Data/PointLink.dat"},
+    {"StatusRepository", "Data/Status.dat"},
+    {"ParticleRepository", "Data/ParticleRepository.dat"},
+    {"PrescriptionTable", "Data/Prescripiton.dat"},
     {"MapNameTable", "Data/MapName.dat"},
     {"HelpInfoTable", "Data/HelpInfo.dat"},
+    {"AreaTriggerTable", "Data/AreaTrigger.dat"},
+    {"SuitRepository", "Data/SuitRepository.dat"},
     {"CTitleTable", "Data/title.dat"},
+    {"LightObjectDataTable", "Data/LightObjectData.ld"},
 };
 
 // One line of the version file as a fixed-size text read takes it: at most 127 characters.
@@ -345,19 +362,26 @@ bool ClientApp::LoadGameData()
     services.LoadGlobalParam("Data/GlobalParam.dat");
     services.InitTerrainRenderer();
     services.RegisterClientUtilities();
+    services.RegisterMoveVariables();
     services.CreateRootSets();
     if (!services.CreateGlobalActionMap())
         Con::error("ClientApp: the global action map could not be registered.");
     if (!services.CreateMaterialPropertyMap())
         Con::error("ClientApp: the material property map could not be registered.");
+    services.CreateDetailManager();
+    services.InitPathManager();
+    services.CreateParticlePool();
     m_gammaSaved = services.GetGamma(m_desktopGamma);
     const bool audio = services.InitAudio();
+    services.LoadAudioTables();
     services.SeedRandom(static_cast<RHXi32>(services.TickCount()));
+    services.LoadWordFilter();
     for (const DataTableFile& table : kDataTables)
         services.LoadDataTable(table.owner, table.path);
     // The first login starts from an empty map-server handshake.
     ResetConnectState();
     services.ExecScript("Client/main_en.spt");
+    services.SetShadowDetail(Con::getFloatVariable("$Config::Shadows", 1.0f));
 
     if (Con::getIntVariable("$Config::Open1Close0AudioVolume", 0) == 1)
     {
@@ -378,6 +402,7 @@ bool ClientApp::LoadGameData()
     }
 
     services.CreatePreloadEvent();
+    services.LoadDialogTexts("Dialog.dat");
 
     if (Con::getBoolVariable("$Config::AccountNameCheck", false))
     {
@@ -412,6 +437,7 @@ bool ClientApp::CreateCanvas(const char* title)
         Con::error("createCanvas: the canvas is not available yet.");
         return false;
     }
+    services.CreateScreenEffects();
     return true;
 }
 
@@ -420,9 +446,15 @@ void ClientApp::SaveConfig()
     CStartupServices& services = StartupServices();
     // A file that cannot be written is reported by the export; the save goes on.
     services.ExportConfig("$Config::*", "Config/Game.cfg");
+    services.ClearDialogTexts();
     services.ResetActorRepository();
+    services.ClearParticleRepository();
+    services.ResetLocalObjectGrid();
     services.ReleaseAllSounds();
     services.ShutdownAudio();
+    services.DestroyParticlePool();
+    services.ShutdownPathManager();
+    services.DeleteDetailManager();
     services.DeleteRootSets();
     services.ClearMissilesAndBeams();
     services.ShutdownTerrainRenderer();
@@ -431,6 +463,8 @@ void ClientApp::SaveConfig()
     services.ClearDataTable("NpcDataRepository");
     services.ClearDataTable("PlayerDataRepository");
     services.ClearDataTable("MonsterDataRepository");
+    services.ClearItemTables();
+    services.SaveHotKeys();
     services.ClearDataTable("CTitleTable");
 }
 
@@ -439,6 +473,7 @@ void ClientApp::Shutdown()
     CStartupServices& services = StartupServices();
     SocketSetDispatching(false);
     services.PurgeResources();
+    services.DestroyScreenEffects();
     services.ShutdownShapeInstances();
     services.ShutdownInteriorLightmaps();
     // Every texture dropped here and freed after the resource manager; never the zombify and
