@@ -486,7 +486,7 @@ void CUIControlBase::RaiseCallback(const char* name)
     if (!IsAdded())
         return;
     DispatchGuard guard;
-    Con::callMethod(this, 2, name);
+    Con::callMethod(this, 1, name);
 }
 
 void CUIControlBase::RunScript(const char* text)

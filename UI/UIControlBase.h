@@ -46,6 +46,9 @@ class CUIControlBase : public CGroupBase
     static CClassBase* ParentClassRecord() { return &CGroupBase::sClassRecord; }
     static void InitPersistFields();
     static void InitScriptMethods();
+    // Registers the control base's script methods in the namespace of className (classes whose
+    // records register them again under their own name).
+    static void RegisterScriptMethodsIn(const char* className);
 
     // ---- Object-model operations ----
     bool AcceptArguments(RHXi32 count, const char** texts) override;

@@ -67,6 +67,7 @@ std::map<const CClassBase*, UIControlHooks::TransparencyTest>& TransparencyTests
 
 UIControlHooks::CursorResetGate gCursorResetGate = nullptr;
 UIControlHooks::CursorModeSetter gCursorModeSetter = nullptr;
+UIControlHooks::SoundPlayer gSoundPlayer = nullptr;
 } // namespace
 
 namespace UIControlHooks
@@ -93,6 +94,17 @@ void SetGameplayCursorMode(RHXi32 mode)
 {
     if (gCursorModeSetter)
         gCursorModeSetter(mode);
+}
+
+void SetSoundPlayer(SoundPlayer player)
+{
+    gSoundPlayer = player;
+}
+
+void PlayInterfaceSound(const char* profileName, RHXi32 playMode)
+{
+    if (gSoundPlayer && profileName && *profileName)
+        gSoundPlayer(profileName, playMode);
 }
 } // namespace UIControlHooks
 

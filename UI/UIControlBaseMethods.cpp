@@ -159,39 +159,44 @@ void ScriptDelete(CObjectBase* o, RHXi32, const char**)
 
 void CUIControlBase::InitScriptMethods()
 {
-    Con::addStringMethod(kClass, "GetPosition", ScriptGetPosition, "ctrl.GetPosition()", 2, 2);
-    Con::addStringMethod(kClass, "GetSize", ScriptGetSize, "ctrl.GetSize()", 2, 2);
-    Con::addStringMethod(kClass, "GetSizeMin", ScriptGetSizeMin, "ctrl.GetSizeMin()", 2, 2);
-    Con::addVoidMethod(kClass, "resize", ScriptResize, "ctrl.Resize(x,y,w,h)", 6, 6);
-    Con::addVoidMethod(kClass, "setValue", ScriptSetValue, "ctrl.setValue(value)", 3, 3);
-    Con::addStringMethod(kClass, "getValue", ScriptGetValue, "ctrl.getValue()", 2, 2);
-    Con::addVoidMethod(kClass, "SetActive", ScriptSetActive, "ctrl.SetActive(value)", 3, 3);
-    Con::addBoolMethod(kClass, "IsActive", ScriptIsActive, "ctrl.IsActive()", 2, 2);
-    Con::addVoidMethod(kClass, "SetVisible", ScriptSetVisible, "ctrl.SetVisible(value)", 3, 3);
-    Con::addBoolMethod(kClass, "IsVisible", ScriptIsVisible, "ctrl.IsVisible()", 2, 2);
-    Con::addBoolMethod(kClass, "IsAwake", ScriptIsAwake, "ctrl.IsAwake()", 2, 2);
-    Con::addBoolMethod(kClass, "IsInteracting", ScriptIsInteracting, "ctrl.IsInteracting()", 2, 2);
-    Con::addVoidMethod(kClass, "setProfile", ScriptSetProfileMethod, "ctrl.setProfile(profileI)", 3, 3);
-    Con::addVoidMethod(kClass, "SetInteracting", ScriptSetInteracting, "ctrl.SetInteracting(value)", 3, 3);
-    Con::addVoidMethod(kClass, "SetUpdateThis", ScriptSetUpdateThis, "Control.SetUpdateThis()", 2, 2);
-    Con::addVoidMethod(kClass, "SetPositionOrg", ScriptSetPositionOrg, "Control.SetPosition(%x,%y)", 4, 4);
-    Con::addVoidMethod(kClass, "SetPosition", ScriptSetPosition, "Control.SetPosition(%x,%y)", 4, 4);
-    Con::addVoidMethod(kClass, "SetExtent", ScriptSetExtent, "Control.SetExtent(%xLen,%yLen)", 4, 4);
-    Con::addVoidMethod(kClass, "SetHelpText", ScriptSetHelpTextMethod, "Control.SetHelpText(%txt)", 3, 3);
-    Con::addVoidMethod(kClass, "SetInitPosition", ScriptSetInitPosition, "Control.SetInitPosition(%x,%y)", 4, 4);
-    Con::addVoidMethod(kClass, "SetInitExtent", ScriptSetInitExtent, "Control.SetInitExtent(%xLen,%yLen)", 4, 4);
-    Con::addIntMethod(kClass, "GetPositionX", ScriptGetPositionX, "ctrl.GetPositionX()", 2, 2);
-    Con::addIntMethod(kClass, "GetPositionY", ScriptGetPositionY, "ctrl.GetPositionY()", 2, 2);
-    Con::addIntMethod(kClass, "GetInitPositionX", ScriptGetInitPositionX, "ctrl.GetInitPositionX()", 2, 2);
-    Con::addIntMethod(kClass, "GetInitPositionY", ScriptGetInitPositionY, "ctrl.GetInitPositionY()", 2, 2);
-    Con::addVoidMethod(kClass, "addObject", ScriptAddObjectMethod, "ctrl.addObject(object)", 3, 3);
-    Con::addStringMethod(kClass, "GetGlobalPosition", ScriptGetGlobalPosition, "ctrl.GetGlobalPosition", 2, 2);
-    Con::addVoidMethod(kClass, "LockMouse", ScriptLockMouse, "ctrl.lockmouse()", 2, 2);
-    Con::addVoidMethod(kClass, "UnLockMouse", ScriptUnLockMouse, "ctrl.unlockmouse()", 2, 2);
+    RegisterScriptMethodsIn(kClass);
+}
+
+void CUIControlBase::RegisterScriptMethodsIn(const char* className)
+{
+    Con::addStringMethod(className, "GetPosition", ScriptGetPosition, "ctrl.GetPosition()", 2, 2);
+    Con::addStringMethod(className, "GetSize", ScriptGetSize, "ctrl.GetSize()", 2, 2);
+    Con::addStringMethod(className, "GetSizeMin", ScriptGetSizeMin, "ctrl.GetSizeMin()", 2, 2);
+    Con::addVoidMethod(className, "resize", ScriptResize, "ctrl.Resize(x,y,w,h)", 6, 6);
+    Con::addVoidMethod(className, "setValue", ScriptSetValue, "ctrl.setValue(value)", 3, 3);
+    Con::addStringMethod(className, "getValue", ScriptGetValue, "ctrl.getValue()", 2, 2);
+    Con::addVoidMethod(className, "SetActive", ScriptSetActive, "ctrl.SetActive(value)", 3, 3);
+    Con::addBoolMethod(className, "IsActive", ScriptIsActive, "ctrl.IsActive()", 2, 2);
+    Con::addVoidMethod(className, "SetVisible", ScriptSetVisible, "ctrl.SetVisible(value)", 3, 3);
+    Con::addBoolMethod(className, "IsVisible", ScriptIsVisible, "ctrl.IsVisible()", 2, 2);
+    Con::addBoolMethod(className, "IsAwake", ScriptIsAwake, "ctrl.IsAwake()", 2, 2);
+    Con::addBoolMethod(className, "IsInteracting", ScriptIsInteracting, "ctrl.IsInteracting()", 2, 2);
+    Con::addVoidMethod(className, "setProfile", ScriptSetProfileMethod, "ctrl.setProfile(profileI)", 3, 3);
+    Con::addVoidMethod(className, "SetInteracting", ScriptSetInteracting, "ctrl.SetInteracting(value)", 3, 3);
+    Con::addVoidMethod(className, "SetUpdateThis", ScriptSetUpdateThis, "Control.SetUpdateThis()", 2, 2);
+    Con::addVoidMethod(className, "SetPositionOrg", ScriptSetPositionOrg, "Control.SetPosition(%x,%y)", 4, 4);
+    Con::addVoidMethod(className, "SetPosition", ScriptSetPosition, "Control.SetPosition(%x,%y)", 4, 4);
+    Con::addVoidMethod(className, "SetExtent", ScriptSetExtent, "Control.SetExtent(%xLen,%yLen)", 4, 4);
+    Con::addVoidMethod(className, "SetHelpText", ScriptSetHelpTextMethod, "Control.SetHelpText(%txt)", 3, 3);
+    Con::addVoidMethod(className, "SetInitPosition", ScriptSetInitPosition, "Control.SetInitPosition(%x,%y)", 4, 4);
+    Con::addVoidMethod(className, "SetInitExtent", ScriptSetInitExtent, "Control.SetInitExtent(%xLen,%yLen)", 4, 4);
+    Con::addIntMethod(className, "GetPositionX", ScriptGetPositionX, "ctrl.GetPositionX()", 2, 2);
+    Con::addIntMethod(className, "GetPositionY", ScriptGetPositionY, "ctrl.GetPositionY()", 2, 2);
+    Con::addIntMethod(className, "GetInitPositionX", ScriptGetInitPositionX, "ctrl.GetInitPositionX()", 2, 2);
+    Con::addIntMethod(className, "GetInitPositionY", ScriptGetInitPositionY, "ctrl.GetInitPositionY()", 2, 2);
+    Con::addVoidMethod(className, "addObject", ScriptAddObjectMethod, "ctrl.addObject(object)", 3, 3);
+    Con::addStringMethod(className, "GetGlobalPosition", ScriptGetGlobalPosition, "ctrl.GetGlobalPosition", 2, 2);
+    Con::addVoidMethod(className, "LockMouse", ScriptLockMouse, "ctrl.lockmouse()", 2, 2);
+    Con::addVoidMethod(className, "UnLockMouse", ScriptUnLockMouse, "ctrl.unlockmouse()", 2, 2);
     // The object model's "delete" for controls: a control deleted from its own handler or
     // callback goes when the dispatch returns, so the code that raised the callback never runs
     // on a destroyed control.
-    Con::addVoidMethod(kClass, "delete", ScriptDelete, "obj.delete()", 2, 2);
+    Con::addVoidMethod(className, "delete", ScriptDelete, "obj.delete()", 2, 2);
 }
 
 // ---- Help tips: a control carries either a numeric tag or a text ----

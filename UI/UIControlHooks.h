@@ -26,4 +26,11 @@ void SetCursorResetGate(CursorResetGate gate);
 using CursorModeSetter = void (*)(RHXi32 mode);
 void SetCursorModeSetter(CursorModeSetter setter);
 void SetGameplayCursorMode(RHXi32 mode);
+
+// Plays an interface sound by audio profile name (play mode 2 for the profiles' button sounds,
+// 1 for the hover sound), at the profile's default volume. The audio layer sits above the UI and
+// installs the player at start-up; without one (and for an empty name) nothing plays.
+using SoundPlayer = void (*)(const char* profileName, RHXi32 playMode);
+void SetSoundPlayer(SoundPlayer player);
+void PlayInterfaceSound(const char* profileName, RHXi32 playMode);
 } // namespace UIControlHooks

@@ -105,7 +105,7 @@ void CUIHierarchy::OnCellSelected(RHXi32 column, RHXi32 row)
         char c[32], r[32];
         std::snprintf(c, sizeof c, "%g", double(column));
         std::snprintf(r, sizeof r, "%g", double(row));
-        Con::callMethod(this, 4, "onSelect", c, r);
+        Con::callMethod(this, 3, "onSelect", c, r);
     }
     RunScript(GetCommand());
 }
@@ -310,7 +310,7 @@ void CUIHierarchy::OnRightMouseDown(const UIEvent& event)
     char x[16], y[16];
     std::snprintf(x, sizeof x, "%d", event.point.x);
     std::snprintf(y, sizeof y, "%d", event.point.y);
-    Con::callMethod(this, 4, "OnRightMouseDown", x, y);
+    Con::callMethod(this, 3, "OnRightMouseDown", x, y);
 }
 
 void CUIHierarchy::OnMouseEnter(const UIEvent& event)

@@ -12,11 +12,28 @@
 #include "Script/Namespace.h"
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
+#include "UI/UIBackground.h"
+#include "UI/UIButton.h"
+#include "UI/UIButtonBase.h"
+#include "UI/UICheckBox.h"
 #include "UI/UIControlBase.h"
-#include "UI/UIHierarchy.h"
-#include "UI/UIScrollBar.h"
 #include "UI/UIControlHooks.h"
 #include "UI/UICursor.h"
+#include "UI/UIEnumList.h"
+#include "UI/UIHeaderCtrl.h"
+#include "UI/UIHierarchy.h"
+#include "UI/UIImage.h"
+#include "UI/UIImage2.h"
+#include "UI/UIImageArray.h"
+#include "UI/UIImageButton.h"
+#include "UI/UIMpBar.h"
+#include "UI/UIScrollBar.h"
+#include "UI/UISkinnedButton.h"
+#include "UI/UISlider.h"
+#include "UI/UISoldierStatus.h"
+#include "UI/UITextList.h"
+#include "UI/UITextList2.h"
+#include "UI/UITreeView.h"
 #include "UITestSupport.h"
 
 namespace
@@ -143,7 +160,7 @@ std::vector<const char*> HierarchyFields()
     return fields;
 }
 
-// The widget classes of the text family and the window.
+// The widget classes of the text family and the window, and of the lists.
 std::vector<const char*> Extended(std::vector<const char*> fields, std::initializer_list<const char*> more)
 {
     for (const char* f : more)
@@ -156,6 +173,31 @@ const std::vector<const char*> kTextFields =
 const std::vector<const char*> kLabelFields =
     Extended(kControlFields, {"autoMultiLine", "lineSpacing", "ExHeight", "allowColorChars", "maxChars", "maxLines",
                               "leftOffset", "bShadow", "shadowColor", "justify", "vcenter", "extendbound", "nonewline"});
+
+std::vector<const char*> TextListFields()
+{
+    return Extended(HierarchyFields(), {"enumerate", "resizeCell", "ContentSize", "columns", "fitParentWidth",
+                                        "clipColumnText", "fillImageName", "fillOverImageName", "PerInterval",
+                                        "noDuplicates"});
+}
+
+std::vector<const char*> TextList2Fields()
+{
+    return Extended(HierarchyFields(),
+                    {"enumerate", "resizeCell", "ContentSize", "columns", "fitParentWidth", "clipColumnText",
+                     "fillImageName", "fillOverImageName", "PerInterval", "MissionImageName1", "MissionImageName2",
+                     "MissionImageName3", "MissionImageName4", "headerctrl", "keepseltext", "addsort"});
+}
+
+std::vector<const char*> HeaderCtrlFields()
+{
+    return Extended(kControlFields, {"leftoffset"});
+}
+
+std::vector<const char*> TreeViewFields()
+{
+    return Extended(HierarchyFields(), {"allowMultipleSelections", "recurseSets", "ListFieldName"});
+}
 
 const std::vector<ClassRow> kClassTable = {
     {"CUIStyle",
@@ -211,6 +253,78 @@ const std::vector<ClassRow> kClassTable = {
     {"CUIWindow", "CUIText",
      Extended(kTextFields, {"resizeWidth", "resizeHeight", "canMove", "canClose", "canMinimize", "canMaximize", "minSize",
                             "closeCommand"})},
+    {"CUITextList", "CUIHierarchy", TextListFields()},
+    {"CUITextList2", "CUIHierarchy", TextList2Fields()},
+    {"CUIHeaderCtrl", "CUIControlBase", HeaderCtrlFields()},
+    {"CUITreeView", "CUIHierarchy", TreeViewFields()},
+};
+
+// ---- Buttons, check boxes, images, sliders, status bars and the enumeration list ----
+std::vector<const char*> ButtonBaseFields()
+{
+    return Extended(kControlFields, {"text", "shadowColor", "groupNum", "buttonType", "MouseOverCommand",
+                                     "RightMouseCommand", "MouseLeaveCommand", "IsChecked", "Enable"});
+}
+
+std::vector<const char*> ImageFields()
+{
+    return Extended(kControlFields, {"bitmap", "wrap", "FillAsTile", "DrawOriginalImageSize"});
+}
+
+const std::vector<ClassRow> kWidgetClassTable = {
+    {"CUIButtonBase", "CUIControlBase", ButtonBaseFields()},
+    {"CUIButton", "CUIButtonBase", Extended(ButtonBaseFields(), {"arrowSize"})},
+    {"CUIBorderButton", "CUIButtonBase", ButtonBaseFields()},
+    {"UIButton", "CUIButtonBase",
+     Extended(ButtonBaseFields(),
+              {"arrowSize", "Flash", "IsHelpButton", "Animate", "ImageBroundary", "MissionImageName1",
+               "MissionImageName2", "MissionImageName3", "MissionImageName4", "LeftButtonDowncontinuum",
+               "HasReplacePic", "ReplaceImage", "OffsetOfJusity", "Interval2"})},
+    {"UIButton3", "CUIButtonBase",
+     Extended(ButtonBaseFields(),
+              {"Flash", "IsHelpButton", "Animate", "pressed", "ImageBroundary", "MissionImageName1",
+               "MissionImageName2", "MissionImageName3", "MissionImageName4", "LeftButtonDowncontinuum",
+               "HasReplacePic", "ReplaceImage", "OffsetOfJusity", "Interval2", "CheckTransparent", "ContentSize",
+               "columns"})},
+    {"CUICheckBox", "CUIButtonBase", Extended(ButtonBaseFields(), {"textOffset", "boxOffset", "shadow"})},
+    {"CUIRadioButton", "CUICheckBox", Extended(ButtonBaseFields(), {"textOffset", "boxOffset", "shadow"})},
+    {"CUIImage", "CUIControlBase", ImageFields()},
+    {"CUIMovableImage", "CUIImage", Extended(ImageFields(), {"MoveHotspot", "leftClick"})},
+    {"CUIImage2", "CUIControlBase",
+     Extended(kControlFields, {"bitmap", "wrap", "DrawOriginalImageSize", "usecolor", "AttenuationNum",
+                               "AttenuationInterval", "color", "CheckTransparent", "alpha"})},
+    {"CUIImageArray", "CUIControlBase", Extended(kControlFields, {"tile"})},
+    // Names are interned without regard to case: the image button's "enable" reads as the base's "Enable".
+    {"CUIImageButton", "CUIButtonBase",
+     Extended(ButtonBaseFields(), {"bitmapnormal", "bitmapmouse", "bitmappressed", "bitmapdisable", "Enable"})},
+    {"CUIBackground", "CUIControlBase", kControlFields},
+    {"CUINoMouseRegion", "CGroupBase", kControlFields},
+    {"UIMpBar", "CUIControlBase", kControlFields},
+    {"CUIEnumList", "CUIControlBase",
+     Extended(kControlFields,
+              {"EnumerationType", "ValueRange", "LoopEnumerate", "EnumValueBoundary", "EnumImageFilename",
+               "EnumPrevButtonBoundary", "EnumPrevButtonNormalImage", "EnumPrevButtonHoverImage",
+               "EnumPrevButtonPressedImage", "EnumPrevButtonDisabledImage", "EnumNextButtonBoundary",
+               "EnumNextButtonNormalImage", "EnumNextButtonHoverImage", "EnumNextButtonPressedImage",
+               "EnumNextButtonDisabledImage"})},
+    {"CUISlider", "CUIControlBase", Extended(kControlFields, {"range", "ticks", "value", "ShowValue"})},
+    {"CUISliderImage", "CUIControlBase",
+     Extended(kControlFields, {"bitmap", "UpdateInterval", "SliderType", "SliderStep", "DrawOriginalImageSize"})},
+    {"UISoldierStatus", "CUIControlBase",
+     Extended(kControlFields, {"SoldierSlot", "IconBoundary", "HpBarBoundary", "HpBarMinColor", "MpBarMaxColor",
+                               "MpBarBoundary", "MpBarMinColor"})},
+    {"CUIStaBar", "CUIControlBase", Extended(kControlFields, {"Image"})},
+};
+
+// Their records, named so the linker keeps every one of them in the test program.
+const CClassBase* const kWidgetRecords[] = {
+    &CUIButtonBase::sClassRecord,   &CUIButton::sClassRecord,        &CUIBorderButton::sClassRecord,
+    &UIButton::sClassRecord,        &UIButton3::sClassRecord,        &CUICheckBox::sClassRecord,
+    &CUIRadioButton::sClassRecord,  &CUIImage::sClassRecord,         &CUIMovableImage::sClassRecord,
+    &CUIImage2::sClassRecord,       &CUIImageArray::sClassRecord,    &CUIImageButton::sClassRecord,
+    &CUIBackground::sClassRecord,   &CUINoMouseRegion::sClassRecord, &UIMpBar::sClassRecord,
+    &CUIEnumList::sClassRecord,     &CUISlider::sClassRecord,        &CUISliderImage::sClassRecord,
+    &UISoldierStatus::sClassRecord, &CUIStaBar::sClassRecord,
 };
 
 CClassBase* FindRecord(const char* name)
@@ -223,7 +337,11 @@ CClassBase* FindRecord(const char* name)
 
 TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
 {
-    for (const ClassRow& row : kClassTable)
+    std::vector<ClassRow> rows = kClassTable;
+    rows.insert(rows.end(), kWidgetClassTable.begin(), kWidgetClassTable.end());
+    for (const CClassBase* record : kWidgetRecords)
+        EXPECT_NE(FindRecord(record->m_className), nullptr);
+    for (const ClassRow& row : rows)
     {
         SCOPED_TRACE(row.name);
         CClassBase* record = FindRecord(row.name);

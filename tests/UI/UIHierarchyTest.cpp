@@ -76,9 +76,9 @@ class HierarchyTest : public UITest::GLConsoleTest
         Eval("$sel = \"\"; $alt = 0; $ctrl = 0; $right = \"\"; $cmd = 0;"
              "new CUIControlBase(Holder) { extent = \"400 200\";"
              " new CUIHierarchy(Grid) { extent = \"400 900\"; altCommand = \"$alt++;\"; command = \"$cmd++;\"; }; };"
-             "function Grid::onSelect(%this, %c, %r) { $sel = %c @ \",\" @ %r; }"
-             "function Grid::OnCtrlLeftMouseDown(%this) { $ctrl++; }"
-             "function Grid::OnRightMouseDown(%this, %x, %y) { $right = %x @ \",\" @ %y; }"
+             "function Grid::onSelect(%this, %c, %r, %more) { $sel = %c @ \",\" @ %r @ %more; }"
+             "function Grid::OnCtrlLeftMouseDown(%this, %more) { $ctrl++; $ctrlMore = %more; }"
+             "function Grid::OnRightMouseDown(%this, %x, %y, %more) { $right = %x @ \",\" @ %y @ %more; }"
              "TestCanvas.addObject(Holder);");
     }
     void TearDown() override
@@ -160,6 +160,7 @@ TEST_F(HierarchyTest, aDoubleClickOnTheSelectedCellRunsAltCommandAndCtrlRaisesIt
     SetModifierBits(0x08); // right ctrl held, as the window layer records it
     g->OnMouseDown(At(170, 40));
     EXPECT_EQ(Eval("return $ctrl;"), "1");
+    EXPECT_EQ(Eval("return $ctrlMore;"), "") << "the callback has no arguments";
     EXPECT_EQ(Eval("return $sel;"), "2,1");
 }
 

@@ -1,0 +1,249 @@
+// The multi-column list's script methods.
+#include "Common/StringTable.h"
+#include "Script/Console.h"
+#include "Script/ConsoleTypes.h"
+#include "UI/TextListRow.h"
+#include "UI/UITextList2.h"
+
+namespace
+{
+constexpr const char* kClass = "CUITextList2";
+
+CUITextList2* Self(CObjectBase* object)
+{
+    return dynamic_cast<CUITextList2*>(object);
+}
+
+RHXi32 Int(const char* text)
+{
+    return Con::readInt(text);
+}
+
+bool Increasing(RHXi32 argc, const char** argv)
+{
+    return argc < 4 || Con::textIsTrue(argv[3]);
+}
+
+RHXi32 ScriptGetSelectedId(CObjectBase* object, RHXi32, const char**)
+{
+    CUITextList2* list = Self(object);
+    return list ? list->SelectedRowId() : -1;
+}
+
+RHXi32 ScriptGetSelectedCellY(CObjectBase* object, RHXi32, const char**)
+{
+    CUITextList2* list = Self(object);
+    return list ? list->SelectedRow() : -1;
+}
+
+const char* ScriptGetSelectedText(CObjectBase* object, RHXi32, const char**)
+{
+    CUITextList2* list = Self(object);
+    return list ? list->GetSelectedText() : "";
+}
+
+RHXi32 ScriptGetMouseOverId(CObjectBase* object, RHXi32, const char**)
+{
+    CUITextList2* list = Self(object);
+    return list ? list->MouseOverRowId() : -1;
+}
+
+void ScriptSetSelectedById(CObjectBase* object, RHXi32, const char** argv)
+{
+    CUITextList2* list = Self(object);
+    const RHXi32 index = list ? list->FindRowById(Int(argv[2])) : -1;
+    if (index >= 0)
+        list->SelectCell(0, index);
+}
+
+void ScriptSetSelectedRow(CObjectBase* object, RHXi32, const char** argv)
+{
+    if (CUITextList2* list = Self(object))
+        list->SelectCell(0, Int(argv[2]));
+}
+
+void ScriptClearSelection(CObjectBase* object, RHXi32, const char**)
+{
+    if (CUITextList2* list = Self(object))
+        list->SelectCell(-1, -1);
+}
+
+void ScriptClear(CObjectBase* object, RHXi32, const char**)
+{
+    if (CUITextList2* list = Self(object))
+        list->ClearRows();
+}
+
+RHXi32 ScriptAddRow(CObjectBase* object, RHXi32 argc, const char** argv)
+{
+    CUITextList2* list = Self(object);
+    if (!list)
+        return -1;
+    const RHXi32 before = RHXi32(list->RowCount());
+    if (argc == 5)
+        list->AppendRowActive(Int(argv[2]), argv[3], Con::textIsTrue(argv[4]));
+    else
+        list->AppendRow(Int(argv[2]), argv[3]);
+    if (list->m_addSort)
+        list->ResortByHeader();
+    return before;
+}
+
+RHXi32 ScriptInsertRow(CObjectBase* object, RHXi32 argc, const char** argv)
+{
+    CUITextList2* list = Self(object);
+    if (!list)
+        return -1;
+    const RHXi32 before = RHXi32(list->RowCount());
+    if (argc == 5)
+        list->InsertRowAt(Int(argv[2]), argv[3], Int(argv[4]));
+    else
+        list->AppendRow(Int(argv[2]), argv[3]);
+    list->ResortByHeader();
+    return before;
+}
+
+void ScriptSetRowById(CObjectBase* object, RHXi32, const char** argv)
+{
+    if (CUITextList2* list = Self(object))
+        list->SetRowTextById(Int(argv[2]), argv[3]);
+}
+
+RHXi32 ScriptGetRowId(CObjectBase* object, RHXi32, const char** argv)
+{
+    CUITextList2* list = Self(object);
+    return list ? list->RowId(Int(argv[2])) : -1;
+}
+
+void ScriptRemoveRowById(CObjectBase* object, RHXi32, const char** argv)
+{
+    if (CUITextList2* list = Self(object))
+        list->RemoveRowById(Int(argv[2]));
+}
+
+const char* ScriptGetRowTextById(CObjectBase* object, RHXi32, const char** argv)
+{
+    CUITextList2* list = Self(object);
+    return list ? list->RowText(list->FindRowById(Int(argv[2]))) : "";
+}
+
+RHXi32 ScriptGetRowNumById(CObjectBase* object, RHXi32, const char** argv)
+{
+    CUITextList2* list = Self(object);
+    return list ? list->FindRowById(Int(argv[2])) : -1;
+}
+
+const char* ScriptGetRowText(CObjectBase* object, RHXi32, const char** argv)
+{
+    CUITextList2* list = Self(object);
+    return list ? list->RowText(Int(argv[2])) : "";
+}
+
+const char* ScriptGetRowFirstColumnText(CObjectBase* object, RHXi32, const char** argv)
+{
+    CUITextList2* list = Self(object);
+    const char* text = list ? list->RowText(Int(argv[2])) : "";
+    return gStringTable->InternN(text, TextListText::SegmentLength(text), true);
+}
+
+void ScriptRemoveRow(CObjectBase* object, RHXi32, const char** argv)
+{
+    if (CUITextList2* list = Self(object))
+        list->DeleteRowAt(Int(argv[2]));
+}
+
+RHXi32 ScriptRowCount(CObjectBase* object, RHXi32, const char**)
+{
+    CUITextList2* list = Self(object);
+    return list ? RHXi32(list->RowCount()) : 0;
+}
+
+void ScriptScrollVisible(CObjectBase* object, RHXi32, const char** argv)
+{
+    if (CUITextList2* list = Self(object))
+        list->ScrollCellIntoView(0, Int(argv[2]));
+}
+
+void ScriptSort(CObjectBase* object, RHXi32 argc, const char** argv)
+{
+    if (CUITextList2* list = Self(object))
+        list->SortByColumn(Int(argv[2]), Increasing(argc, argv));
+}
+
+void ScriptSortNumerical(CObjectBase* object, RHXi32 argc, const char** argv)
+{
+    if (CUITextList2* list = Self(object))
+        list->SortByCellText(Int(argv[2]), Increasing(argc, argv));
+}
+
+void ScriptSortNumber(CObjectBase* object, RHXi32 argc, const char** argv)
+{
+    if (CUITextList2* list = Self(object))
+        list->SortByCellNumber(Int(argv[2]), Increasing(argc, argv));
+}
+
+void ScriptSortFactionJob(CObjectBase* object, RHXi32 argc, const char** argv)
+{
+    if (CUITextList2* list = Self(object))
+        list->SortByLegionRank(Int(argv[2]), Increasing(argc, argv));
+}
+
+RHXi32 ScriptFindTextIndex(CObjectBase* object, RHXi32, const char** argv)
+{
+    CUITextList2* list = Self(object);
+    return list ? list->FindTextIndex(argv[2]) : -1;
+}
+
+void ScriptSetRowActive(CObjectBase* object, RHXi32, const char** argv)
+{
+    if (CUITextList2* list = Self(object))
+        list->SetRowActiveById(Int(argv[2]), Con::textIsTrue(argv[3]));
+}
+
+bool ScriptIsRowActive(CObjectBase* object, RHXi32, const char** argv)
+{
+    CUITextList2* list = Self(object);
+    return list && list->IsRowActiveById(Int(argv[2]));
+}
+
+void ScriptSetKeepText(CObjectBase* object, RHXi32, const char**)
+{
+    if (CUITextList2* list = Self(object))
+        list->SetKeepText();
+}
+} // namespace
+
+void CUITextList2::InitScriptMethods()
+{
+    Con::addIntMethod(kClass, "getSelectedId", ScriptGetSelectedId, "textList.getSelectedId()", 2, 2);
+    Con::addIntMethod(kClass, "getSelectedCellY", ScriptGetSelectedCellY, "textList.getSelectedCellY()", 2, 2);
+    Con::addStringMethod(kClass, "getSelectedText", ScriptGetSelectedText, "textList.getSelectedId()", 2, 2);
+    Con::addIntMethod(kClass, "getMouseOverId", ScriptGetMouseOverId, "textList.getMouseOverId()", 2, 2);
+    Con::addVoidMethod(kClass, "setSelectedById", ScriptSetSelectedById, "textList.setSelectedById(id)", 3, 3);
+    Con::addVoidMethod(kClass, "setSelectedRow", ScriptSetSelectedRow, "textList.setSelectedRow(index)", 3, 3);
+    Con::addVoidMethod(kClass, "clearSelection", ScriptClearSelection, "textList.clearSelection()", 2, 2);
+    Con::addVoidMethod(kClass, "clear", ScriptClear, "textList.Clear()", 2, 2);
+    Con::addIntMethod(kClass, "addRow", ScriptAddRow, "textList.addRow(id,text,active)", 4, 5);
+    Con::addIntMethod(kClass, "InsertRow", ScriptInsertRow, "textList.InsertRow(id,text,text)", 4, 5);
+    Con::addVoidMethod(kClass, "setRowById", ScriptSetRowById, "textList.setRow(id,text)", 4, 4);
+    Con::addIntMethod(kClass, "getRowId", ScriptGetRowId, "textList.getRowId(index)", 3, 3);
+    Con::addVoidMethod(kClass, "removeRowById", ScriptRemoveRowById, "textList.removeRowById(id)", 3, 3);
+    Con::addStringMethod(kClass, "getRowTextById", ScriptGetRowTextById, "textList.getRowTextById(id)", 3, 3);
+    Con::addIntMethod(kClass, "getRowNumById", ScriptGetRowNumById, "textList.getRowNumById(id)", 3, 3);
+    Con::addStringMethod(kClass, "getRowText", ScriptGetRowText, "textList.getRowText(index)", 3, 3);
+    Con::addStringMethod(kClass, "GetRowFristColText", ScriptGetRowFirstColumnText,
+                         "textList.GetRowFristColText(index)", 3, 3);
+    Con::addVoidMethod(kClass, "removeRow", ScriptRemoveRow, "textList.removeRow(index)", 3, 3);
+    Con::addIntMethod(kClass, "rowCount", ScriptRowCount, "textList.rowCount()", 2, 2);
+    Con::addVoidMethod(kClass, "scrollVisible", ScriptScrollVisible, "textList.scrollVisible(index)", 3, 3);
+    Con::addVoidMethod(kClass, "sort", ScriptSort, "textList.sort(colId{, increasing})", 3, 4);
+    Con::addVoidMethod(kClass, "sortNumerical", ScriptSortNumerical, "textList.sortNumerical(colId{, increasing})", 3,
+                       4);
+    Con::addVoidMethod(kClass, "sortNumber", ScriptSortNumber, "textList.sortNumber(colId{, increasing})", 3, 4);
+    Con::addVoidMethod(kClass, "sortFactionJob", ScriptSortFactionJob, "textList.sortFactionJob(colId{, increasing})",
+                       3, 4);
+    Con::addIntMethod(kClass, "findTextIndex", ScriptFindTextIndex, "textList.findText(text)", 3, 3);
+    Con::addVoidMethod(kClass, "setRowActive", ScriptSetRowActive, "textlist.setRowActive(id, <bool>)", 4, 4);
+    Con::addBoolMethod(kClass, "isRowActive", ScriptIsRowActive, "textlist.isRowActive(id)", 3, 3);
+    Con::addVoidMethod(kClass, "SetKeepText", ScriptSetKeepText, "textlist.SetKeepText()", 2, 2);
+}
