@@ -20,7 +20,10 @@
 #include "Client/StartupServices.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
+#include "GamePlay/Common/GameplayHosts.h"
+#include "GamePlay/Common/LoginScriptFunctions.h"
 #include "GamePlay/Events/EventCatalogue.h"
+#include "GamePlay/Events/GameplayRequestPoster.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Input/ApplicationActive.h"
@@ -286,6 +289,8 @@ const DataTableFile kDataTables[] = {
     {"AreaTriggerTable", "Data/AreaTrigger.dat"},
     {"SuitRepository", "Data/SuitRepository.dat"},
     {"CTitleTable", "Data/title.dat"},
+    {"ActionSequenceTable", "Data/ActionSequence.dat"},
+    {"NpcRoleTextTable", "Data/NpcRoleText.dat"},
     {"LightObjectDataTable", "Data/LightObjectData.ld"},
 };
 
@@ -368,6 +373,8 @@ bool ClientApp::LoadGameData()
         Con::error("ClientApp: the global action map could not be registered.");
     if (!services.CreateMaterialPropertyMap())
         Con::error("ClientApp: the material property map could not be registered.");
+    services.CreateSceneGraphs();
+    services.CreateDecalManager();
     services.CreateDetailManager();
     services.InitPathManager();
     services.CreateParticlePool();
@@ -380,6 +387,10 @@ bool ClientApp::LoadGameData()
         services.LoadDataTable(table.owner, table.path);
     // The first login starts from an empty map-server handshake.
     ResetConnectState();
+    // The login road: the gameplay state's hosts and script functions and the request poster.
+    InstallGameplayHosts();
+    InstallGameplayRequestPoster();
+    RegisterLoginScriptFunctions();
     services.ExecScript("Client/main_en.spt");
     services.SetShadowDetail(Con::getFloatVariable("$Config::Shadows", 1.0f));
 
@@ -401,7 +412,10 @@ bool ClientApp::LoadGameData()
         services.SetGroupVolume(1, m_ambientVolume);
     }
 
+    services.BuildChatTables();
     services.CreatePreloadEvent();
+    if (!services.RegisterChatClient())
+        Con::error("ClientApp: the chat connection object ChatClientObj could not be registered.");
     services.LoadDialogTexts("Dialog.dat");
 
     if (Con::getBoolVariable("$Config::AccountNameCheck", false))
@@ -444,6 +458,8 @@ bool ClientApp::CreateCanvas(const char* title)
 void ClientApp::SaveConfig()
 {
     CStartupServices& services = StartupServices();
+    // The chat connection closes before anything else goes.
+    services.UnregisterChatClient();
     // A file that cannot be written is reported by the export; the save goes on.
     services.ExportConfig("$Config::*", "Config/Game.cfg");
     services.ClearDialogTexts();
@@ -457,6 +473,7 @@ void ClientApp::SaveConfig()
     services.DeleteDetailManager();
     services.DeleteRootSets();
     services.ClearMissilesAndBeams();
+    services.DestroySceneGraphs();
     services.ShutdownTerrainRenderer();
     services.ResetActorRepository();
     services.ClearPreloadList();

@@ -4,6 +4,9 @@
 
 #include "Audio/AudioManagerEx.h"
 #include "Client/PreloadEvent.h"
+#include "GamePlay/GameObjects/MonsterDataRepository.h"
+#include "GamePlay/GameObjects/NpcDataRepository.h"
+#include "GamePlay/GameObjects/PlayerDataRepository.h"
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Actor/ActorRepository.h"
 #include "Graphics/Effects/LavaOverlay.h"
@@ -159,22 +162,31 @@ void CShellWorldServices::GetLocalTime(CLocalTime& out)
     GetLocalTimeInfo(out);
 }
 
-const char* CShellWorldServices::FindMonsterShape(const char*)
+const char* CShellWorldServices::FindMonsterShape(const char* dataName)
 {
-    // The monster repository holds no records yet (the game-object tables are not read): none.
-    return nullptr;
+    const CMonsterObjectData* data = MonsterDataRepository::Instance().Find(dataName);
+    return data ? data->GetShapeName() : nullptr;
 }
 
-const char* CShellWorldServices::FindNpcShape(const char*)
+const char* CShellWorldServices::FindNpcShape(const char* dataName)
 {
-    // The NPC repository holds no records yet: none.
-    return nullptr;
+    const CNpcObjectData* data = NpcDataRepository::Instance().Find(dataName);
+    return data ? data->GetShapeName() : nullptr;
 }
 
 void CShellWorldServices::GetPlayerModels(std::vector<PlayerPreloadModels>& out)
 {
-    // The player-data repository holds no records yet: nothing to preload.
     out.clear();
+    const PlayerDataRepository& repository = PlayerDataRepository::Instance();
+    for (RHXu32 i = 0; i < repository.Count(); ++i)
+    {
+        const PlayerData* data = repository.At(i);
+        PlayerPreloadModels models;
+        models.shapeName = data->GetShapeName();
+        for (RHXu32 list = 0; list < PlayerData::kModelListCount; ++list)
+            models.lists[list] = data->m_modelNames[list];
+        out.push_back(std::move(models));
+    }
 }
 
 bool CShellWorldServices::InitializeActor(const char* name, bool importAnimations)

@@ -13,14 +13,22 @@
 #include "Common/StringTable.h"
 #include "GamePlay/Common/GameplayTables.h"
 #include "GamePlay/Common/LocalObjectDB.h"
+#include "GamePlay/GameObjects/ActionSequenceTable.h"
 #include "GamePlay/GameObjects/BeamList.h"
-#include "GamePlay/GameObjects/GameDataTable.h"
+#include "GamePlay/GameObjects/GameLinkTargetTable.h"
 #include "GamePlay/GameObjects/GlobalParam.h"
 #include "GamePlay/GameObjects/MissileList.h"
 #include "GamePlay/GameObjects/WorldServices.h"
 #include "GamePlay/Interface/GameplayFunctions.h"
 #include "GamePlay/Interface/WordFilter.h"
 #include "GamePlay/Items/ItemTables.h"
+#include "GamePlay/GameObjects/MonsterDataRepository.h"
+#include "GamePlay/GameObjects/NpcDataRepository.h"
+#include "GamePlay/GameObjects/NpcLocationTable.h"
+#include "GamePlay/GameObjects/ObjectAddonRepository.h"
+#include "GamePlay/GameObjects/PlayerDataRepository.h"
+#include "GamePlay/GameObjects/ShopGoodsList.h"
+#include "GamePlay/GameObjects/TitleTable.h"
 #include "Graphics/Actor/ActorGeometry.h"
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Actor/ActorRepository.h"
@@ -40,6 +48,8 @@
 #include "Input/ImeManager.h"
 #include "Math/MathRoutineTable.h"
 #include "Math/RandomGen.h"
+#include "Network/ChatEmoteTable.h"
+#include "Network/ChatSocket.h"
 #include "Network/NetworkEntry.h"
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
@@ -53,9 +63,13 @@
 #include "Script/GroupBase.h"
 #include "Script/MathConsoleTypes.h"
 #include "Script/RootSets.h"
+#include "Client/ClientSceneHost.h"
+#include "Graphics/Scene/SceneGraph.h"
+#include "Graphics/Scene/SceneGraphHost.h"
 #include "Script/SetBase.h"
 #include "UI/UIMainWnd.h"
 #include "UI/UIStyle.h"
+#include "UI/UITextEdit.h"
 #include "Video/VideoDevice.h"
 
 namespace
@@ -102,7 +116,8 @@ CGameDataTable* FindDataTable(const char* owner)
     CGameDataTable* const tables[] = {
         &NpcDataRepository::Instance(),   &MonsterDataRepository::Instance(), &CShopGoodsList::Instance(),
         &CObjectAddonRepository::Instance(), &PlayerDataRepository::Instance(), &CNpcLocationTable::Instance(),
-        &CPointLinkTable::Instance(),     &CTitleTable::Instance(),
+        &CPointLinkTable::Instance(),     &CTitleTable::Instance(),      &ActionSequenceTable::Instance(),
+        &NpcRoleTextTable::Instance(),
     };
     for (CGameDataTable* table : tables)
         if (std::strcmp(table->OwnerName(), owner) == 0)
@@ -351,6 +366,18 @@ bool CStartupServices::CreateMaterialPropertyMap()
     return true;
 }
 
+void CStartupServices::CreateSceneGraphs()
+{
+    ISceneGraphHost::Set(&ClientSceneHost());
+    ::CreateSceneGraphs();
+}
+
+void CStartupServices::DestroySceneGraphs()
+{
+    ::DestroySceneGraphs();
+    ISceneGraphHost::Set(nullptr);
+}
+
 bool CStartupServices::GetGamma(RHXf32& gamma)
 {
     return ::GetGamma(gamma);
@@ -392,6 +419,34 @@ void CStartupServices::ExecScript(const char* path)
 void CStartupServices::SetGroupVolume(int group, RHXf32 volume)
 {
     AudioManagerEx::SetGroupVolume(group, volume);
+}
+
+void CStartupServices::CreateDecalManager()
+{
+    // No decal manager exists yet (null): nothing joins the client's database or scene.
+    CDecalManager::Create();
+}
+
+void CStartupServices::BuildChatTables()
+{
+    BuildChatEmoteTable();
+}
+
+bool CStartupServices::RegisterChatClient()
+{
+    if (!RegisterChatSocketInstance())
+        return false;
+    TextEditHooks.nextChatChannel = [](RHXi32& channel) {
+        channel = ChatSocketInstance.Protocol().NextChannel();
+        return true;
+    };
+    return true;
+}
+
+void CStartupServices::UnregisterChatClient()
+{
+    TextEditHooks.nextChatChannel = nullptr;
+    UnregisterChatSocketInstance();
 }
 
 void CStartupServices::CreatePreloadEvent()

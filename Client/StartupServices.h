@@ -52,6 +52,10 @@ class CStartupServices
     virtual bool CreateGlobalActionMap();
     // The map object registered as "CMaterialPropertyMap" and added to the root group.
     virtual bool CreateMaterialPropertyMap();
+    // The client and server scene graphs with their roots (zone 0 of each).
+    virtual void CreateSceneGraphs();
+    // The projected-decal manager, added to the client object database and scene.
+    virtual void CreateDecalManager();
     // The shape detail-level manager, then the path manager and the particle pool.
     virtual void CreateDetailManager();
     virtual void InitPathManager();
@@ -72,6 +76,10 @@ class CStartupServices
     virtual void SetGroupVolume(int group, RHXf32 volume);
     // The preload event the player model preload waits on (manual reset, not set).
     virtual void CreatePreloadEvent();
+    // The chat client's emote table.
+    virtual void BuildChatTables();
+    // "ChatClientObj" registered; the chat edit's Shift+Tab then asks it for the next channel.
+    virtual bool RegisterChatClient();
     // Calls a script function with up to one argument (null: none).
     virtual void CallScript(const char* function, const char* argument);
     virtual void LoadDialogTexts(const char* name);
@@ -85,6 +93,8 @@ class CStartupServices
     virtual void CreateScreenEffects();
 
     // The save step (ClientApp::SaveConfig).
+    // "ChatClientObj" closed and unregistered.
+    virtual void UnregisterChatClient();
     virtual bool ExportConfig(const char* pattern, const char* path);
     virtual void ClearDialogTexts();
     virtual void ResetActorRepository();
@@ -98,6 +108,8 @@ class CStartupServices
     virtual void DeleteDetailManager();
     virtual void DeleteRootSets();
     virtual void ClearMissilesAndBeams();
+    // The scene roots leave their scene graphs; both are deleted.
+    virtual void DestroySceneGraphs();
     virtual void ShutdownTerrainRenderer();
     // Deletes the model preload records.
     virtual void ClearPreloadList();

@@ -271,3 +271,26 @@ void UpperCaseAscii(char* text)
     for (; *text; ++text)
         *text = FoldUpper(*text);
 }
+
+std::size_t GbkCutLength(const char* text, std::size_t length)
+{
+    std::size_t at = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    while (at < length && bytes[at])
+    {
+        const std::size_t step = (bytes[at] >= 0x81 && bytes[at] <= 0xFE && bytes[at + 1]) ? 2 : 1;
+        if (at + step > length)
+            break;
+        at += step;
+    }
+    return at;
+}
+
+std::size_t GbkCopy(char* field, std::size_t size, const char* text)
+{
+    const std::size_t length = text ? GbkCutLength(text, size - 1) : 0;
+    if (length)
+        std::memmove(field, text, length);
+    field[length] = '\0';
+    return length;
+}

@@ -100,3 +100,10 @@ void QuickSort(void* base, std::size_t count, std::size_t elementSize, int (*com
 
 // Upper-cases a-z in place; other bytes (GBK included) are left alone.
 void UpperCaseAscii(char* text);
+
+// The longest prefix of the first length bytes of a GBK text that ends on a character boundary:
+// a double-byte character (lead byte 0x81 to 0xFE) that the cut would split is left out whole.
+std::size_t GbkCutLength(const char* text, std::size_t length);
+// Copies text into a field of size bytes (size >= 1): at most size - 1 bytes, cut at a character
+// boundary, always terminated. Returns the length copied.
+std::size_t GbkCopy(char* field, std::size_t size, const char* text);

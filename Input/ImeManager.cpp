@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Input/GbkText.h"
 #include "Input/InputState.h"
@@ -42,6 +43,9 @@ struct ImeContext
     std::string composition;
     RHXu32 cursor = 0;
     std::string result;
+    std::vector<std::string> candidates;
+    RHXu32 candidateSelection = 0;
+    RHXu32 candidatePageSize = 0;
 };
 ImeContext gContext;
 void (*gTextInputHook)(bool on) = nullptr;
@@ -88,6 +92,35 @@ void SetImeContextComposition(const char* gbk, RHXu32 cursor)
 {
     gContext.composition = gbk ? gbk : "";
     gContext.cursor = cursor;
+}
+
+void SetImeContextCandidates(const char* const* gbkTexts, RHXu32 count, RHXu32 selection, RHXu32 pageSize)
+{
+    gContext.candidates.clear();
+    for (RHXu32 i = 0; gbkTexts && i < count; ++i)
+        gContext.candidates.emplace_back(gbkTexts[i] ? gbkTexts[i] : "");
+    gContext.candidateSelection = selection;
+    gContext.candidatePageSize = pageSize;
+}
+
+RHXu32 CImeManager::GetCandidateCount() const
+{
+    return static_cast<RHXu32>(gContext.candidates.size());
+}
+
+const char* CImeManager::GetCandidate(RHXu32 index) const
+{
+    return index < gContext.candidates.size() ? gContext.candidates[index].c_str() : "";
+}
+
+RHXu32 CImeManager::GetCandidateSelection() const
+{
+    return gContext.candidateSelection;
+}
+
+RHXu32 CImeManager::GetCandidatePageSize() const
+{
+    return gContext.candidatePageSize;
 }
 
 void SetImeContextResult(const char* gbk)

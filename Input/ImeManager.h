@@ -26,6 +26,10 @@ void ResetImeLayoutSystem();
 // leave for the composition handler. GBK texts.
 void SetImeContextComposition(const char* gbk, RHXu32 cursor);
 void SetImeContextResult(const char* gbk);
+// The candidate list of the input context: its texts, the selected one and the page size. SDL
+// reports no candidates, so on this platform the list stays empty unless a window layer that has
+// them fills it.
+void SetImeContextCandidates(const char* const* gbkTexts, RHXu32 count, RHXu32 selection, RHXu32 pageSize);
 void ClearImeContext();
 // Text input of the window system on or off (through the window layer's hook; null: nothing).
 void SetImeTextInputHook(void (*hook)(bool on));
@@ -72,8 +76,12 @@ class CImeManager
     bool IsFullShape() const { return m_fullShape; }
     bool IsSymbolMode() const { return m_symbolMode; }
     bool AreCandidatesOpen() const { return m_candidatesOpen; }
-    // SDL offers no candidate list: always 0.
-    RHXu32 GetCandidateCount() const { return 0; }
+    // The input context's candidates (none under SDL, which offers no candidate list).
+    RHXu32 GetCandidateCount() const;
+    // The candidate's text, "" beyond the list.
+    const char* GetCandidate(RHXu32 index) const;
+    RHXu32 GetCandidateSelection() const;
+    RHXu32 GetCandidatePageSize() const;
     const char* GetCompositionText() const { return m_compositionText; }
     const char* GetReadingText() const { return m_readingText; }
     const char* GetShortName() const { return m_shortName; }

@@ -34,3 +34,11 @@ struct CColorF
     // this = from + (to - from) x factor, per channel.
     void interpolate(const CColorF& from, const CColorF& to, RHXf32 factor);
 };
+
+// An 8-bit colour as a float colour: each channel x 1/255.
+inline CColorF ToColorF(const CColorI& c)
+{
+    CColorF f;
+    f.Set(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    return f;
+}

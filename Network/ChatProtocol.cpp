@@ -6,13 +6,18 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <zlib.h>
 
 #include "Common/CipherSuite.h"
+#include "Common/MD5.h"
+#include "Common/StringUtil.h"
 #include "Common/Memory.h"
 #include "Network/ChatProtocolHost.h"
+#include "Network/GameConn.h"
 #include "Network/ServiceMessageTable.h"
 #include "Network/TcpObject.h"
 #include "Platform/ConsoleOutput.h"
+#include "Platform/ResourceManager.h"
 #include "Script/Console.h"
 
 namespace
@@ -153,25 +158,25 @@ void CChatProtocol::Dispatch(RHXu8* frame)
     switch (header.subType)
     {
     case 8:
-        HandleLoginResult();
+        OnLoginResult();
         break;
     case 10:
-        HandleCharacterList();
+        OnCharacterList();
         break;
     case 11:
-        HandleBackToSelection();
+        OnBackToCharacterSelect();
         break;
     case 13:
-        HandleCreateResult();
+        OnCreateCharacterResult();
         break;
     case 15:
-        HandleDeleteResult();
+        OnDeleteCharacterResult();
         break;
     case 18:
         HandleRedirect();
         break;
     case 20:
-        HandleRenameResult();
+        OnRenameResult();
         break;
     case kChatEnvelopeSub:
     {
@@ -211,14 +216,308 @@ void CChatProtocol::HandleConnected()
         Con::callMethod(m_owner, 1, "OnConnected");
 }
 
-// The account handlers fill the character list and drive the login screens; they are built with
-// those screens. Until then the messages are read by nobody.
-void CChatProtocol::HandleLoginResult() {}
-void CChatProtocol::HandleCharacterList() {}
-void CChatProtocol::HandleBackToSelection() {}
-void CChatProtocol::HandleCreateResult() {}
-void CChatProtocol::HandleDeleteResult() {}
-void CChatProtocol::HandleRenameResult() {}
+// ---- Account answers ----
+
+namespace
+{
+// The failure texts of a character list stopped by a bad record (rows of the message table).
+constexpr RHXi32 kLengthErrorRow = 29;     // "The length of data are different."
+constexpr RHXi32 kDecompressErrorRow = 30; // "Data decompression error."
+
+RHXu32 ReadLittle32(const RHXu8* at)
+{
+    return static_cast<RHXu32>(at[0]) | (static_cast<RHXu32>(at[1]) << 8) | (static_cast<RHXu32>(at[2]) << 16) |
+           (static_cast<RHXu32>(at[3]) << 24);
+}
+
+void WriteLittle32(RHXu8* at, RHXu32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<RHXu8>(value >> (8 * i));
+}
+
+// The message shortcuts' texts after a reset, by index.
+constexpr const char* kChatShortcutDefaults[CChatProtocol::kShortcutCount] = {
+    "Enemy was killed.",
+    "Go,go,go! Attack marked target!",
+    "Fall back!",
+    "Gather! Regroup team!",
+    "You have acquired the control of marked place.",
+    "Occupy the marked place!",
+    "Adhere to the marked place!",
+    "Taking fire, need assistance!",
+    "Enemy spotted!",
+    "Cover me!",
+};
+
+const char* CodeText(RHXi32 code)
+{
+    return ServiceMessageTable::Text(code);
+}
+} // namespace
+
+void CChatProtocol::OnLoginResult()
+{
+    RHXu8 status = 0;
+    if (!m_reader.ReadU8(status))
+        return;
+    if (status != 2)
+    {
+        Con::callFunction(2, "OnLoginRejected", CodeText(status));
+        return;
+    }
+    RHXu32 first = 0, second = 0;
+    RHXu8 count = 0;
+    m_reader.ReadU32(first);
+    m_reader.ReadU32(second);
+    if (m_reader.Failed())
+        return;
+    CChatGameplayHost& host = GetChatGameplayHost();
+    host.SetLoginValues(first, second);
+    host.ClearServerList();
+    if (!m_reader.ReadU8(count))
+        return;
+    for (RHXu32 i = 0; i < count; ++i)
+    {
+        char area[20], name[20], address[22], chatAddress[22];
+        RHXi16 load = 0;
+        m_reader.ReadString(area, sizeof(area));
+        m_reader.ReadString(name, sizeof(name));
+        m_reader.ReadString(address, sizeof(address));
+        m_reader.ReadString(chatAddress, sizeof(chatAddress));
+        m_reader.ReadI16(load);
+        // A short list keeps the entries that arrived whole; the login still succeeds.
+        if (m_reader.Failed())
+            break;
+        host.AddServerEntry(area, name, address, chatAddress, load);
+    }
+    Con::callFunction(1, "OnLoginSucceed");
+}
+
+void CChatProtocol::OnCharacterList()
+{
+    CChatGameplayHost& host = GetChatGameplayHost();
+    RHXu8 status = 0;
+    const bool haveStatus = m_reader.ReadU8(status);
+    host.ClearCharacterList();
+    if (!haveStatus)
+        return;
+    RHXi32 failureRow = status;
+    if (status == 0)
+    {
+        Con::setVariable("$QueueCount", "");
+        host.ClearNameFixTable();
+        RHXu8 count = 0;
+        bool stopped = !m_reader.ReadU8(count);
+        if (stopped)
+            failureRow = kLengthErrorRow;
+        RHXu8 record[kCharacterRecordSize];
+        for (RHXu32 i = 0; i < count && !stopped; ++i)
+        {
+            RHXu8 compressed = 0;
+            RHXu32 size = 0;
+            m_reader.ReadU8(compressed);
+            m_reader.ReadU32(size);
+            // The record's bytes must lie inside the body.
+            if (m_reader.Failed() || size > m_reader.Remaining())
+            {
+                Con::error("Character data decompress error!");
+                failureRow = kLengthErrorRow;
+                stopped = true;
+                break;
+            }
+            const RHXu8* bytes = m_reader.Position();
+            if (compressed)
+            {
+                uLongf length = sizeof(record);
+                if (uncompress(record, &length, bytes, size) != Z_OK || length != kCharacterRecordSize)
+                {
+                    Con::error("Character data decompress error!");
+                    failureRow = kDecompressErrorRow;
+                    stopped = true;
+                    break;
+                }
+            }
+            else
+            {
+                if (size != kCharacterRecordSize)
+                {
+                    Con::error("Character data size error!");
+                    failureRow = kLengthErrorRow;
+                    stopped = true;
+                    break;
+                }
+                std::memcpy(record, bytes, kCharacterRecordSize);
+            }
+            m_reader.Skip(size);
+            RHXu32 nameFix = 0;
+            if (!m_reader.ReadU32(nameFix))
+            {
+                failureRow = kLengthErrorRow;
+                stopped = true;
+                break;
+            }
+            host.SetNameFix(ReadLittle32(record + kCharacterIdOffset), nameFix);
+            host.AddCharacterRecord(record);
+        }
+        if (!stopped)
+        {
+            Con::callFunction(1, "DisConnectAccount");
+            Con::callFunction(1, "OnResetPreview");
+            Con::callFunction(1, "OnQueryPlayerDataSucceed");
+            return;
+        }
+        status = 0;
+    }
+    else if (status == 20)
+    {
+        RHXi16 position = 0;
+        if (!m_reader.ReadI16(position))
+            return;
+        // The whole position: a four-character cut would show 12345 as 1234.
+        char text[kNumberTextRoom];
+        FormatDecimal(text, position);
+        Con::setVariable("$QueueCount", text);
+        Con::callFunction(1, "OnStartQueue");
+        return;
+    }
+    if (host.IsBackSelectState())
+    {
+        Con::callFunction(1, status == 7 ? "OnBackSelectError" : "DisConnectBackToLogin");
+        return;
+    }
+    Con::callFunction(2, "OnQueryPlayerFailed", CodeText(failureRow));
+}
+
+void CChatProtocol::OnBackToCharacterSelect()
+{
+    if (CGameConn* connection = GetServerGameConn())
+        connection->DeleteObject();
+    GetChatGameplayHost().ClearWorldSelection();
+    if (gResourceManager)
+        gResourceManager->Purge();
+    OnCharacterList();
+}
+
+void CChatProtocol::OnCreateCharacterResult()
+{
+    RHXu8 status = 0;
+    if (!m_reader.ReadU8(status))
+        return;
+    if (status != 0)
+    {
+        Con::callFunction(2, "OnCreatePlayerFailed", CodeText(status));
+        return;
+    }
+    // The body: the character id at offset 40 of the record, then the map id text and the map name.
+    RHXu32 characterId = 0;
+    char mapId[kCharacterTextSize], mapName[kCharacterTextSize];
+    m_reader.ReadU32(characterId);
+    m_reader.ReadString(mapId, sizeof(mapId));
+    m_reader.ReadString(mapName, sizeof(mapName));
+    if (m_reader.Failed())
+        return;
+    CChatGameplayHost& host = GetChatGameplayHost();
+    RHXu8 record[kCharacterRecordSize] = {};
+    if (const RHXu8* creation = host.GetNewCharacterRecord())
+        std::memcpy(record, creation, kCreationRecordSize);
+    WriteLittle32(record + kCharacterIdOffset, characterId);
+    std::memcpy(record + kCharacterMapIdOffset, mapId, sizeof(mapId));
+    std::memcpy(record + kCharacterMapNameOffset, mapName, sizeof(mapName));
+    host.AddCharacterRecord(record);
+    Con::callFunction(1, "OnCreatePLayerSucceed");
+    Con::setVariable("$Config::AccountActorID", "1");
+    host.PlayInterfaceSound("GUI_0027");
+}
+
+void CChatProtocol::OnDeleteCharacterResult()
+{
+    RHXu8 status = 0;
+    if (!m_reader.ReadU8(status))
+        return;
+    if (status != 0)
+    {
+        Con::callFunction(2, "OnDeletePlayerFailed", CodeText(status));
+        return;
+    }
+    RHXu32 characterId = 0;
+    if (!m_reader.ReadU32(characterId))
+        return;
+    CChatGameplayHost& host = GetChatGameplayHost();
+    host.RemoveCharacter(characterId);
+    Con::callFunction(1, "OnDeletePlayerSucceed");
+    Con::setVariable("$Config::AccountActorID", "1");
+    host.PlayInterfaceSound("GUI_0028");
+}
+
+void CChatProtocol::OnRenameResult()
+{
+    RHXu8 status = 0;
+    if (!m_reader.ReadU8(status))
+        return;
+    if (status != 0)
+    {
+        Con::callFunction(2, "OnQueryZoneIPFaild", CodeText(status));
+        return;
+    }
+    RHXu32 characterId = 0;
+    RHXu8 what = 0, flag = 0;
+    char name[kNameSize];
+    m_reader.ReadU32(characterId);
+    m_reader.ReadU8(what);
+    m_reader.ReadU8(flag);
+    m_reader.ReadString(name, sizeof(name));
+    if (m_reader.Failed())
+        return;
+    CChatGameplayHost& host = GetChatGameplayHost();
+    host.SetNameFix(characterId, flag);
+    if (what == 1)
+    {
+        host.RenameCharacter(characterId, name);
+        Con::callFunction(1, "OnFixPlayerNameSucceed");
+    }
+    else
+        Con::callFunction(1, "OnFixFactionNameSucceed");
+}
+
+// ---- Chat state ----
+
+void CChatProtocol::SetUpperPassword(const char* password)
+{
+    char upper[kNameSize];
+    GbkCopy(upper, sizeof(upper), password ? password : "");
+    UpperCaseAscii(upper);
+    std::memcpy(m_upperPasswordDigest, GetMD5(upper, static_cast<int>(std::strlen(upper))), kDigestSize);
+    explicit_bzero(upper, sizeof(upper));
+}
+
+void CChatProtocol::Reset()
+{
+    CChatGameplayHost& host = GetChatGameplayHost();
+    m_chatTicketNumber = -1;
+    GbkCopy(m_ownName, sizeof(m_ownName), host.HasLocalPlayer() ? host.GetPlayerName() : "");
+    SetUpperPassword(host.GetPassword());
+    m_defaultFriendGroup = -1;
+    m_welcomeReceived = false;
+    m_ticketByte = 0;
+    m_whisperPartner.clear();
+    m_whisperTarget.clear();
+    m_selectedBuddy.clear();
+    m_lastWhisperer.clear();
+    m_friendGroups.clear();
+    m_friends.clear();
+    m_secondList.clear();
+    m_shortcuts.clear();
+    for (RHXi32 i = 0; i < static_cast<RHXi32>(kShortcutCount); ++i)
+        m_shortcuts[i] = kChatShortcutDefaults[i];
+    m_lastTradeShoutTime = 0;
+    m_lastShortcutTime = 0;
+    m_lastMapChatTime = 0;
+    m_shortcutSent = false;
+    m_friendCount = 0;
+    m_blackCount = 0;
+    m_worldSubMode = 0;
+}
 
 void CChatProtocol::HandleRedirect()
 {
@@ -457,15 +756,12 @@ void CChatProtocol::HandleFriendListEnvelope(const ChatEnvelope& envelope)
     HandleFriendList(envelope);
 }
 
-// The chat lines are shown by the chat windows and the friend results fill the friend list; both
-// are built with those windows. Until then these envelopes are read by nobody.
-void CChatProtocol::HandleChatLine(const ChatEnvelope&) {}
+// The friend results fill the friend list, built with its window. Until then these envelopes are
+// read by nobody.
 void CChatProtocol::HandleFriendResult(const ChatEnvelope&) {}
 void CChatProtocol::HandleOnlineState(const ChatEnvelope&) {}
 void CChatProtocol::HandleFriendList(const ChatEnvelope&) {}
 
-// The channel subscriptions are built with the chat channels: nothing is renewed yet.
-void CChatProtocol::RenewSubscriptions() {}
 
 // ---- Friend lookups ----
 

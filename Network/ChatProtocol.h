@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Common/Types.h"
 #include "Network/ChatEnvelope.h"
@@ -126,9 +127,72 @@ class CChatProtocol
     // The 16-byte ticket proof: MD5 over the ticket key and the banner with its terminator.
     void ComputeTicketProof(RHXu8* proof) const;
     void SendMessageShortcut(RHXi32 index);
-    // Renews the chat channel subscriptions. The channel subscriptions are built with the chat
-    // channels; until then this does nothing.
+
+    // ---- Chat state ----
+    // Empties the chat state for a new chat login: ticket -1, own name from the local player, the
+    // password digest from the gameplay state, friend groups, lists, whisper names, shortcuts and
+    // send times. Channels, the map channel number and the trade-shout flag stay.
+    void Reset();
+    // Keeps the digest of the upper-cased password (at most 19 bytes of it); the temporary copy
+    // is wiped.
+    void SetUpperPassword(const char* password);
+
+    // ---- Channels (numbers 1 to 9; the current channel is kept as its bit) ----
+    static constexpr RHXu32 kInitialChannelFlags = 0x93;
+    static constexpr RHXu32 kChannelRequest = 74;
+    // The bit of a channel number; 0 outside 1 to 9 (8 and 9 share 128).
+    static RHXu32 ChannelBit(RHXi32 number);
+    // Request 74 with (1 or 2, ticket, bit, scope, extra), only while connected.
+    void Subscribe(RHXu32 bit, RHXu32 scope, RHXi32 extra);
+    void Unsubscribe(RHXu32 bit, RHXu32 scope, RHXi32 extra);
+    void SetCurrentChannel(RHXi32 number);
+    RHXi32 GetCurrentChannel() const;
+    // False without a local player; 3 needs a team, 6 the trade-shout flag, 7 a legion; 4 and 9
+    // never; 1, 2, 5, 8 always. A false result with the notice wanted shows
+    // "This channel is not found.".
+    bool IsChannelAvailable(RHXi32 number, bool notice);
+    bool IsChannelActive(RHXi32 number);
+    void ToggleChannel(RHXi32 number);
+    RHXi32 NextChannel();
+    void SetMapChannel(RHXi32 mapChannel);
     void RenewSubscriptions();
+    void JoinTeamChannel(RHXi32 teamId);
+    void LeaveTeamChannel(RHXi32 teamId);
+    void JoinLegionChannel(RHXu32 legionId);
+    void LeaveLegionChannel(RHXu32 legionId);
+    void JoinTradeChannel();
+    void LeaveTradeChannel();
+    // The number after the first three characters of the current map name ("map12" gives 12).
+    static RHXu32 CurrentMapId();
+
+    // ---- Chat lines ----
+    // The typed text starts after a head of this many characters that the scripts put in front.
+    static constexpr RHXu32 kLineHeadLength = 7;
+    // Lines are cut to this many bytes (at a character boundary).
+    static constexpr RHXu32 kMaxLineLength = 109;
+    static constexpr RHXu32 kChannelThrottleMs = 5000;
+    static constexpr RHXu32 kWorldRequest = 73;
+    static constexpr RHXu32 kShoutRequest = 72;
+    // Type 0 by the current channel, 1 team notice, 2 nothing, 3 legion notice.
+    void SendChatLine(const char* line, RHXi32 type);
+    void SendActionLine(const char* line, RHXi32 type);
+    void SendWhisperLine(const char* line);
+    // For a typed part "/5 name rest": the name, and the head followed by " rest"; the position just
+    // after that space. -1 for anything else.
+    static RHXi32 SplitWhisperLine(const char* line, std::string& name, std::string& text);
+    bool SetWhisperTarget(const char* name);
+    void SetWindowPartner(const char* name);
+    void SetSelectedBuddy(const char* name);
+    void ReplyToLastWhisper();
+    // The emote forms of a line from actor to target; true when the output is one.
+    static bool ApplyEmote(const char* actor, const char* target, const char* text, std::string& output);
+    static bool ApplyEmoteMarkup(const char* actor, const char* target, std::string& typed);
+    // The item tags of a text (byte offsets and lengths); only tags of known items count.
+    static void MarkItemTags(const char* text, std::vector<RHXi32>& starts, std::vector<RHXi32>& lengths);
+
+    // ---- Chat commands ----
+    // True when the line was a channel switch or a command (it must not be sent as chat).
+    bool ParseChatCommand(const char* line);
 
     // ---- Friend lookups (names compare without regard to case) ----
     FriendRecord* FindSelectedBuddy();
@@ -147,7 +211,7 @@ class CChatProtocol
     std::string m_selectedBuddy;
     std::string m_lastWhisperer;
     RHXu32 m_currentChannel = 1;
-    RHXu32 m_channelFlags = 0x93;
+    RHXu32 m_channelFlags = kInitialChannelFlags;
     RHXu8 m_worldSubMode = 0;
     RHXu32 m_lastTradeShoutTime = 0;
     RHXu32 m_lastShortcutTime = 0;
@@ -155,7 +219,9 @@ class CChatProtocol
     RHXi32 m_mapChannelNumber = -1;
     RHXi32 m_chatTicketNumber = -1;
     char m_ownName[kNameSize] = {};
-    char m_upperPassword[kNameSize] = {};
+    // The MD5 digest of the upper-cased account password, which the chat login (12/2) carries;
+    // the password itself is not kept here.
+    RHXu8 m_upperPasswordDigest[kDigestSize] = {};
     RHXu8 m_chatTicketKey[kTicketKeySize] = {};
     RHXi32 m_defaultFriendGroup = -1;
     bool m_welcomeReceived = false;
@@ -185,14 +251,15 @@ class CChatProtocol
     void HandleKeepAlive();
     void HandleChallenge();
     void HandleConnected();
-    // Main 2; the account handlers are built with the login screens.
-    void HandleLoginResult();
-    void HandleCharacterList();
-    void HandleBackToSelection();
-    void HandleCreateResult();
-    void HandleDeleteResult();
+    // Main 2: the account answers (login result, character list, back to selection, create,
+    // delete, rename) and the map-server redirect.
+    void OnLoginResult();
+    void OnCharacterList();
+    void OnBackToCharacterSelect();
+    void OnCreateCharacterResult();
+    void OnDeleteCharacterResult();
+    void OnRenameResult();
     void HandleRedirect();
-    void HandleRenameResult();
     // Envelope categories.
     void HandleChatEnvelope(const ChatEnvelope& envelope);
     void HandleStoredEnvelope(const ChatEnvelope& envelope);
@@ -207,6 +274,16 @@ class CChatProtocol
     void HandleOnlineState(const ChatEnvelope& envelope);
     void HandleFriendList(const ChatEnvelope& envelope);
 
+    // A chat line as the channel rules send it (the body of SendChatLine after the command test).
+    void SendLine(std::string line, RHXi32 type, bool action);
+    bool IsSocketConnected() const;
+    // Posts request 73 (world and trade) with the mode value.
+    void PostWorldLine(RHXi32 mode, const char* line, const char* selected);
+
     // Nesting depth of stored messages inside stored messages.
     RHXi32 m_storedDepth = 0;
 };
+
+// The chat input mode: 16 makes the next SendWhisperLine whisper to the whisper target; after such
+// a whisper it becomes the current channel bit. 0 at start.
+extern RHXu32 ChatWhisperMode;

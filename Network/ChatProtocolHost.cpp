@@ -9,6 +9,7 @@ namespace
 CChatGameplayHost gUnavailableHost;
 CChatGameplayHost* gHost = &gUnavailableHost;
 CChatNoticeSink* gSink = nullptr;
+CGameplayRequestPoster* gPoster = nullptr;
 } // namespace
 
 void CChatGameplayHost::ConnectToMapServer(const char* addressText)
@@ -34,4 +35,20 @@ void SetChatNoticeSink(CChatNoticeSink* sink)
 CChatNoticeSink* GetChatNoticeSink()
 {
     return gSink;
+}
+
+void SetGameplayRequestPoster(CGameplayRequestPoster* poster)
+{
+    gPoster = poster;
+}
+
+CGameplayRequestPoster* GetGameplayRequestPoster()
+{
+    return gPoster;
+}
+
+bool PostGameplayRequest(RHXu32 requestCode, std::initializer_list<RHXi32> shorts, std::initializer_list<RHXi32> ints,
+                         std::initializer_list<const char*> strings)
+{
+    return gPoster && gPoster->Post(requestCode, shorts, ints, strings);
 }

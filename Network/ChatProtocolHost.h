@@ -2,6 +2,8 @@
 // state and the local player (CChatGameplayHost), and the chat windows (CChatNoticeSink).
 #pragma once
 
+#include <initializer_list>
+
 #include "Common/Types.h"
 
 // The gameplay state, the local player and the game connection, as the protocol's senders and
@@ -40,6 +42,53 @@ class CChatGameplayHost
     // (ClientPacketHandler::ConnectToMapServer, which needs the game-connection host's server list).
     virtual void ConnectToMapServer(const char* addressText);
 
+    // ---- The account answers store into the gameplay state ----
+    // The two values of the login result (2/8).
+    virtual void SetLoginValues(RHXu32 first, RHXu32 second)
+    {
+        (void)first;
+        (void)second;
+    }
+    virtual void ClearServerList() {}
+    // Texts are at most 19, 19, 21 and 21 bytes, terminated.
+    virtual void AddServerEntry(const char* area, const char* name, const char* address, const char* chatAddress,
+                                RHXi16 load)
+    {
+        (void)area;
+        (void)name;
+        (void)address;
+        (void)chatAddress;
+        (void)load;
+    }
+    virtual void ClearCharacterList() {}
+    // Appends a whole kCharacterRecordSize-byte record.
+    virtual void AddCharacterRecord(const RHXu8* record) { (void)record; }
+    // False when the list has no character with that id.
+    virtual bool RemoveCharacter(RHXu32 characterId)
+    {
+        (void)characterId;
+        return false;
+    }
+    virtual bool RenameCharacter(RHXu32 characterId, const char* name)
+    {
+        (void)characterId;
+        (void)name;
+        return false;
+    }
+    virtual void ClearNameFixTable() {}
+    virtual void SetNameFix(RHXu32 characterId, RHXu32 flag)
+    {
+        (void)characterId;
+        (void)flag;
+    }
+    // The back-to-selection state (the script's SetBackSelectedState).
+    virtual bool IsBackSelectState() { return false; }
+    // Back to character selection (2/11): the selected and target objects none, the play view's
+    // watched object removed and cleared.
+    virtual void ClearWorldSelection() {}
+    // An interface sound by its profile name (played once, no position, volume scale -1).
+    virtual void PlayInterfaceSound(const char* profile) { (void)profile; }
+
     // The local player.
     virtual bool HasLocalPlayer() { return false; }
     virtual RHXu32 GetPlayerId() { return 0; }
@@ -48,7 +97,67 @@ class CChatGameplayHost
     virtual const char* GetPlayerName() { return ""; }
     // Sends a quick message over the game connection (request 72 with the 16-bit value 1).
     virtual void SendShortcutMessage(const char* text) { (void)text; }
+    // Team and legion of the local player: in a team (and its id, -1 for none), the legion id (0
+    // for none) and the legion flag.
+    virtual bool IsInTeam() { return false; }
+    virtual RHXi32 GetTeamId() { return -1; }
+    virtual bool HasLegionFlag() { return false; }
+    // The game-master rights bits: 1 moderator, 2 game master.
+    virtual RHXu32 GetRights() { return 0; }
+    // The chat switch and the whisper switch of the local player.
+    virtual bool GetChatSwitch() { return false; }
+    virtual bool GetWhisperSwitch() { return false; }
+    // The name of the selected object; empty when none.
+    virtual const char* GetSelectedObjectName() { return ""; }
+    // The word filter: masks listed words outside the marked item tags (starts and lengths in
+    // bytes) in place; true when it changed the text. The filter is not built yet: false.
+    virtual bool FilterText(char* text, const RHXi32* tagStarts, const RHXi32* tagLengths, RHXi32 tagCount)
+    {
+        (void)text;
+        (void)tagStarts;
+        (void)tagLengths;
+        (void)tagCount;
+        return false;
+    }
+    // Whether an item of that id is known (the item tables). Not built yet: false, so no text
+    // counts as an item tag.
+    virtual bool IsKnownItem(RHXu32 itemId)
+    {
+        (void)itemId;
+        return false;
+    }
 };
+
+// The size of one record of the account's character list.
+constexpr RHXu32 kCharacterRecordSize = 2128;
+// Offsets within the record: the name, the character id, the map id text and the map name.
+constexpr RHXu32 kCharacterNameOffset = 20;
+constexpr RHXu32 kCharacterIdOffset = 40;
+constexpr RHXu32 kCharacterMapIdOffset = 56;
+constexpr RHXu32 kCharacterMapNameOffset = 76;
+constexpr RHXu32 kCharacterTextSize = 20;
+// The size of the character-creation record whose first bytes a new character's record copies.
+constexpr RHXu32 kCreationRecordSize = 56;
+
+// Gameplay requests over the game connection (the request event lives above networking, in the
+// gameplay events library, which registers the poster at start-up). Until one is registered
+// nothing is posted.
+class CGameplayRequestPoster
+{
+  public:
+    virtual ~CGameplayRequestPoster() = default;
+    // Builds the request with its small numbers (16-bit on the wire), large numbers and texts, and
+    // posts it on the server's game connection; false when nothing was posted.
+    virtual bool Post(RHXu32 requestCode, std::initializer_list<RHXi32> shorts, std::initializer_list<RHXi32> ints,
+                      std::initializer_list<const char*> strings) = 0;
+};
+
+// Null: nothing is posted. The poster must outlive its registration.
+void SetGameplayRequestPoster(CGameplayRequestPoster* poster);
+CGameplayRequestPoster* GetGameplayRequestPoster();
+// Posts through the registered poster; false when none is registered or it posted nothing.
+bool PostGameplayRequest(RHXu32 requestCode, std::initializer_list<RHXi32> shorts, std::initializer_list<RHXi32> ints,
+                         std::initializer_list<const char*> strings);
 
 // The chat windows of the game view. Until the game view registers its sink the texts go nowhere.
 class CChatNoticeSink
@@ -63,6 +172,13 @@ class CChatNoticeSink
     virtual void ShowSlipMessage(const char* text) = 0;
     // A plain line in the four chat windows.
     virtual void AddChatLine(const char* text) = 0;
+    // A message in the middle of the screen; colour code 2 is red.
+    virtual void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32 mode)
+    {
+        (void)text;
+        (void)colourCode;
+        (void)mode;
+    }
 };
 
 // Null restores the "not available" host; the host must outlive its registration.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Common/MD5.h"
+#include "Common/StringUtil.h"
 #include "Network/ChatProtocol.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/TcpObject.h"
@@ -46,9 +47,8 @@ class CBodyWriter
     // String(N): an int16 count and at most N - 1 bytes of the text, no terminator.
     void String(const char* text, std::size_t fieldSize)
     {
-        std::size_t length = text ? std::strlen(text) : 0;
-        if (length > fieldSize - 1)
-            length = fieldSize - 1;
+        // Cut at a character boundary: never a lone GBK lead byte at the end.
+        const std::size_t length = text ? GbkCutLength(text, fieldSize - 1) : 0;
         U16(static_cast<RHXu16>(length));
         Bytes(text, length);
     }
@@ -407,7 +407,7 @@ void CChatProtocol::ChatLogin()
     CBodyWriter writer(payload.data(), payload.size());
     writer.U32(static_cast<RHXu32>(m_chatTicketNumber));
     writer.Bytes(proof, sizeof(proof));
-    writer.Digest(m_upperPassword);
+    writer.Bytes(m_upperPasswordDigest, sizeof(m_upperPasswordDigest));
     writer.U8(kChatLoginClosingByte);
     SendEnvelope(ChatCategoryLogin, 2, writer.Data(), writer.Length());
 }

@@ -424,6 +424,8 @@ void CNetConn::PacketDropped(CPacketNotify* notice)
     EventPacketDropped(notice);
 }
 
+void CNetConn::AddToScope(CNetObject*) {}
+
 void CNetConn::ConnectionError(const char*) {}
 
 // ---- Keep-alive ----

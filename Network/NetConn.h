@@ -134,6 +134,10 @@ class CNetConn : public CGroupBase, public CConnProtocol
     virtual void PacketDropped(CPacketNotify* notice);
     // A packet was declared bad; nothing here.
     virtual void ConnectionError(const char* text);
+    // Puts the object into scope on a ghosting connection. The client builds no ghost records for
+    // sending (it only receives ghosts), so nothing is recorded here; the scene graph's scope query
+    // calls it.
+    virtual void AddToScope(CNetObject* object);
 
     // ---- Sending and time-outs ----
     // Builds and sends one data packet when the send interval has passed and fewer than 30 are

@@ -96,13 +96,6 @@ class CUIButtonBase : public CUIControlBase
     void RaisePointCallback(const char* name, const CPoint2I& point);
 };
 
-// The 0..255 colour as the drawing layer's modulate colour.
-inline CColorF ToColorF(const CColorI& c)
-{
-    CColorF f;
-    f.Set(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
-    return f;
-}
 
 // A rectangle field that SetBounds rescales: the script-given value is kept as the reference and
 // every rescale starts from it, so repeated resizes do not drift.

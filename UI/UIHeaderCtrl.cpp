@@ -29,11 +29,6 @@ RHXi32 ClampToInt(RHXi64 v)
     return static_cast<RHXi32>(std::clamp<RHXi64>(v, INT_MIN, INT_MAX));
 }
 
-CColorF ToColorF(const CColorI& c)
-{
-    return CColorF{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-}
-
 bool ScriptAddColumn(CObjectBase* object, RHXi32 argc, const char** argv)
 {
     CUIHeaderCtrl* header = dynamic_cast<CUIHeaderCtrl*>(object);

@@ -34,11 +34,6 @@ constexpr bool kFillTextureClamp = true;
 constexpr RHXu32 kUserColour0 = 4;
 const CColorF kShadow{0, 0, 0, 1};
 
-CColorF ToColorF(const CColorI& c)
-{
-    return CColorF{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-}
-
 RHXi32 ClampToInt(RHXi64 v)
 {
     return static_cast<RHXi32>(std::clamp<RHXi64>(v, INT_MIN, INT_MAX));

@@ -38,11 +38,6 @@ RHXi32 ClampToInt(RHXi64 v)
     return static_cast<RHXi32>(std::clamp<RHXi64>(v, INT_MIN, INT_MAX));
 }
 
-CColorF ToColorF(const CColorI& c)
-{
-    return CColorF{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-}
-
 bool Intersect(const CRectI& a, const CRectI& b, CRectI& out)
 {
     const RHXi32 left = std::max(a.point.x, b.point.x), top = std::max(a.point.y, b.point.y);

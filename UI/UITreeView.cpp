@@ -40,11 +40,6 @@ constexpr RHXu32 kPieceCollapsed = 4;
 constexpr RHXu32 kPieceExpanded = 5;
 const CColorI kInstantGroupFill{200, 200, 200, 255};
 
-CColorF ToColorF(const CColorI& c)
-{
-    return CColorF{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-}
-
 bool IsSelected(const CObjectBase* object)
 {
     return object->IsFlagSet(ObjectFlags::Selected);

@@ -19,6 +19,10 @@ class FuzzHost : public CChatGameplayHost
     bool SelectCharacterForMap(RHXu32) override { return true; }
     bool HasLocalPlayer() override { return true; }
     const char* GetPlayerName() override { return "Hero"; }
+    // Every received line is shown and every item id is known, so the item-tag reader sees it all.
+    bool GetChatSwitch() override { return true; }
+    bool GetWhisperSwitch() override { return true; }
+    bool IsKnownItem(RHXu32) override { return true; }
 };
 
 class NullSink : public CChatNoticeSink

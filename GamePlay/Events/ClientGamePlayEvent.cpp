@@ -63,6 +63,25 @@ void CClientGamePlayEvent::SetShortArgArray(const RHXi32* values, RHXi32 count)
         m_shortArgs[i] = values ? values[i] : 0;
 }
 
+void CClientGamePlayEvent::SetIntArgArray(const RHXi32* values, RHXi32 count)
+{
+    m_intCount = CutCount(count, kMaxSentIntArgs);
+    for (RHXi32 i = 0; i < m_intCount; ++i)
+        m_intArgs[i] = values ? values[i] : 0;
+}
+
+void CClientGamePlayEvent::SetStringArgArray(const char* const* texts, RHXi32 count)
+{
+    m_stringCount = CutCount(count, kMaxSentStringArgs);
+    for (RHXi32 i = 0; i < m_stringCount; ++i)
+    {
+        const char* text = texts ? texts[i] : nullptr;
+        std::memset(m_stringArgs[i], 0, kStringSlot);
+        if (text)
+            std::memcpy(m_stringArgs[i], text, strnlen(text, kStringSlot));
+    }
+}
+
 void CClientGamePlayEvent::Pack(CNetConn*, CPacketStream* stream)
 {
     stream->WriteInt(m_requestCode, 8);

@@ -37,6 +37,8 @@ class CClientGamePlayEvent : public CNetworkEvent
     // Copies at most 255 bytes of each text (never reading further), zero-filling the slot.
     void SetStringArgs(RHXi32 count, ...);
     void SetShortArgArray(const RHXi32* values, RHXi32 count);
+    void SetIntArgArray(const RHXi32* values, RHXi32 count);
+    void SetStringArgArray(const char* const* texts, RHXi32 count);
 
     // The request code in 8 bits; the counts and values (see the class comment).
     void Pack(CNetConn* connection, CPacketStream* stream) override;

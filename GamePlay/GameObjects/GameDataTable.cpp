@@ -1,35 +1,23 @@
-// The game-object data tables' least form (not built yet): files are opened and not read.
+// The base of the game-object data tables: the file read and the warning lines.
 #include "GamePlay/GameObjects/GameDataTable.h"
 
+#include <vector>
+
+#include "GamePlay/GameObjects/DataTableReader.h"
 #include "Platform/ConsoleOutput.h"
-#include "Platform/ResourceManager.h"
 
 bool CGameDataTable::Load(const char* path)
 {
-    m_count = 0;
-    CStream* stream = (gResourceManager && path) ? gResourceManager->OpenStream(path) : nullptr;
-    if (!stream)
+    std::vector<RHXu8> bytes;
+    if (!ReadDataTableFile(path, bytes))
     {
         Con::warn("%s: cannot open %s.", m_ownerName, path ? path : "(none)");
         return false;
     }
-    gResourceManager->CloseStream(stream);
-    Con::warn("%s: the records of %s are not read yet; the table stays empty.", m_ownerName, path);
-    return false;
+    return LoadBytes(bytes.data(), static_cast<RHXu32>(bytes.size()), path);
 }
 
-#define ZEV_GAME_DATA_TABLE_INSTANCE(ClassName)                                                                        \
-    ClassName& ClassName::Instance()                                                                                   \
-    {                                                                                                                  \
-        static ClassName table;                                                                                        \
-        return table;                                                                                                  \
-    }
-
-ZEV_GAME_DATA_TABLE_INSTANCE(NpcDataRepository)
-ZEV_GAME_DATA_TABLE_INSTANCE(MonsterDataRepository)
-ZEV_GAME_DATA_TABLE_INSTANCE(CShopGoodsList)
-ZEV_GAME_DATA_TABLE_INSTANCE(CObjectAddonRepository)
-ZEV_GAME_DATA_TABLE_INSTANCE(PlayerDataRepository)
-ZEV_GAME_DATA_TABLE_INSTANCE(CNpcLocationTable)
-ZEV_GAME_DATA_TABLE_INSTANCE(CPointLinkTable)
-ZEV_GAME_DATA_TABLE_INSTANCE(CTitleTable)
+void CGameDataTable::Report(const char* source, const char* what) const
+{
+    Con::warn("%s: %s: %s", m_ownerName, source ? source : "(memory)", what);
+}

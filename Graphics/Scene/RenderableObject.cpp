@@ -310,7 +310,7 @@ RHXu32 CRenderableObject::GetPointZone(const CPoint3F&)
     return 0;
 }
 
-void CRenderableObject::RenderObject(CSceneTraversalState*, CSceneRenderImage*) {}
+void CRenderableObject::RenderObject(CSceneTraversalState*, CSceneGraphState*) {}
 
 bool CRenderableObject::PrepareRenderImage(CSceneTraversalState*, RHXu32, RHXu32, bool)
 {

@@ -15,7 +15,8 @@
 class CSceneGraph;
 class CConvex;
 class CSceneTraversalState;
-class CSceneRenderImage;
+class CSceneGraphState;
+struct CZoneRef;
 class CSceneObjectPortal;
 
 // Main thread only; nothing here is locked.
@@ -65,7 +66,7 @@ class CRenderableObject : public CNetObject, public CObjectDB::Link
     virtual void SetHidden(bool hidden);
     virtual bool GetOverlappingZones(CRenderableObject* object, RHXu32* zones, RHXu32* count);
     virtual RHXu32 GetPointZone(const CPoint3F& point);
-    virtual void RenderObject(CSceneTraversalState* state, CSceneRenderImage* image);
+    virtual void RenderObject(CSceneTraversalState* state, CSceneGraphState* image);
     virtual bool PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKey, RHXu32 zone, bool modifyBase);
     virtual bool ScopeZones(const CPoint3F& camera, RHXf32 distance, RHXu8* zoneFlags);
     // Stores the scene graph and asks it to zone the object.
@@ -113,9 +114,13 @@ class CRenderableObject : public CNetObject, public CObjectDB::Link
     // Scene graph state (maintained by the scene graph).
     RHXi32 m_zoneRangeStart = -1;
     RHXi32 m_zoneCount = 0;
-    void* m_zoneRefHead = nullptr;
+    CZoneRef* m_zoneRefHead = nullptr;
+    // Visit mark of the render traversal: 0 not visited, 1 being visited, 2 done.
+    RHXu8 m_visitMark = 0;
     CSceneTraversalState* m_lastTraversalState = nullptr;
     RHXu32 m_lastStateKey = 0;
+    // The event-clock time a monster was last put into scope.
+    RHXu32 m_lastScopedTime = 0;
 
     // Lighting block read by the light manager.
     RHXu8 m_lightFlags[6] = {1, 1, 1, 0, 0, 0}; // [1]: ground lighting on
@@ -137,6 +142,7 @@ class CRenderableObject : public CNetObject, public CObjectDB::Link
 
   protected:
     friend class CObjectDB;
+    friend class CSceneGraph;
 
     CObjectDB* m_container = nullptr;
     CMatrixF m_objToWorld;

@@ -111,6 +111,11 @@ class RecordingStartup : public CStartupServices
     void CreateRootSets() override { Add("CreateRootSets"); }
     bool CreateGlobalActionMap() override { Add("GlobalActionMap"); return true; }
     bool CreateMaterialPropertyMap() override { Add("CMaterialPropertyMap"); return true; }
+    void CreateSceneGraphs() override { Add("CreateSceneGraphs"); }
+    void CreateDecalManager() override { Add("CDecalManager"); }
+    void BuildChatTables() override { Add("BuildChatEmoteTable"); }
+    bool RegisterChatClient() override { Add("ChatClientObj"); return true; }
+    void UnregisterChatClient() override { Add("unregister ChatClientObj"); }
     bool GetGamma(RHXf32& gamma) override
     {
         Add("GetGamma");
@@ -151,6 +156,7 @@ class RecordingStartup : public CStartupServices
     void ReleaseAllSounds() override { Add("ReleaseAllSounds"); }
     void ShutdownAudio() override { Add("AudioManagerEx::Shutdown"); }
     void DeleteRootSets() override { Add("DeleteRootSets"); }
+    void DestroySceneGraphs() override { Add("DestroySceneGraphs"); }
     void ClearMissilesAndBeams() override { Add("MissileList/BeamList::Clear"); }
     void ShutdownTerrainRenderer() override { Add("TerrainRenderer::shutdown"); }
     void ClearDataTable(const char* owner) override { Add(std::string(owner) + "::Clear"); }
@@ -262,6 +268,8 @@ TEST_F(StartupTest, theLoadStepRunsItsStepsInOrderAndSetsTheScriptVariables)
         "CreateRootSets",
         "GlobalActionMap",
         "CMaterialPropertyMap",
+        "CreateSceneGraphs",
+        "CDecalManager",
         "CShapeDetailManager",
         "InitPathManager",
         "CreateParticlePool",
@@ -295,10 +303,14 @@ TEST_F(StartupTest, theLoadStepRunsItsStepsInOrderAndSetsTheScriptVariables)
         "AreaTriggerTable::Load Data/AreaTrigger.dat",
         "SuitRepository::Load Data/SuitRepository.dat",
         "CTitleTable::Load Data/title.dat",
+        "ActionSequenceTable::Load Data/ActionSequence.dat",
+        "NpcRoleTextTable::Load Data/NpcRoleText.dat",
         "LightObjectDataTable::Load Data/LightObjectData.ld",
         "exec Client/main_en.spt",
         "setGlobalShadowDetailLevel 1",
+        "BuildChatEmoteTable",
         "CreatePreloadEvent",
+        "ChatClientObj",
         "CDialogTextTable::Load Dialog.dat",
         "SetLoginInfoX()",
     };
@@ -363,6 +375,7 @@ TEST_F(StartupTest, saveAndShutdownTearDownInTheirOrderAndGiveBackTheDesktopGamm
     m_app.SaveConfig();
     m_app.Shutdown();
     const std::vector<std::string> expected = {
+        "unregister ChatClientObj",
         "ExportMatching $Config::* Config/Game.cfg",
         "CDialogTextTable::Clear",
         "ResetActorRepository",
@@ -375,6 +388,7 @@ TEST_F(StartupTest, saveAndShutdownTearDownInTheirOrderAndGiveBackTheDesktopGamm
         "delete CShapeDetailManager",
         "DeleteRootSets",
         "MissileList/BeamList::Clear",
+        "DestroySceneGraphs",
         "TerrainRenderer::shutdown",
         "ResetActorRepository",
         "ClearPreloadList",

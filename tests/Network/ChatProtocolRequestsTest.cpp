@@ -53,7 +53,7 @@ class ChatRequestsTest : public ChatFixture
     {
         ChatFixture::SetUp();
         std::strcpy(Protocol().m_ownName, "Hero");
-        std::strcpy(Protocol().m_upperPassword, "SECRET");
+        Protocol().SetUpperPassword("SECRET");
         // The tick byte 200 enters the key text as "-56".
         AdvanceGameTimeMs((200u - GetGameTimeMs()) & 0xFFu);
     }

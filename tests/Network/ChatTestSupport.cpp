@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "Common/StringTable.h"
 #include "Platform/Clock.h"
@@ -39,6 +40,67 @@ bool TestGameplayHost::SelectCharacterForMap(RHXu32 characterId)
     if (std::find(m_characters.begin(), m_characters.end(), characterId) == m_characters.end())
         return false;
     m_selections.push_back(characterId);
+    return true;
+}
+
+bool TestGameplayHost::RemoveCharacter(RHXu32 characterId)
+{
+    for (auto it = m_records.begin(); it != m_records.end(); ++it)
+    {
+        RHXu32 id = 0;
+        std::memcpy(&id, it->data() + kCharacterIdOffset, 4);
+        if (id == characterId)
+        {
+            m_records.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TestGameplayHost::FilterText(char* text, const RHXi32* starts, const RHXi32* lengths, RHXi32 count)
+{
+    m_filterTags.clear();
+    for (RHXi32 i = 0; i < count; ++i)
+        m_filterTags.push_back(std::to_string(starts[i]) + "+" + std::to_string(lengths[i]));
+    bool changed = false;
+    for (char* at = std::strstr(text, m_badWord.c_str()); at && !m_badWord.empty();
+         at = std::strstr(at, m_badWord.c_str()))
+    {
+        std::memset(at, '*', m_badWord.size());
+        changed = true;
+    }
+    return changed;
+}
+
+bool RecordingPoster::Post(RHXu32 requestCode, std::initializer_list<RHXi32> shorts,
+                           std::initializer_list<RHXi32> ints, std::initializer_list<const char*> strings)
+{
+    std::string text = std::to_string(requestCode);
+    const auto numbers = [&text](const char* tag, std::initializer_list<RHXi32> values) {
+        if (values.size() == 0)
+            return;
+        text += std::string(" ") + tag;
+        bool first = true;
+        for (RHXi32 value : values)
+        {
+            text += (first ? "" : ",") + std::to_string(value);
+            first = false;
+        }
+    };
+    numbers("s:", shorts);
+    numbers("i:", ints);
+    if (strings.size() != 0)
+    {
+        text += " t:";
+        bool first = true;
+        for (const char* value : strings)
+        {
+            text += (first ? "" : "|") + std::string(value);
+            first = false;
+        }
+    }
+    m_requests.push_back(text);
     return true;
 }
 
@@ -72,6 +134,7 @@ void ChatFixture::SetUp()
     CreateRootSets();
     SetChatGameplayHost(&m_host);
     SetChatNoticeSink(&m_sink);
+    SetGameplayRequestPoster(&m_poster);
     m_object = new RecordingTcpObject;
     ASSERT_TRUE(m_object->RegisterWithName("TcpTest"));
     Protocol().m_connected = true;
@@ -82,6 +145,7 @@ void ChatFixture::TearDown()
     if (m_object)
         m_object->DeleteObject();
     SetChatNoticeSink(nullptr);
+    SetGameplayRequestPoster(nullptr);
     SetChatGameplayHost(nullptr);
     DeleteRootSets();
     Con::shutdown();

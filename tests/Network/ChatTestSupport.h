@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class RecordingTcpObject : public CTcpObject
   public:
     void Send(const RHXu8* bytes, RHXi32 length) override;
     void DispatchFrame() override;
+    void MarkConnected() { SetState(TcpStateConnected); }
 
     // Everything sent so far, cut into frames (bodies deciphered).
     std::vector<ClientFrame> SentFrames() const { return ReadClientFrames(m_sent); }
@@ -52,6 +54,40 @@ class TestGameplayHost : public CChatGameplayHost
     RHXu32 GetPlayerLegionId() override { return m_legion; }
     const char* GetPlayerName() override { return m_playerName.c_str(); }
     void SendShortcutMessage(const char* text) override { m_shortcutMessages.push_back(text); }
+    void SetLoginValues(RHXu32 first, RHXu32 second) override
+    {
+        m_storedFirst = first;
+        m_storedSecond = second;
+    }
+    void ClearServerList() override { m_servers.clear(); }
+    void AddServerEntry(const char* area, const char* name, const char* address, const char* chatAddress,
+                        RHXi16 load) override
+    {
+        m_servers.push_back(std::string(area) + "|" + name + "|" + address + "|" + chatAddress + "|" +
+                            std::to_string(load));
+    }
+    void ClearCharacterList() override { m_records.clear(); }
+    void AddCharacterRecord(const RHXu8* record) override { m_records.emplace_back(record, record + kCharacterRecordSize); }
+    bool RemoveCharacter(RHXu32 characterId) override;
+    bool RenameCharacter(RHXu32 characterId, const char* name) override
+    {
+        m_renames.push_back(std::to_string(characterId) + ":" + name);
+        return true;
+    }
+    void ClearNameFixTable() override { m_nameFix.clear(); }
+    void SetNameFix(RHXu32 characterId, RHXu32 flag) override { m_nameFix[characterId] = flag; }
+    bool IsBackSelectState() override { return m_backSelect; }
+    void ClearWorldSelection() override { ++m_worldCleared; }
+    void PlayInterfaceSound(const char* profile) override { m_sounds.push_back(profile); }
+    bool IsInTeam() override { return m_teamId != -1; }
+    RHXi32 GetTeamId() override { return m_teamId; }
+    bool HasLegionFlag() override { return m_legionFlag; }
+    RHXu32 GetRights() override { return m_rights; }
+    bool GetChatSwitch() override { return m_chatSwitch; }
+    bool GetWhisperSwitch() override { return m_whisperSwitch; }
+    const char* GetSelectedObjectName() override { return m_selectedName.c_str(); }
+    bool FilterText(char* text, const RHXi32* starts, const RHXi32* lengths, RHXi32 count) override;
+    bool IsKnownItem(RHXu32 itemId) override { return itemId == m_knownItem; }
 
     std::string m_account = "tester";
     std::string m_password = "secret";
@@ -69,9 +105,39 @@ class TestGameplayHost : public CChatGameplayHost
     RHXu32 m_legion = 9;
     std::string m_playerName = "Hero";
 
+    RHXu32 m_storedFirst = 0;
+    RHXu32 m_storedSecond = 0;
+    std::vector<std::string> m_servers;
+    std::vector<Bytes> m_records;
+    std::vector<std::string> m_renames;
+    std::map<RHXu32, RHXu32> m_nameFix;
+    bool m_backSelect = false;
+    int m_worldCleared = 0;
+    std::vector<std::string> m_sounds;
+    RHXi32 m_teamId = -1;
+    bool m_legionFlag = true;
+    RHXu32 m_rights = 0;
+    bool m_chatSwitch = true;
+    bool m_whisperSwitch = true;
+    std::string m_selectedName;
+    // The filter masks this word with asterisks (outside the marked tags).
+    std::string m_badWord = "darn";
+    // Tags the filter was given, as "start+length".
+    std::vector<std::string> m_filterTags;
+    RHXu32 m_knownItem = 0x010203;
+
     std::vector<RHXu32> m_selections;
     std::vector<std::string> m_mapServerConnects;
     std::vector<std::string> m_shortcutMessages;
+};
+
+// Records every request as "code s:1,2 i:3 t:a|b" (small numbers, large numbers, texts).
+class RecordingPoster : public CGameplayRequestPoster
+{
+  public:
+    bool Post(RHXu32 requestCode, std::initializer_list<RHXi32> shorts, std::initializer_list<RHXi32> ints,
+              std::initializer_list<const char*> strings) override;
+    std::vector<std::string> m_requests;
 };
 
 // Records every call as "notice:TEXT", "system:AARRGGBB:TEXT", "slip:TEXT" or "line:TEXT".
@@ -82,6 +148,10 @@ class RecordingSink : public CChatNoticeSink
     void AddSystemChatMessage(const char* text, RHXu32 colour) override;
     void ShowSlipMessage(const char* text) override;
     void AddChatLine(const char* text) override;
+    void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32 mode) override
+    {
+        m_calls.push_back("middle:" + std::to_string(colourCode) + ":" + std::to_string(mode) + ":" + text);
+    }
     std::vector<std::string> m_calls;
 };
 
@@ -99,6 +169,7 @@ class ChatFixture : public ::testing::Test
 
     TestGameplayHost m_host;
     RecordingSink m_sink;
+    RecordingPoster m_poster;
     RecordingTcpObject* m_object = nullptr;
 };
 

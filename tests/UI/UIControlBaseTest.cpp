@@ -12,6 +12,7 @@
 #include "Script/Namespace.h"
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
+#include "UI/GuiTextEditSliderCtrl.h"
 #include "UI/UIBackground.h"
 #include "UI/UIButton.h"
 #include "UI/UIButtonBase.h"
@@ -31,6 +32,7 @@
 #include "UI/UISkinnedButton.h"
 #include "UI/UISlider.h"
 #include "UI/UISoldierStatus.h"
+#include "UI/UITextEdit.h"
 #include "UI/UITextList.h"
 #include "UI/UITextList2.h"
 #include "UI/UITreeView.h"
@@ -173,6 +175,12 @@ const std::vector<const char*> kTextFields =
 const std::vector<const char*> kLabelFields =
     Extended(kControlFields, {"autoMultiLine", "lineSpacing", "ExHeight", "allowColorChars", "maxChars", "maxLines",
                               "leftOffset", "bShadow", "shadowColor", "justify", "vcenter", "extendbound", "nonewline"});
+// The text edit and the numeric edit, after the static text's fields.
+const std::vector<const char*> kTextEditFields =
+    Extended(kTextFields, {"headText", "validate", "escapeCommand", "historySize", "password", "tabComplete",
+                           "ImeCandidate", "ImeStatus", "WndCandidate", "candidatePos", "ImeAlone", "ableChinese",
+                           "Enable", "AlwaysEnable", "ChangeTextColor", "bChannel", "Colors", "ChannelShortcut",
+                           "HasEmote", "OnActive"});
 
 std::vector<const char*> TextListFields()
 {
@@ -253,6 +261,8 @@ const std::vector<ClassRow> kClassTable = {
     {"CUIWindow", "CUIText",
      Extended(kTextFields, {"resizeWidth", "resizeHeight", "canMove", "canClose", "canMinimize", "canMaximize", "minSize",
                             "closeCommand"})},
+    {"CUITextEdit", "CUIText", kTextEditFields},
+    {"GuiTextEditSliderCtrl", "CUITextEdit", Extended(kTextEditFields, {"format", "range", "increment"})},
     {"CUITextList", "CUIHierarchy", TextListFields()},
     {"CUITextList2", "CUIHierarchy", TextList2Fields()},
     {"CUIHeaderCtrl", "CUIControlBase", HeaderCtrlFields()},

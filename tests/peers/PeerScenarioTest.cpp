@@ -256,7 +256,7 @@ TEST_F(PeerScenarioTest, theChatLogsInWithTheTicketEchoesAMapLineAndWhispers)
     m_host.m_playerName = "Aster";
     m_host.m_level = 12;
     m_host.m_mapName = "map1001";
-    std::strcpy(protocol.m_upperPassword, "SECRET");
+    protocol.SetUpperPassword("SECRET");
     std::strcpy(protocol.m_ownName, "Aster");
     // 12/0; the protocol answers the ticket 12/1 with 12/4 and 12/2 by itself, and the welcome
     // 12/3 with 11/2, 9/5 and 9/2, which bring the group list and the friend list page.
@@ -289,7 +289,7 @@ TEST_F(PeerScenarioTest, aWrongChatPasswordGetsNoWelcome)
     WatchedTcpObject* chat = Connect("ChatTest", m_server.ChatPort());
     m_host.m_playerId = 101;
     m_host.m_playerName = "Aster";
-    std::strcpy(chat->Protocol().m_upperPassword, "WRONG");
+    chat->Protocol().SetUpperPassword("WRONG");
     chat->Protocol().SendChatStart();
     const std::vector<ServerMessage> answers = Await(chat, 2, 0x81);
     ASSERT_EQ(answers.size(), 2u);

@@ -39,6 +39,7 @@ class TestBox : public CRenderableObject
 class RecordingSceneGraph : public CSceneGraph
 {
   public:
+    explicit RecordingSceneGraph(bool isClient = false) : CSceneGraph(isClient) {}
     bool AddObjectToScene(CRenderableObject* object) override
     {
         ++adds;

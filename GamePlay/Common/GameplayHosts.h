@@ -1,0 +1,62 @@
+// The gameplay state's side of the networking seams: the account and chat protocol's gameplay host
+// and the game connection's host, registered at start-up.
+#pragma once
+
+#include "Network/ChatProtocolHost.h"
+#include "Network/GameConnHost.h"
+
+class ClientGameplayState;
+
+// The account answers store into the gameplay state; the requests read it. The local player, its
+// team and legion, the word filter, the item tables and interface sounds are not built yet: those
+// answers stay "not available" (see CChatGameplayHost).
+class CGameplayChatHost : public CChatGameplayHost
+{
+  public:
+    explicit CGameplayChatHost(ClientGameplayState& state) : m_state(state) {}
+
+    const char* GetAccountName() override;
+    const char* GetPassword() override;
+    const char* GetDeletePassword() override;
+    void GetLoginValues(RHXu32& first, RHXu32& second) override;
+    const RHXu8* GetNewCharacterRecord() override;
+    bool IsMapEntered() override;
+    RHXu32 GetSelectedCharacterId() override;
+    bool SelectCharacterForMap(RHXu32 characterId) override;
+    void ConnectToMapServer(const char* addressText) override;
+
+    void SetLoginValues(RHXu32 first, RHXu32 second) override;
+    void ClearServerList() override;
+    void AddServerEntry(const char* area, const char* name, const char* address, const char* chatAddress,
+                        RHXi16 load) override;
+    void ClearCharacterList() override;
+    void AddCharacterRecord(const RHXu8* record) override;
+    bool RemoveCharacter(RHXu32 characterId) override;
+    bool RenameCharacter(RHXu32 characterId, const char* name) override;
+    void ClearNameFixTable() override;
+    void SetNameFix(RHXu32 characterId, RHXu32 flag) override;
+    bool IsBackSelectState() override;
+    void ClearWorldSelection() override;
+
+  private:
+    ClientGameplayState& m_state;
+};
+
+// The map-server handshake's questions about the gameplay state.
+class CGameplayConnHost : public IGameConnHost
+{
+  public:
+    explicit CGameplayConnHost(ClientGameplayState& state) : m_state(state) {}
+    bool IsMapEntered() override;
+    bool HasServerList() override;
+    void SetMapEntered(bool entered) override;
+    // Of the initial-control sequence, the chat connection's part (the world was entered); the
+    // canvas, quest view, audio and navigation parts come with those subsystems.
+    void InitialControlSet() override;
+
+  private:
+    ClientGameplayState& m_state;
+};
+
+// Registers both hosts on the one gameplay state (the load step, before the start-up script).
+void InstallGameplayHosts();

@@ -1,0 +1,493 @@
+// The traversal state: zone view states and clip planes, filing render images, the translucent
+// sort tree and the drawing passes of one view.
+#include "Graphics/Scene/SceneTraversalState.h"
+
+#include <cmath>
+
+#include "Common/StringUtil.h"
+#include "Graphics/GrafX/GSurface.h"
+#include "Graphics/Scene/RenderableObject.h"
+#include "Graphics/Scene/SceneGraph.h"
+
+namespace
+{
+// A camera this far or more behind the far plane means the view is mirrored: the planes turn.
+constexpr RHXf32 kMirroredFarSide = -0.005f;
+// Start values of the union of zone frustums.
+constexpr RHXf64 kFrustumStart = 1.0e10;
+
+CPlaneF Negated(const CPlaneF& p)
+{
+    return {-p.x, -p.y, -p.z, -p.d};
+}
+
+int CompareOpaque(const void* a, const void* b)
+{
+    const CSceneGraphState* x = *static_cast<CSceneGraphState* const*>(a);
+    const CSceneGraphState* y = *static_cast<CSceneGraphState* const*>(b);
+    if (x->sortKind != y->sortKind)
+        return x->sortKind < y->sortKind ? -1 : 1;
+    if (x->materialKey != y->materialKey)
+        return x->materialKey < y->materialKey ? -1 : 1;
+    return 0;
+}
+
+int CompareMaterial(const void* a, const void* b)
+{
+    const CSceneGraphState* x = *static_cast<CSceneGraphState* const*>(a);
+    const CSceneGraphState* y = *static_cast<CSceneGraphState* const*>(b);
+    return x->materialKey == y->materialKey ? 0 : (x->materialKey < y->materialKey ? -1 : 1);
+}
+
+int ComparePlaneSize(const void* a, const void* b)
+{
+    const CSceneGraphState* x = *static_cast<CSceneGraphState* const*>(a);
+    const CSceneGraphState* y = *static_cast<CSceneGraphState* const*>(b);
+    return x->planeSize == y->planeSize ? 0 : (x->planeSize > y->planeSize ? -1 : 1);
+}
+
+// Farthest first; at equal distances the tie flag goes first.
+int CompareDistance(const void* a, const void* b)
+{
+    const CSceneGraphState* x = *static_cast<CSceneGraphState* const*>(a);
+    const CSceneGraphState* y = *static_cast<CSceneGraphState* const*>(b);
+    if (x->distanceSquared != y->distanceSquared)
+        return x->distanceSquared > y->distanceSquared ? -1 : 1;
+    if (x->tieFirst != y->tieFirst)
+        return x->tieFirst == 1 ? -1 : 1;
+    return 0;
+}
+
+void SortImages(CDynamicArray<CSceneGraphState*>& list, int (*compare)(const void*, const void*))
+{
+    if (list.Count() > 1)
+        QuickSort(list.Data(), list.Count(), sizeof(CSceneGraphState*), compare);
+}
+
+void DeleteImages(CDynamicArray<CSceneGraphState*>& list)
+{
+    for (CSceneGraphState* image : list)
+        delete image;
+    list.Free();
+}
+
+// The centre and half-axes of the object's box as the render transform places it.
+void OrientedBox(CRenderableObject* object, CPoint3F* centre, CPoint3F axes[3])
+{
+    const CBox3F& box = object->GetObjectBox();
+    const CPoint3F& k = object->GetScale();
+    const CMatrixF& m = object->GetRenderTransform();
+    const CPoint3F c = box.Centre();
+    *centre = m.MulP({c.x * k.x, c.y * k.y, c.z * k.z});
+    const CPoint3F half = (box.max - box.min) * 0.5f;
+    axes[0] = m.GetColumn(0) * (k.x * half.x);
+    axes[1] = m.GetColumn(1) * (k.y * half.y);
+    axes[2] = m.GetColumn(2) * (k.z * half.z);
+}
+} // namespace
+
+CSceneTraversalState::CSceneTraversalState(CSceneTraversalState* parent, RHXu32 zoneCount, RHXf64 left, RHXf64 right,
+                                           RHXf64 bottom, RHXf64 top, RHXf64 nearDist, RHXf64 farDist,
+                                           const RHXi32 viewport[4], const CPoint3F& camera,
+                                           const CMatrixF& viewMatrix, RHXf32 fogDistance, RHXf32 visibleDistance,
+                                           const CColorF& fogColour, RHXu32 fogVolumeCount,
+                                           const CFogVolume* fogVolumes, const CTextureRef& environment,
+                                           RHXf32 visibleDistanceFactor)
+    : m_parent(parent), m_camera(camera), m_near(nearDist), m_far(farDist),
+      m_visibleDistanceFactor(visibleDistanceFactor), m_fogColour(fogColour), m_fogDistance(fogDistance),
+      m_visibleDistance(visibleDistance), m_fogVolumeCount(fogVolumeCount), m_fogVolumes(fogVolumes),
+      m_environment(environment), m_viewMatrix(viewMatrix)
+{
+    m_baseState.frustum[0] = left;
+    m_baseState.frustum[1] = right;
+    m_baseState.frustum[2] = bottom;
+    m_baseState.frustum[3] = top;
+    for (int i = 0; i < 4; ++i)
+        m_baseState.viewport[i] = viewport[i];
+    m_zoneStates.Resize(zoneCount);
+    for (CZoneViewState& zone : m_zoneStates)
+        zone = CZoneViewState{};
+    // Starting capacities: one frame seldom grows them.
+    auto reserve = [](CDynamicArray<CSceneGraphState*>& list, RHXu32 capacity) {
+        list.Resize(capacity);
+        list.Clear();
+    };
+    reserve(m_opaque, kOpaqueCapacity);
+    reserve(m_planes, kPlaneCapacity);
+    reserve(m_points, kPointCapacity);
+    reserve(m_afterTree, kAfterTreeCapacity);
+    reserve(m_beforeTree, kBeforeTreeCapacity);
+    reserve(m_last, kLastCapacity);
+    m_sortTree.Resize(kSortNodeCapacity);
+    m_sortTree.Clear();
+    m_sortTree.PushBack({{0.0f, 0.0f, 0.0f, 0.0f}, nullptr, CImageSortNode::kLeaf, CImageSortNode::kLeaf, nullptr});
+    BuildFogBands();
+}
+
+CSceneTraversalState::~CSceneTraversalState()
+{
+    for (CSceneTraversalState* child : m_childStates)
+        delete child;
+    m_childStates.Free();
+    DeleteImages(m_opaque);
+    DeleteImages(m_planes);
+    DeleteImages(m_points);
+    DeleteImages(m_afterTree);
+    DeleteImages(m_beforeTree);
+    DeleteImages(m_last);
+    m_overflow.Free();
+    m_environment.release();
+    m_sortTree.Free();
+    m_zoneStates.Free();
+    m_portalRequests.Free();
+    m_upperBands.Free();
+    m_lowerBands.Free();
+}
+
+void CSceneTraversalState::ComputeZoneClipPlanes(CZoneViewState& zone)
+{
+    const RHXf32 n = static_cast<RHXf32>(m_near), f = static_cast<RHXf32>(m_far);
+    const RHXf32 s = n != 0.0f ? f / n : 0.0f;
+    const RHXf32 l = static_cast<RHXf32>(zone.frustum[0]), r = static_cast<RHXf32>(zone.frustum[1]);
+    const RHXf32 b = static_cast<RHXf32>(zone.frustum[2]), t = static_cast<RHXf32>(zone.frustum[3]);
+    CMatrixF toWorld = m_viewMatrix;
+    toWorld.Inverse();
+    const CPoint3F lt = toWorld.MulP({s * l, f, s * t});
+    const CPoint3F lb = toWorld.MulP({s * l, f, s * b});
+    const CPoint3F rt = toWorld.MulP({s * r, f, s * t});
+    const CPoint3F rb = toWorld.MulP({s * r, f, s * b});
+    zone.planes[0].Set(m_camera, lt, lb);
+    zone.planes[1].Set(m_camera, rt, lt);
+    zone.planes[2].Set(m_camera, rb, rt);
+    zone.planes[3].Set(m_camera, lb, rb);
+    zone.planes[4].Set(lt, rt, rb);
+    if (zone.planes[4].DistToPlane(m_camera) <= kMirroredFarSide)
+        for (CPlaneF& plane : zone.planes)
+            plane = Negated(plane);
+    zone.planesValid = 1;
+}
+
+bool CSceneTraversalState::IsObjectRendered(CRenderableObject* object)
+{
+    for (CZoneRef* ref = object->m_zoneRefHead; ref; ref = ref->nextOfObject)
+    {
+        if (ref->zone < 0 || static_cast<RHXu32>(ref->zone) >= m_zoneStates.Count())
+            continue;
+        CZoneViewState& zone = m_zoneStates[static_cast<RHXu32>(ref->zone)];
+        if (!zone.rendered)
+            continue;
+        if (!zone.planesValid)
+            ComputeZoneClipPlanes(zone);
+        if (object->HasGlobalBounds())
+            return true;
+        CPoint3F centre, axes[3];
+        OrientedBox(object, &centre, axes);
+        bool behind = false;
+        for (const CPlaneF& plane : zone.planes)
+        {
+            const CPoint3F normal = plane.Normal();
+            const RHXf32 d = plane.DistToPlane(centre);
+            const RHXf32 r = std::fabs(CPoint3F::Dot(normal, axes[0])) + std::fabs(CPoint3F::Dot(normal, axes[1])) +
+                             std::fabs(CPoint3F::Dot(normal, axes[2]));
+            if (d >= r)
+                continue;
+            if (-r >= d)
+            {
+                behind = true;
+                break;
+            }
+        }
+        if (!behind)
+            return true;
+    }
+    return false;
+}
+
+void CSceneTraversalState::InsertRenderImage(CSceneGraphState* image)
+{
+    if (!image->isTranslucent)
+    {
+        m_opaque.PushBack(image);
+        return;
+    }
+    switch (image->sortKind)
+    {
+    case ImageByPoint:
+        m_points.PushBack(image);
+        break;
+    case ImageByPlane:
+        m_planes.PushBack(image);
+        break;
+    case ImageAfterTree:
+        m_afterTree.PushBack(image);
+        break;
+    case ImageBeforeTree:
+        m_beforeTree.PushBack(image);
+        break;
+    default:
+        m_last.PushBack(image);
+        break;
+    }
+}
+
+void CSceneTraversalState::SetImageSortPoint(CRenderableObject* object, CSceneGraphState* image)
+{
+    const CPoint3F& k = object->GetScale();
+    CPoint3F p = object->GetRenderWorldTransform().MulP(m_camera);
+    p = {p.x / k.x, p.y / k.y, p.z / k.z};
+    const CBox3F& box = object->GetObjectBox();
+    p.x = std::fmin(std::fmax(p.x, box.min.x), box.max.x);
+    p.y = std::fmin(std::fmax(p.y, box.min.y), box.max.y);
+    p.z = std::fmin(std::fmax(p.z, box.min.z), box.max.z);
+    image->points[0] = object->GetRenderTransform().MulP({p.x * k.x, p.y * k.y, p.z * k.z});
+}
+
+void CSceneTraversalState::AddPortalView(CRenderableObject* object, RHXi32 key, RHXi32 zone, const CPoint3F& point,
+                                         bool flip)
+{
+    m_portalRequests.PushBack({object, key, zone, point, static_cast<RHXu8>(flip ? 1 : 0)});
+}
+
+void CSceneTraversalState::SetViewOwner(CRenderableObject* object, RHXi32 key)
+{
+    m_viewOwner = object;
+    m_viewKey = key;
+}
+
+CTextureRef CSceneTraversalState::GetEnvironmentMapHandle() const
+{
+    return m_environment;
+}
+
+void CSceneTraversalState::LoadProjection(const RHXf64 frustum[4], const RHXi32 viewport[4])
+{
+    GLActiveTable.glMatrixMode(GL_PROJECTION);
+    GLActiveTable.glLoadIdentity();
+    GSurface::setFrustum(frustum[0], frustum[1], frustum[2], frustum[3], m_near, m_far);
+    GLActiveTable.glMatrixMode(GL_MODELVIEW);
+    CRectI rect;
+    rect.Set(viewport[0], viewport[1], viewport[2], viewport[3]);
+    GSurface::setViewport(rect);
+}
+
+void CSceneTraversalState::SetupBaseProjection()
+{
+    LoadProjection(m_baseState.frustum, m_baseState.viewport);
+}
+
+void CSceneTraversalState::SetupZoneProjection(RHXu32 zone)
+{
+    if (zone < m_zoneStates.Count())
+        LoadProjection(m_zoneStates[zone].frustum, m_zoneStates[zone].viewport);
+}
+
+void CSceneTraversalState::SetupObjectProjection(CRenderableObject* object)
+{
+    RHXf64 frustum[4] = {kFrustumStart, -kFrustumStart, kFrustumStart, -kFrustumStart};
+    CRectI viewport;
+    viewport.Set(0, 0, 0, 0);
+    bool any = false;
+    for (CZoneRef* ref = object->m_zoneRefHead; ref; ref = ref->nextOfObject)
+    {
+        if (ref->zone < 0 || static_cast<RHXu32>(ref->zone) >= m_zoneStates.Count())
+            continue;
+        const CZoneViewState& zone = m_zoneStates[static_cast<RHXu32>(ref->zone)];
+        if (!zone.rendered)
+            continue;
+        frustum[0] = std::fmin(frustum[0], zone.frustum[0]);
+        frustum[1] = std::fmax(frustum[1], zone.frustum[1]);
+        frustum[2] = std::fmin(frustum[2], zone.frustum[2]);
+        frustum[3] = std::fmax(frustum[3], zone.frustum[3]);
+        CRectI rect;
+        rect.Set(zone.viewport[0], zone.viewport[1], zone.viewport[2], zone.viewport[3]);
+        if (!any)
+            viewport = rect;
+        else
+            viewport.unionWith(rect);
+        any = true;
+    }
+    const RHXi32 vp[4] = {viewport.point.x, viewport.point.y, viewport.extent.x, viewport.extent.y};
+    LoadProjection(frustum, vp);
+}
+
+// ---- The sort tree ----
+
+void CSceneTraversalState::InsertPlaneImage(RHXu32 node, CSceneGraphState* image, bool owning)
+{
+    while (!m_sortTree[node].IsLeaf())
+    {
+        const CPlaneF plane = m_sortTree[node].plane;
+        int front = 0;
+        RHXf32 sum = 0.0f;
+        for (const CPoint3F& p : image->points)
+        {
+            const RHXf32 d = plane.DistToPlane(p);
+            sum += d;
+            front += d >= 0.0f;
+        }
+        if (front == 4)
+            node = m_sortTree[node].front;
+        else if (front == 0)
+            node = m_sortTree[node].back;
+        else
+        {
+            // Split: a copy goes down each side, and the side most of the image lies on draws it.
+            const RHXu32 frontChild = m_sortTree[node].front;
+            const RHXu32 backChild = m_sortTree[node].back;
+            InsertPlaneImage(frontChild, image, owning && sum >= 0.0f);
+            owning = owning && sum < 0.0f;
+            node = backChild;
+        }
+    }
+    if (m_sortTree.Count() + 2 > kMaxSortNodes)
+    {
+        // The node budget is spent: this leaf stays whole, and the drawing copy goes to the
+        // after-tree images, so the image is still drawn exactly once.
+        if (owning)
+            m_overflow.PushBack(image);
+        return;
+    }
+    const RHXu16 frontIndex = static_cast<RHXu16>(m_sortTree.Count());
+    const RHXu16 backIndex = static_cast<RHXu16>(m_sortTree.Count() + 1);
+    const CImageSortNode emptyLeaf{{0.0f, 0.0f, 0.0f, 0.0f}, nullptr, CImageSortNode::kLeaf, CImageSortNode::kLeaf,
+                                   nullptr};
+    m_sortTree.PushBack(emptyLeaf);
+    m_sortTree.PushBack(emptyLeaf);
+    CImageSortNode& split = m_sortTree[node];
+    split.plane = image->plane;
+    split.front = frontIndex;
+    split.back = backIndex;
+    if (owning)
+        split.planeImage = image;
+}
+
+void CSceneTraversalState::InsertPointImage(CSceneGraphState* image)
+{
+    RHXu32 node = 0;
+    while (!m_sortTree[node].IsLeaf())
+        node = m_sortTree[node].plane.DistToPlane(image->points[0]) >= 0.0f ? m_sortTree[node].front
+                                                                            : m_sortTree[node].back;
+    image->nextInLeaf = m_sortTree[node].images;
+    m_sortTree[node].images = image;
+}
+
+void CSceneTraversalState::BuildSortTree()
+{
+    m_sortTree.Resize(1);
+    m_sortTree[0] = {{0.0f, 0.0f, 0.0f, 0.0f}, nullptr, CImageSortNode::kLeaf, CImageSortNode::kLeaf, nullptr};
+    m_overflow.Clear();
+    SortImages(m_opaque, CompareOpaque);
+    SortImages(m_points, CompareMaterial);
+    SortImages(m_planes, ComparePlaneSize);
+    for (CSceneGraphState* image : m_planes)
+        InsertPlaneImage(0, image, true);
+    for (CSceneGraphState* image : m_points)
+    {
+        image->nextInLeaf = nullptr;
+        InsertPointImage(image);
+    }
+}
+
+// ---- Drawing ----
+
+void CSceneTraversalState::DrawImage(CSceneGraphState* image, CDynamicArray<CSceneGraphState*>* order)
+{
+    if (order)
+        order->PushBack(image);
+    else if (image->object)
+        image->object->RenderObject(this, image);
+}
+
+void CSceneTraversalState::DrawLeaf(RHXu32 node, CDynamicArray<CSceneGraphState*>* order)
+{
+    CDynamicArray<CSceneGraphState*> gathered;
+    gathered.Resize(kLeafGatherCapacity);
+    gathered.Clear();
+    for (CSceneGraphState* image = m_sortTree[node].images; image; image = image->nextInLeaf)
+    {
+        image->distanceSquared = (image->points[0] - m_camera).LenSquared();
+        gathered.PushBack(image);
+    }
+    SortImages(gathered, CompareDistance);
+    for (CSceneGraphState* image : gathered)
+        DrawImage(image, order);
+    gathered.Free();
+}
+
+void CSceneTraversalState::DrawSortTreeNode(RHXu32 node, CDynamicArray<CSceneGraphState*>* order)
+{
+    if (m_sortTree[node].IsLeaf())
+    {
+        DrawLeaf(node, order);
+        return;
+    }
+    // Farther side first: nearer geometry is always drawn later.
+    const bool cameraInFront = m_sortTree[node].plane.DistToPlane(m_camera) >= 0.0f;
+    const RHXu32 farSide = cameraInFront ? m_sortTree[node].back : m_sortTree[node].front;
+    const RHXu32 nearSide = cameraInFront ? m_sortTree[node].front : m_sortTree[node].back;
+    DrawSortTreeNode(farSide, order);
+    if (CSceneGraphState* image = m_sortTree[node].planeImage)
+        DrawImage(image, order);
+    DrawSortTreeNode(nearSide, order);
+}
+
+void CSceneTraversalState::CollectTranslucentOrder(CDynamicArray<CSceneGraphState*>& out)
+{
+    DrawSortTreeNode(0, &out);
+    for (CSceneGraphState* image : m_overflow)
+        out.PushBack(image);
+    for (CSceneGraphState* image : m_afterTree)
+        out.PushBack(image);
+    for (CSceneGraphState* image : m_last)
+        out.PushBack(image);
+}
+
+void CSceneTraversalState::DrawImages()
+{
+    BuildSortTree();
+    bool clipped = false;
+    if (m_viewOwner)
+    {
+        CPlaneF plane{0.0f, 0.0f, 1.0f, 0.0f};
+        m_viewOwner->GetPortalPlane(static_cast<RHXu32>(m_viewKey), &plane);
+        if (m_flip)
+            plane = Negated(plane);
+        const GLdouble equation[4] = {plane.x, plane.y, plane.z, plane.d};
+        GLActiveTable.glClipPlane(GL_CLIP_PLANE0, equation);
+        GLActiveTable.glEnable(GL_CLIP_PLANE0);
+        clipped = true;
+    }
+    GLActiveTable.glMatrixMode(GL_MODELVIEW);
+    GLActiveTable.glPushMatrix();
+    GSurface::setWorldMatrix(m_viewMatrix);
+    for (CSceneGraphState* image : m_opaque)
+        DrawImage(image, nullptr);
+    for (CSceneGraphState* image : m_beforeTree)
+        DrawImage(image, nullptr);
+    DrawSortTreeNode(0, nullptr);
+    for (CSceneGraphState* image : m_overflow)
+        DrawImage(image, nullptr);
+    for (CSceneGraphState* image : m_afterTree)
+        DrawImage(image, nullptr);
+    for (CSceneGraphState* image : m_last)
+        DrawImage(image, nullptr);
+    GLActiveTable.glMatrixMode(GL_MODELVIEW);
+    GLActiveTable.glPopMatrix();
+    if (clipped)
+        GLActiveTable.glDisable(GL_CLIP_PLANE0);
+}
+
+// ---- Fog ----
+// The haze and fog-volume bands are not built yet: no band is made and no object counts as fogged
+// out, so the traversal culls by distance and frustum only.
+
+bool CSceneTraversalState::IsNotFullyFogged(RHXf32, RHXf32, RHXf32) const
+{
+    return true;
+}
+
+void CSceneTraversalState::BuildFogBands()
+{
+    m_upperBands.Clear();
+    m_lowerBands.Clear();
+}

@@ -1,0 +1,1 @@
+zev_fuzz(fuzz_ChatLine ChatLineFuzz.cpp LIBS Network)

@@ -1,0 +1,87 @@
+// The gameplay state's hosts behind the account protocol: a login answer, a character list and a
+// redirect fill and drive the one gameplay state.
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "ChatFrameWriter.h"
+#include "Common/StringTable.h"
+#include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Common/GameplayHosts.h"
+#include "Network/ClientPacketHandler.h"
+#include "Network/TcpObject.h"
+#include "Script/Console.h"
+#include "Script/ConsoleTypes.h"
+#include "Script/RootSets.h"
+
+namespace
+{
+class GameplayHostsTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        CStringTable::Create();
+        Con::registerBuiltinTypes();
+        Con::init();
+        CreateRootSets();
+        InstallGameplayHosts();
+        GetClientGameplayState().ResetLoginData();
+        m_account = new CTcpObject;
+        ASSERT_TRUE(m_account->RegisterWithName("AccountTest"));
+        m_account->Protocol().m_connected = true;
+    }
+    void TearDown() override
+    {
+        m_account->DeleteObject();
+        SetChatGameplayHost(nullptr);
+        IGameConnHost::Set(nullptr);
+        GetClientGameplayState().ResetLoginData();
+        ResetConnectState();
+        DeleteRootSets();
+        Con::shutdown();
+        CStringTable::Destroy();
+    }
+    void Receive(RHXu8 sub, const ChatBodyWriter& body)
+    {
+        const Bytes frame = ServerFrame(2, sub, body.Data());
+        m_account->OnReceive(frame.data(), static_cast<RHXi32>(frame.size()));
+    }
+    static Bytes Record(RHXu32 id, const std::string& mapId)
+    {
+        Bytes record(2128, 0);
+        std::memcpy(record.data() + 40, &id, 4);
+        std::memcpy(record.data() + 56, mapId.data(), mapId.size());
+        return record;
+    }
+    CTcpObject* m_account = nullptr;
+};
+} // namespace
+
+TEST_F(GameplayHostsTest, loginListAndRedirectReachTheGameplayState)
+{
+    ClientGameplayState& state = GetClientGameplayState();
+    state.SetLoginInfo("tester", "pw", false);
+    Receive(8, ChatBodyWriter().U8(2).U32(0x1111).U32(0x2222).U8(1).String("Area").String(" North ")
+                   .String("127.0.0.1:7001").String("127.0.0.1:7002").U16(700));
+    EXPECT_EQ(state.GetLoginFirst(), 0x1111u);
+    EXPECT_EQ(state.GetServerCount(), 1u);
+    EXPECT_STREQ(state.GetServerName(0), "North");
+    EXPECT_EQ(state.GetServerStatus(0), 1);
+
+    Receive(10, ChatBodyWriter().U8(0).U8(2).U8(0).U32(2128).Raw(Record(5, "map7")).U32(1).U8(0).U32(2128)
+                    .Raw(Record(6, "map9")).U32(0));
+    ASSERT_EQ(state.GetCharacterCount(), 2u);
+    EXPECT_EQ(state.NameFix(5), 1u);
+
+    // A redirect for another account, or an unknown character, changes nothing.
+    Receive(18, ChatBodyWriter().U8(0).String("other").U32(6).String("127.0.0.1:7003"));
+    Receive(18, ChatBodyWriter().U8(0).String("tester").U32(8).String("127.0.0.1:7003"));
+    EXPECT_EQ(state.GetSelectedCharacterIndex(), 0);
+    EXPECT_EQ(ClientPacketHandler::GetConnectState().state, MapServerConnectState::kIdle);
+
+    Receive(18, ChatBodyWriter().U8(0).String("tester").U32(6).String("127.0.0.1:7003"));
+    EXPECT_EQ(state.GetSelectedCharacterIndex(), 1);
+    EXPECT_STREQ(state.GetTransportMapId(), "map9");
+    EXPECT_EQ(ClientPacketHandler::GetConnectState().state, MapServerConnectState::kAsking);
+    EXPECT_EQ(ClientPacketHandler::GetConnectState().address.port, 7003);
+}
