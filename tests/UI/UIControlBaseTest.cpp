@@ -36,6 +36,11 @@
 #include "UI/UITextList.h"
 #include "UI/UITextList2.h"
 #include "UI/UITreeView.h"
+// The menu bar, the frame set, the mouse event control and the control manager.
+#include "UI/GuiFrameSetCtrl.h"
+#include "UI/GuiMouseEventCtrl.h"
+#include "UI/UIControlManager.h"
+#include "UI/UIMenuBar.h"
 #include "UITestSupport.h"
 
 namespace
@@ -337,6 +342,20 @@ const CClassBase* const kWidgetRecords[] = {
     &UISoldierStatus::sClassRecord, &CUIStaBar::sClassRecord,
 };
 
+// ---- The menu bar, the frame set, the mouse event control and the control manager ----
+const std::vector<ClassRow> kMenuFrameClassTable = {
+    {"CUIMenuBar", "CUIControlBase", kControlFields},
+    {"GuiFrameSetCtrl", "CUIControlBase",
+     Extended(kControlFields, {"columns", "rows", "borderWidth", "borderColor", "borderEnable", "borderMovable",
+                               "autoBalance", "fudgeFactor"})},
+    {"GuiMouseEventCtrl", "CUIControlBase", Extended(kControlFields, {"lockMouse"})},
+    {"CUIControlManager", "CUIControlBase",
+     Extended(kControlFields,
+              {"execfunction", "callback", "Interval", "Count", "LoopNum", "StopAt", "Speed", "SpeedChangeMode"})},
+};
+const CClassBase* const kMenuFrameRecords[] = {&CUIMenuBar::sClassRecord, &GuiFrameSetCtrl::sClassRecord,
+                                               &GuiMouseEventCtrl::sClassRecord, &CUIControlManager::sClassRecord};
+
 CClassBase* FindRecord(const char* name)
 {
     for (CClassBase* r = CClassBase::First(); r; r = r->m_next)
@@ -350,6 +369,9 @@ TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
     std::vector<ClassRow> rows = kClassTable;
     rows.insert(rows.end(), kWidgetClassTable.begin(), kWidgetClassTable.end());
     for (const CClassBase* record : kWidgetRecords)
+        EXPECT_NE(FindRecord(record->m_className), nullptr);
+    rows.insert(rows.end(), kMenuFrameClassTable.begin(), kMenuFrameClassTable.end());
+    for (const CClassBase* record : kMenuFrameRecords)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     for (const ClassRow& row : rows)
     {
