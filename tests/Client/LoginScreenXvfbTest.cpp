@@ -169,6 +169,14 @@ bool Near(const unsigned char* p, unsigned rgb, int tolerance)
            std::abs(p[2] - int(rgb & 0xFF)) <= tolerance;
 }
 
+// A window's title bar along the top of the shot: the active title's colour, or the inactive one's
+// while another control has the focus.
+bool HasTitleBar(const Shot& shot)
+{
+    const unsigned char* p = shot.At(shot.width / 2, 1);
+    return Near(p, 0x4A78C0, 24) || Near(p, 0x8A96A8, 24);
+}
+
 // Pixels of a shot that are dark (text on the white field, on the light client area).
 int DarkPixels(const Shot& shot)
 {
@@ -301,8 +309,7 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
     for (int i = 0; i < 50 && !shown; ++i)
     {
         ::usleep(100000);
-        shown = Grab(display, xwindow, kBoxX, kBoxY, 400, 150, box) && Near(box.At(200, 1), 0x4A78C0, 24) &&
-                DarkPixels(box) > 50;
+        shown = Grab(display, xwindow, kBoxX, kBoxY, 400, 150, box) && HasTitleBar(box) && DarkPixels(box) > 50;
     }
     EXPECT_TRUE(shown) << client.Output();
     Click(window, kBoxOkX, kBoxOkY);
@@ -310,7 +317,7 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
     for (int i = 0; i < 50 && !hidden; ++i)
     {
         ::usleep(100000);
-        hidden = Grab(display, xwindow, kBoxX, kBoxY, 400, 150, box) && !Near(box.At(200, 1), 0x4A78C0, 24);
+        hidden = Grab(display, xwindow, kBoxX, kBoxY, 400, 150, box) && !HasTitleBar(box);
     }
     EXPECT_TRUE(hidden) << client.Output();
 
