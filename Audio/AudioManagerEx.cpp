@@ -1,6 +1,8 @@
 // The sound system's least form (not built yet): there is no sound system.
 #include "Audio/AudioManagerEx.h"
 
+#include "GamePlay/GameObjects/PendingDataTable.h"
+
 void AudioManagerEx::Update() {}
 
 void AudioManagerEx::UpdateChannels() {}
@@ -25,3 +27,13 @@ bool AudioManagerEx::Exists()
 void AudioManagerEx::ReleaseAllSounds() {}
 
 void AudioManagerEx::Shutdown() {}
+
+bool AudioManagerEx::LoadSoundTable(const char* path)
+{
+    return LoadPendingDataTable("AudioManagerEx", path);
+}
+
+bool AudioManagerEx::LoadAudioProfileTable(const char* path)
+{
+    return LoadPendingDataTable("AudioManagerEx", path);
+}

@@ -26,4 +26,8 @@ class AudioManagerEx
     static float GetGroupVolume(int group);
     // Not built yet: there are no groups, so nothing happens.
     static void SetGroupVolume(int group, float volume);
+    // Load the sound table ("Data/SoundData.dat") and the audio profiles
+    // ("Data/AudioProfileData.dat"). Not built yet: opened and not read, so false.
+    static bool LoadSoundTable(const char* path);
+    static bool LoadAudioProfileTable(const char* path);
 };

@@ -28,8 +28,6 @@
 #include "Graphics/Scene/ObjectDB.h"
 #include "Input/ApplicationActive.h"
 #include "Input/ImeManager.h"
-#include "Network/ChatEmoteTable.h"
-#include "Network/ChatSocket.h"
 #include "Network/ClientPacketHandler.h"
 #include "Network/PacketStream.h"
 #include "Network/SocketLayer.h"
@@ -230,9 +228,11 @@ bool ClientApp::Init()
     services.InitNetwork();
     // The random and math script functions are static declarations, registered by Con::init.
     const RHXu32 features = services.DetectProcessor();
+    services.SelectPixelRoutines(features);
     services.InitMathLibrary(0, features);
     services.InitPlatform();
     services.InitIme();
+    services.RegisterGameplayFunctions();
     services.InitInteriorLightmaps();
     services.RegisterShapeVariables();
     return true;
@@ -261,22 +261,37 @@ struct DataTableFile
     const char* path;
 };
 
-// The game-object tables and the canvas's two text tables in their load order (the tables of
-// other subsystems between them are not built yet and not loaded).
+// The data tables in their load order, each read by its owner. The item-information tables and
+// the hot keys have no single file: the first names its folder, the second none.
 const DataTableFile kDataTables[] = {
+    {"SpellRepository", "Data/spell.dat"},
+    {"ItemRepository", "Data/ItemRepository.dat"},
     {"NpcDataRepository", "Data/NPCRepository.dat"},
     {"MonsterDataRepository", "Data/MonsterRepository.dat"},
     {"CShopGoodsList", "Data/ShopGoodsList.dat"},
+    {"ItemPropertyTables", "data/iteminfo"},
+    {"LuckyStarData", "data/iteminfo/LuckyFileData.lky"},
+    {"HotKeyTable", ""},
+    {"MarketInfoTable", "Data/MarketInfo.dat"},
     {"CObjectAddonRepository", "Data/ObjectAddonRepository.dat"},
+    {"CAutoDirectDataTable", "Data/AutoDirectData.fed"},
     {"PlayerDataRepository", "Data/PlayerDataRepository.pd"},
     {"PlayerDataRepository", "Data/MachineDataRepository.md"},
+    {"PrecipitationTable", "Data/PrecipitationData.ppd"},
+    {"EspecialMissionList", "Data/EspecialMission.dat"},
     {"CNpcLocationTable", "Data/NPCIndefine.dat"},
     {"CPointLinkTable", "Data/PointLink.dat"},
+    {"StatusRepository", "Data/Status.dat"},
+    {"ParticleRepository", "Data/ParticleRepository.dat"},
+    {"PrescriptionTable", "Data/Prescripiton.dat"},
     {"MapNameTable", "Data/MapName.dat"},
     {"HelpInfoTable", "Data/HelpInfo.dat"},
+    {"AreaTriggerTable", "Data/AreaTrigger.dat"},
+    {"SuitRepository", "Data/SuitRepository.dat"},
     {"CTitleTable", "Data/title.dat"},
     {"ActionSequenceTable", "Data/ActionSequence.dat"},
     {"NpcRoleTextTable", "Data/NpcRoleText.dat"},
+    {"LightObjectDataTable", "Data/LightObjectData.ld"},
 };
 
 // One line of the version file as a fixed-size text read takes it: at most 127 characters.
@@ -352,28 +367,32 @@ bool ClientApp::LoadGameData()
     services.LoadGlobalParam("Data/GlobalParam.dat");
     services.InitTerrainRenderer();
     services.RegisterClientUtilities();
+    services.RegisterMoveVariables();
     services.CreateRootSets();
     if (!services.CreateGlobalActionMap())
         Con::error("ClientApp: the global action map could not be registered.");
     if (!services.CreateMaterialPropertyMap())
         Con::error("ClientApp: the material property map could not be registered.");
     services.CreateSceneGraphs();
+    services.CreateDecalManager();
+    services.CreateDetailManager();
+    services.InitPathManager();
+    services.CreateParticlePool();
     m_gammaSaved = services.GetGamma(m_desktopGamma);
     const bool audio = services.InitAudio();
+    services.LoadAudioTables();
     services.SeedRandom(static_cast<RHXi32>(services.TickCount()));
+    services.LoadWordFilter();
     for (const DataTableFile& table : kDataTables)
         services.LoadDataTable(table.owner, table.path);
     // The first login starts from an empty map-server handshake.
     ResetConnectState();
-    // The login road: the gameplay state's hosts and script functions, the request poster, the
-    // emote table and the chat connection object "ChatClientObj".
+    // The login road: the gameplay state's hosts and script functions and the request poster.
     InstallGameplayHosts();
     InstallGameplayRequestPoster();
     RegisterLoginScriptFunctions();
-    BuildChatEmoteTable();
-    if (!RegisterChatSocketInstance())
-        Con::error("ClientApp: the chat connection object ChatClientObj could not be registered.");
     services.ExecScript("Client/main_en.spt");
+    services.SetShadowDetail(Con::getFloatVariable("$Config::Shadows", 1.0f));
 
     if (Con::getIntVariable("$Config::Open1Close0AudioVolume", 0) == 1)
     {
@@ -393,7 +412,11 @@ bool ClientApp::LoadGameData()
         services.SetGroupVolume(1, m_ambientVolume);
     }
 
+    services.BuildChatTables();
     services.CreatePreloadEvent();
+    if (!services.RegisterChatClient())
+        Con::error("ClientApp: the chat connection object ChatClientObj could not be registered.");
+    services.LoadDialogTexts("Dialog.dat");
 
     if (Con::getBoolVariable("$Config::AccountNameCheck", false))
     {
@@ -428,6 +451,7 @@ bool ClientApp::CreateCanvas(const char* title)
         Con::error("createCanvas: the canvas is not available yet.");
         return false;
     }
+    services.CreateScreenEffects();
     return true;
 }
 
@@ -435,21 +459,29 @@ void ClientApp::SaveConfig()
 {
     CStartupServices& services = StartupServices();
     // The chat connection closes before anything else goes.
-    UnregisterChatSocketInstance();
+    services.UnregisterChatClient();
     // A file that cannot be written is reported by the export; the save goes on.
     services.ExportConfig("$Config::*", "Config/Game.cfg");
+    services.ClearDialogTexts();
     services.ResetActorRepository();
+    services.ClearParticleRepository();
+    services.ResetLocalObjectGrid();
     services.ReleaseAllSounds();
     services.ShutdownAudio();
-    services.DestroySceneGraphs();
+    services.DestroyParticlePool();
+    services.ShutdownPathManager();
+    services.DeleteDetailManager();
     services.DeleteRootSets();
     services.ClearMissilesAndBeams();
+    services.DestroySceneGraphs();
     services.ShutdownTerrainRenderer();
     services.ResetActorRepository();
     services.ClearPreloadList();
     services.ClearDataTable("NpcDataRepository");
     services.ClearDataTable("PlayerDataRepository");
     services.ClearDataTable("MonsterDataRepository");
+    services.ClearItemTables();
+    services.SaveHotKeys();
     services.ClearDataTable("CTitleTable");
 }
 
@@ -458,6 +490,7 @@ void ClientApp::Shutdown()
     CStartupServices& services = StartupServices();
     SocketSetDispatching(false);
     services.PurgeResources();
+    services.DestroyScreenEffects();
     services.ShutdownShapeInstances();
     services.ShutdownInteriorLightmaps();
     // Every texture dropped here and freed after the resource manager; never the zombify and

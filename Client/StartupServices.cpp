@@ -11,11 +11,17 @@
 #include "Client/PreloadEvent.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
+#include "GamePlay/Common/GameplayTables.h"
+#include "GamePlay/Common/LocalObjectDB.h"
 #include "GamePlay/GameObjects/ActionSequenceTable.h"
 #include "GamePlay/GameObjects/BeamList.h"
 #include "GamePlay/GameObjects/GameLinkTargetTable.h"
 #include "GamePlay/GameObjects/GlobalParam.h"
 #include "GamePlay/GameObjects/MissileList.h"
+#include "GamePlay/GameObjects/WorldServices.h"
+#include "GamePlay/Interface/GameplayFunctions.h"
+#include "GamePlay/Interface/WordFilter.h"
+#include "GamePlay/Items/ItemTables.h"
 #include "GamePlay/GameObjects/MonsterDataRepository.h"
 #include "GamePlay/GameObjects/NpcDataRepository.h"
 #include "GamePlay/GameObjects/NpcLocationTable.h"
@@ -26,18 +32,24 @@
 #include "Graphics/Actor/ActorGeometry.h"
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Actor/ActorRepository.h"
+#include "Graphics/Actor/ShapeDetailManager.h"
 #include "Graphics/Actor/ShapeVariables.h"
+#include "Graphics/Effects/EffectTables.h"
 #include "Graphics/GrafX/BitmapLoaders.h"
 #include "Graphics/GrafX/GraphicFont.h"
 #include "Graphics/GrafX/MaterialList.h"
 #include "Graphics/GrafX/MaterialPropertyMap.h"
+#include "Graphics/GrafX/PixelRoutines.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Indoor/InteriorLightmaps.h"
 #include "Graphics/Landscape/TerrainRenderer.h"
+#include "Graphics/Lighting/LightingServices.h"
 #include "Input/ActionMap.h"
 #include "Input/ImeManager.h"
 #include "Math/MathRoutineTable.h"
 #include "Math/RandomGen.h"
+#include "Network/ChatEmoteTable.h"
+#include "Network/ChatSocket.h"
 #include "Network/NetworkEntry.h"
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
@@ -57,6 +69,7 @@
 #include "Script/SetBase.h"
 #include "UI/UIMainWnd.h"
 #include "UI/UIStyle.h"
+#include "UI/UITextEdit.h"
 #include "Video/VideoDevice.h"
 
 namespace
@@ -65,6 +78,39 @@ CStartupServices gDefaultServices;
 CStartupServices* gServices = &gDefaultServices;
 
 // The game-object tables by their owners' names.
+// The tables of the other subsystems that the load step reads, by their owners' names.
+struct OwnerLoad
+{
+    const char* owner;
+    bool (*load)(const char* path);
+};
+
+const OwnerLoad kOwnerLoads[] = {
+    {"SpellRepository", SpellRepository::Load},
+    {"ItemRepository", ItemRepository::Load},
+    {"ItemPropertyTables", [](const char*) { return ItemPropertyTables::Load(); }},
+    {"LuckyStarData", LuckyStarData::Load},
+    {"HotKeyTable", [](const char*) { return HotKeyTable::Load(); }},
+    {"MarketInfoTable", MarketInfoTable::Load},
+    {"CAutoDirectDataTable", CAutoDirectDataTable::Load},
+    {"PrecipitationTable", PrecipitationTable::Load},
+    {"EspecialMissionList", EspecialMissionList::Load},
+    {"StatusRepository", StatusRepository::Load},
+    {"ParticleRepository", ParticleRepository::Load},
+    {"PrescriptionTable", PrescriptionTable::Load},
+    {"AreaTriggerTable", AreaTriggerTable::Load},
+    {"SuitRepository", SuitRepository::Load},
+    {"LightObjectDataTable", LightObjectDataTable::load},
+};
+
+const OwnerLoad* FindOwnerLoad(const char* owner)
+{
+    for (const OwnerLoad& load : kOwnerLoads)
+        if (std::strcmp(load.owner, owner) == 0)
+            return &load;
+    return nullptr;
+}
+
 CGameDataTable* FindDataTable(const char* owner)
 {
     CGameDataTable* const tables[] = {
@@ -196,10 +242,20 @@ void CStartupServices::InitPlatform()
     ::InitPlatform(IsConsoleEnabled());
 }
 
+void CStartupServices::SelectPixelRoutines(RHXu32 detectedFeatures)
+{
+    ::SelectPixelRoutines(detectedFeatures);
+}
+
 void CStartupServices::InitIme()
 {
     if (CImeManager* ime = CImeManager::Get())
         ime->Init();
+}
+
+void CStartupServices::RegisterGameplayFunctions()
+{
+    ::RegisterGameplayFunctions();
 }
 
 void CStartupServices::InitInteriorLightmaps()
@@ -230,6 +286,48 @@ void CStartupServices::LoadGlobalParam(const char* path)
 void CStartupServices::InitTerrainRenderer()
 {
     TerrainRenderer::init();
+}
+
+void CStartupServices::RegisterMoveVariables()
+{
+    ::RegisterMoveVariables();
+}
+
+void CStartupServices::CreateDetailManager()
+{
+    if (!gShapeDetailManager)
+        gShapeDetailManager = new CShapeDetailManager;
+}
+
+void CStartupServices::InitPathManager()
+{
+    ::InitPathManager();
+}
+
+void CStartupServices::CreateParticlePool()
+{
+    ::CreateParticlePool();
+}
+
+void CStartupServices::LoadAudioTables()
+{
+    AudioManagerEx::LoadSoundTable("Data/SoundData.dat");
+    AudioManagerEx::LoadAudioProfileTable("Data/AudioProfileData.dat");
+}
+
+void CStartupServices::LoadWordFilter()
+{
+    CBadWordFilter::Load("Data/BadWord.dat", "Data/BadName.dat");
+}
+
+void CStartupServices::SetShadowDetail(RHXf32 level)
+{
+    CShadow::setGlobalShadowDetailLevel(level);
+}
+
+void CStartupServices::LoadDialogTexts(const char* name)
+{
+    CDialogTextTable::Load(name);
 }
 
 void CStartupServices::RegisterClientUtilities()
@@ -309,6 +407,8 @@ void CStartupServices::LoadDataTable(const char* owner, const char* path)
         CUIMainWnd::LoadTextTable(CUIMainWnd::HelpInfoTable(), path);
     else if (CGameDataTable* table = FindDataTable(owner))
         table->Load(path);
+    else if (const OwnerLoad* load = FindOwnerLoad(owner))
+        load->load(path);
 }
 
 void CStartupServices::ExecScript(const char* path)
@@ -319,6 +419,34 @@ void CStartupServices::ExecScript(const char* path)
 void CStartupServices::SetGroupVolume(int group, RHXf32 volume)
 {
     AudioManagerEx::SetGroupVolume(group, volume);
+}
+
+void CStartupServices::CreateDecalManager()
+{
+    // No decal manager exists yet (null): nothing joins the client's database or scene.
+    CDecalManager::Create();
+}
+
+void CStartupServices::BuildChatTables()
+{
+    BuildChatEmoteTable();
+}
+
+bool CStartupServices::RegisterChatClient()
+{
+    if (!RegisterChatSocketInstance())
+        return false;
+    TextEditHooks.nextChatChannel = [](RHXi32& channel) {
+        channel = ChatSocketInstance.Protocol().NextChannel();
+        return true;
+    };
+    return true;
+}
+
+void CStartupServices::UnregisterChatClient()
+{
+    TextEditHooks.nextChatChannel = nullptr;
+    UnregisterChatSocketInstance();
 }
 
 void CStartupServices::CreatePreloadEvent()
@@ -352,6 +480,57 @@ void CStartupServices::InitVideoWindow(RHXi32 width, RHXi32 height, const char* 
 bool CStartupServices::CreateCanvas()
 {
     return CUIMainWnd::Create() != nullptr;
+}
+
+void CStartupServices::CreateScreenEffects()
+{
+    CScreenFXManager::Create();
+}
+
+void CStartupServices::ClearDialogTexts()
+{
+    CDialogTextTable::Clear();
+}
+
+void CStartupServices::ClearParticleRepository()
+{
+    ParticleRepository::Clear();
+}
+
+void CStartupServices::ResetLocalObjectGrid()
+{
+    CLocalObjectDB::AudioInstance().Reset();
+}
+
+void CStartupServices::DestroyParticlePool()
+{
+    ::DestroyParticlePool();
+}
+
+void CStartupServices::ShutdownPathManager()
+{
+    ::ShutdownPathManager();
+}
+
+void CStartupServices::DeleteDetailManager()
+{
+    delete gShapeDetailManager;
+    gShapeDetailManager = nullptr;
+}
+
+void CStartupServices::ClearItemTables()
+{
+    ItemPropertyTables::Clear();
+}
+
+void CStartupServices::SaveHotKeys()
+{
+    HotKeyTable::Save();
+}
+
+void CStartupServices::DestroyScreenEffects()
+{
+    CScreenFXManager::Destroy();
 }
 
 bool CStartupServices::ExportConfig(const char* pattern, const char* path)

@@ -9,6 +9,11 @@ cmake --build build/release -j "$(nproc)"
 
 if [ -x build/release/Client/ZevClient ]; then
   cd content
+  # The client opens a window; with no display to open it on, a virtual one stands in.
+  if [ -z "${DISPLAY:-}" ] && [ "${SDL_VIDEODRIVER:-}" != offscreen ]; then
+    echo "DISPLAY is not set: running the client on a virtual display (xvfb-run -a)."
+    exec xvfb-run -a ../build/release/Client/ZevClient "$@"
+  fi
   exec ../build/release/Client/ZevClient "$@"
 fi
 echo "The client program is not yet available: the engine libraries are built, the program itself comes later."

@@ -86,12 +86,36 @@ class RecordingStartup : public CStartupServices
     void LoadGlobalParam(const char* path) override { Add(std::string("CGlobalParam::Load ") + path); }
     void InitTerrainRenderer() override { Add("TerrainRenderer::init"); }
     void RegisterClientUtilities() override { Add("RegisterClientUtilities"); }
+    void RegisterMoveVariables() override { Add("RegisterMoveVariables"); }
+    void SelectPixelRoutines(RHXu32 features) override { Add("SelectPixelRoutines " + std::to_string(features)); }
+    void RegisterGameplayFunctions() override { Add("RegisterGameplayFunctions"); }
+    void CreateDetailManager() override { Add("CShapeDetailManager"); }
+    void InitPathManager() override { Add("InitPathManager"); }
+    void CreateParticlePool() override { Add("CreateParticlePool"); }
+    void LoadAudioTables() override { Add("LoadSoundTable/LoadAudioProfileTable"); }
+    void LoadWordFilter() override { Add("CBadWordFilter::Load"); }
+    void SetShadowDetail(RHXf32 level) override { Add("setGlobalShadowDetailLevel " + Num(level)); }
+    void LoadDialogTexts(const char* name) override { Add(std::string("CDialogTextTable::Load ") + name); }
+    void CreateScreenEffects() override { Add("CScreenFXManager"); }
+    void ClearDialogTexts() override { Add("CDialogTextTable::Clear"); }
+    void ClearParticleRepository() override { Add("ParticleRepository::Clear"); }
+    void ResetLocalObjectGrid() override { Add("CLocalObjectDB::Reset"); }
+    void DestroyParticlePool() override { Add("DestroyParticlePool"); }
+    void ShutdownPathManager() override { Add("ShutdownPathManager"); }
+    void DeleteDetailManager() override { Add("delete CShapeDetailManager"); }
+    void ClearItemTables() override { Add("ItemPropertyTables::Clear"); }
+    void SaveHotKeys() override { Add("HotKeyTable::Save"); }
+    void DestroyScreenEffects() override { Add("delete CScreenFXManager"); }
     void CreatePreloadEvent() override { Add("CreatePreloadEvent"); }
     void ClearPreloadList() override { Add("ClearPreloadList"); }
     void CreateRootSets() override { Add("CreateRootSets"); }
     bool CreateGlobalActionMap() override { Add("GlobalActionMap"); return true; }
     bool CreateMaterialPropertyMap() override { Add("CMaterialPropertyMap"); return true; }
     void CreateSceneGraphs() override { Add("CreateSceneGraphs"); }
+    void CreateDecalManager() override { Add("CDecalManager"); }
+    void BuildChatTables() override { Add("BuildChatEmoteTable"); }
+    bool RegisterChatClient() override { Add("ChatClientObj"); return true; }
+    void UnregisterChatClient() override { Add("unregister ChatClientObj"); }
     bool GetGamma(RHXf32& gamma) override
     {
         Add("GetGamma");
@@ -186,8 +210,9 @@ TEST_F(StartupTest, initBringsUpTheEngineServicesInTheirOrder)
         "SocketStartup", "CreateReportHandler", "ScratchCreate 3145728", "CStringTable::Create",
         "CTextureManager::init", "CreateResourceManager", "RegisterBitmapLoaders", "RegisterFontLoader", ".dif",
         ".ter", ".dts", "RegisterMaterialListLoader", "Con::registerBuiltinTypes", "Con::registerMathTypes",
-        "registerUIStyleType", "Con::init", "InitNetwork", "DetectProcessor", "InitMathLibrary 0 23", "InitPlatform",
-        "CImeManager::Init", "initInteriorLightmaps", "RegisterShapeVariables",
+        "registerUIStyleType", "Con::init", "InitNetwork", "DetectProcessor", "SelectPixelRoutines 23",
+        "InitMathLibrary 0 23", "InitPlatform", "CImeManager::Init", "RegisterGameplayFunctions", "initInteriorLightmaps",
+        "RegisterShapeVariables",
     };
     EXPECT_EQ(m_services.log, expected);
 }
@@ -239,28 +264,54 @@ TEST_F(StartupTest, theLoadStepRunsItsStepsInOrderAndSetsTheScriptVariables)
         "CGlobalParam::Load Data/GlobalParam.dat",
         "TerrainRenderer::init",
         "RegisterClientUtilities",
+        "RegisterMoveVariables",
         "CreateRootSets",
         "GlobalActionMap",
         "CMaterialPropertyMap",
         "CreateSceneGraphs",
+        "CDecalManager",
+        "CShapeDetailManager",
+        "InitPathManager",
+        "CreateParticlePool",
         "GetGamma",
         "AudioManagerEx::Init",
+        "LoadSoundTable/LoadAudioProfileTable",
         "SeedRandom 4321",
+        "CBadWordFilter::Load",
+        "SpellRepository::Load Data/spell.dat",
+        "ItemRepository::Load Data/ItemRepository.dat",
         "NpcDataRepository::Load Data/NPCRepository.dat",
         "MonsterDataRepository::Load Data/MonsterRepository.dat",
         "CShopGoodsList::Load Data/ShopGoodsList.dat",
+        "ItemPropertyTables::Load data/iteminfo",
+        "LuckyStarData::Load data/iteminfo/LuckyFileData.lky",
+        "HotKeyTable::Load ",
+        "MarketInfoTable::Load Data/MarketInfo.dat",
         "CObjectAddonRepository::Load Data/ObjectAddonRepository.dat",
+        "CAutoDirectDataTable::Load Data/AutoDirectData.fed",
         "PlayerDataRepository::Load Data/PlayerDataRepository.pd",
         "PlayerDataRepository::Load Data/MachineDataRepository.md",
+        "PrecipitationTable::Load Data/PrecipitationData.ppd",
+        "EspecialMissionList::Load Data/EspecialMission.dat",
         "CNpcLocationTable::Load Data/NPCIndefine.dat",
         "CPointLinkTable::Load Data/PointLink.dat",
+        "StatusRepository::Load Data/Status.dat",
+        "ParticleRepository::Load Data/ParticleRepository.dat",
+        "PrescriptionTable::Load Data/Prescripiton.dat",
         "MapNameTable::Load Data/MapName.dat",
         "HelpInfoTable::Load Data/HelpInfo.dat",
+        "AreaTriggerTable::Load Data/AreaTrigger.dat",
+        "SuitRepository::Load Data/SuitRepository.dat",
         "CTitleTable::Load Data/title.dat",
         "ActionSequenceTable::Load Data/ActionSequence.dat",
         "NpcRoleTextTable::Load Data/NpcRoleText.dat",
+        "LightObjectDataTable::Load Data/LightObjectData.ld",
         "exec Client/main_en.spt",
+        "setGlobalShadowDetailLevel 1",
+        "BuildChatEmoteTable",
         "CreatePreloadEvent",
+        "ChatClientObj",
+        "CDialogTextTable::Load Dialog.dat",
         "SetLoginInfoX()",
     };
     EXPECT_EQ(m_services.log, expected);
@@ -324,21 +375,31 @@ TEST_F(StartupTest, saveAndShutdownTearDownInTheirOrderAndGiveBackTheDesktopGamm
     m_app.SaveConfig();
     m_app.Shutdown();
     const std::vector<std::string> expected = {
+        "unregister ChatClientObj",
         "ExportMatching $Config::* Config/Game.cfg",
+        "CDialogTextTable::Clear",
         "ResetActorRepository",
+        "ParticleRepository::Clear",
+        "CLocalObjectDB::Reset",
         "ReleaseAllSounds",
         "AudioManagerEx::Shutdown",
-        "DestroySceneGraphs",
+        "DestroyParticlePool",
+        "ShutdownPathManager",
+        "delete CShapeDetailManager",
         "DeleteRootSets",
         "MissileList/BeamList::Clear",
+        "DestroySceneGraphs",
         "TerrainRenderer::shutdown",
         "ResetActorRepository",
         "ClearPreloadList",
         "NpcDataRepository::Clear",
         "PlayerDataRepository::Clear",
         "MonsterDataRepository::Clear",
+        "ItemPropertyTables::Clear",
+        "HotKeyTable::Save",
         "CTitleTable::Clear",
         "Purge",
+        "delete CScreenFXManager",
         "ShutdownShapeInstances",
         "shutdownInteriorLightmaps",
         "CTextureManager::releaseAll",
@@ -410,7 +471,7 @@ TEST_F(StartupTest, createCanvasFormatsTheTitleAndVersionOpensTheWindowAndRefuse
     EXPECT_EQ(m_app.GetClientVersion(), gStringTable->Intern("V1.4.007", true)) << "interned";
     EXPECT_STREQ(Con::evaluate("GetClientVersion();"), "V1.4.007");
     EXPECT_EQ(m_services.log, (std::vector<std::string>{"InitVideoWindow 1024x768 Sample  Version:1.4.007",
-                                                        "CUIMainWnd::Create"}));
+                                                        "CUIMainWnd::Create", "CScreenFXManager"}));
 
     m_services.log.clear();
     m_services.canvasExists = true;

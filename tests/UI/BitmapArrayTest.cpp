@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/FileStream.h"
 #include "ConsoleCapture.h"
 #include "ProfileFixtures.h"
 #include "UI/UIStyle.h"
@@ -242,5 +243,40 @@ TEST_F(ProfileBitmaps, aRedeclaredProfileGivesItsBitmapToTheOldObject)
     EXPECT_TRUE(old->GetBitmapTexture().isNull());
     EXPECT_EQ(old->BuildBitmapArrayRects(), 0u);
     old->ReleaseResources();
+}
+// The login screen's skins kept in content/ cut into the pieces their controls draw: the window's
+// 23 (a title bar as high as piece 14), four nine-piece button skins, four check-box images.
+TEST(SampleSkins, cutIntoThePiecesTheirControlsDraw)
+{
+    struct Case
+    {
+        const char* file;
+        size_t pieces;
+        int width0, height0; // piece 0
+    };
+    const Case cases[] = {
+        {"login_window.png", 23, 16, 16},
+        {"login_button.png", 36, 4, 4},
+        {"login_checkbox.png", 4, 14, 14},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string path = std::string(ZEV_SOURCE_DIR) + "/content/Client/GUI/Login/" + c.file;
+        CFileStream file;
+        ASSERT_TRUE(file.Open(path.c_str(), CFileStream::ModeRead));
+        CGraphicImage image;
+        ASSERT_TRUE(image.readPNG(file));
+        const auto pieces = Cut(image);
+        ASSERT_EQ(pieces.size(), c.pieces);
+        EXPECT_EQ(pieces[0][2], c.width0);
+        EXPECT_EQ(pieces[0][3], c.height0);
+        if (c.pieces == 23)
+        {
+            EXPECT_EQ(pieces[14][3], 24);                     // the title bar's height
+            EXPECT_EQ(pieces[18], (std::vector<int>{1, 43, 4, 16})); // the left edge, in the last band
+            EXPECT_EQ(pieces[22][2], 4);
+        }
+    }
 }
 } // namespace

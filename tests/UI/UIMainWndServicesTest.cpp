@@ -266,6 +266,19 @@ TEST_F(CanvasServicesTest, textTablesLoadFromTheirBytesAndTheFirstKeyWins)
     EXPECT_FALSE(CUIMainWnd::LoadTextTable(CUIMainWnd::HelpInfoTable(), "Data/Missing.dat"));
 }
 
+// The sample content's map table, written by texttable: its bytes as the format gives them, and the
+// sample map's name looked up from them.
+TEST_F(CanvasServicesTest, theSampleMapTableHoldsTheSampleMap)
+{
+    std::ifstream in(std::string(ZEV_SOURCE_DIR) + "/content/Data/MapName.dat", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(bytes, U32(1) + U32(4) + "1001" + U32(12) + "Sample Plain");
+    InstallData("Data/MapName.dat", bytes);
+    ASSERT_TRUE(CUIMainWnd::LoadTextTable(CUIMainWnd::MapNameTable(), "Data/MapName.dat"));
+    EXPECT_EQ(CUIMainWnd::LookupMapNameById(1001), "Sample Plain");
+}
+
 TEST_F(CanvasServicesTest, aDamagedRecordStopsTheLoadAndKeepsWhatCameBefore)
 {
     const std::string good = U32(2) + "K1" + U32(2) + "V1";

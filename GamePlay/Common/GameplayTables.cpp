@@ -1,0 +1,46 @@
+// The least form of the gameplay tables that start-up loads (not built yet).
+#include "GamePlay/Common/GameplayTables.h"
+
+#include <string>
+
+#include "GamePlay/GameObjects/PendingDataTable.h"
+#include "Platform/ConsoleOutput.h"
+
+bool SpellRepository::Load(const char* path)
+{
+    return LoadPendingDataTable("SpellRepository", path);
+}
+
+bool HotKeyTable::Load()
+{
+    Con::warn("HotKeyTable: the hot keys are not read yet; every entry stays empty.");
+    return false;
+}
+
+bool HotKeyTable::Save()
+{
+    return false;
+}
+
+bool EspecialMissionList::Load(const char* path)
+{
+    return LoadPendingDataTable("EspecialMissionList", path);
+}
+
+bool StatusRepository::Load(const char* path)
+{
+    return LoadPendingDataTable("StatusRepository", path);
+}
+
+bool PrescriptionTable::Load(const char* path)
+{
+    return LoadPendingDataTable("PrescriptionTable", path);
+}
+
+bool CDialogTextTable::Load(const char* name)
+{
+    const std::string path = std::string("Data/") + (name ? name : "");
+    return LoadPendingDataTable("CDialogTextTable", path.c_str());
+}
+
+void CDialogTextTable::Clear() {}

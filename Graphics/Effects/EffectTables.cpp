@@ -1,0 +1,37 @@
+// The least form of the effects that start-up and shutdown call (not built yet).
+#include "Graphics/Effects/EffectTables.h"
+
+#include "GamePlay/GameObjects/PendingDataTable.h"
+
+bool CAutoDirectDataTable::Load(const char* path)
+{
+    return LoadPendingDataTable("CAutoDirectDataTable", path);
+}
+
+bool PrecipitationTable::Load(const char* path)
+{
+    return LoadPendingDataTable("PrecipitationTable", path);
+}
+
+bool ParticleRepository::Load(const char* path)
+{
+    return LoadPendingDataTable("ParticleRepository", path);
+}
+
+void ParticleRepository::Clear() {}
+
+void CreateParticlePool() {}
+
+void DestroyParticlePool() {}
+
+CDecalManager* CDecalManager::Create()
+{
+    return nullptr;
+}
+
+CScreenFXManager* CScreenFXManager::Create()
+{
+    return nullptr;
+}
+
+void CScreenFXManager::Destroy() {}

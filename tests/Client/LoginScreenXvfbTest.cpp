@@ -1,0 +1,349 @@
+// Under Xvfb (the ClientLoginXvfb test, run through xvfb-run): the real client on a copy of the
+// sample content shows the login screen in a real window. Its window is read back from the X
+// server and held against a golden image; text typed and clicks made with xdotool reach the
+// account field, the check box and the buttons; no click reports a missing function or object;
+// the quit button ends the client with status 0, and the saved settings hold the $Config::
+// variables only, a script-made one and the remembered account among them.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Common/FileStream.h"
+#include "Graphics/GrafX/GraphicImage.h"
+#include "TempDir.h"
+
+// Last: Xlib defines names such as Status and None as macros.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace
+{
+// Where the login screen's script puts its controls, in window coordinates (Client/ui/login.spt).
+constexpr int kWindowX = 337, kWindowY = 259, kWindowW = 350, kWindowH = 250;
+constexpr int kAccountX = kWindowX + 170, kAccountY = kWindowY + 58;
+constexpr int kRememberX = kWindowX + 127, kRememberY = kWindowY + 132;
+constexpr int kLoginX = kWindowX + 110, kLoginY = kWindowY + 195;
+constexpr int kQuitX = kWindowX + 240, kQuitY = kWindowY + 195;
+constexpr int kBoxX = 312, kBoxY = 530; // the message box
+constexpr int kBoxOkX = kBoxX + 200, kBoxOkY = kBoxY + 120;
+
+std::string Capture(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+// The client as a child process: commands written to its console, everything it prints kept.
+class ClientProcess
+{
+  public:
+    bool Start(const std::string& folder)
+    {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0)
+            return false;
+        m_pid = ::fork();
+        if (m_pid == 0)
+        {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::dup2(out[1], 2);
+            ::close(in[1]);
+            ::close(out[0]);
+            if (::chdir(folder.c_str()) != 0)
+                ::_exit(126);
+            ::setenv("SDL_VIDEODRIVER", "x11", 1);
+            // Mesa and X11 keep a few allocations to the end.
+            ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            ::execl(ZEV_CLIENT_PROGRAM, ZEV_CLIENT_PROGRAM, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        m_in = in[1];
+        m_out = out[0];
+        ::fcntl(m_out, F_SETFL, O_NONBLOCK);
+        return m_pid > 0;
+    }
+
+    ~ClientProcess()
+    {
+        if (m_pid > 0 && m_status < 0)
+        {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_in >= 0)
+            ::close(m_in);
+        if (m_out >= 0)
+            ::close(m_out);
+    }
+
+    void Type(const std::string& line) { EXPECT_EQ(::write(m_in, line.data(), line.size()), ssize_t(line.size())); }
+
+    const std::string& Output()
+    {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(m_out, buffer, sizeof buffer)) > 0)
+            m_output.append(buffer, size_t(n));
+        return m_output;
+    }
+
+    // The exit status once the client has ended within the time, else -1.
+    int Wait(int ms)
+    {
+        for (int waited = 0; m_status < 0 && waited < ms; waited += 20)
+        {
+            Output();
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
+                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            else
+                ::usleep(20000);
+        }
+        Output();
+        return m_status;
+    }
+
+  private:
+    pid_t m_pid = -1;
+    int m_in = -1, m_out = -1;
+    int m_status = -1;
+    std::string m_output;
+};
+
+// A rectangle of the window as the X server shows it, as RGB bytes.
+struct Shot
+{
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* At(int x, int y) const { return &rgb[size_t(y * width + x) * 3]; }
+};
+
+bool Grab(Display* display, Window window, int x, int y, int w, int h, Shot& shot)
+{
+    XSync(display, False);
+    XImage* image = XGetImage(display, window, x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    shot.width = w;
+    shot.height = h;
+    shot.rgb.resize(size_t(w * h) * 3);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+        {
+            const unsigned long pixel = XGetPixel(image, i, j);
+            unsigned char* p = &shot.rgb[size_t(j * w + i) * 3];
+            p[0] = (pixel >> 16) & 0xFF;
+            p[1] = (pixel >> 8) & 0xFF;
+            p[2] = pixel & 0xFF;
+        }
+    XDestroyImage(image);
+    return true;
+}
+
+bool Near(const unsigned char* p, unsigned rgb, int tolerance)
+{
+    return std::abs(p[0] - int((rgb >> 16) & 0xFF)) <= tolerance && std::abs(p[1] - int((rgb >> 8) & 0xFF)) <= tolerance &&
+           std::abs(p[2] - int(rgb & 0xFF)) <= tolerance;
+}
+
+// A window's title bar along the top of the shot: the active title's colour, or the inactive one's
+// while another control has the focus.
+bool HasTitleBar(const Shot& shot)
+{
+    const unsigned char* p = shot.At(shot.width / 2, 1);
+    return Near(p, 0x4A78C0, 24) || Near(p, 0x8A96A8, 24);
+}
+
+// Pixels of a shot that are dark (text on the white field, on the light client area).
+int DarkPixels(const Shot& shot)
+{
+    int dark = 0;
+    for (int j = 0; j < shot.height; ++j)
+        for (int i = 0; i < shot.width; ++i)
+            dark += shot.At(i, j)[0] < 100 && shot.At(i, j)[1] < 100 && shot.At(i, j)[2] < 100;
+    return dark;
+}
+
+bool ReadPng(const std::string& path, Shot& shot)
+{
+    CFileStream file;
+    CGraphicImage image;
+    if (!file.Open(path.c_str(), CFileStream::ModeRead) || !image.readPNG(file))
+        return false;
+    shot.width = int(image.getWidth());
+    shot.height = int(image.getHeight());
+    shot.rgb.resize(size_t(shot.width * shot.height) * 3);
+    for (int j = 0; j < shot.height; ++j)
+        for (int i = 0; i < shot.width; ++i)
+        {
+            CColorI c;
+            image.getColor(RHXu32(i), RHXu32(j), c);
+            unsigned char* p = &shot.rgb[size_t(j * shot.width + i) * 3];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+        }
+    return true;
+}
+
+bool WritePng(const std::string& path, const Shot& shot)
+{
+    CGraphicImage image(RHXu32(shot.width), RHXu32(shot.height), false, RGBA);
+    for (int j = 0; j < shot.height; ++j)
+        for (int i = 0; i < shot.width; ++i)
+        {
+            const unsigned char* p = shot.At(i, j);
+            image.setColor(RHXu32(i), RHXu32(j), CColorI{p[0], p[1], p[2], 255});
+        }
+    CFileStream file;
+    return file.Open(path.c_str(), CFileStream::ModeWrite) && image.writePNG(file);
+}
+
+// How many pixels differ from the golden image by more than the tolerance in some channel.
+int Differing(const Shot& shot, const Shot& golden, int tolerance)
+{
+    if (shot.width != golden.width || shot.height != golden.height)
+        return shot.width * shot.height;
+    int differing = 0;
+    for (int j = 0; j < shot.height; ++j)
+        for (int i = 0; i < shot.width; ++i)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(shot.At(i, j)[c] - golden.At(i, j)[c]) > tolerance)
+                {
+                    ++differing;
+                    break;
+                }
+    return differing;
+}
+
+void Click(const std::string& window, int x, int y)
+{
+    const std::string command = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                                std::to_string(y) + " sleep 0.1 click 1 sleep 0.2";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
+    TempDir dir;
+    const std::string content = dir.Path("content");
+    std::filesystem::copy(std::string(ZEV_SOURCE_DIR) + "/content", content, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content + "/Config/Game.cfg");
+
+    ClientProcess client;
+    ASSERT_TRUE(client.Start(content));
+    const std::string ids = Capture("timeout 60 xdotool search --sync --name 'ZEV  Version' 2>/dev/null");
+    ASSERT_FALSE(ids.empty()) << client.Output();
+    const std::string window = ids.substr(0, ids.find('\n'));
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window xwindow = Window(std::strtoul(window.c_str(), nullptr, 10));
+
+    // The window is drawn once its title bar shows the active title's colour.
+    Shot login;
+    bool drawn = false;
+    for (int i = 0; i < 300 && !drawn; ++i)
+    {
+        drawn = Grab(display, xwindow, kWindowX, kWindowY, kWindowW, kWindowH, login) &&
+                Near(login.At(kWindowW / 2, 1), 0x4A78C0, 24);
+        if (!drawn)
+            ::usleep(100000);
+    }
+    ASSERT_TRUE(drawn) << client.Output();
+    ::usleep(300000); // one more frame for the texts
+    ASSERT_TRUE(Grab(display, xwindow, kWindowX, kWindowY, kWindowW, kWindowH, login));
+    if (const char* keep = std::getenv("ZEV_KEEP_LOGIN_SHOT"))
+    {
+        EXPECT_TRUE(WritePng(keep, login));
+    }
+    Shot golden;
+    ASSERT_TRUE(ReadPng(std::string(ZEV_SOURCE_DIR) + "/tests/Client/golden/LoginWindow.png", golden));
+    // Frame, fields, box, buttons and their texts; a little room for the font's smoothing.
+    EXPECT_LE(Differing(login, golden, 16), kWindowW * kWindowH / 100)
+        << "set ZEV_KEEP_LOGIN_SHOT=/some/file.png to see what was shown";
+
+    // Typed text shows in the account field.
+    Shot field;
+    ASSERT_TRUE(Grab(display, xwindow, kAccountX - 45, kAccountY - 10, 190, 20, field));
+    const int darkBefore = DarkPixels(field);
+    Click(window, kAccountX, kAccountY);
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " type --delay 40 sample").c_str()), 0);
+    bool typed = false;
+    for (int i = 0; i < 50 && !typed; ++i)
+    {
+        ::usleep(100000);
+        typed = Grab(display, xwindow, kAccountX - 45, kAccountY - 10, 190, 20, field) &&
+                DarkPixels(field) > darkBefore + 20;
+    }
+    EXPECT_TRUE(typed) << client.Output();
+
+    // Remember the account, press log in: the message box says logging in is not there yet.
+    Click(window, kRememberX, kRememberY);
+    Click(window, kLoginX, kLoginY);
+    Shot box;
+    bool shown = false;
+    for (int i = 0; i < 50 && !shown; ++i)
+    {
+        ::usleep(100000);
+        shown = Grab(display, xwindow, kBoxX, kBoxY, 400, 150, box) && HasTitleBar(box) && DarkPixels(box) > 50;
+    }
+    EXPECT_TRUE(shown) << client.Output();
+    Click(window, kBoxOkX, kBoxOkY);
+    bool hidden = false;
+    for (int i = 0; i < 50 && !hidden; ++i)
+    {
+        ::usleep(100000);
+        hidden = Grab(display, xwindow, kBoxX, kBoxY, 400, 150, box) && !HasTitleBar(box);
+    }
+    EXPECT_TRUE(hidden) << client.Output();
+
+    // A setting made by script at the console, and one outside the group; then quit.
+    client.Type("$Config::MadeByTest = 42; $NotConfig::Made = 7;\n");
+    ::usleep(300000);
+    Click(window, kQuitX, kQuitY);
+    XCloseDisplay(display);
+    EXPECT_EQ(client.Wait(60000), 0) << client.Output();
+    const std::string output = client.Output();
+    for (const char* missing : {"Unable to find function", "Unable to find object", "Unable to instantiate"})
+        EXPECT_EQ(output.find(missing), std::string::npos) << output;
+
+    std::ifstream file(content + "/Config/Game.cfg");
+    ASSERT_TRUE(file.good()) << output;
+    std::string line;
+    bool made = false, account = false;
+    while (std::getline(file, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        EXPECT_EQ(line.rfind("$Config::", 0), 0u) << line;
+        made = made || line == "$Config::MadeByTest = 42;";
+        account = account || line == "$Config::AccountName = \"sample\";";
+    }
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(account);
+}
+} // namespace
