@@ -30,7 +30,7 @@ struct ContentCopy
         std::filesystem::copy(std::string(ZEV_SOURCE_DIR) + "/content", content,
                               std::filesystem::copy_options::recursive);
         std::filesystem::remove(content + "/Config/Game.cfg");
-        std::ofstream(content + "/Client/main_en.spt", std::ios::app) << "\nschedule(1, 0, \"quit();\");\n";
+        std::ofstream(content + "/Client/main_en.spt", std::ios::app) << "\nschedule(1, 0, \"quit\");\n";
     }
     ~ContentCopy()
     {
