@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Common/MemoryStream.h"
+#include "ConsoleCapture.h"
 #include "Graphics/Actor/StaticActorPlacementList.h"
 #include "WorldDescription.h"
 
@@ -113,6 +114,7 @@ TEST(StaticActorPlacementListTest, badSectionsKeepWhatWasReadAndNeverOverrun)
         Bytes bytes;
         bool ok;
         size_t kept;
+        const char* line; // the console line, null for none
     };
     Bytes negative;
     AddU32(negative, 0xFFFFFFFFu);
@@ -125,18 +127,24 @@ TEST(StaticActorPlacementListTest, badSectionsKeepWhatWasReadAndNeverOverrun)
     Bytes countTooBig = golden;
     countTooBig[0] = 3;
     const Case cases[] = {
-        {"empty file", {}, false, 0},
-        {"negative count", negative, true, 0},
-        {"cut inside the second record", Bytes(golden.begin(), golden.end() - 3), false, 1},
-        {"name length runs past the end", nameRunsPast, false, 1},
-        {"count larger than the records", countTooBig, false, 2},
-        {"non-finite scale skips the record", notFinite, true, 1},
+        {"empty file", {}, false, 0, "truncated before its count"},
+        {"negative count", negative, true, 0, nullptr},
+        {"cut inside the second record", Bytes(golden.begin(), golden.end() - 3), false, 1,
+         "static actor record 2 of 2 is truncated"},
+        {"name length runs past the end", nameRunsPast, false, 1, "static actor record 2 of 2 is truncated"},
+        {"count larger than the records", countTooBig, false, 2, "static actor record 3 of 3 is truncated"},
+        {"non-finite scale skips the record", notFinite, true, 1, "record 1 (a.dts) skipped"},
     };
     for (const Case& c : cases)
     {
+        ConsoleCapture console;
         std::vector<StaticActorPlacement> records;
         EXPECT_EQ(ReadAll(c.bytes, records), c.ok) << c.what;
         EXPECT_EQ(records.size(), c.kept) << c.what;
+        if (c.line)
+            EXPECT_TRUE(console.Contains(c.line)) << c.what;
+        else
+            EXPECT_TRUE(console.Lines().empty()) << c.what;
         for (const StaticActorPlacement& r : records)
             EXPECT_TRUE(std::isfinite(r.scale.x)) << c.what;
     }
