@@ -6,8 +6,7 @@
 
 CLocalObjectPropertyData::~CLocalObjectPropertyData()
 {
-    // Only the kind's own destructor may still call DestroyObject: derived parts are gone here, so
-    // the owner (the cell) releases entries before it deletes them.
+    // The derived part is gone here, so no DestroyObject can run: the cell released the entry.
     if (m_previousLinked)
         m_previousLinked->m_nextLinked = m_nextLinked;
     if (m_nextLinked)
@@ -19,19 +18,19 @@ bool CLocalObjectPropertyData::Take()
     if (m_object)
         return true;
     // Share the live object of an entry of the same object in another cell.
-    for (CLocalObjectPropertyData* side : {m_previousLinked, m_nextLinked})
+    CLocalObjectPropertyData* holder = nullptr;
+    for (CLocalObjectPropertyData* e = m_previousLinked; e && !holder; e = e->m_previousLinked)
+        if (e->m_object && e->m_holders)
+            holder = e;
+    for (CLocalObjectPropertyData* e = m_nextLinked; e && !holder; e = e->m_nextLinked)
+        if (e->m_object && e->m_holders)
+            holder = e;
+    if (holder)
     {
-        bool backwards = side == m_previousLinked;
-        for (CLocalObjectPropertyData* e = side; e; e = backwards ? e->m_previousLinked : e->m_nextLinked)
-        {
-            if (e->m_object && e->m_holders)
-            {
-                m_object = e->m_object;
-                m_holders = e->m_holders;
-                ++*m_holders;
-                return true;
-            }
-        }
+        m_object = holder->m_object;
+        m_holders = holder->m_holders;
+        ++*m_holders;
+        return true;
     }
     CObjectBase* made = CreateObject();
     if (!made)

@@ -17,7 +17,8 @@ class CLocalObjectPropertyData
     CLocalObjectPropertyData() = default;
     CLocalObjectPropertyData(const CLocalObjectPropertyData&) = delete;
     CLocalObjectPropertyData& operator=(const CLocalObjectPropertyData&) = delete;
-    // Releases the object and leaves the object's chain of entries.
+    // Leaves the object's chain of entries. The kind's DestroyObject cannot run from here, so the
+    // owner (the cell) releases an entry before it deletes it.
     virtual ~CLocalObjectPropertyData();
 
     // The kind's operations, in this order: take what the entry needs from an object; create the
