@@ -1,0 +1,28 @@
+// World descriptions: the text form that zevworld turns into a client object list file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Common/Types.h"
+#include "Graphics/Actor/StaticActorPlacementList.h"
+
+class CStream;
+
+// One statement per line; words are separated by blanks; "#" starts a comment. Numbers are decimal.
+//
+//   static PATH X Y Z [rotz DEGREES] [scale SX SY SZ] [shadows]
+//        a static actor: its ".dts" path (no blanks, at most 255 bytes), its position, a turn
+//        about the up axis, its scale (default 1 1 1) and whether it casts shadows
+//
+// The file holds the five sections one after another: the static actors, the interior
+// placements, the grass, the water and the particle emitter node placements. Only static actors
+// can be described yet; every other section is written empty (a count of 0).
+class CWorldDescription
+{
+  public:
+    // Parses the text; false with a message ("line N: ...") on the first error.
+    static bool Parse(const std::string& text, std::vector<StaticActorPlacement>& actors, std::string& error);
+    // Writes the whole client object list file.
+    static bool Write(CStream& stream, const std::vector<StaticActorPlacement>& actors);
+};
