@@ -96,7 +96,9 @@ TEST(LocalObjectDBTest, cellLookupAndContainment)
     {
         EXPECT_EQ(grid.CellAt(c.x, c.y), c.cell) << c.x << "," << c.y;
         if (c.cell >= 0)
+        {
             EXPECT_TRUE(grid.CellContains(c.cell, c.x, c.y));
+        }
     }
     EXPECT_FALSE(grid.CellContains(1, 10, 20));
     EXPECT_FALSE(grid.CellContains(-1, 10, 20));
@@ -147,7 +149,9 @@ TEST(LocalObjectDBTest, insertAcrossFourCellsLinksOneEntryPerCell)
         EXPECT_NE(dynamic_cast<CAmbientAudioExPropertyData*>(entry), nullptr);
         EXPECT_EQ(entry->PreviousLinked(), previous);
         if (previous)
+        {
             EXPECT_EQ(previous->NextLinked(), entry);
+        }
         previous = entry;
     }
     EXPECT_EQ(previous->NextLinked(), nullptr);
