@@ -437,7 +437,9 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsTheSampleCharactersAndTheMapServerI
     ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " type --delay 40 sample").c_str()), 0);
     EXPECT_EQ(Ask(client, "TYPED", "LoginAccountEdit.getValue() @ \"/\" @ LoginPasswordEdit.getValue()", 5000),
               "sample/sample");
-    Click(window, kLoginX, kLoginY);
+    // Return in the password field logs in (the field's every key must not: the whole password
+    // arrived above).
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " key Return").c_str()), 0);
 
     // Both characters in their slots, the first selected with its level and map.
     const std::string slots = AskUntil(client, "SLOTS",
