@@ -120,6 +120,11 @@ class ClientGameplayState
     void ClearCharacterList();
     void AddCharacter(const RHXu8* record);
     RHXu32 GetCharacterCount() const { return static_cast<RHXu32>(m_characters.size()); }
+    // The record at the index, null outside the list.
+    const CharacterRecord* GetCharacter(RHXu32 index) const
+    {
+        return index < m_characters.size() ? &m_characters[index] : nullptr;
+    }
     // The selected record; an out-of-range index is reset to 0; null for an empty list.
     CharacterRecord* GetSelectedCharacter();
     // Stored only when the list is not empty.

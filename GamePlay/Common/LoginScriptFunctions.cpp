@@ -2,6 +2,8 @@
 #include "GamePlay/Common/LoginScriptFunctions.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "Network/ChatSocket.h"
@@ -50,6 +52,34 @@ RHXi32 GetPreviewSelectPlayerId(CObjectBase*, RHXi32, const char**)
 {
     const CharacterRecord* record = State().GetSelectedCharacter();
     return record ? static_cast<RHXi32>(ClientGameplayState::CharacterId(*record)) : 0;
+}
+
+// The selection screen's texts of one character: name, level and map name, separated by tabs; empty
+// outside the list. The record's texts are read up to their 20-byte fields, never past them. This
+// stands in for the selection preview control of the game view, which fills the same texts.
+const char* GetPlayerCharacterInfo(CObjectBase*, RHXi32, const char** argv)
+{
+    static std::string text;
+    text.clear();
+    const RHXi32 index = Number(argv[1]);
+    const CharacterRecord* record = index < 0 ? nullptr : State().GetCharacter(static_cast<RHXu32>(index));
+    if (!record)
+        return "";
+    const auto field = [record](std::size_t offset) {
+        const char* at = reinterpret_cast<const char*>(record->data() + offset);
+        return std::string(at, strnlen(at, 20));
+    };
+    const unsigned level = (*record)[44] | ((*record)[45] << 8);
+    text = field(20) + "\t" + std::to_string(level) + "\t" + field(76);
+    return text.c_str();
+}
+
+// The selection screen's choice of character; ignored outside the list.
+void SetPreviewSelectIndex(CObjectBase*, RHXi32, const char** argv)
+{
+    const RHXi32 index = Number(argv[1]);
+    if (index >= 0 && static_cast<RHXu32>(index) < State().GetCharacterCount())
+        State().SetSelectedCharacterIndex(index);
 }
 
 RHXi32 GetServerCount(CObjectBase*, RHXi32, const char**)
@@ -166,6 +196,10 @@ void RegisterLoginScriptFunctions()
                       "GamePlay::GetPlayerCharacterCount()", 1, 1);
     Con::addIntMethod("GamePlay", "GetPreviewSelectPlayerId", GetPreviewSelectPlayerId,
                       "GamePlay::GetPreviewSelectPlayerId()", 1, 1);
+    Con::addStringMethod("GamePlay", "GetPlayerCharacterInfo", GetPlayerCharacterInfo,
+                         "GamePlay::GetPlayerCharacterInfo(%index)", 2, 2);
+    Con::addVoidMethod("GamePlay", "SetPreviewSelectIndex", SetPreviewSelectIndex,
+                       "GamePlay::SetPreviewSelectIndex(%index)", 2, 2);
     Con::addIntMethod("ServerList", "GetServerCountForList", GetServerCount, "ServerList::GetServerCountForList();", 1,
                       1);
     Con::addStringMethod("ServerList", "GetServerNameForList", GetServerName,

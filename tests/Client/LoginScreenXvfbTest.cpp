@@ -3,7 +3,10 @@
 // server and held against a golden image; text typed and clicks made with xdotool reach the
 // account field, the check box and the buttons; no click reports a missing function or object;
 // the quit button ends the client with status 0, and the saved settings hold the $Config::
-// variables only, a script-made one and the remembered account among them.
+// variables only, a script-made one and the remembered account among them. With the stand-in
+// account server (zevpeers) on the account port: logging in as sample/sample shows the character
+// selection with both sample characters, and entering the world, with no map server listening,
+// ends on the loading screen's honest message and back at the selection.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -23,6 +26,7 @@
 
 #include "Common/FileStream.h"
 #include "Graphics/GrafX/GraphicImage.h"
+#include "PeerProcess.h"
 #include "TempDir.h"
 
 // Last: Xlib defines names such as Status and None as macros.
@@ -39,6 +43,9 @@ constexpr int kLoginX = kWindowX + 110, kLoginY = kWindowY + 195;
 constexpr int kQuitX = kWindowX + 240, kQuitY = kWindowY + 195;
 constexpr int kBoxX = 312, kBoxY = 530; // the message box
 constexpr int kBoxOkX = kBoxX + 200, kBoxOkY = kBoxY + 120;
+constexpr int kPasswordX = kWindowX + 170, kPasswordY = kWindowY + 96;
+constexpr int kSelectX = 312, kSelectY = 200, kSelectW = 400, kSelectH = 330; // GUILogin04
+constexpr int kEnterX = kSelectX + 75, kEnterY = kSelectY + 291;
 
 std::string Capture(const std::string& command)
 {
@@ -301,7 +308,7 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
     }
     EXPECT_TRUE(typed) << client.Output();
 
-    // Remember the account, press log in: the message box says logging in is not there yet.
+    // Remember the account, press log in with no password: the message box shows the error.
     Click(window, kRememberX, kRememberY);
     Click(window, kLoginX, kLoginY);
     Shot box;
@@ -345,5 +352,131 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
     }
     EXPECT_TRUE(made);
     EXPECT_TRUE(account);
+}
+
+// Asks the client at its console for a line "<tag>[...]" and waits until one shows; the text
+// between the brackets, or "" when none came within the time.
+std::string Ask(ClientProcess& client, const std::string& tag, const std::string& expression, int ms)
+{
+    const std::string marker = tag + "[";
+    for (int waited = 0; waited < ms; waited += 250)
+    {
+        // Warnings reach the client's output; the marker is joined by the script so that the
+        // typed line itself never holds it.
+        client.Type("warn(\"" + tag + "\" @ \"[\" @ " + expression + " @ \"]\");\n");
+        ::usleep(250000);
+        const std::string& out = client.Output();
+        const size_t at = out.rfind(marker);
+        if (at != std::string::npos)
+        {
+            const size_t end = out.find("]\n", at);
+            if (end != std::string::npos)
+                return out.substr(at + marker.size(), end - at - marker.size());
+        }
+    }
+    return "";
+}
+
+// Asks until the answer holds the wanted text; the last answer.
+std::string AskUntil(ClientProcess& client, const std::string& tag, const std::string& expression,
+                     const std::string& wanted, int ms)
+{
+    std::string answer;
+    for (int waited = 0; waited < ms; waited += 500)
+    {
+        answer = Ask(client, tag + std::to_string(waited), expression, 5000);
+        if (answer.find(wanted) != std::string::npos)
+            break;
+    }
+    return answer;
+}
+
+TEST(ClientLoginXvfb, DISABLED_loggingInListsTheSampleCharactersAndTheMapServerIsMissing)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
+    TempDir dir;
+    const std::string content = dir.Path("content");
+    std::filesystem::copy(std::string(ZEV_SOURCE_DIR) + "/content", content, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content + "/Config/Game.cfg");
+
+    // The stand-in servers on ports the system picks; the client's server list names that port.
+    // Nothing answers at the scenario's map port: no map server exists yet.
+    PeerProcess peers;
+    ASSERT_TRUE(peers.Start(ZEV_PEERS_PROGRAM, {"--scenario", content + "/Config/PeerScenario.ini"})) << peers.Error();
+    {
+        std::ofstream list(content + "/Config/ServerList.ini", std::ios::trunc);
+        list << "[Current Server]\r\nCurrent Account Server=127.0.0.1:" << peers.AccountPort() << "\r\n";
+    }
+
+    ClientProcess client;
+    ASSERT_TRUE(client.Start(content));
+    const std::string ids = Capture("timeout 60 xdotool search --sync --name 'ZEV  Version' 2>/dev/null");
+    ASSERT_FALSE(ids.empty()) << client.Output();
+    const std::string window = ids.substr(0, ids.find('\n'));
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window xwindow = Window(std::strtoul(window.c_str(), nullptr, 10));
+    Shot shot;
+    bool drawn = false;
+    for (int i = 0; i < 300 && !drawn; ++i)
+    {
+        drawn = Grab(display, xwindow, kWindowX, kWindowY, kWindowW, kWindowH, shot) &&
+                Near(shot.At(kWindowW / 2, 1), 0x4A78C0, 24);
+        if (!drawn)
+            ::usleep(100000);
+    }
+    ASSERT_TRUE(drawn) << client.Output();
+
+    // The selection window is not shown before the login.
+    ASSERT_TRUE(Grab(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot));
+    EXPECT_FALSE(HasTitleBar(shot));
+
+    Click(window, kAccountX, kAccountY);
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " type --delay 40 sample").c_str()), 0);
+    Click(window, kPasswordX, kPasswordY);
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " type --delay 40 sample").c_str()), 0);
+    EXPECT_EQ(Ask(client, "TYPED", "LoginAccountEdit.getValue() @ \"/\" @ LoginPasswordEdit.getValue()", 5000),
+              "sample/sample");
+    // Return in the password field logs in (the field's every key must not: the whole password
+    // arrived above).
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " key Return").c_str()), 0);
+
+    // Both characters in their slots, the first selected with its level and map.
+    const std::string slots = AskUntil(client, "SLOTS",
+                                       "GUILogin04_Button_selchar1.getText() @ \"|\" @ "
+                                       "GUILogin04_Button_selchar2.getText() @ \"|\" @ "
+                                       "GUILogin04_Button_selchar3.getText() @ \"|\" @ GUILogin04_PlayerName.getText() @ "
+                                       "\"|\" @ GUILogin04_LevelName.getText() @ \"|\" @ GUILogin04_MapName.getText()",
+                                       "Briar", 20000);
+    ASSERT_EQ(slots, "Aster\tLV 12|Briar\tLV 3||Aster|12|Sample Plain") << client.Output();
+    EXPECT_EQ(Ask(client, "COUNT", "GamePlay::GetPlayerCharacterCount()", 5000), "2");
+
+    // The window shows, with its texts drawn.
+    bool shown = false;
+    for (int i = 0; i < 50 && !shown; ++i)
+    {
+        shown = Grab(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot) && HasTitleBar(shot) &&
+                DarkPixels(shot) > 200;
+        if (!shown)
+            ::usleep(100000);
+    }
+    EXPECT_TRUE(shown) << client.Output();
+
+    // Entering the world: the loading window, then, with no map server answering, the message and
+    // the selection again.
+    Click(window, kEnterX, kEnterY);
+    EXPECT_EQ(Ask(client, "LOADING", "LoadingText.getText()", 5000), "Entering the world as Aster...");
+    const std::string message = AskUntil(client, "MESSAGE", "GUIDialog08_MessageBoxText.getText()",
+                                         "map server did not answer", 40000);
+    EXPECT_NE(message.find("The map server did not answer"), std::string::npos) << client.Output();
+    EXPECT_EQ(Ask(client, "STATE", "$Account::State", 5000), "select");
+
+    client.Type("quit();\n");
+    XCloseDisplay(display);
+    EXPECT_EQ(client.Wait(60000), 0) << client.Output();
+    const std::string output = client.Output();
+    for (const char* missing : {"Unable to find function", "Unable to find object", "Unable to instantiate"})
+        EXPECT_EQ(output.find(missing), std::string::npos) << output;
+    EXPECT_EQ(peers.Stop(), 0);
 }
 } // namespace

@@ -185,6 +185,30 @@ TEST_F(LoginRoadTest, characterListSelectionCountAndMapServerStart)
     EXPECT_FALSE(State().ConnectToMapServer("127.0.0.1"));
 }
 
+// The selection screen's texts: name, level and map name by tabs, each read only inside its
+// 20-byte field; the selection by script ignores indexes outside the list.
+TEST_F(LoginRoadTest, selectionScreenTextsAndSelection)
+{
+    EXPECT_EQ(Eval("GamePlay::GetPlayerCharacterInfo(0)"), "");
+    AddCharacter(10);
+    CharacterRecord record{};
+    std::memcpy(record.data() + kCharacterNameOffset, "Aster", 5);
+    record[44] = 0x2C; // level 300
+    record[45] = 0x01;
+    std::memset(record.data() + 76, 'M', 20); // a map name filling its field, no terminator
+    record[96] = 'X';
+    State().AddCharacter(record.data());
+    EXPECT_EQ(Eval("GamePlay::GetPlayerCharacterInfo(1)"), "Aster\t300\t" + std::string(20, 'M'));
+    EXPECT_EQ(Eval("GamePlay::GetPlayerCharacterInfo(0)"), "\t0\t");
+    EXPECT_EQ(Eval("GamePlay::GetPlayerCharacterInfo(2)"), "");
+    EXPECT_EQ(Eval("GamePlay::GetPlayerCharacterInfo(-1)"), "");
+    Con::evaluate("GamePlay::SetPreviewSelectIndex(1);");
+    EXPECT_EQ(State().GetSelectedCharacterIndex(), 1);
+    Con::evaluate("GamePlay::SetPreviewSelectIndex(2);");
+    Con::evaluate("GamePlay::SetPreviewSelectIndex(-1);");
+    EXPECT_EQ(State().GetSelectedCharacterIndex(), 1) << "outside the list the selection stays";
+}
+
 TEST(MapServerAddress, onlyDottedIpv4ColonAndDecimalPortPasses)
 {
     const struct
