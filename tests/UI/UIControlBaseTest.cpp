@@ -46,6 +46,8 @@
 #include "UI/GuiMouseEventCtrl.h"
 #include "UI/UIControlManager.h"
 #include "UI/UIMenuBar.h"
+// The developer tools.
+#include "UI/UIFilter.h"
 #include "UITestSupport.h"
 
 namespace
@@ -378,6 +380,11 @@ const std::vector<ClassRow> kMenuClassTable = {
     {"CUIPopupMenu", "CUIText", Extended(kTextFields, {"maxPopupHeight"})},
 };
 const CClassBase* const kMenuRecords[] = {&CUIContextMenu::sClassRecord, &CUIPopupMenu::sClassRecord};
+// ---- The developer tools ----
+const std::vector<ClassRow> kDeveloperClassTable = {
+    {"CUIFilter", "CUIControlBase", Extended(kControlFields, {"controlPoints", "filter"})},
+};
+const CClassBase* const kDeveloperRecords[] = {&CUIFilter::sClassRecord};
 
 CClassBase* FindRecord(const char* name)
 {
@@ -401,6 +408,9 @@ TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     rows.insert(rows.end(), kMenuClassTable.begin(), kMenuClassTable.end());
     for (const CClassBase* record : kMenuRecords)
+        EXPECT_NE(FindRecord(record->m_className), nullptr);
+    rows.insert(rows.end(), kDeveloperClassTable.begin(), kDeveloperClassTable.end());
+    for (const CClassBase* record : kDeveloperRecords)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     for (const ClassRow& row : rows)
     {
