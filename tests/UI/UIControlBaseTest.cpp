@@ -47,6 +47,9 @@
 #include "UI/UIControlManager.h"
 #include "UI/UIMenuBar.h"
 // The developer tools.
+#include "UI/GuiConsoleEditCtrl.h"
+#include "UI/GuiConsoleTextCtrl.h"
+#include "UI/UIConsole.h"
 #include "UI/UIFilter.h"
 #include "UITestSupport.h"
 
@@ -383,8 +386,12 @@ const CClassBase* const kMenuRecords[] = {&CUIContextMenu::sClassRecord, &CUIPop
 // ---- The developer tools ----
 const std::vector<ClassRow> kDeveloperClassTable = {
     {"CUIFilter", "CUIControlBase", Extended(kControlFields, {"controlPoints", "filter"})},
+    {"CUIConsole", "CUIHierarchy", HierarchyFields()},
+    {"GuiConsoleEditCtrl", "CUITextEdit", kTextEditFields},
+    {"GuiConsoleTextCtrl", "CUIControlBase", Extended(kControlFields, {"expression"})},
 };
-const CClassBase* const kDeveloperRecords[] = {&CUIFilter::sClassRecord};
+const CClassBase* const kDeveloperRecords[] = {&CUIFilter::sClassRecord, &CUIConsole::sClassRecord,
+                                               &GuiConsoleEditCtrl::sClassRecord, &GuiConsoleTextCtrl::sClassRecord};
 
 CClassBase* FindRecord(const char* name)
 {
