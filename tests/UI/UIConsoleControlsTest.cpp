@@ -207,3 +207,27 @@ TEST_F(ConsoleLogTest, theConsoleGrowsARowPerLineAndKeepsTheBottomOnlyWhenAtIt)
     EXPECT_EQ(scroll->m_scrollOffset.y, up);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ConsoleLogTest, eachLineIsDrawnThreePixelsInInTheColourOfItsLevel)
+{
+    Eval("new CUIStyle(LogProfile) { fontType = \"Pinned\"; fontSize = 12; fontColor = \"255 0 0 255\";"
+         " fontColorHL = \"0 255 0 255\"; fontColorNA = \"0 0 255 255\"; };");
+    Screen("new CUIConsole(Log) { profile = LogProfile; };");
+    auto* log = dynamic_cast<CUIConsole*>(CUIControlBase::AsControl(LookupObject("Log")));
+    ASSERT_NE(log, nullptr);
+    gLines = {"a", "b", "c"}; // levels 0, 1 and 2
+    log->BeforeFrame();
+    const int h = log->m_cellSize.y;
+    ASSERT_GT(h, 4);
+    Render();
+    // A glyph is a box from x 1 and two rows below the line top; the line starts 3 pixels in, and
+    // the console fills no cell background.
+    m_gl.ExpectPixels({{5, 4, CColorI{255, 0, 0, 255}},
+                       {5, h + 4, CColorI{0, 255, 0, 255}},
+                       {5, 2 * h + 4, CColorI{0, 0, 255, 255}},
+                       {2, 4, CColorI{0, 0, 200, 255}}},
+                      3);
+}
+} // namespace
