@@ -82,6 +82,18 @@ TEST_F(ConsoleEditTest, dollarCompletesVariablesAndADotCompletesTheObjectsMethod
     EXPECT_EQ(line->CompletionObject(), Edit("Line"));
     Key(UITest::kTab);
     EXPECT_EQ(Text(), "Line.zqMore");
+    // The object is deleted between two Tabs: the reference is cleared and nothing changes.
+    Eval("new CUIControlBase(Thing); function CUIControlBase::zqFirst(%this) {} function CUIControlBase::zqSecond(%this) {}"
+         "Line.setValue(\"Thing.zq\");");
+    line->SetCursorPosition(8);
+    Key(UITest::kTab);
+    const std::string first = Text();
+    EXPECT_EQ(first.rfind("Thing.zq", 0), 0u);
+    EXPECT_NE(first, "Thing.zq");
+    Eval("Thing.delete();");
+    EXPECT_EQ(line->CompletionObject(), nullptr);
+    Key(UITest::kTab);
+    EXPECT_EQ(Text(), first);
     // No object of that name: nothing changes.
     Eval("Line.setValue(\"Nobody.zqm\");");
     line->SetCursorPosition(10);
