@@ -46,6 +46,11 @@
 #include "UI/GuiMouseEventCtrl.h"
 #include "UI/UIControlManager.h"
 #include "UI/UIMenuBar.h"
+// The developer tools.
+#include "UI/GuiConsoleEditCtrl.h"
+#include "UI/GuiConsoleTextCtrl.h"
+#include "UI/UIConsole.h"
+#include "UI/UIFilter.h"
 #include "UITestSupport.h"
 
 namespace
@@ -378,6 +383,15 @@ const std::vector<ClassRow> kMenuClassTable = {
     {"CUIPopupMenu", "CUIText", Extended(kTextFields, {"maxPopupHeight"})},
 };
 const CClassBase* const kMenuRecords[] = {&CUIContextMenu::sClassRecord, &CUIPopupMenu::sClassRecord};
+// ---- The developer tools ----
+const std::vector<ClassRow> kDeveloperClassTable = {
+    {"CUIFilter", "CUIControlBase", Extended(kControlFields, {"controlPoints", "filter"})},
+    {"CUIConsole", "CUIHierarchy", HierarchyFields()},
+    {"GuiConsoleEditCtrl", "CUITextEdit", kTextEditFields},
+    {"GuiConsoleTextCtrl", "CUIControlBase", Extended(kControlFields, {"expression"})},
+};
+const CClassBase* const kDeveloperRecords[] = {&CUIFilter::sClassRecord, &CUIConsole::sClassRecord,
+                                               &GuiConsoleEditCtrl::sClassRecord, &GuiConsoleTextCtrl::sClassRecord};
 
 CClassBase* FindRecord(const char* name)
 {
@@ -401,6 +415,9 @@ TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     rows.insert(rows.end(), kMenuClassTable.begin(), kMenuClassTable.end());
     for (const CClassBase* record : kMenuRecords)
+        EXPECT_NE(FindRecord(record->m_className), nullptr);
+    rows.insert(rows.end(), kDeveloperClassTable.begin(), kDeveloperClassTable.end());
+    for (const CClassBase* record : kDeveloperRecords)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     for (const ClassRow& row : rows)
     {
