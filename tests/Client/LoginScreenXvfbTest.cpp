@@ -148,12 +148,28 @@ struct Shot
     const unsigned char* At(int x, int y) const { return &rgb[size_t(y * width + x) * 3]; }
 };
 
-bool Grab(Display* display, Window window, int x, int y, int w, int h, Shot& shot)
+// X errors of a read (a window not viewable yet, or being resized) are remembered, not fatal: the
+// read fails and the caller reads again.
+int gXErrors = 0;
+int CountXError(Display*, XErrorEvent*)
 {
+    ++gXErrors;
+    return 0;
+}
+
+bool GrabOnce(Display* display, Window window, int x, int y, int w, int h, Shot& shot)
+{
+    XSetErrorHandler(CountXError);
+    gXErrors = 0;
     XSync(display, False);
     XImage* image = XGetImage(display, window, x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-    if (!image)
+    XSync(display, False);
+    if (!image || gXErrors != 0)
+    {
+        if (image)
+            XDestroyImage(image);
         return false;
+    }
     shot.width = w;
     shot.height = h;
     shot.rgb.resize(size_t(w * h) * 3);
@@ -168,6 +184,18 @@ bool Grab(Display* display, Window window, int x, int y, int w, int h, Shot& sho
         }
     XDestroyImage(image);
     return true;
+}
+
+// A read, tried again for up to two seconds while the server refuses it.
+bool Grab(Display* display, Window window, int x, int y, int w, int h, Shot& shot)
+{
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        if (GrabOnce(display, window, x, y, w, h, shot))
+            return true;
+        ::usleep(100000);
+    }
+    return false;
 }
 
 bool Near(const unsigned char* p, unsigned rgb, int tolerance)
