@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "CollisionTestObjects.h"
+#include "Common/StringTable.h"
 #include "Graphics/Scene/CollisionTest.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/Polytope.h"
+#include "Script/Console.h"
+#include "Script/ConsoleTypes.h"
+#include "Script/MathConsoleTypes.h"
 
 namespace
 {
@@ -203,4 +207,29 @@ TEST_F(HarnessTest, theDepthListTakesTheViewBoxAheadOfTheTransform)
     // The wall's face towards the viewer (-y) is kept; it lies 3 ahead.
     ASSERT_EQ(harness->GetDepthList().GetSorted().Count(), 1u);
     EXPECT_FLOAT_EQ(harness->GetDepthList().GetExtents()[harness->GetDepthList().GetSorted()[0]].minY, 3.0f);
+}
+
+TEST(CollisionHarnessScripts, theSwitchesAreScriptVariablesAndScriptsPlaceTheTest)
+{
+    CStringTable::Create();
+    Con::registerBuiltinTypes();
+    Con::registerMathTypes();
+    Con::init();
+    gCollisionTestSettings = CCollisionTestSettings{};
+    CCollisionTest::RegisterVariables();
+    EXPECT_STREQ(Con::evaluate("return $Collision::boxSize;"), "2");
+    Con::evaluate("$Collision::boxSize = 3; $Collision::renderAlways = 1;");
+    EXPECT_FLOAT_EQ(gCollisionTestSettings.boxSize, 3.0f);
+    EXPECT_TRUE(gCollisionTestSettings.renderAlways);
+    EXPECT_FALSE(gCollisionTestSettings.testPolytope);
+
+    Con::evaluate("collisionTestUpdate(\"10 0 0\");");
+    // The box 10 +- 3, grown by the sweep of 3 along +y and by 3 on every side.
+    const CBox3F& box = gCollisionTest.GetTestBox();
+    EXPECT_FLOAT_EQ(box.min.x, 4.0f);
+    EXPECT_FLOAT_EQ(box.max.x, 16.0f);
+    EXPECT_FLOAT_EQ(box.max.y, 9.0f);
+    gCollisionTestSettings = CCollisionTestSettings{};
+    Con::shutdown();
+    CStringTable::Destroy();
 }
