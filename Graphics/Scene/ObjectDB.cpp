@@ -2,10 +2,13 @@
 // polygon-list query.
 #include "Graphics/Scene/ObjectDB.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
 #include "Graphics/Scene/AbstractPolygonList.h"
+#include "Graphics/Scene/ExtrudedPolygonList.h"
+#include "Graphics/Scene/Polyhedron.h"
 #include "Graphics/Scene/RenderableObject.h"
 #include "Script/Console.h"
 
@@ -471,6 +474,111 @@ bool CObjectDB::BuildPolyList(const CBox3F& box, RHXu32 mask, CAbstractPolygonLi
     query.sphere = {centre.x, centre.y, centre.z, (box.max - box.min).Len() * 0.5f};
     FindObjects(box, mask, callback ? callback : DefaultPolyListCallback, &query);
     return !list->IsEmpty();
+}
+
+namespace
+{
+// The one extruded list that every sweep of both databases reuses (sweeps never nest).
+CExtrudedPolygonList& SharedExtrudedList()
+{
+    static CExtrudedPolygonList list;
+    return list;
+}
+
+// The box polyhedron of SweepBox, built once from the unit box; each sweep overwrites its points
+// and plane distances.
+CPolyhedron& SharedBoxPolyhedron()
+{
+    static CPolyhedron* box = [] {
+        static CPolyhedron polyhedron;
+        CMatrixF identity;
+        identity.Identity();
+        polyhedron.BuildBox(identity, CBox3F{{-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}});
+        return &polyhedron;
+    }();
+    return *box;
+}
+} // namespace
+
+bool CObjectDB::SweepPolyhedron(const CPolyhedron& polyhedron, const CPoint3F& start, const CPoint3F& end,
+                                const CPoint3F& velocity, RHXu32 mask, CCollisionContactList* contacts,
+                                FindCallback callback)
+{
+    const CPoint3F motion = end - start;
+    if (std::fabs(motion.x) + std::fabs(motion.y) + std::fabs(motion.z) == 0.0f || !contacts)
+        return false;
+
+    CBox3F swept{{1e10f, 1e10f, 1e10f}, {-1e10f, -1e10f, -1e10f}};
+    for (RHXu32 i = 0; i < polyhedron.m_points.Count(); ++i)
+    {
+        const CPoint3F& p = polyhedron.m_points[i];
+        swept.min = {std::min(swept.min.x, p.x), std::min(swept.min.y, p.y), std::min(swept.min.z, p.z)};
+        swept.max = {std::max(swept.max.x, p.x), std::max(swept.max.y, p.y), std::max(swept.max.z, p.z)};
+    }
+    if (polyhedron.m_points.Empty())
+        return false;
+    RHXf32 CPoint3F::* const axes[3] = {&CPoint3F::x, &CPoint3F::y, &CPoint3F::z};
+    for (auto axis : axes)
+    {
+        if (motion.*axis < 0.0f)
+            swept.min.*axis += motion.*axis;
+        else
+            swept.max.*axis += motion.*axis;
+    }
+
+    CExtrudedPolygonList& list = SharedExtrudedList();
+    list.Extrude(polyhedron, motion);
+    list.SetVelocity(velocity);
+    list.SetContactList(contacts);
+    BuildPolyList(swept, mask, &list, callback);
+    list.AdjustContactTime();
+    list.SetContactList(nullptr);
+    return contacts->count > 0;
+}
+
+bool CObjectDB::SweepBox(const CBox3F& box, const CPoint3F& start, const CPoint3F& end, const CPoint3F& velocity,
+                         RHXu32 mask, CCollisionContactList* contacts, FindCallback callback,
+                         const CBox3F* extraBox)
+{
+    const CPoint3F motion = end - start;
+    if (std::fabs(motion.x) + std::fabs(motion.y) + std::fabs(motion.z) == 0.0f || !contacts)
+        return false;
+
+    CPolyhedron& polyhedron = SharedBoxPolyhedron();
+    const CPoint3F lo = box.min + start;
+    const CPoint3F hi = box.max + start;
+    // The corners in the builder's order: bottom ring (min, +y, +x+y, +x), then the top ring.
+    const CPoint3F corners[4] = {{lo.x, lo.y, 0.0f}, {lo.x, hi.y, 0.0f}, {hi.x, hi.y, 0.0f}, {hi.x, lo.y, 0.0f}};
+    for (RHXu32 i = 0; i < 4; ++i)
+    {
+        polyhedron.m_points[i] = {corners[i].x, corners[i].y, lo.z};
+        polyhedron.m_points[i + 4] = {corners[i].x, corners[i].y, hi.z};
+    }
+    // Planes -x, +y, +x, -y, -z, +z.
+    polyhedron.m_planes[0].d = lo.x;
+    polyhedron.m_planes[1].d = -hi.y;
+    polyhedron.m_planes[2].d = -hi.x;
+    polyhedron.m_planes[3].d = lo.y;
+    polyhedron.m_planes[4].d = lo.z;
+    polyhedron.m_planes[5].d = -hi.z;
+
+    CBox3F swept;
+    swept.min = CPoint3F{std::min(start.x, end.x), std::min(start.y, end.y), std::min(start.z, end.z)} + box.min;
+    swept.max = CPoint3F{std::max(start.x, end.x), std::max(start.y, end.y), std::max(start.z, end.z)} + box.max;
+    if (extraBox)
+    {
+        swept.min += extraBox->min;
+        swept.max += extraBox->max;
+    }
+
+    CExtrudedPolygonList& list = SharedExtrudedList();
+    list.Extrude(polyhedron, motion);
+    list.SetVelocity(velocity);
+    list.SetContactList(contacts);
+    BuildPolyList(swept, mask, &list, callback);
+    list.AdjustContactTime();
+    list.SetContactList(nullptr);
+    return contacts->count > 0;
 }
 
 void TypeMasks::ExportToScripts()

@@ -13,6 +13,8 @@
 
 class CRenderableObject;
 class CAbstractPolygonList;
+class CPolyhedron;
+struct CCollisionContactList;
 class CObjectBase;
 
 // The type-mask bits of the object kinds; the script variables "$TypeMasks::..." carry them.
@@ -134,6 +136,17 @@ class CObjectDB
     // Asks the objects in the box for their polygons; true when the list is not empty then.
     virtual bool BuildPolyList(const CBox3F& box, RHXu32 mask, CAbstractPolygonList* list,
                                FindCallback callback = nullptr);
+    // Sweeps the polyhedron from start to end through the polygons of the objects near the swept
+    // box; the contacts at the earliest fraction t of the motion go into the list. False at once
+    // (the list untouched) when start and end coincide; else true when a contact was found.
+    virtual bool SweepPolyhedron(const CPolyhedron& polyhedron, const CPoint3F& start, const CPoint3F& end,
+                                 const CPoint3F& velocity, RHXu32 mask, CCollisionContactList* contacts,
+                                 FindCallback callback = nullptr);
+    // The same for the box placed at start; an extra box widens the query box (its minimum added
+    // to the swept box's minimum, its maximum to the maximum).
+    virtual bool SweepBox(const CBox3F& box, const CPoint3F& start, const CPoint3F& end, const CPoint3F& velocity,
+                          RHXu32 mask, CCollisionContactList* contacts, FindCallback callback = nullptr,
+                          const CBox3F* extraBox = nullptr);
     // False when the object already has a container.
     virtual bool AddObject(CRenderableObject* object);
     // False when the object is not in this database.
