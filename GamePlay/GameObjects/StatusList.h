@@ -11,8 +11,9 @@
 class CStatusList
 {
   public:
-    // The list never holds more entries than a 6-bit count can name.
-    static constexpr RHXu32 kCapacity = 63;
+    // The list holds at most this many statuses (the interface's status bar has this many
+    // slots); the update's 6-bit count can name more, and such an update is refused.
+    static constexpr RHXu32 kCapacity = 32;
     // Flag word bit: the list changed since the interface last looked.
     static constexpr RHXu32 kChanged = 0x1;
 
