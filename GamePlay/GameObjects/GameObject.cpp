@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "GamePlay/GameObjects/GameObjectConvex.h"
 #include "GamePlay/GameObjects/GameObjectData.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
@@ -128,7 +129,10 @@ CGameObject::CGameObject()
     m_typeMask |= kGameObjectType;
 }
 
-CGameObject::~CGameObject() = default;
+CGameObject::~CGameObject()
+{
+    m_convexList.DeleteAll();
+}
 
 void CGameObject::InitPersistFields()
 {
@@ -315,6 +319,11 @@ RHXi32 CGameObject::GetMinDamage(RHXi32) const
 RHXi32 CGameObject::GetMaxDamage(RHXi32) const
 {
     return m_damageRanges[1];
+}
+
+void CGameObject::BuildConvex(const CBox3F& box, CConvex* convex)
+{
+    CGameObjectConvex::BuildForObject(this, &m_convexList, box, convex);
 }
 
 RHXf32 CGameObject::GetMass() const

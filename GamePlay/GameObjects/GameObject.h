@@ -7,6 +7,7 @@
 #include "Common/Types.h"
 #include "GamePlay/GameObjects/SpellCast.h"
 #include "GamePlay/GameObjects/StatusList.h"
+#include "Graphics/Scene/Convex.h"
 #include "Graphics/Scene/TimeCriticalObject.h"
 #include "Math/Matrix.h"
 #include "Network/ControlObject.h"
@@ -126,6 +127,8 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     RHXi32 GetMaxDamage(RHXi32 attribute) const;
     const RHXi32* GetDamageRanges() const { return m_damageRanges; }
 
+    // Adds the object's box convex (CGameObjectConvex) for a collision query.
+    void BuildConvex(const CBox3F& box, CConvex* convex) override;
     RHXf32 GetMass() const override;
     RHXf32 GetInverseMass() const;
 
@@ -182,6 +185,8 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
         RHXu32 ageMs;
     };
 
+    // Heads the list of this object's convexes (deleted with it).
+    CConvex m_convexList;
     CGameConn* m_controllingConnection = nullptr;
     RHXf32 m_cameraFov = 90.0f;
     char m_objectName[kNameLength + 1] = {};

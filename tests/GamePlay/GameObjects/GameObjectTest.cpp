@@ -10,6 +10,7 @@
 #include "Common/StringTable.h"
 #include "GameObjectUpdateWriter.h"
 #include "GamePlay/GameObjects/GameObject.h"
+#include "GamePlay/GameObjects/GameObjectConvex.h"
 #include "GamePlay/GameObjects/GameObjectData.h"
 #include "GamePlay/GameObjects/MonsterDataRepository.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
@@ -424,5 +425,39 @@ TEST_F(GameObjectTest, theKindsAcceptOnlyTheirOwnDatablocks)
     EXPECT_FALSE(npc.OnNewDataBlock(&monsterData));
     EXPECT_TRUE(object.GetTypeMask() & CGameObject::kGameObjectType);
     EXPECT_FALSE(object.GetPvPFlag());
+}
+} // namespace
+
+namespace
+{
+std::vector<CConvex*> Working(CConvex& query)
+{
+    std::vector<CConvex*> out;
+    for (CConvexWorkingLink* link = query.WorkingListHead()->workingNext; link != query.WorkingListHead();
+         link = link->workingNext)
+        out.push_back(link->convex);
+    return out;
+}
+
+TEST_F(GameObjectTest, aGameObjectCollidesAsItsObjectBoxUnderItsOwnConvexKind)
+{
+    CGameObject object;
+    object.SetObjectBox({{-1.0f, -2.0f, 0.0f}, {1.0f, 2.0f, 3.0f}});
+    object.ApplyTransform(Translation({10.0f, 0.0f, 0.0f}));
+    CConvex query;
+    object.BuildConvex({{-5.0f, -5.0f, -5.0f}, {5.0f, 5.0f, 5.0f}}, &query); // misses the box at x 9..11
+    EXPECT_TRUE(Working(query).empty());
+
+    const CBox3F near{{8.0f, -1.0f, 0.0f}, {9.5f, 1.0f, 1.0f}};
+    object.BuildConvex(near, &query);
+    object.BuildConvex(near, &query);
+    const std::vector<CConvex*> convexes = Working(query);
+    ASSERT_EQ(convexes.size(), 1u) << "one convex per owner and query";
+    EXPECT_EQ(convexes[0]->GetType(), CGameObjectConvex::kConvexTypeGameObject);
+    EXPECT_NE(convexes[0]->GetType(), static_cast<RHXu32>(kConvexTypeBox));
+    EXPECT_EQ(convexes[0]->GetObject(), &object);
+    const auto* box = static_cast<const CGameObjectConvex*>(convexes[0]);
+    EXPECT_EQ(box->m_centre.z, 1.5f);
+    EXPECT_EQ(box->m_halfExtents.y, 2.0f);
 }
 } // namespace
