@@ -10,16 +10,19 @@ CClass<CMonsterObject> CMonsterObject::sClassRecord("CMonsterObject", kClassIdGr
 
 CMonsterObject::CMonsterObject()
 {
-    m_monsterSetOwner = GetServerGameConn();
-    if (m_monsterSetOwner)
-        m_monsterSetOwner->GetMonsterSet().insert(this);
+    CGameConn* connection = GetServerGameConn();
+    if (!connection)
+        return;
+    connection->GetMonsterSet().insert(this);
+    m_monsterSetOwner = connection;
 }
 
 CMonsterObject::~CMonsterObject()
 {
-    // The connection that took the monster in, if it still is the server's.
-    if (m_monsterSetOwner && m_monsterSetOwner == GetServerGameConn())
-        m_monsterSetOwner->GetMonsterSet().erase(this);
+    // The connection that took the monster in, while it lives (even when it is no longer the
+    // server's), so its set never keeps a deleted monster.
+    if (CGameConn* connection = m_monsterSetOwner.Get())
+        connection->GetMonsterSet().erase(this);
 }
 
 void CMonsterObject::InitPersistFields()

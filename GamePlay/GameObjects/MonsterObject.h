@@ -3,6 +3,8 @@
 #pragma once
 
 #include "GamePlay/GameObjects/GameObject.h"
+#include "Network/GameConn.h"
+#include "Script/ObjectRef.h"
 
 class CMonsterObjectData;
 
@@ -45,7 +47,8 @@ class CMonsterObject : public CGameObject
     bool UnpackKindPart(CPacketStream* stream) override;
 
   private:
-    CGameConn* m_monsterSetOwner = nullptr;
+    // The connection whose set holds the monster; null by itself once that connection is deleted.
+    CObjectRef<CGameConn> m_monsterSetOwner;
     RHXu8 m_monsterState = 0;
     bool m_deadFlag = false;
     bool m_lootOwner = false;

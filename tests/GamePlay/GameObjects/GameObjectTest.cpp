@@ -402,7 +402,12 @@ TEST_F(GameObjectTest, aSamplePlainMonsterJoinsTheMonsterSetFindsItsDatablockAnd
         EXPECT_FALSE(monster->CanAttackTarget(monster.get()));
     }
     EXPECT_TRUE(connection.GetMonsterSet().empty());
+    // A monster made while the connection served leaves its set even after the server changed.
+    auto early = std::make_unique<CMonsterObject>();
     CNetConn::SetServerConnection(nullptr);
+    EXPECT_EQ(connection.GetMonsterSet().size(), 1u);
+    early.reset();
+    EXPECT_TRUE(connection.GetMonsterSet().empty());
     repository.Clear();
 
     // Without a server connection a monster joins no set and leaves none.
