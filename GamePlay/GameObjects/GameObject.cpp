@@ -1,0 +1,361 @@
+// CGameObject: life cycle, vitals, reach, the collision queue and the game object ghost update.
+#include "GamePlay/GameObjects/GameObject.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "GamePlay/GameObjects/GameObjectConvex.h"
+#include "GamePlay/GameObjects/GameObjectData.h"
+#include "Network/NetConn.h"
+#include "Network/PacketStream.h"
+
+CClass<CGameObject> CGameObject::sClassRecord("CGameObject", kClassIdGroupObject, kClassGroupDefault,
+                                              kEventDirectionAny);
+
+namespace
+{
+const char* const kBadUpdate = "Invalid game object update.";
+
+bool Finite(const CPoint3F& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// A float as its 32 bits.
+RHXf32 ReadRawFloat(CPacketStream* stream)
+{
+    return std::bit_cast<RHXf32>(stream->ReadInt(32));
+}
+
+// Reads a text of at most limit characters; false when it is longer.
+bool ReadLimitedString(CPacketStream* stream, char* out, RHXi32 limit)
+{
+    char text[CPacketStream::kStringBufferBytes] = {};
+    stream->ReadString(text);
+    const std::size_t length = std::strlen(text);
+    if (length > static_cast<std::size_t>(limit))
+        return false;
+    std::memcpy(out, text, length + 1);
+    return true;
+}
+
+// Everything one update may carry; applied only when the whole update reads well.
+struct GameObjectUpdate
+{
+    bool motion = false;
+    CMatrixF transform;
+    CPoint3F velocity{0.0f, 0.0f, 0.0f};
+    bool identity = false;
+    char name[CGameObject::kNameLength + 1] = {};
+    RHXu16 level = 0;
+    RHXu32 legionId = 0;
+    RHXu8 legionRank = 0;
+    char faction[CGameObject::kNameLength + 1] = {};
+    RHXf32 verticalScale = 1.0f;
+    bool vitals = false;
+    bool lifeState = false, deadState = false, alive = false, inBattle = false;
+    RHXi32 values[9] = {};
+    bool state = false;
+    RHXu32 stateWord = 0;
+    RHXi32 movement = 0;
+    bool statuses = false;
+    std::vector<CStatusList::Entry> entries;
+    bool damage = false;
+    RHXi32 damageRanges[CGameObject::kDamageRangeCount] = {};
+};
+
+bool ReadGroups(CPacketStream* stream, GameObjectUpdate& u)
+{
+    if ((u.motion = stream->ReadFlag()))
+    {
+        stream->ReadTransform(u.transform);
+        u.velocity.x = ReadRawFloat(stream);
+        u.velocity.y = ReadRawFloat(stream);
+        u.velocity.z = ReadRawFloat(stream);
+        if (!Finite(u.velocity))
+            return false;
+    }
+    if ((u.identity = stream->ReadFlag()))
+    {
+        if (!ReadLimitedString(stream, u.name, CGameObject::kNameLength))
+            return false;
+        u.level = static_cast<RHXu16>(stream->ReadInt(16));
+        u.legionId = stream->ReadInt(32);
+        u.legionRank = static_cast<RHXu8>(stream->ReadInt(CGameObject::kLegionRankBits));
+        if (!ReadLimitedString(stream, u.faction, CGameObject::kNameLength))
+            return false;
+        u.verticalScale = ReadRawFloat(stream);
+        if (!std::isfinite(u.verticalScale))
+            return false;
+    }
+    if ((u.vitals = stream->ReadFlag()))
+    {
+        u.lifeState = stream->ReadFlag();
+        u.deadState = stream->ReadFlag();
+        u.alive = stream->ReadFlag();
+        u.inBattle = stream->ReadFlag();
+        for (RHXi32& value : u.values)
+            value = stream->ReadSignedInt(32);
+    }
+    if ((u.state = stream->ReadFlag()))
+    {
+        u.stateWord = stream->ReadInt(32);
+        u.movement = stream->ReadSignedInt(32);
+    }
+    if ((u.statuses = stream->ReadFlag()))
+    {
+        const RHXu32 count = stream->ReadInt(CGameObject::kStatusCountBits);
+        if (count > CStatusList::kCapacity)
+            return false;
+        for (RHXu32 i = 0; i < count && !stream->GetError(); ++i)
+        {
+            CStatusList::Entry entry;
+            entry.statusId = static_cast<RHXu16>(stream->ReadInt(16));
+            entry.remainingMs = stream->ReadInt(32);
+            u.entries.push_back(entry);
+        }
+    }
+    if ((u.damage = stream->ReadFlag()))
+        for (RHXi32& bound : u.damageRanges)
+            bound = stream->ReadSignedInt(32);
+    return !stream->GetError();
+}
+} // namespace
+
+CGameObject::CGameObject()
+{
+    m_typeMask |= kGameObjectType;
+}
+
+CGameObject::~CGameObject()
+{
+    m_convexList.DeleteAll();
+}
+
+void CGameObject::InitPersistFields()
+{
+    CTimeCriticalObject::InitPersistFields();
+}
+
+bool CGameObject::OnAdd()
+{
+    return CTimeCriticalObject::OnAdd();
+}
+
+void CGameObject::OnRemove()
+{
+    CTimeCriticalObject::OnRemove();
+}
+
+bool CGameObject::OnNewDataBlock(CTimeCriticalObjectData* dataBlock)
+{
+    CGameObjectData* data = dynamic_cast<CGameObjectData*>(dataBlock);
+    if (!data || !CTimeCriticalObject::OnNewDataBlock(dataBlock))
+        return false;
+    m_cameraFov = data->m_cameraDefaultFov;
+    return true;
+}
+
+CGameObjectData* CGameObject::GetGameObjectData() const
+{
+    return dynamic_cast<CGameObjectData*>(m_dataBlock);
+}
+
+void CGameObject::ProcessTick(const CMove* move)
+{
+    CTimeCriticalObject::ProcessTick(move);
+    m_spellCast.Tick(SpellCast::kTickSeconds);
+    for (QueuedCollision& entry : m_collisions)
+        entry.ageMs += kTickMs;
+    std::erase_if(m_collisions, [](const QueuedCollision& entry) { return entry.ageMs >= kCollisionQueueMs; });
+}
+
+void CGameObject::InterpolateTick(RHXf32 delta)
+{
+    CTimeCriticalObject::InterpolateTick(delta);
+}
+
+void CGameObject::AdvanceTime(RHXf32 seconds)
+{
+    CTimeCriticalObject::AdvanceTime(seconds);
+}
+
+RHXu32 CGameObject::PackUpdate(CNetConn*, RHXu32, RHXu32, CPacketStream*, RHXu32& remaining2)
+{
+    remaining2 = 0;
+    return 0;
+}
+
+void CGameObject::UnpackUpdate(CNetConn* connection, CPacketStream* stream)
+{
+    CTimeCriticalObject::UnpackUpdate(connection, stream);
+    // A datablock no repository holds already made the packet bad: read no further.
+    if (CNetConn::GetLastError()[0] != '\0')
+        return;
+    GameObjectUpdate u;
+    if (!ReadGroups(stream, u))
+    {
+        SetLastNetError("%s", kBadUpdate);
+        return;
+    }
+    if (!m_spellCast.Unpack(stream) || !UnpackKindPart(stream))
+        return;
+    if (stream->GetError())
+    {
+        SetLastNetError("%s", kBadUpdate);
+        return;
+    }
+    if (u.motion)
+    {
+        ApplyTransform(u.transform);
+        m_velocity = u.velocity;
+    }
+    if (u.identity)
+    {
+        std::memcpy(m_objectName, u.name, sizeof m_objectName);
+        std::memcpy(m_factionName, u.faction, sizeof m_factionName);
+        m_level = u.level;
+        m_legionId = u.legionId;
+        m_legionRank = u.legionRank;
+        m_verticalScale = u.verticalScale;
+    }
+    if (u.vitals)
+    {
+        m_lifeState = u.lifeState ? kDead : kAlive;
+        m_deadState = u.deadState;
+        m_alive = u.alive;
+        m_inBattle = u.inBattle;
+        m_hp = u.values[0], m_baseMaxHP = u.values[1], m_bonusMaxHP = u.values[2];
+        m_sp = u.values[3], m_baseMaxSP = u.values[4], m_bonusMaxSP = u.values[5];
+        m_esp = u.values[6], m_baseMaxESP = u.values[7], m_bonusMaxESP = u.values[8];
+    }
+    if (u.state)
+    {
+        m_stateWord = u.stateWord;
+        m_movementValue = u.movement;
+    }
+    if (u.statuses)
+        m_statusList.Replace(u.entries);
+    if (u.damage)
+        std::copy(std::begin(u.damageRanges), std::end(u.damageRanges), m_damageRanges);
+}
+
+void CGameObject::ReadControlState(CGameConn*, CPacketStream*) {}
+
+void CGameObject::WriteControlState(CGameConn*, CPacketStream*) {}
+
+void CGameObject::SetControllingConnection(CGameConn* connection)
+{
+    m_controllingConnection = connection;
+    SetMaskBits(kControlledMask);
+}
+
+bool CGameObject::GetCameraTransform(RHXu8, RHXf32, RHXf32, RHXf32, CMatrixF&)
+{
+    return false;
+}
+
+RHXf32 CGameObject::GetDefaultCameraFov() const
+{
+    const CGameObjectData* data = GetGameObjectData();
+    return data ? data->m_cameraDefaultFov : CGameObjectData::kDefaultCameraFov;
+}
+
+bool CGameObject::IsValidCameraFov(RHXf32 fov)
+{
+    const CGameObjectData* data = GetGameObjectData();
+    const RHXf32 low = data ? data->m_cameraMinFov : CGameObjectData::kDefaultCameraMinFov;
+    const RHXf32 high = data ? data->m_cameraMaxFov : CGameObjectData::kDefaultCameraMaxFov;
+    return fov >= low && fov <= high;
+}
+
+void CGameObject::SetCameraFov(RHXf32 fov)
+{
+    if (IsValidCameraFov(fov))
+        m_cameraFov = fov;
+}
+
+bool CGameObject::IsImmobile() const
+{
+    return (m_stateWord & kImmobileStateBit) != 0 || m_movementValue == 0;
+}
+
+RHXi32 CGameObject::ClampVital(RHXi32 value)
+{
+    return value < 0 ? 0 : value;
+}
+
+RHXi32 CGameObject::MaxVital(RHXi32 base, RHXi32 bonus)
+{
+    if (base == kVitalPassThrough)
+        return base;
+    // Summed wide so that a large bonus cannot wrap to a negative maximum.
+    const RHXi64 sum = static_cast<RHXi64>(base) + bonus;
+    if (sum < 0)
+        return 0;
+    return sum > kVitalPassThrough ? kVitalPassThrough : static_cast<RHXi32>(sum);
+}
+
+bool CGameObject::IsWithinRange(const CRenderableObject* other, RHXf32 extraDistance) const
+{
+    if (!other)
+        return false;
+    if (other == this)
+        return true;
+    const CBox3F& mine = GetWorldBox();
+    const CBox3F& theirs = other->GetWorldBox();
+    const RHXf32 centreDistance = (theirs.Centre() - mine.Centre()).Len();
+    const RHXf32 halfWidths = 0.5f * (mine.max.x - mine.min.x) + 0.5f * (theirs.max.x - theirs.min.x);
+    return centreDistance - halfWidths - extraDistance <= GetReach();
+}
+
+RHXi32 CGameObject::GetMinDamage(RHXi32) const
+{
+    return m_damageRanges[0];
+}
+
+RHXi32 CGameObject::GetMaxDamage(RHXi32) const
+{
+    return m_damageRanges[1];
+}
+
+void CGameObject::BuildConvex(const CBox3F& box, CConvex* convex)
+{
+    CGameObjectConvex::BuildForObject(this, &m_convexList, box, convex);
+}
+
+RHXf32 CGameObject::GetMass() const
+{
+    const CGameObjectData* data = GetGameObjectData();
+    return data ? data->m_mass : 1.0f;
+}
+
+RHXf32 CGameObject::GetInverseMass() const
+{
+    const RHXf32 mass = GetMass();
+    return mass > 0.0f ? 1.0f / mass : 0.0f;
+}
+
+void CGameObject::QueueCollision(RHXu32 objectId)
+{
+    if (!IsCollisionQueued(objectId))
+        m_collisions.push_back({objectId, 0});
+}
+
+bool CGameObject::IsCollisionQueued(RHXu32 objectId) const
+{
+    return std::any_of(m_collisions.begin(), m_collisions.end(),
+                       [objectId](const QueuedCollision& entry) { return entry.objectId == objectId; });
+}
+
+void CGameObject::SetDamageFlash(RHXf32 value)
+{
+    m_damageFlash = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+}
+
+void CGameObject::SetWhiteOut(RHXf32 value)
+{
+    m_whiteOut = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+}

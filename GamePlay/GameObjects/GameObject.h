@@ -1,0 +1,201 @@
+// CGameObject: the base of the world's creatures (players, monsters, NPCs, bodies): vitals,
+// identity, statuses, reach, collision queue and the game object ghost update.
+#pragma once
+
+#include <vector>
+
+#include "Common/Types.h"
+#include "GamePlay/GameObjects/SpellCast.h"
+#include "GamePlay/GameObjects/StatusList.h"
+#include "Graphics/Scene/Convex.h"
+#include "Graphics/Scene/TimeCriticalObject.h"
+#include "Math/Matrix.h"
+#include "Network/ControlObject.h"
+
+class CGameObjectData;
+
+// Main thread only. A game object is a time-critical object (type bit 0x1000) and the control
+// object a game connection can steer. Ghosts receive their state through UnpackUpdate; the client
+// writes no updates.
+//
+// The ghost update, after the time-critical object's part (the datablock flag and name), is a
+// sequence of groups, each behind one flag bit, in this order:
+//   motion:   the transform (WriteTransform), the velocity as three raw floats;
+//   identity: the name (string, at most 32 characters), level (16 bits), legion id (32 bits),
+//             legion rank (3 bits), faction name (string, at most 32 characters), vertical scale
+//             (raw float);
+//   vitals:   life state, dead state, alive flag, in-battle flag (one bit each); then for HP, SP
+//             and ESP in turn the current value, the base maximum and the bonus maximum (signed
+//             32 bits each);
+//   state:    state word (32 bits), movement value (signed 32 bits);
+//   statuses: count (6 bits), then per entry the status id (16 bits) and the remaining
+//             milliseconds (32 bits);
+//   damage:   six signed 32-bit bounds (min/max physical, magic, other).
+// The cast part follows (SpellCast::Unpack), then the parts of the subclasses. A non-finite
+// float, an over-long text or a stream read past its end makes the whole update bad
+// (SetLastNetError "Invalid game object update.") and the object keeps its previous state.
+class CGameObject : public CTimeCriticalObject, public CControlObject
+{
+  public:
+    static constexpr RHXu32 kGameObjectType = 0x1000;
+    // The net mask bit set while a connection controls the object.
+    static constexpr RHXu32 kControlledMask = 64;
+    static constexpr RHXi32 kNameLength = 32;
+    static constexpr RHXi32 kStatusCountBits = 6;
+    static constexpr RHXi32 kLegionRankBits = 3;
+    static constexpr RHXi32 kDamageRangeCount = 6;
+    // A vital of this value is "unknown" and passes through the getters unchanged.
+    static constexpr RHXi32 kVitalPassThrough = 0x7fffffff;
+    // State word bit 20: the object may not move.
+    static constexpr RHXu32 kImmobileStateBit = 1u << 20;
+    static constexpr RHXf32 kMinimumReach = 5.0f;
+    static constexpr RHXf32 kTurnTolerance = 0.3f;
+    // A collision entry stays queued for this much game time.
+    static constexpr RHXu32 kCollisionQueueMs = 250;
+    static constexpr RHXu32 kTickMs = 32;
+
+    CGameObject();
+    ~CGameObject() override;
+
+    CClassBase* GetClassRecord() const override { return &sClassRecord; }
+    static CClass<CGameObject> sClassRecord;
+    static CClassBase* ParentClassRecord() { return &CTimeCriticalObject::sClassRecord; }
+    // The time-critical object's fields again (subclasses run it again too).
+    static void InitPersistFields();
+
+    // The time-critical add: ghosts join the client list; no scene add here (the object database
+    // adds it once its transform is known).
+    bool OnAdd() override;
+    void OnRemove() override;
+    // Accepts only game object datablocks.
+    bool OnNewDataBlock(CTimeCriticalObjectData* dataBlock) override;
+    // One tick: the move (TickMove), the cast tick, the collision queue's ageing.
+    void ProcessTick(const CMove* move) override;
+    void InterpolateTick(RHXf32 delta) override;
+    void AdvanceTime(RHXf32 seconds) override;
+    // The client writes nothing.
+    RHXu32 PackUpdate(CNetConn* connection, RHXu32 mask, RHXu32 mask2, CPacketStream* stream,
+                      RHXu32& remaining2) override;
+    void UnpackUpdate(CNetConn* connection, CPacketStream* stream) override;
+
+    // ---- the control-object interface ----
+    using CTimeCriticalObject::ReadControlState;
+    using CTimeCriticalObject::WriteControlState;
+    // The base has no control state: nothing is read or written.
+    void ReadControlState(CGameConn* connection, CPacketStream* stream) override;
+    void WriteControlState(CGameConn* connection, CPacketStream* stream) override;
+    void SetControllingConnection(CGameConn* connection) override;
+    CGameConn* GetControllingConnection() const override { return m_controllingConnection; }
+    // No camera rule is built for the base object: false.
+    bool GetCameraTransform(RHXu8 cameraFlag, RHXf32 pitch, RHXf32 yaw, RHXf32 zoom, CMatrixF& out) override;
+    RHXf32 GetCameraFov() override { return m_cameraFov; }
+    // Within the datablock's range only (others are ignored).
+    void SetCameraFov(RHXf32 fov) override;
+    bool IsValidCameraFov(RHXf32 fov) override;
+    RHXf32 GetDefaultCameraFov() const;
+    using CTimeCriticalObject::GetVelocity;
+    void GetVelocity(CPoint3F* out) const override { *out = m_velocity; }
+    CPoint3F GetVelocity() const override { return m_velocity; }
+    // The base is never mounted: null, and MountOn does nothing (the player overrides both).
+    CControlObject* GetMountedObject() override { return nullptr; }
+    void MountOn(CControlObject*) override {}
+    // State bit 20 or a movement value of 0.
+    bool IsImmobile() const override;
+    RHXi32 GetLifeState() const override { return m_lifeState; }
+    bool IsInSpecialAction() const override { return false; }
+    bool IsAutoForward() const override { return false; }
+    CPoint3F GetPosition() const override { return GetWorldPosition(); }
+    const char* GetPlayerName() const override { return ""; }
+
+    // ---- vitals: current below 0 counts as 0; max = base + bonus, below 0 counts as 0 ----
+    RHXi32 GetCurHP() const { return ClampVital(m_hp); }
+    RHXi32 GetMaxHP() const { return MaxVital(m_baseMaxHP, m_bonusMaxHP); }
+    RHXi32 GetCurSP() const { return ClampVital(m_sp); }
+    RHXi32 GetMaxSP() const { return MaxVital(m_baseMaxSP, m_bonusMaxSP); }
+    RHXi32 GetCurESP() const { return ClampVital(m_esp); }
+    RHXi32 GetMaxESP() const { return MaxVital(m_baseMaxESP, m_bonusMaxESP); }
+    static RHXi32 ClampVital(RHXi32 value);
+    static RHXi32 MaxVital(RHXi32 base, RHXi32 bonus);
+
+    // Whether other is within interaction range: the centre distance less half the box widths of
+    // both and the extra distance, against the reach (at least 5). An object reaches itself.
+    bool IsWithinRange(const CRenderableObject* other, RHXf32 extraDistance) const;
+    RHXf32 GetReach() const { return m_reach < kMinimumReach ? kMinimumReach : m_reach; }
+
+    // The six bounds the last update carried. The attribute is not used yet.
+    RHXi32 GetMinDamage(RHXi32 attribute) const;
+    RHXi32 GetMaxDamage(RHXi32 attribute) const;
+    const RHXi32* GetDamageRanges() const { return m_damageRanges; }
+
+    // Adds the object's box convex (CGameObjectConvex) for a collision query.
+    void BuildConvex(const CBox3F& box, CConvex* convex) override;
+    RHXf32 GetMass() const override;
+    RHXf32 GetInverseMass() const;
+
+    // One entry per object id; an entry leaves after kCollisionQueueMs of game time (ticks).
+    void QueueCollision(RHXu32 objectId);
+    bool IsCollisionQueued(RHXu32 objectId) const;
+    RHXu32 GetCollisionQueueSize() const { return static_cast<RHXu32>(m_collisions.size()); }
+
+    void SetMouseOver(bool on) { m_mouseOver = on; }
+    bool IsMouseOver() const { return m_mouseOver; }
+    // No rule is built: false for every game object here.
+    virtual bool GetPvPFlag() const { return false; }
+    void SetControlDirty() { m_controlDirty = true; }
+    bool IsControlDirty() const { return m_controlDirty; }
+    // The values 0 to 1 (others are clamped).
+    void SetDamageFlash(RHXf32 value);
+    RHXf32 GetDamageFlash() const { return m_damageFlash; }
+    void SetWhiteOut(RHXf32 value);
+    RHXf32 GetWhiteOut() const { return m_whiteOut; }
+    const char* GetObjectName() const { return m_objectName; }
+    const char* GetFactionNameString() const { return m_factionName; }
+    CGameObjectData* GetGameObjectData() const;
+    CStatusList& GetStatusList() { return m_statusList; }
+    const CStatusList& GetStatusList() const { return m_statusList; }
+
+    // The state the ghost update carries.
+    RHXi32 m_lifeState = kAlive;
+    bool m_deadState = false;
+    bool m_alive = true;
+    bool m_inBattle = false;
+    RHXu16 m_level = 0;
+    RHXu32 m_legionId = 0;
+    RHXu8 m_legionRank = 0;
+    RHXf32 m_verticalScale = 1.0f;
+    RHXu32 m_stateWord = 0;
+    RHXi32 m_movementValue = 1;
+    RHXi32 m_hp = 0, m_baseMaxHP = 0, m_bonusMaxHP = 0;
+    RHXi32 m_sp = 0, m_baseMaxSP = 0, m_bonusMaxSP = 0;
+    RHXi32 m_esp = 0, m_baseMaxESP = 0, m_bonusMaxESP = 0;
+    RHXf32 m_reach = kMinimumReach;
+    RHXf32 m_turnTolerance = kTurnTolerance;
+
+  protected:
+    // Reads one subclass part after the game object's (false: the packet is bad, already reported).
+    virtual bool UnpackKindPart(CPacketStream*) { return true; }
+
+    CPoint3F m_velocity{0.0f, 0.0f, 0.0f};
+    SpellCast m_spellCast;
+
+  private:
+    struct QueuedCollision
+    {
+        RHXu32 objectId;
+        RHXu32 ageMs;
+    };
+
+    // Heads the list of this object's convexes (deleted with it).
+    CConvex m_convexList;
+    CGameConn* m_controllingConnection = nullptr;
+    RHXf32 m_cameraFov = 90.0f;
+    char m_objectName[kNameLength + 1] = {};
+    char m_factionName[kNameLength + 1] = {};
+    RHXi32 m_damageRanges[kDamageRangeCount] = {};
+    CStatusList m_statusList;
+    std::vector<QueuedCollision> m_collisions;
+    bool m_mouseOver = false;
+    bool m_controlDirty = false;
+    RHXf32 m_damageFlash = 0.0f;
+    RHXf32 m_whiteOut = 0.0f;
+};
