@@ -2,6 +2,7 @@
 // adding (a friend request goes to its target, who answers), removing and moving entries, and
 // the online and offline notices to the clients that list a player.
 #include <algorithm>
+#include <cstdlib>
 
 #include "PeerBodyReader.h"
 #include "PeerMessages.h"
@@ -21,6 +22,12 @@ constexpr RHXu8 kAlreadyThere = 38;
 constexpr RHXu8 kInTheOtherList = 39;
 constexpr RHXu8 kListFull = 40;
 constexpr RHXu8 kAccepted = 46;
+
+// The number of the character's map id text (0 when it is none).
+RHXu32 MapIdOf(const PeerCharacter& character)
+{
+    return static_cast<RHXu32>(std::strtoul(character.mapIdText.c_str(), nullptr, 10));
+}
 
 PeerMessages::PeerFriendRow RowOf(const PeerFriendEntry& entry)
 {
@@ -142,6 +149,7 @@ void PeerChatSession::AddEntry(const std::vector<RHXu8>& payload)
     {
         PeerFriendEntry& entry = m_world.friends.Add(m_name, character->name, character->id, kind, 0);
         entry.level = character->level;
+        entry.mapId = MapIdOf(*character);
         Send(PeerMessages::FriendResult(kAdded, entry.entryId, entry.name, kind, 0, m_world.tick()));
         Log("envelope 5/0 -> 5/1 code 0 (black list)");
         return;
@@ -182,6 +190,7 @@ void PeerChatSession::AnswerRequest(const std::vector<RHXu8>& payload)
     PeerFriendEntry& entry =
         m_world.friends.Add(request.requester, m_name, character ? character->id : 0, 0, request.group);
     entry.level = character ? character->level : 0;
+    entry.mapId = character ? MapIdOf(*character) : 0;
     if (requester)
         requester->Deliver(PeerMessages::FriendResult(kAdded, entry.entryId, m_name, 0, entry.group, m_world.tick()));
     Log("envelope 5/3 accepted");

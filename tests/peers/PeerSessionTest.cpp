@@ -467,10 +467,10 @@ TEST_F(PeerSessionTest, friendRequestsListsStatesAndChanges)
     answers = Take(*aster);
     ASSERT_EQ(answers.size(), 4u);
     EXPECT_EQ(EnvelopePayload(answers[0], 9, 4),
-              Concat({{0, 1}, U32(1), U32(102), Str("Briar"), {0}, U32(0), U32(1), {0}, {1, 0}, U32(0)}));
+              Concat({{0, 1}, U32(1), U32(102), Str("Briar"), {0}, U32(0), U32(1), {0}, {1, 0}, U32(1001)}));
     EXPECT_EQ(EnvelopePayload(answers[1], 6, 4), Concat({{1}, U32(1), {3}}));
     EXPECT_EQ(EnvelopePayload(answers[2], 9, 1), Concat({{0}, U32(1), U32(102), Str("Briar"), {0, 3}, U32(0), U32(0),
-                                                         {0}, Str(""), {1, 0}, U32(0)}));
+                                                         {0}, Str(""), {1, 0}, U32(1001)}));
     EXPECT_EQ(EnvelopePayload(answers[3], 9, 1), (Bytes{1}));
 
     // Briar leaves and comes back: Aster hears 6/1 offline, then online.
