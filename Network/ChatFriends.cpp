@@ -521,8 +521,8 @@ void CChatProtocol::AddSelectedBuddyAsFriend()
         else if (record->groupId == 0)
             Notice("This character is already in your blacklist!");
         else if (m_owner && m_owner->GetState() == TcpStateConnected)
-            SendMoveListEntry(record->entryId, m_defaultFriendGroup != -1 ? static_cast<RHXu32>(m_defaultFriendGroup)
-                                                                          : record->groupId);
+            SendMoveListEntry(record->entryId,
+                              m_defaultFriendGroup != -1 ? static_cast<RHXu32>(m_defaultFriendGroup) : record->groupId);
         return;
     }
     if (CanSendListRequest())

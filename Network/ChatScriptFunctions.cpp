@@ -78,8 +78,7 @@ void SetMsgShortcutFn(CObjectBase*, RHXi32, const char** argv)
     Con::callFunction(2, "GUIWindow85_SetSelText", text.c_str());
 }
 
-template <RHXi32 N>
-void SendMsgShortcutFn(CObjectBase*, RHXi32, const char**)
+template <RHXi32 N> void SendMsgShortcutFn(CObjectBase*, RHXi32, const char**)
 {
     if (Connected())
         Chat().SendMessageShortcut(N);

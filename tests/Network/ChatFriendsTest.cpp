@@ -21,7 +21,8 @@ namespace
 {
 Bytes U32(RHXu32 v)
 {
-    return {static_cast<RHXu8>(v), static_cast<RHXu8>(v >> 8), static_cast<RHXu8>(v >> 16), static_cast<RHXu8>(v >> 24)};
+    return {static_cast<RHXu8>(v), static_cast<RHXu8>(v >> 8), static_cast<RHXu8>(v >> 16),
+            static_cast<RHXu8>(v >> 24)};
 }
 Bytes U16(RHXu16 v)
 {
@@ -124,7 +125,8 @@ TEST_F(ChatFriendsTest, pagesAndStatesFillTheWindowsOnlineFirst)
     EXPECT_EQ(Protocol().m_defaultFriendGroup, 7);
     EXPECT_STREQ(Protocol().m_friendGroups[7].name, "My Friend");
     EXPECT_STREQ(Protocol().m_friendGroups[3].name, "Guild");
-    ReceiveEnvelope(9, 3, Concat({B(0), B(2), PageEntry(30, 300, "Zed", 0, 10, 12), PageEntry(10, 100, "Amy", 1, 20, 12)}));
+    ReceiveEnvelope(9, 3,
+                    Concat({B(0), B(2), PageEntry(30, 300, "Zed", 0, 10, 12), PageEntry(10, 100, "Amy", 1, 20, 12)}));
     EXPECT_TRUE(Sent().empty()) << "9/3 ends without a request";
     ReceiveEnvelope(9, 4, Concat({B(0), B(1), PageEntry(20, 200, "Kim", 0, 30, 99)}));
     // Golden: envelope 6/2 with no payload.
@@ -226,13 +228,15 @@ TEST_F(ChatFriendsTest, countsFollowTheMapThroughReplaceReaddAndRemove)
     ReceiveEnvelope(5, 14, Concat({B(0), U32(40), U32(7)}));
     ExpectCounts(1, 1);
     // Details of a known entry replace its fields (list kind and group stay); unknown ones do nothing.
-    ReceiveEnvelope(9, 1, Concat({B(0), U32(40), U32(400), S("Newcomer"), B(2), B(3), U32(5), U32(9), B(1),
-                                  S("Wolves"), U16(44), U32(12)}));
+    ReceiveEnvelope(9, 1,
+                    Concat({B(0), U32(40), U32(400), S("Newcomer"), B(2), B(3), U32(5), U32(9), B(1), S("Wolves"),
+                            U16(44), U32(12)}));
     EXPECT_STREQ(Protocol().m_friends[40].name, "Newcomer");
     EXPECT_STREQ(Protocol().m_friends[40].legionName, "Wolves");
     EXPECT_EQ(Protocol().m_friends[40].groupId, 7u);
-    ReceiveEnvelope(9, 1, Concat({B(0), U32(41), U32(410), S("Ghost"), B(2), B(3), U32(5), U32(9), B(1), S("X"),
-                                  U16(44), U32(12)}));
+    ReceiveEnvelope(
+        9, 1,
+        Concat({B(0), U32(41), U32(410), S("Ghost"), B(2), B(3), U32(5), U32(9), B(1), S("X"), U16(44), U32(12)}));
     EXPECT_EQ(Protocol().m_friends.count(41), 0u);
     ReceiveEnvelope(9, 12, Concat({U32(40), U16(45), U32(13)}));
     EXPECT_EQ(Protocol().m_friends[40].level, 45);
@@ -270,8 +274,8 @@ TEST_F(ChatFriendsTest, addResultNoticesByCode)
     for (const Case& c : cases)
     {
         ReceiveEnvelope(5, 1, Concat({B(c.code), U32(5), S("Ann"), B(c.kind)}));
-        EXPECT_EQ(Notices(), c.notice ? std::vector<std::string>{std::string("notice:") + c.notice}
-                                      : std::vector<std::string>{})
+        EXPECT_EQ(Notices(),
+                  c.notice ? std::vector<std::string>{std::string("notice:") + c.notice} : std::vector<std::string>{})
             << int(c.code);
     }
     EXPECT_TRUE(Protocol().m_friends.empty());

@@ -118,8 +118,8 @@ TEST_F(ChatScriptFunctionsTest, everyFunctionIsRegisteredWithItsUsageAndCounts)
         EXPECT_EQ(entry->m_kind, row.kind) << row.name;
     }
     // The socket's method comes with its class record.
-    CNamespaceEntry* method = Con::findNamespace(gStringTable->Intern("ChatClientObj"))
-                                  ->FindEntry(gStringTable->Intern("OnConnected"));
+    CNamespaceEntry* method =
+        Con::findNamespace(gStringTable->Intern("ChatClientObj"))->FindEntry(gStringTable->Intern("OnConnected"));
     ASSERT_NE(method, nullptr);
     EXPECT_STREQ(method->m_usage, "CChatSocket::OnConnected(%this)");
     EXPECT_EQ(method->m_minArgs, 2);

@@ -118,8 +118,7 @@ void PeerChatSession::FriendDetails(const std::vector<RHXu8>& payload)
         Send(PeerMessages::FriendDetails(1, {}, 0, m_world.tick()));
         return;
     }
-    Send(PeerMessages::FriendDetails(0, RowOf(*entry), FindClient(entry->name) ? kOnline : kOffline,
-                                     m_world.tick()));
+    Send(PeerMessages::FriendDetails(0, RowOf(*entry), FindClient(entry->name) ? kOnline : kOffline, m_world.tick()));
 }
 
 void PeerChatSession::AddEntry(const std::vector<RHXu8>& payload)
@@ -134,7 +133,8 @@ void PeerChatSession::AddEntry(const std::vector<RHXu8>& payload)
         Log("envelope 5/0 ignored: broken add request");
         return;
     }
-    auto refuse = [&](RHXu8 code) {
+    auto refuse = [&](RHXu8 code)
+    {
         Send(PeerMessages::FriendResult(code, 0, name, kind, 0, m_world.tick()));
         Log("envelope 5/0 -> 5/1 code " + std::to_string(code));
     };

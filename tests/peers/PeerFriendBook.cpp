@@ -36,8 +36,8 @@ PeerFriendEntry* PeerFriendBook::FindId(const std::string& owner, RHXu32 entryId
     return nullptr;
 }
 
-PeerFriendEntry& PeerFriendBook::Add(const std::string& owner, const std::string& name, RHXu32 characterId,
-                                     RHXu8 kind, RHXu32 group)
+PeerFriendEntry& PeerFriendBook::Add(const std::string& owner, const std::string& name, RHXu32 characterId, RHXu8 kind,
+                                     RHXu32 group)
 {
     PeerFriendEntry entry;
     entry.entryId = m_nextEntryId++;
