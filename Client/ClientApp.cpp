@@ -28,6 +28,7 @@
 #include "Graphics/Scene/ObjectDB.h"
 #include "Input/ApplicationActive.h"
 #include "Input/ImeManager.h"
+#include "Network/ChatScriptFunctions.h"
 #include "Network/ClientPacketHandler.h"
 #include "Network/PacketStream.h"
 #include "Network/SocketLayer.h"
@@ -391,6 +392,7 @@ bool ClientApp::LoadGameData()
     InstallGameplayHosts();
     InstallGameplayRequestPoster();
     RegisterLoginScriptFunctions();
+    RegisterChatScriptFunctions();
     services.ExecScript("Client/main_en.spt");
     services.SetShadowDetail(Con::getFloatVariable("$Config::Shadows", 1.0f));
 

@@ -507,6 +507,7 @@ void CChatProtocol::Reset()
     m_friendGroups.clear();
     m_friends.clear();
     m_secondList.clear();
+    RecountFriends();
     m_shortcuts.clear();
     for (RHXi32 i = 0; i < static_cast<RHXi32>(kShortcutCount); ++i)
         m_shortcuts[i] = kChatShortcutDefaults[i];
@@ -740,28 +741,6 @@ void CChatProtocol::HandleNoticeEnvelope(const ChatEnvelope& envelope)
         break;
     }
 }
-
-void CChatProtocol::HandleFriendEnvelope(const ChatEnvelope& envelope)
-{
-    HandleFriendResult(envelope);
-}
-
-void CChatProtocol::HandleOnlineEnvelope(const ChatEnvelope& envelope)
-{
-    HandleOnlineState(envelope);
-}
-
-void CChatProtocol::HandleFriendListEnvelope(const ChatEnvelope& envelope)
-{
-    HandleFriendList(envelope);
-}
-
-// The friend results fill the friend list, built with its window. Until then these envelopes are
-// read by nobody.
-void CChatProtocol::HandleFriendResult(const ChatEnvelope&) {}
-void CChatProtocol::HandleOnlineState(const ChatEnvelope&) {}
-void CChatProtocol::HandleFriendList(const ChatEnvelope&) {}
-
 
 // ---- Friend lookups ----
 

@@ -44,6 +44,9 @@ struct FriendRecord
     RHXu32 value = 0;
     RHXu32 groupId = 0;
     RHXu8 listKind = 0;
+    RHXu32 legionId = 0;
+    RHXu8 legionRank = 0;
+    char legionName[21] = {};
     RHXi16 level = 0;
     RHXu32 mapId = 0;
 };
@@ -113,6 +116,8 @@ class CChatProtocol
     void SendStoredMessageDone(RHXu32 messageId);
     void SendAddListEntry(const char* name, RHXu32 groupId, RHXu8 listKind);
     void SendFriendRequestAnswer(RHXu32 requestId, bool accepted, RHXu32 value, RHXu8 first, RHXu8 second);
+    // The same with the code itself (44 busy, 41 not allowed, 46 accepted, 42 refused).
+    void SendFriendRequestAnswerCode(RHXu32 requestId, RHXu8 code, RHXu32 value, RHXu8 first, RHXu8 second);
     void SendRemoveListEntry(RHXu32 entryId, RHXu8 listKind);
     void SendMoveListEntry(RHXu32 entryId, RHXu32 groupId);
     void SendFriendDetailsRequest(RHXu32 entryId);
@@ -194,6 +199,28 @@ class CChatProtocol
     // True when the line was a channel switch or a command (it must not be sent as chat).
     bool ParseChatCommand(const char* line);
 
+    // ---- Friend and black lists ----
+    // A list counts as full at this many entries.
+    static constexpr RHXi32 kFullListCount = 30;
+    // Redraws "FriendList", "BlackNameList" and "GUIWindow64_FriendList": online entries first.
+    void RefreshFriendLists();
+    // The friend and black counts, counted from the map.
+    void RecountFriends();
+    // The script operations (each refusal is a notice; nothing is sent while the chat connection
+    // is down or the default group is unknown).
+    void AddFriendByNameText(const char* name);
+    void AddFriendByIndex(RHXi32 number);
+    void AddSelectedBuddyAsFriend();
+    void AddSelectedBuddyToBlackList();
+    void AddSelectedObjectToBlackList();
+    void AddTargetToBlackList();
+    void DeleteBuddyByName(const char* name);
+    void AnswerFriendRequest(bool accepted);
+    RHXi32 GetFriendSex(const char* name);
+    bool IsSameSex(const char* name);
+    // The text before the first tab (at position 1 or later), interned; "" otherwise.
+    static const char* GetIMListName(const char* rowText);
+
     // ---- Friend lookups (names compare without regard to case) ----
     FriendRecord* FindSelectedBuddy();
     FriendRecord* FindFriend(const char* name);
@@ -270,9 +297,20 @@ class CChatProtocol
     void HandleNoticeEnvelope(const ChatEnvelope& envelope);
     // Envelope handlers built with the chat windows and the friend list: they do nothing yet.
     void HandleChatLine(const ChatEnvelope& envelope);
-    void HandleFriendResult(const ChatEnvelope& envelope);
-    void HandleOnlineState(const ChatEnvelope& envelope);
-    void HandleFriendList(const ChatEnvelope& envelope);
+    // The friend-list messages (categories 5, 6 and 9).
+    void OnFriendRequestResult(CMessageReader& reader);
+    void OnFriendRequest(CMessageReader& reader);
+    void OnEntryRemoved(CMessageReader& reader);
+    void OnEntryMoved(CMessageReader& reader);
+    void OnOnlineState(CMessageReader& reader);
+    void OnOnlineStates(CMessageReader& reader, bool last);
+    void OnFriendDetails(CMessageReader& reader);
+    void OnFriendListPage(CMessageReader& reader, bool last);
+    void OnGroupList(CMessageReader& reader);
+    void OnSecondList(CMessageReader& reader);
+    void OnLevelAndMap(CMessageReader& reader);
+    // True when the chat socket is connected and the default group is known.
+    bool CanSendListRequest() const;
 
     // A chat line as the channel rules send it (the body of SendChatLine after the command test).
     void SendLine(std::string line, RHXi32 type, bool action);

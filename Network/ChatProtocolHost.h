@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 #include "Common/Types.h"
 
@@ -10,6 +11,16 @@
 // handlers read and change them. The gameplay layers register their implementation at start-up;
 // until one is registered every answer is "not available": empty texts, zero values, no local
 // player, and changes that are refused.
+// Another player's friend request while the player is asked (kept in the local player).
+struct PendingFriendRequest
+{
+    RHXu8 pending = 0;
+    RHXu8 first = 0;
+    RHXu32 value = 0;
+    RHXu32 requestId = 0;
+    RHXu8 second = 0;
+};
+
 class CChatGameplayHost
 {
   public:
@@ -126,6 +137,39 @@ class CChatGameplayHost
         (void)itemId;
         return false;
     }
+
+    // ---- The friend list and the chat script functions ----
+    // Whether the game connection to the map server is up.
+    virtual bool HasGameConnection() { return false; }
+    // The local player's sex byte and friend switch (bit 0x40 of its option word).
+    virtual RHXu8 GetPlayerSex() { return 0; }
+    virtual bool GetFriendSwitch() { return false; }
+    // Another player's friend request awaiting the player's answer, kept in the local player;
+    // null without a local player.
+    virtual struct PendingFriendRequest* GetPendingFriendRequest() { return nullptr; }
+    // The name of the local player's team member of that index; empty when there is none.
+    virtual const char* GetTeamMemberName(RHXi32 index)
+    {
+        (void)index;
+        return "";
+    }
+    // Whether the local player and the selected object are both players.
+    virtual bool IsSelectedObjectPlayer() { return false; }
+    // The map-name table: the name of a map id text and the id text of a name; "" when unknown.
+    virtual const char* LookupMapNameByIdText(const char* idText)
+    {
+        (void)idText;
+        return "";
+    }
+    virtual const char* LookupMapIdTextByName(const char* name)
+    {
+        (void)name;
+        return "";
+    }
+    // The local player's list of big-map numbers, in order; empty without a local player.
+    virtual void GetBigMapNumbers(std::vector<RHXu16>& numbers) { numbers.clear(); }
+    // The play view's toggle of a battle message channel (1 to 10).
+    virtual void ToggleBattleChannel(RHXi32 number) { (void)number; }
 };
 
 // The size of one record of the account's character list.

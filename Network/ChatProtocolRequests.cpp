@@ -309,10 +309,16 @@ void CChatProtocol::SendAddListEntry(const char* name, RHXu32 groupId, RHXu8 lis
 void CChatProtocol::SendFriendRequestAnswer(RHXu32 requestId, bool accepted, RHXu32 value, RHXu8 first,
                                             RHXu8 second)
 {
+    SendFriendRequestAnswerCode(requestId, accepted ? 46 : 42, value, first, second);
+}
+
+void CChatProtocol::SendFriendRequestAnswerCode(RHXu32 requestId, RHXu8 code, RHXu32 value, RHXu8 first,
+                                                RHXu8 second)
+{
     PayloadBuffer payload;
     CBodyWriter writer(payload.data(), payload.size());
     writer.U32(requestId);
-    writer.U8(accepted ? 46 : 42);
+    writer.U8(code);
     writer.U32(value);
     writer.U8(first);
     writer.U8(second);

@@ -5,5 +5,6 @@ zev_fuzz(fuzz_PeerServer PeerServerFuzz.cpp LIBS Common Platform ZLIB::ZLIB)
 target_sources(fuzz_PeerServer PRIVATE
   ${PROJECT_SOURCE_DIR}/tests/peers/PeerScenario.cpp ${PROJECT_SOURCE_DIR}/tests/peers/PeerFrameCutter.cpp
   ${PROJECT_SOURCE_DIR}/tests/peers/PeerMessages.cpp ${PROJECT_SOURCE_DIR}/tests/peers/PeerSessions.cpp
+  ${PROJECT_SOURCE_DIR}/tests/peers/PeerFriendBook.cpp ${PROJECT_SOURCE_DIR}/tests/peers/PeerChatFriends.cpp
   ${PROJECT_SOURCE_DIR}/tests/support/ChatFrameWriter.cpp)
 target_include_directories(fuzz_PeerServer PRIVATE ${PROJECT_SOURCE_DIR}/tests/peers ${PROJECT_SOURCE_DIR}/tests/support)

@@ -88,6 +88,29 @@ class TestGameplayHost : public CChatGameplayHost
     const char* GetSelectedObjectName() override { return m_selectedName.c_str(); }
     bool FilterText(char* text, const RHXi32* starts, const RHXi32* lengths, RHXi32 count) override;
     bool IsKnownItem(RHXu32 itemId) override { return itemId == m_knownItem; }
+    bool HasGameConnection() override { return m_gameConnection; }
+    RHXu8 GetPlayerSex() override { return m_sex; }
+    bool GetFriendSwitch() override { return m_friendSwitch; }
+    PendingFriendRequest* GetPendingFriendRequest() override { return m_hasPlayer ? &m_pending : nullptr; }
+    const char* GetTeamMemberName(RHXi32 index) override
+    {
+        return index >= 0 && static_cast<std::size_t>(index) < m_team.size() ? m_team[index].c_str() : "";
+    }
+    bool IsSelectedObjectPlayer() override { return m_selectedIsPlayer; }
+    const char* LookupMapNameByIdText(const char* idText) override
+    {
+        const auto found = m_mapNames.find(idText);
+        return found == m_mapNames.end() ? "" : found->second.c_str();
+    }
+    const char* LookupMapIdTextByName(const char* name) override
+    {
+        for (const auto& [id, mapName] : m_mapNames)
+            if (mapName == name)
+                return id.c_str();
+        return "";
+    }
+    void GetBigMapNumbers(std::vector<RHXu16>& numbers) override { numbers = m_bigMaps; }
+    void ToggleBattleChannel(RHXi32 number) override { m_battleToggles.push_back(number); }
 
     std::string m_account = "tester";
     std::string m_password = "secret";
@@ -129,6 +152,16 @@ class TestGameplayHost : public CChatGameplayHost
     std::vector<RHXu32> m_selections;
     std::vector<std::string> m_mapServerConnects;
     std::vector<std::string> m_shortcutMessages;
+
+    bool m_gameConnection = true;
+    RHXu8 m_sex = 1;
+    bool m_friendSwitch = true;
+    PendingFriendRequest m_pending;
+    std::vector<std::string> m_team;
+    bool m_selectedIsPlayer = false;
+    std::map<std::string, std::string> m_mapNames;
+    std::vector<RHXu16> m_bigMaps;
+    std::vector<RHXi32> m_battleToggles;
 };
 
 // Records every request as "code s:1,2 i:3 t:a|b" (small numbers, large numbers, texts).

@@ -192,6 +192,82 @@ Bytes EmptyFriendPage(RHXu8 tick)
     return Envelope(9, 4, ChatBodyWriter().U8(0).U8(0).Data(), tick);
 }
 
+Bytes FriendPage(bool last, const std::vector<PeerFriendRow>& rows, RHXu8 tick)
+{
+    ChatBodyWriter payload;
+    payload.U8(0).U8(static_cast<RHXu8>(rows.size()));
+    for (const PeerFriendRow& row : rows)
+        payload.U32(row.entryId)
+            .U32(row.characterId)
+            .String(Cut(row.name, kNameField))
+            .U8(row.sex)
+            .U32(row.value)
+            .U32(row.group)
+            .U8(row.kind)
+            .U16(row.level)
+            .U32(row.mapId);
+    return Envelope(9, last ? 4 : 3, payload.Data(), tick);
+}
+
+Bytes OnlineState(RHXu32 entryId, RHXu8 state, RHXu8 tick)
+{
+    return Envelope(6, 1, ChatBodyWriter().U32(entryId).U8(state).Data(), tick);
+}
+
+Bytes OnlineStates(bool last, const std::vector<std::pair<RHXu32, RHXu8>>& states, RHXu8 tick)
+{
+    ChatBodyWriter payload;
+    payload.U8(static_cast<RHXu8>(states.size()));
+    for (const auto& [entryId, state] : states)
+        payload.U32(entryId).U8(state);
+    return Envelope(6, last ? 4 : 3, payload.Data(), tick);
+}
+
+Bytes FriendResult(RHXu8 code, RHXu32 entryId, const std::string& name, RHXu8 kind, RHXu32 group, RHXu8 tick)
+{
+    ChatBodyWriter payload;
+    payload.U8(code).U32(entryId).String(Cut(name, kNameField)).U8(kind);
+    if (code == 0)
+        payload.U32(group);
+    return Envelope(5, 1, payload.Data(), tick);
+}
+
+Bytes FriendRequest(RHXu32 requestId, const std::string& name, RHXu32 value, RHXu8 first, RHXu8 second, RHXu8 tick)
+{
+    ChatBodyWriter payload;
+    payload.U32(requestId).String(Cut(name, kNameField)).U32(value).U8(first).U8(second);
+    return Envelope(5, 2, payload.Data(), tick);
+}
+
+Bytes EntryRemoved(RHXu8 status, RHXu32 entryId, RHXu8 kind, RHXu8 tick)
+{
+    return Envelope(5, 6, ChatBodyWriter().U8(status).U32(entryId).U8(kind).Data(), tick);
+}
+
+Bytes EntryMoved(RHXu8 status, RHXu32 entryId, RHXu32 group, RHXu8 tick)
+{
+    return Envelope(5, 14, ChatBodyWriter().U8(status).U32(entryId).U32(group).Data(), tick);
+}
+
+Bytes FriendDetails(RHXu8 status, const PeerFriendRow& row, RHXu8 onlineState, RHXu8 tick)
+{
+    ChatBodyWriter payload;
+    payload.U8(status);
+    if (status == 0)
+        payload.U32(row.entryId)
+            .U32(row.characterId)
+            .String(Cut(row.name, kNameField))
+            .U8(row.sex)
+            .U8(onlineState)
+            .U32(row.value)
+            .U32(0)
+            .U8(0)
+            .String("")
+            .U16(row.level)
+            .U32(row.mapId);
+    return Envelope(9, 1, payload.Data(), tick);
+}
+
 Bytes MapLine(const std::string& sender, const std::string& text, RHXu8 tick)
 {
     ChatBodyWriter payload;

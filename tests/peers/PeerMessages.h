@@ -56,6 +56,33 @@ Bytes WorldLine(RHXu8 mode, const std::string& sender, const std::string& text, 
 // 0/1 whisper received and 0/2 whisper sent: sender, receiver, text.
 Bytes Whisper(RHXu8 kind, const std::string& from, const std::string& to, const std::string& text, RHXu8 tick);
 
+// The friend-list messages.
+struct PeerFriendRow
+{
+    RHXu32 entryId = 0;
+    RHXu32 characterId = 0;
+    std::string name;
+    RHXu8 sex = 0;
+    RHXu32 value = 0;
+    RHXu32 group = 0;
+    RHXu8 kind = 0;
+    RHXu16 level = 0;
+    RHXu32 mapId = 0;
+};
+// 9/3 (more follow) or 9/4 (the last page) with status 0.
+Bytes FriendPage(bool last, const std::vector<PeerFriendRow>& rows, RHXu8 tick);
+// 6/1 one state; 6/3 or 6/4 (the last) a count and the pairs.
+Bytes OnlineState(RHXu32 entryId, RHXu8 state, RHXu8 tick);
+Bytes OnlineStates(bool last, const std::vector<std::pair<RHXu32, RHXu8>>& states, RHXu8 tick);
+// 5/1: the code, entry id, name and list kind; code 0 adds the group.
+Bytes FriendResult(RHXu8 code, RHXu32 entryId, const std::string& name, RHXu8 kind, RHXu32 group, RHXu8 tick);
+// 5/2: another player asks (request id, the requester's name, value, two bytes).
+Bytes FriendRequest(RHXu32 requestId, const std::string& name, RHXu32 value, RHXu8 first, RHXu8 second, RHXu8 tick);
+Bytes EntryRemoved(RHXu8 status, RHXu32 entryId, RHXu8 kind, RHXu8 tick);
+Bytes EntryMoved(RHXu8 status, RHXu32 entryId, RHXu32 group, RHXu8 tick);
+// 9/1: status 0 with the row, its online state and no legion; another status alone.
+Bytes FriendDetails(RHXu8 status, const PeerFriendRow& row, RHXu8 onlineState, RHXu8 tick);
+
 // A counted string cut to the field's size minus one, as both sides write them.
 std::string Cut(const std::string& text, std::size_t fieldSize);
 } // namespace PeerMessages

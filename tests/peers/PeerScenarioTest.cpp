@@ -13,6 +13,9 @@
 #include "PeerTestSupport.h"
 #include "Platform/Clock.h"
 #include "TempDir.h"
+#include "Script/Console.h"
+#include "UI/UITextList.h"
+#include "UI/UITextList2.h"
 
 using PeerTest::EnvelopePayload;
 using PeerTest::ReadServerFrames;
@@ -295,4 +298,58 @@ TEST_F(PeerScenarioTest, aWrongChatPasswordGetsNoWelcome)
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(EnvelopePayload(answers[1], 12, 3), (Bytes{3}));
     EXPECT_FALSE(chat->Protocol().m_welcomeReceived);
+}
+
+TEST_F(PeerScenarioTest, aFriendRequestIsAnsweredAndTheFriendWindowsFollowTheFriendsState)
+{
+    auto* friendList = new CUITextList2;
+    ASSERT_TRUE(friendList->RegisterWithName("FriendList"));
+    ASSERT_TRUE((new CUITextList2)->RegisterWithName("BlackNameList"));
+    auto* windowList = new CUITextList;
+    ASSERT_TRUE(windowList->RegisterWithName("GUIWindow64_FriendList"));
+    Con::evaluate("function InitAddFriendResponseBuild(%t) { $asked = %t; }");
+    Con::setVariable("$Config::ChatFriendLine", "1");
+    m_host.m_mapNames["1001"] = "Sample Plain";
+    auto logIn = [&](const char* objectName, RHXu32 id, const char* name) {
+        WatchedTcpObject* chat = Connect(objectName, m_server.ChatPort());
+        m_host.m_playerId = id;
+        m_host.m_playerName = name;
+        m_host.m_mapName = "map1001";
+        chat->Protocol().Reset();
+        chat->Protocol().SetUpperPassword("SECRET");
+        chat->Protocol().SendChatStart();
+        EXPECT_TRUE(PumpUntil([&] { return chat->Protocol().m_welcomeReceived; }));
+        // The group list sets the default group.
+        EXPECT_TRUE(PumpUntil([&] { return chat->Protocol().m_defaultFriendGroup == 1; }));
+        return chat;
+    };
+    WatchedTcpObject* aster = logIn("AsterChat", 101, "Aster");
+    WatchedTcpObject* briar = logIn("BriarChat", 102, "Briar");
+    CChatProtocol& protocol = aster->Protocol();
+
+    protocol.AddFriendByNameText("Briar");
+    ASSERT_TRUE(PumpUntil([&] { return m_host.m_pending.pending != 0; }));
+    EXPECT_EQ(std::string(Con::getVariable("$asked")), "[Aster]requests to add you to friend list, accept or not?\n");
+    briar->Protocol().AnswerFriendRequest(true);
+    // 5/1 adds the entry and asks for its details, which draw it online.
+    ASSERT_TRUE(PumpUntil([&] { return friendList->RowCount() == 1; }));
+    EXPECT_STREQ(friendList->Row(0).text, "Briar\t1\tSample Plain");
+    EXPECT_TRUE(friendList->Row(0).active);
+    EXPECT_STREQ(windowList->Row(0).text, "Briar");
+    EXPECT_EQ(protocol.m_friendCount, 1);
+    EXPECT_EQ(protocol.GetFriendId("Briar"), 102u);
+
+    // The list again: a last page with an entry asks for the online states (6/2 -> 6/4).
+    protocol.m_friends.clear();
+    protocol.RecountFriends();
+    protocol.SendFriendListRequest();
+    ASSERT_TRUE(PumpUntil([&] { return protocol.m_friends.size() == 1 && protocol.m_friends.begin()->second.onlineState == 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return friendList->RowCount() == 1 && friendList->Row(0).active; }));
+
+    // Briar leaves: 6/1 offline, the notice and an inactive row.
+    m_sink.m_calls.clear();
+    briar->CloseConnection();
+    ASSERT_TRUE(PumpUntil([&] { return friendList->RowCount() == 1 && !friendList->Row(0).active; }));
+    EXPECT_STREQ(friendList->Row(0).text, "Briar\tOffline\tOffline");
+    EXPECT_EQ(m_sink.m_calls, (std::vector<std::string>{"notice:BriarOffline"}));
 }

@@ -427,3 +427,78 @@ TEST_F(PeerSessionTest, welcomeRequestsLinesAndWhispersReachTheirClients)
     EXPECT_EQ(EnvelopePayload(echo[1], 0, 1), Concat({U32(0), Str("Echo"), Str("Aster"), Str("ping")}));
     EXPECT_TRUE(Take(briar).empty());
 }
+
+TEST_F(PeerSessionTest, friendRequestsListsStatesAndChanges)
+{
+    auto aster = std::make_unique<PeerChatSession>(m_world, 1);
+    auto briar = std::make_unique<PeerChatSession>(m_world, 2);
+    ChatLogIn(*aster, 101, "Aster", "SECRET");
+    ChatLogIn(*briar, 102, "Briar", "SECRET");
+    Take(*aster);
+    Take(*briar);
+    // Unknown names, the own name and a black-list add that succeeds at once.
+    Feed(*aster, ChatEnvelopeFrame(5, 0, Concat({U32(0), Str("Nobody"), U32(1), {0}})));
+    Feed(*aster, ChatEnvelopeFrame(5, 0, Concat({U32(0), Str("aster"), U32(1), {0}})));
+    std::vector<ServerMessage> answers = Take(*aster);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(EnvelopePayload(answers[0], 5, 1), Concat({{37}, U32(0), Str("Nobody"), {0}}));
+    // A friend request goes to its target, whose acceptance adds the entry for the requester.
+    Feed(*aster, ChatEnvelopeFrame(5, 0, Concat({U32(0), Str("briar"), U32(1), {0}})));
+    EXPECT_TRUE(Take(*aster).empty());
+    const std::vector<ServerMessage> asked = Take(*briar);
+    ASSERT_EQ(asked.size(), 1u);
+    const Bytes request = EnvelopePayload(asked[0], 5, 2);
+    EXPECT_EQ(request, Concat({U32(500), Str("Aster"), U32(0), {0, 0}}));
+    Feed(*briar, ChatEnvelopeFrame(5, 3, Concat({U32(500), {46}, U32(0), {0, 0}})));
+    answers = Take(*aster);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(EnvelopePayload(answers[0], 5, 1), Concat({{0}, U32(1), Str("Briar"), {0}, U32(1)}));
+    // The same request again: already a friend; the answer to a taken request is ignored.
+    Feed(*aster, ChatEnvelopeFrame(5, 0, Concat({U32(0), Str("Briar"), U32(1), {1}})));
+    EXPECT_EQ(EnvelopePayload(Take(*aster).at(0), 5, 1), Concat({{39}, U32(0), Str("Briar"), {1}}));
+    Feed(*briar, ChatEnvelopeFrame(5, 3, Concat({U32(500), {46}, U32(0), {0, 0}})));
+    EXPECT_TRUE(Take(*aster).empty());
+
+    // The list page, the online states and the details.
+    Feed(*aster, ChatEnvelopeFrame(9, 2, {}));
+    Feed(*aster, ChatEnvelopeFrame(6, 2, {}));
+    Feed(*aster, ChatEnvelopeFrame(9, 0, U32(1)));
+    Feed(*aster, ChatEnvelopeFrame(9, 0, U32(9)));
+    answers = Take(*aster);
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(EnvelopePayload(answers[0], 9, 4),
+              Concat({{0, 1}, U32(1), U32(102), Str("Briar"), {0}, U32(0), U32(1), {0}, {1, 0}, U32(1001)}));
+    EXPECT_EQ(EnvelopePayload(answers[1], 6, 4), Concat({{1}, U32(1), {3}}));
+    EXPECT_EQ(EnvelopePayload(answers[2], 9, 1), Concat({{0}, U32(1), U32(102), Str("Briar"), {0, 3}, U32(0), U32(0),
+                                                         {0}, Str(""), {1, 0}, U32(1001)}));
+    EXPECT_EQ(EnvelopePayload(answers[3], 9, 1), (Bytes{1}));
+
+    // Briar leaves and comes back: Aster hears 6/1 offline, then online.
+    briar.reset();
+    EXPECT_EQ(EnvelopePayload(Take(*aster).at(0), 6, 1), Concat({U32(1), {4}}));
+    briar = std::make_unique<PeerChatSession>(m_world, 3);
+    ChatLogIn(*briar, 102, "Briar", "SECRET");
+    EXPECT_EQ(EnvelopePayload(Take(*aster).at(0), 6, 1), Concat({U32(1), {3}}));
+
+    // Moved to the black list, then removed; unknown ids get status 1.
+    Feed(*aster, ChatEnvelopeFrame(5, 13, Concat({U32(1), U32(0)})));
+    Feed(*aster, ChatEnvelopeFrame(5, 5, Concat({U32(1), {1}})));
+    Feed(*aster, ChatEnvelopeFrame(5, 5, Concat({U32(1), {1}})));
+    Feed(*aster, ChatEnvelopeFrame(5, 13, Concat({U32(1), U32(1)})));
+    answers = Take(*aster);
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(EnvelopePayload(answers[0], 5, 14), Concat({{0}, U32(1), U32(0)}));
+    EXPECT_EQ(EnvelopePayload(answers[1], 5, 6), Concat({{0}, U32(1), {1}}));
+    EXPECT_EQ(EnvelopePayload(answers[2], 5, 6), Concat({{1}, U32(1), {1}}));
+    EXPECT_EQ(EnvelopePayload(answers[3], 5, 14), Concat({{1}, U32(1), U32(1)}));
+    // A refused request reaches the requester with its code; an offline target is 37.
+    Take(*briar);
+    Feed(*aster, ChatEnvelopeFrame(5, 0, Concat({U32(0), Str("Briar"), U32(1), {0}})));
+    const Bytes second = EnvelopePayload(Take(*briar).at(0), 5, 2);
+    Feed(*briar, ChatEnvelopeFrame(5, 3, Concat({Bytes(second.begin(), second.begin() + 4), {42}, U32(0), {0, 0}})));
+    EXPECT_EQ(EnvelopePayload(Take(*aster).at(0), 5, 1), Concat({{42}, U32(0), Str("Briar"), {0}}));
+    briar.reset();
+    Take(*aster);
+    Feed(*aster, ChatEnvelopeFrame(5, 0, Concat({U32(0), Str("Briar"), U32(1), {0}})));
+    EXPECT_EQ(EnvelopePayload(Take(*aster).at(0), 5, 1), Concat({{37}, U32(0), Str("Briar"), {0}}));
+}

@@ -455,6 +455,8 @@ PeerChatSession::~PeerChatSession()
 {
     auto& clients = m_world.chatClients;
     clients.erase(std::remove(clients.begin(), clients.end(), this), clients.end());
+    if (m_welcomed)
+        AnnounceState(4);
 }
 
 void PeerChatSession::HandleMessage(const PeerFrame& frame)
@@ -491,11 +493,8 @@ void PeerChatSession::HandleMessage(const PeerFrame& frame)
         Send(PeerMessages::GroupList(kDefaultGroupId, kDefaultGroupName, m_world.tick()));
         Log(type + " -> 9/7 group list");
     }
-    else if (category == 9 && kind == 2)
-    {
-        Send(PeerMessages::EmptyFriendPage(m_world.tick()));
-        Log(type + " -> 9/4 empty friend list");
-    }
+    else if (FriendMessage(category, kind, payload))
+        Log(type + " taken: friend list");
     else if (category == 0 && kind == 0)
         WhisperLine(payload);
     else if (category == 0)
@@ -579,6 +578,7 @@ void PeerChatSession::LoginProof(const std::vector<RHXu8>& payload)
     m_welcomed = true;
     Send(PeerMessages::ChatWelcome(m_world.scenario.welcome, m_world.tick()));
     Log("envelope 12/2 -> 12/3 status 0");
+    AnnounceState(3);
 }
 
 void PeerChatSession::WhisperLine(const std::vector<RHXu8>& payload)

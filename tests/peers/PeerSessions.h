@@ -7,6 +7,7 @@
 
 #include "ChatFrameWriter.h"
 #include "PeerFrameCutter.h"
+#include "PeerFriendBook.h"
 #include "PeerScenario.h"
 
 class PeerChatSession;
@@ -21,6 +22,8 @@ struct PeerWorld
     RHXu32 nextTicket = 1000;
     RHXu32 nextCharacterId = 0;
     std::vector<PeerChatSession*> chatClients;
+    // The friend and black lists of every character name, for the run.
+    PeerFriendBook friends;
     std::function<void(RHXu8*, std::size_t)> random;
     std::function<RHXu8()> tick;
     // One line per event: message types, statuses and reasons, never bodies or secrets.
@@ -123,6 +126,18 @@ class PeerChatSession : public PeerSession
     void LoginProof(const std::vector<RHXu8>& payload);
     void WhisperLine(const std::vector<RHXu8>& payload);
     void ChannelLine(RHXu8 kind, const std::vector<RHXu8>& payload);
+    // The friend-list messages (categories 5, 6 and 9): true when the type was one of them.
+    bool FriendMessage(RHXu8 category, RHXu8 kind, const std::vector<RHXu8>& payload);
+    void FriendPages();
+    void OnlineStates();
+    void FriendDetails(const std::vector<RHXu8>& payload);
+    void AddEntry(const std::vector<RHXu8>& payload);
+    void AnswerRequest(const std::vector<RHXu8>& payload);
+    void RemoveEntry(const std::vector<RHXu8>& payload);
+    void MoveEntry(const std::vector<RHXu8>& payload);
+    // Tells every welcomed client that lists this one its state (3 online, 4 offline).
+    void AnnounceState(RHXu8 state);
+    PeerChatSession* FindClient(const std::string& name);
 
     RHXu32 m_characterId = 0;
     bool m_ticketIssued = false;
