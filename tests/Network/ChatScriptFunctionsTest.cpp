@@ -147,8 +147,12 @@ TEST_F(ChatScriptFunctionsTest, shortcutDefaultsSavingAndSelection)
     Eval("SaveMsgShortcut(-1, \"nothing\");");
     Eval("SaveMsgShortcut(-3, \"nothing\");");
     for (int i = 0; i < 10; ++i)
+    {
         if (i != 3)
+        {
             EXPECT_EQ(Chat().m_shortcuts[i], defaults[i]) << i;
+        }
+    }
     Eval("SetMsgShortcut(23);");
     EXPECT_EQ(std::string(Con::getVariable("$sel")), "**** it, regroup");
     Chat().m_shortcuts.erase(5);

@@ -147,7 +147,9 @@ TEST(DepthSortList, sortedOrderMatchesThePaintersTestOnSmallScenes)
         ASSERT_EQ(list.GetSorted().Count(), scenes[i].size());
         list.Sort();
         if (i == 2)
+        {
             EXPECT_GT(list.GetSorted().Count(), scenes[i].size()); // the cycle was split
+        }
         ExpectNearestFirst(list, 0.0f, 3.0f);
     }
 }
