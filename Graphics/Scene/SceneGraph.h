@@ -216,6 +216,9 @@ class CSceneGraph
     CZoneRef* m_freeRefs = nullptr;
 };
 
+// True only while the water reflection view draws the mirrored world (the shape renderers read it).
+extern bool gWaterReflectionPass;
+
 // The client scene graph holds the ghosts, the server scene graph the objects made locally; the
 // roots own zone 0 of each. Null until the load step makes them and after shutdown; world
 // objects then join only their database.

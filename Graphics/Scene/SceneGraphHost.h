@@ -56,6 +56,13 @@ class ISceneGraphHost
         (void)terrain, (void)minHeight, (void)maxHeight;
         return false;
     }
+    // CWaterObject's surface height in world units; false where it cannot tell (the water
+    // reflection then keeps the camera unreflected).
+    virtual bool GetWaterSurfaceHeight(CRenderableObject* water, RHXf32* height)
+    {
+        (void)water, (void)height;
+        return false;
+    }
     // The terrain's own ray cast between two points in terrain object space.
     virtual bool CastTerrainRay(CRenderableObject* terrain, const CPoint3F& start, const CPoint3F& end)
     {
