@@ -132,7 +132,7 @@ TEST(TerrainBlenderTest, blendsPresentMaterialsAndLightsThemIntoSixteenBitTexels
     const Case cases[] = {
         {"one material is used as it is", 1, 1, {7}, {brown}, Light(31, 31, 31), kBrownFullLight},
         {"a full light channel clamps at 255", 1, 1, {255}, {white}, Light(31, 31, 31), 0xFFFE},
-        // 17.102's layout: a pure-red light-map texel keeps only red.
+        // The lighting cache's layout (red in bits 1-5): a pure-red light-map texel keeps only red.
         {"a pure red light tints red", 1, 1, {255}, {brown}, Light(31, 0, 0), 0xC000},
         // w 32 and 31: (51 + 20, 25 + 39, 10 + 59) = (71, 64, 69), lit 140, 126, 136.
         {"two materials mix by their weights", 2, 3, {128, 127}, {brown, teal}, Light(31, 31, 31), 0x8BE2},
