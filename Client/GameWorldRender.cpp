@@ -10,6 +10,7 @@
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/Landscape/WaterEye.h"
 #include "Graphics/Scene/ObjectDB.h"
+#include "Network/GameConn.h"
 #include "UI/GameView/GameViewWorld.h"
 
 namespace
@@ -67,6 +68,17 @@ class ClientGameViewWorld : public IGameViewWorld
     void UpdateCameraFov() override { ::UpdateCameraFov(); }
     void RenderGameWorld() override { ::RenderGameWorld(); }
     void RenderCameraOverlays(const CameraQuery& query) override { ::RenderCameraOverlays(query); }
+    bool GetScreenCover(RHXf32& damageFlash, RHXf32& whiteOut, RHXf32& blackOut) override
+    {
+        CGameConn* connection = GetServerGameConn();
+        if (!connection)
+            return false;
+        damageFlash = connection->GetDamageFlash();
+        whiteOut = connection->GetWhiteOut();
+        blackOut = connection->GetBlackOutLevel();
+        return true;
+    }
+    // The lighting pass is not built yet: it never runs, so the views always draw (the default).
 };
 
 ClientGameViewWorld gGameViewWorld;

@@ -327,7 +327,13 @@ bool projectPoint(const CPoint3F& world, CPoint3F& window)
     if (GLActiveTable.gluProject(world.x, world.y, world.z, modelview, projection, viewport, &x, &y, &z) != GL_TRUE)
         return false;
     window.Set(static_cast<RHXf32>(x), static_cast<RHXf32>(y), static_cast<RHXf32>(z));
-    return true;
+    // A point behind the viewer (clip w not above 0) projects to a mirrored position: the point is
+    // filled in, but it is no success.
+    GLdouble eye[4];
+    for (int r = 0; r < 4; ++r)
+        eye[r] = modelview[r] * world.x + modelview[4 + r] * world.y + modelview[8 + r] * world.z + modelview[12 + r];
+    const GLdouble clipW = projection[3] * eye[0] + projection[7] * eye[1] + projection[11] * eye[2] + projection[15] * eye[3];
+    return clipW > 0.0;
 }
 
 } // namespace GSurface

@@ -69,7 +69,7 @@ void multWorldMatrix(const CMatrixF& matrix);
 void getWorldMatrix(CMatrixF& out);
 void getProjectionMatrix(CMatrixF& out);
 // Window x, y (y down from the client top) and depth of a world point; false when it cannot be
-// projected.
+// projected or lies behind the viewer (the point is still written then).
 bool projectPoint(const CPoint3F& world, CPoint3F& window);
 
 // PN-triangle tessellation around the meshes that use it; each does nothing without the extension

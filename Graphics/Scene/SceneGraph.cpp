@@ -21,6 +21,7 @@ CSceneRoot* gServerSceneRoot = nullptr;
 
 RHXu32 CSceneGraph::sTraversalKey = 0;
 RHXu8 CSceneGraph::sSkipFogFlag = 0;
+bool gWaterReflectionPass = false;
 
 namespace
 {

@@ -131,8 +131,14 @@ class CSceneGraph
     void DrawTraversal(CSceneTraversalState* state);
     // The fog texture of the last render (the terrain and interior renderers apply it).
     CTextureRef& getFogTexture() { return m_fogTexture; }
+    // Rewrite the 64 x 64 fog texture (distance along x, far at column 0; height along y from the
+    // terrain's minimum): the plain one carries the fog colour with the fog as alpha, the coloured
+    // one ("specialFog") mixes in the colours of the fog volumes. Without a terrain the texture
+    // keeps its content.
     void UpdateFogTexture(CSceneTraversalState* state);
     void UpdateColouredFogTexture(CSceneTraversalState* state);
+    RHXf32 GetTerrainHeightBase() const { return m_terrainHeightBase; }
+    RHXf32 GetTerrainHeightScale() const { return m_terrainHeightScale; }
 
     // ---- Fields ----
     bool IsClient() const { return m_isClient != 0; }
@@ -210,6 +216,9 @@ class CSceneGraph
     CZoneRef* m_freeRefs = nullptr;
 };
 
+// True only while the water reflection view draws the mirrored world (the shape renderers read it).
+extern bool gWaterReflectionPass;
+
 // The client scene graph holds the ghosts, the server scene graph the objects made locally; the
 // roots own zone 0 of each. Null until the load step makes them and after shutdown; world
 // objects then join only their database.
@@ -224,6 +233,13 @@ void CreateSceneGraphs();
 // Shutdown: each root leaves its scene graph and is deleted, then the scene graphs; the four
 // globals become null. The decal manager, when there is one, is taken out by its owner first.
 void DestroySceneGraphs();
+
+// Writes the texture's bitmap to "fogTextureTest.png" (through the resource manager's write check)
+// once per run: the flag clears whether or not the file could be written.
+void SaveFogTextureImage(const CTextureRef& texture);
+// Whether the next coloured fog texture update still dumps its image; tests re-arm it.
+bool IsFogTextureDumpPending();
+void SetFogTextureDumpPending(bool pending);
 
 // The terrain occlusion test of the traversal: an object in the open world no wider than 85 units
 // hidden behind the terrain as the camera sees it.

@@ -49,6 +49,20 @@ class ISceneGraphHost
         (void)terrain, (void)x, (void)y, (void)height;
         return false;
     }
+    // CTerrainObject's height range: its minimum and maximum heights in 1/32 units; false while
+    // the terrain has none (the fog texture then keeps its content).
+    virtual bool GetTerrainHeightRange(CRenderableObject* terrain, RHXu16* minHeight, RHXu16* maxHeight)
+    {
+        (void)terrain, (void)minHeight, (void)maxHeight;
+        return false;
+    }
+    // CWaterObject's surface height in world units; false where it cannot tell (the water
+    // reflection then keeps the camera unreflected).
+    virtual bool GetWaterSurfaceHeight(CRenderableObject* water, RHXf32* height)
+    {
+        (void)water, (void)height;
+        return false;
+    }
     // The terrain's own ray cast between two points in terrain object space.
     virtual bool CastTerrainRay(CRenderableObject* terrain, const CPoint3F& start, const CPoint3F& end)
     {

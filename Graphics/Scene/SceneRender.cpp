@@ -358,8 +358,3 @@ void CSceneGraph::DrawTraversal(CSceneTraversalState* state)
         owner->ClosePortal(key, state, parent);
 }
 
-// The fog texture is not written yet (the haze and fog-volume work builds it): the handle stays as
-// it is and the fog tables keep their dirty flag.
-void CSceneGraph::UpdateFogTexture(CSceneTraversalState*) {}
-
-void CSceneGraph::UpdateColouredFogTexture(CSceneTraversalState*) {}

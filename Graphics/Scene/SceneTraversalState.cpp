@@ -478,16 +478,201 @@ void CSceneTraversalState::DrawImages()
 }
 
 // ---- Fog ----
-// The haze and fog-volume bands are not built yet: no band is made and no object counts as fogged
-// out, so the traversal culls by distance and frustum only.
+// Haze rises from 0 at the fog distance to 1 at the visible distance; the fog volumes become
+// height bands walked outward from the camera. A band of no height holds no path, so the walks
+// skip it (it would otherwise divide by a zero height difference).
 
-bool CSceneTraversalState::IsNotFullyFogged(RHXf32, RHXf32, RHXf32) const
+namespace
 {
-    return true;
+// The fog scale when the fog and visible distances are equal (haze then steps from 0 to 1).
+constexpr RHXf32 kEqualDistanceFogScale = 1000.0f;
+
+bool Clear(RHXf32 fog) { return fog < 1.0f; }
+} // namespace
+
+RHXf32 CSceneTraversalState::GetHaze(RHXf32 distance) const
+{
+    if (distance <= m_fogDistance)
+        return 0.0f;
+    if (distance > m_visibleDistance)
+        return 1.0f;
+    const RHXf32 t = (distance - m_fogDistance) * m_fogScale - 1.0f;
+    return 1.0f - t * t;
+}
+
+RHXf32 CSceneTraversalState::WalkBands(RHXf32 distance, RHXf32 dz, CFogColourEntry* out, RHXu32* count) const
+{
+    const CDynamicArray<CFogBand>& bands = dz >= 0.0f ? m_upperBands : m_lowerBands;
+    RHXf32 v = std::fabs(dz);
+    RHXf32 d = distance;
+    RHXf32 sum = 0.0f;
+    for (const CFogBand& band : bands)
+    {
+        if (!(band.height > 0.0f))
+            continue;
+        RHXf32 amount = 0.0f;
+        const bool ends = v < band.height;
+        const RHXf32 path = ends ? d : band.height / v * d;
+        if (band.active)
+        {
+            amount = band.factor * path;
+            sum += amount;
+            if (out && *count < kMaxFogColourEntries)
+                out[(*count)++] = {band.colour.r, band.colour.g, band.colour.b, amount};
+        }
+        if (ends)
+            break;
+        d -= path;
+        v -= band.height;
+    }
+    return sum;
+}
+
+RHXf32 CSceneTraversalState::GetHazeAndFog(RHXf32 distance, RHXf32 dz) const
+{
+    if (distance > m_visibleDistance)
+        return 1.0f;
+    const RHXf32 fog = GetHaze(distance) + WalkBands(distance, dz, nullptr, nullptr);
+    return fog < 1.0f ? fog : 1.0f;
+}
+
+RHXf32 CSceneTraversalState::GetBandFog(RHXf32 distance, RHXf32 dz) const
+{
+    return WalkBands(distance, dz, nullptr, nullptr);
+}
+
+RHXf32 CSceneTraversalState::GetSingleBandFog(RHXf32 distance, RHXf32 dz, RHXu32 index) const
+{
+    const CDynamicArray<CFogBand>& bands = dz >= 0.0f ? m_upperBands : m_lowerBands;
+    if (index >= bands.Count() || !bands[index].active)
+        return 0.0f;
+    const CFogBand& band = bands[index];
+    const RHXf32 v = std::fabs(dz);
+    if (v < band.height)
+        return band.factor * distance;
+    return band.height / v * distance * band.factor;
+}
+
+void CSceneTraversalState::CollectBandColours(RHXf32 distance, RHXf32 dz, CFogColourEntry* out, RHXu32* count) const
+{
+    *count = 0;
+    WalkBands(distance, dz, out, count);
+}
+
+bool CSceneTraversalState::IsNotFullyFoggedInBands(RHXf32 d, RHXf32 h, RHXf32 nearDz, RHXf32 farDz,
+                                                   const CDynamicArray<CFogBand>& bands) const
+{
+    if (bands.Count() == 0)
+        return true;
+    // The slant path through band b up to the object's far end; a far end level with the camera
+    // has no slant, the path then runs straight through the band.
+    auto throughBand = [&](const CFogBand& b) {
+        if (!(farDz > 0.0f))
+            return Clear(b.factor * d + h);
+        return Clear(std::sqrt(d * d + farDz * farDz - nearDz * nearDz) * (b.height / farDz) * b.factor + h);
+    };
+    const CFogBand& b0 = bands[0];
+    if (!b0.active && b0.height > nearDz)
+        return true;
+    if (b0.active)
+    {
+        if (b0.height > nearDz)
+        {
+            if (Clear(b0.factor * d + h))
+                return true;
+            if (b0.height > farDz)
+                return false;
+        }
+        return throughBand(b0);
+    }
+    if (bands.Count() < 2)
+        return true;
+    const CFogBand& b1 = bands[1];
+    const RHXf32 reach = b0.height + b1.height;
+    if (nearDz > reach)
+        return throughBand(b1);
+    const RHXf32 inB1 = nearDz > 0.0f ? b1.factor / nearDz * (nearDz - b0.height) * d : b1.factor * d;
+    if (Clear(inB1 + h))
+        return true;
+    if (reach > farDz)
+        return false;
+    return throughBand(b1);
+}
+
+bool CSceneTraversalState::IsNotFullyFogged(RHXf32 distance, RHXf32 top, RHXf32 bottom) const
+{
+    RHXf32 h = 0.0f;
+    if (distance > m_fogDistance)
+    {
+        const RHXf32 t = (distance - m_fogDistance) * m_fogScale - 1.0f;
+        h = 1.0f - t * t;
+    }
+    const RHXf32 z = m_camera.z;
+    if (top < z)
+        return IsNotFullyFoggedInBands(distance, h, z - top, z - bottom, m_lowerBands);
+    if (bottom > z)
+        return IsNotFullyFoggedInBands(distance, h, bottom - z, top - z, m_upperBands);
+    if (m_upperBands.Count() == 0 || m_lowerBands.Count() == 0)
+        return true;
+    const CFogBand& up = m_upperBands[0];
+    if (!up.active || Clear(up.factor * distance + h))
+        return true;
+    const RHXf32 above = top - z;
+    if (above > up.height && Clear(std::sqrt(above * above + distance * distance) * (up.height / above) * up.factor + h))
+        return true;
+    const CFogBand& low = m_lowerBands[0];
+    const RHXf32 below = z - bottom;
+    if (low.height > below)
+        return false;
+    if (!(below > 0.0f))
+        return true; // an empty band holds no fog
+    return Clear(std::sqrt(below * below + distance * distance) * (low.height / below) * low.factor + h);
 }
 
 void CSceneTraversalState::BuildFogBands()
 {
+    m_fogScale = m_visibleDistance == m_fogDistance ? kEqualDistanceFogScale
+                                                    : 1.0f / (m_visibleDistance - m_fogDistance);
     m_upperBands.Clear();
     m_lowerBands.Clear();
+    if (!m_fogVolumes)
+        return;
+    const RHXu32 count = m_fogVolumeCount < kMaxFogVolumes ? m_fogVolumeCount : kMaxFogVolumes;
+    // A volume that fogs completely over no distance at all fogs any path through it fully; a
+    // huge finite factor says so without an infinity reaching the sums.
+    auto factorOf = [this](const CFogVolume& v) {
+        const RHXf32 span = v.visibleDistance * m_visibleDistanceFactor;
+        return span > 0.0f ? v.strength / span : kOpaqueBandFactor;
+    };
+    const RHXf32 z = m_camera.z;
+    RHXf32 level = z;
+    for (RHXu32 i = 0; i < count; ++i)
+    {
+        const CFogVolume& v = m_fogVolumes[i];
+        if (v.maxHeight <= z)
+            continue;
+        if (v.minHeight > level)
+        {
+            m_upperBands.PushBack({0, v.minHeight - level, 0.0f, CColorF{0.0f, 0.0f, 0.0f, 0.0f}});
+            level = v.minHeight;
+        }
+        m_upperBands.PushBack({1, v.maxHeight - level, factorOf(v), v.colour});
+        level = v.maxHeight;
+    }
+    RHXi32 first = -1;
+    for (RHXu32 i = 0; i < count; ++i)
+        if (m_fogVolumes[i].minHeight < z)
+            first = static_cast<RHXi32>(i);
+    level = z;
+    for (RHXi32 i = first; i >= 0; --i)
+    {
+        const CFogVolume& v = m_fogVolumes[i];
+        if (level > v.maxHeight)
+        {
+            m_lowerBands.PushBack({0, level - v.maxHeight, 0.0f, CColorF{0.0f, 0.0f, 0.0f, 0.0f}});
+            level = v.maxHeight;
+        }
+        m_lowerBands.PushBack({1, level - v.minHeight, factorOf(v), v.colour});
+        level = v.minHeight;
+    }
 }

@@ -59,6 +59,12 @@ struct CFogBand
     CColorF colour;
 };
 
+// The fog colour one active band adds along a sight line, and how much of it.
+struct CFogColourEntry
+{
+    RHXf32 red, green, blue, amount;
+};
+
 // Created for the main view by CSceneGraph::RenderScene and for each portal view by the
 // traversal; filled, drawn and destroyed (with its children and images) within that one render.
 // Main thread only.
@@ -106,9 +112,27 @@ class CSceneTraversalState
     // (BuildSortTree must have run).
     void CollectTranslucentOrder(CDynamicArray<CSceneGraphState*>& out);
 
-    // Fog (haze and fog volumes).
+    // Fog (haze and fog volumes). dz is the target's height minus the camera's: the upper bands
+    // for dz >= 0, the lower bands below.
+    static constexpr RHXu32 kMaxFogVolumes = 3;
+    // Bands a sight line crosses at most (three volumes and their gaps) and so colour entries.
+    static constexpr RHXu32 kMaxFogColourEntries = 2 * kMaxFogVolumes;
+    // Fog per unit of path of a volume whose visible distance is 0 or less.
+    static constexpr RHXf32 kOpaqueBandFactor = 1.0e20f;
+    // 0 up to the fog distance, 1 beyond the visible distance, a smooth curve between.
+    RHXf32 GetHaze(RHXf32 distance) const;
+    // Haze plus the volume fog, capped at 1.
+    RHXf32 GetHazeAndFog(RHXf32 distance, RHXf32 dz) const;
+    // The volume fog alone, not capped.
+    RHXf32 GetBandFog(RHXf32 distance, RHXf32 dz) const;
+    RHXf32 GetSingleBandFog(RHXf32 distance, RHXf32 dz, RHXu32 index) const;
+    // One entry per active band on the path (out holds kMaxFogColourEntries).
+    void CollectBandColours(RHXf32 distance, RHXf32 dz, CFogColourEntry* out, RHXu32* count) const;
+    // False when an object spanning the world heights bottom..top at the distance is fogged out.
     bool IsNotFullyFogged(RHXf32 distance, RHXf32 top, RHXf32 bottom) const;
     void BuildFogBands();
+    const CDynamicArray<CFogBand>& GetUpperBands() const { return m_upperBands; }
+    const CDynamicArray<CFogBand>& GetLowerBands() const { return m_lowerBands; }
 
     // ---- Fields ----
     CSceneTraversalState* GetParent() const { return m_parent; }
@@ -147,6 +171,9 @@ class CSceneTraversalState
     RHXu8 m_showTerrain = 0;
 
   private:
+    RHXf32 WalkBands(RHXf32 distance, RHXf32 dz, CFogColourEntry* out, RHXu32* count) const;
+    bool IsNotFullyFoggedInBands(RHXf32 d, RHXf32 h, RHXf32 nearDz, RHXf32 farDz,
+                                 const CDynamicArray<CFogBand>& bands) const;
     void InsertPlaneImage(RHXu32 node, CSceneGraphState* image, bool owning);
     void InsertPointImage(CSceneGraphState* image);
     void DrawSortTreeNode(RHXu32 node, CDynamicArray<CSceneGraphState*>* order);

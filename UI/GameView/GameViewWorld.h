@@ -26,6 +26,15 @@ class IGameViewWorld
     virtual void RenderGameWorld() {}
     // The full-screen flash, fade and under-water overlays after the world.
     virtual void RenderCameraOverlays(const CameraQuery&) {}
+    // The game connection's damage flash, white-out and black-out level (each reaching 1 covers
+    // the screen); false without a game connection.
+    virtual bool GetScreenCover(RHXf32& damageFlash, RHXf32& whiteOut, RHXf32& blackOut)
+    {
+        (void)damageFlash, (void)whiteOut, (void)blackOut;
+        return false;
+    }
+    // True while the mission's static lighting pass runs (the game views draw nothing then).
+    virtual bool IsSceneLightingRunning() { return false; }
 
     // The registered implementation, never null (the default when none is registered).
     static IGameViewWorld& Get();

@@ -220,6 +220,10 @@ TEST_F(GSurfaceDrawTest, projectionTurnsTheZUpWorldIntoWindowPixels)
         EXPECT_GT(win.z, 0.0f);
         EXPECT_LT(win.z, 1.0f);
     }
+    // Behind the viewer: no success, though the (mirrored) point is still written.
+    CPoint3F behind{-1.0f, -1.0f, -1.0f};
+    EXPECT_FALSE(GSurface::projectPoint({0, -10, 0}, behind));
+    EXPECT_NEAR(behind.x, kWidth / 2.0f, 1e-3f);
 
     // And a filled square drawn ahead lands in the middle of the window.
     GLActiveTable.glClear(GL_COLOR_BUFFER_BIT);
