@@ -4,9 +4,7 @@
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GSurfaceBitmap.h"
 
-namespace
-{
-CRectI Inset(CRectI r, bool across, bool down)
+CRectI InsetStretchedPiece(CRectI r, bool across, bool down)
 {
     if (across)
     {
@@ -20,7 +18,6 @@ CRectI Inset(CRectI r, bool across, bool down)
     }
     return r;
 }
-} // namespace
 
 void DrawNinePieceFrame(const CTextureRef& texture, const CRectI pieces[9], const CPoint2I& offset,
                         const CPoint2I& extent, NinePieceStyle style)
@@ -42,10 +39,10 @@ void DrawNinePieceFrame(const CTextureRef& texture, const CRectI pieces[9], cons
     draw(R[2], x + W - w(2), y, w(2), h(2));
     draw(R[6], x, y + H - h(6), w(6), h(6));
     draw(R[8], x + W - w(8), y + H - h(8), w(8), h(8));
-    draw(Inset(R[1], true, false), x + w(2), y, W - w(0) - w(2), h(1));
-    draw(Inset(R[7], true, false), x + w(8), y + H - h(7), W - w(6) - w(8), h(7));
-    draw(Inset(R[3], false, true), x, y + h(0), w(3), H - h(6) - h(0));
-    draw(Inset(R[5], false, true), x + W - w(5), y + h(2), w(5), H - h(8) - h(2));
+    draw(InsetStretchedPiece(R[1], true, false), x + w(2), y, W - w(0) - w(2), h(1));
+    draw(InsetStretchedPiece(R[7], true, false), x + w(8), y + H - h(7), W - w(6) - w(8), h(7));
+    draw(InsetStretchedPiece(R[3], false, true), x, y + h(0), w(3), H - h(6) - h(0));
+    draw(InsetStretchedPiece(R[5], false, true), x + W - w(5), y + h(2), w(5), H - h(8) - h(2));
     const bool popup = style == NinePieceStyle::PopupMenu;
-    draw(Inset(R[4], popup, true), x + w(3), y + (popup ? h(1) : h(0)), W - w(5) - w(3), H - h(7) - h(1));
+    draw(InsetStretchedPiece(R[4], popup, true), x + w(3), y + (popup ? h(1) : h(0)), W - w(5) - w(3), H - h(7) - h(1));
 }

@@ -13,6 +13,9 @@
 // corner and keeps its source's full width, the popup menu's starts below the top edge and is cut
 // both ways. The edges start after the right-hand corners' widths (the corners are alike in the
 // menus' bitmaps). Drawn with white modulation.
+// A piece's source narrowed by one pixel at both ends along the directions it is stretched in.
+CRectI InsetStretchedPiece(CRectI r, bool across, bool down);
+
 enum class NinePieceStyle
 {
     ContextMenu,

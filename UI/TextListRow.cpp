@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "Graphics/GrafX/GraphicFont.h"
+#include "UI/CellGeometry.h"
+
 namespace
 {
 char* CopyText(const char* text)
@@ -224,3 +227,23 @@ RHXu32 ReadAlignPrefix(const char* segment, RHXu32 length, RHXi32& align)
     return 0;
 }
 } // namespace TextListText
+
+RHXi32 TextListText::RowTextWidth(const CGraphicFont* font, const char* text, const CDynamicArray<RHXi32>& columns,
+                                  RHXu64* measures)
+{
+    RHXi32 widest = 1;
+    const char* segment = text;
+    for (RHXu32 i = 0; segment && i < columns.Count(); ++i)
+    {
+        const RHXu32 length = SegmentLength(segment);
+        if (columns[i] >= 0)
+        {
+            if (measures)
+                ++*measures;
+            widest =
+                std::max(widest, CellGeometry::ClampToInt(RHXi64(font->getTextWidthN(segment, length)) + columns[i]));
+        }
+        segment = segment[length] == '\t' ? segment + length + 1 : nullptr;
+    }
+    return widest;
+}

@@ -10,6 +10,8 @@
 #include "Common/Types.h"
 #include "Math/Color.h"
 
+class CGraphicFont;
+
 // One row. The text is owned by the row store (copied in, freed on removal or replacement).
 struct TextListRow
 {
@@ -103,6 +105,11 @@ int CompareNoCaseN(const char* a, RHXu32 aLength, const char* b, RHXu32 bLength)
 RHXi32 ReadDecimal(const char* text, RHXu32 length);
 // True when text begins with prefix, ASCII letters compared without case.
 bool StartsWithNoCase(const char* text, RHXu32 length, const char* prefix);
+// The width a row's text needs: the widest of its tab-separated segments measured in font plus the
+// offset of its column (segments of hidden, negative columns and beyond the last column are not
+// measured); at least 1. Each measure adds one to *measures when it is given.
+RHXi32 RowTextWidth(const CGraphicFont* font, const char* text, const CDynamicArray<RHXi32>& columns,
+                    RHXu64* measures = nullptr);
 
 // From index, advances over the text until wanted or any of the end, ':', '>' or a line feed;
 // true when it stopped on wanted after advancing at least one place (index is left there).

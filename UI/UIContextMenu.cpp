@@ -14,6 +14,7 @@
 #include "Script/Console.h"
 #include "Script/ConsoleTypes.h"
 #include "Script/ObjectRegistry.h"
+#include "UI/CellGeometry.h"
 #include "UI/NinePieceFrame.h"
 #include "UI/TextListRow.h"
 #include "UI/UIScrollBar.h"
@@ -37,22 +38,8 @@ constexpr RHXi32 kArrowRightGap = 6;
 constexpr RHXi32 kColumnGap = 4;
 constexpr RHXu32 kFontColourTable = 9;
 
-RHXi32 ClampToInt(RHXi64 v)
-{
-    return static_cast<RHXi32>(std::clamp<RHXi64>(v, INT_MIN, INT_MAX));
-}
-
-bool Intersect(const CRectI& a, const CRectI& b, CRectI& out)
-{
-    const RHXi32 left = std::max(a.point.x, b.point.x), top = std::max(a.point.y, b.point.y);
-    const RHXi32 right = std::min(a.point.x + a.extent.x, b.point.x + b.extent.x);
-    const RHXi32 bottom = std::min(a.point.y + a.extent.y, b.point.y + b.extent.y);
-    if (right <= left || bottom <= top)
-        return false;
-    out.Set(left, top, right - left, bottom - top);
-    return true;
-}
-
+using CellGeometry::ClampToInt;
+using CellGeometry::Intersect;
 const char* ColumnOrEmpty(const std::string& text, RHXi32 column)
 {
     const char* start = TextListText::ColumnStart(text.c_str(), column);
@@ -196,16 +183,7 @@ CGraphicFont* CUIContextMenu::Font() const
 
 RHXi32 CUIContextMenu::RowWidth(const CGraphicFont* font, const char* text) const
 {
-    RHXi32 widest = 1;
-    const char* segment = text;
-    for (RHXu32 i = 0; segment && i < m_columns.Count(); ++i)
-    {
-        const RHXu32 length = TextListText::SegmentLength(segment);
-        if (m_columns[i] >= 0)
-            widest = std::max(widest, ClampToInt(RHXi64(font->getTextWidthN(segment, length)) + m_columns[i]));
-        segment = segment[length] == '\t' ? segment + length + 1 : nullptr;
-    }
-    return widest;
+    return TextListText::RowTextWidth(font, text, m_columns);
 }
 
 void CUIContextMenu::SetGridSize(RHXi32 columns, RHXi32 rows)

@@ -11,6 +11,7 @@
 #include "Script/Console.h"
 #include "Script/ConsoleTypes.h"
 #include "Script/MathConsoleTypes.h"
+#include "UI/CellGeometry.h"
 #include "UI/UIScrollBar.h"
 #include "UI/UIStyle.h"
 
@@ -29,12 +30,8 @@ constexpr RHXu8 kKeyRight = 17;
 constexpr RHXu8 kKeyDown = 18;
 constexpr RHXu32 kControlBits = 0x0C;
 
-RHXi32 ClampToInt(RHXi64 v)
-{
-    return static_cast<RHXi32>(std::clamp<RHXi64>(v, INT_MIN, INT_MAX));
-}
+using CellGeometry::ClampToInt;
 
-// The intersection of two rectangles; false when it is empty.
 bool Intersect(const CRectI& a, const CRectI& b, CRectI& out)
 {
     const RHXi32 left = std::max(a.point.x, b.point.x), top = std::max(a.point.y, b.point.y);

@@ -116,6 +116,15 @@ bool IsTransparentAt(const CTextureRef& texture, const CPoint2I& local, const CP
         return false;
     return color.a == 0;
 }
+
+void SetBitmap(const char* name, const char*& bitmapName, CTextureRef& texture)
+{
+    bitmapName = gStringTable->Intern(name ? name : "");
+    if (*bitmapName)
+        texture.set(bitmapName, TextureKeepBitmap, true);
+    else
+        texture.release();
+}
 } // namespace UIImageDrawing
 
 // ---- CUIImage ----
@@ -165,11 +174,7 @@ bool CUIImage::AlphaTest(CUIControlBase* control, const CPoint2I& local, CUICont
 
 void CUIImage::SetBitmap(const char* name)
 {
-    m_bitmapName = gStringTable->Intern(name ? name : "");
-    if (*m_bitmapName)
-        m_texture.set(m_bitmapName, TextureKeepBitmap, true);
-    else
-        m_texture.release();
+    UIImageDrawing::SetBitmap(name, m_bitmapName, m_texture);
     InvalidateSelf();
 }
 

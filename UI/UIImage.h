@@ -16,6 +16,9 @@ void Draw(const CTextureRef& texture, const CPoint2I& offset, const CPoint2I& ex
 // its bitmap, or a point the bitmap does not cover, counts as opaque.
 bool IsTransparentAt(const CTextureRef& texture, const CPoint2I& local, const CPoint2I& extent, bool wrap,
                      bool original, const CPoint2I& tileOffset);
+// Takes name (null counts as empty) as the bitmap name and loads its texture, keeping the bitmap
+// for the alpha test; an empty name lets go of the texture.
+void SetBitmap(const char* name, const char*& bitmapName, CTextureRef& texture);
 } // namespace UIImageDrawing
 
 // Main thread only. Script class "CUIImage".

@@ -104,11 +104,7 @@ bool CUIImage2::AlphaTest(CUIControlBase* control, const CPoint2I& local, CUICon
 
 void CUIImage2::SetBitmap(const char* name)
 {
-    m_bitmapName = gStringTable->Intern(name ? name : "");
-    if (*m_bitmapName)
-        m_texture.set(m_bitmapName, TextureKeepBitmap, true);
-    else
-        m_texture.release();
+    UIImageDrawing::SetBitmap(name, m_bitmapName, m_texture);
     InvalidateSelf();
 }
 

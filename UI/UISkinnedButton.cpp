@@ -4,6 +4,7 @@
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GSurfaceBitmap.h"
 #include "Script/ConsoleTypes.h"
+#include "UI/NinePieceFrame.h"
 #include "UI/UIStyle.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
@@ -13,22 +14,6 @@ CUIClass<CUIBorderButton> CUIBorderButton::sClassRecord("CUIBorderButton");
 
 namespace
 {
-// A piece narrowed by one pixel at both ends along the directions it is stretched in.
-CRectI Inset(CRectI r, bool horizontal, bool vertical)
-{
-    if (horizontal)
-    {
-        r.point.x += 1;
-        r.extent.x -= 2;
-    }
-    if (vertical)
-    {
-        r.point.y += 1;
-        r.extent.y -= 2;
-    }
-    return r;
-}
-
 void Stretch(const CTextureRef& texture, const CRectI& src, RHXi32 x, RHXi32 y, RHXi32 w, RHXi32 h)
 {
     CRectI dst;
@@ -97,15 +82,15 @@ void CUIButton::OnRender(const CPoint2I& offset, const CRectI& updateRect)
         GSurface::drawBitmapSR(texture, {x + w - R[2].extent.x, y}, R[2]);
         GSurface::drawBitmapSR(texture, {x, y + h - R[6].extent.y}, R[6]);
         GSurface::drawBitmapSR(texture, {x + w - R[8].extent.x, y + h - R[8].extent.y}, R[8]);
-        Stretch(texture, Inset(R[1], true, false), x + R[0].extent.x, y, w - R[0].extent.x - R[2].extent.x,
-                R[1].extent.y);
-        Stretch(texture, Inset(R[7], true, false), x + R[6].extent.x, y + h - R[7].extent.y,
+        Stretch(texture, InsetStretchedPiece(R[1], true, false), x + R[0].extent.x, y,
+                w - R[0].extent.x - R[2].extent.x, R[1].extent.y);
+        Stretch(texture, InsetStretchedPiece(R[7], true, false), x + R[6].extent.x, y + h - R[7].extent.y,
                 w - R[6].extent.x - R[8].extent.x, R[7].extent.y);
-        Stretch(texture, Inset(R[3], false, true), x, y + R[0].extent.y, R[3].extent.x,
+        Stretch(texture, InsetStretchedPiece(R[3], false, true), x, y + R[0].extent.y, R[3].extent.x,
                 h - R[0].extent.y - R[6].extent.y);
-        Stretch(texture, Inset(R[5], false, true), x + w - R[5].extent.x, y + R[2].extent.y, R[5].extent.x,
-                h - R[2].extent.y - R[8].extent.y);
-        Stretch(texture, Inset(R[4], true, true), x + R[3].extent.x, y + R[1].extent.y,
+        Stretch(texture, InsetStretchedPiece(R[5], false, true), x + w - R[5].extent.x, y + R[2].extent.y,
+                R[5].extent.x, h - R[2].extent.y - R[8].extent.y);
+        Stretch(texture, InsetStretchedPiece(R[4], true, true), x + R[3].extent.x, y + R[1].extent.y,
                 w - R[3].extent.x - R[5].extent.x, h - R[1].extent.y - R[7].extent.y);
     }
     const RHXi32 shift = m_pressed ? 1 : 0;

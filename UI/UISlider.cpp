@@ -16,6 +16,7 @@
 #include "Script/ConsoleTypes.h"
 #include "Script/MathConsoleTypes.h"
 #include "UI/UIButtonBase.h"
+#include "UI/UIImage.h"
 #include "UI/UIStyle.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
@@ -280,11 +281,7 @@ void CUISliderImage::InitScriptMethods()
 
 void CUISliderImage::SetImage(const char* name)
 {
-    m_bitmapName = gStringTable->Intern(name ? name : "");
-    if (*m_bitmapName)
-        m_texture.set(m_bitmapName, TextureKeepBitmap, true);
-    else
-        m_texture.release();
+    UIImageDrawing::SetBitmap(name, m_bitmapName, m_texture);
     InvalidateSelf();
 }
 

@@ -14,6 +14,7 @@
 #include "Script/Console.h"
 #include "Script/ConsoleTypes.h"
 #include "Script/MathConsoleTypes.h"
+#include "UI/CellGeometry.h"
 #include "UI/UIScreenTip.h"
 #include "UI/UIScrollBar.h"
 #include "UI/UIStyle.h"
@@ -34,31 +35,9 @@ constexpr bool kFillTextureClamp = true;
 constexpr RHXu32 kUserColour0 = 4;
 const CColorF kShadow{0, 0, 0, 1};
 
-RHXi32 ClampToInt(RHXi64 v)
-{
-    return static_cast<RHXi32>(std::clamp<RHXi64>(v, INT_MIN, INT_MAX));
-}
-
-bool Intersect(const CRectI& a, const CRectI& b, CRectI& out)
-{
-    const RHXi32 left = std::max(a.point.x, b.point.x), top = std::max(a.point.y, b.point.y);
-    const RHXi32 right = std::min(a.point.x + a.extent.x, b.point.x + b.extent.x);
-    const RHXi32 bottom = std::min(a.point.y + a.extent.y, b.point.y + b.extent.y);
-    if (right <= left || bottom <= top)
-        return false;
-    out.Set(left, top, right - left, bottom - top);
-    return true;
-}
-
-// The column offset scaled from the width it was given for to the new width (single precision,
-// +0.55 and truncation). Hidden (negative) columns stay hidden.
-RHXi32 ScaleOffset(RHXi32 offset, RHXi32 fromWidth, RHXi32 toWidth)
-{
-    if (offset < 0 || fromWidth <= 0)
-        return offset;
-    const RHXf32 scaled = static_cast<RHXf32>(offset) / static_cast<RHXf32>(fromWidth) * static_cast<RHXf32>(toWidth);
-    return Con::truncToInt(static_cast<RHXf64>(scaled + 0.55f));
-}
+using CellGeometry::ClampToInt;
+using CellGeometry::Intersect;
+using CellGeometry::ScaleOffset;
 
 const char* EmptyText()
 {
@@ -209,19 +188,7 @@ CGraphicFont* CUITextList::Font() const
 
 RHXi32 CUITextList::RowContentWidth(const CGraphicFont* font, const char* text) const
 {
-    RHXi32 widest = 1;
-    const char* segment = text;
-    for (RHXu32 i = 0; segment && i < m_columns.Count(); ++i)
-    {
-        const RHXu32 length = TextListText::SegmentLength(segment);
-        if (m_columns[i] >= 0)
-        {
-            ++sTextWidthCalls;
-            widest = std::max(widest, ClampToInt(RHXi64(font->getTextWidthN(segment, length)) + m_columns[i]));
-        }
-        segment = segment[length] == '\t' ? segment + length + 1 : nullptr;
-    }
-    return widest;
+    return TextListText::RowTextWidth(font, text, m_columns, &sTextWidthCalls);
 }
 
 RHXi32 CUITextList::WidestRow(const CGraphicFont* font)

@@ -3,6 +3,7 @@
 #include "Script/Console.h"
 #include "Script/ConsoleTypes.h"
 #include "UI/TextListRow.h"
+#include "UI/TextListScriptMethods.h"
 #include "UI/UITextList2.h"
 
 namespace
@@ -14,15 +15,8 @@ CUITextList2* Self(CObjectBase* object)
     return dynamic_cast<CUITextList2*>(object);
 }
 
-RHXi32 Int(const char* text)
-{
-    return Con::readInt(text);
-}
-
-bool Increasing(RHXi32 argc, const char** argv)
-{
-    return argc < 4 || Con::textIsTrue(argv[3]);
-}
+using TextListScript::Increasing;
+using TextListScript::Int;
 
 RHXi32 ScriptGetSelectedId(CObjectBase* object, RHXi32, const char**)
 {
@@ -48,31 +42,10 @@ RHXi32 ScriptGetMouseOverId(CObjectBase* object, RHXi32, const char**)
     return list ? list->MouseOverRowId() : -1;
 }
 
-void ScriptSetSelectedById(CObjectBase* object, RHXi32, const char** argv)
-{
-    CUITextList2* list = Self(object);
-    const RHXi32 index = list ? list->FindRowById(Int(argv[2])) : -1;
-    if (index >= 0)
-        list->SelectCell(0, index);
-}
-
-void ScriptSetSelectedRow(CObjectBase* object, RHXi32, const char** argv)
-{
-    if (CUITextList2* list = Self(object))
-        list->SelectCell(0, Int(argv[2]));
-}
-
-void ScriptClearSelection(CObjectBase* object, RHXi32, const char**)
-{
-    if (CUITextList2* list = Self(object))
-        list->SelectCell(-1, -1);
-}
-
-void ScriptClear(CObjectBase* object, RHXi32, const char**)
-{
-    if (CUITextList2* list = Self(object))
-        list->ClearRows();
-}
+constexpr auto ScriptSetSelectedById = &TextListScript::SetSelectedById<CUITextList2>;
+constexpr auto ScriptSetSelectedRow = &TextListScript::SetSelectedRow<CUITextList2>;
+constexpr auto ScriptClearSelection = &TextListScript::ClearSelection<CUITextList2>;
+constexpr auto ScriptClear = &TextListScript::Clear<CUITextList2>;
 
 RHXi32 ScriptAddRow(CObjectBase* object, RHXi32 argc, const char** argv)
 {
@@ -103,41 +76,12 @@ RHXi32 ScriptInsertRow(CObjectBase* object, RHXi32 argc, const char** argv)
     return before;
 }
 
-void ScriptSetRowById(CObjectBase* object, RHXi32, const char** argv)
-{
-    if (CUITextList2* list = Self(object))
-        list->SetRowTextById(Int(argv[2]), argv[3]);
-}
-
-RHXi32 ScriptGetRowId(CObjectBase* object, RHXi32, const char** argv)
-{
-    CUITextList2* list = Self(object);
-    return list ? list->RowId(Int(argv[2])) : -1;
-}
-
-void ScriptRemoveRowById(CObjectBase* object, RHXi32, const char** argv)
-{
-    if (CUITextList2* list = Self(object))
-        list->RemoveRowById(Int(argv[2]));
-}
-
-const char* ScriptGetRowTextById(CObjectBase* object, RHXi32, const char** argv)
-{
-    CUITextList2* list = Self(object);
-    return list ? list->RowText(list->FindRowById(Int(argv[2]))) : "";
-}
-
-RHXi32 ScriptGetRowNumById(CObjectBase* object, RHXi32, const char** argv)
-{
-    CUITextList2* list = Self(object);
-    return list ? list->FindRowById(Int(argv[2])) : -1;
-}
-
-const char* ScriptGetRowText(CObjectBase* object, RHXi32, const char** argv)
-{
-    CUITextList2* list = Self(object);
-    return list ? list->RowText(Int(argv[2])) : "";
-}
+constexpr auto ScriptSetRowById = &TextListScript::SetRowById<CUITextList2>;
+constexpr auto ScriptGetRowId = &TextListScript::GetRowId<CUITextList2>;
+constexpr auto ScriptRemoveRowById = &TextListScript::RemoveRowById<CUITextList2>;
+constexpr auto ScriptGetRowTextById = &TextListScript::GetRowTextById<CUITextList2>;
+constexpr auto ScriptGetRowNumById = &TextListScript::GetRowNumById<CUITextList2>;
+constexpr auto ScriptGetRowText = &TextListScript::GetRowText<CUITextList2>;
 
 const char* ScriptGetRowFirstColumnText(CObjectBase* object, RHXi32, const char** argv)
 {
@@ -146,29 +90,10 @@ const char* ScriptGetRowFirstColumnText(CObjectBase* object, RHXi32, const char*
     return gStringTable->InternN(text, TextListText::SegmentLength(text), true);
 }
 
-void ScriptRemoveRow(CObjectBase* object, RHXi32, const char** argv)
-{
-    if (CUITextList2* list = Self(object))
-        list->DeleteRowAt(Int(argv[2]));
-}
-
-RHXi32 ScriptRowCount(CObjectBase* object, RHXi32, const char**)
-{
-    CUITextList2* list = Self(object);
-    return list ? RHXi32(list->RowCount()) : 0;
-}
-
-void ScriptScrollVisible(CObjectBase* object, RHXi32, const char** argv)
-{
-    if (CUITextList2* list = Self(object))
-        list->ScrollCellIntoView(0, Int(argv[2]));
-}
-
-void ScriptSort(CObjectBase* object, RHXi32 argc, const char** argv)
-{
-    if (CUITextList2* list = Self(object))
-        list->SortByColumn(Int(argv[2]), Increasing(argc, argv));
-}
+constexpr auto ScriptRemoveRow = &TextListScript::RemoveRow<CUITextList2>;
+constexpr auto ScriptRowCount = &TextListScript::RowCount<CUITextList2>;
+constexpr auto ScriptScrollVisible = &TextListScript::ScrollVisible<CUITextList2>;
+constexpr auto ScriptSort = &TextListScript::Sort<CUITextList2>;
 
 void ScriptSortNumerical(CObjectBase* object, RHXi32 argc, const char** argv)
 {
@@ -188,23 +113,9 @@ void ScriptSortFactionJob(CObjectBase* object, RHXi32 argc, const char** argv)
         list->SortByLegionRank(Int(argv[2]), Increasing(argc, argv));
 }
 
-RHXi32 ScriptFindTextIndex(CObjectBase* object, RHXi32, const char** argv)
-{
-    CUITextList2* list = Self(object);
-    return list ? list->FindTextIndex(argv[2]) : -1;
-}
-
-void ScriptSetRowActive(CObjectBase* object, RHXi32, const char** argv)
-{
-    if (CUITextList2* list = Self(object))
-        list->SetRowActiveById(Int(argv[2]), Con::textIsTrue(argv[3]));
-}
-
-bool ScriptIsRowActive(CObjectBase* object, RHXi32, const char** argv)
-{
-    CUITextList2* list = Self(object);
-    return list && list->IsRowActiveById(Int(argv[2]));
-}
+constexpr auto ScriptFindTextIndex = &TextListScript::FindTextIndex<CUITextList2>;
+constexpr auto ScriptSetRowActive = &TextListScript::SetRowActive<CUITextList2>;
+constexpr auto ScriptIsRowActive = &TextListScript::IsRowActive<CUITextList2>;
 
 void ScriptSetKeepText(CObjectBase* object, RHXi32, const char**)
 {

@@ -1,6 +1,7 @@
 // The text list's script methods.
 #include "Script/Console.h"
 #include "Script/ConsoleTypes.h"
+#include "UI/TextListScriptMethods.h"
 #include "UI/UITextList.h"
 
 namespace
@@ -12,10 +13,8 @@ CUITextList* Self(CObjectBase* object)
     return dynamic_cast<CUITextList*>(object);
 }
 
-RHXi32 Int(const char* text)
-{
-    return Con::readInt(text);
-}
+using TextListScript::Increasing;
+using TextListScript::Int;
 
 RHXi32 ScriptGetSelectedId(CObjectBase* object, RHXi32, const char**)
 {
@@ -29,31 +28,10 @@ RHXi32 ScriptGetMouseOverId(CObjectBase* object, RHXi32, const char**)
     return list && list->m_hoveredCell.x >= 0 ? list->RowId(list->m_hoveredCell.y) : -1;
 }
 
-void ScriptSetSelectedById(CObjectBase* object, RHXi32, const char** argv)
-{
-    CUITextList* list = Self(object);
-    const RHXi32 index = list ? list->FindRowById(Int(argv[2])) : -1;
-    if (index >= 0)
-        list->SelectCell(0, index);
-}
-
-void ScriptSetSelectedRow(CObjectBase* object, RHXi32, const char** argv)
-{
-    if (CUITextList* list = Self(object))
-        list->SelectCell(0, Int(argv[2]));
-}
-
-void ScriptClearSelection(CObjectBase* object, RHXi32, const char**)
-{
-    if (CUITextList* list = Self(object))
-        list->SelectCell(-1, -1);
-}
-
-void ScriptClear(CObjectBase* object, RHXi32, const char**)
-{
-    if (CUITextList* list = Self(object))
-        list->ClearRows();
-}
+constexpr auto ScriptSetSelectedById = &TextListScript::SetSelectedById<CUITextList>;
+constexpr auto ScriptSetSelectedRow = &TextListScript::SetSelectedRow<CUITextList>;
+constexpr auto ScriptClearSelection = &TextListScript::ClearSelection<CUITextList>;
+constexpr auto ScriptClear = &TextListScript::Clear<CUITextList>;
 
 RHXi32 ScriptAddRow(CObjectBase* object, RHXi32 argc, const char** argv)
 {
@@ -81,71 +59,17 @@ RHXi32 ScriptInsertRow(CObjectBase* object, RHXi32 argc, const char** argv)
     return before;
 }
 
-void ScriptSetRowById(CObjectBase* object, RHXi32, const char** argv)
-{
-    if (CUITextList* list = Self(object))
-        list->SetRowTextById(Int(argv[2]), argv[3]);
-}
+constexpr auto ScriptSetRowById = &TextListScript::SetRowById<CUITextList>;
+constexpr auto ScriptGetRowId = &TextListScript::GetRowId<CUITextList>;
+constexpr auto ScriptRemoveRowById = &TextListScript::RemoveRowById<CUITextList>;
+constexpr auto ScriptGetRowTextById = &TextListScript::GetRowTextById<CUITextList>;
+constexpr auto ScriptGetRowNumById = &TextListScript::GetRowNumById<CUITextList>;
+constexpr auto ScriptGetRowText = &TextListScript::GetRowText<CUITextList>;
+constexpr auto ScriptRemoveRow = &TextListScript::RemoveRow<CUITextList>;
+constexpr auto ScriptRowCount = &TextListScript::RowCount<CUITextList>;
+constexpr auto ScriptScrollVisible = &TextListScript::ScrollVisible<CUITextList>;
 
-RHXi32 ScriptGetRowId(CObjectBase* object, RHXi32, const char** argv)
-{
-    CUITextList* list = Self(object);
-    return list ? list->RowId(Int(argv[2])) : -1;
-}
-
-void ScriptRemoveRowById(CObjectBase* object, RHXi32, const char** argv)
-{
-    if (CUITextList* list = Self(object))
-        list->RemoveRowById(Int(argv[2]));
-}
-
-const char* ScriptGetRowTextById(CObjectBase* object, RHXi32, const char** argv)
-{
-    CUITextList* list = Self(object);
-    return list ? list->RowText(list->FindRowById(Int(argv[2]))) : "";
-}
-
-RHXi32 ScriptGetRowNumById(CObjectBase* object, RHXi32, const char** argv)
-{
-    CUITextList* list = Self(object);
-    return list ? list->FindRowById(Int(argv[2])) : -1;
-}
-
-const char* ScriptGetRowText(CObjectBase* object, RHXi32, const char** argv)
-{
-    CUITextList* list = Self(object);
-    return list ? list->RowText(Int(argv[2])) : "";
-}
-
-void ScriptRemoveRow(CObjectBase* object, RHXi32, const char** argv)
-{
-    if (CUITextList* list = Self(object))
-        list->DeleteRowAt(Int(argv[2]));
-}
-
-RHXi32 ScriptRowCount(CObjectBase* object, RHXi32, const char**)
-{
-    CUITextList* list = Self(object);
-    return list ? RHXi32(list->RowCount()) : 0;
-}
-
-void ScriptScrollVisible(CObjectBase* object, RHXi32, const char** argv)
-{
-    if (CUITextList* list = Self(object))
-        list->ScrollCellIntoView(0, Int(argv[2]));
-}
-
-// The direction argument of the sorts: increasing when left out.
-bool Increasing(RHXi32 argc, const char** argv)
-{
-    return argc < 4 || Con::textIsTrue(argv[3]);
-}
-
-void ScriptSort(CObjectBase* object, RHXi32 argc, const char** argv)
-{
-    if (CUITextList* list = Self(object))
-        list->SortByColumn(Int(argv[2]), Increasing(argc, argv));
-}
+constexpr auto ScriptSort = &TextListScript::Sort<CUITextList>;
 
 void ScriptSortNumerical(CObjectBase* object, RHXi32 argc, const char** argv)
 {
@@ -153,23 +77,9 @@ void ScriptSortNumerical(CObjectBase* object, RHXi32 argc, const char** argv)
         list->SortColumnNumerically(Int(argv[2]), Increasing(argc, argv));
 }
 
-RHXi32 ScriptFindTextIndex(CObjectBase* object, RHXi32, const char** argv)
-{
-    CUITextList* list = Self(object);
-    return list ? list->FindTextIndex(argv[2]) : -1;
-}
-
-void ScriptSetRowActive(CObjectBase* object, RHXi32, const char** argv)
-{
-    if (CUITextList* list = Self(object))
-        list->SetRowActiveById(Int(argv[2]), Con::textIsTrue(argv[3]));
-}
-
-bool ScriptIsRowActive(CObjectBase* object, RHXi32, const char** argv)
-{
-    CUITextList* list = Self(object);
-    return list && list->IsRowActiveById(Int(argv[2]));
-}
+constexpr auto ScriptFindTextIndex = &TextListScript::FindTextIndex<CUITextList>;
+constexpr auto ScriptSetRowActive = &TextListScript::SetRowActive<CUITextList>;
+constexpr auto ScriptIsRowActive = &TextListScript::IsRowActive<CUITextList>;
 } // namespace
 
 void CUITextList::InitScriptMethods()

@@ -55,6 +55,50 @@ CSetBase* AsSet(CObjectBase* object)
     return dynamic_cast<CSetBase*>(object);
 }
 
+// Calls visit(id) for object and, when recurse is set, for the members of its sets first: members
+// in set order, depth first, each set after its members. A member that is a set already on the
+// path is skipped. Objects are held by id, so visit may delete any of them (a deleted one is
+// skipped).
+template <class Visit> void VisitMembersFirst(CObjectBase* object, bool recurse, Visit visit)
+{
+    struct Frame
+    {
+        RHXi32 id;
+        RHXu32 next;
+    };
+    if (!recurse || !AsSet(object))
+    {
+        visit(object->GetId());
+        return;
+    }
+    std::vector<Frame> stack{{object->GetId(), 0}};
+    while (!stack.empty())
+    {
+        Frame& f = stack.back();
+        CSetBase* set = AsSet(LookupObjectById(f.id));
+        if (!set)
+        {
+            stack.pop_back();
+            continue;
+        }
+        if (f.next >= set->Count())
+        {
+            const RHXi32 id = f.id;
+            stack.pop_back();
+            visit(id);
+            continue;
+        }
+        CObjectBase* member = set->At(f.next++);
+        const RHXi32 memberId = member->GetId();
+        const bool onPath =
+            std::any_of(stack.begin(), stack.end(), [memberId](const Frame& g) { return g.id == memberId; });
+        if (AsSet(member) && !onPath)
+            stack.push_back({memberId, 0});
+        else if (!onPath)
+            visit(memberId);
+    }
+}
+
 void ScriptOpen(CObjectBase* object, RHXi32, const char** argv)
 {
     CUITreeView* tree = dynamic_cast<CUITreeView*>(object);
@@ -221,42 +265,7 @@ void CUITreeView::Select(CObjectBase* object, RHXi32 flag)
             RaiseWithId("onSelect", id, flagText);
         }
     };
-    struct Frame
-    {
-        RHXi32 id;
-        RHXu32 next;
-    };
-    std::vector<Frame> stack{{object->GetId(), 0}};
-    if (!m_recurseSets || !AsSet(object))
-    {
-        mark(object->GetId());
-        return;
-    }
-    while (!stack.empty())
-    {
-        Frame& f = stack.back();
-        CSetBase* set = AsSet(LookupObjectById(f.id));
-        if (!set)
-        {
-            stack.pop_back();
-            continue;
-        }
-        if (f.next >= set->Count())
-        {
-            const RHXi32 id = f.id;
-            stack.pop_back();
-            mark(id);
-            continue;
-        }
-        CObjectBase* member = set->At(f.next++);
-        const RHXi32 memberId = member->GetId();
-        const bool onPath =
-            std::any_of(stack.begin(), stack.end(), [memberId](const Frame& g) { return g.id == memberId; });
-        if (AsSet(member) && !onPath)
-            stack.push_back({memberId, 0});
-        else if (!onPath)
-            mark(memberId);
-    }
+    VisitMembersFirst(object, m_recurseSets, mark);
 }
 
 void CUITreeView::Unselect(CObjectBase* object)
@@ -271,44 +280,7 @@ void CUITreeView::Unselect(CObjectBase* object)
             RaiseWithId("onUnselect", id, nullptr);
         }
     };
-    struct Frame
-    {
-        RHXi32 id;
-        RHXu32 next;
-    };
-    CSetBase* top = AsSet(object);
-    if (!m_recurseSets || !top || top->Empty())
-    {
-        clear(object->GetId());
-        return;
-    }
-    std::vector<Frame> stack{{object->GetId(), 0}};
-    while (!stack.empty())
-    {
-        Frame& f = stack.back();
-        CSetBase* set = AsSet(LookupObjectById(f.id));
-        if (!set)
-        {
-            stack.pop_back();
-            continue;
-        }
-        if (f.next >= set->Count())
-        {
-            const RHXi32 id = f.id;
-            stack.pop_back();
-            clear(id);
-            continue;
-        }
-        CObjectBase* member = set->At(f.next++);
-        const RHXi32 memberId = member->GetId();
-        const bool onPath =
-            std::any_of(stack.begin(), stack.end(), [memberId](const Frame& g) { return g.id == memberId; });
-        CSetBase* memberSet = AsSet(member);
-        if (memberSet && !memberSet->Empty() && !onPath)
-            stack.push_back({memberId, 0});
-        else if (!onPath)
-            clear(memberId);
-    }
+    VisitMembersFirst(object, m_recurseSets, clear);
 }
 
 void CUITreeView::Toggle(CObjectBase* object)

@@ -15,6 +15,7 @@
 #include "Script/MathConsoleTypes.h"
 #include "Script/RootSets.h"
 #include "SyntheticFont.h"
+#include "UIScriptStart.h"
 #include "UI/GuiMLTextEditCtrl.h"
 #include "UI/UIEvent.h"
 #include "UI/UIStyle.h"
@@ -27,14 +28,7 @@ constexpr std::size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
 GuiMLTextEditCtrl* Setup()
 {
-    CStringTable::Create();
-    CreateResourceManager();
-    Con::registerBuiltinTypes();
-    Con::registerMathTypes();
-    registerUIStyleType();
-    Con::init();
-    CreateRootSets();
-    Con::setVariable("$GUI::fontCacheDirectory", "fonts");
+    StartUIScriptEngine();
     Platform::SetWindowClientSize(1024, 768);
     gResourceManager->AddInstance("fonts/Fuzz_12.fnt", MakeSyntheticFont().release(), false);
     Con::evaluate("new CUIStyle(style_default) { fontType = \"Fuzz\"; fontSize = 12; };");

@@ -7,6 +7,7 @@
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GraphicFont.h"
 #include "SyntheticFont.h"
+#include "UIScriptStart.h"
 #include "Platform/Display.h"
 #include "Platform/ResourceManager.h"
 #include "Script/Console.h"
@@ -51,14 +52,7 @@ bool KnownLink(const char* id, UIMarkupTags::GameLinkTargetInfo& target)
 
 CUIControlBase* Setup()
 {
-    CStringTable::Create();
-    CreateResourceManager();
-    Con::registerBuiltinTypes();
-    Con::registerMathTypes();
-    registerUIStyleType();
-    Con::init();
-    CreateRootSets();
-    Con::setVariable("$GUI::fontCacheDirectory", "fonts");
+    StartUIScriptEngine();
     Platform::SetWindowClientSize(800, 600);
     AddFonts();
     Con::evaluate("new CUIStyle(style_default) { fontType = \"Fuzz\"; fontSize = 12; fillColorHL = \"1 2 3 255\"; };");

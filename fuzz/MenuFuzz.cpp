@@ -14,6 +14,7 @@
 #include "Script/MathConsoleTypes.h"
 #include "Script/RootSets.h"
 #include "SyntheticFont.h"
+#include "UIScriptStart.h"
 #include "UI/UIContextMenu.h"
 #include "UI/UIPopupMenu.h"
 #include "UI/UIStyle.h"
@@ -28,14 +29,7 @@ struct Menus
 
 Menus Setup()
 {
-    CStringTable::Create();
-    CreateResourceManager();
-    Con::registerBuiltinTypes();
-    Con::registerMathTypes();
-    registerUIStyleType();
-    Con::init();
-    CreateRootSets();
-    Con::setVariable("$GUI::fontCacheDirectory", "fonts");
+    StartUIScriptEngine();
     Platform::SetWindowClientSize(1024, 768);
     auto* font = new CGraphicFont;
     AddSolidGlyph(*font, ' ', 0, 0, 1, 10, 8);

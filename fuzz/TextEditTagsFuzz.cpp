@@ -13,6 +13,7 @@
 #include "Script/MathConsoleTypes.h"
 #include "Script/RootSets.h"
 #include "SyntheticFont.h"
+#include "UIScriptStart.h"
 #include "UI/UIStyle.h"
 #include "UI/UITextEdit.h"
 
@@ -29,14 +30,7 @@ bool SomeItems(RHXu32 id, const ItemLinkAttributes&, TextEditItemInfo& info)
 
 CUITextEdit* Setup()
 {
-    CStringTable::Create();
-    CreateResourceManager();
-    Con::registerBuiltinTypes();
-    Con::registerMathTypes();
-    registerUIStyleType();
-    Con::init();
-    CreateRootSets();
-    Con::setVariable("$GUI::fontCacheDirectory", "fonts");
+    StartUIScriptEngine();
     Con::setVariable("$isreplaymiliao", "1");
     Platform::SetWindowClientSize(800, 600);
     for (RHXi32 size = 10; size <= 14; size += 2)

@@ -14,6 +14,7 @@
 #include "Script/MathConsoleTypes.h"
 #include "Script/RootSets.h"
 #include "SyntheticFont.h"
+#include "UIScriptStart.h"
 #include "UI/TextListRow.h"
 #include "UI/UIHeaderCtrl.h"
 #include "UI/UIStyle.h"
@@ -30,14 +31,7 @@ struct Lists
 
 Lists Setup()
 {
-    CStringTable::Create();
-    CreateResourceManager();
-    Con::registerBuiltinTypes();
-    Con::registerMathTypes();
-    registerUIStyleType();
-    Con::init();
-    CreateRootSets();
-    Con::setVariable("$GUI::fontCacheDirectory", "fonts");
+    StartUIScriptEngine();
     Platform::SetWindowClientSize(1024, 768);
     auto* font = new CGraphicFont;
     AddSolidGlyph(*font, ' ', 0, 0, 1, 10, 8);
