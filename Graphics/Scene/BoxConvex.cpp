@@ -138,6 +138,12 @@ void CBoxConvex::AppendPolygons(CAbstractPolygonList* list)
 void CBoxConvex::BuildForObject(CRenderableObject* owner, CConvex* ownList, const CBox3F& queryBox,
                                 CConvex* queryConvex)
 {
+    BuildForObject(owner, ownList, queryBox, queryConvex, kConvexTypeBox, []() { return new CBoxConvex; });
+}
+
+void CBoxConvex::BuildForObject(CRenderableObject* owner, CConvex* ownList, const CBox3F& queryBox,
+                                CConvex* queryConvex, RHXu32 type, CBoxConvex* (*make)())
+{
     ownList->PurgeUnreferenced();
     // The query box in object space: inverse transform, then divided by the scale.
     CBox3F local = queryBox;
@@ -158,9 +164,9 @@ void CBoxConvex::BuildForObject(CRenderableObject* owner, CConvex* ownList, cons
         return;
     CConvexWorkingLink* head = queryConvex->WorkingListHead();
     for (CConvexWorkingLink* link = head->workingNext; link != head; link = link->workingNext)
-        if (link->convex->GetType() == kConvexTypeBox && link->convex->GetObject() == owner)
+        if (link->convex->GetType() == type && link->convex->GetObject() == owner)
             return;
-    CBoxConvex* box = new CBoxConvex;
+    CBoxConvex* box = make();
     ownList->LinkConvex(box);
     queryConvex->AddToWorkingList(box);
     box->SetObject(owner);

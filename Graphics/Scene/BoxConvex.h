@@ -26,6 +26,10 @@ class CBoxConvex : public CConvex
     // convex already works with a box convex of this owner; otherwise adds one for the object box.
     static void BuildForObject(CRenderableObject* owner, CConvex* ownList, const CBox3F& queryBox,
                                CConvex* queryConvex);
+    // The same for box convexes of a derived kind: the query convex's working list is searched for
+    // a convex of that type, and make builds the new one.
+    static void BuildForObject(CRenderableObject* owner, CConvex* ownList, const CBox3F& queryBox,
+                               CConvex* queryConvex, RHXu32 type, CBoxConvex* (*make)());
 
     CPoint3F m_centre{0.0f, 0.0f, 0.0f};
     CPoint3F m_halfExtents{0.0f, 0.0f, 0.0f};
