@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/GameObjectConvex.h"
 #include "GamePlay/GameObjects/GameObjectData.h"
+#include "Graphics/Scene/ObjectDB.h"
+#include "Network/GameConn.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 
@@ -252,9 +255,94 @@ void CGameObject::SetControllingConnection(CGameConn* connection)
     SetMaskBits(kControlledMask);
 }
 
-bool CGameObject::GetCameraTransform(RHXu8, RHXf32, RHXf32, RHXf32, CMatrixF&)
+void CGameObject::GetEyeTransform(CMatrixF* out) const
 {
-    return false;
+    const CBox3F& box = GetObjectBox();
+    const CPoint3F head{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f, box.max.z};
+    *out = GetRenderTransform();
+    out->SetColumn(3, GetRenderTransform().MulP(head));
+}
+
+bool CGameObject::IsFirstPerson() const
+{
+    return IsGhostObject() && m_controllingConnection &&
+           m_controllingConnection->GetControlObject() == static_cast<const CObjectBase*>(this) &&
+           m_controllingConnection->IsFirstPerson();
+}
+
+bool CGameObject::GetCameraTransform(RHXu8, RHXf32 pitch, RHXf32 yaw, RHXf32 zoom, CMatrixF& out)
+{
+    if (!std::isfinite(pitch) || !std::isfinite(yaw) || !std::isfinite(zoom))
+        return false;
+    CMatrixF eye;
+    GetEyeTransform(&eye);
+    const CPoint3F eyePoint = eye.GetColumn(3);
+    if (IsFirstPerson())
+    {
+        out = eye;
+        if (ICameraNearFlag* flag = CameraHooks::GetNearFlag())
+            flag->SetCameraNearFlag(0.0f);
+        return true;
+    }
+
+    // The axes: right stays level, forward looks at the eye from the camera.
+    const RHXf32 height = pitch - static_cast<RHXf32>(M_PI);
+    const CPoint3F right{std::cos(yaw), std::sin(yaw), 0.0f};
+    const CPoint3F forward{-std::sin(yaw) * std::cos(height), std::cos(yaw) * std::cos(height),
+                           -std::sin(height)};
+    const CPoint3F up = CPoint3F::Cross(right, forward);
+
+    // The distance the player chose: the remembered one while pulled in, else the larger of the
+    // current and the target distance (the zoom may still be moving out).
+    ICameraDistanceControl* control = CameraHooks::GetDistanceControl();
+    const RHXf32 restore = control ? control->GetRestoreCameraDistance() : 0.0f;
+    const RHXf32 target = control ? control->GetTargetCameraDistance() : zoom;
+    RHXf32 distance = std::max(zoom, 0.0f);
+    const RHXf32 wanted = restore > 0.0f ? restore : std::max(distance, target);
+
+    // The limit an obstacle sets (the object itself is not one).
+    RHXf32 limit = wanted;
+    bool blocked = false;
+    if (wanted > 0.0f)
+    {
+        CRayInfo hit;
+        DisableCollision();
+        blocked = gClientObjectDB.CastRay(eyePoint, eyePoint - forward * wanted, kCameraObstacleMask, &hit);
+        EnableCollision();
+        if (blocked)
+            limit = std::max(hit.t * wanted - kCameraObstacleGap, 0.0f);
+    }
+    distance = std::min(distance, limit);
+
+    if (control)
+    {
+        const RHXf32 current = control->GetTargetCameraDistance();
+        if (blocked && current > limit)
+        {
+            if (restore <= 0.0f)
+                control->SetRestoreCameraDistance(wanted);
+            control->SetTargetCameraDistance(limit);
+        }
+        else if (restore > 0.0f)
+        {
+            if (!blocked && restore - current <= kCameraEaseStep)
+            {
+                control->SetTargetCameraDistance(restore);
+                control->SetRestoreCameraDistance(0.0f);
+            }
+            else
+                control->SetTargetCameraDistance(std::min(current + kCameraEaseStep, limit));
+        }
+    }
+
+    out.Identity();
+    out.SetColumn(0, right);
+    out.SetColumn(1, forward);
+    out.SetColumn(2, up);
+    out.SetColumn(3, eyePoint - forward * distance);
+    if (ICameraNearFlag* flag = CameraHooks::GetNearFlag())
+        flag->SetCameraNearFlag(distance);
+    return true;
 }
 
 RHXf32 CGameObject::GetDefaultCameraFov() const

@@ -50,6 +50,12 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     static constexpr RHXu32 kImmobileStateBit = 1u << 20;
     static constexpr RHXf32 kMinimumReach = 5.0f;
     static constexpr RHXf32 kTurnTolerance = 0.3f;
+    // The camera: obstacles it is kept in front of (static, terrain, interior, force-field,
+    // shape-base and static-shape objects), the gap it keeps to them, and the ease back per camera
+    // computation once they are out of the way.
+    static constexpr RHXu32 kCameraObstacleMask = 0x400110d;
+    static constexpr RHXf32 kCameraObstacleGap = 0.1f;
+    static constexpr RHXf32 kCameraEaseStep = 0.2f;
     // A collision entry stays queued for this much game time.
     static constexpr RHXu32 kCollisionQueueMs = 250;
     static constexpr RHXu32 kTickMs = 32;
@@ -86,8 +92,18 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     void WriteControlState(CGameConn* connection, CPacketStream* stream) override;
     void SetControllingConnection(CGameConn* connection) override;
     CGameConn* GetControllingConnection() const override { return m_controllingConnection; }
-    // No camera rule is built for the base object: false.
+    // The eye in first-person view; otherwise the third-person camera: yaw turns about the up
+    // axis, pitch - pi is the camera's height angle above the eye (pi is level, more looks down),
+    // zoom the distance behind the eye. An obstacle between the eye and the camera pulls the camera
+    // in front of it (the play control's target distance follows, its restore distance keeps the
+    // chosen one); once the way is clear the target eases back 0.2 per computation. The distance
+    // from the eye goes to the camera-near flag. The camera flag has no rule here. False, out
+    // unchanged, for values that are not finite.
     bool GetCameraTransform(RHXu8 cameraFlag, RHXf32 pitch, RHXf32 yaw, RHXf32 zoom, CMatrixF& out) override;
+    // The render transform moved up to the top centre of the object box (the head).
+    virtual void GetEyeTransform(CMatrixF* out) const;
+    // A ghost that is its connection's control object while the connection is in first person.
+    bool IsFirstPerson() const;
     RHXf32 GetCameraFov() override { return m_cameraFov; }
     // Within the datablock's range only (others are ignored).
     void SetCameraFov(RHXf32 fov) override;

@@ -398,7 +398,12 @@ TEST_F(GameObjectTest, aSamplePlainMonsterJoinsTheMonsterSetFindsItsDatablockAnd
         EXPECT_STREQ(control->GetPlayerName(), "");
         EXPECT_EQ(control->GetLifeState(), CControlObject::kAlive);
         CMatrixF camera;
-        EXPECT_FALSE(control->GetCameraTransform(0, 0.0f, 0.0f, 0.0f, camera));
+        ASSERT_TRUE(control->GetCameraTransform(0, 3.14159265f, 0.0f, 0.0f, camera));
+        CMatrixF eye;
+        monster->GetEyeTransform(&eye);
+        // No distance: the camera sits at the eye.
+        EXPECT_FLOAT_EQ(camera.GetColumn(3).y, eye.GetColumn(3).y);
+        EXPECT_FLOAT_EQ(camera.GetColumn(3).z, eye.GetColumn(3).z);
         EXPECT_FALSE(monster->CanAttackTarget(monster.get()));
     }
     EXPECT_TRUE(connection.GetMonsterSet().empty());
