@@ -134,7 +134,56 @@ CGameObject::CGameObject()
 
 CGameObject::~CGameObject()
 {
+    // Riders do not keep riding a mount that is gone (this object's own entry in its mount's
+    // list clears by itself, as a reference to it).
+    for (CGameObject* rider : GetRiders())
+        rider->Unmount();
     m_convexList.DeleteAll();
+}
+
+bool CGameObject::MountRider(CGameObject* rider, RHXi32 node)
+{
+    if (!rider || rider == this || node < 0)
+        return false;
+    // A mount chain never loops: this object may not ride the rider.
+    for (const CGameObject* mount = this; mount; mount = mount->GetMountObject())
+        if (mount->GetMountObject() == rider)
+            return false;
+    if (rider->GetMountObject() == this)
+    {
+        rider->m_mountNode = node;
+        return true;
+    }
+    rider->Unmount();
+    rider->m_mountObject = this;
+    rider->m_mountNode = node;
+    m_riders.emplace_back(rider);
+    return true;
+}
+
+void CGameObject::Unmount()
+{
+    CGameObject* mount = m_mountObject.Get();
+    if (!mount)
+        return;
+    std::erase_if(mount->m_riders, [this](const CObjectRef<CGameObject>& r) { return !r || r == this; });
+    m_mountObject = nullptr;
+    m_mountNode = -1;
+    OnUnmount();
+}
+
+void CGameObject::OnUnmount()
+{
+    SetMaskBits(kMountMask);
+}
+
+std::vector<CGameObject*> CGameObject::GetRiders() const
+{
+    std::vector<CGameObject*> riders;
+    for (const CObjectRef<CGameObject>& rider : m_riders)
+        if (rider && rider->GetMountObject() == this)
+            riders.push_back(rider.Get());
+    return riders;
 }
 
 void CGameObject::InitPersistFields()

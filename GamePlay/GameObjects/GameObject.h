@@ -11,6 +11,7 @@
 #include "Graphics/Scene/TimeCriticalObject.h"
 #include "Math/Matrix.h"
 #include "Network/ControlObject.h"
+#include "Script/ObjectRef.h"
 
 class CGameObjectData;
 
@@ -40,6 +41,8 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     static constexpr RHXu32 kGameObjectType = 0x1000;
     // The net mask bit set while a connection controls the object.
     static constexpr RHXu32 kControlledMask = 64;
+    // Marked when the object leaves its mount, so that its transform is sent again.
+    static constexpr RHXu32 kMountMask = 0x4000;
     static constexpr RHXi32 kNameLength = 32;
     static constexpr RHXi32 kStatusCountBits = 6;
     static constexpr RHXi32 kLegionRankBits = 3;
@@ -153,6 +156,25 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     bool IsCollisionQueued(RHXu32 objectId) const;
     RHXu32 GetCollisionQueueSize() const { return static_cast<RHXu32>(m_collisions.size()); }
 
+    // ---- mounting ----
+    // Attaches rider to mount node (0 or more) of this object; a rider mounted elsewhere leaves
+    // that mount first. Refused (false, nothing changes): no rider, the object itself, a negative
+    // node, or a rider that this object already rides (directly or further down its chain).
+    virtual bool MountRider(CGameObject* rider, RHXi32 node);
+    // Leaves the mount (OnUnmount follows); nothing when not mounted.
+    void Unmount();
+    // After leaving a mount: marks kMountMask.
+    virtual void OnUnmount();
+    CGameObject* GetMountObject() const { return m_mountObject.Get(); }
+    // -1 while not mounted.
+    RHXi32 GetMountNode() const { return m_mountObject ? m_mountNode : -1; }
+    bool IsMounted() const { return static_cast<bool>(m_mountObject); }
+    // The riders still mounted on this object, in mounting order.
+    std::vector<CGameObject*> GetRiders() const;
+    // The linked mount-side object (null for none); a reference that clears when it is deleted.
+    void SetMountLink(CGameObject* object) { m_mountLink = object; }
+    CGameObject* GetMountLink() const { return m_mountLink.Get(); }
+
     void SetMouseOver(bool on) { m_mouseOver = on; }
     bool IsMouseOver() const { return m_mouseOver; }
     // No rule is built: false for every game object here.
@@ -210,6 +232,10 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     RHXi32 m_damageRanges[kDamageRangeCount] = {};
     CStatusList m_statusList;
     std::vector<QueuedCollision> m_collisions;
+    CObjectRef<CGameObject> m_mountObject;
+    RHXi32 m_mountNode = -1;
+    std::vector<CObjectRef<CGameObject>> m_riders;
+    CObjectRef<CGameObject> m_mountLink;
     bool m_mouseOver = false;
     bool m_controlDirty = false;
     RHXf32 m_damageFlash = 0.0f;

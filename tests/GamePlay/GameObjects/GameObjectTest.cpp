@@ -470,4 +470,62 @@ TEST_F(GameObjectTest, aGameObjectCollidesAsItsObjectBoxUnderItsOwnConvexKind)
     EXPECT_EQ(box->m_centre.z, 1.5f);
     EXPECT_EQ(box->m_halfExtents.y, 2.0f);
 }
+TEST_F(GameObjectTest, ridersMountOnNodesLeaveWithTheirMaskMarkedAndNeverFormALoop)
+{
+    CGameObject horse, cart;
+    auto rider = std::make_unique<CGameObject>();
+    EXPECT_FALSE(rider->IsMounted());
+    EXPECT_EQ(rider->GetMountNode(), -1);
+
+    // Refused: no rider, itself, a negative node.
+    EXPECT_FALSE(horse.MountRider(nullptr, 0));
+    EXPECT_FALSE(horse.MountRider(&horse, 0));
+    EXPECT_FALSE(horse.MountRider(rider.get(), -1));
+    EXPECT_TRUE(horse.GetRiders().empty());
+
+    ASSERT_TRUE(horse.MountRider(rider.get(), 2));
+    EXPECT_EQ(rider->GetMountObject(), &horse);
+    EXPECT_EQ(rider->GetMountNode(), 2);
+    ASSERT_TRUE(horse.MountRider(rider.get(), 3)) << "another node of the same mount";
+    EXPECT_EQ(horse.GetRiders(), std::vector<CGameObject*>{rider.get()});
+    EXPECT_EQ(rider->GetMountNode(), 3);
+    EXPECT_EQ(rider->GetDirtyMask() & CGameObject::kMountMask, 0u);
+
+    // Moving to another mount leaves the first (and marks the transform for sending).
+    ASSERT_TRUE(cart.MountRider(rider.get(), 0));
+    EXPECT_TRUE(horse.GetRiders().empty());
+    EXPECT_EQ(cart.GetRiders(), std::vector<CGameObject*>{rider.get()});
+    EXPECT_NE(rider->GetDirtyMask() & CGameObject::kMountMask, 0u);
+
+    // The cart rides the horse, so the horse may not ride the rider or the cart.
+    ASSERT_TRUE(horse.MountRider(&cart, 1));
+    EXPECT_FALSE(rider->MountRider(&horse, 0));
+    EXPECT_FALSE(cart.MountRider(&horse, 0));
+    EXPECT_EQ(horse.GetMountObject(), nullptr);
+
+    // A deleted rider leaves the list; a deleted mount unmounts its riders.
+    rider.reset();
+    EXPECT_TRUE(cart.GetRiders().empty());
+    {
+        CGameObject mule;
+        auto other = std::make_unique<CGameObject>();
+        ASSERT_TRUE(mule.MountRider(other.get(), 0));
+        auto doomed = std::make_unique<CGameObject>();
+        ASSERT_TRUE(doomed->MountRider(&mule, 1));
+        doomed.reset();
+        EXPECT_FALSE(mule.IsMounted());
+        EXPECT_EQ(mule.GetMountNode(), -1);
+        EXPECT_NE(mule.GetDirtyMask() & CGameObject::kMountMask, 0u);
+        other->Unmount();
+        EXPECT_TRUE(mule.GetRiders().empty());
+        other->Unmount(); // not mounted: nothing
+    }
+
+    // The mount link is a reference that clears when its object goes.
+    auto link = std::make_unique<CGameObject>();
+    horse.SetMountLink(link.get());
+    EXPECT_EQ(horse.GetMountLink(), link.get());
+    link.reset();
+    EXPECT_EQ(horse.GetMountLink(), nullptr);
+}
 } // namespace
