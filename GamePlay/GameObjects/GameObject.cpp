@@ -222,6 +222,40 @@ void CGameObject::ProcessTick(const CMove* move)
     for (QueuedCollision& entry : m_collisions)
         entry.ageMs += kTickMs;
     std::erase_if(m_collisions, [](const QueuedCollision& entry) { return entry.ageMs >= kCollisionQueueMs; });
+    // Timed addons leave when their time is up.
+    constexpr RHXf32 tickSeconds = kTickMs / 1000.0f;
+    std::erase_if(m_addons, [tickSeconds](AttachedAddon& addon) {
+        if (addon.secondsLeft <= 0.0f)
+            return false;
+        addon.secondsLeft -= tickSeconds;
+        return addon.secondsLeft <= 1e-6f;
+    });
+}
+
+bool CGameObject::AttachAddon(RHXu32 id, RHXi32 mountPoint, RHXf32 value, RHXf32 seconds, bool firstFlag,
+                              bool secondFlag)
+{
+    if (!std::isfinite(seconds) || seconds < 0.0f || !std::isfinite(value))
+        return false;
+    boost::shared_ptr<const GameObjectAddonData> data = CObjectAddonRepository::Instance().Find(id);
+    if (!data)
+        return false;
+    DetachAddon(id);
+    m_addons.push_back({data, mountPoint, value, seconds, firstFlag, secondFlag});
+    return true;
+}
+
+void CGameObject::DetachAddon(RHXu32 id)
+{
+    std::erase_if(m_addons, [id](const AttachedAddon& addon) { return addon.GetId() == id; });
+}
+
+const CGameObject::AttachedAddon* CGameObject::FindAddon(RHXu32 id) const
+{
+    for (const AttachedAddon& addon : m_addons)
+        if (addon.GetId() == id)
+            return &addon;
+    return nullptr;
 }
 
 void CGameObject::InterpolateTick(RHXf32 delta)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Common/Types.h"
+#include "GamePlay/GameObjects/ObjectAddonRepository.h"
 #include "GamePlay/GameObjects/SpellCast.h"
 #include "GamePlay/GameObjects/StatusList.h"
 #include "Graphics/Scene/Convex.h"
@@ -156,6 +157,30 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     bool IsCollisionQueued(RHXu32 objectId) const;
     RHXu32 GetCollisionQueueSize() const { return static_cast<RHXu32>(m_collisions.size()); }
 
+    // ---- addons ----
+    // One attached addon: its shared record, the mount point, the value and flags its caller
+    // passed, and the time left (0: until detached).
+    struct AttachedAddon
+    {
+        boost::shared_ptr<const GameObjectAddonData> data;
+        RHXi32 mountPoint = 0;
+        RHXf32 value = 0.0f;
+        RHXf32 secondsLeft = 0.0f;
+        bool firstFlag = false;
+        bool secondFlag = false;
+        RHXu32 GetId() const { return data ? data->id : 0; }
+    };
+    // Attaches the addon of that id from the addon repository; one per id (attaching it again
+    // replaces the earlier one). A duration above 0 makes it leave after that many seconds of
+    // ticks. False, nothing attached: an id the repository does not hold, a negative or
+    // non-finite duration or value.
+    bool AttachAddon(RHXu32 id, RHXi32 mountPoint, RHXf32 value, RHXf32 seconds, bool firstFlag,
+                     bool secondFlag);
+    // Removes the attached addon of that id; nothing when there is none.
+    void DetachAddon(RHXu32 id);
+    const AttachedAddon* FindAddon(RHXu32 id) const;
+    const std::vector<AttachedAddon>& GetAddons() const { return m_addons; }
+
     // ---- mounting ----
     // Attaches rider to mount node (0 or more) of this object; a rider mounted elsewhere leaves
     // that mount first. Refused (false, nothing changes): no rider, the object itself, a negative
@@ -232,6 +257,7 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     RHXi32 m_damageRanges[kDamageRangeCount] = {};
     CStatusList m_statusList;
     std::vector<QueuedCollision> m_collisions;
+    std::vector<AttachedAddon> m_addons;
     CObjectRef<CGameObject> m_mountObject;
     RHXi32 m_mountNode = -1;
     std::vector<CObjectRef<CGameObject>> m_riders;

@@ -16,6 +16,7 @@
 #include "GamePlay/GameObjects/MonsterObject.h"
 #include "GamePlay/GameObjects/MonsterObjectData.h"
 #include "GamePlay/GameObjects/NpcObject.h"
+#include "GamePlay/GameObjects/ObjectAddonRepository.h"
 #include "GamePlay/GameObjects/PlayerBody.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
@@ -527,5 +528,46 @@ TEST_F(GameObjectTest, ridersMountOnNodesLeaveWithTheirMaskMarkedAndNeverFormALo
     EXPECT_EQ(horse.GetMountLink(), link.get());
     link.reset();
     EXPECT_EQ(horse.GetMountLink(), nullptr);
+}
+TEST_F(GameObjectTest, addonsAttachFromTheRepositoryOncePerIdAndTimedOnesLeaveAfterTheirTicks)
+{
+    CObjectAddonRepository& repository = CObjectAddonRepository::Instance();
+    repository.Clear();
+    ASSERT_TRUE(repository.Register({300008, 1, "Effect/Ring.dts", 2}));
+    ASSERT_TRUE(repository.Register({110003, 1, "Effect/Notice.dts", 0}));
+    CGameObject object;
+
+    // Refused: unknown ids, durations and values that are negative or not finite.
+    const RHXf32 nan = std::numeric_limits<RHXf32>::quiet_NaN();
+    EXPECT_FALSE(object.AttachAddon(300009, 0, 0.0f, 0.0f, true, true));
+    EXPECT_FALSE(object.AttachAddon(300008, 0, 0.0f, -1.0f, false, false));
+    EXPECT_FALSE(object.AttachAddon(300008, 0, 0.0f, nan, false, false));
+    EXPECT_FALSE(object.AttachAddon(300008, 0, nan, 0.0f, false, false));
+    EXPECT_TRUE(object.GetAddons().empty());
+
+    // The selection ring: (0, 0, 0, 1, 1), until detached; attaching again replaces it.
+    ASSERT_TRUE(object.AttachAddon(300008, 0, 0.0f, 0.0f, true, true));
+    ASSERT_TRUE(object.AttachAddon(300008, 3, 5.0f, 0.0f, false, true));
+    ASSERT_EQ(object.GetAddons().size(), 1u);
+    const CGameObject::AttachedAddon* ring = object.FindAddon(300008);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->data, repository.Find(300008)) << "the record is shared with the repository";
+    EXPECT_EQ(ring->mountPoint, 3);
+    EXPECT_EQ(ring->value, 5.0f);
+    EXPECT_FALSE(ring->firstFlag);
+
+    // A timed addon of 0.1 s leaves on the fourth tick (128 ms); the untimed one stays.
+    ASSERT_TRUE(object.AttachAddon(110003, 0, 0.0f, 0.1f, false, false));
+    for (int tick = 0; tick < 3; ++tick)
+        object.ProcessTick(nullptr);
+    EXPECT_NE(object.FindAddon(110003), nullptr);
+    object.ProcessTick(nullptr);
+    EXPECT_EQ(object.FindAddon(110003), nullptr);
+    EXPECT_NE(object.FindAddon(300008), nullptr);
+
+    object.DetachAddon(110003); // none left: nothing
+    object.DetachAddon(300008);
+    EXPECT_TRUE(object.GetAddons().empty());
+    repository.Clear();
 }
 } // namespace
