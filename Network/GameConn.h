@@ -109,6 +109,9 @@ class CGameConn : public CNetConn
         m_cameraFlag = flag;
         m_cameraCompanion = companion;
     }
+    // First-person view: the control object's camera is its eye.
+    void SetFirstPerson(bool on) { m_firstPerson = on; }
+    bool IsFirstPerson() const { return m_firstPerson; }
 
     // ---- Effects ----
     RHXf32 GetDamageFlash() const { return m_damageFlash; }
@@ -181,6 +184,7 @@ class CGameConn : public CNetConn
     RHXu32 m_blackOutStart = 0;
     bool m_fadeToBlack = false;
     RHXu8 m_cameraFlag = 0;
+    bool m_firstPerson = false;
     RHXu8 m_cameraCompanion = 0;
     RHXf32 m_cameraFov = 90.0f;
     bool m_fovChanged = false;

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/GameObjectConvex.h"
 #include "GamePlay/GameObjects/GameObjectData.h"
+#include "Graphics/Scene/ObjectDB.h"
+#include "Network/GameConn.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 
@@ -131,7 +134,56 @@ CGameObject::CGameObject()
 
 CGameObject::~CGameObject()
 {
+    // Riders do not keep riding a mount that is gone (this object's own entry in its mount's
+    // list clears by itself, as a reference to it).
+    for (CGameObject* rider : GetRiders())
+        rider->Unmount();
     m_convexList.DeleteAll();
+}
+
+bool CGameObject::MountRider(CGameObject* rider, RHXi32 node)
+{
+    if (!rider || rider == this || node < 0)
+        return false;
+    // A mount chain never loops: this object may not ride the rider.
+    for (const CGameObject* mount = this; mount; mount = mount->GetMountObject())
+        if (mount->GetMountObject() == rider)
+            return false;
+    if (rider->GetMountObject() == this)
+    {
+        rider->m_mountNode = node;
+        return true;
+    }
+    rider->Unmount();
+    rider->m_mountObject = this;
+    rider->m_mountNode = node;
+    m_riders.emplace_back(rider);
+    return true;
+}
+
+void CGameObject::Unmount()
+{
+    CGameObject* mount = m_mountObject.Get();
+    if (!mount)
+        return;
+    std::erase_if(mount->m_riders, [this](const CObjectRef<CGameObject>& r) { return !r || r == this; });
+    m_mountObject = nullptr;
+    m_mountNode = -1;
+    OnUnmount();
+}
+
+void CGameObject::OnUnmount()
+{
+    SetMaskBits(kMountMask);
+}
+
+std::vector<CGameObject*> CGameObject::GetRiders() const
+{
+    std::vector<CGameObject*> riders;
+    for (const CObjectRef<CGameObject>& rider : m_riders)
+        if (rider && rider->GetMountObject() == this)
+            riders.push_back(rider.Get());
+    return riders;
 }
 
 void CGameObject::InitPersistFields()
@@ -170,6 +222,40 @@ void CGameObject::ProcessTick(const CMove* move)
     for (QueuedCollision& entry : m_collisions)
         entry.ageMs += kTickMs;
     std::erase_if(m_collisions, [](const QueuedCollision& entry) { return entry.ageMs >= kCollisionQueueMs; });
+    // Timed addons leave when their time is up.
+    constexpr RHXf32 tickSeconds = kTickMs / 1000.0f;
+    std::erase_if(m_addons, [tickSeconds](AttachedAddon& addon) {
+        if (addon.secondsLeft <= 0.0f)
+            return false;
+        addon.secondsLeft -= tickSeconds;
+        return addon.secondsLeft <= 1e-6f;
+    });
+}
+
+bool CGameObject::AttachAddon(RHXu32 id, RHXi32 mountPoint, RHXf32 value, RHXf32 seconds, bool firstFlag,
+                              bool secondFlag)
+{
+    if (!std::isfinite(seconds) || seconds < 0.0f || !std::isfinite(value))
+        return false;
+    boost::shared_ptr<const GameObjectAddonData> data = CObjectAddonRepository::Instance().Find(id);
+    if (!data)
+        return false;
+    DetachAddon(id);
+    m_addons.push_back({data, mountPoint, value, seconds, firstFlag, secondFlag});
+    return true;
+}
+
+void CGameObject::DetachAddon(RHXu32 id)
+{
+    std::erase_if(m_addons, [id](const AttachedAddon& addon) { return addon.GetId() == id; });
+}
+
+const CGameObject::AttachedAddon* CGameObject::FindAddon(RHXu32 id) const
+{
+    for (const AttachedAddon& addon : m_addons)
+        if (addon.GetId() == id)
+            return &addon;
+    return nullptr;
 }
 
 void CGameObject::InterpolateTick(RHXf32 delta)
@@ -252,9 +338,94 @@ void CGameObject::SetControllingConnection(CGameConn* connection)
     SetMaskBits(kControlledMask);
 }
 
-bool CGameObject::GetCameraTransform(RHXu8, RHXf32, RHXf32, RHXf32, CMatrixF&)
+void CGameObject::GetEyeTransform(CMatrixF* out) const
 {
-    return false;
+    const CBox3F& box = GetObjectBox();
+    const CPoint3F head{(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f, box.max.z};
+    *out = GetRenderTransform();
+    out->SetColumn(3, GetRenderTransform().MulP(head));
+}
+
+bool CGameObject::IsFirstPerson() const
+{
+    return IsGhostObject() && m_controllingConnection &&
+           m_controllingConnection->GetControlObject() == static_cast<const CObjectBase*>(this) &&
+           m_controllingConnection->IsFirstPerson();
+}
+
+bool CGameObject::GetCameraTransform(RHXu8, RHXf32 pitch, RHXf32 yaw, RHXf32 zoom, CMatrixF& out)
+{
+    if (!std::isfinite(pitch) || !std::isfinite(yaw) || !std::isfinite(zoom))
+        return false;
+    CMatrixF eye;
+    GetEyeTransform(&eye);
+    const CPoint3F eyePoint = eye.GetColumn(3);
+    if (IsFirstPerson())
+    {
+        out = eye;
+        if (ICameraNearFlag* flag = CameraHooks::GetNearFlag())
+            flag->SetCameraNearFlag(0.0f);
+        return true;
+    }
+
+    // The axes: right stays level, forward looks at the eye from the camera.
+    const RHXf32 height = pitch - static_cast<RHXf32>(M_PI);
+    const CPoint3F right{std::cos(yaw), std::sin(yaw), 0.0f};
+    const CPoint3F forward{-std::sin(yaw) * std::cos(height), std::cos(yaw) * std::cos(height),
+                           -std::sin(height)};
+    const CPoint3F up = CPoint3F::Cross(right, forward);
+
+    // The distance the player chose: the remembered one while pulled in, else the larger of the
+    // current and the target distance (the zoom may still be moving out).
+    ICameraDistanceControl* control = CameraHooks::GetDistanceControl();
+    const RHXf32 restore = control ? control->GetRestoreCameraDistance() : 0.0f;
+    const RHXf32 target = control ? control->GetTargetCameraDistance() : zoom;
+    RHXf32 distance = std::max(zoom, 0.0f);
+    const RHXf32 wanted = restore > 0.0f ? restore : std::max(distance, target);
+
+    // The limit an obstacle sets (the object itself is not one).
+    RHXf32 limit = wanted;
+    bool blocked = false;
+    if (wanted > 0.0f)
+    {
+        CRayInfo hit;
+        DisableCollision();
+        blocked = gClientObjectDB.CastRay(eyePoint, eyePoint - forward * wanted, kCameraObstacleMask, &hit);
+        EnableCollision();
+        if (blocked)
+            limit = std::max(hit.t * wanted - kCameraObstacleGap, 0.0f);
+    }
+    distance = std::min(distance, limit);
+
+    if (control)
+    {
+        const RHXf32 current = control->GetTargetCameraDistance();
+        if (blocked && current > limit)
+        {
+            if (restore <= 0.0f)
+                control->SetRestoreCameraDistance(wanted);
+            control->SetTargetCameraDistance(limit);
+        }
+        else if (restore > 0.0f)
+        {
+            if (!blocked && restore - current <= kCameraEaseStep)
+            {
+                control->SetTargetCameraDistance(restore);
+                control->SetRestoreCameraDistance(0.0f);
+            }
+            else
+                control->SetTargetCameraDistance(std::min(current + kCameraEaseStep, limit));
+        }
+    }
+
+    out.Identity();
+    out.SetColumn(0, right);
+    out.SetColumn(1, forward);
+    out.SetColumn(2, up);
+    out.SetColumn(3, eyePoint - forward * distance);
+    if (ICameraNearFlag* flag = CameraHooks::GetNearFlag())
+        flag->SetCameraNearFlag(distance);
+    return true;
 }
 
 RHXf32 CGameObject::GetDefaultCameraFov() const

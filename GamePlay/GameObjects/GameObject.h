@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "Common/Types.h"
+#include "GamePlay/GameObjects/ObjectAddonRepository.h"
 #include "GamePlay/GameObjects/SpellCast.h"
 #include "GamePlay/GameObjects/StatusList.h"
 #include "Graphics/Scene/Convex.h"
 #include "Graphics/Scene/TimeCriticalObject.h"
 #include "Math/Matrix.h"
 #include "Network/ControlObject.h"
+#include "Script/ObjectRef.h"
 
 class CGameObjectData;
 
@@ -40,6 +42,8 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     static constexpr RHXu32 kGameObjectType = 0x1000;
     // The net mask bit set while a connection controls the object.
     static constexpr RHXu32 kControlledMask = 64;
+    // Marked when the object leaves its mount, so that its transform is sent again.
+    static constexpr RHXu32 kMountMask = 0x4000;
     static constexpr RHXi32 kNameLength = 32;
     static constexpr RHXi32 kStatusCountBits = 6;
     static constexpr RHXi32 kLegionRankBits = 3;
@@ -50,6 +54,12 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     static constexpr RHXu32 kImmobileStateBit = 1u << 20;
     static constexpr RHXf32 kMinimumReach = 5.0f;
     static constexpr RHXf32 kTurnTolerance = 0.3f;
+    // The camera: obstacles it is kept in front of (static, terrain, interior, force-field,
+    // shape-base and static-shape objects), the gap it keeps to them, and the ease back per camera
+    // computation once they are out of the way.
+    static constexpr RHXu32 kCameraObstacleMask = 0x400110d;
+    static constexpr RHXf32 kCameraObstacleGap = 0.1f;
+    static constexpr RHXf32 kCameraEaseStep = 0.2f;
     // A collision entry stays queued for this much game time.
     static constexpr RHXu32 kCollisionQueueMs = 250;
     static constexpr RHXu32 kTickMs = 32;
@@ -86,8 +96,18 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     void WriteControlState(CGameConn* connection, CPacketStream* stream) override;
     void SetControllingConnection(CGameConn* connection) override;
     CGameConn* GetControllingConnection() const override { return m_controllingConnection; }
-    // No camera rule is built for the base object: false.
+    // The eye in first-person view; otherwise the third-person camera: yaw turns about the up
+    // axis, pitch - pi is the camera's height angle above the eye (pi is level, more looks down),
+    // zoom the distance behind the eye. An obstacle between the eye and the camera pulls the camera
+    // in front of it (the play control's target distance follows, its restore distance keeps the
+    // chosen one); once the way is clear the target eases back 0.2 per computation. The distance
+    // from the eye goes to the camera-near flag. The camera flag has no rule here. False, out
+    // unchanged, for values that are not finite.
     bool GetCameraTransform(RHXu8 cameraFlag, RHXf32 pitch, RHXf32 yaw, RHXf32 zoom, CMatrixF& out) override;
+    // The render transform moved up to the top centre of the object box (the head).
+    virtual void GetEyeTransform(CMatrixF* out) const;
+    // A ghost that is its connection's control object while the connection is in first person.
+    bool IsFirstPerson() const;
     RHXf32 GetCameraFov() override { return m_cameraFov; }
     // Within the datablock's range only (others are ignored).
     void SetCameraFov(RHXf32 fov) override;
@@ -136,6 +156,49 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     void QueueCollision(RHXu32 objectId);
     bool IsCollisionQueued(RHXu32 objectId) const;
     RHXu32 GetCollisionQueueSize() const { return static_cast<RHXu32>(m_collisions.size()); }
+
+    // ---- addons ----
+    // One attached addon: its shared record, the mount point, the value and flags its caller
+    // passed, and the time left (0: until detached).
+    struct AttachedAddon
+    {
+        boost::shared_ptr<const GameObjectAddonData> data;
+        RHXi32 mountPoint = 0;
+        RHXf32 value = 0.0f;
+        RHXf32 secondsLeft = 0.0f;
+        bool firstFlag = false;
+        bool secondFlag = false;
+        RHXu32 GetId() const { return data ? data->id : 0; }
+    };
+    // Attaches the addon of that id from the addon repository; one per id (attaching it again
+    // replaces the earlier one). A duration above 0 makes it leave after that many seconds of
+    // ticks. False, nothing attached: an id the repository does not hold, a negative or
+    // non-finite duration or value.
+    bool AttachAddon(RHXu32 id, RHXi32 mountPoint, RHXf32 value, RHXf32 seconds, bool firstFlag,
+                     bool secondFlag);
+    // Removes the attached addon of that id; nothing when there is none.
+    void DetachAddon(RHXu32 id);
+    const AttachedAddon* FindAddon(RHXu32 id) const;
+    const std::vector<AttachedAddon>& GetAddons() const { return m_addons; }
+
+    // ---- mounting ----
+    // Attaches rider to mount node (0 or more) of this object; a rider mounted elsewhere leaves
+    // that mount first. Refused (false, nothing changes): no rider, the object itself, a negative
+    // node, or a rider that this object already rides (directly or further down its chain).
+    virtual bool MountRider(CGameObject* rider, RHXi32 node);
+    // Leaves the mount (OnUnmount follows); nothing when not mounted.
+    void Unmount();
+    // After leaving a mount: marks kMountMask.
+    virtual void OnUnmount();
+    CGameObject* GetMountObject() const { return m_mountObject.Get(); }
+    // -1 while not mounted.
+    RHXi32 GetMountNode() const { return m_mountObject ? m_mountNode : -1; }
+    bool IsMounted() const { return static_cast<bool>(m_mountObject); }
+    // The riders still mounted on this object, in mounting order.
+    std::vector<CGameObject*> GetRiders() const;
+    // The linked mount-side object (null for none); a reference that clears when it is deleted.
+    void SetMountLink(CGameObject* object) { m_mountLink = object; }
+    CGameObject* GetMountLink() const { return m_mountLink.Get(); }
 
     void SetMouseOver(bool on) { m_mouseOver = on; }
     bool IsMouseOver() const { return m_mouseOver; }
@@ -194,6 +257,11 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     RHXi32 m_damageRanges[kDamageRangeCount] = {};
     CStatusList m_statusList;
     std::vector<QueuedCollision> m_collisions;
+    std::vector<AttachedAddon> m_addons;
+    CObjectRef<CGameObject> m_mountObject;
+    RHXi32 m_mountNode = -1;
+    std::vector<CObjectRef<CGameObject>> m_riders;
+    CObjectRef<CGameObject> m_mountLink;
     bool m_mouseOver = false;
     bool m_controlDirty = false;
     RHXf32 m_damageFlash = 0.0f;

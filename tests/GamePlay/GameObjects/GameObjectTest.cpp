@@ -16,6 +16,7 @@
 #include "GamePlay/GameObjects/MonsterObject.h"
 #include "GamePlay/GameObjects/MonsterObjectData.h"
 #include "GamePlay/GameObjects/NpcObject.h"
+#include "GamePlay/GameObjects/ObjectAddonRepository.h"
 #include "GamePlay/GameObjects/PlayerBody.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
@@ -398,7 +399,12 @@ TEST_F(GameObjectTest, aSamplePlainMonsterJoinsTheMonsterSetFindsItsDatablockAnd
         EXPECT_STREQ(control->GetPlayerName(), "");
         EXPECT_EQ(control->GetLifeState(), CControlObject::kAlive);
         CMatrixF camera;
-        EXPECT_FALSE(control->GetCameraTransform(0, 0.0f, 0.0f, 0.0f, camera));
+        ASSERT_TRUE(control->GetCameraTransform(0, 3.14159265f, 0.0f, 0.0f, camera));
+        CMatrixF eye;
+        monster->GetEyeTransform(&eye);
+        // No distance: the camera sits at the eye.
+        EXPECT_FLOAT_EQ(camera.GetColumn(3).y, eye.GetColumn(3).y);
+        EXPECT_FLOAT_EQ(camera.GetColumn(3).z, eye.GetColumn(3).z);
         EXPECT_FALSE(monster->CanAttackTarget(monster.get()));
     }
     EXPECT_TRUE(connection.GetMonsterSet().empty());
@@ -464,5 +470,104 @@ TEST_F(GameObjectTest, aGameObjectCollidesAsItsObjectBoxUnderItsOwnConvexKind)
     const auto* box = static_cast<const CGameObjectConvex*>(convexes[0]);
     EXPECT_EQ(box->m_centre.z, 1.5f);
     EXPECT_EQ(box->m_halfExtents.y, 2.0f);
+}
+TEST_F(GameObjectTest, ridersMountOnNodesLeaveWithTheirMaskMarkedAndNeverFormALoop)
+{
+    CGameObject horse, cart;
+    auto rider = std::make_unique<CGameObject>();
+    EXPECT_FALSE(rider->IsMounted());
+    EXPECT_EQ(rider->GetMountNode(), -1);
+
+    // Refused: no rider, itself, a negative node.
+    EXPECT_FALSE(horse.MountRider(nullptr, 0));
+    EXPECT_FALSE(horse.MountRider(&horse, 0));
+    EXPECT_FALSE(horse.MountRider(rider.get(), -1));
+    EXPECT_TRUE(horse.GetRiders().empty());
+
+    ASSERT_TRUE(horse.MountRider(rider.get(), 2));
+    EXPECT_EQ(rider->GetMountObject(), &horse);
+    EXPECT_EQ(rider->GetMountNode(), 2);
+    ASSERT_TRUE(horse.MountRider(rider.get(), 3)) << "another node of the same mount";
+    EXPECT_EQ(horse.GetRiders(), std::vector<CGameObject*>{rider.get()});
+    EXPECT_EQ(rider->GetMountNode(), 3);
+    EXPECT_EQ(rider->GetDirtyMask() & CGameObject::kMountMask, 0u);
+
+    // Moving to another mount leaves the first (and marks the transform for sending).
+    ASSERT_TRUE(cart.MountRider(rider.get(), 0));
+    EXPECT_TRUE(horse.GetRiders().empty());
+    EXPECT_EQ(cart.GetRiders(), std::vector<CGameObject*>{rider.get()});
+    EXPECT_NE(rider->GetDirtyMask() & CGameObject::kMountMask, 0u);
+
+    // The cart rides the horse, so the horse may not ride the rider or the cart.
+    ASSERT_TRUE(horse.MountRider(&cart, 1));
+    EXPECT_FALSE(rider->MountRider(&horse, 0));
+    EXPECT_FALSE(cart.MountRider(&horse, 0));
+    EXPECT_EQ(horse.GetMountObject(), nullptr);
+
+    // A deleted rider leaves the list; a deleted mount unmounts its riders.
+    rider.reset();
+    EXPECT_TRUE(cart.GetRiders().empty());
+    {
+        CGameObject mule;
+        auto other = std::make_unique<CGameObject>();
+        ASSERT_TRUE(mule.MountRider(other.get(), 0));
+        auto doomed = std::make_unique<CGameObject>();
+        ASSERT_TRUE(doomed->MountRider(&mule, 1));
+        doomed.reset();
+        EXPECT_FALSE(mule.IsMounted());
+        EXPECT_EQ(mule.GetMountNode(), -1);
+        EXPECT_NE(mule.GetDirtyMask() & CGameObject::kMountMask, 0u);
+        other->Unmount();
+        EXPECT_TRUE(mule.GetRiders().empty());
+        other->Unmount(); // not mounted: nothing
+    }
+
+    // The mount link is a reference that clears when its object goes.
+    auto link = std::make_unique<CGameObject>();
+    horse.SetMountLink(link.get());
+    EXPECT_EQ(horse.GetMountLink(), link.get());
+    link.reset();
+    EXPECT_EQ(horse.GetMountLink(), nullptr);
+}
+TEST_F(GameObjectTest, addonsAttachFromTheRepositoryOncePerIdAndTimedOnesLeaveAfterTheirTicks)
+{
+    CObjectAddonRepository& repository = CObjectAddonRepository::Instance();
+    repository.Clear();
+    ASSERT_TRUE(repository.Register({300008, 1, "Effect/Ring.dts", 2}));
+    ASSERT_TRUE(repository.Register({110003, 1, "Effect/Notice.dts", 0}));
+    CGameObject object;
+
+    // Refused: unknown ids, durations and values that are negative or not finite.
+    const RHXf32 nan = std::numeric_limits<RHXf32>::quiet_NaN();
+    EXPECT_FALSE(object.AttachAddon(300009, 0, 0.0f, 0.0f, true, true));
+    EXPECT_FALSE(object.AttachAddon(300008, 0, 0.0f, -1.0f, false, false));
+    EXPECT_FALSE(object.AttachAddon(300008, 0, 0.0f, nan, false, false));
+    EXPECT_FALSE(object.AttachAddon(300008, 0, nan, 0.0f, false, false));
+    EXPECT_TRUE(object.GetAddons().empty());
+
+    // The selection ring: (0, 0, 0, 1, 1), until detached; attaching again replaces it.
+    ASSERT_TRUE(object.AttachAddon(300008, 0, 0.0f, 0.0f, true, true));
+    ASSERT_TRUE(object.AttachAddon(300008, 3, 5.0f, 0.0f, false, true));
+    ASSERT_EQ(object.GetAddons().size(), 1u);
+    const CGameObject::AttachedAddon* ring = object.FindAddon(300008);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->data, repository.Find(300008)) << "the record is shared with the repository";
+    EXPECT_EQ(ring->mountPoint, 3);
+    EXPECT_EQ(ring->value, 5.0f);
+    EXPECT_FALSE(ring->firstFlag);
+
+    // A timed addon of 0.1 s leaves on the fourth tick (128 ms); the untimed one stays.
+    ASSERT_TRUE(object.AttachAddon(110003, 0, 0.0f, 0.1f, false, false));
+    for (int tick = 0; tick < 3; ++tick)
+        object.ProcessTick(nullptr);
+    EXPECT_NE(object.FindAddon(110003), nullptr);
+    object.ProcessTick(nullptr);
+    EXPECT_EQ(object.FindAddon(110003), nullptr);
+    EXPECT_NE(object.FindAddon(300008), nullptr);
+
+    object.DetachAddon(110003); // none left: nothing
+    object.DetachAddon(300008);
+    EXPECT_TRUE(object.GetAddons().empty());
+    repository.Clear();
 }
 } // namespace
