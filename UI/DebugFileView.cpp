@@ -367,13 +367,14 @@ void CDebugFileView::OnMouseDown(const UIEvent& event)
     {
         m_selStart = m_watchStart;
         m_selEnd = m_watchEnd;
+        InvalidateSelf();
+        // The call comes last: the scripts may delete the view.
         if (IsAdded())
         {
             const std::string name = m_watchName;
             DispatchGuard guard;
             Con::callMethod(this, 2, "onSetWatch", name.c_str());
         }
-        InvalidateSelf();
         return;
     }
     const RHXi32 c = CharIndexAt(RowText(now.y), p.x - kGutterWidth);
