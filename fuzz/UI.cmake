@@ -14,3 +14,6 @@ zev_fuzz(fuzz_TextTable TextTableFuzz.cpp LIBS UI)
 zev_fuzz(fuzz_MLTextEdit MLTextEditFuzz.cpp LIBS UI)
 target_sources(fuzz_MLTextEdit PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SyntheticFont.cpp)
 target_include_directories(fuzz_MLTextEdit PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+
+# Script files split into the rows of the debugger's source view.
+zev_fuzz(fuzz_DebugSource DebugSourceFuzz.cpp LIBS UI)

@@ -47,9 +47,11 @@
 #include "UI/UIControlManager.h"
 #include "UI/UIMenuBar.h"
 // The developer tools.
+#include "UI/DebugFileView.h"
 #include "UI/GuiConsoleEditCtrl.h"
 #include "UI/GuiConsoleTextCtrl.h"
 #include "UI/UIConsole.h"
+#include "UI/UIDebugView.h"
 #include "UI/UIFilter.h"
 #include "UITestSupport.h"
 
@@ -389,9 +391,12 @@ const std::vector<ClassRow> kDeveloperClassTable = {
     {"CUIConsole", "CUIHierarchy", HierarchyFields()},
     {"GuiConsoleEditCtrl", "CUITextEdit", kTextEditFields},
     {"GuiConsoleTextCtrl", "CUIControlBase", Extended(kControlFields, {"expression"})},
+    {"CDebugFileView", "CUIHierarchy", HierarchyFields()},
+    {"CUIDebugView", "CUIText", kTextFields},
 };
 const CClassBase* const kDeveloperRecords[] = {&CUIFilter::sClassRecord, &CUIConsole::sClassRecord,
-                                               &GuiConsoleEditCtrl::sClassRecord, &GuiConsoleTextCtrl::sClassRecord};
+                                               &GuiConsoleEditCtrl::sClassRecord, &GuiConsoleTextCtrl::sClassRecord,
+                                               &CDebugFileView::sClassRecord, &CUIDebugView::sClassRecord};
 
 CClassBase* FindRecord(const char* name)
 {
