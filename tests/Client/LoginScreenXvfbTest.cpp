@@ -46,6 +46,8 @@ constexpr int kBoxOkX = kBoxX + 200, kBoxOkY = kBoxY + 120;
 constexpr int kPasswordX = kWindowX + 170, kPasswordY = kWindowY + 96;
 constexpr int kSelectX = 312, kSelectY = 200, kSelectW = 400, kSelectH = 330; // GUILogin04
 constexpr int kEnterX = kSelectX + 75, kEnterY = kSelectY + 291;
+constexpr int kCreateX = kSelectX + 325, kCreateY = kSelectY + 291;     // the selection's create button
+constexpr int kNewNameX = kSelectX + 220, kNewNameY = kSelectY + 58;    // GUILogin05's name field
 
 std::string Capture(const std::string& command)
 {
@@ -419,7 +421,7 @@ std::string AskUntil(ClientProcess& client, const std::string& tag, const std::s
     return answer;
 }
 
-TEST(ClientLoginXvfb, DISABLED_loggingInListsTheSampleCharactersAndTheMapServerIsMissing)
+TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsMissing)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
     TempDir dir;
@@ -490,10 +492,37 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsTheSampleCharactersAndTheMapServerI
     }
     EXPECT_TRUE(shown) << client.Output();
 
+    // Creation: a taken name is refused by the server and the window stays; a new one is accepted
+    // and the selection shows it, selected, in the third slot.
+    Click(window, kCreateX, kCreateY);
+    EXPECT_EQ(Ask(client, "CREATING", "GUILogin05.IsVisible() @ GUILogin04.IsVisible()", 5000), "10");
+    Click(window, kNewNameX, kNewNameY);
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " type --delay 40 Aster").c_str()), 0);
+    // Typed characters come as text events; Return only after they all arrived.
+    EXPECT_EQ(Ask(client, "TAKENNAME", "GUILogin05_NameEdit.getValue()", 5000), "Aster");
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " key Return").c_str()), 0);
+    const std::string refused = AskUntil(client, "REFUSED", "GUIDialog08_MessageBoxText.getText()", "name exists", 20000);
+    EXPECT_NE(refused.find("This character name exists, please input another one."), std::string::npos) << client.Output();
+    EXPECT_EQ(Ask(client, "AFTERREFUSAL", "GamePlay::GetPlayerCharacterCount() @ GUILogin05.IsVisible()", 5000), "21");
+    Click(window, kNewNameX, kNewNameY);
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window +
+                           " key BackSpace BackSpace BackSpace BackSpace BackSpace").c_str()),
+              0);
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " type --delay 40 Cedar").c_str()), 0);
+    EXPECT_EQ(Ask(client, "NEWNAME", "GUILogin05_NameEdit.getValue()", 5000), "Cedar");
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " key Return").c_str()), 0);
+    const std::string created = AskUntil(client, "CREATED",
+                                         "GUILogin04_Button_selchar3.getText() @ \"|\" @ GUILogin04_PlayerName.getText() @ "
+                                         "\"|\" @ GUILogin04_LevelName.getText() @ \"|\" @ GUILogin04_MapName.getText() @ "
+                                         "\"|\" @ GUILogin05.IsVisible() @ GUILogin04.IsVisible()",
+                                         "Cedar", 20000);
+    EXPECT_EQ(created, "Cedar\tLV 1|Cedar|1|Sample Plain|01") << client.Output();
+    EXPECT_EQ(Ask(client, "COUNT3", "GamePlay::GetPlayerCharacterCount()", 5000), "3");
+
     // Entering the world: the loading window, then, with no map server answering, the message and
     // the selection again.
     Click(window, kEnterX, kEnterY);
-    EXPECT_EQ(Ask(client, "LOADING", "LoadingText.getText()", 5000), "Entering the world as Aster...");
+    EXPECT_EQ(Ask(client, "LOADING", "LoadingText.getText()", 5000), "Entering the world as Cedar...");
     const std::string message = AskUntil(client, "MESSAGE", "GUIDialog08_MessageBoxText.getText()",
                                          "map server did not answer", 40000);
     EXPECT_NE(message.find("The map server did not answer"), std::string::npos) << client.Output();
