@@ -283,34 +283,93 @@ void Click(const std::string& window, int x, int y)
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// Keys to the focused window: "type --delay 40 TEXT" or "key NAME ...".
+bool Keys(const std::string& window, const std::string& keys)
+{
+    const std::string command = "xdotool windowfocus --sync " + window + " " + keys;
+    return std::system(command.c_str()) == 0;
+}
+
+// Reads a rectangle of the window every 100 ms until ready holds for it, at most tries times.
+template <class Ready>
+bool WaitForShot(Display* display, Window window, int x, int y, int w, int h, Shot& shot, int tries, Ready ready)
+{
+    for (int i = 0; i < tries; ++i)
+    {
+        if (Grab(display, window, x, y, w, h, shot) && ready(shot))
+            return true;
+        ::usleep(100000);
+    }
+    return false;
+}
+
+// The client's window on the X server, once the login window is drawn (its title bar shows the
+// active title's colour).
+struct ClientWindow
+{
+    std::string id;
+    Display* display = nullptr;
+    Window window = 0;
+
+    ~ClientWindow() { Close(); }
+    void Close()
+    {
+        if (display)
+            XCloseDisplay(display);
+        display = nullptr;
+    }
+    // Finds the window, opens the display and waits for the login window; false with the reason
+    // in failure.
+    bool Open(Shot& login, std::string& failure)
+    {
+        const std::string ids = Capture("timeout 60 xdotool search --sync --name 'ZEV  Version' 2>/dev/null");
+        if (ids.empty())
+        {
+            failure = "no client window";
+            return false;
+        }
+        id = ids.substr(0, ids.find('\n'));
+        display = XOpenDisplay(nullptr);
+        if (!display)
+        {
+            failure = "no display";
+            return false;
+        }
+        window = Window(std::strtoul(id.c_str(), nullptr, 10));
+        if (!WaitForShot(display, window, kWindowX, kWindowY, kWindowW, kWindowH, login, 300,
+                         [](const Shot& s) { return Near(s.At(kWindowW / 2, 1), 0x4A78C0, 24); }))
+        {
+            failure = "the login window was not drawn";
+            return false;
+        }
+        return true;
+    }
+};
+
+// A copy of the sample content without saved settings, in the test's folder.
+std::string CopyContent(const TempDir& dir)
+{
+    const std::string content = dir.Path("content");
+    std::filesystem::copy(std::string(ZEV_SOURCE_DIR) + "/content", content, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content + "/Config/Game.cfg");
+    return content;
+}
+
 TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
     TempDir dir;
-    const std::string content = dir.Path("content");
-    std::filesystem::copy(std::string(ZEV_SOURCE_DIR) + "/content", content, std::filesystem::copy_options::recursive);
-    std::filesystem::remove(content + "/Config/Game.cfg");
+    const std::string content = CopyContent(dir);
 
     ClientProcess client;
     ASSERT_TRUE(client.Start(content));
-    const std::string ids = Capture("timeout 60 xdotool search --sync --name 'ZEV  Version' 2>/dev/null");
-    ASSERT_FALSE(ids.empty()) << client.Output();
-    const std::string window = ids.substr(0, ids.find('\n'));
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const Window xwindow = Window(std::strtoul(window.c_str(), nullptr, 10));
-
-    // The window is drawn once its title bar shows the active title's colour.
+    ClientWindow shown;
     Shot login;
-    bool drawn = false;
-    for (int i = 0; i < 300 && !drawn; ++i)
-    {
-        drawn = Grab(display, xwindow, kWindowX, kWindowY, kWindowW, kWindowH, login) &&
-                Near(login.At(kWindowW / 2, 1), 0x4A78C0, 24);
-        if (!drawn)
-            ::usleep(100000);
-    }
-    ASSERT_TRUE(drawn) << client.Output();
+    std::string failure;
+    ASSERT_TRUE(shown.Open(login, failure)) << failure << "\n" << client.Output();
+    const std::string& window = shown.id;
+    Display* display = shown.display;
+    const Window xwindow = shown.window;
     ::usleep(300000); // one more frame for the texts
     ASSERT_TRUE(Grab(display, xwindow, kWindowX, kWindowY, kWindowW, kWindowH, login));
     if (const char* keep = std::getenv("ZEV_KEEP_LOGIN_SHOT"))
@@ -328,41 +387,28 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
     ASSERT_TRUE(Grab(display, xwindow, kAccountX - 45, kAccountY - 10, 190, 20, field));
     const int darkBefore = DarkPixels(field);
     Click(window, kAccountX, kAccountY);
-    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " type --delay 40 sample").c_str()), 0);
-    bool typed = false;
-    for (int i = 0; i < 50 && !typed; ++i)
-    {
-        ::usleep(100000);
-        typed = Grab(display, xwindow, kAccountX - 45, kAccountY - 10, 190, 20, field) &&
-                DarkPixels(field) > darkBefore + 20;
-    }
-    EXPECT_TRUE(typed) << client.Output();
+    ASSERT_TRUE(Keys(window, "type --delay 40 sample"));
+    EXPECT_TRUE(WaitForShot(display, xwindow, kAccountX - 45, kAccountY - 10, 190, 20, field, 50,
+                            [&](const Shot& s) { return DarkPixels(s) > darkBefore + 20; }))
+        << client.Output();
 
     // Remember the account, press log in with no password: the message box shows the error.
     Click(window, kRememberX, kRememberY);
     Click(window, kLoginX, kLoginY);
     Shot box;
-    bool shown = false;
-    for (int i = 0; i < 50 && !shown; ++i)
-    {
-        ::usleep(100000);
-        shown = Grab(display, xwindow, kBoxX, kBoxY, 400, 150, box) && HasTitleBar(box) && DarkPixels(box) > 50;
-    }
-    EXPECT_TRUE(shown) << client.Output();
+    EXPECT_TRUE(WaitForShot(display, xwindow, kBoxX, kBoxY, 400, 150, box, 50,
+                            [](const Shot& s) { return HasTitleBar(s) && DarkPixels(s) > 50; }))
+        << client.Output();
     Click(window, kBoxOkX, kBoxOkY);
-    bool hidden = false;
-    for (int i = 0; i < 50 && !hidden; ++i)
-    {
-        ::usleep(100000);
-        hidden = Grab(display, xwindow, kBoxX, kBoxY, 400, 150, box) && !HasTitleBar(box);
-    }
-    EXPECT_TRUE(hidden) << client.Output();
+    EXPECT_TRUE(WaitForShot(display, xwindow, kBoxX, kBoxY, 400, 150, box, 50,
+                            [](const Shot& s) { return !HasTitleBar(s); }))
+        << client.Output();
 
     // A setting made by script at the console, and one outside the group; then quit.
     client.Type("$Config::MadeByTest = 42; $NotConfig::Made = 7;\n");
     ::usleep(300000);
     Click(window, kQuitX, kQuitY);
-    XCloseDisplay(display);
+    shown.Close();
     EXPECT_EQ(client.Wait(60000), 0) << client.Output();
     const std::string output = client.Output();
     for (const char* missing : {"Unable to find function", "Unable to find object", "Unable to instantiate"})
@@ -425,9 +471,7 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
     TempDir dir;
-    const std::string content = dir.Path("content");
-    std::filesystem::copy(std::string(ZEV_SOURCE_DIR) + "/content", content, std::filesystem::copy_options::recursive);
-    std::filesystem::remove(content + "/Config/Game.cfg");
+    const std::string content = CopyContent(dir);
 
     // The stand-in servers on ports the system picks; the client's server list names that port.
     // Nothing answers at the scenario's map port: no map server exists yet.
@@ -440,36 +484,27 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
 
     ClientProcess client;
     ASSERT_TRUE(client.Start(content));
-    const std::string ids = Capture("timeout 60 xdotool search --sync --name 'ZEV  Version' 2>/dev/null");
-    ASSERT_FALSE(ids.empty()) << client.Output();
-    const std::string window = ids.substr(0, ids.find('\n'));
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const Window xwindow = Window(std::strtoul(window.c_str(), nullptr, 10));
+    ClientWindow shown;
     Shot shot;
-    bool drawn = false;
-    for (int i = 0; i < 300 && !drawn; ++i)
-    {
-        drawn = Grab(display, xwindow, kWindowX, kWindowY, kWindowW, kWindowH, shot) &&
-                Near(shot.At(kWindowW / 2, 1), 0x4A78C0, 24);
-        if (!drawn)
-            ::usleep(100000);
-    }
-    ASSERT_TRUE(drawn) << client.Output();
+    std::string failure;
+    ASSERT_TRUE(shown.Open(shot, failure)) << failure << "\n" << client.Output();
+    const std::string& window = shown.id;
+    Display* display = shown.display;
+    const Window xwindow = shown.window;
 
     // The selection window is not shown before the login.
     ASSERT_TRUE(Grab(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot));
     EXPECT_FALSE(HasTitleBar(shot));
 
     Click(window, kAccountX, kAccountY);
-    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " type --delay 40 sample").c_str()), 0);
+    ASSERT_TRUE(Keys(window, "type --delay 40 sample"));
     Click(window, kPasswordX, kPasswordY);
-    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " type --delay 40 sample").c_str()), 0);
+    ASSERT_TRUE(Keys(window, "type --delay 40 sample"));
     EXPECT_EQ(Ask(client, "TYPED", "LoginAccountEdit.getValue() @ \"/\" @ LoginPasswordEdit.getValue()", 5000),
               "sample/sample");
     // Return in the password field logs in (the field's every key must not: the whole password
     // arrived above).
-    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " key Return").c_str()), 0);
+    ASSERT_TRUE(Keys(window, "key Return"));
 
     // Both characters in their slots, the first selected with its level and map.
     const std::string slots = AskUntil(client, "SLOTS",
@@ -482,35 +517,27 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
     EXPECT_EQ(Ask(client, "COUNT", "GamePlay::GetPlayerCharacterCount()", 5000), "2");
 
     // The window shows, with its texts drawn.
-    bool shown = false;
-    for (int i = 0; i < 50 && !shown; ++i)
-    {
-        shown = Grab(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot) && HasTitleBar(shot) &&
-                DarkPixels(shot) > 200;
-        if (!shown)
-            ::usleep(100000);
-    }
-    EXPECT_TRUE(shown) << client.Output();
+    EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
+                            [](const Shot& s) { return HasTitleBar(s) && DarkPixels(s) > 200; }))
+        << client.Output();
 
     // Creation: a taken name is refused by the server and the window stays; a new one is accepted
     // and the selection shows it, selected, in the third slot.
     Click(window, kCreateX, kCreateY);
     EXPECT_EQ(Ask(client, "CREATING", "GUILogin05.IsVisible() @ GUILogin04.IsVisible()", 5000), "10");
     Click(window, kNewNameX, kNewNameY);
-    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " type --delay 40 Aster").c_str()), 0);
+    ASSERT_TRUE(Keys(window, "type --delay 40 Aster"));
     // Typed characters come as text events; Return only after they all arrived.
     EXPECT_EQ(Ask(client, "TAKENNAME", "GUILogin05_NameEdit.getValue()", 5000), "Aster");
-    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " key Return").c_str()), 0);
+    ASSERT_TRUE(Keys(window, "key Return"));
     const std::string refused = AskUntil(client, "REFUSED", "GUIDialog08_MessageBoxText.getText()", "name exists", 20000);
     EXPECT_NE(refused.find("This character name exists, please input another one."), std::string::npos) << client.Output();
     EXPECT_EQ(Ask(client, "AFTERREFUSAL", "GamePlay::GetPlayerCharacterCount() @ GUILogin05.IsVisible()", 5000), "21");
     Click(window, kNewNameX, kNewNameY);
-    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window +
-                           " key BackSpace BackSpace BackSpace BackSpace BackSpace").c_str()),
-              0);
-    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " type --delay 40 Cedar").c_str()), 0);
+    ASSERT_TRUE(Keys(window, "key BackSpace BackSpace BackSpace BackSpace BackSpace"));
+    ASSERT_TRUE(Keys(window, "type --delay 40 Cedar"));
     EXPECT_EQ(Ask(client, "NEWNAME", "GUILogin05_NameEdit.getValue()", 5000), "Cedar");
-    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " key Return").c_str()), 0);
+    ASSERT_TRUE(Keys(window, "key Return"));
     const std::string created = AskUntil(client, "CREATED",
                                          "GUILogin04_Button_selchar3.getText() @ \"|\" @ GUILogin04_PlayerName.getText() @ "
                                          "\"|\" @ GUILogin04_LevelName.getText() @ \"|\" @ GUILogin04_MapName.getText() @ "
@@ -529,7 +556,7 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
     EXPECT_EQ(Ask(client, "STATE", "$Account::State", 5000), "select");
 
     client.Type("quit();\n");
-    XCloseDisplay(display);
+    shown.Close();
     EXPECT_EQ(client.Wait(60000), 0) << client.Output();
     const std::string output = client.Output();
     for (const char* missing : {"Unable to find function", "Unable to find object", "Unable to instantiate"})
