@@ -127,11 +127,13 @@ class CPacketStream : public CStream
     // Sets the error flag (a reader that finds a value it cannot accept does so).
     void SetError() { m_error = true; }
 
+    // The float's 32 bits as an integer (least significant first).
+    void WriteRawFloat(RHXf32 f);
+    RHXf32 ReadRawFloat();
+
   protected:
     // Checks a transfer of n bits against a limit without overflow.
     bool Fits(RHXi32 n, RHXi32 limit) const;
-    void WriteRawFloat(RHXf32 f);
-    RHXf32 ReadRawFloat();
 
     RHXu8* m_buffer = nullptr;
     RHXi32 m_bitPosition = 0;

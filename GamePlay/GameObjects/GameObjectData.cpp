@@ -1,5 +1,5 @@
 // CGameObjectData: fields, transfer, the shape load through the actor repository and the two
-// deploy script methods.
+// deploy script methods; the marker and camera datablocks, which add nothing to it.
 #include "GamePlay/GameObjects/GameObjectData.h"
 
 #include "Graphics/Actor/ActorRepository.h"
@@ -13,6 +13,8 @@ CClass<CGameObjectData> CGameObjectData::sClassRecord("CGameObjectData", kClassI
                                                       kEventDirectionAny);
 CClass<MissionMarkerData> MissionMarkerData::sClassRecord("MissionMarkerData", kClassIdGroupDataBlock,
                                                           kClassGroupDefault, kEventDirectionAny);
+CClass<CCameraData> CCameraData::sClassRecord("CCameraData", kClassIdGroupDataBlock, kClassGroupDefault,
+                                              kEventDirectionAny);
 
 namespace
 {

@@ -1,5 +1,5 @@
 // CGameObjectData: the datablock of every game object (characters and interactive world
-// objects), and MissionMarkerData, which adds nothing to it.
+// objects), and MissionMarkerData and CCameraData, which add nothing to it.
 #pragma once
 
 #include <cstddef>
@@ -66,6 +66,16 @@ class MissionMarkerData : public CGameObjectData
   public:
     CClassBase* GetClassRecord() const override { return &sClassRecord; }
     static CClass<MissionMarkerData> sClassRecord;
+    static CClassBase* ParentClassRecord() { return &CGameObjectData::sClassRecord; }
+    static void InitPersistFields() { CGameObjectData::InitPersistFields(); }
+};
+
+// The datablock of cameras: a game-object datablock under a class name of its own.
+class CCameraData : public CGameObjectData
+{
+  public:
+    CClassBase* GetClassRecord() const override { return &sClassRecord; }
+    static CClass<CCameraData> sClassRecord;
     static CClassBase* ParentClassRecord() { return &CGameObjectData::sClassRecord; }
     static void InitPersistFields() { CGameObjectData::InitPersistFields(); }
 };

@@ -28,4 +28,21 @@ class CPolyhedron
     // Debug drawing: the edges in magenta and a short white normal from the middle of each face's
     // edges. Nothing is drawn without a bound GL table.
     void Render() const;
+
+    // The text form of the volume: an origin o and three edge vectors a, b, c, twelve numbers.
+    // The box they span becomes 8 points (o, o+a, o+b, o+c, o+a+b, o+a+c, o+b+c, o+a+b+c), six
+    // planes whose normals point into the box for a right-handed a, b, c, and 12 edges. False,
+    // and the volume untouched, when the text holds other than twelve numbers.
+    bool SetFromText(const char* text);
+    // The origin, then for each edge touching point 0 (in edge order) the vector to its other end;
+    // for a volume made by SetFromText these are a, c, b.
+    void FormatText(char* buffer, RHXu32 size) const;
 };
+
+// The console type of polyhedron fields (trigger and zone volumes).
+constexpr RHXi32 TypeTriggerPolyhedron = 32;
+namespace Con
+{
+// Registers "TriggerPolyhedron"; registering again replaces nothing.
+void registerTriggerPolyhedronType();
+}

@@ -139,5 +139,11 @@ TEST(GameObjectData, startsWithTheProjectsCameraAndShadowDefaults)
     MissionMarkerData marker;
     EXPECT_EQ(MissionMarkerData::ParentClassRecord(), &CGameObjectData::sClassRecord);
     EXPECT_STREQ(marker.GetClassRecord()->m_className, "MissionMarkerData");
+    // Cameras have a datablock class of their own that adds nothing.
+    CCameraData camera;
+    EXPECT_EQ(CCameraData::ParentClassRecord(), &CGameObjectData::sClassRecord);
+    EXPECT_STREQ(camera.GetClassRecord()->m_className, "CCameraData");
+    EXPECT_EQ(CCameraData::sClassRecord.m_idGroup, kClassIdGroupDataBlock);
+    EXPECT_EQ(camera.m_cameraDefaultFov, 90.0f);
 }
 } // namespace
