@@ -308,4 +308,70 @@ bool CompileText(const char* fileName, const char* text, IdentifierForm form, Co
     s.root = nullptr;
     return parsed;
 }
+
+namespace
+{
+bool IsLiteral(const ExprNode* node)
+{
+    if (const auto* text = dynamic_cast<const StrConstNode*>(node))
+        return !text->tagged;
+    return dynamic_cast<const IntNode*>(node) || dynamic_cast<const FloatNode*>(node) ||
+           dynamic_cast<const ConstantNode*>(node);
+}
+
+bool IsPlainDeclaration(const ObjectDeclNode* node, RHXu32 depth,
+                        bool (*accept)(const char* className, RHXu32 depth, void* data), void* data)
+{
+    const auto* className = dynamic_cast<const ConstantNode*>(node->className);
+    if (node->datablock || !className || node->arguments || (node->parentName && *node->parentName))
+        return false;
+    if (node->objectName && !IsLiteral(node->objectName))
+        return false;
+    if (!accept(className->text, depth, data))
+        return false;
+    for (const StmtNode* field = node->fields; field; field = field->next)
+    {
+        const auto* slot = dynamic_cast<const SlotAssignNode*>(field);
+        if (!slot || slot->object || (slot->index && !IsLiteral(slot->index)) || !slot->value ||
+            slot->value->next || !IsLiteral(slot->value))
+            return false;
+    }
+    for (const StmtNode* sub = node->subObjects; sub; sub = sub->next)
+    {
+        const auto* decl = dynamic_cast<const ObjectDeclNode*>(sub);
+        if (!decl || !IsPlainDeclaration(decl, depth + 1, accept, data))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool IsDeclarationOnlyText(const char* text, bool (*accept)(const char* className, RHXu32 depth, void* data),
+                           void* data)
+{
+    State& s = S();
+    s.syntaxError = false;
+    s.nestingTooDeep = false;
+    s.allocator.FreeBlocks();
+    s.root = nullptr;
+    s.rootTail = nullptr;
+    s.form = IdentifierForm::InMemory;
+    ResetTables();
+
+    ScanInit(text ? text : "", nullptr);
+    bool ok = ScriptParse() == 0 && !s.syntaxError && !s.nestingTooDeep && s.root != nullptr;
+    for (const StmtNode* node = ok ? s.root : nullptr; node; node = node->next)
+    {
+        const auto* decl = dynamic_cast<const ObjectDeclNode*>(node);
+        if (!decl || !IsPlainDeclaration(decl, 0, accept, data))
+        {
+            ok = false;
+            break;
+        }
+    }
+    s.allocator.FreeBlocks();
+    s.root = nullptr;
+    s.rootTail = nullptr;
+    return ok;
+}
 } // namespace Compiler

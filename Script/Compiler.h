@@ -60,6 +60,14 @@ struct CompiledScript
 // Needs the global string table. Returns false after a syntax error.
 bool CompileText(const char* fileName, const char* text, IdentifierForm form, CompiledScript& result);
 
+// Whether text holds nothing but object declarations (no statements, functions or datablocks):
+// each with a bare class name that accept approves at its nesting depth (0 at the top level), a
+// literal name or none, no creation arguments, no parent object to copy, fields whose indexes and
+// values are literals, and sub-objects of the same kind. The text is parsed only: nothing is
+// compiled or run. False for a syntax error and for text without declarations.
+bool IsDeclarationOnlyText(const char* text, bool (*accept)(const char* className, RHXu32 depth, void* data),
+                           void* data);
+
 // ---- State shared by the scanner, the parser and the syntax tree during one compilation ----
 
 // The node allocator: emptied before and after each compilation.

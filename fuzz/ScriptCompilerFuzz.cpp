@@ -1,4 +1,5 @@
-// Compiles arbitrary bytes as script text in both identifier forms, and runs the escape routines.
+// Compiles arbitrary bytes as script text in both identifier forms, checks them as declaration-only
+// text (the GUI editor's clipboard check), and runs the escape routines.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,6 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (RHXu32 position : fixup.positions)
                 if (position >= result.codeSize || fixup.offset > result.globalStrings.size())
                     std::abort();
+    }
+
+    // Text the declaration check accepts must also compile.
+    if (Compiler::IsDeclarationOnlyText(text.c_str(), [](const char*, RHXu32, void*) { return true; }, nullptr))
+    {
+        Compiler::CompiledScript result;
+        if (!Compiler::CompileText(nullptr, text.c_str(), Compiler::IdentifierForm::InMemory, result))
+            std::abort();
     }
 
     std::string collapsed = text;

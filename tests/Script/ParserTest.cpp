@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ScriptTestSupport.h"
 
@@ -149,3 +150,60 @@ TEST(Parser, shouldReportParseStackOverflowWithoutCrashing)
     EXPECT_TRUE(ScriptTest::Compile(deepIfs.c_str()).syntaxError);
 }
 } // namespace
+
+namespace
+{
+struct DeclarationCase
+{
+    const char* text;
+    bool declarationsOnly;
+};
+
+bool AcceptAnyClass(const char*, RHXu32, void*)
+{
+    return true;
+}
+
+// Records "class@depth" for every declaration seen; refuses the class named "Refused".
+bool RecordClass(const char* className, RHXu32 depth, void* data)
+{
+    static_cast<std::vector<std::string>*>(data)->push_back(std::string(className) + "@" + std::to_string(depth));
+    return std::string(className) != "Refused";
+}
+} // namespace
+
+TEST(Parser, declarationOnlyTextIsObjectDeclarationsWithLiteralFieldsAndNothingElse)
+{
+    const DeclarationCase cases[] = {
+        {"new CSetBase(guiClipboard) { new CUIControlBase() { text = \"a\"; extent = \"1 2\"; }; };", true},
+        {"new A(x) { f[0] = \"1\"; g = 5; h = 1.5; i = bare; }; new B();", true},
+        {"", false},
+        {"// nothing", false},
+        {"echo(\"x\");", false},
+        {"$x = 1;", false},
+        {"new A() { f = quit(); };", false},
+        {"new A() { f = $x; };", false},
+        {"new A() { f = \"a\" @ \"b\"; };", false},
+        {"new A() { f = 'tagged'; };", false},
+        {"new A() { f[$i] = 1; };", false},
+        {"new A(%name);", false},
+        {"new A(n, 1);", false},
+        {"new A(n : Template);", false},
+        {"new (%class)(n);", false},
+        {"datablock D(N) { f = 1; };", false},
+        {"new A(); function f() {}", false},
+        {"new A() { new B() { x = foo(); }; };", false},
+        {"new A() {", false},
+    };
+    ScriptTest::MessageCapture quiet;
+    for (const DeclarationCase& c : cases)
+        EXPECT_EQ(Compiler::IsDeclarationOnlyText(c.text, AcceptAnyClass, nullptr), c.declarationsOnly) << c.text;
+
+    std::vector<std::string> seen;
+    EXPECT_TRUE(Compiler::IsDeclarationOnlyText("new S(s) { new C() { new D(); }; new E(); };", RecordClass, &seen));
+    EXPECT_EQ(seen, (std::vector<std::string>{"S@0", "C@1", "D@2", "E@1"}));
+    seen.clear();
+    EXPECT_FALSE(Compiler::IsDeclarationOnlyText("new S(s) { new Refused(); };", RecordClass, &seen));
+    // A refused check compiles nothing: the next compilation starts clean.
+    EXPECT_FALSE(ScriptTest::Compile("%a = 1;").syntaxError);
+}

@@ -49,6 +49,7 @@
 // The developer tools.
 #include "UI/DebugFileView.h"
 #include "UI/GuiConsoleEditCtrl.h"
+#include "UI/GuiEditCtrl.h"
 #include "UI/GuiConsoleTextCtrl.h"
 #include "UI/UIConsole.h"
 #include "UI/UIDebugView.h"
@@ -393,10 +394,12 @@ const std::vector<ClassRow> kDeveloperClassTable = {
     {"GuiConsoleTextCtrl", "CUIControlBase", Extended(kControlFields, {"expression"})},
     {"CDebugFileView", "CUIHierarchy", HierarchyFields()},
     {"CUIDebugView", "CUIText", kTextFields},
+    {"GuiEditCtrl", "CUIControlBase", kControlFields},
 };
 const CClassBase* const kDeveloperRecords[] = {&CUIFilter::sClassRecord, &CUIConsole::sClassRecord,
                                                &GuiConsoleEditCtrl::sClassRecord, &GuiConsoleTextCtrl::sClassRecord,
-                                               &CDebugFileView::sClassRecord, &CUIDebugView::sClassRecord};
+                                               &CDebugFileView::sClassRecord, &CUIDebugView::sClassRecord,
+                                               &GuiEditCtrl::sClassRecord};
 
 CClassBase* FindRecord(const char* name)
 {

@@ -1,0 +1,1 @@
+new CSetBase(guiClipboard) { new CUIControlBase() { text = "a"; }; };
