@@ -274,6 +274,13 @@ void CGameObject::InterpolateTick(RHXf32 delta)
 void CGameObject::AdvanceTime(RHXf32 seconds)
 {
     CTimeCriticalObject::AdvanceTime(seconds);
+    // The body model's threads move with the frame time; its node transforms (and with them the
+    // link points) follow at once.
+    if (m_bodyModel)
+    {
+        m_bodyModel->AdvanceTime(seconds);
+        m_bodyModel->Animate();
+    }
 }
 
 RHXu32 CGameObject::PackUpdate(CNetConn*, RHXu32, RHXu32, CPacketStream*, RHXu32& remaining2)

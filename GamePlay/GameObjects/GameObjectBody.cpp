@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "GamePlay/GameObjects/ActionSequenceTable.h"
 #include "GamePlay/GameObjects/GameObject.h"
 #include "GamePlay/GameObjects/GameObjectData.h"
 #include "Graphics/Actor/ActorHandler.h"
@@ -15,6 +16,8 @@
 
 namespace
 {
+// The action row of standing, whose sequence a new body model plays.
+constexpr RHXi32 kStandAction = 7;
 // The link point names of link types 15 to 18 (the launch nodes).
 constexpr const char* kLaunchLinkPoints[4] = {"Link08Point", "Link07Point", "Link03Point", "Link10Point"};
 constexpr RHXi32 kFirstLaunchLinkType = 15;
@@ -62,6 +65,12 @@ bool CGameObject::BuildBodyModel()
     }
     const std::string folder = FolderOf(ActorRepository::FindShapePath(name));
     m_bodyModel = std::make_unique<CActorHandler>(shape, true, folder.empty() ? nullptr : folder.c_str());
+    // The action thread: the standing sequence of the action table (stance 0), when the shape has it.
+    const char* stand = GetActionSequenceName(0, kStandAction);
+    const RHXi32 sequence = stand && *stand ? CActorGeometry::FindSequenceByName(shape, stand) : -1;
+    if (sequence >= 0)
+        if (CActorThread* thread = m_bodyModel->AddThread())
+            m_bodyModel->SetSequence(thread, sequence, 0.0f);
     m_bodyModel->Animate();
     SetObjectBox(shape->GetBounds());
     ResetWorldBox();
@@ -115,7 +124,6 @@ void CGameObject::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
     if (detail < 0)
         return;
     m_bodyModel->SetCurrentDetail(detail);
-    m_bodyModel->Animate();
 
     gl.glMatrixMode(GL_MODELVIEW);
     gl.glPushMatrix();

@@ -10,6 +10,7 @@
 
 #include "ConsoleCapture.h"
 #include "GLTestContext.h"
+#include "GamePlay/GameObjects/ActionSequenceTable.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
 #include "GamePlay/GameObjects/MonsterObjectData.h"
 #include "Graphics/Actor/ActorGeometry.h"
@@ -224,5 +225,28 @@ TEST_F(GameObjectBodyTest, anImpactReachesTheDatablocksScriptCallback)
     monster.OnImpactVelocity({std::numeric_limits<RHXf32>::infinity(), 0, 0});
     EXPECT_STREQ(Con::getVariable("$impact"), "");
     data->DeleteObject();
+}
+} // namespace
+
+namespace
+{
+TEST_F(GameObjectBodyTest, theBodyModelPlaysTheStandingSequenceOfTheActionTableWithTheFrameTime)
+{
+    ASSERT_TRUE(ActionSequenceTable::Instance().Load("Data/ActionSequence.dat"));
+    CMonsterObject* monster = Monster({0, 0, 0});
+    ASSERT_NE(monster->GetBodyModel(), nullptr);
+    EXPECT_EQ(monster->GetBodyModel()->GetThreadCount(), 1u);
+    CMatrixF before;
+    monster->GetLinkPointTransform(16, 0, &before); // the left hand
+    monster->AdvanceTime(0.5f);
+    CMatrixF after;
+    monster->GetLinkPointTransform(16, 0, &after);
+    EXPECT_GT(std::fabs(after.GetColumn(3).y - before.GetColumn(3).y), 0.01f);
+    ActionSequenceTable::Instance().Clear();
+
+    // Without the table the figure keeps its default pose.
+    m_monster.reset();
+    CMonsterObject* still = Monster({0, 0, 0});
+    EXPECT_EQ(still->GetBodyModel()->GetThreadCount(), 0u);
 }
 } // namespace
