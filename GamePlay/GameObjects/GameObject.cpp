@@ -9,6 +9,7 @@
 #include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/GameObjectConvex.h"
 #include "GamePlay/GameObjects/GameObjectData.h"
+#include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
@@ -193,11 +194,16 @@ void CGameObject::InitPersistFields()
 
 bool CGameObject::OnAdd()
 {
-    return CTimeCriticalObject::OnAdd();
+    if (!CTimeCriticalObject::OnAdd())
+        return false;
+    if (JoinsSceneOnAdd())
+        AddToContainerAndScene();
+    return true;
 }
 
 void CGameObject::OnRemove()
 {
+    RemoveFromContainerAndScene();
     CTimeCriticalObject::OnRemove();
 }
 
@@ -207,6 +213,8 @@ bool CGameObject::OnNewDataBlock(CTimeCriticalObjectData* dataBlock)
     if (!data || !CTimeCriticalObject::OnNewDataBlock(dataBlock))
         return false;
     m_cameraFov = data->m_cameraDefaultFov;
+    // A shape that does not load leaves the object without a body model; the object itself stays.
+    BuildBodyModel();
     return true;
 }
 
@@ -266,6 +274,13 @@ void CGameObject::InterpolateTick(RHXf32 delta)
 void CGameObject::AdvanceTime(RHXf32 seconds)
 {
     CTimeCriticalObject::AdvanceTime(seconds);
+    // The body model's threads move with the frame time; its node transforms (and with them the
+    // link points) follow at once.
+    if (m_bodyModel)
+    {
+        m_bodyModel->AdvanceTime(seconds);
+        m_bodyModel->Animate();
+    }
 }
 
 RHXu32 CGameObject::PackUpdate(CNetConn*, RHXu32, RHXu32, CPacketStream*, RHXu32& remaining2)

@@ -2,6 +2,7 @@
 // identity, statuses, reach, collision queue and the game object ghost update.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "Common/Types.h"
@@ -14,6 +15,7 @@
 #include "Network/ControlObject.h"
 #include "Script/ObjectRef.h"
 
+class CActorHandler;
 class CGameObjectData;
 
 // Main thread only. A game object is a time-critical object (type bit 0x1000) and the control
@@ -73,10 +75,14 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     // The time-critical object's fields again (subclasses run it again too).
     static void InitPersistFields();
 
-    // The time-critical add: ghosts join the client list; no scene add here (the object database
-    // adds it once its transform is known).
+    // The time-critical add: ghosts join the client list. The object joins its side's database and
+    // scene graph only when its kind asks (JoinsSceneOnAdd): a ghost has its first update, and so its
+    // transform, by then.
     bool OnAdd() override;
+    // Leaves the database and scene graph, then the time-critical removal.
     void OnRemove() override;
+    // The kinds drawn in the world (monsters, NPCs, players, bodies) answer true.
+    virtual bool JoinsSceneOnAdd() const { return false; }
     // Accepts only game object datablocks.
     bool OnNewDataBlock(CTimeCriticalObjectData* dataBlock) override;
     // One tick: the move (TickMove), the cast tick, the collision queue's ageing.
@@ -200,6 +206,53 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     void SetMountLink(CGameObject* object) { m_mountLink = object; }
     CGameObject* GetMountLink() const { return m_mountLink.Get(); }
 
+    // ---- the body model (GameObjectBody.cpp) ----
+    // The shape instance of the datablock's shape, made when the datablock is bound; null when the
+    // datablock names no shape or its shape does not load.
+    CActorHandler* GetBodyModel() const { return m_bodyModel.get(); }
+    // Makes the body model of the bound datablock's shape (the old one goes); false without one.
+    bool BuildBodyModel();
+    // One render image per traversal state and key while the object is in view: translucent (sorted
+    // by its nearest point) while not mounted for kinds that file their shape so; false always.
+    bool PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKey, RHXu32 zone, bool modifyBase) override;
+    // Draws the body model at the render transform and scale, at the detail of its size on screen.
+    void RenderObject(CSceneTraversalState* state, CSceneGraphState* image) override;
+    // Kinds whose unmounted shape is drawn among the translucent images (NPCs, players).
+    virtual bool FilesShapeTranslucent() const { return false; }
+    // Link points of the body model, in world space at the render transform. A number of 0 or
+    // less, no body model, or a model without the node gives the render transform.
+    CMatrixF GetLinkPointByIndex(RHXi32 number) const;
+    // Link types 15 to 18 name "Link08Point", "Link07Point", "Link03Point" and "Link10Point"; any
+    // other type above 0 "Link%02dPoint" of its number. The kind is not used by the one body model.
+    void GetLinkPointTransform(RHXi32 linkType, RHXi32 kind, CMatrixF* out) const;
+    void GetRenderLinkPointTransform(RHXi32 linkType, RHXi32 kind, CMatrixF* out) const;
+    // The world transform of the named node of the body model; "Link02Point" when the model lacks
+    // it; without either the identity carrying the object's scale.
+    CMatrixF GetNodeTransform(const char* nodeName) const;
+    // The "ParticlePoint" transform of an attached addon's own model: addons carry no models in
+    // this client, so the identity.
+    CMatrixF GetAddonNodeTransform(RHXu32 addonId) const;
+    // The destination mark (where a click sent the object): kept until it is placed again.
+    // Not finite: ignored.
+    void PlaceAddonAtPoint(const CPoint3F& point);
+    bool HasDestinationMark() const { return m_hasDestinationMark; }
+    const CPoint3F& GetDestinationMark() const { return m_destinationMark; }
+
+    // ---- the container and impacts (GameObjectContainer.cpp) ----
+    // The object's box as six polygons, for touch tests such as the physical zones'.
+    bool BuildPolyList(CAbstractPolygonList* list, const CBox3F& box, const CPoint4F& sphere) override;
+    // Finds the physical zones of the object's database that the object touches now: their
+    // velocity and gravity factors multiply, their forces add up (1, 1 and no force outside every
+    // zone). No water kind is built, so the water coverage stays 0.
+    void UpdateContainer();
+    RHXf32 GetContainerVelocityFactor() const { return m_containerVelocityFactor; }
+    RHXf32 GetContainerGravityFactor() const { return m_containerGravityFactor; }
+    const CPoint3F& GetContainerForce() const { return m_containerForce; }
+    RHXf32 GetWaterCoverage() const { return m_waterCoverage; }
+    // Calls the datablock's script method "onImpact" with the object and the velocity ("x y z").
+    // Nothing without a datablock or for a velocity that is not finite.
+    virtual void OnImpactVelocity(const CPoint3F& velocity);
+
     void SetMouseOver(bool on) { m_mouseOver = on; }
     bool IsMouseOver() const { return m_mouseOver; }
     // No rule is built: false for every game object here.
@@ -250,6 +303,16 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
 
     // Heads the list of this object's convexes (deleted with it).
     CConvex m_convexList;
+    // The named node at the render transform and scale, or the render transform without it.
+    CMatrixF GetNodeTransformOrRender(const char* nodeName) const;
+
+    std::unique_ptr<CActorHandler> m_bodyModel;
+    CPoint3F m_destinationMark{0.0f, 0.0f, 0.0f};
+    RHXf32 m_containerVelocityFactor = 1.0f;
+    RHXf32 m_containerGravityFactor = 1.0f;
+    CPoint3F m_containerForce{0.0f, 0.0f, 0.0f};
+    RHXf32 m_waterCoverage = 0.0f;
+    bool m_hasDestinationMark = false;
     CGameConn* m_controllingConnection = nullptr;
     RHXf32 m_cameraFov = 90.0f;
     char m_objectName[kNameLength + 1] = {};

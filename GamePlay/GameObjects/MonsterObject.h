@@ -31,6 +31,7 @@ class CMonsterObject : public CGameObject
     // Accepts only monster datablocks.
     bool OnNewDataBlock(CTimeCriticalObjectData* dataBlock) override;
     CMonsterObjectData* GetMonsterData() const;
+    bool JoinsSceneOnAdd() const override { return true; }
 
     // Kept apart from the datablock's kind: the state the server reports.
     bool IsDead() const { return m_monsterState == kStateDead || m_monsterState == kStateDeadLooted; }

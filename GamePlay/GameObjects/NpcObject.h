@@ -17,6 +17,8 @@ class CNpcObject : public CGameObject
     // Accepts only NPC datablocks.
     bool OnNewDataBlock(CTimeCriticalObjectData* dataBlock) override;
     CNpcObjectData* GetNpcData() const;
+    bool JoinsSceneOnAdd() const override { return true; }
+    bool FilesShapeTranslucent() const override { return m_translucentShape; }
 
     bool m_translucentShape = false;
 };

@@ -17,6 +17,7 @@ class CPlayerBody : public CGameObject
 
     bool GetBodyFlag() const { return m_bodyFlag; }
     RHXu32 GetOwnerPlayerId() const { return m_ownerPlayerId; }
+    bool JoinsSceneOnAdd() const override { return true; }
 
   protected:
     bool UnpackKindPart(CPacketStream* stream) override;

@@ -1,0 +1,212 @@
+// The game object's body model: the shape instance of its datablock's shape, its render image and
+// drawing, its link points and node transforms, and the destination mark.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "GamePlay/GameObjects/ActionSequenceTable.h"
+#include "GamePlay/GameObjects/GameObject.h"
+#include "GamePlay/GameObjects/GameObjectData.h"
+#include "Graphics/Actor/ActorHandler.h"
+#include "Graphics/Actor/ActorRepository.h"
+#include "Graphics/GrafX/GLFunctionTable.h"
+#include "Graphics/Scene/SceneGraphState.h"
+#include "Graphics/Scene/SceneTraversalState.h"
+#include "Platform/ConsoleOutput.h"
+
+namespace
+{
+// The action row of standing, whose sequence a new body model plays.
+constexpr RHXi32 kStandAction = 7;
+// The link point names of link types 15 to 18 (the launch nodes).
+constexpr const char* kLaunchLinkPoints[4] = {"Link08Point", "Link07Point", "Link03Point", "Link10Point"};
+constexpr RHXi32 kFirstLaunchLinkType = 15;
+
+CMatrixF Identity()
+{
+    CMatrixF m;
+    m.Identity();
+    return m;
+}
+
+// The node's transform in the shape's space, or null when the model has no node of that name.
+const CMatrixF* FindNodeTransform(const CActorHandler* model, const char* name)
+{
+    if (!model || !model->GetShape() || !name)
+        return nullptr;
+    const CActorGeometry* shape = model->GetShape();
+    const RHXi32 node = shape->FindNode(shape->FindName(name));
+    if (node < 0 || static_cast<std::size_t>(node) >= model->NodeTransforms().size())
+        return nullptr;
+    return &model->GetNodeTransform(node);
+}
+
+// The folder of a shape's file (textures are looked for beside it), empty for none.
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+} // namespace
+
+bool CGameObject::BuildBodyModel()
+{
+    m_bodyModel.reset();
+    CGameObjectData* data = GetGameObjectData();
+    if (!data || !*data->GetShapeName())
+        return false;
+    const char* name = data->GetShapeName();
+    const CActorGeometry* shape = data->InitActor() ? ActorRepository::FindShape(name) : nullptr;
+    if (!shape)
+    {
+        Con::warn("%s: the shape %s does not load; the object has no body model",
+                   GetClassRecord()->m_className, name);
+        return false;
+    }
+    const std::string folder = FolderOf(ActorRepository::FindShapePath(name));
+    m_bodyModel = std::make_unique<CActorHandler>(shape, true, folder.empty() ? nullptr : folder.c_str());
+    // The action thread: the standing sequence of the action table (stance 0), when the shape has it.
+    const char* stand = GetActionSequenceName(0, kStandAction);
+    const RHXi32 sequence = stand && *stand ? CActorGeometry::FindSequenceByName(shape, stand) : -1;
+    if (sequence >= 0)
+        if (CActorThread* thread = m_bodyModel->AddThread())
+            m_bodyModel->SetSequence(thread, sequence, 0.0f);
+    m_bodyModel->Animate();
+    SetObjectBox(shape->GetBounds());
+    ResetWorldBox();
+    SetRenderTransform(m_objToWorld);
+    return true;
+}
+
+bool CGameObject::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKey, RHXu32, bool)
+{
+    if (m_lastTraversalState == state && m_lastStateKey == stateKey)
+        return false;
+    m_lastTraversalState = state;
+    m_lastStateKey = stateKey;
+    if (!m_bodyModel || !state || !state->IsObjectRendered(this))
+        return false;
+    auto* image = new CSceneGraphState;
+    image->object = this;
+    if (FilesShapeTranslucent() && !IsMounted())
+    {
+        image->isTranslucent = 1;
+        image->sortKind = ImageByPoint;
+        state->SetImageSortPoint(this, image);
+    }
+    state->InsertRenderImage(image);
+    return false;
+}
+
+void CGameObject::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
+{
+    if (!m_bodyModel)
+        return;
+    const GLFunctionTable& gl = GLActiveTable;
+    if (!gl.glMatrixMode || !gl.glPushMatrix || !gl.glPopMatrix || !gl.glMultMatrixf || !gl.glScalef)
+        return;
+
+    // The detail of the model's size on screen: its bounding radius projected at its distance.
+    RHXi32 detail = 0;
+    if (state)
+    {
+        const CZoneViewState& view = state->GetBaseState();
+        const RHXf64 height = view.frustum[3] - view.frustum[2];
+        const RHXf32 distance = (GetRenderPosition() - state->GetCamera()).Len();
+        const RHXf32 scale = std::fmax(std::fabs(m_scale.x), std::fmax(std::fabs(m_scale.y), std::fabs(m_scale.z)));
+        if (height > 0.0 && distance > 0.0f && view.viewport[3] > 0)
+        {
+            const RHXf64 pixels = 2.0 * m_bodyModel->GetShape()->GetRadius() * scale * state->GetNear() /
+                                  (static_cast<RHXf64>(distance) * height) * view.viewport[3];
+            detail = m_bodyModel->SelectDetailBySize(static_cast<RHXf32>(pixels));
+        }
+    }
+    if (detail < 0)
+        return;
+    m_bodyModel->SetCurrentDetail(detail);
+
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glPushMatrix();
+    // GL takes column-major matrices; ours are row-major.
+    CMatrixF columns = m_renderObjToWorld;
+    columns.Transpose();
+    gl.glMultMatrixf(columns.m);
+    gl.glScalef(m_scale.x, m_scale.y, m_scale.z);
+    m_bodyModel->Render();
+    gl.glPopMatrix();
+}
+
+CMatrixF CGameObject::GetLinkPointByIndex(RHXi32 number) const
+{
+    if (number <= 0 || !m_bodyModel)
+        return m_renderObjToWorld;
+    char name[32];
+    std::snprintf(name, sizeof name, "Link%02dPoint", number);
+    return GetNodeTransformOrRender(name);
+}
+
+void CGameObject::GetLinkPointTransform(RHXi32 linkType, RHXi32, CMatrixF* out) const
+{
+    if (!out)
+        return;
+    if (linkType <= 0 || !m_bodyModel)
+    {
+        *out = m_renderObjToWorld;
+        return;
+    }
+    const RHXi32 launch = linkType - kFirstLaunchLinkType;
+    if (launch >= 0 && launch < 4)
+    {
+        *out = GetNodeTransformOrRender(kLaunchLinkPoints[launch]);
+        return;
+    }
+    *out = GetLinkPointByIndex(linkType);
+}
+
+void CGameObject::GetRenderLinkPointTransform(RHXi32 linkType, RHXi32 kind, CMatrixF* out) const
+{
+    GetLinkPointTransform(linkType, kind, out);
+}
+
+CMatrixF CGameObject::GetNodeTransformOrRender(const char* nodeName) const
+{
+    const CMatrixF* node = FindNodeTransform(m_bodyModel.get(), nodeName);
+    if (!node)
+        return m_renderObjToWorld;
+    CMatrixF scaled = m_renderObjToWorld;
+    scaled.Scale(m_scale);
+    CMatrixF out;
+    out.SetProduct(scaled, *node);
+    return out;
+}
+
+CMatrixF CGameObject::GetNodeTransform(const char* nodeName) const
+{
+    const CMatrixF* node = FindNodeTransform(m_bodyModel.get(), nodeName);
+    if (!node)
+        node = FindNodeTransform(m_bodyModel.get(), "Link02Point");
+    if (!node)
+    {
+        CMatrixF scaled = Identity();
+        scaled.Scale(m_scale);
+        return scaled;
+    }
+    CMatrixF scaled = m_renderObjToWorld;
+    scaled.Scale(m_scale);
+    CMatrixF out;
+    out.SetProduct(scaled, *node);
+    return out;
+}
+
+CMatrixF CGameObject::GetAddonNodeTransform(RHXu32) const
+{
+    return Identity();
+}
+
+void CGameObject::PlaceAddonAtPoint(const CPoint3F& point)
+{
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+        return;
+    m_destinationMark = point;
+    m_hasDestinationMark = true;
+}
