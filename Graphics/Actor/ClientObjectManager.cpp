@@ -97,9 +97,9 @@ void ClientObjectManager::Load()
             std::unique_ptr<IClientObjectSection> reader = sMakers[section] ? sMakers[section]() : nullptr;
             if (!reader)
             {
-                Con::printf("ClientObjectManager: \"%s\": the %s reader is not available; reading stops at "
-                            "section %u.",
-                            name, SectionName(section), section);
+                Con::warn("ClientObjectManager: \"%s\": the %s reader is not available; reading stops at "
+                          "section %u.",
+                          name, SectionName(section), section);
                 break;
             }
             const bool whole = reader->Read(*stream.Get());
