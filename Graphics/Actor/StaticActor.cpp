@@ -255,6 +255,9 @@ bool CStaticActor::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateK
         gShapeDetailManager->SelectDetail(m_shapeInstance.get(), size, scale);
     else
         m_shapeInstance->SelectDetailBySize(size * scale);
+    // Too small on the screen for any level: nothing to draw.
+    if (m_shapeInstance->GetCurrentDetail() < 0)
+        return false;
     auto* image = new CSceneGraphState;
     image->object = this;
     image->isTranslucent = 0;
