@@ -136,9 +136,10 @@ bool ClientObjectManager::AddCreatedObject(CObjectBase* object)
 {
     if (!object)
         return false;
-    if (IsGhostObject())
-        if (auto* net = dynamic_cast<CNetObject*>(object))
-            net->SetNetFlags(net->GetNetFlags() | IsGhost);
+    // Listed objects are the client's own: under a manager that is not a ghost they are kept from
+    // being ghosted.
+    if (auto* net = dynamic_cast<CNetObject*>(object))
+        net->SetNetFlags(IsGhostObject() ? net->GetNetFlags() | IsGhost : net->GetNetFlags() & ~RHXu32(Ghostable));
     if (!object->Register())
     {
         Con::error("ClientObjectManager: an object of class %s did not register.", object->GetClassRecord()->m_className);

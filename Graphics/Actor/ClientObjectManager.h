@@ -60,8 +60,9 @@ class ClientObjectManager : public CNetObject
     // emitter node placements"; "static actors" for section 1).
     static const char* SectionName(RHXu32 section);
 
-    // Gives the object the ghost flag when the manager is a ghost (net objects only), registers it
-    // and keeps its id; deletes it and returns false when registration fails.
+    // Gives a net object the ghost flag when the manager is a ghost, else clears its ghostable flag
+    // (0x100); registers the object and keeps its id; deletes it and returns false when
+    // registration fails.
     bool AddCreatedObject(CObjectBase* object);
 
     const char* GetFileName() const { return m_fileName ? m_fileName : ""; }

@@ -162,6 +162,7 @@ TEST_F(ClientObjectManagerTest, theGoldenFileCreatesExactlyTwoActorsAsGhostsUnde
         ASSERT_NE(second, nullptr);
         EXPECT_EQ(first->IsGhostObject(), ghost);
         EXPECT_EQ(second->IsGhostObject(), ghost);
+        EXPECT_EQ((second->GetNetFlags() & CNetObject::Ghostable) != 0, ghost);
         EXPECT_EQ(first->GetContainer(), ghost ? &gClientObjectDB : &gServerObjectDB);
         EXPECT_NE(first->GetShapeInstance(), nullptr);
         EXPECT_EQ(first->GetWorldPosition().x, 1.0f);
@@ -264,13 +265,14 @@ TEST_F(ClientObjectManagerTest, samplePlainPlacesItsCrates)
     const std::string kept = ReadText(content / listName);
     ASSERT_FALSE(kept.empty()) << listName;
 
-    std::vector<StaticActorPlacement> placements;
+    CWorldContent world;
     std::string error;
-    ASSERT_TRUE(CWorldDescription::Parse(ReadText(content / "WorldSources/SamplePlain.world"), placements, error))
-        << error;
+    ASSERT_TRUE(CWorldDescription::Parse(ReadText(content / "WorldSources/SamplePlain.world"), world, error)) << error;
+    EXPECT_TRUE(world.interiors.empty());
+    const std::vector<StaticActorPlacement>& placements = world.actors;
     Bytes written(1 << 16);
     CMemoryStream out(static_cast<RHXu32>(written.size()), written.data(), false, true);
-    ASSERT_TRUE(CWorldDescription::Write(out, placements));
+    ASSERT_TRUE(CWorldDescription::Write(out, world));
     EXPECT_EQ(std::string(written.begin(), written.begin() + out.GetPosition()), kept)
         << "content/" << listName << " is not what zevworld writes from content/WorldSources/SamplePlain.world";
 
