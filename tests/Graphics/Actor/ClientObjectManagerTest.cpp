@@ -61,7 +61,6 @@ Bytes GoldenFile()
 
 // A section double: reads a u32 count and logs what it is asked to do.
 std::vector<std::string> gLog;
-ClientObjectManager* gManager = nullptr;
 template <int N> class CountSection : public IClientObjectSection
 {
   public:
