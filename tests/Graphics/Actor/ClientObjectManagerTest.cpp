@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -258,9 +257,13 @@ TEST_F(ClientObjectManagerTest, samplePlainPlacesItsCrates)
 {
     const std::filesystem::path content = std::filesystem::path(ZEV_SOURCE_DIR) / "content";
     const std::string mission = ReadText(content / "Data/Missions/SamplePlain.mis");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(mission, match, std::regex("ClientObjectFileName = \"([^\"]+)\"")));
-    const std::string listName = match[1];
+    const std::string field = "ClientObjectFileName = \"";
+    const std::size_t start = mission.find(field);
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t first = start + field.size();
+    const std::size_t end = mission.find('"', first);
+    ASSERT_NE(end, std::string::npos);
+    const std::string listName = mission.substr(first, end - first);
     const std::string kept = ReadText(content / listName);
     ASSERT_FALSE(kept.empty()) << listName;
 
