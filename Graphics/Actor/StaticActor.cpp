@@ -6,7 +6,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 
+#include "Common/StringTable.h"
 #include "Graphics/Actor/ActorGeometry.h"
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Actor/ActorRepository.h"
@@ -109,8 +111,8 @@ bool CStaticActor::OnAdd()
 {
     if (!CRenderableObject::OnAdd())
         return false;
-    // A script-made actor names its shape through the field; a ghost through its update.
-    if (m_shapeNameField && m_shapeNameField[0] != '\0')
+    // A field written straight into memory (object text read without notices) still counts.
+    if (m_shapeName.empty() && m_shapeNameField)
         m_shapeName = m_shapeNameField;
     SetCastShadows(m_castShadows);
     LoadShape();
@@ -138,15 +140,28 @@ void CStaticActor::SetCastShadows(bool on)
 bool CStaticActor::SetShapeName(const char* name)
 {
     const std::string wanted = name ? name : "";
-    if (wanted == m_shapeName && (m_shapeInstance || !IsAdded()))
-        return m_shapeInstance != nullptr;
+    const bool changed = wanted != m_shapeName;
     m_shapeName = wanted;
-    m_shapeNameField = nullptr;
+    // The field reads back what was set.
+    m_shapeNameField = gStringTable ? gStringTable->Intern(m_shapeName.c_str()) : nullptr;
     if (!IsAdded())
+        return true;
+    if (!changed && m_shapeInstance)
         return true;
     const bool loaded = LoadShape();
     ApplyShapeBounds();
     return loaded;
+}
+
+void CStaticActor::OnFieldModified(const char* fieldName)
+{
+    CRenderableObject::OnFieldModified(fieldName);
+    if (!fieldName)
+        return;
+    if (strcasecmp(fieldName, "shapeName") == 0)
+        SetShapeName(m_shapeNameField);
+    else if (strcasecmp(fieldName, "castShadows") == 0)
+        SetCastShadows(m_castShadows);
 }
 
 bool CStaticActor::LoadShape()
@@ -222,7 +237,7 @@ void CStaticActor::ApplyStaticPart()
         return;
     m_scale = m_pending.scale;
     ApplyTransform(m_pending.transform);
-    if (m_pending.shapeName != m_shapeName || (IsAdded() && !m_shapeInstance))
+    if (m_pending.shapeName != m_shapeName)
         SetShapeName(m_pending.shapeName.c_str());
 }
 

@@ -45,6 +45,8 @@ class CStaticActor : public CRenderableObject
     // the object box and joins the database and scene graph.
     bool OnAdd() override;
     void OnRemove() override;
+    // "shapeName" and "castShadows" take effect when a script sets them.
+    void OnFieldModified(const char* fieldName) override;
     RHXu32 PackUpdate(CNetConn* connection, RHXu32 mask, RHXu32 mask2, CPacketStream* stream,
                       RHXu32& remaining2) override;
     // A bad update (a stream error, a non-finite scale) changes nothing and reports the packet bad.
@@ -84,7 +86,7 @@ class CStaticActor : public CRenderableObject
     void ApplyShapeBounds();
 
     std::string m_shapeName;
-    // The persistent field's storage (a string-table entry); copied into m_shapeName on add.
+    // The persistent field's storage (a string-table entry), kept equal to m_shapeName.
     const char* m_shapeNameField = nullptr;
     bool m_castShadows = false;
     const CActorGeometry* m_shape = nullptr;

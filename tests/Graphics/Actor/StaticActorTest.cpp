@@ -143,6 +143,16 @@ TEST_F(StaticActorTest, aScriptMadeCrateLoadsItsShapeJoinsTheDatabaseAndIsHitOnI
     // Above the crate and from inside it: nothing.
     EXPECT_FALSE(gServerObjectDB.CastRay({10, 15, 1.5f}, {10, 25, 1.5f}, TypeMasks::StaticObject, &hit));
     EXPECT_FALSE(gServerObjectDB.CastRay({10, 20, 0.5f}, {10, 25, 0.5f}, TypeMasks::StaticObject, &hit));
+
+    // The fields set later by a script take effect and read back.
+    EXPECT_EQ(Eval("return Crate1.shapeName;"), kCrate);
+    Eval("Crate1.castShadows = false;");
+    EXPECT_EQ(crate->GetTypeMask() & TypeMasks::ShadowCasterObject, 0u);
+    ConsoleCapture console;
+    Eval("Crate1.shapeName = \"Data/Scene/Gone.dts\";");
+    EXPECT_EQ(crate->GetShapeInstance(), nullptr);
+    EXPECT_TRUE(console.Contains("Gone.dts"));
+    EXPECT_FALSE(gServerObjectDB.CastRay({10, 15, 0.5f}, {10, 25, 0.5f}, TypeMasks::StaticObject, &hit));
 }
 
 TEST_F(StaticActorTest, theWorkingListFindsOneHullConvexAtTheAnalyticDistanceAndThePolygonsFaceOut)
