@@ -6,11 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <strings.h>
 
+#include "Graphics/Actor/StaticActor.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/RenderableObject.h"
-#include "Script/Namespace.h"
 
 CLocalObjectDB& CLocalObjectDB::AudioInstance()
 {
@@ -119,15 +118,7 @@ bool CornerCoordinate(RHXf32 value, RHXi32* out)
 
 bool IsStaticActorObject(const CRenderableObject* object)
 {
-    if (!object)
-        return false;
-    CClassBase* record = object->GetClassRecord();
-    for (CNamespace* ns = record ? record->m_namespace : nullptr; ns; ns = ns->m_parent)
-    {
-        if (ns->m_name && strcasecmp(ns->m_name, "CStaticActor") == 0)
-            return true;
-    }
-    return false;
+    return dynamic_cast<const CStaticActor*>(object) != nullptr;
 }
 
 RHXu32 CLocalObjectDB::Insert(CRenderableObject* object)

@@ -76,6 +76,5 @@ class CLocalObjectDB
     RHXi32 m_around[kAroundCount];
 };
 
-// Whether the object's class is CStaticActor or derives from it (by its class record's namespace
-// chain, so that the grid needs no link to the static actor's library).
+// Whether the object is a CStaticActor (or of a kind derived from it).
 bool IsStaticActorObject(const CRenderableObject* object);

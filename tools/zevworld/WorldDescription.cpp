@@ -9,8 +9,8 @@
 
 namespace
 {
-// The sections after the static actors: interiors, grass, water, emitter node placements.
-constexpr int kEmptySectionsAfterActors = 4;
+// The sections after the interiors: grass, water, emitter node placements.
+constexpr int kEmptySectionsAfterInteriors = 3;
 constexpr double kPi = 3.14159265358979323846;
 
 bool ParseNumber(const std::string& word, RHXf32& out)
@@ -23,17 +23,19 @@ bool ParseNumber(const std::string& word, RHXf32& out)
     return true;
 }
 
-bool ParseStatic(std::istringstream& words, StaticActorPlacement& actor, std::string& why)
+// A static actor ("static", flag word "shadows") or an interior ("interior", flag word "terrain").
+bool ParsePlacement(const std::string& keyword, const char* flagWord, std::istringstream& words,
+                    StaticActorPlacement& actor, std::string& why)
 {
     RHXf32 position[3];
     std::string word;
     if (!(words >> actor.shapeName))
-        return why = "static needs a path", false;
+        return why = keyword + " needs a path", false;
     if (actor.shapeName.size() > 255)
         return why = "the path is longer than 255 bytes", false;
     for (RHXf32& p : position)
         if (!(words >> word) || !ParseNumber(word, p))
-            return why = "static needs three numbers for its position", false;
+            return why = keyword + " needs three numbers for its position", false;
     RHXf32 turn = 0.0f;
     while (words >> word)
     {
@@ -49,8 +51,8 @@ bool ParseStatic(std::istringstream& words, StaticActorPlacement& actor, std::st
                 if (!(words >> word) || !ParseNumber(word, *s))
                     return why = "scale needs three numbers", false;
         }
-        else if (word == "shadows")
-            actor.flags |= StaticActorPlacement::kCastsShadows;
+        else if (word == flagWord)
+            actor.flags |= 0x1; // casts shadows, or shows the terrain inside
         else
             return why = "unknown word \"" + word + "\"", false;
     }
@@ -75,7 +77,7 @@ bool ParseStatic(std::istringstream& words, StaticActorPlacement& actor, std::st
 }
 } // namespace
 
-bool CWorldDescription::Parse(const std::string& text, std::vector<StaticActorPlacement>& actors, std::string& error)
+bool CWorldDescription::Parse(const std::string& text, CWorldContent& content, std::string& error)
 {
     std::istringstream lines(text);
     std::string line;
@@ -90,12 +92,13 @@ bool CWorldDescription::Parse(const std::string& text, std::vector<StaticActorPl
         if (!(words >> keyword))
             continue;
         std::string why;
-        if (keyword == "static")
+        if (keyword == "static" || keyword == "interior")
         {
-            StaticActorPlacement actor;
-            if (ParseStatic(words, actor, why))
+            const bool actor = keyword == "static";
+            StaticActorPlacement placement;
+            if (ParsePlacement(keyword, actor ? "shadows" : "terrain", words, placement, why))
             {
-                actors.push_back(std::move(actor));
+                (actor ? content.actors : content.interiors).push_back(std::move(placement));
                 continue;
             }
         }
@@ -107,11 +110,13 @@ bool CWorldDescription::Parse(const std::string& text, std::vector<StaticActorPl
     return true;
 }
 
-bool CWorldDescription::Write(CStream& stream, const std::vector<StaticActorPlacement>& actors)
+bool CWorldDescription::Write(CStream& stream, const CWorldContent& content)
 {
-    if (!StaticActorPlacementList::Write(stream, actors))
+    // The interior section has the static actors' layout, so the same writer writes both.
+    if (!StaticActorPlacementList::Write(stream, content.actors) ||
+        !StaticActorPlacementList::Write(stream, content.interiors))
         return false;
-    for (int i = 0; i < kEmptySectionsAfterActors; ++i)
+    for (int i = 0; i < kEmptySectionsAfterInteriors; ++i)
         if (!stream.WriteInt32(0))
             return false;
     return true;

@@ -9,20 +9,33 @@
 
 class CStream;
 
+// What a description places.
+struct CWorldContent
+{
+    std::vector<StaticActorPlacement> actors;
+    // Interior placements have the static actors' layout; flag 0x1 (kShowTerrainInside) is their
+    // "showTerrainInside".
+    std::vector<StaticActorPlacement> interiors;
+    static constexpr RHXu8 kShowTerrainInside = 0x1;
+};
+
 // One statement per line; words are separated by blanks; "#" starts a comment. Numbers are decimal.
 //
 //   static PATH X Y Z [rotz DEGREES] [scale SX SY SZ] [shadows]
 //        a static actor: its ".dts" path (no blanks, at most 255 bytes), its position, a turn
 //        about the up axis, its scale (default 1 1 1) and whether it casts shadows
+//   interior PATH X Y Z [rotz DEGREES] [scale SX SY SZ] [terrain]
+//        an interior: its ".dif" path, placed as a static actor is, and whether the terrain
+//        shows inside it
 //
 // The file holds the five sections one after another: the static actors, the interior
-// placements, the grass, the water and the particle emitter node placements. Only static actors
-// can be described yet; every other section is written empty (a count of 0).
+// placements, the grass, the water and the particle emitter node placements. Grass, water and
+// emitter nodes cannot be described yet: those sections are written empty (a count of 0).
 class CWorldDescription
 {
   public:
     // Parses the text; false with a message ("line N: ...") on the first error.
-    static bool Parse(const std::string& text, std::vector<StaticActorPlacement>& actors, std::string& error);
+    static bool Parse(const std::string& text, CWorldContent& content, std::string& error);
     // Writes the whole client object list file.
-    static bool Write(CStream& stream, const std::vector<StaticActorPlacement>& actors);
+    static bool Write(CStream& stream, const CWorldContent& content);
 };

@@ -22,9 +22,9 @@ int main(int argc, char** argv)
     }
     std::ostringstream text;
     text << in.rdbuf();
-    std::vector<StaticActorPlacement> actors;
+    CWorldContent content;
     std::string error;
-    if (!CWorldDescription::Parse(text.str(), actors, error))
+    if (!CWorldDescription::Parse(text.str(), content, error))
     {
         std::fprintf(stderr, "zevworld: %s: %s\n", argv[1], error.c_str());
         return 1;
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     bool written = false;
     {
         CFileStream stream;
-        written = stream.Open(temporary.c_str(), CFileStream::ModeWrite) && CWorldDescription::Write(stream, actors);
+        written = stream.Open(temporary.c_str(), CFileStream::ModeWrite) && CWorldDescription::Write(stream, content);
     }
     if (!written || std::rename(temporary.c_str(), argv[2]) != 0)
     {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GamePlay/Common/LocalObjectDB.h"
+#include "Graphics/Actor/StaticActor.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/RenderableObject.h"
 #include "Script/ObjectBase.h"
@@ -319,6 +320,16 @@ TEST(LocalObjectDBTest, ambientEntriesGoThroughTheAudioCallsAndTheAudioResetSpar
     actors.Setup({0, 0, 66, 66}, 33);
     BoxObject emitter(0, Box(10, 5, 30, 10));
     EXPECT_EQ(audio.Insert(&emitter), 2u);
+    // A real static actor (its box of no size at (40, 40)) goes into cell 3 of the actors' grid.
+    CStaticActor actor;
+    CMatrixF at;
+    at.Identity();
+    at.SetColumn(3, {40, 40, 0});
+    actor.ApplyTransform(at);
+    EXPECT_TRUE(IsStaticActorObject(&actor));
+    EXPECT_EQ(actors.Insert(&actor), 1u);
+    ASSERT_EQ(actors.Cell(3)->EntryCount(), 1u);
+    EXPECT_NE(dynamic_cast<CStaticActorPropertyData*>(actors.Cell(3)->Entry(0)), nullptr);
     audio.Cell(0)->Activate();
     audio.Cell(1)->Activate();
     ASSERT_EQ(gPlayed.size(), 1u);
@@ -330,6 +341,7 @@ TEST(LocalObjectDBTest, ambientEntriesGoThroughTheAudioCallsAndTheAudioResetSpar
     EXPECT_EQ(audio.CellCount(), 0);
     EXPECT_EQ(actors.CellCount(), 4);
     EXPECT_EQ(actors.CellSize(), 33);
+    EXPECT_EQ(actors.Cell(3)->EntryCount(), 1u);
 
     actors.Reset();
     CAmbientAudioExPropertyData::SetAudioCalls(saved);

@@ -151,28 +151,38 @@ TEST(StaticActorPlacementListTest, badSectionsKeepWhatWasReadAndNeverOverrun)
 }
 
 
-TEST(StaticActorPlacementListTest, zevworldWritesTheHandMadeSectionThenFourEmptyOnes)
+TEST(StaticActorPlacementListTest, zevworldWritesTheHandMadeSectionsThenThreeEmptyOnes)
 {
-    const char* text = "# two crates\n"
+    const char* text = "# two crates and a hall\n"
                        "static a.dts 10 0 -3 shadows\n"
+                       "interior hall.dif 10 0 0 terrain\n"
                        "\n"
                        "static crate/b.dts 0 0 0 scale 2 2 0.5   # no shadow\n";
-    std::vector<StaticActorPlacement> actors;
+    CWorldContent content;
     std::string error;
-    ASSERT_TRUE(CWorldDescription::Parse(text, actors, error)) << error;
+    ASSERT_TRUE(CWorldDescription::Parse(text, content, error)) << error;
     Bytes out(1024, 0xEE);
     CMemoryStream stream(static_cast<RHXu32>(out.size()), out.data(), false, true);
-    ASSERT_TRUE(CWorldDescription::Write(stream, actors));
+    ASSERT_TRUE(CWorldDescription::Write(stream, content));
     out.resize(stream.GetPosition());
+    // Section 2, the interiors, in the same layout: one record, its last byte "showTerrainInside".
     Bytes expected = GoldenSection();
-    for (int section = 2; section <= 5; ++section)
+    AddU32(expected, 1);
+    expected.push_back(8);
+    for (char c : std::string("hall.dif"))
+        expected.push_back(static_cast<RHXu8>(c));
+    AddIdentityWithTranslation(expected, 0x41200000, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        AddU32(expected, 0x3F800000);
+    expected.push_back(0x01);
+    for (int section = 3; section <= 5; ++section)
         AddU32(expected, 0);
     EXPECT_EQ(out, expected);
 
     // A turn about the up axis: the actor's x axis goes to world y.
-    actors.clear();
-    ASSERT_TRUE(CWorldDescription::Parse("static c.dts 1 2 3 rotz 90", actors, error)) << error;
-    const CPoint3F moved = actors[0].transform.MulP({1.0f, 0.0f, 0.0f});
+    CWorldContent turned;
+    ASSERT_TRUE(CWorldDescription::Parse("static c.dts 1 2 3 rotz 90", turned, error)) << error;
+    const CPoint3F moved = turned.actors[0].transform.MulP({1.0f, 0.0f, 0.0f});
     EXPECT_NEAR(moved.x, 1.0f, 1e-5f);
     EXPECT_NEAR(moved.y, 3.0f, 1e-5f);
     EXPECT_NEAR(moved.z, 3.0f, 1e-5f);
@@ -189,18 +199,21 @@ TEST(StaticActorPlacementListTest, zevworldRefusesMalformedLinesWithTheirNumber)
         {"\nstatic a.dts 1 2 3 scale 1 1", "line 2: scale needs three numbers"},
         {"static a.dts 1 2 x", "line 1: static needs three numbers for its position"},
         {"static a.dts 1 2 3 bright", "line 1: unknown word \"bright\""},
-        {"interior x.dif 0 0 0", "line 1: unknown statement \"interior\""},
+        {"grass 0 0 0", "line 1: unknown statement \"grass\""},
+        {"interior x.dif 0 0 0 shadows", "line 1: unknown word \"shadows\""},
+        {"static a.dts 0 0 0 terrain", "line 1: unknown word \"terrain\""},
+        {"interior x.dif 0 0", "line 1: interior needs three numbers for its position"},
         {"static a.dts 1 nan 3", "line 1: static needs three numbers for its position"},
         {"static a.dts 1 2 3 rotz", "line 1: rotz needs a number of degrees"},
     };
     for (const auto& c : cases)
     {
-        std::vector<StaticActorPlacement> actors;
+        CWorldContent content;
         std::string error;
-        EXPECT_FALSE(CWorldDescription::Parse(c.text, actors, error)) << c.text;
+        EXPECT_FALSE(CWorldDescription::Parse(c.text, content, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
-    std::vector<StaticActorPlacement> actors;
+    CWorldContent content;
     std::string error;
-    EXPECT_FALSE(CWorldDescription::Parse("static " + std::string(256, 'p') + " 0 0 0", actors, error));
+    EXPECT_FALSE(CWorldDescription::Parse("static " + std::string(256, 'p') + " 0 0 0", content, error));
 }
