@@ -10,7 +10,10 @@
 #include "GamePlay/GameObjects/GameObject.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/GameObjects/PlayerHooks.h"
+#include "GamePlay/GameObjects/TitleTable.h"
 #include "Network/ChatProtocolHost.h"
+#include "Network/ChatSocket.h"
+#include "Network/PacketStream.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
 #include "Script/Console.h"
@@ -101,4 +104,340 @@ TEST_F(PlayerTest, moneyAndTradeMoneyRefuseNegativesAndTradeMoneyIsCapped)
         EXPECT_EQ(player.SetTradeMoney(c.value), c.accepted);
         EXPECT_EQ(player.GetTradeMoney(), c.tradeMoney);
     }
+}
+
+namespace
+{
+// Records every request as "code s:1,2 i:3 t:a|b" (small numbers, large numbers, texts).
+class RecordingPoster : public CGameplayRequestPoster
+{
+  public:
+    bool Post(RHXu32 requestCode, std::initializer_list<RHXi32> shorts, std::initializer_list<RHXi32> ints,
+              std::initializer_list<const char*> strings) override
+    {
+        std::string line = std::to_string(requestCode) + " s:";
+        const char* sep = "";
+        for (RHXi32 v : shorts)
+            line += sep + std::to_string(v), sep = ",";
+        line += " i:";
+        sep = "";
+        for (RHXi32 v : ints)
+            line += sep + std::to_string(v), sep = ",";
+        line += " t:";
+        sep = "";
+        for (const char* t : strings)
+            line += sep + std::string(t), sep = "|";
+        m_requests.push_back(line);
+        return true;
+    }
+    std::vector<std::string> m_requests;
+};
+
+// Records the chat notices and the middle-band messages.
+class RecordingSink : public CChatNoticeSink
+{
+  public:
+    void AddNoticeToChat(const char* text) override { m_calls.push_back(std::string("notice:") + text); }
+    void AddSystemChatMessage(const char* text, RHXu32) override { m_calls.push_back(std::string("system:") + text); }
+    void ShowSlipMessage(const char* text) override { m_calls.push_back(std::string("slip:") + text); }
+    void AddChatLine(const char* text) override { m_calls.push_back(std::string("line:") + text); }
+    void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32 mode) override
+    {
+        m_calls.push_back("middle:" + std::to_string(colourCode) + ":" + std::to_string(mode) + ":" + text);
+    }
+    std::vector<std::string> m_calls;
+};
+
+// The gameplay layer as the tests need it: a city war that decides or not, a busy flag, a team
+// list, one area record and a loot window.
+class TestGameplayHost : public CPlayerGameplayHost
+{
+  public:
+    bool CheckHostile(const CGameObject*, const CGameObject*, bool& hostile) override
+    {
+        hostile = m_hostile;
+        return m_warDecides;
+    }
+    bool IsGameplayBusy() override { return m_busy; }
+    RHXi32 GetTeamMemberCount(const CTeamList*) override { return 3; }
+    bool IsTeamLeader(const CTeamList*, RHXu32 playerId) override { return playerId == 42; }
+    bool FindArea(const char* name, PlayerAreaRecord& record) override
+    {
+        m_areaLookups.push_back(name);
+        if (m_area.mapName == nullptr)
+            return false;
+        record = m_area;
+        return true;
+    }
+    void OnAreaChanged(Player&) override { ++m_areaShown; }
+    void RefreshTitleDisplay(Player&) override { ++m_titleRefreshes; }
+    bool OpenLootWindow(Player&, CGameObject* body) override
+    {
+        m_opened = body;
+        return true;
+    }
+    void EndFetchProgress() override { ++m_fetchEnds; }
+
+    bool m_warDecides = false;
+    bool m_hostile = false;
+    bool m_busy = false;
+    PlayerAreaRecord m_area{nullptr, {0.0f, 0.0f, 0.0f}, 0};
+    std::vector<std::string> m_areaLookups;
+    RHXi32 m_areaShown = 0;
+    RHXi32 m_titleRefreshes = 0;
+    CGameObject* m_opened = nullptr;
+    RHXi32 m_fetchEnds = 0;
+};
+
+// Moves the chat socket's state without a real connection.
+struct StateSetter : CTcpObject
+{
+    static void Set(CTcpObject& object, RHXi32 state) { (object.*(&StateSetter::SetState))(state); }
+};
+
+RHXu32 gFakeNow = 0;
+RHXu32 FakeNow()
+{
+    return gFakeNow;
+}
+
+// A player test with the doubles registered and the player's clock under the test's control.
+class PlayerRulesTest : public PlayerTest
+{
+  protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        SetGameplayRequestPoster(&m_poster);
+        SetChatNoticeSink(&m_sink);
+        SetPlayerGameplayHost(&m_host);
+        Player::SetTickSource(FakeNow);
+        gFakeNow = 1000000;
+    }
+    void TearDown() override
+    {
+        Player::SetTickSource(nullptr);
+        SetPlayerGameplayHost(nullptr);
+        SetChatNoticeSink(nullptr);
+        SetGameplayRequestPoster(nullptr);
+        CNetConn::SetServerConnection(nullptr);
+        PlayerTest::TearDown();
+    }
+    RecordingPoster m_poster;
+    RecordingSink m_sink;
+    TestGameplayHost m_host;
+};
+} // namespace
+
+TEST_F(PlayerRulesTest, ammunitionCountsAreClampedToTheirCapacityAndMarkTheChange)
+{
+    Player player;
+    player.m_ammoCapacity[0] = 20;
+    player.m_ammoCapacityBonus[0] = 5;
+    player.m_ammoCapacity[1] = 30000;
+    player.m_ammoCapacityBonus[1] = 30000;
+    struct Case
+    {
+        RHXi32 kind;
+        RHXi32 count;
+        bool accepted;
+        RHXi32 stored;
+        bool changed;
+    };
+    const Case cases[] = {
+        {0, 10, true, 10, true},   {0, 10, true, 10, false},    {0, 26, true, 25, true},
+        {0, -3, true, 0, true},    {1, 40000, true, 32767, true}, {2, 1, true, 0, false},
+        {4, 1, false, 0, false},   {-1, 1, false, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.count);
+        player.m_changed = false;
+        EXPECT_EQ(player.SetAmmoCount(c.kind, c.count), c.accepted);
+        EXPECT_EQ(player.GetAmmoCount(c.kind), c.stored);
+        EXPECT_EQ(player.m_changed, c.changed);
+    }
+}
+
+TEST_F(PlayerRulesTest, titlesAreGainedAndLostWithTheirChatTexts)
+{
+    // Two titles: 3 "Hero", 9 "Sage" (the title table's format, by hand).
+    const std::string table("ZTB1TITL\x02\0\0\0"
+                            "\x03\0\0\0\x04\0Hero"
+                            "\x09\0\0\0\x04\0Sage",
+                            32);
+    ASSERT_TRUE(CTitleTable::Instance().LoadBytes(reinterpret_cast<const RHXu8*>(table.data()),
+                                                  static_cast<RHXu32>(table.size()), "test.dat"));
+    Player player;
+    EXPECT_STREQ(player.GetTitleText(), "");
+    EXPECT_TRUE(player.GainTitle(0, 3));
+    EXPECT_TRUE(player.GainTitle(18, 5)); // a title without a name: no text
+    EXPECT_FALSE(player.GainTitle(19, 9));
+    EXPECT_FALSE(player.GainTitle(-1, 9));
+    EXPECT_EQ(player.m_titles[0], 3);
+    EXPECT_EQ(player.m_titles[18], 5);
+    player.m_currentTitle = 3;
+    EXPECT_STREQ(player.GetTitleText(), "Hero");
+    // Losing another title keeps the current one; losing the current one clears it.
+    EXPECT_TRUE(player.LoseTitle(18, 9));
+    EXPECT_EQ(player.m_currentTitle, 3);
+    EXPECT_EQ(m_host.m_titleRefreshes, 0);
+    EXPECT_TRUE(player.LoseTitle(0, 3));
+    EXPECT_FALSE(player.LoseTitle(19, 3));
+    EXPECT_EQ(player.m_currentTitle, 0);
+    EXPECT_STREQ(player.GetTitleText(), "");
+    EXPECT_EQ(m_host.m_titleRefreshes, 1);
+    EXPECT_EQ(player.m_titles[0], 0);
+    EXPECT_EQ(player.m_titles[18], 0);
+    EXPECT_EQ(m_sink.m_calls, (std::vector<std::string>{"notice:You got new title: Hero .",
+                                                        "notice:You lost title: Sage .",
+                                                        "notice:You lost title: Hero ."}));
+    CTitleTable::Instance().Clear();
+}
+
+TEST_F(PlayerRulesTest, eachSwitchReadsItsOwnBitOfTheOptionWord)
+{
+    using Getter = bool (Player::*)() const;
+    struct Case
+    {
+        RHXu32 bit;
+        Getter getter;
+    };
+    const Case cases[] = {
+        {0x1, &Player::GetTeamSwitch},      {0x4, &Player::GetTradeSwitch},
+        {0x8, &Player::GetPvPFlag},         {0x10, &Player::GetChatSwitch},
+        {0x20, &Player::GetWhisperSwitch},  {0x40, &Player::GetFriendSwitch},
+        {0x80, &Player::GetTitleSwitch},    {0x100, &Player::GetGameTipSwitch},
+        {0x200, &Player::GetShowSelectedName}, {0x400, &Player::GetFirstPersonOption},
+    };
+    Player player;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bit);
+        player.m_optionWord = c.bit;
+        for (const Case& other : cases)
+            EXPECT_EQ((player.*other.getter)(), other.bit == c.bit) << other.bit;
+        player.m_optionWord = ~c.bit;
+        EXPECT_FALSE((player.*c.getter)());
+    }
+    // The game object's PvP question reaches the player's bit.
+    player.m_optionWord = Player::OptionPvP;
+    EXPECT_TRUE(static_cast<CGameObject&>(player).GetPvPFlag());
+}
+
+TEST_F(PlayerRulesTest, scaledStatsTakeA32BitProductTimesASinglePrecisionHundredth)
+{
+    struct Case
+    {
+        Player::ScaledStat stat;
+        RHXi32 expected;
+    };
+    const Case cases[] = {
+        // (3 + 4) x (100 + 10 + 5) = 805 -> 8.05 -> 8.
+        {{3, 4, 10, 5}, 8},
+        // 166199 x 101 = 16786099, which is 16786100 as a float; x 0.01f = 167860.996 -> 167861
+        // (the exact hundredth would truncate to 167860).
+        {{166000, 199, 1, 0}, 167861},
+        // Negative results give 0.
+        {{-5, 0, 0, 0}, 0},
+        {{10, 0, -200, 0}, 0},
+        // 30,000,000 x 100 wraps in 32 bits to -1,294,967,296: 0.
+        {{30000000, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expected);
+        Player player;
+        player.m_statA = c.stat;
+        player.m_statB = c.stat;
+        player.m_statC = c.stat;
+        EXPECT_EQ(player.GetScaledStatA(), c.expected);
+        EXPECT_EQ(player.GetScaledStatB(), c.expected);
+        EXPECT_EQ(player.GetScaledStatC(), c.expected);
+    }
+}
+
+TEST_F(PlayerRulesTest, coolDownGroupsRunForTheirLengthAndTheBonusPeriodsCountDown)
+{
+    Player player;
+    EXPECT_TRUE(player.SetItemCoolDown(1, 500, gFakeNow));
+    EXPECT_TRUE(player.SetItemCoolDown(11, 500, gFakeNow - 600));
+    EXPECT_FALSE(player.SetItemCoolDown(12, 500, gFakeNow));
+    EXPECT_FALSE(player.SetItemCoolDown(0, 500, gFakeNow));
+    struct Case
+    {
+        RHXi32 group;
+        RHXu32 later;
+        bool running;
+    };
+    const Case cases[] = {{1, 0, true},  {1, 499, true}, {1, 500, false}, {11, 0, false},
+                          {2, 0, false}, {0, 0, false},  {12, 0, false}};
+    const RHXu32 start = gFakeNow;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.group << " +" << c.later);
+        gFakeNow = start + c.later;
+        EXPECT_EQ(player.IsCoolDownGroupRunning(c.group), c.running);
+    }
+    // A group started just before the clock wrapped still runs after it.
+    gFakeNow = 0xFFFFFF00u;
+    player.SetItemCoolDown(3, 1000, gFakeNow);
+    gFakeNow = 0x100;
+    EXPECT_TRUE(player.IsCoolDownGroupRunning(3));
+
+    // Experience bonus: two durations in seconds, both from now.
+    const std::vector<RHXu8> bytes = {0x3C, 0, 0, 0, 0x0A, 0, 0, 0}; // 60 and 10 seconds
+    CPacketStream in(const_cast<RHXu8*>(bytes.data()), static_cast<RHXi32>(bytes.size()), 0);
+    ASSERT_TRUE(player.UnpackExpBonusTimes(&in));
+    EXPECT_EQ(player.GetExpBonusTimeLeft(), 60u);
+    EXPECT_EQ(player.GetExpBonusTimeLeft2(), 10u);
+    gFakeNow += 10500;
+    EXPECT_EQ(player.GetExpBonusTimeLeft(), 50u);
+    EXPECT_EQ(player.GetExpBonusTimeLeft2(), 0u);
+    // A stream cut short changes nothing.
+    CPacketStream shortIn(const_cast<RHXu8*>(bytes.data()), 5, 0);
+    EXPECT_FALSE(player.UnpackExpBonusTimes(&shortIn));
+    EXPECT_EQ(player.GetExpBonusTimeLeft(), 50u);
+}
+
+TEST_F(PlayerRulesTest, requestsGoOutOnlyWithAGameConnection)
+{
+    Player player;
+    // Without a game connection nothing is sent (the attack mode is still kept).
+    EXPECT_FALSE(player.SendShoutRequest("hello", "Bob"));
+    EXPECT_FALSE(player.SendShortcutMessage("hi"));
+    EXPECT_TRUE(player.SetAttackMode(2));
+    player.BreakFetch();
+    EXPECT_TRUE(m_poster.m_requests.empty());
+    EXPECT_EQ(player.m_attackMode, 2);
+
+    CGameConn connection;
+    CNetConn::SetServerConnection(&connection);
+    EXPECT_TRUE(player.SendShoutRequest("hello", "Bob"));
+    EXPECT_TRUE(player.SendShortcutMessage("hi"));
+    EXPECT_TRUE(player.SetAttackMode(3));
+    EXPECT_FALSE(player.SetAttackMode(4));
+    EXPECT_FALSE(player.SetAttackMode(-1));
+    EXPECT_EQ(player.m_attackMode, 3);
+    Con::evaluate("function BreakFetchTime() { $broke = $broke + 1; }");
+    player.BreakFetch();
+    EXPECT_EQ(m_poster.m_requests, (std::vector<std::string>{"72 s:0 i: t:hello|Bob", "72 s:1 i: t:hi",
+                                                             "85 s: i:3 t:", "70 s: i: t:"}));
+    EXPECT_EQ(Con::getIntVariable("$broke"), 1);
+    EXPECT_EQ(m_host.m_fetchEnds, 2);
+}
+
+TEST_F(PlayerRulesTest, theFriendSwitchIsSentOnlyWhileTheChatClientIsConnected)
+{
+    CGameConn connection;
+    CNetConn::SetServerConnection(&connection);
+    Player player;
+    player.SetFriendSwitch(1);
+    EXPECT_TRUE(m_poster.m_requests.empty());
+    StateSetter::Set(ChatSocketInstance, TcpStateConnected);
+    player.SetFriendSwitch(1);
+    player.m_optionWord = Player::OptionFriend;
+    player.SetFriendSwitch(0);
+    StateSetter::Set(ChatSocketInstance, TcpStateIdle);
+    EXPECT_EQ(m_poster.m_requests, (std::vector<std::string>{"32 s:64,1 i: t:", "32 s:64,0 i: t:"}));
 }
