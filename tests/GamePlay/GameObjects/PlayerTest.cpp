@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "Common/StringTable.h"
+#include "GameObjectUpdateWriter.h"
+#include "GamePlay/GameObjects/ActionSequenceTable.h"
 #include "GamePlay/GameObjects/GameObject.h"
+#include "GamePlay/GameObjects/MonsterObject.h"
+#include "GamePlay/GameObjects/MonsterObjectData.h"
+#include "GamePlay/GameObjects/PlayerBody.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/GameObjects/PlayerHooks.h"
 #include "GamePlay/GameObjects/TitleTable.h"
@@ -194,6 +199,35 @@ struct StateSetter : CTcpObject
 {
     static void Set(CTcpObject& object, RHXi32 state) { (object.*(&StateSetter::SetState))(state); }
 };
+
+// A monster whose datablock the test hands in, in the state an update gave it.
+class TestMonster : public CMonsterObject
+{
+  public:
+    TestMonster(RHXu8 state, CMonsterObjectData* data)
+    {
+        m_dataBlock = data;
+        GameObjectUpdate u;
+        u.monster = GameObjectUpdate::Monster{state, false, false, 0};
+        const std::vector<RHXu8> bytes = u.Bytes();
+        CPacketStream in(const_cast<RHXu8*>(bytes.data()), static_cast<RHXi32>(bytes.size()), 0);
+        UnpackUpdate(nullptr, &in);
+    }
+};
+
+// A body of the owner, as its update gives it.
+template <class Body> std::unique_ptr<Body> MakeBody(RHXu32 owner)
+{
+    auto body = std::make_unique<Body>();
+    GameObjectUpdate u;
+    if (std::is_same_v<Body, CMonsterBody>)
+        u.monster = GameObjectUpdate::Monster{};
+    u.body = GameObjectUpdate::Body{true, owner};
+    const std::vector<RHXu8> bytes = u.Bytes();
+    CPacketStream in(const_cast<RHXu8*>(bytes.data()), static_cast<RHXi32>(bytes.size()), 0);
+    body->UnpackUpdate(nullptr, &in);
+    return body;
+}
 
 RHXu32 gFakeNow = 0;
 RHXu32 FakeNow()
@@ -440,4 +474,270 @@ TEST_F(PlayerRulesTest, theFriendSwitchIsSentOnlyWhileTheChatClientIsConnected)
     player.SetFriendSwitch(0);
     StateSetter::Set(ChatSocketInstance, TcpStateIdle);
     EXPECT_EQ(m_poster.m_requests, (std::vector<std::string>{"32 s:64,1 i: t:", "32 s:64,0 i: t:"}));
+}
+
+TEST_F(PlayerRulesTest, monsterAttacksAskTheCityWarFirstThenRefuseTheDeadResourcesAndPeaceAreas)
+{
+    CMonsterObjectData beast;
+    CMonsterObjectData ore;
+    ore.m_kind = CMonsterObjectData::kKindOre;
+    struct Case
+    {
+        const char* what;
+        RHXu8 state;
+        bool resource;
+        RHXu32 areaFlags;
+        bool warDecides;
+        bool hostile;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"a living monster", 0, false, 0, false, false, true},
+        {"state 6", 6, false, 0, false, false, false},
+        {"state 7", 7, false, 0, false, false, false},
+        {"state 5", 5, false, 0, false, false, true},
+        {"a resource", 0, true, 0, false, false, false},
+        {"a peace area", 0, false, Player::kAreaPeace, false, false, false},
+        {"other area bits", 0, false, 0x4 | 0x10 | 0x20, false, false, true},
+        {"the war makes it an enemy", 6, true, Player::kAreaPeace, true, true, true},
+        {"the war makes it a friend", 0, false, 0, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Player player;
+        player.m_areaFlags = c.areaFlags;
+        m_host.m_warDecides = c.warDecides;
+        m_host.m_hostile = c.hostile;
+        TestMonster monster(c.state, c.resource ? &ore : &beast);
+        ASSERT_EQ(monster.GetMonsterState(), c.state);
+        EXPECT_EQ(player.CanAttackMonster(&monster), c.allowed);
+    }
+    Player player;
+    EXPECT_FALSE(player.CanAttackMonster(nullptr));
+}
+
+TEST_F(PlayerRulesTest, playerAttacksAskTheCityWarFirstThenRefusePeaceAreasAndLowLevels)
+{
+    struct Case
+    {
+        const char* what;
+        RHXu16 level;
+        RHXu16 otherLevel;
+        RHXu32 areaFlags;
+        bool warDecides;
+        bool hostile;
+        bool allowed;
+    };
+    // Without the war deciding no other player is an enemy yet (no relation rule gives 3), so
+    // only the war's answer lets an attack through.
+    const Case cases[] = {
+        {"both at 20", 20, 20, 0, false, false, false},
+        {"the war makes them enemies", 19, 1, Player::kAreaPeace, true, true, true},
+        {"the war makes them friends", 50, 50, 0, true, false, false},
+        {"levels 19 and 20", 19, 20, 0, false, false, false},
+        {"a peace area", 50, 50, Player::kAreaPeace, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Player player;
+        Player other;
+        player.m_level = c.level;
+        other.m_level = c.otherLevel;
+        player.m_areaFlags = c.areaFlags;
+        m_host.m_warDecides = c.warDecides;
+        m_host.m_hostile = c.hostile;
+        EXPECT_EQ(player.CanAttackPlayer(&other), c.allowed);
+    }
+    Player player;
+    m_host.m_warDecides = true;
+    m_host.m_hostile = true;
+    EXPECT_FALSE(player.CanAttackPlayer(nullptr));
+    EXPECT_FALSE(player.CanAttackPlayer(&player));
+    EXPECT_EQ(player.GetRelation(nullptr), 0);
+    EXPECT_EQ(player.GetRelation(&player), 1);
+}
+
+TEST_F(PlayerRulesTest, actionChecksFollowLifeBusyFlagsAndTheActionBan)
+{
+    struct Case
+    {
+        const char* what;
+        RHXi32 lifeState;
+        bool busy;
+        RHXu32 operationFlags;
+        RHXu32 statusFlags;
+        RHXu32 value;
+        bool canAct;
+        RHXi32 message;
+    };
+    const Case cases[] = {
+        {"idle", CControlObject::kAlive, false, 0, 0, 0, true, Player::kActionAllowed},
+        {"dead", CControlObject::kDead, false, 0, 0, 0, false, Player::kActionDead},
+        {"busy gameplay", CControlObject::kAlive, true, 0, 0, 0, false, Player::kActionAllowed},
+        {"selling", CControlObject::kAlive, false, Player::OperationShopSell, 0, 0, false, Player::kActionBusy},
+        {"selling asked", CControlObject::kAlive, false, Player::OperationShopSell, 0, Player::OperationShopSell,
+         false, Player::kActionAllowed},
+        {"banned", CControlObject::kAlive, false, 0, Player::kStatusActionBan, 0, true, Player::kActionBanned},
+        {"other life state selling", 2, false, Player::OperationShopSell, 0, 0, true, Player::kActionBusy},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Player player;
+        player.m_lifeState = c.lifeState;
+        player.m_operationFlags = c.operationFlags;
+        player.m_statusFlags = c.statusFlags;
+        m_host.m_busy = c.busy;
+        EXPECT_EQ(player.CanAct(), c.canAct);
+        EXPECT_EQ(player.CheckActionState(c.value), c.message);
+    }
+    Player player;
+    m_host.m_busy = false;
+    player.m_operationFlags = Player::OperationEquipWindow;
+    EXPECT_TRUE(player.IsOperatingEquipWnd());
+    player.m_lifeState = CControlObject::kDead;
+    EXPECT_FALSE(player.IsOperatingEquipWnd());
+    // Special actions: casting, or statuses that forbid skills.
+    Player caster;
+    EXPECT_FALSE(caster.IsInSpecialAction());
+    caster.m_castState = Player::kCastStateCasting;
+    EXPECT_TRUE(caster.IsInSpecialAction());
+    caster.m_castState = 0;
+    for (RHXu32 bit : {0x2u, 0x400u})
+    {
+        caster.GetStatusList().m_flags = bit;
+        EXPECT_TRUE(caster.IsInSpecialAction()) << bit;
+    }
+    caster.GetStatusList().m_flags = 0x1e041eu & ~Player::kStatusNoSkills;
+    EXPECT_FALSE(caster.IsInSpecialAction());
+    // Movement lock is the game object's immobility.
+    caster.m_movementValue = 0;
+    EXPECT_TRUE(caster.IsMovementLocked());
+    caster.m_movementValue = 1;
+    EXPECT_FALSE(caster.IsMovementLocked());
+    // The skill-learning state sets operation flag 0x800 and marks the update.
+    caster.SetSkillLearnState(true);
+    EXPECT_EQ(caster.m_operationFlags, static_cast<RHXu32>(Player::OperationSkillLearning));
+    EXPECT_NE(caster.GetDirtyMask() & Player::kSkillLearnMask, 0u);
+    caster.SetSkillLearnState(false);
+    EXPECT_EQ(caster.m_operationFlags, 0u);
+}
+
+TEST_F(PlayerRulesTest, refreshActionsPickTheRowOfTheStanceAndTheMode)
+{
+    CGameConn connection;
+    Player player;
+    player.m_stance = 2;
+    struct Case
+    {
+        void (Player::*refresh)();
+        RHXi32 firstRow;
+    };
+    const Case cases[] = {{&Player::RefreshStandAction, 7},
+                          {&Player::RefreshBackAction, 10},
+                          {&Player::RefreshLeftAction, 16},
+                          {&Player::RefreshRightAction, 22}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.firstRow);
+        m_host.m_busy = false;
+        player.m_stateFlags = 0;
+        (player.*c.refresh)();
+        EXPECT_EQ(player.m_actionRow, 2 * 49 + c.firstRow);
+        m_host.m_busy = true;
+        (player.*c.refresh)();
+        EXPECT_EQ(player.m_actionRow, 2 * 49 + c.firstRow + 1);
+        // The special view mode counts only for the connection's control object.
+        m_host.m_busy = false;
+        player.m_stateFlags = Player::kStateViewMode;
+        (player.*c.refresh)();
+        EXPECT_EQ(player.m_actionRow, 2 * 49 + c.firstRow);
+        player.SetControllingConnection(&connection);
+        connection.SetControlObject(&player);
+        (player.*c.refresh)();
+        EXPECT_EQ(player.m_actionRow, 2 * 49 + c.firstRow + 2);
+        connection.SetControlObject(nullptr);
+        player.SetControllingConnection(nullptr);
+    }
+    // A dead player keeps its row.
+    player.m_lifeState = CControlObject::kDead;
+    player.RefreshStandAction();
+    EXPECT_EQ(player.m_actionRow, 2 * 49 + 22 + 2);
+}
+
+TEST_F(PlayerRulesTest, theAreaNameIsCutAndTheAreaRecordFillsMapPositionAndFlags)
+{
+    Player player;
+    // 16 bytes, then a double-byte character that would cross the 17th: it is left out whole.
+    player.SetCurrentArea("abcdefghijklmnop\xb0\xa1");
+    EXPECT_STREQ(player.GetCurrentArea(), "abcdefghijklmnop");
+    EXPECT_EQ(m_host.m_areaLookups.back(), "abcdefghijklmnop");
+    EXPECT_EQ(player.m_areaFlags, 0u);
+    EXPECT_EQ(m_host.m_areaShown, 1);
+
+    m_host.m_area = PlayerAreaRecord{"map1001", {1.0f, 2.0f, 3.0f}, Player::kAreaPeace};
+    player.SetCurrentArea("Plain");
+    EXPECT_STREQ(player.GetCurrentArea(), "Plain");
+    EXPECT_STREQ(player.GetAreaMapName(), "map1001");
+    EXPECT_EQ(player.m_areaPosition.z, 3.0f);
+    EXPECT_EQ(player.m_areaFlags, Player::kAreaPeace);
+    // An illegal map name keeps map and position but still takes the flags.
+    m_host.m_area = PlayerAreaRecord{"ILLEGAL MAP NAME.", {9.0f, 9.0f, 9.0f}, 0x4};
+    player.SetCurrentArea("Edge");
+    EXPECT_STREQ(player.GetAreaMapName(), "map1001");
+    EXPECT_EQ(player.m_areaPosition.z, 3.0f);
+    EXPECT_EQ(player.m_areaFlags, 0x4u);
+    EXPECT_EQ(m_host.m_areaShown, 3);
+}
+
+TEST_F(PlayerRulesTest, interactionAndLootObjectsAreWatchedAndOnlyOwnBodiesOpen)
+{
+    Player player;
+    player.m_playerId = 42;
+    {
+        auto partner = std::make_unique<Player>();
+        player.SetInteractObject(partner.get());
+        EXPECT_EQ(player.GetInteractObject(), partner.get());
+        EXPECT_EQ(player.GetInteractSceneObject(), partner.get());
+    }
+    EXPECT_EQ(player.GetInteractObject(), nullptr);
+
+    auto own = MakeBody<CPlayerBody>(42);
+    auto ownMonsterBody = MakeBody<CMonsterBody>(42);
+    auto foreign = MakeBody<CPlayerBody>(7);
+    ASSERT_EQ(own->GetOwnerPlayerId(), 42u);
+    ASSERT_EQ(ownMonsterBody->GetOwnerPlayerId(), 42u);
+    EXPECT_TRUE(player.OpenLoot(own.get()));
+    EXPECT_EQ(m_host.m_opened, own.get());
+    EXPECT_TRUE(player.OpenLootObject(ownMonsterBody.get()));
+    EXPECT_EQ(m_host.m_opened, ownMonsterBody.get());
+    EXPECT_TRUE(m_sink.m_calls.empty());
+    m_host.m_opened = nullptr;
+    EXPECT_FALSE(player.OpenLoot(foreign.get()));
+    EXPECT_EQ(player.GetLootObject(), foreign.get());
+    EXPECT_EQ(m_host.m_opened, nullptr);
+    EXPECT_EQ(m_sink.m_calls, (std::vector<std::string>{"middle:2:0:This item does not belong to you."}));
+    foreign.reset();
+    EXPECT_EQ(player.GetLootObject(), nullptr);
+}
+
+TEST_F(PlayerRulesTest, teamQuestionsAskTheTeamListWhenThereIsOne)
+{
+    Player player;
+    player.m_playerId = 42;
+    EXPECT_EQ(player.GetTeamMemberCount(), -1);
+    EXPECT_FALSE(player.IsTeamLeader());
+    EXPECT_FALSE(player.IsInTeam());
+    player.m_teamRole = 1;
+    EXPECT_TRUE(player.IsInTeam());
+    // Any non-null list: the double answers for it.
+    player.m_teamList = reinterpret_cast<CTeamList*>(&player);
+    EXPECT_EQ(player.GetTeamMemberCount(), 3);
+    EXPECT_TRUE(player.IsTeamLeader());
+    player.m_playerId = 7;
+    EXPECT_FALSE(player.IsTeamLeader());
+    player.SetFactionBankMoney(1234);
+    EXPECT_EQ(player.GetFactionBankMoney(), 1234);
 }
