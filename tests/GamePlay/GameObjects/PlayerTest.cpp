@@ -354,6 +354,19 @@ TEST_F(PlayerRulesTest, eachSwitchReadsItsOwnBitOfTheOptionWord)
         player.m_optionWord = ~c.bit;
         EXPECT_FALSE((player.*c.getter)());
     }
+    // The first-person bit becomes the view of the connection that controls the player.
+    CGameConn connection;
+    player.SetOptionWord(Player::OptionFirstPerson);
+    EXPECT_FALSE(connection.IsFirstPerson());
+    player.SetControllingConnection(&connection);
+    connection.SetControlObject(&player);
+    player.SetOptionWord(Player::OptionFirstPerson | Player::OptionChat);
+    EXPECT_TRUE(connection.IsFirstPerson());
+    EXPECT_TRUE(player.GetChatSwitch());
+    player.SetOptionWord(0);
+    EXPECT_FALSE(connection.IsFirstPerson());
+    connection.SetControlObject(nullptr);
+    player.SetControllingConnection(nullptr);
     // The game object's PvP question reaches the player's bit.
     player.m_optionWord = Player::OptionPvP;
     EXPECT_TRUE(static_cast<CGameObject&>(player).GetPvPFlag());
