@@ -84,6 +84,12 @@ void Player::InitPersistFields()
     }
 }
 
+void Player::MountOn(CControlObject* object)
+{
+    if (!object)
+        SetMountLink(nullptr);
+}
+
 void Player::SetTickSource(TickSource source)
 {
     gTickSource = source;
