@@ -84,12 +84,6 @@ void Player::InitPersistFields()
     }
 }
 
-void Player::MountOn(CControlObject* object)
-{
-    if (!object)
-        SetMountLink(nullptr);
-}
-
 void Player::SetTickSource(TickSource source)
 {
     gTickSource = source;

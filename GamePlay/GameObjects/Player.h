@@ -68,13 +68,6 @@ class Player : public CGameObject
     MountedImage m_mountedImages[kMountedImageCount];
     RHXi32 m_mountNodes[kMountNodeCount] = {-1, -1, -1, -1};
 
-    // The object the player rides (its mount), or null; the connection follows the chain for the
-    // camera's field of view.
-    CControlObject* GetMountedObject() override { return GetMountObject(); }
-    // With null: releases the linked object (the mount link). No rule is given for another
-    // object: nothing happens.
-    void MountOn(CControlObject* object) override;
-
     // The four move trigger counters the moves send (one local player: shared by the class).
     static constexpr RHXi32 kMoveTriggerCount = 4;
     static RHXi32 sMoveTriggerCount[kMoveTriggerCount];

@@ -759,20 +759,3 @@ TEST_F(PlayerRulesTest, teamQuestionsAskTheTeamListWhenThereIsOne)
     player.SetFactionBankMoney(1234);
     EXPECT_EQ(player.GetFactionBankMoney(), 1234);
 }
-
-TEST_F(PlayerRulesTest, aNewControlObjectReleasesTheLinkOfTheMountItRides)
-{
-    Player rider;
-    Player mount;
-    Player linked;
-    EXPECT_EQ(rider.GetMountedObject(), nullptr);
-    ASSERT_TRUE(mount.MountRider(&rider, 0));
-    mount.SetMountLink(&linked);
-    EXPECT_EQ(rider.GetMountedObject(), static_cast<CControlObject*>(&mount));
-    // Taking control of the rider releases what its mount is linked to.
-    CGameConn connection;
-    connection.SetControlObject(&rider);
-    EXPECT_EQ(mount.GetMountLink(), nullptr);
-    EXPECT_TRUE(rider.IsMounted());
-    connection.SetControlObject(nullptr);
-}
