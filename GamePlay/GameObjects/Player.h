@@ -62,6 +62,9 @@ class Player : public CGameObject
 
     // Files the unmounted shape among the translucent render images (set by construction).
     bool m_translucentShape = true;
+    bool FilesShapeTranslucent() const override { return m_translucentShape; }
+    // Players are drawn in the world.
+    bool JoinsSceneOnAdd() const override { return true; }
     // Where the player appears after a map load; (0, 0, 0): none stored.
     CPoint3F SpawnPosition{0.0f, 0.0f, 0.0f};
     RHXu32 m_launchNodeAddon[kLaunchNodeCount] = {};
