@@ -9,7 +9,7 @@
 #include "GamePlay/GameObjects/GameObjectData.h"
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Actor/ActorRepository.h"
-#include "Graphics/GrafX/GLFunctionTable.h"
+#include "Graphics/Actor/ShapeDetailManager.h"
 #include "Graphics/Scene/SceneGraphState.h"
 #include "Graphics/Scene/SceneTraversalState.h"
 #include "Platform/ConsoleOutput.h"
@@ -71,6 +71,8 @@ bool CGameObject::BuildBodyModel()
     if (sequence >= 0)
         if (CActorThread* thread = m_bodyModel->AddThread())
             m_bodyModel->SetSequence(thread, sequence, 0.0f);
+    // The finest level until a traversal chooses one by the model's size on the screen.
+    m_bodyModel->SetCurrentDetail(0);
     m_bodyModel->Animate();
     SetObjectBox(shape->GetBounds());
     ResetWorldBox();
@@ -80,11 +82,11 @@ bool CGameObject::BuildBodyModel()
 
 bool CGameObject::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKey, RHXu32, bool)
 {
-    if (m_lastTraversalState == state && m_lastStateKey == stateKey)
+    if (!EnterTraversal(state, stateKey) || !m_bodyModel || !state || !state->IsObjectRendered(this))
         return false;
-    m_lastTraversalState = state;
-    m_lastStateKey = stateKey;
-    if (!m_bodyModel || !state || !state->IsObjectRendered(this))
+    // Too small on the screen for any level: nothing to draw.
+    const RHXf32 distance = (m_renderWorldSphereCentre - state->GetCamera()).Len();
+    if (SelectShapeDetail(m_bodyModel.get(), distance, GetLargestScale()) < 0)
         return false;
     auto* image = new CSceneGraphState;
     image->object = this;
@@ -98,42 +100,14 @@ bool CGameObject::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKe
     return false;
 }
 
-void CGameObject::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
+void CGameObject::RenderObject(CSceneTraversalState*, CSceneGraphState*)
 {
     if (!m_bodyModel)
         return;
-    const GLFunctionTable& gl = GLActiveTable;
-    if (!gl.glMatrixMode || !gl.glPushMatrix || !gl.glPopMatrix || !gl.glMultMatrixf || !gl.glScalef)
+    ApplyShapeDetail(m_bodyModel.get());
+    if (m_bodyModel->GetCurrentDetail() < 0)
         return;
-
-    // The detail of the model's size on screen: its bounding radius projected at its distance.
-    RHXi32 detail = 0;
-    if (state)
-    {
-        const CZoneViewState& view = state->GetBaseState();
-        const RHXf64 height = view.frustum[3] - view.frustum[2];
-        const RHXf32 distance = (GetRenderPosition() - state->GetCamera()).Len();
-        const RHXf32 scale = std::fmax(std::fabs(m_scale.x), std::fmax(std::fabs(m_scale.y), std::fabs(m_scale.z)));
-        if (height > 0.0 && distance > 0.0f && view.viewport[3] > 0)
-        {
-            const RHXf64 pixels = 2.0 * m_bodyModel->GetShape()->GetRadius() * scale * state->GetNear() /
-                                  (static_cast<RHXf64>(distance) * height) * view.viewport[3];
-            detail = m_bodyModel->SelectDetailBySize(static_cast<RHXf32>(pixels));
-        }
-    }
-    if (detail < 0)
-        return;
-    m_bodyModel->SetCurrentDetail(detail);
-
-    gl.glMatrixMode(GL_MODELVIEW);
-    gl.glPushMatrix();
-    // GL takes column-major matrices; ours are row-major.
-    CMatrixF columns = m_renderObjToWorld;
-    columns.Transpose();
-    gl.glMultMatrixf(columns.m);
-    gl.glScalef(m_scale.x, m_scale.y, m_scale.z);
-    m_bodyModel->Render();
-    gl.glPopMatrix();
+    m_bodyModel->RenderAt(m_renderObjToWorld, m_scale);
 }
 
 CMatrixF CGameObject::GetLinkPointByIndex(RHXi32 number) const

@@ -559,6 +559,22 @@ void CActorHandler::Render()
     Render(m_currentDetail);
 }
 
+void CActorHandler::RenderAt(const CMatrixF& objectToWorld, const CPoint3F& scale)
+{
+    const GLFunctionTable& gl = GLActiveTable;
+    if (!gl.glMatrixMode || !gl.glPushMatrix || !gl.glPopMatrix || !gl.glMultMatrixf || !gl.glScalef)
+        return;
+    // GL takes column-major matrices; ours are row-major.
+    CMatrixF columnMajor = objectToWorld;
+    columnMajor.Transpose();
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glPushMatrix();
+    gl.glMultMatrixf(columnMajor.m);
+    gl.glScalef(scale.x, scale.y, scale.z);
+    Render();
+    gl.glPopMatrix();
+}
+
 void CActorHandler::Render(RHXi32 detail)
 {
     if (detail < 0 || RHXu32(detail) >= m_shape->GetDetailCount())

@@ -146,6 +146,9 @@ class CActorHandler
     // material adds the instance's environment texture as a sphere map when it has one.
     void Render();
     void Render(RHXi32 detail);
+    // Render() under the model-view matrix times the object-to-world transform and the scale (the
+    // matrix is put back).
+    void RenderAt(const CMatrixF& objectToWorld, const CPoint3F& scale);
     // The next draw mixes amount (0..1) of the colour into every pixel it draws, then fog is off.
     void SetupFog(RHXf32 amount, const CColorF& colour);
     // Rasterises the current detail into a coverage bitmap (Math/CoverageBitmap.h layout) of

@@ -2,11 +2,13 @@
 // fallback steps, and applying the choice when an instance is drawn.
 #include "Graphics/Actor/ShapeDetailManager.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Graphics/Actor/ActorGeometry.h"
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Actor/ActorPartInstance.h"
+#include "Graphics/GrafX/GSurface.h"
 #include "Script/Console.h"
 
 CShapeDetailManager* gShapeDetailManager = nullptr;
@@ -195,4 +197,24 @@ const CShapeDetailRecord* CShapeDetailManager::RecordOf(const CActorPartInstance
 {
     const CShapeDetailRecord* record = instance ? instance->GetDetailRecord() : nullptr;
     return record && record->partInstance == instance ? record : nullptr;
+}
+
+RHXi32 SelectShapeDetail(CActorHandler* instance, RHXf32 distance, RHXf32 scale)
+{
+    constexpr RHXf32 kNearestDetailDistance = 0.01f;
+    if (!instance || !instance->GetShape())
+        return -1;
+    const RHXf32 size = GSurface::projectRadius(std::max(distance, kNearestDetailDistance),
+                                                instance->GetShape()->GetRadius());
+    if (gShapeDetailManager)
+        gShapeDetailManager->SelectDetail(instance, size, scale);
+    else
+        instance->SelectDetailBySize(size * scale);
+    return instance->GetCurrentDetail();
+}
+
+void ApplyShapeDetail(CActorHandler* instance)
+{
+    if (gShapeDetailManager && instance)
+        gShapeDetailManager->ApplyDetail(instance);
 }

@@ -97,3 +97,10 @@ class CShapeDetailManager
 
 // Null before start-up and after shutdown.
 extern CShapeDetailManager* gShapeDetailManager;
+
+// The detail of a shape instance seen from distance (at least 1 cm) at the scale: its radius
+// projected to pixels, chosen through the detail manager when there is one, else directly.
+// Returns the instance's current detail afterwards (-1: too small to draw).
+RHXi32 SelectShapeDetail(CActorHandler* instance, RHXf32 distance, RHXf32 scale);
+// Before drawing: the choice of this frame's record, when the manager holds one for the instance.
+void ApplyShapeDetail(CActorHandler* instance);

@@ -33,9 +33,6 @@ CClass<CStaticActor> CStaticActor::sClassRecord("CStaticActor", kClassIdGroupObj
 namespace
 {
 const char* const kBadUpdate = "Invalid static actor update.";
-// A camera closer than this to the actor's centre counts as this far when the detail is chosen.
-constexpr RHXf32 kNearestDetailDistance = 0.01f;
-
 bool Finite(const CPoint3F& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -71,24 +68,6 @@ CBox3F HullBox(const CActorGeometry::Hull& hull)
     return box;
 }
 
-// A world-space box in the owner's object space with the scale removed.
-CBox3F ToObjectSpace(const CRenderableObject* owner, const CBox3F& box)
-{
-    CBox3F local = box;
-    CMatrixF toObject = owner->GetWorldTransform();
-    MathRoutineTable.MatrixTransformBox(&toObject, &local.min, &local.max);
-    const CPoint3F& s = owner->GetScale();
-    local.min = {local.min.x / s.x, local.min.y / s.y, local.min.z / s.z};
-    local.max = {local.max.x / s.x, local.max.y / s.y, local.max.z / s.z};
-    // A negative scale component turns the box over on that axis.
-    if (local.min.x > local.max.x)
-        std::swap(local.min.x, local.max.x);
-    if (local.min.y > local.max.y)
-        std::swap(local.min.y, local.max.y);
-    if (local.min.z > local.max.z)
-        std::swap(local.min.z, local.max.z);
-    return local;
-}
 } // namespace
 
 CStaticActor::CStaticActor()
@@ -256,22 +235,11 @@ void CStaticActor::UnpackUpdate(CNetConn* connection, CPacketStream* stream)
 
 bool CStaticActor::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKey, RHXu32, bool)
 {
-    if (m_lastTraversalState == state && m_lastStateKey == stateKey)
+    if (!EnterTraversal(state, stateKey) || !m_shapeInstance || !state->IsObjectRendered(this))
         return false;
-    m_lastTraversalState = state;
-    m_lastStateKey = stateKey;
-    if (!m_shapeInstance || !state->IsObjectRendered(this))
-        return false;
-    const RHXf32 distance =
-        std::max((m_renderWorldSphereCentre - state->GetCamera()).Len(), kNearestDetailDistance);
-    const RHXf32 scale = std::max({std::fabs(m_scale.x), std::fabs(m_scale.y), std::fabs(m_scale.z)});
-    const RHXf32 size = GSurface::projectRadius(distance, m_shape->GetRadius());
-    if (gShapeDetailManager)
-        gShapeDetailManager->SelectDetail(m_shapeInstance.get(), size, scale);
-    else
-        m_shapeInstance->SelectDetailBySize(size * scale);
     // Too small on the screen for any level: nothing to draw.
-    if (m_shapeInstance->GetCurrentDetail() < 0)
+    const RHXf32 distance = (m_renderWorldSphereCentre - state->GetCamera()).Len();
+    if (SelectShapeDetail(m_shapeInstance.get(), distance, GetLargestScale()) < 0)
         return false;
     auto* image = new CSceneGraphState;
     image->object = this;
@@ -285,8 +253,7 @@ void CStaticActor::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
 {
     if (!m_shapeInstance)
         return;
-    if (gShapeDetailManager)
-        gShapeDetailManager->ApplyDetail(m_shapeInstance.get());
+    ApplyShapeDetail(m_shapeInstance.get());
     if (m_shapeInstance->GetCurrentDetail() < 0)
         return;
     if (state && m_sceneGraph && CSceneGraph::sSkipFogFlag == 0)
@@ -295,15 +262,7 @@ void CStaticActor::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
         const RHXf32 fog = state->GetHazeAndFog(toActor.Len(), toActor.z) * m_sceneGraph->GetStaticActorFogScale();
         m_shapeInstance->SetupFog(fog, state->GetFogColour());
     }
-    const GLFunctionTable& gl = GLActiveTable;
-    CMatrixF columnMajor = m_renderObjToWorld;
-    columnMajor.Transpose();
-    gl.glMatrixMode(GL_MODELVIEW);
-    gl.glPushMatrix();
-    gl.glMultMatrixf(columnMajor.m);
-    gl.glScalef(m_scale.x, m_scale.y, m_scale.z);
-    m_shapeInstance->Render();
-    gl.glPopMatrix();
+    m_shapeInstance->RenderAt(m_renderObjToWorld, m_scale);
 }
 
 // ---- Collision ----
@@ -313,7 +272,7 @@ void CStaticActor::BuildConvex(const CBox3F& box, CConvex* convex)
     m_convexList.PurgeUnreferenced();
     if (!m_shape)
         return;
-    const CBox3F local = ToObjectSpace(this, box);
+    const CBox3F local = WorldBoxToObjectSpace(box);
     if (!Overlaps(local, m_objectBox))
         return;
     CConvexWorkingLink* head = convex->WorkingListHead();
@@ -342,7 +301,7 @@ bool CStaticActor::BuildPolyList(CAbstractPolygonList* list, const CBox3F& box, 
 {
     if (!m_shape)
         return false;
-    const CBox3F local = ToObjectSpace(this, box);
+    const CBox3F local = WorldBoxToObjectSpace(box);
     bool written = false;
     for (const CActorGeometry::Hull& hull : m_shape->Hulls())
     {

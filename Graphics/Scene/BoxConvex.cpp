@@ -145,20 +145,7 @@ void CBoxConvex::BuildForObject(CRenderableObject* owner, CConvex* ownList, cons
                                 CConvex* queryConvex, RHXu32 type, CBoxConvex* (*make)())
 {
     ownList->PurgeUnreferenced();
-    // The query box in object space: inverse transform, then divided by the scale.
-    CBox3F local = queryBox;
-    CMatrixF toObject = owner->GetWorldTransform();
-    MathRoutineTable.MatrixTransformBox(&toObject, &local.min, &local.max);
-    const CPoint3F& scale = owner->GetScale();
-    local.min = {local.min.x / scale.x, local.min.y / scale.y, local.min.z / scale.z};
-    local.max = {local.max.x / scale.x, local.max.y / scale.y, local.max.z / scale.z};
-    // A negative scale component turns the box over on that axis.
-    if (local.min.x > local.max.x)
-        std::swap(local.min.x, local.max.x);
-    if (local.min.y > local.max.y)
-        std::swap(local.min.y, local.max.y);
-    if (local.min.z > local.max.z)
-        std::swap(local.min.z, local.max.z);
+    const CBox3F local = owner->WorldBoxToObjectSpace(queryBox);
     const CBox3F& objectBox = owner->GetObjectBox();
     if (!Overlap(local, objectBox))
         return;

@@ -696,3 +696,33 @@ CConsoleFunctionDecl gGetObjectBoxDecl(kClass, "getObjectBox", GetObjectBoxMetho
 CConsoleFunctionDecl gGetForwardVectorDecl(kClass, "getForwardVector", GetForwardVectorMethod,
                                            "obj.getForwardVector()", 2, 2);
 } // namespace
+
+CBox3F CRenderableObject::WorldBoxToObjectSpace(const CBox3F& box) const
+{
+    CBox3F local = box;
+    CMatrixF toObject = m_worldToObj;
+    MathRoutineTable.MatrixTransformBox(&toObject, &local.min, &local.max);
+    local.min = {local.min.x / m_scale.x, local.min.y / m_scale.y, local.min.z / m_scale.z};
+    local.max = {local.max.x / m_scale.x, local.max.y / m_scale.y, local.max.z / m_scale.z};
+    if (local.min.x > local.max.x)
+        std::swap(local.min.x, local.max.x);
+    if (local.min.y > local.max.y)
+        std::swap(local.min.y, local.max.y);
+    if (local.min.z > local.max.z)
+        std::swap(local.min.z, local.max.z);
+    return local;
+}
+
+bool CRenderableObject::EnterTraversal(CSceneTraversalState* state, RHXu32 stateKey)
+{
+    if (m_lastTraversalState == state && m_lastStateKey == stateKey)
+        return false;
+    m_lastTraversalState = state;
+    m_lastStateKey = stateKey;
+    return true;
+}
+
+RHXf32 CRenderableObject::GetLargestScale() const
+{
+    return std::max({std::fabs(m_scale.x), std::fabs(m_scale.y), std::fabs(m_scale.z)});
+}

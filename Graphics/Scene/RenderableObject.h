@@ -87,6 +87,14 @@ class CRenderableObject : public CNetObject, public CObjectDB::Link
     void RemoveFromContainerAndScene();
     void ResetWorldBox();
     void ResetRenderWorldBox();
+    // A world-space box in this object's space with the scale taken out (the box of the
+    // transformed corners; a negative scale turns it over on that axis).
+    CBox3F WorldBoxToObjectSpace(const CBox3F& box) const;
+    // For PrepareRenderImage: true the first time the object meets this traversal state and key
+    // (which it remembers), false when it already submitted its image for them.
+    bool EnterTraversal(CSceneTraversalState* state, RHXu32 stateKey);
+    // The largest size of the scale's components.
+    RHXf32 GetLargestScale() const;
     CPoint3F GetWorldPosition() const { return m_objToWorld.GetColumn(3); }
     CPoint3F GetRenderPosition() const { return m_renderObjToWorld.GetColumn(3); }
     void SetPosition(const CPoint3F& point);

@@ -115,11 +115,7 @@ void CSimpleRenderableObject::UnpackUpdate(CNetConn* connection, CPacketStream* 
 
 bool CSimpleRenderableObject::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKey, RHXu32, bool)
 {
-    if (m_lastTraversalState == state && m_lastStateKey == stateKey)
-        return false;
-    m_lastTraversalState = state;
-    m_lastStateKey = stateKey;
-    if (state && state->IsObjectRendered(this))
+    if (EnterTraversal(state, stateKey) && state && state->IsObjectRendered(this))
     {
         auto* image = new CSceneGraphState;
         image->object = this;
