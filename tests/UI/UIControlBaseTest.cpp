@@ -53,6 +53,9 @@
 #include "UI/UIConsole.h"
 #include "UI/UIDebugView.h"
 #include "UI/UIFilter.h"
+// Screen messages and slips, bubble text, chapter view, emote picker, animated cursor and images.
+#include "UI/UIScreenMsg.h"
+#include "UI/UIScreenSlip.h"
 #include "UITestSupport.h"
 
 namespace
@@ -398,6 +401,17 @@ const CClassBase* const kDeveloperRecords[] = {&CUIFilter::sClassRecord, &CUICon
                                                &GuiConsoleEditCtrl::sClassRecord, &GuiConsoleTextCtrl::sClassRecord,
                                                &CDebugFileView::sClassRecord, &CUIDebugView::sClassRecord};
 
+// ---- Screen messages and slips, bubble text, chapter view, emote picker, animations ----
+const std::vector<ClassRow> kScreenTextClassTable = {
+    {"CUIScreenMsg", "CUIControlBase",
+     Extended(kControlFields, {"slipType", "UpdateInterval", "PerShiftSize", "InitIncrement", "bShadowFont", "loopcount",
+                               "bitmap", "wrap", "FillAsTile", "DrawOriginalImageSize"})},
+    {"CUIScreenSlip", "CUIControlBase",
+     Extended(kControlFields, {"slipType", "Size", "CellSize", "ContentSize", "UpdateInterval", "PerShiftSize",
+                               "InitIncrement", "bShadowFont", "ContentFileName"})},
+};
+const CClassBase* const kScreenTextRecords[] = {&CUIScreenMsg::sClassRecord, &CUIScreenSlip::sClassRecord};
+
 CClassBase* FindRecord(const char* name)
 {
     for (CClassBase* r = CClassBase::First(); r; r = r->m_next)
@@ -423,6 +437,9 @@ TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     rows.insert(rows.end(), kDeveloperClassTable.begin(), kDeveloperClassTable.end());
     for (const CClassBase* record : kDeveloperRecords)
+        EXPECT_NE(FindRecord(record->m_className), nullptr);
+    rows.insert(rows.end(), kScreenTextClassTable.begin(), kScreenTextClassTable.end());
+    for (const CClassBase* record : kScreenTextRecords)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     for (const ClassRow& row : rows)
     {
