@@ -54,6 +54,10 @@
 #include "UI/UIDebugView.h"
 #include "UI/UIFilter.h"
 // Screen messages and slips, bubble text, chapter view, emote picker, animated cursor and images.
+#include "UI/UIAnimatedCursor.h"
+#include "UI/UIAnimatedIm.h"
+#include "UI/UIAnimatedImSpecial.h"
+#include "UI/UIAnimatedImage.h"
 #include "UI/UIScreenMsg.h"
 #include "UI/UIScreenSlip.h"
 #include "UITestSupport.h"
@@ -409,8 +413,21 @@ const std::vector<ClassRow> kScreenTextClassTable = {
     {"CUIScreenSlip", "CUIControlBase",
      Extended(kControlFields, {"slipType", "Size", "CellSize", "ContentSize", "UpdateInterval", "PerShiftSize",
                                "InitIncrement", "bShadowFont", "ContentFileName"})},
+    {"CUIAnimatedCursor", "CUICursor",
+     {"Hotspot", "BitmapName", "CursorImageName", "AnimateColor", "MinColor", "MaxColor", "AnimateColorSpeed",
+      "Interval", "MaterialList"}},
+    {"CUIAnimatedImage", "CUIImage",
+     Extended(kControlFields, {"wrap", "FillAsTile", "DrawOriginalImageSize", "Interval", "MaterialList"})},
+    {"CUIAnimatedImSpecial", "CUIImage",
+     Extended(ImageFields(), {"Interval", "count", "strName", "callback", "loopnum", "stopat", "speed",
+                              "callbackdetention", "speedmode"})},
+    {"CUIAnimatedIm", "CUIImage",
+     Extended(ImageFields(), {"Interval", "count", "strName", "loop", "callback", "offset", "offsetcallback",
+                              "AniStage", "Stage"})},
 };
-const CClassBase* const kScreenTextRecords[] = {&CUIScreenMsg::sClassRecord, &CUIScreenSlip::sClassRecord};
+const CClassBase* const kScreenTextRecords[] = {
+    &CUIScreenMsg::sClassRecord,      &CUIScreenSlip::sClassRecord,         &CUIAnimatedCursor::sClassRecord,
+    &CUIAnimatedImage::sClassRecord, &CUIAnimatedImSpecial::sClassRecord, &CUIAnimatedIm::sClassRecord};
 
 CClassBase* FindRecord(const char* name)
 {
