@@ -58,6 +58,9 @@
 #include "UI/UIAnimatedIm.h"
 #include "UI/UIAnimatedImSpecial.h"
 #include "UI/UIAnimatedImage.h"
+#include "UI/UIBubbleText.h"
+#include "UI/UIChapterView.h"
+#include "UI/UIChatFace.h"
 #include "UI/UIScreenMsg.h"
 #include "UI/UIScreenSlip.h"
 #include "UITestSupport.h"
@@ -413,6 +416,10 @@ const std::vector<ClassRow> kScreenTextClassTable = {
     {"CUIScreenSlip", "CUIControlBase",
      Extended(kControlFields, {"slipType", "Size", "CellSize", "ContentSize", "UpdateInterval", "PerShiftSize",
                                "InitIncrement", "bShadowFont", "ContentFileName"})},
+    {"CUIBubbleText", "CUIText", kTextFields},
+    {"CUIChapterView", "CUIImage",
+     Extended(ImageFields(), {"ChapterFile", "ptSt", "SpeedPixels", "SpeedUnitTime", "LineInteval"})},
+    {"CUIChatFace", "CUIControlBase", Extended(kControlFields, {"ColumnCount", "RowCount", "BackgroundImageName"})},
     {"CUIAnimatedCursor", "CUICursor",
      {"Hotspot", "BitmapName", "CursorImageName", "AnimateColor", "MinColor", "MaxColor", "AnimateColorSpeed",
       "Interval", "MaterialList"}},
@@ -427,7 +434,8 @@ const std::vector<ClassRow> kScreenTextClassTable = {
 };
 const CClassBase* const kScreenTextRecords[] = {
     &CUIScreenMsg::sClassRecord,      &CUIScreenSlip::sClassRecord,         &CUIAnimatedCursor::sClassRecord,
-    &CUIAnimatedImage::sClassRecord, &CUIAnimatedImSpecial::sClassRecord, &CUIAnimatedIm::sClassRecord};
+    &CUIAnimatedImage::sClassRecord, &CUIAnimatedImSpecial::sClassRecord, &CUIAnimatedIm::sClassRecord,
+    &CUIBubbleText::sClassRecord,     &CUIChapterView::sClassRecord,        &CUIChatFace::sClassRecord};
 
 CClassBase* FindRecord(const char* name)
 {
