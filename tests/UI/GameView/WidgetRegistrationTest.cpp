@@ -63,6 +63,13 @@ const CallableRow kCallables[] = {
     {false, "", "IsWaterReflectionOpen", "IsWaterReflectionOpen();", 1, 1},
 };
 
+// A named control links a namespace of its name to its class's for good: every object made here
+// has a name of its own, and the methods of a class are called on "MethodsOf<class>".
+std::string MethodTarget(const char* className)
+{
+    return std::string("MethodsOf") + className;
+}
+
 class WidgetRegistrationTest : public UITest::ConsoleTest
 {
   protected:
@@ -74,7 +81,7 @@ class WidgetRegistrationTest : public UITest::ConsoleTest
         for (RHXi32 i = row.method ? 2 : 1; i < count; ++i)
             args += std::string(args.empty() ? "" : ", ") + "0";
         if (row.method)
-            return std::string("RegistrationTarget.") + row.name + "(" + args + ");";
+            return MethodTarget(row.scope) + "." + row.name + "(" + args + ");";
         return std::string(*row.scope ? std::string(row.scope) + "::" : "") + row.name + "(" + args + ");";
     }
     static bool Refused(const CallableRow& row, RHXi32 count)
@@ -93,12 +100,13 @@ TEST_F(WidgetRegistrationTest, everyListedClassIsCreatedByNameAndEveryFunctionTa
         SCOPED_TRACE(row.scriptName);
         EXPECT_STREQ(row.record->m_className, row.scriptName);
         EXPECT_EQ(row.record->m_classId, -1);
-        Eval(std::string("new ") + row.scriptName + "(RegistrationTarget);");
-        CObjectBase* object = LookupObject("RegistrationTarget");
+        const std::string name = std::string("Made") + row.scriptName;
+        Eval("new " + std::string(row.scriptName) + "(" + name + ");");
+        CObjectBase* object = LookupObject(name.c_str());
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->GetClassRecord(), row.record);
-        Eval("RegistrationTarget.delete();");
-        EXPECT_EQ(LookupObject("RegistrationTarget"), nullptr);
+        Eval(name + ".delete();");
+        EXPECT_EQ(LookupObject(name.c_str()), nullptr);
     }
     for (const CallableRow& row : kCallables)
     {
@@ -110,14 +118,14 @@ TEST_F(WidgetRegistrationTest, everyListedClassIsCreatedByNameAndEveryFunctionTa
         EXPECT_EQ(entry->m_maxArgs, row.maxArgs);
         EXPECT_STREQ(entry->m_usage, row.usage);
         if (row.method)
-            Eval(std::string("new ") + row.scope + "(RegistrationTarget);");
+            Eval(std::string("new ") + row.scope + "(" + MethodTarget(row.scope) + ");");
         for (RHXi32 count = row.minArgs; count <= row.maxArgs; ++count)
             EXPECT_FALSE(Refused(row, count)) << count;
         EXPECT_TRUE(Refused(row, row.maxArgs + 1));
         if (row.minArgs > (row.method ? 2 : 1))
             EXPECT_TRUE(Refused(row, row.minArgs - 1));
         if (row.method)
-            Eval("RegistrationTarget.delete();");
+            Eval(MethodTarget(row.scope) + ".delete();");
     }
 }
 } // namespace
