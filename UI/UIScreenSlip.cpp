@@ -109,14 +109,19 @@ void CUIScreenSlip::ReadContentFile()
                   m_contentFileName);
         return;
     }
-    // The whole file, split at line feeds with carriage returns dropped; a last line without a
-    // line feed counts too. Lines keep every byte, however long.
     const RHXu32 size = stream->GetStreamSize();
     std::string bytes(size, '\0');
     if (size > 0 && !stream->Read(size, bytes.data()))
         bytes.resize(0);
+    std::vector<std::string> lines;
+    SplitContentLines(bytes, lines);
+    for (RHXu32 i = 0; i < lines.size(); ++i)
+        AddLine(RHXi32(i), lines[i].c_str());
+}
+
+void CUIScreenSlip::SplitContentLines(const std::string& bytes, std::vector<std::string>& lines)
+{
     std::string line;
-    RHXi32 number = 0;
     for (char c : bytes)
     {
         if (c == '\r')
@@ -126,11 +131,11 @@ void CUIScreenSlip::ReadContentFile()
             line.push_back(c);
             continue;
         }
-        AddLine(number++, line.c_str());
+        lines.push_back(line);
         line.clear();
     }
     if (!line.empty())
-        AddLine(number, line.c_str());
+        lines.push_back(line);
 }
 
 // ---- Life ----
@@ -195,7 +200,9 @@ void CUIScreenSlip::DrawLines(const CPoint2I& offset)
 {
     InvalidateSelf();
     const RHXi64 s = m_shift, c = m_cellSize.y, W = m_extent.x, H = m_extent.y;
-    const RHXi64 px = m_position.x, py = m_position.y, x = offset.x, y = offset.y;
+    // The offset is already this control's own corner: its position in the parent is not added
+    // again (that would draw a slip placed anywhere but the parent's corner off its own area).
+    const RHXi64 px = 0, py = 0, x = offset.x, y = offset.y;
     // A script may set more rows than there are lines: only lines are drawn.
     const RHXi32 rows = std::min<RHXi64>(m_size.y, RHXi64(m_lines.size()));
     for (RHXi32 i = 0; i < rows; ++i)

@@ -1,6 +1,7 @@
 // The screen slip: lines of a content file scrolling as one block, credits style.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Platform/ResourceManager.h"
@@ -34,6 +35,9 @@ class CUIScreenSlip : public CUIControlBase
 
     // Replaces the lines by those of ContentFileName; a missing file leaves none (one warning).
     void ReadContentFile();
+    // The lines of a content file: split at line feeds, carriage returns dropped, a last line
+    // without a line feed kept; every byte of a line is kept, however long.
+    static void SplitContentLines(const std::string& bytes, std::vector<std::string>& lines);
 
     RHXu32 LineCount() const { return RHXu32(m_lines.size()); }
     const UIScreenTextRecord& Line(RHXu32 index) const { return m_lines[index]; }

@@ -271,15 +271,18 @@ TEST_F(ScreenSlipTest, theFourDirectionsPlaceTheLinesAlongTheirTravel)
     struct Case
     {
         const char* type;
-        int x, y; // the point line 0 is drawn at after travelling 50 pixels
+        int x, y; // the point line 0 is drawn at after travelling 50 pixels, in the slip
         bool vertical;
     } cases[] = {{"up", 0, 50, false}, {"down", 0, 50, false}, {"left", 50, 0, true}, {"right", 50, 0, true}};
     Install("ui/gui/one.txt", "A\n");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.type);
-        CUIScreenSlip* slip = Slip(std::string("ContentFileName = \"ui/gui/one.txt\"; extent = \"100 100\"; slipType = \"") +
-                                   c.type + "\"; PerShiftSize = 10;");
+        // Placed away from its parent's corner: the lines travel inside the slip's own area.
+        CUIScreenSlip* slip =
+            Slip(std::string("ContentFileName = \"ui/gui/one.txt\"; position = \"20 10\"; extent = \"100 100\";"
+                             " slipType = \"") +
+                 c.type + "\"; PerShiftSize = 10;");
         ASSERT_EQ(slip->LineCount(), 1u);
         // A script-set row count above the line count draws the lines there are.
         Eval("Slip.Size = \"1 40\";");
@@ -287,7 +290,8 @@ TEST_F(ScreenSlipTest, theFourDirectionsPlaceTheLinesAlongTheirTravel)
         ASSERT_EQ(slip->Shift(), 50);
         // The glyph box: 1..6 across and 2..11 down, or stacked: 13..18 across and 16..25 down.
         const int gx = c.vertical ? 15 : 3, gy = c.vertical ? 20 : 6;
-        Expect({{c.x + gx, c.y + gy, kWhite}, {c.x + gx, c.y + gy - 10, kBlack}, {c.x + gx - 6, c.y + gy, kBlack}});
+        const int x = 20 + c.x, y = 10 + c.y;
+        Expect({{x + gx, y + gy, kWhite}, {x + gx, y + gy - 10, kBlack}, {x + gx - 6, y + gy, kBlack}});
         Eval("Content.delete();");
     }
 }

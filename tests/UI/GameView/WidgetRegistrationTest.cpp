@@ -123,7 +123,9 @@ TEST_F(WidgetRegistrationTest, everyListedClassIsCreatedByNameAndEveryFunctionTa
             EXPECT_FALSE(Refused(row, count)) << count;
         EXPECT_TRUE(Refused(row, row.maxArgs + 1));
         if (row.minArgs > (row.method ? 2 : 1))
+        {
             EXPECT_TRUE(Refused(row, row.minArgs - 1));
+        }
         if (row.method)
             Eval(MethodTarget(row.scope) + ".delete();");
     }
