@@ -207,7 +207,11 @@ TEST_F(ChapterViewTest, eachViewKeepsItsOwnChapterPathAndLongFilesShowTheirFirst
 {
     std::string text;
     for (int i = 0; i < 25; ++i)
-        text += "L" + std::to_string(i) + "\n";
+    {
+        text += 'L';
+        text += std::to_string(i);
+        text += '\n';
+    }
     CUIChapterView* view = Build("", text);
     Eval("new CUIChapterView(Other);");
     Eval("View.SetChapterTextID(3); Other.SetChapterTextID(12);");
