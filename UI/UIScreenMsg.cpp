@@ -251,7 +251,7 @@ void CUIScreenMsg::OnRender(const CPoint2I& offset, const CRectI&)
     if (m_currentIndex >= m_messages.size())
         m_currentIndex = 0;
     m_currentTick = Tick();
-    if (!m_paused && m_currentTick - m_lastUpdateTick >= static_cast<RHXu32>(m_updateInterval))
+    if (!m_paused && m_currentTick - m_lastUpdateTick >= StepInterval(m_updateInterval))
     {
         if (!m_hasCurrent)
             StartMessage();

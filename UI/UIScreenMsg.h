@@ -70,6 +70,9 @@ class CUIScreenMsg : public CUIControlBase
     using TickSource = RHXu32 (*)();
     static void SetTickSource(TickSource source); // null: GetRealTimeMs
     static RHXu32 Tick();
+    // The tick difference a step waits for: a negative UpdateInterval counts as 0 (a step every
+    // frame) rather than as an unsigned wait of days.
+    static RHXu32 StepInterval(RHXi32 interval) { return interval > 0 ? RHXu32(interval) : 0; }
 
     RHXu32 MessageCount() const { return RHXu32(m_messages.size()); }
     const UIScreenTextRecord& Message(RHXu32 index) const { return m_messages[index]; }

@@ -164,7 +164,7 @@ void CUIScreenSlip::SetBounds(const CPoint2I& position, const CPoint2I& extent)
 bool CUIScreenSlip::Update()
 {
     m_currentTick = CUIScreenMsg::Tick();
-    if (m_currentTick - m_lastUpdateTick < static_cast<RHXu32>(m_updateInterval))
+    if (m_currentTick - m_lastUpdateTick < CUIScreenMsg::StepInterval(m_updateInterval))
         return false;
     m_shift += m_perShiftSize;
     m_lastUpdateTick = m_currentTick;

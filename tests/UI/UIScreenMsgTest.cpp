@@ -129,6 +129,14 @@ TEST_F(ScreenMsgTest, theCrawlMovesAtMostFiftyPixelsASecondAndWaitsWhileTheMouse
     EXPECT_EQ(msg->Shift(), held + 5);
 }
 
+TEST_F(ScreenMsgTest, aNegativeIntervalStepsEveryFrame)
+{
+    CUIScreenMsg* msg = Ticker("UpdateInterval = -100;");
+    Eval("Msg.addmsg(\"A\");");
+    Frames(3, 0);
+    EXPECT_EQ(msg->Shift(), 15);
+}
+
 TEST_F(ScreenMsgTest, loopcountGivesExtraPassesThenTheTickerHidesItself)
 {
     for (int loops : {0, 2})
