@@ -62,11 +62,14 @@ class CUICursor : public CObjectBase
     CColorF m_maxColor{1.0f, 1.0f, 1.0f, 1.0f};
     RHXf32 m_animateColorSpeed = 1.0f;
 
+  protected:
+    // The bitmap drawn (the animated cursor shows its frames through it).
+    CTextureRef m_texture;
+
   private:
     // Sets the modulate colour of this frame: the pulse at the game time, or white.
     void SetFrameColor();
 
-    CTextureRef m_texture;
     CColorF m_currentColor{1.0f, 1.0f, 1.0f, 1.0f};
     RHXf32 m_phase = 0.0f;
     RHXi32 m_overlayMode = OverlayNone;

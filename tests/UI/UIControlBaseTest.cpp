@@ -54,6 +54,16 @@
 #include "UI/UIConsole.h"
 #include "UI/UIDebugView.h"
 #include "UI/UIFilter.h"
+// Screen messages and slips, bubble text, chapter view, emote picker, animated cursor and images.
+#include "UI/UIAnimatedCursor.h"
+#include "UI/UIAnimatedIm.h"
+#include "UI/UIAnimatedImSpecial.h"
+#include "UI/UIAnimatedImage.h"
+#include "UI/UIBubbleText.h"
+#include "UI/UIChapterView.h"
+#include "UI/UIChatFace.h"
+#include "UI/UIScreenMsg.h"
+#include "UI/UIScreenSlip.h"
 #include "UITestSupport.h"
 // The game objects' classes of the table.
 #include "GamePlay/GameObjects/Player.h"
@@ -409,6 +419,35 @@ const std::vector<ClassRow> kGameObjectClassTable = {
 };
 const CClassBase* const kGameObjectRecords[] = {&Player::sClassRecord};
 
+// ---- Screen messages and slips, bubble text, chapter view, emote picker, animations ----
+const std::vector<ClassRow> kScreenTextClassTable = {
+    {"CUIScreenMsg", "CUIControlBase",
+     Extended(kControlFields, {"slipType", "UpdateInterval", "PerShiftSize", "InitIncrement", "bShadowFont", "loopcount",
+                               "bitmap", "wrap", "FillAsTile", "DrawOriginalImageSize"})},
+    {"CUIScreenSlip", "CUIControlBase",
+     Extended(kControlFields, {"slipType", "Size", "CellSize", "ContentSize", "UpdateInterval", "PerShiftSize",
+                               "InitIncrement", "bShadowFont", "ContentFileName"})},
+    {"CUIBubbleText", "CUIText", kTextFields},
+    {"CUIChapterView", "CUIImage",
+     Extended(ImageFields(), {"ChapterFile", "ptSt", "SpeedPixels", "SpeedUnitTime", "LineInteval"})},
+    {"CUIChatFace", "CUIControlBase", Extended(kControlFields, {"ColumnCount", "RowCount", "BackgroundImageName"})},
+    {"CUIAnimatedCursor", "CUICursor",
+     {"Hotspot", "BitmapName", "CursorImageName", "AnimateColor", "MinColor", "MaxColor", "AnimateColorSpeed",
+      "Interval", "MaterialList"}},
+    {"CUIAnimatedImage", "CUIImage",
+     Extended(kControlFields, {"wrap", "FillAsTile", "DrawOriginalImageSize", "Interval", "MaterialList"})},
+    {"CUIAnimatedImSpecial", "CUIImage",
+     Extended(ImageFields(), {"Interval", "count", "strName", "callback", "loopnum", "stopat", "speed",
+                              "callbackdetention", "speedmode"})},
+    {"CUIAnimatedIm", "CUIImage",
+     Extended(ImageFields(), {"Interval", "count", "strName", "loop", "callback", "offset", "offsetcallback",
+                              "AniStage", "Stage"})},
+};
+const CClassBase* const kScreenTextRecords[] = {
+    &CUIScreenMsg::sClassRecord,      &CUIScreenSlip::sClassRecord,         &CUIAnimatedCursor::sClassRecord,
+    &CUIAnimatedImage::sClassRecord, &CUIAnimatedImSpecial::sClassRecord, &CUIAnimatedIm::sClassRecord,
+    &CUIBubbleText::sClassRecord,     &CUIChapterView::sClassRecord,        &CUIChatFace::sClassRecord};
+
 CClassBase* FindRecord(const char* name)
 {
     for (CClassBase* r = CClassBase::First(); r; r = r->m_next)
@@ -434,6 +473,9 @@ TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     rows.insert(rows.end(), kDeveloperClassTable.begin(), kDeveloperClassTable.end());
     for (const CClassBase* record : kDeveloperRecords)
+        EXPECT_NE(FindRecord(record->m_className), nullptr);
+    rows.insert(rows.end(), kScreenTextClassTable.begin(), kScreenTextClassTable.end());
+    for (const CClassBase* record : kScreenTextRecords)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     for (const ClassRow& row : rows)
     {

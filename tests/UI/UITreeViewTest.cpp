@@ -221,17 +221,17 @@ TEST_F(TreeViewTest, deletedObjectsLeaveNoRowsAfterTheNextFrame)
 
 TEST_F(TreeViewTest, aSetInsideItselfIsShownOnceAndOpenTakesOnlySets)
 {
-    Eval("new CSetBase(Loop); Loop.add(Apple); Loop.add(Loop); Tree.Open(Loop);");
-    Obj("Loop")->SetFlags(kTreeExpandedFlag);
+    Eval("new CSetBase(SelfSet); SelfSet.add(Apple); SelfSet.add(SelfSet); Tree.Open(SelfSet);");
+    Obj("SelfSet")->SetFlags(kTreeExpandedFlag);
     Frame();
-    EXPECT_EQ(Rows(), "0:Loop!,1:Apple,1:Loop!");
-    Tree()->Select(Obj("Loop"), 0);
+    EXPECT_EQ(Rows(), "0:SelfSet!,1:Apple,1:SelfSet!");
+    Tree()->Select(Obj("SelfSet"), 0);
     Eval("Tree.recurseSets = true;");
-    Tree()->Unselect(Obj("Loop"));
-    Tree()->Select(Obj("Loop"), 0);
+    Tree()->Unselect(Obj("SelfSet"));
+    Tree()->Select(Obj("SelfSet"), 0);
     EXPECT_TRUE(Selected("Apple"));
     Eval("Tree.Open(Apple); Tree.Open(NoSuchThing);");
-    EXPECT_EQ(Tree()->Root(), Obj("Loop"));
+    EXPECT_EQ(Tree()->Root(), Obj("SelfSet"));
 }
 
 TEST_F(TreeViewTest, rowsDrawTheirExpanderPiecesHighlightsAndTheInstantGroup)
