@@ -5,6 +5,10 @@
 
 #include <cstdlib>
 
+#include "Graphics/GrafX/GSurface.h"
+#include "Math/Matrix.h"
+#include "Math/Rect.h"
+
 GLTestContext::GLTestContext(int width, int height) : m_width(width), m_height(height)
 {
     Platform::CDisplay& display = Platform::GetDisplay();
@@ -57,4 +61,25 @@ void GLTestContext::ExpectPixels(const std::vector<PixelCheck>& checks, int tole
         EXPECT_LE(std::abs(px[1] - c.expected.g), tolerance) << "pixel " << c.x << "," << c.y;
         EXPECT_LE(std::abs(px[2] - c.expected.b), tolerance) << "pixel " << c.x << "," << c.y;
     }
+}
+
+void GLTestContext::LookAlongY(const CPoint3F& at, double halfSize) const
+{
+    CRectI rect;
+    rect.Set(0, 0, m_width, m_height);
+    GSurface::setViewport(rect);
+    GLActiveTable.glMatrixMode(GL_PROJECTION);
+    GLActiveTable.glLoadIdentity();
+    GSurface::setFrustum(-halfSize, halfSize, -halfSize, halfSize, 1.0, 1000.0);
+    GLActiveTable.glMatrixMode(GL_MODELVIEW);
+    CMatrixF view;
+    view.Identity();
+    view.SetColumn(3, {-at.x, -at.y, -at.z});
+    GSurface::setWorldMatrix(view);
+    GLActiveTable.glDisable(GL_DEPTH_TEST);
+    GLActiveTable.glDisable(GL_LIGHTING);
+    GLActiveTable.glDisable(GL_CULL_FACE);
+    GLActiveTable.glClearColor(0, 0, 0, 1);
+    GLActiveTable.glClearDepth(1);
+    GLActiveTable.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

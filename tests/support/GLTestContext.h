@@ -5,6 +5,7 @@
 
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Math/Color.h"
+#include "Math/Point.h"
 #include "MesaAllocations.h"
 #include "Platform/Display.h"
 
@@ -29,6 +30,10 @@ class GLTestContext
     void ReadPixel(int x, int y, unsigned char rgba[4]) const;
     // Expects every listed pixel's red, green and blue within tolerance of its colour.
     void ExpectPixels(const std::vector<PixelCheck>& checks, int tolerance) const;
+    // A camera at the point looking down +y (z up) over the whole window, through a frustum of
+    // half size halfSize at distance 1 (1: a 90-degree view), with depth testing, lighting and
+    // face culling off, the colour cleared to black and the depth buffer cleared.
+    void LookAlongY(const CPoint3F& at = {0.0f, 0.0f, 0.0f}, double halfSize = 1.0) const;
 
     Platform::WindowHandle Window() const { return m_window; }
     int Width() const { return m_width; }

@@ -155,20 +155,8 @@ TEST_F(GameObjectBodyTest, aMonsterGhostJoinsTheClientDatabaseWhenRegisteredAndL
 TEST_F(GameObjectBodyTest, theFigureIsDrawnAtTheRenderTransform)
 {
     CMonsterObject* monster = Monster({0, 4, -0.9f});
-    CRectI rect;
-    rect.Set(0, 0, kSize, kSize);
-    GSurface::setViewport(rect);
-    GLActiveTable.glMatrixMode(GL_PROJECTION);
-    GLActiveTable.glLoadIdentity();
-    GSurface::setFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 1000.0);
-    GLActiveTable.glMatrixMode(GL_MODELVIEW);
-    CMatrixF view;
-    view.Identity();
-    GSurface::setWorldMatrix(view);
-    GLActiveTable.glDisable(GL_LIGHTING);
+    m_gl.LookAlongY();
     GLActiveTable.glEnable(GL_DEPTH_TEST);
-    GLActiveTable.glClearColor(0, 0, 0, 1);
-    GLActiveTable.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     monster->RenderObject(nullptr, nullptr);
     // The chest (z 0.95..1.45 in the figure, so 0.05..0.55 here, 4 units away) covers the middle
     // column just above the centre; the monster texture is a red and cream checker.

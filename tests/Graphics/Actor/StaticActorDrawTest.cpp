@@ -71,20 +71,7 @@ class StaticActorDrawTest : public ::testing::Test, public StaticActorFixture
     // distance of 1), cleared to black.
     void RenderFromOrigin()
     {
-        CRectI rect;
-        rect.Set(0, 0, kSize, kSize);
-        GSurface::setViewport(rect);
-        GLActiveTable.glMatrixMode(GL_PROJECTION);
-        GLActiveTable.glLoadIdentity();
-        GSurface::setFrustum(-0.2, 0.2, -0.2, 0.2, 1.0, 1000.0);
-        GLActiveTable.glMatrixMode(GL_MODELVIEW);
-        CMatrixF view;
-        view.Identity();
-        GSurface::setWorldMatrix(view);
-        GLActiveTable.glDisable(GL_DEPTH_TEST);
-        GLActiveTable.glDisable(GL_LIGHTING);
-        GLActiveTable.glClearColor(0, 0, 0, 1);
-        GLActiveTable.glClear(GL_COLOR_BUFFER_BIT);
+        m_gl.LookAlongY({0, 0, 0}, 0.2);
         m_graph->RenderScene(0xFFFFFFFFu);
     }
     // A ghost crate whose centre is on the view axis d units ahead.

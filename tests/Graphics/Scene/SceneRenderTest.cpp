@@ -118,23 +118,7 @@ class SceneRenderTest : public ::testing::Test, public SceneFixture
         CStringTable::Destroy();
     }
     // The camera at the point looking down +y, a 90-degree view, cleared to black.
-    void Camera(const CPoint3F& at)
-    {
-        CRectI rect;
-        rect.Set(0, 0, kSize, kSize);
-        GSurface::setViewport(rect);
-        GLActiveTable.glMatrixMode(GL_PROJECTION);
-        GLActiveTable.glLoadIdentity();
-        GSurface::setFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 1000.0);
-        GLActiveTable.glMatrixMode(GL_MODELVIEW);
-        CMatrixF view;
-        view.Identity();
-        view.SetColumn(3, {-at.x, -at.y, -at.z});
-        GSurface::setWorldMatrix(view);
-        GLActiveTable.glDisable(GL_DEPTH_TEST);
-        GLActiveTable.glClearColor(0, 0, 0, 1);
-        GLActiveTable.glClear(GL_COLOR_BUFFER_BIT);
-    }
+    void Camera(const CPoint3F& at) { m_gl.LookAlongY(at); }
     TestBox* AddTerrain()
     {
         auto terrain = std::make_unique<TestBox>(TypeMasks::TerrainObject, MakeBox(-1000, -1000, -10, 1000, 1000, 0));

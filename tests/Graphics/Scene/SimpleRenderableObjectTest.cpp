@@ -73,23 +73,7 @@ class SimpleRenderableObjectTest : public ::testing::Test
         return out.GetBytePosition();
     }
     // The camera at the origin looking down +y, a 90-degree view, cleared to black.
-    static void Camera()
-    {
-        CRectI rect;
-        rect.Set(0, 0, kSize, kSize);
-        GSurface::setViewport(rect);
-        GLActiveTable.glMatrixMode(GL_PROJECTION);
-        GLActiveTable.glLoadIdentity();
-        GSurface::setFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 1000.0);
-        GLActiveTable.glMatrixMode(GL_MODELVIEW);
-        CMatrixF view;
-        view.Identity();
-        GSurface::setWorldMatrix(view);
-        GLActiveTable.glDisable(GL_DEPTH_TEST);
-        GLActiveTable.glDisable(GL_CULL_FACE);
-        GLActiveTable.glClearColor(0, 0, 0, 1);
-        GLActiveTable.glClear(GL_COLOR_BUFFER_BIT);
-    }
+    void Camera() { m_gl.LookAlongY(); }
     // Moves the game clock to the next whole multiple of four seconds (a whole turn at 90
     // degrees per second).
     static void AlignClockToWholeTurns()
