@@ -292,6 +292,7 @@ const DataTableFile kDataTables[] = {
     {"CTitleTable", "Data/title.dat"},
     {"ActionSequenceTable", "Data/ActionSequence.dat"},
     {"NpcRoleTextTable", "Data/NpcRoleText.dat"},
+    {"NpcMarkAddonTable", "Data/NpcMarkAddon.dat"},
     {"LightObjectDataTable", "Data/LightObjectData.ld"},
 };
 
