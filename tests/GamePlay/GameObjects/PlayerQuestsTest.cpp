@@ -7,6 +7,7 @@
 
 #include "Common/StringTable.h"
 #include "ConsoleCapture.h"
+#include "GamePlay/GameObjects/NpcObjectData.h"
 #include "GamePlay/GameObjects/PlayerItemSlots.h"
 #include "GamePlay/GameObjects/PlayerQuests.h"
 #include "Script/Console.h"
@@ -170,6 +171,49 @@ TEST_F(PlayerQuestsTest, questItemListsAndTheViewedQuestReachTheWindowScripts)
     ItemShortcutHooks::SetMaker(nullptr);
     PlayerQuests quests;
     EXPECT_FALSE(quests.AddQuestItem(1001, 0, "ITEM01", 1)) << "no items library: nothing is made";
+    Con::shutdown();
+    CStringTable::Destroy();
+}
+
+TEST_F(PlayerQuestsTest, npcQuestQueriesRunTheirConditionsAsScripts)
+{
+    CStringTable::Create();
+    Con::registerBuiltinTypes();
+    Con::init();
+    Con::evaluate("function Gameplay::GetLevel() { return $level; }");
+    Con::setIntVariable("$level", 5);
+    CNpcObjectData npc;
+    npc.m_finishEntries = {{1001, "%player.GetLevel() >= 5"}, {1002, "0"}, {1001, "1"}};
+    npc.m_acceptEntries = {{1003, "%missionid == 1003"}, {1004, "%player.GetLevel() > 9"}, {1005, ""},
+                           {1006, "if ($level == 5) return 1; return 0;"}, {1001, "1"}, {6000, "1"}};
+    EXPECT_EQ(CNpcObjectData::BuildConditionScript("%player.GetLevel() > %missionid", 1004),
+              "return (Gameplay::GetLevel() > 1004);");
+
+    PlayerQuests player;
+    EXPECT_FALSE(npc.HasQuestToHandIn(player));
+    EXPECT_FALSE(npc.HasQuestInProgress(player));
+    EXPECT_FALSE(npc.CanFinishQuest(player, 1001)) << "not accepted";
+    EXPECT_TRUE(npc.CanAcceptQuest(player, 1003));
+    EXPECT_FALSE(npc.CanAcceptQuest(player, 1004));
+    // Kind 2: not completed, not accepted, in range, condition holds.
+    player.SetMissionCompleted(1005);
+    EXPECT_EQ(npc.GetQuestList(player, 2), (std::vector<RHXu16>{1003, 1006, 1001}));
+    EXPECT_TRUE(npc.HasQuestToOffer(player));
+
+    player.Missions().Insert(1001);
+    player.Missions().Insert(1002);
+    EXPECT_EQ(npc.GetQuestList(player, 1), (std::vector<RHXu16>{1001})) << "1002's condition is 0";
+    EXPECT_EQ(npc.GetQuestList(player, 2), (std::vector<RHXu16>{1003, 1006}));
+    EXPECT_TRUE(npc.CanFinishQuest(player, 1001));
+    EXPECT_FALSE(npc.CanFinishQuest(player, 1002));
+    EXPECT_TRUE(npc.HasQuestToHandIn(player));
+    EXPECT_TRUE(npc.HasQuestInProgress(player));
+    EXPECT_TRUE(npc.GetQuestList(player, 3).empty());
+
+    Con::setIntVariable("$level", 4);
+    npc.m_finishEntries.pop_back();
+    EXPECT_FALSE(npc.HasQuestToHandIn(player));
+    EXPECT_TRUE(npc.HasQuestInProgress(player)) << "held, not yet ready";
     Con::shutdown();
     CStringTable::Destroy();
 }
