@@ -1,5 +1,6 @@
 // PlayerItemSlots: the local player's item containers: the slot table, the equipment holders, the
-// inspected equipment, the trade slots, the ammunition count, the extension bag item, bag flags.
+// inspected equipment, the trade slots, the ammunition count and the extension bag item (the bag
+// flags are one of the player's flag words).
 #pragma once
 
 #include <array>
@@ -96,8 +97,6 @@ class PlayerItemSlots
     void SetAmmoSlotCount(RHXu8 count) { m_ammoSlotCount = count; }
     ItemShortcut* GetExtensionBagItem() const { return m_extensionBagItem.get(); }
     void SetExtensionBagItem(OwnedItemShortcut item) { m_extensionBagItem = std::move(item); }
-    RHXu8 GetBagFlags() const { return m_bagFlags; }
-    void SetBagFlags(RHXu8 flags) { m_bagFlags = flags; }
 
     // Frees every item of every container.
     void ClearAll();
@@ -110,6 +109,5 @@ class PlayerItemSlots
     OwnedItemShortcut m_extensionBagItem;
     std::array<OwnedItemShortcut, kEquipmentCount> m_otherEquipment;
     std::array<OwnedItemShortcut, kTradeSlotCount> m_tradeSlots;
-    RHXu8 m_bagFlags = 0;
     std::array<std::unique_ptr<EquipmentSlot>, kEquipmentCount> m_equipment;
 };
