@@ -294,4 +294,65 @@ TEST_F(PlayerNetworkTest, theHeadMarkPrefersAQuestMarkToTheRoleMarkAndTheListLos
     player.RemoveMarkedNpc(&bo);
     EXPECT_TRUE(player.GetMarkedNpcs().empty());
 }
+
+// The camera-effect list as the player sees it: records the calls; while "running" its combined
+// matrix lifts the view by 0.25.
+class RecordingEffects : public ICameraEffects
+{
+  public:
+    void Clear() override
+    {
+        calls += "clear ";
+        running = false;
+    }
+    void Update(RHXf32) override
+    {
+        calls += "update ";
+        combined = At({0.0f, 0.0f, running ? 0.25f : 0.0f});
+    }
+    const CMatrixF& GetCombinedMatrix() const override { return combined; }
+    void StartShake(RHXf32 duration, const CPoint3F& frequency, const CPoint3F& amplitude, RHXf32 falloff) override
+    {
+        calls += "shake ";
+        running = duration == 1.0f && frequency.x == 10.0f && frequency.z == 10.0f && amplitude.y == 1.0f &&
+                  falloff == 10.0f;
+    }
+    std::string calls;
+    bool running = false;
+    CMatrixF combined = At({0, 0, 0});
+};
+
+TEST_F(PlayerNetworkTest, theLocalPlayersFirstPersonViewTakesTheCameraEffectsAndLifeState1ClearsThem)
+{
+    RecordingEffects effects;
+    CameraHooks::SetCameraEffects(&effects);
+    Player player;
+    Ghost(player);
+    player.ApplyTransform(At({1, 2, 3}));
+    player.SetRenderTransform(At({1, 2, 3}));
+
+    player.AdvanceTime(0.032f);
+    EXPECT_EQ(effects.calls, "") << "not the local player";
+
+    CGameConn connection;
+    connection.SetControlObject(&player);
+    player.StartLandingShake();
+    ASSERT_TRUE(effects.running) << "1 s, frequency 10, amplitude 1, falloff 10";
+    player.AdvanceTime(0.032f);
+    EXPECT_EQ(player.GetRenderTransform().GetColumn(3).z, 3.0f) << "third person: the view stays";
+    connection.SetFirstPerson(true);
+    player.SetRenderTransform(At({1, 2, 3}));
+    player.AdvanceTime(0.032f);
+    EXPECT_EQ(player.GetRenderTransform().GetColumn(3).z, 3.25f);
+    EXPECT_EQ(effects.calls, "shake update update ");
+
+    effects.calls.clear();
+    player.m_lifeState = CGameObject::kDead;
+    player.SetRenderTransform(At({1, 2, 3}));
+    player.AdvanceTime(0.032f);
+    EXPECT_EQ(effects.calls, "clear update ");
+    EXPECT_EQ(player.GetRenderTransform().GetColumn(3).z, 3.0f);
+    connection.SetControlObject(nullptr);
+    CameraHooks::SetCameraEffects(nullptr);
+}
 } // namespace
