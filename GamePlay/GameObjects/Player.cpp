@@ -191,6 +191,16 @@ void Player::SetCurrentArea(const char* name)
     host.OnAreaChanged(*this);
 }
 
+// ---- Option word ----
+
+void Player::SetOptionWord(RHXu32 word)
+{
+    m_optionWord = word;
+    CGameConn* connection = GetControllingConnection();
+    if (connection && connection->GetControlObject() == this)
+        connection->SetFirstPerson((word & OptionFirstPerson) != 0);
+}
+
 // ---- Combat ----
 
 RHXi32 Player::GetAmmoCapacity(RHXi32 kind) const

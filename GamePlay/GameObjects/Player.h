@@ -16,6 +16,7 @@
 #include "Network/ChatProtocolHost.h"
 #include "Script/ObjectRef.h"
 
+class CActorHandler;
 class CGameConn;
 class CMonsterObject;
 class CPacketStream;
@@ -59,7 +60,7 @@ class Player : public CGameObject
     // One item image mounted on the player: its shape instance (not owned here) and mount node.
     struct MountedImage
     {
-        void* shapeInstance = nullptr;
+        CActorHandler* shapeInstance = nullptr;
         RHXi32 mountNode = -1;
     };
 
@@ -257,6 +258,9 @@ class Player : public CGameObject
     bool GetShowSelectedName() const { return HasOption(OptionShowSelectedName); }
     bool GetFirstPersonOption() const { return HasOption(OptionFirstPerson); }
     bool HasOption(RHXu32 bit) const { return (m_optionWord & bit) != 0; }
+    // Stores the word the server sent; for the connection's control object the first-person bit
+    // becomes the connection's first-person view.
+    void SetOptionWord(RHXu32 word);
 
     RHXu32 m_optionWord = 0;
 
