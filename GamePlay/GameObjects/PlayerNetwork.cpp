@@ -219,7 +219,7 @@ bool Player::UnpackKindPart(CPacketStream* stream)
     }
     if (hasOptions)
     {
-        m_optionWord = options.word;
+        SetOptionWord(options.word);
         m_pkFlags = options.pk;
         m_privilege = options.privilege;
         m_teamRole = options.teamRole;
@@ -228,8 +228,6 @@ bool Player::UnpackKindPart(CPacketStream* stream)
         m_stance = options.stance;
         m_actionRow = options.actionRow;
         m_yaw = options.yaw;
-        if (CGameConn* connection = GetControllingConnection())
-            connection->SetFirstPerson(GetFirstPersonOption());
     }
     return true;
 }
