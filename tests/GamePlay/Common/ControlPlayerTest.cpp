@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -11,6 +12,11 @@
 #include "GameConnTestSupport.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameplayHosts.h"
+#include "GamePlay/GameObjects/NpcDataRepository.h"
+#include "GamePlay/GameObjects/NpcLocationTable.h"
+#include "GamePlay/GameObjects/NpcMarkAddonTable.h"
+#include "GamePlay/GameObjects/NpcObject.h"
+#include "GamePlay/GameObjects/ObjectAddonRepository.h"
 #include "GamePlay/GameObjects/PlayerDataRepository.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Network/GhostHooks.h"
@@ -31,6 +37,14 @@ const char* LocalPlayerText(CObjectBase*, RHXi32, const char**)
 }
 CConsoleFunctionDecl gLocalPlayerDecl(nullptr, "TestLocalPlayer", LocalPlayerText, "TestLocalPlayer()", 1, 1);
 
+// Loads one sample table of content/Data.
+template <class Table> bool LoadSample(Table& table, const char* file)
+{
+    std::ifstream in(std::string(ZEV_SOURCE_DIR "/content/Data/") + file, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return table.LoadBytes(reinterpret_cast<const RHXu8*>(bytes.data()), static_cast<RHXu32>(bytes.size()), file);
+}
+
 class ControlPlayerTest : public GameConnTest::GameConnFixture
 {
   protected:
@@ -38,10 +52,7 @@ class ControlPlayerTest : public GameConnTest::GameConnFixture
     {
         Con::registerMathTypes();
         GameConnFixture::SetUp();
-        std::ifstream file(ZEV_SOURCE_DIR "/content/Data/PlayerDataRepository.pd", std::ios::binary);
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        ASSERT_TRUE(PlayerDataRepository::Instance().LoadBytes(reinterpret_cast<const RHXu8*>(bytes.data()),
-                                                               static_cast<RHXu32>(bytes.size()), "sample"));
+        ASSERT_TRUE(LoadSample(PlayerDataRepository::Instance(), "PlayerDataRepository.pd"));
         GhostHooks::SetPlayerTable(&m_ghosts);
         GhostHooks::SetLocalPlayer(&m_ghosts);
     }
@@ -51,6 +62,39 @@ class ControlPlayerTest : public GameConnTest::GameConnFixture
         GhostHooks::SetLocalPlayer(nullptr);
         GameConnFixture::TearDown();
         PlayerDataRepository::Instance().Clear();
+        NpcDataRepository::Instance().Clear();
+        NpcLocationTable::Instance().Clear();
+        NpcMarkAddonTable::Instance().Clear();
+        CObjectAddonRepository::Instance().Clear();
+    }
+    // The control player "Hero" at ghost index 4.
+    Player* ControlPlayer()
+    {
+        PlayerUpdate u;
+        u.object.dataBlock = "Player_01";
+        u.object.identity = GameObjectUpdate::Identity{"Hero", 12, 0, 0, "", 1.0f};
+        GhostSectionWriter::Record record;
+        record.index = 4;
+        record.newClassId = Player::sClassRecord.m_classId;
+        record.update = [u](CPacketStream& s) { u.Write(s); };
+        ServerSends(nullptr, {record});
+        ServerSends(ControlState());
+        return ClientGameplayState::GetControlPlayer();
+    }
+    static std::function<void(CPacketStream&)> ControlState()
+    {
+        return [](CPacketStream& s) {
+            CMatrixF at{};
+            at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
+            at.SetColumn(3, {10.0f, 20.0f, 1.0f});
+            s.WriteInt(0, 32);  // acknowledgement
+            s.WriteFlag(false); // no effects
+            s.WriteFlag(true);  // control state
+            s.WriteFlag(true);  // of this object
+            s.WriteInt(4, 14);
+            WritePlayerControlState(s, at, {0.0f, 1.0f, 0.0f});
+            s.WriteFlag(false); // no field of view
+        };
     }
     CGameplayGhostHost m_ghosts{GetClientGameplayState()};
     CGameplayChatHost m_chat{GetClientGameplayState()};
@@ -77,18 +121,7 @@ TEST_F(ControlPlayerTest, aPlayerGhostBecomesTheControlPlayerAndItsNameAndLevelR
     EXPECT_FALSE(m_chat.HasLocalPlayer());
     EXPECT_EQ(Con::evaluate("return TestLocalPlayer();"), std::string("none"));
 
-    CMatrixF at{};
-    at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
-    at.SetColumn(3, {10.0f, 20.0f, 1.0f});
-    ServerSends([at](CPacketStream& s) {
-        s.WriteInt(0, 32);  // acknowledgement
-        s.WriteFlag(false); // no effects
-        s.WriteFlag(true);  // control state
-        s.WriteFlag(true);  // of this object
-        s.WriteInt(4, 14);
-        WritePlayerControlState(s, at, {0.0f, 1.0f, 0.0f});
-        s.WriteFlag(false); // no field of view
-    });
+    ServerSends(ControlState());
     ASSERT_STREQ(CNetConn::GetLastError(), "");
     EXPECT_EQ(client->GetControlObject(), ghost);
     ASSERT_EQ(ClientGameplayState::GetControlPlayer(), ghost);
@@ -112,5 +145,47 @@ TEST_F(ControlPlayerTest, aPlayerGhostBecomesTheControlPlayerAndItsNameAndLevelR
     EXPECT_EQ(GetClientGameplayState().FindPlayer(77), nullptr);
     EXPECT_EQ(ClientGameplayState::GetControlPlayer(), nullptr);
     EXPECT_EQ(GetClientGameplayState().GetGhostPlayerCount(), 0u);
+}
+
+TEST_F(ControlPlayerTest, aNewNpcGhostOfTheSampleMapGetsItsQuestMarkAndLeavesTheMarkedListWhenItGoes)
+{
+    ASSERT_TRUE(LoadSample(NpcDataRepository::Instance(), "NPCRepository.dat"));
+    ASSERT_TRUE(LoadSample(NpcLocationTable::Instance(), "NPCIndefine.dat"));
+    ASSERT_TRUE(LoadSample(NpcMarkAddonTable::Instance(), "NpcMarkAddon.dat"));
+    ASSERT_TRUE(LoadSample(CObjectAddonRepository::Instance(), "ObjectAddonRepository.dat"));
+    Player* player = ControlPlayer();
+    ASSERT_NE(player, nullptr);
+
+    // The sample NPC offers quest 1001 under the condition "1": the offer mark, not its role mark.
+    GameObjectUpdate npcUpdate;
+    npcUpdate.dataBlock = "Npc_01";
+    GhostSectionWriter::Record npc;
+    npc.index = 6;
+    npc.newClassId = CNpcObject::sClassRecord.m_classId;
+    npc.update = [npcUpdate](CPacketStream& s) { npcUpdate.Write(s); };
+    ServerSends(nullptr, {npc});
+    ASSERT_STREQ(CNetConn::GetLastError(), "");
+    auto* ghost = dynamic_cast<CNpcObject*>(client->ResolveGhost(6));
+    ASSERT_NE(ghost, nullptr);
+    const RHXu32 offer = NpcMarkAddonTable::Instance().Find(NpcMarkAddonTable::kMarkOffer);
+    const RHXu32 role = NpcMarkAddonTable::Instance().Find(NpcMarkAddonTable::kMarkRoleBase + 2);
+    ASSERT_NE(offer, 0u);
+    ASSERT_NE(role, 0u);
+    EXPECT_NE(ghost->FindAddon(offer), nullptr);
+    EXPECT_EQ(ghost->FindAddon(role), nullptr);
+    EXPECT_EQ(player->GetMarkedNpcs(), std::vector<CNpcObject*>{ghost});
+
+    // Once the quest is taken the NPC offers nothing more: a refresh shows its role.
+    player->GetMissionStateMap().Insert(1001);
+    player->RefreshNpcMark(ghost);
+    EXPECT_EQ(ghost->FindAddon(offer), nullptr);
+    EXPECT_NE(ghost->FindAddon(role), nullptr);
+
+    GhostSectionWriter::Record gone;
+    gone.index = 6;
+    gone.deleted = true;
+    ServerSends(nullptr, {gone});
+    EXPECT_EQ(client->ResolveGhost(6), nullptr);
+    EXPECT_TRUE(player->GetMarkedNpcs().empty());
 }
 } // namespace
