@@ -355,4 +355,22 @@ TEST_F(PlayerNetworkTest, theLocalPlayersFirstPersonViewTakesTheCameraEffectsAnd
     connection.SetControlObject(nullptr);
     CameraHooks::SetCameraEffects(nullptr);
 }
+
+TEST_F(PlayerNetworkTest, theControlInterfaceMountsThePlayerAtItsFirstSetMountNode)
+{
+    Player player;
+    CGameObject horse;
+    EXPECT_EQ(player.GetMountedObject(), nullptr);
+    player.m_mountNodes[1] = 3;
+    player.MountOn(&horse);
+    EXPECT_EQ(player.GetMountedObject(), static_cast<CControlObject*>(&horse));
+    EXPECT_EQ(player.GetMountNode(), 3);
+    player.MountOn(nullptr);
+    EXPECT_EQ(player.GetMountedObject(), nullptr);
+    player.m_mountNodes[1] = -1;
+    player.MountOn(&horse);
+    EXPECT_EQ(player.GetMountNode(), 0) << "no node set: node 0";
+    player.MountOn(&player);
+    EXPECT_EQ(player.GetMountObject(), &horse) << "a player never rides itself";
+}
 } // namespace
