@@ -6,6 +6,7 @@
 #include "Common/StringUtil.h"
 #include "GamePlay/Common/CityWarState.h"
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Common/GameplayTables.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Graphics/GrafX/TextureManager.h"
@@ -274,4 +275,5 @@ void InstallGameplayHosts()
     static CGameplayGhostHost ghostHost(GetClientGameplayState());
     GhostHooks::SetPlayerTable(&ghostHost);
     GhostHooks::SetLocalPlayer(&ghostHost);
+    PlayerQuests::SetSpecialMissionLookup(EspecialMissionList::Contains);
 }
