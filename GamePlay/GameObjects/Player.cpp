@@ -232,6 +232,11 @@ RHXi32 Player::GetAmmoCount(RHXi32 kind) const
     return kind >= 0 && kind < kAmmoKindCount ? m_ammoCount[kind] : 0;
 }
 
+void Player::SetAttackSound(const char* name)
+{
+    GbkCopy(m_attackSound, sizeof m_attackSound, name ? name : "");
+}
+
 bool Player::SetItemCoolDown(RHXi32 group, RHXu32 lengthMs, RHXu32 startMs)
 {
     if (group < 1 || group > kItemCoolDownGroups)
@@ -422,7 +427,6 @@ bool Player::LoseTitle(RHXi32 index, RHXi32 value)
     if (value == m_currentTitle)
     {
         m_currentTitle = 0;
-        m_currentTitleName[0] = '\0';
         GetPlayerGameplayHost().RefreshTitleDisplay(*this);
     }
     const char* name = CTitleTable::Instance().GetName(static_cast<RHXu32>(value));

@@ -321,7 +321,9 @@ class Player : public CGameObject
     ItemEffectSlot m_itemEffects[kItemEffectSlots];
     RHXi32 m_weaponEnhanceEffect = 0;
     static constexpr RHXi32 kSoundNameSize = 32;
-    char m_attackSound[kSoundNameSize + 1] = {};
+    // The sound profile the attack actions play (cut at kSoundNameSize bytes).
+    void SetAttackSound(const char* name);
+    const char* GetAttackSound() const { return m_attackSound; }
 
     // ==== Team and legion ====
     static constexpr RHXi32 kLegionResourceCount = 10;
@@ -495,9 +497,9 @@ class Player : public CGameObject
     char m_areaName[kAreaNameSize + 1] = {};
     char m_areaMapName[kNameSize + 1] = {};
     RHXi32 m_tradeMoney = 0;
+    char m_attackSound[kSoundNameSize + 1] = {};
     RHXu32 m_expBonusSeconds[2] = {};
     RHXu32 m_expBonusStartMs[2] = {};
-    char m_currentTitleName[64] = {};
     CObjectRef<CGameObject> m_interactObject;
     CObjectRef<CGameObject> m_lootObject;
 

@@ -66,6 +66,11 @@ TEST_F(PlayerTest, aNewPlayerIsAGameObjectWithThePlayerBitAndEmptyState)
         EXPECT_EQ(node, -1);
     EXPECT_EQ(player->m_teamRecord, -1);
     EXPECT_EQ(player->m_livingSkillKind, Player::kNoLivingSkill);
+    player->SetAttackSound(std::string(40, 'a').c_str());
+    EXPECT_EQ(std::string(player->GetAttackSound()), std::string(Player::kSoundNameSize, 'a'));
+    // A name over 32 bytes is cut at a character boundary.
+    player->SetName((std::string(31, 'n') + "\xb0\xa1").c_str());
+    EXPECT_EQ(std::string(player->GetName()), std::string(31, 'n'));
     player->SetName("Hero");
     EXPECT_STREQ(player->GetName(), "Hero");
     EXPECT_STREQ(player->GetObjectName(), "Hero");
