@@ -1,7 +1,6 @@
 // MissionStateMap: accepted quests and their variables.
 #include "GamePlay/GameObjects/MissionStateMap.h"
 
-
 const char* MissionState::GetVariable(const char* name) const
 {
     if (!name)

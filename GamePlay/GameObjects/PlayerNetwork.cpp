@@ -95,9 +95,8 @@ void Player::RefreshNpcMark(CNpcObject* npc)
 void Player::RemoveMarkedNpc(CNetObject* npc)
 {
     m_markedNpcs.erase(std::remove_if(m_markedNpcs.begin(), m_markedNpcs.end(),
-                                      [npc](const CObjectRef<CNpcObject>& ref) {
-                                          return !ref || static_cast<CNetObject*>(ref.Get()) == npc;
-                                      }),
+                                      [npc](const CObjectRef<CNpcObject>& ref)
+                                      { return !ref || static_cast<CNetObject*>(ref.Get()) == npc; }),
                        m_markedNpcs.end());
 }
 

@@ -17,8 +17,8 @@
 #include "GamePlay/GameObjects/NpcMarkAddonTable.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/ObjectAddonRepository.h"
-#include "GamePlay/GameObjects/PlayerDataRepository.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/GameObjects/PlayerDataRepository.h"
 #include "Network/GhostHooks.h"
 #include "PlayerUpdateWriter.h"
 #include "Script/Console.h"
@@ -83,7 +83,8 @@ class ControlPlayerTest : public GameConnTest::GameConnFixture
     }
     static std::function<void(CPacketStream&)> ControlState()
     {
-        return [](CPacketStream& s) {
+        return [](CPacketStream& s)
+        {
             CMatrixF at{};
             at.m[0] = at.m[5] = at.m[10] = at.m[15] = 1.0f;
             at.SetColumn(3, {10.0f, 20.0f, 1.0f});

@@ -31,7 +31,10 @@ class TypedBox : public CRenderableObject
         if (m_container)
             m_container->RemoveObject(this);
     }
-    void BuildConvex(const CBox3F& box, CConvex* convex) override { CBoxConvex::BuildForObject(this, &own, box, convex); }
+    void BuildConvex(const CBox3F& box, CConvex* convex) override
+    {
+        CBoxConvex::BuildForObject(this, &own, box, convex);
+    }
     CConvex own;
 };
 

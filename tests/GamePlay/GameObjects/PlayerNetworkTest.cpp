@@ -100,13 +100,13 @@ TEST_F(PlayerNetworkTest, theControlStateMatchesHandWorkedBitsAndSetsTheControlF
 {
     // Raw floats least significant bit first: 1.0 = 0x3F800000, 2.0 = 0x40000000,
     // 3.0 = 0x40400000, 0.5 = 0x3F000000, -1.0 = 0xBF800000.
-    const std::string golden = Zeros(23) + "1111111" + "00"           // x 1
-                               + Zeros(30) + "1" + "0"                 // y 2
+    const std::string golden = Zeros(23) + "1111111" + "00"             // x 1
+                               + Zeros(30) + "1" + "0"                  // y 2
                                + Zeros(22) + "1" + Zeros(7) + "1" + "0" // z 3
-                               + Zeros(96) + "0"                       // rotation: none, w positive
-                               + Zeros(24) + "111111" + "00"           // velocity x 0.5
-                               + Zeros(32)                             // y 0
-                               + Zeros(23) + "1111111" + "0" + "1";    // z -1
+                               + Zeros(96) + "0"                        // rotation: none, w positive
+                               + Zeros(24) + "111111" + "00"            // velocity x 0.5
+                               + Zeros(32)                              // y 0
+                               + Zeros(23) + "1111111" + "0" + "1";     // z -1
     std::vector<RHXu8> written(64, 0);
     CPacketStream out(written.data(), static_cast<RHXi32>(written.size()));
     WritePlayerControlState(out, At({1, 2, 3}), {0.5f, 0.0f, -1.0f});
@@ -166,19 +166,19 @@ PlayerUpdate GoldenUpdate()
 
 TEST_F(PlayerNetworkTest, aPlayerUpdateMatchesHandWorkedBitsAndTheReaderTakesEveryField)
 {
-    const std::string golden = Zeros(8) // game object part: no datablock, no groups, no cast
-                               + "1"     // look
-                               + "111" + Zeros(29)                                      // player id 7
+    const std::string golden = Zeros(8)            // game object part: no datablock, no groups, no cast
+                               + "1"               // look
+                               + "111" + Zeros(29) // player id 7
                                + "10000000" + "10000000" + "01000000" + "11000000" // number 1, sex 1, body 2, hair 3
-                               + Zeros(40)                                           // the other five looks
-                               + "1"                                                 // options
-                               + "1" + Zeros(9) + "1" + Zeros(21)                    // option word 0x401
+                               + Zeros(40)                                         // the other five looks
+                               + "1"                                               // options
+                               + "1" + Zeros(9) + "1" + Zeros(21)                  // option word 0x401
                                + "00001000" + "01000000" + "10000000"              // PK 0x10, privilege 2, role 1
-                               + "101" + Zeros(29)                                   // team id 5
-                               + "11" + Zeros(14)                                    // title 3
-                               + "010" + "11100000"                                  // stance 2, action row 7
-                               + Zeros(24) + "111111" + "00"                         // yaw 0.5
-                               + "0000";                                             // no further steps
+                               + "101" + Zeros(29)                                 // team id 5
+                               + "11" + Zeros(14)                                  // title 3
+                               + "010" + "11100000"                                // stance 2, action row 7
+                               + Zeros(24) + "111111" + "00"                       // yaw 0.5
+                               + "0000";                                           // no further steps
     ASSERT_EQ(GoldenUpdate().Bytes(), Pack(golden));
 
     Player player;
@@ -218,7 +218,8 @@ TEST_F(PlayerNetworkTest, aBadPlayerUpdateIsRefusedWholeAndChangesNothing)
     Read(player, GoldenUpdate().Bytes());
     ASSERT_STREQ(CNetConn::GetLastError(), "");
 
-    const auto change = [](PlayerUpdate& u) {
+    const auto change = [](PlayerUpdate& u)
+    {
         u.look->playerId = 99;
         u.object.identity = GameObjectUpdate::Identity{"Other", 50, 0, 0, "", 1.0f};
     };
@@ -253,9 +254,9 @@ TEST_F(PlayerNetworkTest, theHeadMarkPrefersAQuestMarkToTheRoleMarkAndTheListLos
     CObjectAddonRepository& addons = CObjectAddonRepository::Instance();
     for (RHXu32 id : {110003u, 110004u, 110012u})
         ASSERT_TRUE(addons.Register({id, 0, "Effect/Mark.dts", 0}));
-    ASSERT_TRUE(NpcMarkAddonTable::Instance().LoadBytes(
-        Bytes(Table("npcmark", "1\t110004\n2\t110003\n102\t110012\n")),
-        Size(Table("npcmark", "1\t110004\n2\t110003\n102\t110012\n")), "test"));
+    ASSERT_TRUE(NpcMarkAddonTable::Instance().LoadBytes(Bytes(Table("npcmark", "1\t110004\n2\t110003\n102\t110012\n")),
+                                                        Size(Table("npcmark", "1\t110004\n2\t110003\n102\t110012\n")),
+                                                        "test"));
     const std::string npcs = Table("npc", "Npc_A\tN1\tAda\t\t\ta.dts\t1\t1002\t1\t1\t1001\t$offer\n"
                                           "Npc_B\tN2\tBo\t\t\tb.dts\t0\t0\n");
     ASSERT_TRUE(NpcDataRepository::Instance().LoadBytes(Bytes(npcs), Size(npcs), "test"));
@@ -314,8 +315,8 @@ class RecordingEffects : public ICameraEffects
     void StartShake(RHXf32 duration, const CPoint3F& frequency, const CPoint3F& amplitude, RHXf32 falloff) override
     {
         calls += "shake ";
-        running = duration == 1.0f && frequency.x == 10.0f && frequency.z == 10.0f && amplitude.y == 1.0f &&
-                  falloff == 10.0f;
+        running =
+            duration == 1.0f && frequency.x == 10.0f && frequency.z == 10.0f && amplitude.y == 1.0f && falloff == 10.0f;
     }
     std::string calls;
     bool running = false;

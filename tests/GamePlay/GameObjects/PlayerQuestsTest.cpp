@@ -184,8 +184,12 @@ TEST_F(PlayerQuestsTest, npcQuestQueriesRunTheirConditionsAsScripts)
     Con::setIntVariable("$level", 5);
     CNpcObjectData npc;
     npc.m_finishEntries = {{1001, "%player.GetLevel() >= 5"}, {1002, "0"}, {1001, "1"}};
-    npc.m_acceptEntries = {{1003, "%missionid == 1003"}, {1004, "%player.GetLevel() > 9"}, {1005, ""},
-                           {1006, "if ($level == 5) return 1; return 0;"}, {1001, "1"}, {6000, "1"}};
+    npc.m_acceptEntries = {{1003, "%missionid == 1003"},
+                           {1004, "%player.GetLevel() > 9"},
+                           {1005, ""},
+                           {1006, "if ($level == 5) return 1; return 0;"},
+                           {1001, "1"},
+                           {6000, "1"}};
     EXPECT_EQ(CNpcObjectData::BuildConditionScript("%player.GetLevel() > %missionid", 1004),
               "return (Gameplay::GetLevel() > 1004);");
 
