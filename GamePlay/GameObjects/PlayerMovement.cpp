@@ -3,6 +3,7 @@
 
 #include "GamePlay/GameObjects/GameObject.h"
 #include "Graphics/Scene/Convex.h"
+#include "Script/ObjectRef.h"
 
 namespace
 {
@@ -20,22 +21,27 @@ void PlayerMovement::StepWorkingList(CGameObject& mover, CConvex& query, const C
     mover.DisableCollision();
     query.UpdateWorkingList(box, mask);
     mover.EnableCollision();
+    // The triggers first, each through a watched reference (what a trigger does may delete another
+    // or the mover); then the working list, as the triggers left it, gives the colliders.
+    std::vector<CObjectRef<CRenderableObject>> triggers;
     for (CConvexWorkingLink* link = query.WorkingListHead()->workingNext; link != query.WorkingListHead();
          link = link->workingNext)
     {
-        CConvex* convex = link->convex;
-        CRenderableObject* object = convex ? convex->GetObject() : nullptr;
-        if (!object)
-            continue;
-        const RHXu32 type = object->GetTypeMask();
-        if (type & kTriggerObjectType)
-        {
-            if (sTriggers)
-                sTriggers->PotentialEnterObject(object, &mover);
-        }
-        else if ((type & kPassObjectType) == 0)
-        {
-            colliders.push_back(convex);
-        }
+        CRenderableObject* object = link->convex ? link->convex->GetObject() : nullptr;
+        if (object && (object->GetTypeMask() & kTriggerObjectType))
+            triggers.emplace_back(object);
+    }
+    CObjectRef<CGameObject> self(&mover);
+    for (const CObjectRef<CRenderableObject>& trigger : triggers)
+        if (sTriggers && trigger && self)
+            sTriggers->PotentialEnterObject(trigger.Get(), &mover);
+    if (!self)
+        return;
+    for (CConvexWorkingLink* link = query.WorkingListHead()->workingNext; link != query.WorkingListHead();
+         link = link->workingNext)
+    {
+        CRenderableObject* object = link->convex ? link->convex->GetObject() : nullptr;
+        if (object && (object->GetTypeMask() & (kTriggerObjectType | kPassObjectType)) == 0)
+            colliders.push_back(link->convex);
     }
 }

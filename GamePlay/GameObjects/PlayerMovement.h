@@ -34,8 +34,9 @@ constexpr RHXu32 kQueryMask = 0x400110d | kTriggerObjectType | kPassObjectType;
 void SetTriggers(IMovementTriggers* triggers);
 
 // Updates the query convex's working list over box (with the mover's own collision off meanwhile),
-// then walks it: a convex of a trigger object gets PotentialEnterObject(mover), one of a
-// pass-through object nothing; every other convex is appended to colliders.
+// then walks it: every trigger object in it gets PotentialEnterObject(mover) (each once per convex,
+// skipped once deleted; none after the mover is deleted); convexes of pass-through objects are
+// passed by; every other convex is appended to colliders.
 void StepWorkingList(CGameObject& mover, CConvex& query, const CBox3F& box, RHXu32 mask,
                      std::vector<CConvex*>& colliders);
 } // namespace PlayerMovement

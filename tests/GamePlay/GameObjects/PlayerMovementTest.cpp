@@ -85,6 +85,35 @@ TEST(PlayerMovement, triggersAreToldOfThePlayerAndNeitherTheyNorPassObjectsColli
         PlayerMovement::StepWorkingList(player, query, reach, PlayerMovement::kQueryMask, colliders);
         EXPECT_EQ(colliders.size(), 1u);
         EXPECT_EQ(triggers.calls.size(), 1u);
+
+        // A trigger whose entry deletes the other trigger: the deleted one is not told.
+        auto first = std::make_unique<TypedBox>(PlayerMovement::kTriggerObjectType, CPoint3F{0, -0.5f, 0});
+        auto second = std::make_unique<TypedBox>(PlayerMovement::kTriggerObjectType, CPoint3F{0, -0.6f, 0});
+        ASSERT_TRUE(db.AddObject(first.get()));
+        ASSERT_TRUE(db.AddObject(second.get()));
+        struct DeletingTriggers : IMovementTriggers
+        {
+            void PotentialEnterObject(CRenderableObject* trigger, CGameObject*) override
+            {
+                told.push_back(trigger);
+                if (trigger == a->get())
+                    b->reset();
+                else if (trigger == b->get())
+                    a->reset();
+            }
+            std::unique_ptr<TypedBox>* a;
+            std::unique_ptr<TypedBox>* b;
+            std::vector<CRenderableObject*> told;
+        } deleting;
+        deleting.a = &first;
+        deleting.b = &second;
+        PlayerMovement::SetTriggers(&deleting);
+        colliders.clear();
+        PlayerMovement::StepWorkingList(player, query, reach, PlayerMovement::kQueryMask, colliders);
+        PlayerMovement::SetTriggers(nullptr);
+        EXPECT_EQ(deleting.told.size(), 2u) << "the old trigger and the first of the pair";
+        EXPECT_TRUE(!first || !second) << "one of the pair deleted the other";
+        EXPECT_EQ(colliders.size(), 1u);
         db.RemoveObject(&player);
     }
     Con::shutdown();
