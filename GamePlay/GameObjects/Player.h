@@ -3,11 +3,15 @@
 #pragma once
 
 #include <bitset>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Common/Types.h"
 #include "GamePlay/GameObjects/GameObject.h"
+#include "GamePlay/GameObjects/NpcObject.h"
+#include "GamePlay/GameObjects/PlayerItemSlots.h"
+#include "GamePlay/GameObjects/PlayerQuests.h"
 #include "Math/Point.h"
 #include "Network/ChatProtocolHost.h"
 #include "Script/ObjectRef.h"
@@ -501,4 +505,107 @@ class Player : public CGameObject
     RHXu32 m_expBonusStartMs[2] = {};
     CObjectRef<CGameObject> m_interactObject;
     CObjectRef<CGameObject> m_lootObject;
+
+    // ======== Quests, NPC marks, containers, control state, ghost update, camera, movement ========
+    // (PlayerNetwork.cpp)
+  public:
+    // ==== Quests ====
+    bool HasMission(RHXi32 questId) const { return m_quests.HasMission(questId); }
+    bool IsMissionCompleted(RHXi32 questId) const { return m_quests.IsMissionCompleted(questId); }
+    bool SetMissionCompleted(RHXi32 questId) { return m_quests.SetMissionCompleted(questId); }
+    MissionStateMap& GetMissionStateMap() { return m_quests.Missions(); }
+    // The whole quest state: timed and special times, quest item lists, viewed quest, query list.
+    PlayerQuests& GetQuests() { return m_quests; }
+    const PlayerQuests& GetQuests() const { return m_quests; }
+    // Frees the five mission item slots.
+    void ClearMissionItemSlots() { m_itemSlots.ClearMissionItemSlots(); }
+    // Index 0-4 replaces (and frees) the previous item; other indexes are ignored.
+    void SetMissionItemSlot(RHXi32 index, OwnedItemShortcut item) { m_itemSlots.SetMissionItemSlot(index, std::move(item)); }
+
+    // ==== NPC head marks ====
+    // Chooses the NPC's head mark for this player: a quest to hand in, a quest offered, a quest in
+    // progress (the NPC datablock's quest queries), otherwise the first role bit of the NPC's
+    // location record (its NPC key is the datablock name) that has a mark; the mark's addon id
+    // comes from NpcMarkAddonTable. The NPC's previous marks are detached first; the chosen one is
+    // attached for good (no duration). The NPC joins the marked list (once).
+    void RefreshNpcMark(CNpcObject* npc);
+    // The NPC leaves the marked list.
+    void RemoveMarkedNpc(CNetObject* npc);
+    // The marked NPCs still alive (deleted ones have left).
+    std::vector<CNpcObject*> GetMarkedNpcs() const;
+
+    // ==== Containers ====
+    PlayerItemSlots& GetItemSlots() { return m_itemSlots; }
+    const PlayerItemSlots& GetItemSlots() const { return m_itemSlots; }
+    ItemShortcut* GetEquipmentSlot(RHXi32 position) const { return m_itemSlots.GetEquipmentSlot(position); }
+    bool SetEquipmentSlot(RHXi32 position, OwnedItemShortcut item)
+    {
+        return m_itemSlots.SetEquipmentSlot(position, std::move(item));
+    }
+    void ClearEquipmentSlot(RHXi32 position) { m_itemSlots.ClearEquipmentSlot(position); }
+    bool IsEquipmentSlotEnabled(RHXi32 position) const { return m_itemSlots.IsEquipmentSlotEnabled(position); }
+    bool SetEquipmentSlotEnabled(RHXi32 position, bool enabled)
+    {
+        return m_itemSlots.SetEquipmentSlotEnabled(position, enabled);
+    }
+    ItemShortcut* GetOtherEquipmentSlot(RHXi32 position) const { return m_itemSlots.GetOtherEquipmentSlot(position); }
+    bool SetOtherEquipmentSlot(RHXi32 position, OwnedItemShortcut item)
+    {
+        return m_itemSlots.SetOtherEquipmentSlot(position, std::move(item));
+    }
+    ItemShortcut* GetItemEmbedSlot(RHXi32 slot) const { return m_itemSlots.GetItemEmbedSlot(slot); }
+
+    // ==== Control state ====
+    // The control state a move packet carries for the control object (the project's own layout):
+    // the transform (ReadTransform: position and rotation), then the velocity as three raw floats.
+    // Reading it sets operation flag 0x80000. A non-finite value or a stream read past its end
+    // makes the packet bad ("Invalid player control state.") and changes nothing.
+    void ReadControlState(CGameConn* connection, CPacketStream* stream) override;
+    // The object this player rides, or null.
+    CControlObject* GetMountedObject() override;
+    // Mounts on the game object at the first mount node that is set (node 0 when none is); null
+    // or another kind of control object unmounts.
+    void MountOn(CControlObject* object) override;
+
+    // ==== Ghost update ====
+    // The player's part of its ghost update (the project's own layout), after the game object's
+    // part, each group behind one flag bit, in this order:
+    //   look:    player id (32 bits), character number, sex, body type, hair, hair skin, face,
+    //            face skin, mech model, mech skin (8 bits each); sets the appearance-changed flag;
+    //   options: option word (32), PK flags (8), privilege byte (8), team role byte (8), team id
+    //            (32), current title (16), stance (3), action row (8), yaw (raw float);
+    //   then four step flags, each of which makes the update bad while its owner is not built:
+    //   the combat result list (CombatResultList::Unpack), the city-war state
+    //   (CityWarState::Unpack), the equipment re-check (CheckItemUse for every position's Enabled,
+    //   ApplyItemEffect/RemoveItemEffect for changed positions) and the end of a trade
+    //   (EndTradeWithPartner).
+    // A non-finite yaw, a stance above 4, a set step flag or a stream read past its end makes the
+    // whole update bad ("Invalid player update."); the player keeps its previous state. The
+    // option word's first-person bit goes to the controlling connection's first-person view.
+    // The name the game object part brings becomes the player's name.
+    void UnpackUpdate(CNetConn* connection, CPacketStream* stream) override;
+
+    // ==== Per-frame advance and the movement step ====
+    // The base steps; for the local player (the control object of its controlling connection) the
+    // camera effects follow: life state 1 clears them, then they advance, and in first-person view
+    // the render transform is multiplied by their combined matrix.
+    void AdvanceTime(RHXf32 seconds) override;
+    // A hard landing's camera shake (1 s, frequency 10 10 10, amplitude 1 1 1, falloff 10).
+    void StartLandingShake();
+    // The base tick, then the movement step: the query convex's working list over the player's
+    // world box (PlayerMovement::StepWorkingList). No movement rule is predicted from the move:
+    // the position comes from the control state and the ghost updates.
+    void ProcessTick(const CMove* move) override;
+    // The convexes that took part in collision at the last tick.
+    const std::vector<CConvex*>& GetMovementColliders() const { return m_movementColliders; }
+
+  protected:
+    bool UnpackKindPart(CPacketStream* stream) override;
+
+  private:
+    PlayerQuests m_quests;
+    PlayerItemSlots m_itemSlots;
+    std::vector<CObjectRef<CNpcObject>> m_markedNpcs;
+    std::unique_ptr<CConvex> m_queryConvex;
+    std::vector<CConvex*> m_movementColliders;
 };

@@ -36,6 +36,8 @@ class GameplayHostsTest : public ::testing::Test
         SetChatGameplayHost(nullptr);
         IGameConnHost::Set(nullptr);
         SetPlayerGameplayHost(nullptr);
+        GhostHooks::SetPlayerTable(nullptr);
+        GhostHooks::SetLocalPlayer(nullptr);
         GetClientGameplayState().ResetLoginData();
         ResetConnectState();
         DeleteRootSets();
