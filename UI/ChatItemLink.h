@@ -13,11 +13,10 @@ struct TextEditItemInfo
 {
     bool hasTemplate = false; // false: the tag shows "[]" in grey
     std::string name;         // the template's name (GBK)
-    std::string code;         // the template's item code (12 characters)
     RHXi32 kind = 0;          // template kind: 1, 2 and 4 are coloured by the item's grade value
-    RHXi32 subKind = 0;       // template sub-kind
     RHXi32 grade = 0;         // the template's grade (quality) field (the other kinds)
     RHXi32 gradeValue = 0;    // the item's grade value with the link's attributes applied
+    std::string code;         // the template's item code (12 characters)
 };
 
 // Attribute i of a link is set (values[i] = the stored byte - 1) when bit i of the mask is set.

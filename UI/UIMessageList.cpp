@@ -63,12 +63,6 @@ std::vector<UIMessageList::TagRef>& UIMessageList::ParsedTags()
     return tags;
 }
 
-std::deque<UIMessageList::NameRegion>& UIMessageList::NameRegions()
-{
-    static std::deque<NameRegion> regions;
-    return regions;
-}
-
 UIMessageList* UIMessageList::MainList()
 {
     if (LookupObject("UiChatTextDisplay") && LookupObject("UiChatTextDisplay_First"))
@@ -285,9 +279,8 @@ void UIMessageList::AddMessage(RHXi32 channel, const char* text, RHXi32 kind, co
         m_entries.erase(m_entries.begin());
         ++removed;
     }
-    std::deque<NameRegion>& regions = NameRegions();
-    while (regions.size() > kMaxEntries)
-        regions.pop_front();
+    while (m_nameRegions.size() > kMaxEntries)
+        m_nameRegions.pop_front();
     SetNodeCount(static_cast<RHXi32>(m_entries.size()));
     if (m_autoScroll)
     {
@@ -344,7 +337,7 @@ void UIMessageList::CloseLine(std::vector<TagRef>& lineTags, std::vector<ItemReg
                 region.hasCode = true;
             }
         }
-        NameRegions().push_back(region);
+        m_nameRegions.push_back(region);
     }
     m_entries.push_back(entry);
 }
@@ -470,7 +463,8 @@ void UIMessageList::Reset()
     m_scrolledPosition = CPoint2I{0, 0};
     m_nodeCount = 0;
     SetBounds(CPoint2I{0, 0}, extent);
-    NameRegions().clear();
+    // Each list clears only its own regions: the main list's stay with the main list's lines.
+    m_nameRegions.clear();
     SetNodeCount(0);
     m_scrollPos = CPoint2I{0, 0};
     ScrollTo(0, kBottom);

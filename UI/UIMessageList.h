@@ -181,7 +181,8 @@ class UIMessageList : public CUIControlBase
     bool AutoScroll() const { return m_autoScroll; }
     CGraphicFont* ListFont() const;
     static std::vector<TagRef>& ParsedTags();
-    static std::deque<NameRegion>& NameRegions();
+    // This list's name regions, one per line; only the main list records any.
+    const std::deque<NameRegion>& NameRegions() const { return m_nameRegions; }
     // The main list ("UiChatTextDisplay" when it and its companion exist, else
     // "UiDefineTextDisplay" likewise), or null.
     static UIMessageList* MainList();
@@ -208,6 +209,7 @@ class UIMessageList : public CUIControlBase
     void InvalidateLine(RHXi32 line);
 
     std::vector<EntryRef> m_entries;
+    std::deque<NameRegion> m_nameRegions;
     RHXi32 m_nodeCount = 0;
     RHXi32 m_selectedLine = -1;
     RHXi32 m_hoverLine = -1;

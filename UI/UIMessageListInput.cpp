@@ -181,7 +181,7 @@ RHXi32 UIMessageList::LineAt(const UIEvent& event) const
 const UIMessageList::NameRegion* UIMessageList::NameHit(const UIEvent& event, bool inclusiveRight) const
 {
     const RHXi32 n = LineAt(event);
-    const std::deque<NameRegion>& regions = NameRegions();
+    const std::deque<NameRegion>& regions = m_nameRegions;
     if (n < 0 || n >= m_nodeCount || static_cast<size_t>(n) >= regions.size())
         return nullptr;
     const NameRegion& region = regions[static_cast<size_t>(n)];
@@ -224,7 +224,7 @@ void UIMessageList::OnMouseMove(const UIEvent& event)
     }
     InvalidateLine(n);
     m_hoverLine = n;
-    if (static_cast<size_t>(n) >= NameRegions().size())
+    if (static_cast<size_t>(n) >= m_nameRegions.size())
         return;
     UIControlHooks::SetGameplayCursorMode(NameHit(event, true) ? kNameCursor : 0);
 }
@@ -259,7 +259,7 @@ void UIMessageList::OnMouseDown(const UIEvent& event)
     if (static_cast<size_t>(n) >= m_entries.size())
         return;
     const CPoint2I local = GlobalToLocal(event.point);
-    const RHXi32 x = static_cast<size_t>(n) < NameRegions().size() ? local.x - m_textOffset : local.x;
+    const RHXi32 x = static_cast<size_t>(n) < m_nameRegions.size() ? local.x - m_textOffset : local.x;
     const EntryRef entry = m_entries[static_cast<size_t>(n)];
     for (const ItemRegion& region : entry->itemRegions)
     {
@@ -351,12 +351,12 @@ void UIMessageList::SetLastWhisper()
     UIMessageList* companion = FindList("UiChatTextDisplay_First");
     auto* edit = dynamic_cast<CUITextEdit*>(LookupObject("UichatText"));
     auto* companionEdit = dynamic_cast<CUITextEdit*>(LookupObject("UichatText_First"));
-    const std::deque<NameRegion>& regions = NameRegions();
+    // The names come from the main list, the only one that records name regions.
     auto whisperLast = [&](UIMessageList* list)
     {
-        if (regions.empty())
+        if (!main || main->NameRegions().empty())
             return;
-        const NameRegion last = regions.back();
+        const NameRegion last = main->NameRegions().back();
         if (!WhisperTo(last.name))
             return;
         Con::callFunction(2, "OnUpdata2", last.name.c_str());
