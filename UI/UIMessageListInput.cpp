@@ -6,6 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "Input/InputState.h"
 #include "Script/Console.h"
 #include "Script/ObjectRegistry.h"
 #include "Script/SetBase.h"
@@ -265,7 +266,8 @@ void UIMessageList::OnMouseDown(const UIEvent& event)
     {
         if (x < region.left || x >= region.right)
             continue;
-        if (event.modifier & kControlBits)
+        // The Ctrl key as held now (the event carries the modifiers of the last mouse move).
+        if ((event.modifier | GetModifierBits()) & kControlBits)
         {
             auto* edit = dynamic_cast<CUITextEdit*>(LookupObject("UichatText"));
             char link[kLinkBufferBytes];
@@ -357,7 +359,8 @@ void UIMessageList::SetLastWhisper()
         if (!main || main->NameRegions().empty())
             return;
         const NameRegion last = main->NameRegions().back();
-        if (!WhisperTo(last.name))
+        // The last line may be a continuation line or a line without a name: nobody to whisper to.
+        if (last.name.empty() || !WhisperTo(last.name))
             return;
         Con::callFunction(2, "OnUpdata2", last.name.c_str());
         SetPlayerCode(*list, last);

@@ -53,6 +53,9 @@
 #include "UI/UIConsole.h"
 #include "UI/UIDebugView.h"
 #include "UI/UIFilter.h"
+#include "UI/MessageArray.h"
+#include "UI/UIMessageArray.h"
+#include "UI/UIMessageList.h"
 #include "UITestSupport.h"
 
 namespace
@@ -398,6 +401,18 @@ const CClassBase* const kDeveloperRecords[] = {&CUIFilter::sClassRecord, &CUICon
                                                &GuiConsoleEditCtrl::sClassRecord, &GuiConsoleTextCtrl::sClassRecord,
                                                &CDebugFileView::sClassRecord, &CUIDebugView::sClassRecord};
 
+// ---- The chat message list, the message array and its control ----
+const std::vector<ClassRow> kChatListClassTable = {
+    {"UIMessageList", "CUIControlBase",
+     Extended(kControlFields,
+              {"TextOffset", "EntrySize", "ContentSize", "Colors", "TypeText", "ChannelIconFile", "IconBroundary"})},
+    {"CMessageArray", "CObjectBase", {}},
+    {"CUIMessageArray", "CUIControlBase",
+     Extended(kControlFields, {"lineSpacing", "lineContinuedIndex", "allowedMatches", "matchColor", "maxColorIndex"})},
+};
+const CClassBase* const kChatListRecords[] = {&UIMessageList::sClassRecord, &CMessageArray::sClassRecord,
+                                              &CUIMessageArray::sClassRecord};
+
 CClassBase* FindRecord(const char* name)
 {
     for (CClassBase* r = CClassBase::First(); r; r = r->m_next)
@@ -423,6 +438,9 @@ TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     rows.insert(rows.end(), kDeveloperClassTable.begin(), kDeveloperClassTable.end());
     for (const CClassBase* record : kDeveloperRecords)
+        EXPECT_NE(FindRecord(record->m_className), nullptr);
+    rows.insert(rows.end(), kChatListClassTable.begin(), kChatListClassTable.end());
+    for (const CClassBase* record : kChatListRecords)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     for (const ClassRow& row : rows)
     {
