@@ -165,6 +165,35 @@ void UIMessageList::AddMessage(RHXi32 channel, const char* text, RHXi32 kind, co
     const std::string full = Bounded(head + (text ? text : ""), kMaxMessageBytes);
     ParseText(*this, full.c_str());
 
+    LayOutParsedTags(channel, full, channelLabel, name, hasColour, colour, isMain);
+
+    size_t removed = 0;
+    while (m_entries.size() > kMaxEntries)
+    {
+        m_entries.erase(m_entries.begin());
+        ++removed;
+    }
+    while (m_nameRegions.size() > kMaxEntries)
+        m_nameRegions.pop_front();
+    SetNodeCount(static_cast<RHXi32>(m_entries.size()));
+    if (m_autoScroll)
+    {
+        if (static_cast<RHXi64>(m_entries.size()) * m_entrySize.y >= m_extent.y)
+            ScrollTo(0, kBottom);
+    }
+    else
+    {
+        // While the reader is scrolled up, lines pushed out at the top keep the view on the lines
+        // it showed.
+        if (removed)
+            ScrollTo(m_scrollPos.x, Clamp64(RHXi64(m_scrollPos.y) - RHXi64(removed) * m_entrySize.y));
+        Con::callFunction(1, "UISetDownButtonFlash");
+    }
+}
+
+void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, const std::string& channelLabel,
+                                     const char* name, bool hasColour, RHXu32 colour, bool isMain)
+{
     std::vector<TagRef>& parsed = ParsedTags();
     CGraphicFont* font = ListFont();
     const RHXi32 lineWidth = m_contentSize.x - m_textOffset - 5;
@@ -207,7 +236,8 @@ void UIMessageList::AddMessage(RHXi32 channel, const char* text, RHXi32 kind, co
             }
             // A tag wider than the whole line goes alone on its line, so the layout always moves on.
             const bool lineEmpty = lineTags.empty() && x == 0;
-            if (x + t->width <= lineWidth || (lineEmpty && t->kind != Tag::KindString))
+            const bool fits = x + t->width <= lineWidth;
+            if (fits || (lineEmpty && t->kind != Tag::KindString))
             {
                 lineTags.push_back(t);
                 if (t->kind == Tag::KindItem)
@@ -230,6 +260,14 @@ void UIMessageList::AddMessage(RHXi32 channel, const char* text, RHXi32 kind, co
                 if (next == parsed.size())
                     CloseLine(lineTags, lineItems, channel, firstLine, true, full, channelLabel, name,
                               static_cast<const NameTag*>(heldNameTag.get()), hasColour, colour, isMain);
+                else if (!fits)
+                {
+                    // Alone on its line: the line is full.
+                    CloseLine(lineTags, lineItems, channel, firstLine, false, full, channelLabel, name,
+                              static_cast<const NameTag*>(heldNameTag.get()), hasColour, colour, isMain);
+                    x = 0;
+                    firstLine = false;
+                }
                 continue;
             }
             if (t->kind == Tag::KindString)
@@ -273,28 +311,6 @@ void UIMessageList::AddMessage(RHXi32 channel, const char* text, RHXi32 kind, co
         parsed.clear();
     }
 
-    size_t removed = 0;
-    while (m_entries.size() > kMaxEntries)
-    {
-        m_entries.erase(m_entries.begin());
-        ++removed;
-    }
-    while (m_nameRegions.size() > kMaxEntries)
-        m_nameRegions.pop_front();
-    SetNodeCount(static_cast<RHXi32>(m_entries.size()));
-    if (m_autoScroll)
-    {
-        if (static_cast<RHXi64>(m_entries.size()) * m_entrySize.y >= m_extent.y)
-            ScrollTo(0, kBottom);
-    }
-    else
-    {
-        // While the reader is scrolled up, lines pushed out at the top keep the view on the lines
-        // it showed.
-        if (removed)
-            ScrollTo(m_scrollPos.x, Clamp64(RHXi64(m_scrollPos.y) - RHXi64(removed) * m_entrySize.y));
-        Con::callFunction(1, "UISetDownButtonFlash");
-    }
 }
 
 void UIMessageList::CloseLine(std::vector<TagRef>& lineTags, std::vector<ItemRegion>& lineItems, RHXi32 channel,

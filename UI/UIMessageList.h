@@ -154,6 +154,14 @@ class UIMessageList : public CUIControlBase
     void ScrollArrow(RHXi32 direction); // -1 up, +1 down, by one step; automatic scrolling ends
     void SetAutoScroll(bool on) { m_autoScroll = on; }
 
+    // Lays the tags ParseText left into lines (consuming them), closing each line as an entry;
+    // full is the message with its head, channelLabel the text before the bracketed name.
+    void LayOutParsedTags(RHXi32 channel, const std::string& full, const std::string& channelLabel, const char* name,
+                          bool hasColour, RHXu32 colour, bool isMain);
+    // The font the scanner and the layout measure with; the profile's, taken when the list first
+    // holds its profile's resources (set directly by tools that run without a profile bitmap).
+    void SetListFont(const CResourceRef& font) { m_listFont = font; }
+
     // ---- The scanner and the byte forms ----
     // Empties the shared tag list and fills it with the message's tags (text runs measured).
     static void ParseText(UIMessageList& list, const char* message);
