@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <boost/make_shared.hpp>
+
 #include "Common/StringTable.h"
 #include "Common/StringUtil.h"
 #include "Graphics/GrafX/GSurface.h"
@@ -167,14 +169,7 @@ void UIMessageList::AddMessage(RHXi32 channel, const char* text, RHXi32 kind, co
 
     LayOutParsedTags(channel, full, channelLabel, name, hasColour, colour, isMain);
 
-    size_t removed = 0;
-    while (m_entries.size() > kMaxEntries)
-    {
-        m_entries.erase(m_entries.begin());
-        ++removed;
-    }
-    while (m_nameRegions.size() > kMaxEntries)
-        m_nameRegions.pop_front();
+    const size_t removed = TrimToLimit();
     SetNodeCount(static_cast<RHXi32>(m_entries.size()));
     if (m_autoScroll)
     {
@@ -221,7 +216,9 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
             switch (t->kind)
             {
             case Tag::KindString:
-                t->width = font->getTextWidth(static_cast<StringTag*>(t.get())->text.c_str());
+                // The scanner measured the run with this font already.
+                if (!static_cast<StringTag*>(t.get())->measured)
+                    t->width = font->getTextWidth(static_cast<StringTag*>(t.get())->text.c_str());
                 break;
             case Tag::KindImage:
             {
@@ -231,7 +228,7 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
                                : 0;
                 break;
             }
-            case Tag::KindItem: t->width = font->getTextWidth(static_cast<ItemTag*>(t.get())->displayText.c_str()); break;
+            case Tag::KindItem: break; // measured by the scanner with this font
             default: t->width = 0; break;
             }
             // A tag wider than the whole line goes alone on its line, so the layout always moves on.
@@ -274,7 +271,7 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
             {
                 // Split by characters: what fits stays on this line, the rest starts the next.
                 auto* rest = static_cast<StringTag*>(t.get());
-                auto piece = boost::shared_ptr<StringTag>(new StringTag);
+                auto piece = boost::make_shared<StringTag>();
                 size_t cut = 0;
                 RHXi32 px = x;
                 while (cut < rest->text.size())
@@ -290,7 +287,9 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
                     piece->width += w;
                 }
                 piece->text = rest->text.substr(0, cut);
+                piece->measured = true;
                 rest->text.erase(0, cut);
+                rest->measured = false;
                 lineTags.push_back(piece);
                 if (rest->text.empty())
                 {
@@ -313,11 +312,24 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
 
 }
 
+size_t UIMessageList::TrimToLimit()
+{
+    size_t removed = 0;
+    if (m_entries.size() > kMaxEntries)
+    {
+        removed = m_entries.size() - kMaxEntries;
+        m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(removed));
+    }
+    while (m_nameRegions.size() > kMaxEntries)
+        m_nameRegions.pop_front();
+    return removed;
+}
+
 void UIMessageList::CloseLine(std::vector<TagRef>& lineTags, std::vector<ItemRegion>& lineItems, RHXi32 channel,
                               bool firstLine, bool atEnd, const std::string& full, const std::string& channelLabel,
                               const char* name, const NameTag* nameTag, bool hasColour, RHXu32 colour, bool isMain)
 {
-    EntryRef entry(new Entry);
+    EntryRef entry = boost::make_shared<Entry>();
     entry->channel = firstLine ? channel : channel + static_cast<RHXi32>(kChannelCount);
     entry->tags.swap(lineTags);
     entry->itemRegions.swap(lineItems);

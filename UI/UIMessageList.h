@@ -75,6 +75,7 @@ class UIMessageList : public CUIControlBase
         StringTag() : Tag(KindString) {}
         void Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra) override;
         std::string text;
+        bool measured = false; // width holds the list font's width of text
     };
     struct ImageTag : Tag
     {
@@ -158,6 +159,8 @@ class UIMessageList : public CUIControlBase
     // full is the message with its head, channelLabel the text before the bracketed name.
     void LayOutParsedTags(RHXi32 channel, const std::string& full, const std::string& channelLabel, const char* name,
                           bool hasColour, RHXu32 colour, bool isMain);
+    // Drops the oldest lines (and name regions) beyond the limit; the number of lines dropped.
+    size_t TrimToLimit();
     // The font the scanner and the layout measure with; the profile's, taken when the list first
     // holds its profile's resources (set directly by tools that run without a profile bitmap).
     void SetListFont(const CResourceRef& font) { m_listFont = font; }
@@ -182,7 +185,7 @@ class UIMessageList : public CUIControlBase
 
     // ---- Reading ----
     RHXi32 NodeCount() const { return m_nodeCount; }
-    const std::vector<EntryRef>& Entries() const { return m_entries; }
+    const std::deque<EntryRef>& Entries() const { return m_entries; }
     RHXi32 SelectedLine() const { return m_selectedLine; }
     RHXi32 HoverLine() const { return m_hoverLine; }
     const CPoint2I& ScrollPos() const { return m_scrollPos; }
@@ -216,7 +219,7 @@ class UIMessageList : public CUIControlBase
     const NameRegion* NameHit(const UIEvent& event, bool inclusiveRight) const;
     void InvalidateLine(RHXi32 line);
 
-    std::vector<EntryRef> m_entries;
+    std::deque<EntryRef> m_entries;
     std::deque<NameRegion> m_nameRegions;
     RHXi32 m_nodeCount = 0;
     RHXi32 m_selectedLine = -1;

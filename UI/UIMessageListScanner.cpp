@@ -1,6 +1,8 @@
 // The chat text scanner: emoticons "#1" to "#50", item links and player codes cut a message into
 // tags; the item-link writer and the player codes in and out.
+#include <array>
 #include <cstdio>
+#include <boost/make_shared.hpp>
 #include <cstring>
 
 #include "Common/StringUtil.h"
@@ -19,8 +21,11 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
     tags.clear();
     if (!message || !*message)
         return;
-    char buffer[kMaxMessageBytes + 1];
-    const size_t length = GbkCopy(buffer, sizeof buffer, message);
+    // The message is read in place, bounded at a character boundary: no byte past size is read.
+    const char* buffer = message;
+    size_t length = strnlen(message, kMaxMessageBytes);
+    if (length == kMaxMessageBytes && message[length] != 0)
+        length = GbkCutLength(message, length);
     const RHXi32 size = static_cast<RHXi32>(length);
     CGraphicFont* font = list.ListFont();
     RHXi32 cursor = 0, runStart = 0, runLength = 0;
@@ -28,9 +33,10 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
     {
         if (runLength <= 0)
             return;
-        auto tag = boost::shared_ptr<StringTag>(new StringTag);
+        auto tag = boost::make_shared<StringTag>();
         tag->text.assign(buffer + runStart, static_cast<size_t>(runLength));
-        tag->width = font ? font->getTextWidth(tag->text.c_str()) : 0;
+        tag->width = font ? font->getTextWidthN(buffer + runStart, static_cast<RHXu32>(runLength)) : 0;
+        tag->measured = font != nullptr;
         tags.push_back(tag);
         runStart += runLength;
         runLength = 0;
@@ -43,13 +49,28 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
         runStart = cursor;
         runLength = 0;
     };
+    // Bytes that start a sequence or a double-byte character; every other byte is plain text.
+    static const auto kSpecial = []
+    {
+        std::array<bool, 256> table{};
+        table['#'] = table['{'] = table['T'] = true;
+        for (int b = 0x81; b <= 0xFE; ++b)
+            table[static_cast<size_t>(b)] = true;
+        return table;
+    }();
     while (cursor < size && font)
     {
+        if (!kSpecial[static_cast<RHXu8>(buffer[cursor])])
+        {
+            ++runLength;
+            ++cursor;
+            continue;
+        }
         const char b = buffer[cursor];
         if (b == '#')
         {
-            const char c = buffer[cursor + 1];
-            const char e = c ? buffer[cursor + 2] : 0;
+            const char c = cursor + 1 < size ? buffer[cursor + 1] : 0;
+            const char e = cursor + 2 < size ? buffer[cursor + 2] : 0;
             RHXi32 index = -1, bytes = 0;
             if (c >= '1' && c <= '4')
             {
@@ -76,7 +97,7 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
             }
             if (index >= 0)
             {
-                take(TagRef(new ImageTag(index)), bytes);
+                take(boost::make_shared<ImageTag>(index), bytes);
                 continue;
             }
         }
@@ -87,7 +108,7 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
             if (ReadItemLink(buffer, size, cursor, link) && TextEditHooks.findItem &&
                 TextEditHooks.findItem(link.id, link.attributes, info))
             {
-                auto tag = boost::shared_ptr<ItemTag>(new ItemTag);
+                auto tag = boost::make_shared<ItemTag>();
                 tag->itemCode = info.code;
                 char shown[kItemTextBytes];
                 const std::string name = info.hasTemplate ? info.name : "";
@@ -113,7 +134,7 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
             RHXi32 flag = 0, number = 0;
             if (ReadPlayerCode(buffer, size, cursor, flag, number))
             {
-                take(TagRef(new NameTag(flag, number)), kPlayerCodeLength);
+                take(boost::make_shared<NameTag>(flag, number), kPlayerCodeLength);
                 continue;
             }
         }

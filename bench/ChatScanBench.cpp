@@ -1,4 +1,4 @@
-// The chat list's scanner and line layout over 10,000 typical 80-byte chat messages (text with
+// The chat list's scanner, line layout and line limit over 10,000 typical 80-byte chat messages (text with
 // an emoticon, some with an item link or a player code), in messages per second, against a
 // memchr scan of the same bytes for the three sequence starts. Goal: within 10x of the scan.
 #include <benchmark/benchmark.h>
@@ -75,11 +75,9 @@ void BM_ParseAndLayOut(benchmark::State& state)
         {
             UIMessageList::ParseText(*env.list, m.c_str());
             env.list->LayOutParsedTags(1, m, "0", nullptr, false, 0, false);
+            env.list->TrimToLimit();
         }
         benchmark::DoNotOptimize(env.list->Entries().size());
-        state.PauseTiming();
-        env.list->Reset();
-        state.ResumeTiming();
     }
     state.counters["messages/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kMessages, benchmark::Counter::kIsRate);
