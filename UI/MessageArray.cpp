@@ -11,6 +11,14 @@
 
 CClass<CMessageArray> CMessageArray::sClassRecord("CMessageArray");
 
+CMessageArray::~CMessageArray()
+{
+    const std::vector<Spectator> spectators = m_spectators;
+    m_spectators.clear();
+    for (const Spectator& s : spectators)
+        s.callback(s.spectator, ArrayRemoved, 0);
+}
+
 CClassBase* CMessageArray::GetClassRecord() const
 {
     return &sClassRecord;

@@ -21,7 +21,8 @@ class CMessageArray : public CObjectBase
     using SpectatorCallback = RHXi32 (*)(void* spectator, RHXi32 event, RHXi32 index);
 
     CMessageArray() = default;
-    ~CMessageArray() override = default;
+    // Spectators still subscribed (an array destroyed without being removed) hear event 2.
+    ~CMessageArray() override;
 
     CClassBase* GetClassRecord() const override;
     static CClass<CMessageArray> sClassRecord;

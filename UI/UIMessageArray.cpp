@@ -67,6 +67,8 @@ CUIMessageArray::CUIMessageArray()
 
 CUIMessageArray::~CUIMessageArray()
 {
+    // The array's goodbye notices find a control that is going: they change nothing.
+    m_destroying = true;
     if (m_attachedArray)
         m_attachedArray->UnregisterSpectator(this);
 }
@@ -136,6 +138,8 @@ void CUIMessageArray::Detach()
 RHXi32 CUIMessageArray::SpectatorCallback(void* control, RHXi32 event, RHXi32 index)
 {
     auto* self = static_cast<CUIMessageArray*>(control);
+    if (self->m_destroying)
+        return 0;
     switch (event)
     {
     case CMessageArray::LineInserted: self->OnLineInserted(index); break;

@@ -96,6 +96,7 @@ class CUIMessageArray : public CUIControlBase
     CGraphicFont* Font() const;
 
     CMessageArray* m_attachedArray = nullptr;
+    bool m_destroying = false;
     bool m_mouseIsDown = false;
     RHXi32 m_mouseDownLine = -1;
     RHXi32 m_mouseDownMatch = -1;

@@ -21,8 +21,7 @@ constexpr size_t kMessageBytes = 80;
 
 bool AnyItem(RHXu32, const ItemLinkAttributes&, TextEditItemInfo& info)
 {
-    info = {true, "Sword", 1, 0, 3};
-    info.code = "ITEM0-1-234";
+    info = {true, "Sword", 1, 0, 3, "ITEM0-1-234"};
     return true;
 }
 

@@ -3,7 +3,6 @@
 // that can be written must read back the same, and the laid-out lines must hold the scanned text
 // (text runs, emoticons, links and player codes) in order, every line within its width or alone.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -24,8 +23,7 @@ bool SomeItems(RHXu32 id, const ItemLinkAttributes&, TextEditItemInfo& info)
     if (id >= 0x800000)
         return false;
     info = {id % 3 != 0, std::string(id % 70, 'n'), static_cast<RHXi32>(id % 5), static_cast<RHXi32>(id % 8),
-            static_cast<RHXi32>(id % 7)};
-    info.code = "ITEM0-0-" + std::to_string(id);
+            static_cast<RHXi32>(id % 7), "ITEM0-0-" + std::to_string(id)};
     return true;
 }
 
@@ -40,7 +38,11 @@ UIMessageList* Setup()
     return list;
 }
 
-#define Check(ok) do { if (!(ok)) { fprintf(stderr, "line %d\n", __LINE__); __builtin_trap(); } } while (0)
+void Check(bool ok)
+{
+    if (!ok)
+        __builtin_trap();
+}
 
 void CheckLinks(const std::string& text)
 {

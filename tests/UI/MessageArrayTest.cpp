@@ -190,4 +190,21 @@ TEST_F(MessageArrayTest, aClickOnASpanCallsTheCallbackWithTheSpanAsWritten)
     EXPECT_TRUE(console.Contains("CUIMessageArray: double detach"));
     EXPECT_EQ(view->AttachedArray(), nullptr);
 }
+TEST_F(MessageArrayTest, eitherSideMayGoFirst)
+{
+    CUIMessageArray* view = View();
+    ASSERT_NE(view, nullptr);
+    Eval("Log.pushBackLine(\"one\"); Log.pushBackLine(\"two\");");
+    Eval("Log.delete();");
+    EXPECT_EQ(view->AttachedArray(), nullptr);
+    EXPECT_TRUE(view->Lines().empty());
+    EXPECT_EQ(view->GetExtent().y, view->RowHeight());
+    // A view deleted while attached leaves the array without a spectator.
+    Eval("new CMessageArray(Log2); Log2.pushBackLine(\"x\"); View.attach(Log2); View.delete();");
+    CMessageArray* log = Array("Log2");
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->SpectatorCount(), 0u);
+    Eval("Log2.pushBackLine(\"y\");");
+    EXPECT_EQ(log->LineCount(), 2u);
+}
 } // namespace

@@ -55,8 +55,7 @@ bool ItemDouble(RHXu32 id, const ItemLinkAttributes&, TextEditItemInfo& info)
 {
     if (id != 1234)
         return false;
-    info = {true, "Sword", 1, 0, 2};
-    info.code = "ITEM0-1-234";
+    info = {true, "Sword", 1, 0, 2, "ITEM0-1-234"};
     return true;
 }
 
@@ -220,6 +219,8 @@ TEST_F(MessageListTest, addMsgBuildsTheHeadsAndWrapsByCharacterOnTheChannelTable
         {0, "ab#2cd#50#51", "", "", {"0:ab<img1>cd<img49><img4>1"}},
         {0, "T&\x02\x03\x02" "C@x", "", "", {"0:<code1,12>x"}},
         {0, "T&\x02\x03\x09" "C@#0", "", "", {"0:T&\x02\x03\x09" "C@#0"}},
+        // A trail byte that reads "T" belongs to its character and starts no code.
+        {0, "\xB0T&\x02\x03\x02" "C@", "", "", {"0:\xB0T&\x02\x03\x02" "C@"}},
     };
     for (const Case& c : cases)
     {
