@@ -212,17 +212,17 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
         size_t next = 0;
         while (next < parsed.size())
         {
-            TagRef t = parsed[next];
+            Tag* t = parsed[next].get();
             switch (t->kind)
             {
             case Tag::KindString:
                 // The scanner measured the run with this font already.
-                if (!static_cast<StringTag*>(t.get())->measured)
-                    t->width = font->getTextWidth(static_cast<StringTag*>(t.get())->text.c_str());
+                if (!static_cast<StringTag*>(t)->measured)
+                    t->width = font->getTextWidth(static_cast<StringTag*>(t)->text.c_str());
                 break;
             case Tag::KindImage:
             {
-                const RHXi32 index = static_cast<ImageTag*>(t.get())->index;
+                const RHXi32 index = static_cast<ImageTag*>(t)->index;
                 t->width = profile && index >= 0 && static_cast<RHXu32>(index) < profile->GetBitmapRectCount()
                                ? profile->GetBitmapRect(static_cast<RHXu32>(index)).extent.x
                                : 0;
@@ -236,10 +236,9 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
             const bool fits = x + t->width <= lineWidth;
             if (fits || (lineEmpty && t->kind != Tag::KindString))
             {
-                lineTags.push_back(t);
                 if (t->kind == Tag::KindItem)
                 {
-                    const auto* item = static_cast<const ItemTag*>(t.get());
+                    const auto* item = static_cast<const ItemTag*>(t);
                     ItemRegion region;
                     region.left = x;
                     region.right = x + t->width;
@@ -253,6 +252,8 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
                     lineItems.push_back(region);
                 }
                 x += t->width;
+                // The tag list is consumed: the reference moves to the line.
+                lineTags.push_back(std::move(parsed[next]));
                 ++next;
                 if (next == parsed.size())
                     CloseLine(lineTags, lineItems, channel, firstLine, true, full, channelLabel, name,
@@ -270,7 +271,7 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
             if (t->kind == Tag::KindString)
             {
                 // Split by characters: what fits stays on this line, the rest starts the next.
-                auto* rest = static_cast<StringTag*>(t.get());
+                auto* rest = static_cast<StringTag*>(t);
                 auto piece = boost::make_shared<StringTag>();
                 size_t cut = 0;
                 RHXi32 px = x;
@@ -286,10 +287,12 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
                     cut += bytes;
                     piece->width += w;
                 }
-                piece->text = rest->text.substr(0, cut);
+                piece->text.assign(rest->text, 0, cut);
                 piece->measured = true;
                 rest->text.erase(0, cut);
-                rest->measured = false;
+                // Widths add up character by character: the rest keeps a measured width.
+                if (rest->measured)
+                    rest->width -= piece->width;
                 lineTags.push_back(piece);
                 if (rest->text.empty())
                 {
@@ -333,6 +336,7 @@ void UIMessageList::CloseLine(std::vector<TagRef>& lineTags, std::vector<ItemReg
     entry->channel = firstLine ? channel : channel + static_cast<RHXi32>(kChannelCount);
     entry->tags.swap(lineTags);
     entry->itemRegions.swap(lineItems);
+    lineTags.reserve(8);
     if (hasColour)
     {
         entry->useChannelColour = false;
