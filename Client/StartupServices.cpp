@@ -69,6 +69,7 @@
 #include "Graphics/Scene/SceneGraphHost.h"
 #include "Script/SetBase.h"
 #include "UI/UIMainWnd.h"
+#include "UI/UIMessageList.h"
 #include "UI/UIStyle.h"
 #include "UI/UITextEdit.h"
 #include "Video/VideoDevice.h"
@@ -441,12 +442,19 @@ bool CStartupServices::RegisterChatClient()
         channel = ChatSocketInstance.Protocol().NextChannel();
         return true;
     };
+    // The chat lists' name clicks whisper to and act on names through the chat protocol.
+    MessageListHooks.setWhisperTarget = [](const char* name) {
+        return ChatSocketInstance.Protocol().SetWhisperTarget(name);
+    };
+    MessageListHooks.setContextTarget = [](const char* name) { ChatSocketInstance.Protocol().SetSelectedBuddy(name); };
     return true;
 }
 
 void CStartupServices::UnregisterChatClient()
 {
     TextEditHooks.nextChatChannel = nullptr;
+    MessageListHooks.setWhisperTarget = nullptr;
+    MessageListHooks.setContextTarget = nullptr;
     UnregisterChatSocketInstance();
 }
 

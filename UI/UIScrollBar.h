@@ -84,6 +84,8 @@ class CUIScrollBar : public CUIControlBase
     void UpdateThumbs();
     // Scrolls so that the view's top left shows child point (x, y), clamped to the range.
     void ScrollToOffset(RHXi32 x, RHXi32 y);
+    // True when the view reaches the bottom of the content.
+    bool ShowsContentBottom() const { return m_contentPos.y + m_contentExtent.y >= m_childPos.y + m_childExtent.y; }
     void ScrollByDelta(RHXi32 dx, RHXi32 dy);
     // Scrolls the least amount that brings the rectangle (content coordinates) into the view.
     void RevealRect(RHXi32 x, RHXi32 y, RHXi32 width, RHXi32 height);

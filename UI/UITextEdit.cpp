@@ -106,6 +106,14 @@ std::string CleanGbkText(const char* text, bool dropLineBreaks)
         const RHXu8 c = static_cast<RHXu8>(text[i]);
         if (dropLineBreaks && (c == '\r' || c == '\n'))
             continue;
+        // An item link is kept byte for byte: its value bytes are no characters.
+        ItemLinkReading link;
+        if (c == '{' && ReadItemLink(text, static_cast<RHXi32>(length), static_cast<RHXi32>(i), link))
+        {
+            out.append(text + i, static_cast<size_t>(link.length));
+            i += static_cast<size_t>(link.length) - 1;
+            continue;
+        }
         if (IsGbkLeadByte(c))
         {
             // A lead byte keeps only a trail byte of the code (0x40..0xFE without 0x7F); a lone one

@@ -11,27 +11,10 @@
 #include "Math/Color.h"
 #include "Platform/ResourceManager.h"
 #include "Script/ObjectRef.h"
+#include "UI/ChatItemLink.h"
 #include "UI/UIText.h"
 
 class CGraphicFont;
-
-// The item a link names, as the items subsystem describes it to the edit.
-struct TextEditItemInfo
-{
-    bool hasTemplate = false; // false: the tag shows "[]" in grey
-    std::string name;         // the template's name (GBK)
-    RHXi32 kind = 0;          // template kind: 1, 2 and 4 are coloured by the item's grade value
-    RHXi32 grade = 0;         // the template's grade field (the other kinds)
-    RHXi32 gradeValue = 0;    // the item's grade value with the link's attributes applied
-};
-
-// Attribute i of a link is set (values[i] = the stored byte - 1) when bit i of the mask is set.
-constexpr RHXu32 kItemLinkAttributeCount = 25;
-struct ItemLinkAttributes
-{
-    RHXu64 mask = 0; // 40 bits as read; only bits 0..24 carry values
-    RHXi32 values[kItemLinkAttributeCount] = {};
-};
 
 // What the edit needs of layers above the interface. Each is installed by its owner at start-up;
 // a null entry means the subsystem is not there.
@@ -325,17 +308,6 @@ class CUITextEdit::ImageTag : public CUITextEdit::Tag
     RHXi32 emote = 1; // 1..50
 };
 
-// One item link read from the text at a brace: its encoded length and what it names. False when
-// the bytes there form no valid link (then the brace is plain text).
-struct ItemLinkReading
-{
-    RHXu32 id = 0;
-    ItemLinkAttributes attributes;
-    RHXi32 length = 0; // bytes from the brace to the closing brace, both included
-};
-bool ReadItemLink(const char* text, RHXi32 textLength, RHXi32 at, ItemLinkReading& link);
 // The text with every lone or badly paired GBK lead byte dropped (and carriage returns and line
 // feeds too when asked): what pasting and InsertString put into the edit.
 std::string CleanGbkText(const char* text, bool dropLineBreaks);
-// The colour of an item tag.
-CColorI ItemTagColor(const TextEditItemInfo& info);

@@ -15,25 +15,8 @@ UITextEditHooks TextEditHooks;
 
 namespace
 {
-// Offsets inside an item link, from its opening brace.
-constexpr RHXi32 kLinkIdFlags = 3;
-constexpr RHXi32 kLinkIdBytes = 4;
-constexpr RHXi32 kLinkStar = 27;
-constexpr RHXi32 kLinkLength = 28;
-constexpr RHXi32 kLinkMaskFlags = 29;
-constexpr RHXi32 kLinkMaskBytes = 30;
 // The item name is formatted into this many bytes with its brackets.
 constexpr size_t kItemTextSize = 64;
-
-RHXu8 Byte(const char* text, RHXi32 at)
-{
-    return static_cast<RHXu8>(text[at]);
-}
-
-RHXi32 PopCount(RHXu64 bits)
-{
-    return __builtin_popcountll(bits);
-}
 
 // The byte length of the character at a position of a text of length bytes.
 RHXi32 CharBytes(const std::string& text, RHXi32 at)
@@ -69,67 +52,7 @@ RHXi32 LastCharStartBefore(const std::string& text, RHXi32 offset)
     return last;
 }
 
-const CColorI kItemColors[] = {{255, 255, 255, 255}, {41, 239, 1, 255},  {2, 146, 232, 255},
-                               {157, 56, 224, 255},  {244, 122, 2, 255}, {229, 204, 128, 255}};
-const CColorI kItemGrey{137, 137, 137, 255};
 } // namespace
-
-bool ReadItemLink(const char* text, RHXi32 textLength, RHXi32 at, ItemLinkReading& link)
-{
-    // Every byte read lies inside the text: a link cut off by the end of the text is plain text.
-    if (at < 0 || at + kLinkLength >= textLength || text[at] != '{')
-        return false;
-    if ((text[at + 1] != 'i' && text[at + 1] != 'I') || text[at + 2] != '^' || text[at + kLinkStar] != '*')
-        return false;
-    const RHXi32 L = Byte(text, at + kLinkLength);
-    if (L < 1 || at + kLinkLength + L >= textLength || text[at + kLinkLength + L] != '}')
-        return false;
-    const RHXu8 idFlags = Byte(text, at + kLinkIdFlags);
-    link.id = (idFlags & 4 ? RHXu32(Byte(text, at + kLinkIdBytes)) << 16 : 0) |
-              (idFlags & 2 ? RHXu32(Byte(text, at + kLinkIdBytes + 1)) << 8 : 0) |
-              (idFlags & 1 ? RHXu32(Byte(text, at + kLinkIdBytes + 2)) : 0);
-    link.attributes = ItemLinkAttributes{};
-    if (L == 1)
-    {
-        link.length = kLinkLength + 2;
-        return true;
-    }
-    // The mask flags, the present mask bytes and the value bytes must fill the link exactly up to
-    // its closing brace, as its length byte says.
-    const RHXu8 maskFlags = Byte(text, at + kLinkMaskFlags);
-    const RHXi32 maskBytes = PopCount(maskFlags & 0x1F);
-    if (2 + maskBytes > L)
-        return false;
-    RHXu64 mask = 0;
-    RHXi32 p = at + kLinkMaskBytes;
-    for (int bit = 4; bit >= 0; --bit)
-    {
-        mask <<= 8;
-        if (maskFlags & (1 << bit))
-            mask |= Byte(text, p++);
-    }
-    const RHXu64 valueBits = mask & ((RHXu64(1) << kItemLinkAttributeCount) - 1);
-    if (L != 2 + maskBytes + PopCount(valueBits))
-        return false;
-    link.attributes.mask = mask;
-    for (RHXu32 i = 0; i < kItemLinkAttributeCount; ++i)
-        if (valueBits & (RHXu64(1) << i))
-            link.attributes.values[i] = RHXi32(Byte(text, p++)) - 1;
-    link.length = kLinkLength + L + 1;
-    return true;
-}
-
-CColorI ItemTagColor(const TextEditItemInfo& info)
-{
-    if (!info.hasTemplate)
-        return kItemGrey;
-    if (info.kind == 1 || info.kind == 2 || info.kind == 4)
-        return info.gradeValue >= 0 && info.gradeValue <= 5 ? kItemColors[info.gradeValue] : kItemGrey;
-    // The other kinds count their grade from grey: 0 grey, 1 white ... 6 gold.
-    if (info.grade >= 1 && info.grade <= 6)
-        return kItemColors[info.grade - 1];
-    return kItemGrey;
-}
 
 // ---- The tag list ----
 

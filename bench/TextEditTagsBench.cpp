@@ -29,7 +29,7 @@ std::string Link()
 
 bool AnyItem(RHXu32, const ItemLinkAttributes&, TextEditItemInfo& info)
 {
-    info = {true, "Sword of the Bench", 1, 0, 3};
+    info = {true, "Sword of the Bench", 1, 0, 3, ""};
     return true;
 }
 

@@ -24,7 +24,7 @@ bool SomeItems(RHXu32 id, const ItemLinkAttributes&, TextEditItemInfo& info)
 {
     if (id >= 0x800000)
         return false;
-    info = {id % 3 != 0, "Item", static_cast<RHXi32>(id % 5), static_cast<RHXi32>(id % 8), static_cast<RHXi32>(id % 7)};
+    info = {id % 3 != 0, "Item", static_cast<RHXi32>(id % 5), static_cast<RHXi32>(id % 8), static_cast<RHXi32>(id % 7), ""};
     return true;
 }
 

@@ -64,6 +64,10 @@
 #include "UI/UIChatFace.h"
 #include "UI/UIScreenMsg.h"
 #include "UI/UIScreenSlip.h"
+// The chat lists and message arrays.
+#include "UI/MessageArray.h"
+#include "UI/UIMessageArray.h"
+#include "UI/UIMessageList.h"
 #include "UITestSupport.h"
 // The game objects' classes of the table.
 #include "GamePlay/GameObjects/Player.h"
@@ -448,6 +452,18 @@ const CClassBase* const kScreenTextRecords[] = {
     &CUIAnimatedImage::sClassRecord, &CUIAnimatedImSpecial::sClassRecord, &CUIAnimatedIm::sClassRecord,
     &CUIBubbleText::sClassRecord,     &CUIChapterView::sClassRecord,        &CUIChatFace::sClassRecord};
 
+// ---- The chat message list, the message array and its control ----
+const std::vector<ClassRow> kChatListClassTable = {
+    {"UIMessageList", "CUIControlBase",
+     Extended(kControlFields,
+              {"TextOffset", "EntrySize", "ContentSize", "Colors", "TypeText", "ChannelIconFile", "IconBroundary"})},
+    {"CMessageArray", "CObjectBase", {}},
+    {"CUIMessageArray", "CUIControlBase",
+     Extended(kControlFields, {"lineSpacing", "lineContinuedIndex", "allowedMatches", "matchColor", "maxColorIndex"})},
+};
+const CClassBase* const kChatListRecords[] = {&UIMessageList::sClassRecord, &CMessageArray::sClassRecord,
+                                              &CUIMessageArray::sClassRecord};
+
 CClassBase* FindRecord(const char* name)
 {
     for (CClassBase* r = CClassBase::First(); r; r = r->m_next)
@@ -476,6 +492,9 @@ TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     rows.insert(rows.end(), kScreenTextClassTable.begin(), kScreenTextClassTable.end());
     for (const CClassBase* record : kScreenTextRecords)
+        EXPECT_NE(FindRecord(record->m_className), nullptr);
+    rows.insert(rows.end(), kChatListClassTable.begin(), kChatListClassTable.end());
+    for (const CClassBase* record : kChatListRecords)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     for (const ClassRow& row : rows)
     {

@@ -1,0 +1,715 @@
+// The chat message list: fields, the add operation with its heads and line layout, the line and
+// name-region limits, bounds, scrolling, drawing and the script methods.
+#include "UI/UIMessageList.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include <boost/make_shared.hpp>
+
+#include "Common/StringTable.h"
+#include "Common/StringUtil.h"
+#include "Graphics/GrafX/GSurface.h"
+#include "Graphics/GrafX/GSurfaceBitmap.h"
+#include "Graphics/GrafX/GSurfaceText.h"
+#include "Graphics/GrafX/GraphicFont.h"
+#include "Platform/Display.h"
+#include "Script/Console.h"
+#include "Script/ConsoleTypes.h"
+#include "Script/MathConsoleTypes.h"
+#include "Script/ObjectRegistry.h"
+#include "Script/StringFunctions.h"
+#include "UI/UIControlHooks.h"
+#include "UI/UIStyle.h"
+
+CUIClass<UIMessageList> UIMessageList::sClassRecord("UIMessageList");
+UIMessageListHooks MessageListHooks;
+
+namespace
+{
+constexpr const char* kClass = "UIMessageList";
+constexpr RHXi32 kBottom = 2147483647;
+constexpr RHXi32 kReferenceWidth = 1024;
+constexpr RHXi32 kReferenceHeight = 768;
+// Whisper texts of the channel-5 sent form are copied into this many bytes.
+constexpr size_t kWhisperBytes = 256;
+
+// The text cut to at most max bytes at a character boundary.
+std::string Bounded(const std::string& text, size_t max)
+{
+    if (text.size() <= max)
+        return text;
+    return text.substr(0, GbkCutLength(text.c_str(), max));
+}
+
+RHXi32 Clamp64(RHXi64 v)
+{
+    return static_cast<RHXi32>(std::max<RHXi64>(std::min<RHXi64>(v, 2147483647), -2147483647 - 1));
+}
+
+UIMessageList* AsList(CObjectBase* object)
+{
+    return dynamic_cast<UIMessageList*>(object);
+}
+
+UIMessageList* FindList(const char* name)
+{
+    return AsList(LookupObject(name));
+}
+} // namespace
+
+std::vector<UIMessageList::TagRef>& UIMessageList::ParsedTags()
+{
+    static std::vector<TagRef> tags;
+    return tags;
+}
+
+UIMessageList* UIMessageList::MainList()
+{
+    if (LookupObject("UiChatTextDisplay") && LookupObject("UiChatTextDisplay_First"))
+        return FindList("UiChatTextDisplay");
+    if (LookupObject("UiDefineTextDisplay") && LookupObject("UiDefineTextDisplay_First"))
+        return FindList("UiDefineTextDisplay");
+    return nullptr;
+}
+
+UIMessageList::UIMessageList()
+{
+    const char* empty = gStringTable->Intern("");
+    for (RHXu32 c = 0; c < kChannelCount; ++c)
+        m_typeText[c] = m_channelIconFile[c] = empty;
+    // Until the window definition sets them every line is white.
+    for (CColorI& colour : m_colors)
+        colour = CColorI{255, 255, 255, 255};
+    m_iconBoundary.Set(0, 0, 1, 1);
+    m_iconBoundaryRef = m_iconBoundary;
+    Reset();
+}
+
+UIMessageList::~UIMessageList() = default;
+
+CClassBase* UIMessageList::GetClassRecord() const
+{
+    return &sClassRecord;
+}
+
+void UIMessageList::InitPersistFields()
+{
+    CUIControlBase::InitPersistFields();
+    using C = UIMessageList;
+    CClassBase::AddField("TextOffset", TypeS32, OBJECT_FIELD_OFFSET(C, m_textOffset));
+    CClassBase::AddField("EntrySize", TypePoint2I, OBJECT_FIELD_OFFSET(C, m_entrySize));
+    CClassBase::AddField("ContentSize", TypePoint2I, OBJECT_FIELD_OFFSET(C, m_contentSize));
+    CClassBase::AddField("Colors", TypeColorI, OBJECT_FIELD_OFFSET(C, m_colors), kChannelCount * 2);
+    CClassBase::AddField("TypeText", TypeString, OBJECT_FIELD_OFFSET(C, m_typeText), kChannelCount);
+    CClassBase::AddField("ChannelIconFile", TypeString, OBJECT_FIELD_OFFSET(C, m_channelIconFile), kChannelCount);
+    CClassBase::AddField("IconBroundary", TypeRectI, OBJECT_FIELD_OFFSET(C, m_iconBoundary));
+}
+
+CGraphicFont* UIMessageList::ListFont() const
+{
+    return m_listFont.Get<CGraphicFont>();
+}
+
+// The profile's resources held (acquired once), its bitmap cut and listFont following its font;
+// false when the bitmap cannot be cut (then nothing is held).
+bool UIMessageList::HoldResources()
+{
+    CUIStyle* profile = GetProfile();
+    if (!profile)
+        return false;
+    if (IsProfileAcquired())
+        return true;
+    AcquireProfileResources();
+    if (profile->BuildBitmapArrayRects() == 0)
+    {
+        ReleaseProfileResources();
+        return false;
+    }
+    m_listFont = profile->GetFontResource();
+    return true;
+}
+
+// ---- Adding ----
+
+void UIMessageList::AddMessage(RHXi32 channel, const char* text, RHXi32 kind, const char* name, bool hasColour,
+                               RHXu32 colour)
+{
+    if (channel < 0 || channel >= static_cast<RHXi32>(kChannelCount))
+        return;
+    UIMessageList* main = MainList();
+    const bool isMain = main == this;
+    if (!HoldResources())
+        return;
+
+    const std::string who = name ? name : "";
+    std::string head;
+    std::string channelLabel = "0";
+    switch (kind)
+    {
+    case ChannelSpeech:
+        head = std::string(m_typeText[channel]) + "[" + who + "]Speak:";
+        channelLabel = m_typeText[channel];
+        break;
+    case WhisperSent:
+        head = "You whisper to [" + who + "]: ";
+        channelLabel = "You whisper to [";
+        break;
+    case WhisperReceived: head = "[" + who + "]whisper to you:"; break;
+    case SystemMessage: head = "[System Message]"; break;
+    case NamedLine: head = who.empty() ? "" : "[" + who + "]"; break;
+    case GMLine: head = "[GM]"; break;
+    default: break;
+    }
+    // Heads and messages longer than the work buffer are cut at a character boundary.
+    head = Bounded(head, kMaxMessageBytes);
+    const std::string full = Bounded(head + (text ? text : ""), kMaxMessageBytes);
+    ParseText(*this, full.c_str());
+
+    LayOutParsedTags(channel, full, channelLabel, name, hasColour, colour, isMain);
+
+    const size_t removed = TrimToLimit();
+    SetNodeCount(static_cast<RHXi32>(m_entries.size()));
+    if (m_autoScroll)
+    {
+        if (static_cast<RHXi64>(m_entries.size()) * m_entrySize.y >= m_extent.y)
+            ScrollTo(0, kBottom);
+    }
+    else
+    {
+        // While the reader is scrolled up, lines pushed out at the top keep the view on the lines
+        // it showed.
+        if (removed)
+            ScrollTo(m_scrollPos.x, Clamp64(RHXi64(m_scrollPos.y) - RHXi64(removed) * m_entrySize.y));
+        Con::callFunction(1, "UISetDownButtonFlash");
+    }
+}
+
+void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, const std::string& channelLabel,
+                                     const char* name, bool hasColour, RHXu32 colour, bool isMain)
+{
+    std::vector<TagRef>& parsed = ParsedTags();
+    CGraphicFont* font = ListFont();
+    const RHXi32 lineWidth = m_contentSize.x - m_textOffset - 5;
+    const NameTag* nameTag = nullptr;
+    for (const TagRef& t : parsed)
+        if (t->kind == Tag::KindName)
+            nameTag = static_cast<const NameTag*>(t.get());
+    // The name tag is copied: the tag list empties while the lines are laid out.
+    TagRef heldNameTag;
+    for (const TagRef& t : parsed)
+        if (t.get() == nameTag)
+            heldNameTag = t;
+
+    if (font && !parsed.empty())
+    {
+        CUIStyle* profile = GetProfile();
+        RHXi32 x = 0;
+        bool firstLine = true;
+        std::vector<TagRef> lineTags;
+        std::vector<ItemRegion> lineItems;
+        size_t next = 0;
+        while (next < parsed.size())
+        {
+            Tag* t = parsed[next].get();
+            switch (t->kind)
+            {
+            case Tag::KindString:
+                // The scanner measured the run with this font already.
+                if (!static_cast<StringTag*>(t)->measured)
+                    t->width = font->getTextWidth(static_cast<StringTag*>(t)->text.c_str());
+                break;
+            case Tag::KindImage:
+            {
+                const RHXi32 index = static_cast<ImageTag*>(t)->index;
+                t->width = profile && index >= 0 && static_cast<RHXu32>(index) < profile->GetBitmapRectCount()
+                               ? profile->GetBitmapRect(static_cast<RHXu32>(index)).extent.x
+                               : 0;
+                break;
+            }
+            case Tag::KindItem: break; // measured by the scanner with this font
+            default: t->width = 0; break;
+            }
+            // A tag wider than the whole line goes alone on its line, so the layout always moves on.
+            const bool lineEmpty = lineTags.empty() && x == 0;
+            const bool fits = x + t->width <= lineWidth;
+            if (fits || (lineEmpty && t->kind != Tag::KindString))
+            {
+                if (t->kind == Tag::KindItem)
+                {
+                    const auto* item = static_cast<const ItemTag*>(t);
+                    ItemRegion region;
+                    region.left = x;
+                    region.right = x + t->width;
+                    region.height = m_entrySize.y;
+                    region.itemCode = item->itemCode;
+                    std::memcpy(region.attributes, item->attributes, sizeof region.attributes);
+                    region.current = item->current;
+                    region.maximum = item->maximum;
+                    region.level = item->level;
+                    region.time = item->time;
+                    lineItems.push_back(region);
+                }
+                x += t->width;
+                // The tag list is consumed: the reference moves to the line.
+                lineTags.push_back(std::move(parsed[next]));
+                ++next;
+                if (next == parsed.size())
+                    CloseLine(lineTags, lineItems, channel, firstLine, true, full, channelLabel, name,
+                              static_cast<const NameTag*>(heldNameTag.get()), hasColour, colour, isMain);
+                else if (!fits)
+                {
+                    // Alone on its line: the line is full.
+                    CloseLine(lineTags, lineItems, channel, firstLine, false, full, channelLabel, name,
+                              static_cast<const NameTag*>(heldNameTag.get()), hasColour, colour, isMain);
+                    x = 0;
+                    firstLine = false;
+                }
+                continue;
+            }
+            if (t->kind == Tag::KindString)
+            {
+                // Split by characters: what fits stays on this line, the rest starts the next.
+                auto* rest = static_cast<StringTag*>(t);
+                auto piece = boost::make_shared<StringTag>();
+                size_t cut = 0;
+                RHXi32 px = x;
+                while (cut < rest->text.size())
+                {
+                    const size_t bytes =
+                        IsGbkLeadByte(static_cast<RHXu8>(rest->text[cut])) && cut + 1 < rest->text.size() ? 2 : 1;
+                    const RHXi32 w = font->getTextWidthN(rest->text.c_str() + cut, static_cast<RHXu32>(bytes));
+                    px += w;
+                    // An empty line takes at least one character, however wide.
+                    if (px >= lineWidth && !(lineEmpty && cut == 0))
+                        break;
+                    cut += bytes;
+                    piece->width += w;
+                }
+                piece->text.assign(rest->text, 0, cut);
+                piece->measured = true;
+                rest->text.erase(0, cut);
+                // Widths add up character by character: the rest keeps a measured width.
+                if (rest->measured)
+                    rest->width -= piece->width;
+                lineTags.push_back(piece);
+                if (rest->text.empty())
+                {
+                    ++next;
+                    if (next == parsed.size())
+                    {
+                        CloseLine(lineTags, lineItems, channel, firstLine, true, full, channelLabel, name,
+                                  static_cast<const NameTag*>(heldNameTag.get()), hasColour, colour, isMain);
+                        break;
+                    }
+                }
+            }
+            CloseLine(lineTags, lineItems, channel, firstLine, false, full, channelLabel, name,
+                      static_cast<const NameTag*>(heldNameTag.get()), hasColour, colour, isMain);
+            x = 0;
+            firstLine = false;
+        }
+        parsed.clear();
+    }
+
+}
+
+size_t UIMessageList::TrimToLimit()
+{
+    size_t removed = 0;
+    if (m_entries.size() > kMaxEntries)
+    {
+        removed = m_entries.size() - kMaxEntries;
+        m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(removed));
+    }
+    while (m_nameRegions.size() > kMaxEntries)
+        m_nameRegions.pop_front();
+    return removed;
+}
+
+void UIMessageList::CloseLine(std::vector<TagRef>& lineTags, std::vector<ItemRegion>& lineItems, RHXi32 channel,
+                              bool firstLine, bool atEnd, const std::string& full, const std::string& channelLabel,
+                              const char* name, const NameTag* nameTag, bool hasColour, RHXu32 colour, bool isMain)
+{
+    EntryRef entry = boost::make_shared<Entry>();
+    entry->channel = firstLine ? channel : channel + static_cast<RHXi32>(kChannelCount);
+    entry->tags.swap(lineTags);
+    entry->itemRegions.swap(lineItems);
+    lineTags.reserve(8);
+    if (hasColour)
+    {
+        entry->useChannelColour = false;
+        entry->colour = CColorI{static_cast<RHXu8>(colour), static_cast<RHXu8>(colour >> 8),
+                                static_cast<RHXu8>(colour >> 16), static_cast<RHXu8>(colour >> 24)};
+    }
+    if (isMain)
+    {
+        NameRegion region;
+        CGraphicFont* font = ListFont();
+        if (firstLine && name && font)
+        {
+            const std::string bracketed = std::string("[") + name + "]";
+            region.name = name;
+            region.height = m_entrySize.y;
+            if (atEnd)
+                region.left = font->getTextWidth(channelLabel.c_str());
+            else
+            {
+                const size_t at = full.find(bracketed);
+                region.left = static_cast<RHXi32>(at == std::string::npos ? 0 : at) * font->getTextWidth("[");
+            }
+            if (channel >= 1 && channel <= 3 && !m_channelIcons[channel].isNull())
+                region.left += m_iconBoundary.extent.x;
+            region.right = region.left + font->getTextWidth(bracketed.c_str());
+            if (nameTag)
+            {
+                region.codeFlag = nameTag->codeFlag;
+                region.codeNumber = nameTag->codeNumber;
+                region.hasCode = true;
+            }
+        }
+        m_nameRegions.push_back(region);
+    }
+    m_entries.push_back(entry);
+}
+
+void UIMessageList::AddMsg(RHXi32 channel, const char* text, const char* name1, const char* name2)
+{
+    const bool has1 = name1 && *name1, has2 = name2 && *name2;
+    switch (channel)
+    {
+    case 0: AddMessage(0, text, PlainLine, nullptr, false, 0); break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+    case 9: AddMessage(channel, text, ChannelSpeech, name1, false, 0); break;
+    case 5:
+        if (!has1)
+        {
+            char buffer[kWhisperBytes];
+            GbkCopy(buffer, sizeof buffer, text ? text : "");
+            ReplacePlayerCodes(*this, buffer);
+            AddMessage(5, buffer, WhisperSent, name2, false, 0);
+        }
+        else if (!has2)
+        {
+            AddMessage(5, text, WhisperReceived, name1, false, 0);
+            UIControlHooks::PlayInterfaceSound("GUI_0021", 2);
+        }
+        break;
+    case 11: AddMessage(11, text, NamedLine, name1, false, 0); break;
+    case 12: AddMessage(12, text, GMLine, nullptr, false, 0); break;
+    default: break;
+    }
+}
+
+// ---- Bounds and scrolling ----
+
+void UIMessageList::SetNodeCount(RHXi32 count)
+{
+    m_nodeCount = count;
+    const RHXi32 height = Clamp64(RHXi64(count) * m_entrySize.y);
+    m_totalExtent = CPoint2I{m_entrySize.x, height};
+    SetBounds(m_position, CPoint2I{m_entrySize.x, std::max(m_extent.y, height)});
+    m_entrySize.x = m_extent.x;
+    m_scrollStep = m_entrySize.y;
+}
+
+void UIMessageList::SetBounds(const CPoint2I& position, const CPoint2I& extent)
+{
+    CPoint2I e = extent;
+    e.y = m_nodeCount > 0 ? Clamp64(RHXi64(m_nodeCount) * m_entrySize.y) : m_extent.y;
+    CUIControlBase::SetBounds(position, e);
+    // ContentSize and IconBroundary follow the width from their reference copies (the height
+    // follows the line count, not the screen), so repeated calls never make them drift.
+    if (m_haveReferences && m_initExtent.x != 0 && m_initExtent.y != 0)
+    {
+        CRectI content;
+        content.Set(0, 0, m_contentSizeRef.x, m_contentSizeRef.y);
+        const CPoint2I from{m_initExtent.x, 1}, to{m_extent.x, 1};
+        ScaleRect(content, from, to);
+        m_contentSize = CPoint2I{content.extent.x, m_contentSizeRef.y};
+        CRectI icon = m_iconBoundaryRef;
+        ScaleRect(icon, from, to);
+        m_iconBoundary.Set(icon.point.x, m_iconBoundaryRef.point.y, icon.extent.x, m_iconBoundaryRef.extent.y);
+    }
+    m_scrollStep = m_entrySize.y;
+    m_entrySize.x = m_extent.x;
+    m_position = m_scrolledPosition;
+}
+
+void UIMessageList::ScrollTo(RHXi32 x, RHXi32 y)
+{
+    InvalidateSelf();
+    const RHXi32 nx = std::max<RHXi64>(std::min<RHXi64>(x, RHXi64(m_totalExtent.x) - m_contentSize.x), 0);
+    const RHXi32 ny = std::max<RHXi64>(std::min<RHXi64>(y, RHXi64(m_totalExtent.y) - m_contentSize.y), 0);
+    m_position.x = Clamp64(RHXi64(m_position.x) + m_scrollPos.x - nx);
+    m_position.y = Clamp64(RHXi64(m_position.y) + m_scrollPos.y - ny);
+    m_scrollPos = CPoint2I{nx, ny};
+    m_scrolledPosition = m_position;
+}
+
+void UIMessageList::ScrollArrow(RHXi32 direction)
+{
+    ScrollTo(m_scrollPos.x, Clamp64(RHXi64(m_scrollPos.y) + RHXi64(direction) * m_scrollStep));
+    m_autoScroll = false;
+}
+
+void UIMessageList::SetContentSize(RHXi32 x, RHXi32 y)
+{
+    static RHXi32 lastWidth = kReferenceWidth, lastHeight = kReferenceHeight;
+    RHXi32 width = 0, height = 0;
+    Platform::GetWindowClientSize(width, height);
+    if (width == 0 || height == 0)
+    {
+        width = lastWidth;
+        height = lastHeight;
+    }
+    lastWidth = width;
+    lastHeight = height;
+    m_contentSize.x = width > 1023 ? x : Con::truncToInt(RHXf32(width) * RHXf32(x) * (1.0f / 1024.0f) + 0.55f);
+    m_contentSize.y = height > 767 ? y : Con::truncToInt(RHXf32(height) * RHXf32(y) * (1.0f / 768.0f) + 0.55f);
+    // The new size is the reference at the current width.
+    m_contentSizeRef = m_contentSize;
+    if (m_haveReferences && m_extent.x != 0 && m_initExtent.x != 0)
+        m_contentSizeRef.x = Clamp64(RHXi64(m_contentSize.x) * m_initExtent.x / m_extent.x);
+    SetNodeCount(m_nodeCount);
+    ScrollTo(0, kBottom);
+}
+
+void UIMessageList::Reset()
+{
+    m_entries.clear();
+    RHXi32 width = 0, height = 0;
+    Platform::GetWindowClientSize(width, height);
+    CPoint2I extent = m_initExtent;
+    if (height != 0 && height <= 767)
+        extent = CPoint2I{Con::truncToInt(RHXf64(m_initExtent.x) * width / 1024 + 0.55),
+                          Con::truncToInt(RHXf64(m_initExtent.y) * height / 768 + 0.55)};
+    // The list goes back to the top: its scrolled position is the origin again.
+    m_scrolledPosition = CPoint2I{0, 0};
+    m_nodeCount = 0;
+    SetBounds(CPoint2I{0, 0}, extent);
+    // Each list clears only its own regions: the main list's stay with the main list's lines.
+    m_nameRegions.clear();
+    SetNodeCount(0);
+    m_scrollPos = CPoint2I{0, 0};
+    ScrollTo(0, kBottom);
+}
+
+// ---- Lifecycle and drawing ----
+
+bool UIMessageList::OnWakeUp()
+{
+    if (!CUIControlBase::OnWakeUp())
+        return false;
+    SetActiveFlag(true);
+    m_entrySize.x = m_extent.x;
+    m_scrollStep = m_entrySize.y;
+    for (RHXu32 c = 0; c < kChannelCount; ++c)
+        if (m_channelIconFile[c] && *m_channelIconFile[c])
+            m_channelIcons[c].set(m_channelIconFile[c], TextureInterface, false);
+    if (m_savedInitRect[2] != 0)
+    {
+        m_initPosition = CPoint2I{m_savedInitRect[0], m_savedInitRect[1]};
+        m_initExtent = CPoint2I{m_savedInitRect[2], m_savedInitRect[3]};
+    }
+    if (!m_haveReferences)
+    {
+        m_contentSizeRef = m_contentSize;
+        m_iconBoundaryRef = m_iconBoundary;
+        m_haveReferences = true;
+    }
+    m_scrolledPosition = m_position;
+    return true;
+}
+
+void UIMessageList::OnSleep()
+{
+    CUIControlBase::OnSleep();
+    m_savedInitRect[0] = 0;
+    m_savedInitRect[1] = 0;
+    m_savedInitRect[2] = m_initExtent.x;
+    m_savedInitRect[3] = m_initExtent.y;
+}
+
+void UIMessageList::OnRender(const CPoint2I& offset, const CRectI& updateRect)
+{
+    if (!HoldResources())
+        return;
+    for (size_t c = 0; c < m_entries.size(); ++c)
+    {
+        const RHXi64 top = RHXi64(offset.y) + RHXi64(c) * m_entrySize.y;
+        if (top + m_entrySize.y < updateRect.point.y)
+            continue;
+        if (top >= RHXi64(updateRect.point.y) + updateRect.extent.y)
+            break;
+        DrawLine(*m_entries[c], CPoint2I{offset.x, static_cast<RHXi32>(top)});
+    }
+    GSurface::clearModulateColor();
+}
+
+void UIMessageList::DrawLine(const Entry& entry, const CPoint2I& origin)
+{
+    CPoint2I pen{1, 0};
+    const RHXi32 c = entry.channel;
+    const CColorI lineColour =
+        entry.useChannelColour && c >= 0 && c < static_cast<RHXi32>(kChannelCount * 2) ? m_colors[c] : entry.colour;
+    if (c < static_cast<RHXi32>(kChannelCount) && !m_channelIcons[c].isNull())
+    {
+        GSurface::clearModulateColor();
+        CRectI dst;
+        dst.Set(origin.x + 1, origin.y, m_iconBoundary.extent.x, m_iconBoundary.extent.y);
+        GSurface::drawBitmapStretch(m_channelIcons[c], dst);
+        pen.x += m_textOffset + m_iconBoundary.extent.x;
+    }
+    for (const TagRef& tag : entry.tags)
+    {
+        GSurface::setModulateColor(ToColorF(lineColour));
+        tag->Draw(pen, origin, *this, CPoint2I{0, 0});
+    }
+}
+
+// ---- Tags ----
+
+void UIMessageList::StringTag::Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I&)
+{
+    if (CGraphicFont* font = list.ListFont())
+        GSurface::drawTextShadow(font, CPoint2I{origin.x + pen.x, origin.y + pen.y}, text.c_str(),
+                                 CColorF{0.0f, 0.0f, 0.0f, 0.5f});
+    pen.x += width;
+}
+
+void UIMessageList::ImageTag::Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I&)
+{
+    const CColorF saved = GSurface::getModulateColor();
+    GSurface::clearModulateColor();
+    CUIStyle* profile = list.GetProfile();
+    if (profile && index >= 0 && static_cast<RHXu32>(index) < profile->GetBitmapRectCount())
+        GSurface::drawBitmapSR(profile->GetBitmapTexture(), CPoint2I{origin.x + pen.x, origin.y + pen.y},
+                               profile->GetBitmapRect(static_cast<RHXu32>(index)));
+    pen.x += width;
+    GSurface::setModulateColor(saved);
+}
+
+void UIMessageList::ItemTag::Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra)
+{
+    const CColorF saved = GSurface::getModulateColor();
+    GSurface::setModulateColor(ToColorF(colour));
+    if (CGraphicFont* font = list.ListFont())
+        GSurface::drawTextShadow(font, CPoint2I{origin.x + pen.x + extra.x, origin.y + pen.y + extra.y},
+                                 displayText.c_str(), CColorF{0.0f, 0.0f, 0.0f, 0.5f});
+    pen.x += width;
+    GSurface::setModulateColor(saved);
+}
+
+// ---- Script methods ----
+
+namespace
+{
+void AddMsgMethod(CObjectBase* object, RHXi32, const char** argv)
+{
+    if (UIMessageList* list = AsList(object))
+        list->AddMsg(std::atoi(argv[2]), argv[3], argv[4], argv[5]);
+}
+
+void AddMsgSysMethod(CObjectBase* object, RHXi32, const char** argv)
+{
+    if (UIMessageList* list = AsList(object))
+        list->AddLine(argv[2]);
+}
+
+void ClearMethod(CObjectBase* object, RHXi32, const char**)
+{
+    if (UIMessageList* list = AsList(object))
+        list->Reset();
+}
+
+void ScrollUpArrowMethod(CObjectBase* object, RHXi32, const char**)
+{
+    if (UIMessageList* list = AsList(object))
+        list->ScrollArrow(-1);
+}
+
+void ScrollDownArrowMethod(CObjectBase* object, RHXi32, const char**)
+{
+    if (UIMessageList* list = AsList(object))
+        list->ScrollArrow(1);
+}
+
+void ScrollUpMethod(CObjectBase* object, RHXi32, const char**)
+{
+    if (UIMessageList* list = AsList(object))
+    {
+        list->ScrollTo(0, -1);
+        list->SetAutoScroll(true);
+    }
+}
+
+void ScrollDownMethod(CObjectBase* object, RHXi32, const char**)
+{
+    if (UIMessageList* list = AsList(object))
+    {
+        list->ScrollTo(0, kBottom);
+        list->SetAutoScroll(true);
+    }
+}
+
+void SetContentSizeMethod(CObjectBase* object, RHXi32, const char** argv)
+{
+    if (UIMessageList* list = AsList(object))
+        list->SetContentSize(std::atoi(argv[2]), std::atoi(argv[3]));
+}
+
+const char* GetPlayerTranInfoMethod(CObjectBase* object, RHXi32, const char**)
+{
+    UIMessageList* list = AsList(object);
+    return list ? ScriptText::ReturnText(list->GetPlayerCode()) : "";
+}
+
+void SetNodeCountMethod(CObjectBase* object, RHXi32, const char** argv)
+{
+    if (UIMessageList* list = AsList(object))
+        list->SetNodeCount(std::atoi(argv[2]));
+}
+
+RHXi32 GetNodeCountMethod(CObjectBase* object, RHXi32, const char**)
+{
+    UIMessageList* list = AsList(object);
+    return list ? static_cast<RHXi32>(list->Entries().size()) : 0;
+}
+
+void RefreshMethod(CObjectBase* object, RHXi32, const char**)
+{
+    if (UIMessageList* list = AsList(object))
+        list->SetNodeCount(static_cast<RHXi32>(list->Entries().size()));
+}
+
+void SetLastWhisperFunction(CObjectBase*, RHXi32, const char**)
+{
+    UIMessageList::SetLastWhisper();
+}
+} // namespace
+
+void UIMessageList::InitScriptMethods()
+{
+    RegisterScriptMethodsIn(kClass);
+    Con::addVoidMethod(kClass, "AddMsg", AddMsgMethod, "%ui.AddMsg(channel,text,mame1,name2,camp)", 7, 7);
+    Con::addVoidMethod(kClass, "AddMsgSys", AddMsgSysMethod, "%ui.AddMsgSys(text)", 3, 3);
+    Con::addVoidMethod(kClass, "Clear", ClearMethod, "%ui.Clear()", 2, 2);
+    Con::addVoidMethod(kClass, "ScrollUpArrow", ScrollUpArrowMethod, "%ui.ScrollUpArrow()", 2, 2);
+    Con::addVoidMethod(kClass, "ScrollDownArrow", ScrollDownArrowMethod, "%ui.ScrollDownArrow()", 2, 2);
+    Con::addVoidMethod(kClass, "ScrollUp", ScrollUpMethod, "%ui.ScrollUp()", 2, 2);
+    Con::addVoidMethod(kClass, "ScrollDown", ScrollDownMethod, "%ui.ScrollDown()", 2, 2);
+    Con::addVoidMethod(kClass, "SetContentSize", SetContentSizeMethod, "%ui.SetContentSize(%x,%y)", 4, 4);
+    Con::addStringMethod(kClass, "GetPlayerTranInfo", GetPlayerTranInfoMethod, "%ui.GetPlayerTranInfo()", 2, 2);
+    Con::addVoidMethod(kClass, "SetNodeCount", SetNodeCountMethod, "%ui.SetNodeCount()", 3, 3);
+    Con::addIntMethod(kClass, "GetNodeCount", GetNodeCountMethod, "%ui.GetNodeCount()", 2, 2);
+    Con::addVoidMethod(kClass, "Refresh", RefreshMethod, "%ui.Refresh()", 2, 2);
+    Con::addVoidMethod("GamePlay", "SetLastWhisper", SetLastWhisperFunction, "SetLastWhisper", 1, 1);
+}

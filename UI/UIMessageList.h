@@ -1,0 +1,262 @@
+// UIMessageList: the chat display. Lines of chat, whisper, system, GM and battle messages with
+// channel icons and colours, made of text runs, emoticons, clickable item links and invisible
+// player codes; name and item clicks, whisper targets, the item tooltip and line selection.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "Graphics/GrafX/TextureManager.h"
+#include "Platform/ResourceManager.h"
+#include "UI/ChatItemLink.h"
+#include "UI/UIControlBase.h"
+
+class CGraphicFont;
+
+// Main thread only. Script class "UIMessageList".
+class UIMessageList : public CUIControlBase
+{
+  public:
+    static constexpr RHXu32 kChannelCount = 14;
+    static constexpr RHXu32 kMaxEntries = 100;
+    // Heads and scanned messages are cut to this many bytes (at a character boundary).
+    static constexpr size_t kMaxMessageBytes = 1023;
+
+    enum MessageKind
+    {
+        ChannelSpeech = 0,
+        WhisperSent = 1,
+        WhisperReceived = 2,
+        PlainLine = 3,
+        SystemMessage = 4,
+        NamedLine = 5,
+        GMLine = 6
+    };
+
+    // An item link placed on a line, relative to the line's text start.
+    struct ItemRegion
+    {
+        RHXi32 left = 0, top = 0, right = 0, height = 0;
+        std::string itemCode;
+        RHXu8 attributes[kItemLinkAttributeCount] = {}; // 0 = absent, else value + 1
+        RHXi32 current = 0, maximum = 0, level = 0, time = 0;
+    };
+    // The clickable name of a line of the main list (empty name: none).
+    struct NameRegion
+    {
+        RHXi32 left = 0, top = 0, right = 0, height = 0;
+        std::string name;
+        RHXi32 codeFlag = 0, codeNumber = 0;
+        bool hasCode = false;
+    };
+
+    // ---- Tags: what the scanner cuts a message into ----
+    struct Tag
+    {
+        enum Kind
+        {
+            KindString = 1,
+            KindImage = 3,
+            KindItem = 4,
+            KindName = 5
+        };
+        explicit Tag(RHXi32 k) : kind(k) {}
+        virtual ~Tag() = default;
+        // Draws at origin + pen (item links at origin + pen + extra) and moves pen.x by the width.
+        virtual void Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra) = 0;
+        RHXi32 width = 0;
+        RHXi32 kind;
+    };
+    struct StringTag : Tag
+    {
+        StringTag() : Tag(KindString) {}
+        void Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra) override;
+        std::string text;
+        bool measured = false; // width holds the list font's width of text
+    };
+    struct ImageTag : Tag
+    {
+        explicit ImageTag(RHXi32 i) : Tag(KindImage), index(i) {}
+        void Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra) override;
+        RHXi32 index; // emoticon number - 1
+    };
+    struct ItemTag : Tag
+    {
+        ItemTag() : Tag(KindItem) {}
+        void Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra) override;
+        std::string displayText;
+        std::string itemCode;
+        RHXu8 attributes[kItemLinkAttributeCount] = {};
+        CColorI colour{255, 255, 255, 255};
+        RHXi32 current = 0, maximum = 0, level = 0, time = 0;
+    };
+    struct NameTag : Tag
+    {
+        NameTag(RHXi32 flag, RHXi32 number) : Tag(KindName), codeFlag(flag), codeNumber(number) {}
+        void Draw(CPoint2I&, const CPoint2I&, UIMessageList&, const CPoint2I&) override {}
+        RHXi32 codeFlag;
+        RHXi32 codeNumber;
+    };
+    using TagRef = boost::shared_ptr<Tag>;
+
+    // One display line.
+    struct Entry
+    {
+        virtual ~Entry() = default;
+        virtual void OnSelected() {}   // the line became the selected line
+        virtual void OnUnused() {}     // never called
+        virtual void OnRightPress() {} // the line was right-pressed
+        RHXi32 channel = 0;            // first line: 0..13; continuation lines: channel + 14
+        bool useChannelColour = true;
+        CColorI colour{255, 255, 255, 255};
+        std::vector<TagRef> tags;
+        std::vector<ItemRegion> itemRegions;
+    };
+    using EntryRef = boost::shared_ptr<Entry>;
+
+    UIMessageList();
+    ~UIMessageList() override;
+
+    CClassBase* GetClassRecord() const override;
+    static CClassBase* ParentClassRecord() { return &CUIControlBase::sClassRecord; }
+    static void InitPersistFields();
+    static void InitScriptMethods();
+    static CUIClass<UIMessageList> sClassRecord;
+
+    bool OnWakeUp() override;
+    void OnSleep() override;
+    void OnRender(const CPoint2I& offset, const CRectI& updateRect) override;
+    void SetBounds(const CPoint2I& position, const CPoint2I& extent) override;
+    void OnMouseDown(const UIEvent& event) override;
+    void OnRightMouseUp(const UIEvent& event) override;
+    void OnRightMouseDown(const UIEvent& event) override;
+    void OnMouseMove(const UIEvent& event) override;
+    void OnMouseEnter(const UIEvent& event) override;
+    void OnMouseLeave(const UIEvent& event) override;
+    bool OnKeyDown(const UIEvent& event) override;
+
+    // ---- Adding ----
+    void AddMessage(RHXi32 channel, const char* text, RHXi32 kind, const char* name, bool hasColour, RHXu32 colour);
+    void AddLine(const char* text) { AddMessage(0, text, PlainLine, nullptr, false, 0); }
+    // colour: bytes red, green, blue, alpha from the lowest.
+    void AddColouredLine(const char* text, RHXu32 colour) { AddMessage(10, text, SystemMessage, nullptr, true, colour); }
+    void AddGMLine(const char* text) { AddMessage(12, text, GMLine, nullptr, false, 0); }
+    void AddBattleLine(const char* text) { AddMessage(13, text, PlainLine, nullptr, false, 0); }
+    // The script method AddMsg by its channel table.
+    void AddMsg(RHXi32 channel, const char* text, const char* name1, const char* name2);
+
+    void SetNodeCount(RHXi32 count);
+    void ScrollTo(RHXi32 x, RHXi32 y);
+    void SetContentSize(RHXi32 x, RHXi32 y);
+    void Reset();
+    void ScrollArrow(RHXi32 direction); // -1 up, +1 down, by one step; automatic scrolling ends
+    void SetAutoScroll(bool on) { m_autoScroll = on; }
+
+    // Lays the tags ParseText left into lines (consuming them), closing each line as an entry;
+    // full is the message with its head, channelLabel the text before the bracketed name.
+    void LayOutParsedTags(RHXi32 channel, const std::string& full, const std::string& channelLabel, const char* name,
+                          bool hasColour, RHXu32 colour, bool isMain);
+    // Drops the oldest lines (and name regions) beyond the limit; the number of lines dropped.
+    size_t TrimToLimit();
+    // The font the scanner and the layout measure with; the profile's, taken when the list first
+    // holds its profile's resources (set directly by tools that run without a profile bitmap).
+    void SetListFont(const CResourceRef& font) { m_listFont = font; }
+
+    // ---- The scanner and the byte forms ----
+    // Empties the shared tag list and fills it with the message's tags (text runs measured).
+    static void ParseText(UIMessageList& list, const char* message);
+    // The link's bytes, NUL-terminated, into out (at least 64 bytes); false (nothing written) when
+    // the link cannot be carried (its encoding would hold a 0 byte) or its code names no id.
+    static bool EncodeItemLink(const ItemRegion& region, char* out, size_t size);
+    // Overwrites every player code in text with the stored code (when one is stored).
+    static void ReplacePlayerCodes(const UIMessageList& list, char* text);
+    static void SetPlayerCode(UIMessageList& list, const NameRegion& region);
+    const char* GetPlayerCode() const { return m_playerCode; }
+
+    // ---- Interaction ----
+    bool SelectLine(RHXi32 index);
+    RHXi32 LineAt(const UIEvent& event) const;
+    void ShowItemTooltip(const ItemRegion& region, const CPoint2I& pointer);
+    // The script function GamePlay::SetLastWhisper.
+    static void SetLastWhisper();
+
+    // ---- Reading ----
+    RHXi32 NodeCount() const { return m_nodeCount; }
+    const std::deque<EntryRef>& Entries() const { return m_entries; }
+    RHXi32 SelectedLine() const { return m_selectedLine; }
+    RHXi32 HoverLine() const { return m_hoverLine; }
+    const CPoint2I& ScrollPos() const { return m_scrollPos; }
+    bool AutoScroll() const { return m_autoScroll; }
+    CGraphicFont* ListFont() const;
+    static std::vector<TagRef>& ParsedTags();
+    // This list's name regions, one per line; only the main list records any.
+    const std::deque<NameRegion>& NameRegions() const { return m_nameRegions; }
+    // The main list ("UiChatTextDisplay" when it and its companion exist, else
+    // "UiDefineTextDisplay" likewise), or null.
+    static UIMessageList* MainList();
+
+    // ---- Persistent fields ----
+    RHXi32 m_textOffset = 18;
+    CPoint2I m_entrySize{80, 20};
+    CPoint2I m_contentSize{430, 128};
+    CColorI m_colors[kChannelCount * 2];
+    const char* m_typeText[kChannelCount];
+    const char* m_channelIconFile[kChannelCount];
+    CRectI m_iconBoundary;
+
+  private:
+    bool HoldResources();
+    void CloseLine(std::vector<TagRef>& lineTags, std::vector<ItemRegion>& lineItems, RHXi32 channel, bool firstLine,
+                   bool atEnd, const std::string& full, const std::string& channelLabel, const char* name,
+                   const NameTag* nameTag, bool hasColour, RHXu32 colour, bool isMain);
+    void DrawLine(const Entry& entry, const CPoint2I& origin);
+    bool IsNamed(std::initializer_list<const char*> names) const;
+    // The name region under the event's point on this list's line (the shared regions); null
+    // for none. inclusiveRight counts the right edge as inside.
+    const NameRegion* NameHit(const UIEvent& event, bool inclusiveRight) const;
+    void InvalidateLine(RHXi32 line);
+
+    std::deque<EntryRef> m_entries;
+    std::deque<NameRegion> m_nameRegions;
+    RHXi32 m_nodeCount = 0;
+    RHXi32 m_selectedLine = -1;
+    RHXi32 m_hoverLine = -1;
+    CTextureRef m_channelIcons[kChannelCount];
+    RHXi32 m_savedInitRect[4] = {};
+    CPoint2I m_scrolledPosition{0, 0};
+    CPoint2I m_totalExtent{0, 0};
+    CPoint2I m_scrollPos{0, 0};
+    RHXi32 m_scrollStep = 20;
+    CResourceRef m_listFont;
+    char m_playerCode[16] = {};
+    bool m_autoScroll = true;
+    // The reference copies of ContentSize and IconBroundary that every resize scales from.
+    CPoint2I m_contentSizeRef{430, 128};
+    CRectI m_iconBoundaryRef;
+    bool m_haveReferences = false;
+};
+
+// What the chat list needs of layers above the interface. Each is installed by its owner; a null
+// entry means the subsystem is not there (then names are not whispered to and tooltips not shown).
+struct ItemTooltipTexts
+{
+    std::string title, description, additional, expansion;
+};
+struct UIMessageListHooks
+{
+    // The chat protocol: makes the name the whisper target; false for the player's own name.
+    bool (*setWhisperTarget)(const char* name) = nullptr;
+    // The chat protocol: the name the chat's right-click window acts on.
+    void (*setContextTarget)(const char* name) = nullptr;
+    // The items subsystem and the HUD: the four tooltip texts of the item a link names with the
+    // link's values applied, and the template's kind and sub-kind; false when no item results.
+    bool (*linkedItemTexts)(const UIMessageList::ItemRegion& region, ItemTooltipTexts& texts, RHXi32& kind,
+                            RHXi32& subKind) = nullptr;
+    // The local player's item at a slot (slot type, index) and its texts; false without a player
+    // or an item there.
+    bool (*equippedItemTexts)(RHXi32 slotType, RHXi32 slotIndex, ItemTooltipTexts& texts) = nullptr;
+};
+extern UIMessageListHooks MessageListHooks;
