@@ -14,6 +14,8 @@
 #include "Script/ObjectRegistry.h"
 #include "UI/GameView/UIWaterReflection.h"
 #include "UI/UIHeaderCtrl.h"
+#include "UI/UIMessageArray.h"
+#include "UI/UIMessageList.h"
 #include "UI/UIScreenMsg.h"
 #include "UI/UIScreenSlip.h"
 #include "UI/UIScreenTip.h"
@@ -41,6 +43,8 @@ const ClassRow kClasses[] = {
     {"CUITextList2", &CUITextList2::sClassRecord},
     {"CUIHeaderCtrl", &CUIHeaderCtrl::sClassRecord},
     {"CUIWaterReflection", &CUIWaterReflection::sClassRecord},
+    {"CUIMessageArray", &CUIMessageArray::sClassRecord},
+    {"UIMessageList", &UIMessageList::sClassRecord},
 };
 
 // A function (scope "" for a global one, else its namespace) or a method (scope is its class).
@@ -61,6 +65,7 @@ const CallableRow kCallables[] = {
      "() - scrolls the scroll control to the bottom of the child content area.", 2, 2},
     {false, "", "OpenWaterReflection", "OpenWaterReflection(boolean)", 2, 2},
     {false, "", "IsWaterReflectionOpen", "IsWaterReflectionOpen();", 1, 1},
+    {false, "GamePlay", "SetLastWhisper", "SetLastWhisper", 1, 1},
 };
 
 // A named control links a namespace of its name to its class's for good: every object made here
