@@ -164,6 +164,8 @@ void CUIPlayerSelectPreview::SelectSlot(RHXi32 value)
         return;
     state->SetSelectedCharacterIndex(m_curSelection);
     RebuildSelected();
+    // The texts follow at once (the frame's update would show them one frame late).
+    UpdateInfoTexts();
 }
 
 bool CUIPlayerSelectPreview::RefreshSlots()
@@ -230,6 +232,7 @@ bool CUIPlayerSelectPreview::RefreshSlots()
         Enable("GUILogin04_ButtonCreate", count < kSlots);
     }
     m_turnAngle = 0;
+    UpdateInfoTexts();
     return true;
 }
 
