@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Common/StringUtil.h"
+#include "GamePlay/Common/CityWarState.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Network/ChatSocket.h"
@@ -147,10 +148,17 @@ void CGameplayConnHost::InitialControlSet()
     ChatSocketInstance.OnWorldEntered();
 }
 
+bool CGameplayPlayerHost::CheckHostile(const CGameObject* attacker, const CGameObject* target, bool& hostile)
+{
+    return CityWarState::CheckHostile(attacker, target, hostile);
+}
+
 void InstallGameplayHosts()
 {
     static CGameplayChatHost chatHost(GetClientGameplayState());
     static CGameplayConnHost connHost(GetClientGameplayState());
+    static CGameplayPlayerHost playerHost;
     SetChatGameplayHost(&chatHost);
     IGameConnHost::Set(&connHost);
+    SetPlayerGameplayHost(&playerHost);
 }

@@ -2,6 +2,7 @@
 // and the game connection's host, registered at start-up.
 #pragma once
 
+#include "GamePlay/GameObjects/PlayerHooks.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/GameConnHost.h"
 
@@ -58,5 +59,15 @@ class CGameplayConnHost : public IGameConnHost
     ClientGameplayState& m_state;
 };
 
-// Registers both hosts on the one gameplay state (the load step, before the start-up script).
+// The player's questions to the gameplay layer: the city war decides hostility first. The
+// gameplay state's busy flag, the team list, the area triggers, the loot window and the fetch
+// progress are not built yet: those answers stay "not available" (see CPlayerGameplayHost).
+class CGameplayPlayerHost : public CPlayerGameplayHost
+{
+  public:
+    bool CheckHostile(const CGameObject* attacker, const CGameObject* target, bool& hostile) override;
+};
+
+// Registers the three hosts (the first two on the one gameplay state) in the load step, before
+// the start-up script.
 void InstallGameplayHosts();
