@@ -66,7 +66,7 @@ void UIComposeRate::Update()
 {
     if (!m_visible || !PollDue())
         return;
-    IUIPlayerSource* player = IUIPlayerSource::Player();
+    IUIPlayerSource* player = IUIPlayerSource::Current();
     if (!player)
         return;
     CUIText* text = FindText(m_text, "GUIWindow78_succeful_proportion");
@@ -102,7 +102,7 @@ void UIComposeBar::InitScriptMethods()
 void UIComposeBar::OnRender(const CPoint2I& offset, const CRectI&)
 {
     AcquireProfileResources();
-    IUIPlayerSource* player = IUIPlayerSource::Player();
+    IUIPlayerSource* player = IUIPlayerSource::Current();
     const RHXu32 start = player ? player->GetComposeStartTime() : 0;
     if (start == 0)
         return;

@@ -38,13 +38,15 @@ void UIExpBar::Update()
 {
     if (!m_visible || !PollDue())
         return;
-    IUIPlayerSource* player = IUIPlayerSource::Player();
+    IUIPlayerSource* player = IUIPlayerSource::Current();
     if (!player)
         return;
     const RHXi32 level = player->GetLevel();
     const RHXu64 exp = player->GetExperience();
-    const RHXu64 prev = player->GetLevelUpExp(level - 1);
-    const RHXu64 next = player->GetLevelUpExp(level);
+    RHXu64 prev = 0, next = 0;
+    // Without the two table values there is no way through the level to show: the last stays.
+    if (!player->GetLevelUpExp(level - 1, prev) || !player->GetLevelUpExp(level, next))
+        return;
     const RHXf32 done = static_cast<RHXf32>(static_cast<RHXi64>(exp - prev));
     const RHXf32 span = static_cast<RHXf32>(static_cast<RHXi64>(next - prev));
     // A level whose table value does not exceed the previous one has no way through: full.

@@ -45,7 +45,7 @@ bool UIHpBar::OnWakeUp()
 
 bool UIHpBar::Update()
 {
-    IUIPlayerSource* player = IUIPlayerSource::Player();
+    IUIPlayerSource* player = IUIPlayerSource::Current();
     if (!player)
         return false;
     RHXi32 hp = player->GetCurHP();

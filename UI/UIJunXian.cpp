@@ -53,7 +53,7 @@ void UIJunXian::Update()
 {
     if (!m_visible || !PollDue())
         return;
-    IUIPlayerSource* player = IUIPlayerSource::Player();
+    IUIPlayerSource* player = IUIPlayerSource::Current();
     if (!player)
         return;
     const RHXi32 rank = player->GetRankIndex();

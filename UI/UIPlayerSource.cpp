@@ -19,7 +19,7 @@ void IUIPlayerSource::Set(IUIPlayerSource* source)
     gSource = source;
 }
 
-IUIPlayerSource* IUIPlayerSource::Player()
+IUIPlayerSource* IUIPlayerSource::Current()
 {
     return gSource && gSource->HasPlayer() ? gSource : nullptr;
 }

@@ -61,18 +61,18 @@ class IUIPlayerSource
     virtual bool GetShowDebuffs() = 0;
     virtual bool IsLegionAtWar() = 0;
 
-    // The gameplay state's tables: merit per rank (0..17), prestige per grade (0..17), the level
-    // table's experience of a level (0..300).
+    // The gameplay state's tables: merit per rank (0..17), prestige per grade (0..17); 0 outside.
     virtual RHXu32 GetRankMeritRequirement(RHXi32 rank) = 0;
     virtual RHXu32 GetPrestigeRequirement(RHXi32 grade) = 0;
-    virtual RHXu64 GetLevelUpExp(RHXi32 level) = 0;
+    // The level table's experience of a level (0..300); false while the table has no such level.
+    virtual bool GetLevelUpExp(RHXi32 level, RHXu64& experience) = 0;
 
     // The registered source, or null while none is registered.
     static IUIPlayerSource* Get();
     // Null unregisters.
     static void Set(IUIPlayerSource* source);
     // The registered source when it has a player, else null.
-    static IUIPlayerSource* Player();
+    static IUIPlayerSource* Current();
 
     // The system tick count in milliseconds (GetRealTimeMs unless a test installs another clock).
     using TickSource = RHXu32 (*)();

@@ -186,7 +186,7 @@ void CUIPlayerStatus::OnSleep()
 
 void CUIPlayerStatus::CollectEffects()
 {
-    IUIPlayerSource* player = IUIPlayerSource::Player();
+    IUIPlayerSource* player = IUIPlayerSource::Current();
     m_buffCount = m_debuffCount = 0;
     const bool showBuffs = player->GetShowBuffs();
     const bool showDebuffs = player->GetShowDebuffs();
@@ -241,7 +241,7 @@ bool CUIPlayerStatus::Refresh()
     m_currentTick = IUIPlayerSource::Ticks();
     if (m_everRefreshed && m_currentTick - m_lastUpdateTick < static_cast<RHXu32>(m_updateInterval))
         return true;
-    IUIPlayerSource* player = IUIPlayerSource::Player();
+    IUIPlayerSource* player = IUIPlayerSource::Current();
     if (!player)
         return false;
     CollectEffects();
@@ -411,7 +411,7 @@ void CUIPlayerStatus::DrawSlots(const CPoint2I& offset, const CRectI& area, cons
             slot.frameIndex = 0;
             slot.animating = 0;
             // Found again by id: the entry may have left the list since the refresh.
-            if (IUIPlayerSource* player = IUIPlayerSource::Player())
+            if (IUIPlayerSource* player = IUIPlayerSource::Current())
                 player->ClearNewlyGained(slot.entryId);
         }
     }

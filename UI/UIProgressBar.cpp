@@ -310,7 +310,7 @@ void UIPrestige::Update()
 {
     if (!PollDue())
         return;
-    IUIPlayerSource* player = IUIPlayerSource::Player();
+    IUIPlayerSource* player = IUIPlayerSource::Current();
     if (!player)
         return; // retried at the next frame
     const RHXu32 value = player->GetPrestigePoints();

@@ -74,7 +74,13 @@ class PlayerSourceDouble : public IUIPlayerSource
     bool IsLegionAtWar() override { return atWar; }
     RHXu32 GetRankMeritRequirement(RHXi32 r) override { return r >= 0 && r < 18 ? kMerit[r] : 0; }
     RHXu32 GetPrestigeRequirement(RHXi32 g) override { return g >= 0 && g < 18 ? kPrestige[g] : 0; }
-    RHXu64 GetLevelUpExp(RHXi32 l) override { return l >= 0 && l < static_cast<RHXi32>(levels.size()) ? levels[l] : 0; }
+    bool GetLevelUpExp(RHXi32 l, RHXu64& exp) override
+    {
+        if (l < 0 || l >= static_cast<RHXi32>(levels.size()))
+            return false;
+        exp = levels[l];
+        return true;
+    }
 
     static constexpr RHXu32 kMerit[18] = {20,   78,    206,   393,   714,   1185,  1878,   2896,   4606,
                                           7119, 10813, 16244, 25225, 38426, 57831, 86357, 132949, 208287};

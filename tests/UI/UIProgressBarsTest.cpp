@@ -340,6 +340,13 @@ TEST_F(BarTest, theExperienceBarShowsItsPercentageWithinTheLevelAtMostOncePerInt
     Draw("Exp");
     EXPECT_TRUE(bar->m_useImage2);
     EXPECT_FLOAT_EQ(bar->GetProgress(), 1.0f);
+    // A level the table does not hold keeps the last values.
+    m_player.level = 9;
+    m_player.bonus2 = 0;
+    PlayerSourceDouble::Advance(1000);
+    Draw("Exp");
+    EXPECT_TRUE(bar->m_useImage2);
+    EXPECT_FLOAT_EQ(bar->GetProgress(), 1.0f);
 }
 
 TEST_F(BarTest, theComposeRateAddsTheEmbedTablesAndCapsTheTextAtHundred)
