@@ -20,6 +20,7 @@
 #include "Client/StartupServices.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
+#include "GamePlay/Common/GameplayPlayerSource.h"
 #include "GamePlay/Common/GameplayHosts.h"
 #include "GamePlay/Common/LoginScriptFunctions.h"
 #include "GamePlay/Events/EventCatalogue.h"
@@ -394,6 +395,8 @@ bool ClientApp::LoadGameData()
     InstallGameplayHosts();
     InstallGameplayRequestPoster();
     InstallPlayerCameraEffects();
+    // The bars and displays of the interface read the local player through this source.
+    InstallGameplayPlayerSource();
     RegisterLoginScriptFunctions();
     RegisterChatScriptFunctions();
     services.ExecScript("Client/main_en.spt");

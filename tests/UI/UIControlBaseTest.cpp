@@ -68,6 +68,21 @@
 #include "UI/MessageArray.h"
 #include "UI/UIMessageArray.h"
 #include "UI/UIMessageList.h"
+// The bars, the game-state displays, the status panel and the selection preview.
+#include "UI/GameView/UICommanderHud.h"
+#include "UI/GameView/UICompass.h"
+#include "UI/GameView/UIPlayerSelectPreview.h"
+#include "UI/GuiControlListPopUp.h"
+#include "UI/UIClock.h"
+#include "UI/UIComposeRate.h"
+#include "UI/UIExpBar.h"
+#include "UI/UIHorizBar.h"
+#include "UI/UIHpBar.h"
+#include "UI/UIInputDevice.h"
+#include "UI/UIJunXian.h"
+#include "UI/UIPlayerStatus.h"
+#include "UI/UIProgressBar.h"
+#include "UI/UISkillProgressBar.h"
 #include "UITestSupport.h"
 // The game objects' classes of the table.
 #include "GamePlay/GameObjects/Player.h"
@@ -417,6 +432,61 @@ const CClassBase* const kDeveloperRecords[] = {&CUIFilter::sClassRecord, &CUICon
                                                &CDebugFileView::sClassRecord, &CUIDebugView::sClassRecord,
                                                &GuiEditCtrl::sClassRecord};
 
+// ---- The bars, the game-state displays, the status panel and the selection preview ----
+std::vector<const char*> ProgressBarFields()
+{
+    return Extended(kControlFields, {"UpdateInterval", "Progress", "ProgressName", "ProgressImageFileName",
+                                     "ProgressBackImageFile", "ProgressTopImageFile", "ProgressLightImageFile",
+                                     "ProgressEffectImageFile", "ProgressRect", "ProgressTopRect", "ProgressLightRect",
+                                     "ProgressEffectRect", "ProgressType", "ProgressImageFileName2"});
+}
+std::vector<const char*> CompassFields()
+{
+    std::vector<const char*> fields;
+    for (const char* f : ImageFields())
+        if (std::string(f) != "wrap" && std::string(f) != "command" && std::string(f) != "altCommand")
+            fields.push_back(f);
+    return Extended(fields, {"OuterRingBitmap", "NeedleBitmap"});
+}
+const std::vector<ClassRow> kBarClassTable = {
+    {"CUIProgressBar", "CUIControlBase", ProgressBarFields()},
+    {"UIPrestige", "CUIProgressBar", ProgressBarFields()},
+    {"CUISkillProgressBar", "CUIProgressBar",
+     Extended(ProgressBarFields(), {"SkillProgressType", "SkillTimeType", "FollowCursor"})},
+    {"CUIHorizBar", "CUIText", Extended(kTextFields, {"CanMove"})},
+    {"UIHpBar", "CUIControlBase", kControlFields},
+    {"CUIInputDevice", "CUIControlBase", kControlFields},
+    {"CUIKeySetButton", "UIButton",
+     Extended(ButtonBaseFields(),
+              {"arrowSize", "Flash", "IsHelpButton", "Animate", "ImageBroundary", "MissionImageName1",
+               "MissionImageName2", "MissionImageName3", "MissionImageName4", "LeftButtonDowncontinuum",
+               "HasReplacePic", "ReplaceImage", "OffsetOfJusity", "Interval2", "index"})},
+    {"UIJunXian", "CUIProgressBar", ProgressBarFields()},
+    {"GuiControlListPopUp", "CUIPopupMenu", Extended(kTextFields, {"maxPopupHeight"})},
+    {"UIExpBar", "CUIProgressBar", ProgressBarFields()},
+    {"CUIClock", "CUIControlBase",
+     Extended(kControlFields, {"showFill", "showFrame", "fillColor", "frameColor", "textColor"})},
+    {"CUICommanderHud", "CUIGameViewBase", Extended(kControlFields, {"panSpeed", "zoomSpeed"})},
+    {"CUICompass", "CUIImage", CompassFields()},
+    {"UIComposeRate", "CUIProgressBar", ProgressBarFields()},
+    {"UIComposeBar", "CUIControlBase", kControlFields},
+    {"CUIPlayerStatus", "CUIControlBase",
+     Extended(kControlFields,
+              {"BufferBoundary", "DebufferBoundary", "TeamStatusBoundary", "BufferIconBoundary", "DebufferIconBoundary",
+               "TeamStatusIconBoundary", "IconFactionWarStatusFileName", "FactionWarIconBoundary", "IconWuxingFileName",
+               "IconJobFileName", "BufferIconBack", "UpdateInterval", "bufaniname", "debufaniname",
+               "updateintervalani"})},
+    {"CUIPlayerSelectPreview", "CUIGameViewBase",
+     Extended(kControlFields, {"CameraFOV", "UpdateInterval", "PlayerCount", "CurSelection", "SelectionRects"})},
+};
+const CClassBase* const kBarRecords[] = {
+    &CUIProgressBar::sClassRecord,   &UIPrestige::sClassRecord,    &CUISkillProgressBar::sClassRecord,
+    &CUIHorizBar::sClassRecord,      &UIHpBar::sClassRecord,       &CUIInputDevice::sClassRecord,
+    &CUIKeySetButton::sClassRecord,  &UIJunXian::sClassRecord,     &GuiControlListPopUp::sClassRecord,
+    &UIExpBar::sClassRecord,         &CUIClock::sClassRecord,      &CUICommanderHud::sClassRecord,
+    &CUICompass::sClassRecord,       &UIComposeRate::sClassRecord, &UIComposeBar::sClassRecord,
+    &CUIPlayerStatus::sClassRecord,  &CUIPlayerSelectPreview::sClassRecord,
+};
 // The game objects' classes: ghost classes (numbered in the object group), fields of the game object.
 const std::vector<ClassRow> kGameObjectClassTable = {
     {"Player", "CGameObject", {"position", "rotation", "scale", "duplicate", "Datablock", "nameTag", "DataName"}},
@@ -495,6 +565,9 @@ TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     rows.insert(rows.end(), kChatListClassTable.begin(), kChatListClassTable.end());
     for (const CClassBase* record : kChatListRecords)
+        EXPECT_NE(FindRecord(record->m_className), nullptr);
+    rows.insert(rows.end(), kBarClassTable.begin(), kBarClassTable.end());
+    for (const CClassBase* record : kBarRecords)
         EXPECT_NE(FindRecord(record->m_className), nullptr);
     for (const ClassRow& row : rows)
     {

@@ -16,6 +16,8 @@
 #include "UI/UIHeaderCtrl.h"
 #include "UI/UIMessageArray.h"
 #include "UI/UIMessageList.h"
+#include "UI/UIPlayerStatus.h"
+#include "UI/UIProgressBar.h"
 #include "UI/UIScreenMsg.h"
 #include "UI/UIScreenSlip.h"
 #include "UI/UIScreenTip.h"
@@ -45,6 +47,8 @@ const ClassRow kClasses[] = {
     {"CUIWaterReflection", &CUIWaterReflection::sClassRecord},
     {"CUIMessageArray", &CUIMessageArray::sClassRecord},
     {"UIMessageList", &UIMessageList::sClassRecord},
+    {"CUIPlayerStatus", &CUIPlayerStatus::sClassRecord},
+    {"UIPrestige", &UIPrestige::sClassRecord},
 };
 
 // A function (scope "" for a global one, else its namespace) or a method (scope is its class).

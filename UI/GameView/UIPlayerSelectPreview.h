@@ -1,0 +1,68 @@
+// CUIPlayerSelectPreview: the view of the character selection screen; keeps the screen's character
+// buttons, the load, delete and create buttons and the selected character in step with the
+// account's character list.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Math/Rect.h"
+#include "Script/ObjectRef.h"
+#include "UI/GameView/PreviewScene.h"
+#include "UI/GameView/UIGameViewBase.h"
+#include "UI/UIButtonBase.h"
+
+// Main thread only. Script class "CUIPlayerSelectPreview".
+class CUIPlayerSelectPreview : public CUIGameViewBase
+{
+  public:
+    static constexpr RHXi32 kSlots = 3;
+    static constexpr RHXi32 kTurnStep = 5;
+
+    CUIPlayerSelectPreview();
+    ~CUIPlayerSelectPreview() override;
+
+    CClassBase* GetClassRecord() const override;
+    static CClassBase* ParentClassRecord() { return &CUIGameViewBase::sClassRecord; }
+    static void InitPersistFields();
+    static void InitScriptMethods();
+    static CUIClass<CUIPlayerSelectPreview> sClassRecord;
+
+    bool OnWakeUp() override;
+    void OnHide() override;
+    void OnRender(const CPoint2I& offset, const CRectI& updateRect) override;
+    void OnFieldModified(const char* fieldName) override;
+
+    // "OnResetPreview": the slots and buttons from the list; false without a gameplay state.
+    bool RefreshSlots();
+    // "ClearPlayerInfos": every scene destroyed, no selection.
+    void ClearSlots();
+    // "SetSelectedIndex".
+    void SelectSlot(RHXi32 value);
+    // The name, level and map texts from the selected character (emptied without one).
+    void UpdateInfoTexts();
+
+    RHXu32 SlotCount() const { return static_cast<RHXu32>(m_characterPreviews.size()); }
+    const PreviewScene& CharacterPreview(RHXu32 i) const { return *m_characterPreviews[i]; }
+    const PreviewScene& MechPreview(RHXu32 i) const { return *m_mechPreviews[i]; }
+    RHXi32 GetTurnAngle() const { return m_turnAngle; }
+
+    // ---- Persistent fields ----
+    RHXf32 m_cameraFov = 0.8975979f;
+    RHXi32 m_updateInterval = 150;
+    RHXi32 m_playerCount = 0;
+    RHXi32 m_curSelection = -1;
+    CRectI m_selectionRects[kSlots];
+
+  private:
+    void RebuildSelected();
+
+    std::vector<std::unique_ptr<PreviewScene>> m_characterPreviews;
+    std::vector<std::unique_ptr<PreviewScene>> m_mechPreviews;
+    RHXi32 m_turnAngle = 0;
+    RHXu32 m_lastTurnTick = 0;
+    CObjectRef<CObjectBase> m_nameLabel;
+    CObjectRef<CObjectBase> m_levelLabel;
+    CObjectRef<CObjectBase> m_mapLabel;
+    ScaledRectField m_selectionRefs[kSlots];
+};
