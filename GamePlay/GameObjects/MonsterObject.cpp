@@ -10,6 +10,9 @@ CClass<CMonsterObject> CMonsterObject::sClassRecord("CMonsterObject", kClassIdGr
 
 CMonsterObject::CMonsterObject()
 {
+    // The monster type bit: queries and the ghost hooks (a deleted monster leaves the selections)
+    // know monsters by it.
+    SetTypeMaskBits(TypeMasks::MonsterObject);
     CGameConn* connection = GetServerGameConn();
     if (!connection)
         return;

@@ -230,6 +230,7 @@ TEST_F(GameObjectTest, aMonsterUpdateMatchesHandWorkedBitsAndTheReaderTakesEvery
     EXPECT_EQ(GoldenMonsterUpdate().Bytes(), expected);
 
     CMonsterObject monster;
+    EXPECT_TRUE(monster.GetTypeMask() & TypeMasks::MonsterObject);
     Ghost(monster);
     Read(monster, expected);
     EXPECT_STREQ(CNetConn::GetLastError(), "");
