@@ -30,9 +30,12 @@ struct LetterTable
 };
 const LetterTable kLetters;
 
-// The table's own bucket hash: 64-bit FNV-1a over the case-folded bytes, folded to 32 bits. Unlike
-// StringTableHash it takes in every character with full weight, so names that differ only at
-// their ends (array elements, numbered objects, paths) spread over all the buckets.
+// The table's own bucket hash: 64-bit FNV-1a over the case-folded bytes before a text's trailing
+// decimal digits, folded to 32 bits, plus the number those digits spell. Unlike StringTableHash
+// it takes in every character with full weight, so names that differ only at their ends (array
+// elements, numbered objects, paths) spread over all the buckets; and names that count up
+// ("%a1", "%a2", ...) land in neighbouring buckets, so that walking an array of a million
+// elements in order walks the buckets in order instead of missing the cache at every element.
 constexpr RHXu64 kFnvOffset = 14695981039346656037ull;
 constexpr RHXu64 kFnvPrime = 1099511628211ull;
 
@@ -61,11 +64,17 @@ inline RHXu32 FinishBucketHash(RHXu64 h)
 // The bucket hash of exactly length characters of text.
 inline RHXu32 BucketHash(const char* text, RHXu32 length)
 {
-    RHXu64 h = kFnvOffset;
     const auto* p = reinterpret_cast<const RHXu8*>(text);
-    for (RHXu32 i = 0; i < length; ++i)
+    RHXu32 digits = length;
+    while (digits && p[digits - 1] >= '0' && p[digits - 1] <= '9')
+        --digits;
+    RHXu64 h = kFnvOffset;
+    for (RHXu32 i = 0; i < digits; ++i)
         h = (h ^ FoldByte(p[i])) * kFnvPrime;
-    return FinishBucketHash(h);
+    RHXu32 number = 0;
+    for (RHXu32 i = digits; i < length; ++i)
+        number = number * 10 + (p[i] - '0');
+    return FinishBucketHash(h) + number;
 }
 
 inline char FoldLower(char c)
@@ -164,13 +173,23 @@ const char* CStringTable::Store(const char* text, RHXu32 length, RHXu32 hash)
 
 const char* CStringTable::Intern(const char* text, bool caseSensitive)
 {
-    // Hash and length in one pass: this is on every path that turns a text into a name.
+    // Hash and length in one pass: this is on every path that turns a text into a name. The hash
+    // of the characters before a run of digits is kept, and the run's number counted, until the
+    // end shows whether the run was the last one (BucketHash).
     RHXu64 h = kFnvOffset;
+    RHXu64 beforeDigits = h;
+    RHXu32 number = 0;
     const auto* p = reinterpret_cast<const RHXu8*>(text);
     for (; *p; ++p)
+    {
         h = (h ^ FoldByte(*p)) * kFnvPrime;
+        const RHXu32 digit = static_cast<RHXu32>(*p) - '0';
+        const bool isDigit = digit <= 9;
+        number = isDigit ? number * 10 + digit : 0;
+        beforeDigits = isDigit ? beforeDigits : h;
+    }
     const auto length = static_cast<RHXu32>(p - reinterpret_cast<const RHXu8*>(text));
-    return FindOrStore(text, length, FinishBucketHash(h), caseSensitive);
+    return FindOrStore(text, length, FinishBucketHash(beforeDigits) + number, caseSensitive);
 }
 
 const char* CStringTable::FindOrStore(const char* text, RHXu32 length, RHXu32 hash, bool caseSensitive)
