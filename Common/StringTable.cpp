@@ -61,20 +61,39 @@ inline RHXu32 FinishBucketHash(RHXu64 h)
     return static_cast<RHXu32>(h ^ (h >> 32));
 }
 
-// The bucket hash of exactly length characters of text.
-inline RHXu32 BucketHash(const char* text, RHXu32 length)
+// The bucket hash of text up to its zero byte or (kBounded) limit characters, whichever comes first; length
+// is set to the characters taken. Digits are only taken into the hash when a character other than
+// a digit follows them; the number of the last run is added at the end.
+template <bool kBounded> inline RHXu32 BucketHashUpTo(const char* text, RHXu32 limit, RHXu32& length)
 {
     const auto* p = reinterpret_cast<const RHXu8*>(text);
-    RHXu32 digits = length;
-    while (digits && p[digits - 1] >= '0' && p[digits - 1] <= '9')
-        --digits;
     RHXu64 h = kFnvOffset;
-    for (RHXu32 i = 0; i < digits; ++i)
-        h = (h ^ FoldByte(p[i])) * kFnvPrime;
     RHXu32 number = 0;
-    for (RHXu32 i = digits; i < length; ++i)
-        number = number * 10 + (p[i] - '0');
+    RHXu32 digitsFrom = 0;
+    RHXu32 i = 0;
+    for (; (!kBounded || i < limit) && p[i]; ++i)
+    {
+        const RHXu32 digit = static_cast<RHXu32>(p[i]) - '0';
+        if (digit <= 9)
+        {
+            number = number * 10 + digit;
+            continue;
+        }
+        for (; digitsFrom < i; ++digitsFrom)
+            h = (h ^ p[digitsFrom]) * kFnvPrime; // digits have no case to fold
+        h = (h ^ FoldByte(p[i])) * kFnvPrime;
+        digitsFrom = i + 1;
+        number = 0;
+    }
+    length = i;
     return FinishBucketHash(h) + number;
+}
+
+// The bucket hash of exactly length characters of text (none of them zero).
+inline RHXu32 BucketHash(const char* text, RHXu32 length)
+{
+    RHXu32 taken;
+    return BucketHashUpTo<true>(text, length, taken);
 }
 
 inline char FoldLower(char c)
@@ -173,23 +192,10 @@ const char* CStringTable::Store(const char* text, RHXu32 length, RHXu32 hash)
 
 const char* CStringTable::Intern(const char* text, bool caseSensitive)
 {
-    // Hash and length in one pass: this is on every path that turns a text into a name. The hash
-    // of the characters before a run of digits is kept, and the run's number counted, until the
-    // end shows whether the run was the last one (BucketHash).
-    RHXu64 h = kFnvOffset;
-    RHXu64 beforeDigits = h;
-    RHXu32 number = 0;
-    const auto* p = reinterpret_cast<const RHXu8*>(text);
-    for (; *p; ++p)
-    {
-        h = (h ^ FoldByte(*p)) * kFnvPrime;
-        const RHXu32 digit = static_cast<RHXu32>(*p) - '0';
-        const bool isDigit = digit <= 9;
-        number = isDigit ? number * 10 + digit : 0;
-        beforeDigits = isDigit ? beforeDigits : h;
-    }
-    const auto length = static_cast<RHXu32>(p - reinterpret_cast<const RHXu8*>(text));
-    return FindOrStore(text, length, FinishBucketHash(beforeDigits) + number, caseSensitive);
+    // Hash and length in one pass: this is on every path that turns a text into a name.
+    RHXu32 length;
+    const RHXu32 hash = BucketHashUpTo<false>(text, 0, length);
+    return FindOrStore(text, length, hash, caseSensitive);
 }
 
 const char* CStringTable::FindOrStore(const char* text, RHXu32 length, RHXu32 hash, bool caseSensitive)
