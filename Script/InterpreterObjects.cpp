@@ -64,6 +64,20 @@ OpenDeclaration* Innermost()
     return &gOpenDeclarations.back();
 }
 
+// "$instantGroup" interned, kept for the string table it was interned in (every object declared
+// at the root asks for the variable).
+const char* InstantGroupName()
+{
+    static const char* name = nullptr;
+    static RHXu64 tableSerial = 0;
+    if (tableSerial != gStringTable->Serial())
+    {
+        name = gStringTable->Intern("$instantGroup");
+        tableSerial = gStringTable->Serial();
+    }
+    return name;
+}
+
 void Open(CObjectBase* unregistered, RHXi32 id, RHXu32 failure, bool dataBlock)
 {
     gOpenDeclarations.push_back({unregistered, id, failure, Interpreter::ExecDepth(), dataBlock});
@@ -200,7 +214,7 @@ bool ObjectUnderConstruction::Add(bool placeAtRoot, CodePlace place, RHXu32 encl
     {
         if (!added->GetGroup())
         {
-            CVariableEntry* variable = gEvalState.m_globalVars.Find(gStringTable->Intern("$instantGroup"));
+            CVariableEntry* variable = gEvalState.m_globalVars.Find(InstantGroupName());
             CGroupBase* group = nullptr;
             if (variable)
                 group = dynamic_cast<CGroupBase*>(LookupObject(variable->AsText()));
