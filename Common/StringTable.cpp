@@ -61,9 +61,9 @@ inline RHXu32 FinishBucketHash(RHXu64 h)
     return static_cast<RHXu32>(h ^ (h >> 32));
 }
 
-// The bucket hash of text up to its zero byte or (kBounded) limit characters, whichever comes first; length
-// is set to the characters taken. Digits are only taken into the hash when a character other than
-// a digit follows them; the number of the last run is added at the end.
+// The bucket hash of text up to its zero byte or (kBounded) limit characters, whichever comes
+// first; length is set to the characters taken. Digits are only taken into the hash when a
+// character other than a digit follows them; the number of the last run is added at the end.
 template <bool kBounded> inline RHXu32 BucketHashUpTo(const char* text, RHXu32 limit, RHXu32& length)
 {
     const auto* p = reinterpret_cast<const RHXu8*>(text);

@@ -129,14 +129,15 @@ bool ObjectUnderConstruction::Create(const char* parentName, bool datablock, RHX
     }
     if (datablock)
     {
-        if (!record->m_makesDataBlocks && !dynamic_cast<CDataBlockObject*>(instance))
+        auto* block = record->m_makesDataBlocks ? static_cast<CDataBlockObject*>(instance)
+                                                : dynamic_cast<CDataBlockObject*>(instance);
+        if (!block)
         {
             Con::warn("%s: Unable to instantiate non-datablock class %s.", place.Text(), className);
             delete instance;
             return false;
         }
-        (record->m_makesDataBlocks ? static_cast<CDataBlockObject*>(instance) : dynamic_cast<CDataBlockObject*>(instance))
-            ->AssignDataBlockId();
+        block->AssignDataBlockId();
     }
     CObjectBase* created =
         record->m_makesObjects ? static_cast<CObjectBase*>(instance) : dynamic_cast<CObjectBase*>(instance);

@@ -69,9 +69,9 @@ TEST(CStringTable, numberedNamesAreFoundByEveryFormAndStayApartFromTheirLookAlik
     // numbers wrap around 32 bits alike, must stay apart; and every form (Intern, Lookup, the N
     // forms, which hash a bounded length) must find a numbered text the others stored.
     CStringTable table;
-    const std::vector<std::string> texts = {"%a7",   "%a07",  "%a0000000007", "%A8",        "%a4294967303",
-                                            "12",    "012",   "x1y2",         "x1y02",      "%a[7",
-                                            "%a_7_3", "%a_73", "%a_7_03",     "7",          ""};
+    const std::vector<std::string> texts = {"%a7",    "%a07",  "%a0000000007", "%A8",   "%a4294967303",
+                                            "12",     "012",   "x1y2",         "x1y02", "%a[7",
+                                            "%a_7_3", "%a_73", "%a_7_03",      "7",     ""};
     std::vector<const char*> stored;
     for (const std::string& text : texts)
         stored.push_back(table.Intern(text.c_str()));
