@@ -30,9 +30,12 @@ struct LetterTable
 };
 const LetterTable kLetters;
 
-// The table's own bucket hash: 64-bit FNV-1a over the case-folded bytes, folded to 32 bits. Unlike
-// StringTableHash it takes in every character with full weight, so names that differ only at
-// their ends (array elements, numbered objects, paths) spread over all the buckets.
+// The table's own bucket hash: 64-bit FNV-1a over the case-folded bytes before a text's trailing
+// decimal digits, folded to 32 bits, plus the number those digits spell. Unlike StringTableHash
+// it takes in every character with full weight, so names that differ only at their ends (array
+// elements, numbered objects, paths) spread over all the buckets; and names that count up
+// ("%a1", "%a2", ...) land in neighbouring buckets, so that walking an array of a million
+// elements in order walks the buckets in order instead of missing the cache at every element.
 constexpr RHXu64 kFnvOffset = 14695981039346656037ull;
 constexpr RHXu64 kFnvPrime = 1099511628211ull;
 
@@ -58,14 +61,39 @@ inline RHXu32 FinishBucketHash(RHXu64 h)
     return static_cast<RHXu32>(h ^ (h >> 32));
 }
 
-// The bucket hash of exactly length characters of text.
+// The bucket hash of text up to its zero byte or (kBounded) limit characters, whichever comes
+// first; length is set to the characters taken. Digits are only taken into the hash when a
+// character other than a digit follows them; the number of the last run is added at the end.
+template <bool kBounded> inline RHXu32 BucketHashUpTo(const char* text, RHXu32 limit, RHXu32& length)
+{
+    const auto* p = reinterpret_cast<const RHXu8*>(text);
+    RHXu64 h = kFnvOffset;
+    RHXu32 number = 0;
+    RHXu32 digitsFrom = 0;
+    RHXu32 i = 0;
+    for (; (!kBounded || i < limit) && p[i]; ++i)
+    {
+        const RHXu32 digit = static_cast<RHXu32>(p[i]) - '0';
+        if (digit <= 9)
+        {
+            number = number * 10 + digit;
+            continue;
+        }
+        for (; digitsFrom < i; ++digitsFrom)
+            h = (h ^ p[digitsFrom]) * kFnvPrime; // digits have no case to fold
+        h = (h ^ FoldByte(p[i])) * kFnvPrime;
+        digitsFrom = i + 1;
+        number = 0;
+    }
+    length = i;
+    return FinishBucketHash(h) + number;
+}
+
+// The bucket hash of exactly length characters of text (none of them zero).
 inline RHXu32 BucketHash(const char* text, RHXu32 length)
 {
-    RHXu64 h = kFnvOffset;
-    const auto* p = reinterpret_cast<const RHXu8*>(text);
-    for (RHXu32 i = 0; i < length; ++i)
-        h = (h ^ FoldByte(p[i])) * kFnvPrime;
-    return FinishBucketHash(h);
+    RHXu32 taken;
+    return BucketHashUpTo<true>(text, length, taken);
 }
 
 inline char FoldLower(char c)
@@ -165,12 +193,9 @@ const char* CStringTable::Store(const char* text, RHXu32 length, RHXu32 hash)
 const char* CStringTable::Intern(const char* text, bool caseSensitive)
 {
     // Hash and length in one pass: this is on every path that turns a text into a name.
-    RHXu64 h = kFnvOffset;
-    const auto* p = reinterpret_cast<const RHXu8*>(text);
-    for (; *p; ++p)
-        h = (h ^ FoldByte(*p)) * kFnvPrime;
-    const auto length = static_cast<RHXu32>(p - reinterpret_cast<const RHXu8*>(text));
-    return FindOrStore(text, length, FinishBucketHash(h), caseSensitive);
+    RHXu32 length;
+    const RHXu32 hash = BucketHashUpTo<false>(text, 0, length);
+    return FindOrStore(text, length, hash, caseSensitive);
 }
 
 const char* CStringTable::FindOrStore(const char* text, RHXu32 length, RHXu32 hash, bool caseSensitive)

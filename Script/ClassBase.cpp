@@ -15,6 +15,9 @@ namespace
 {
 // Constant-initialised: records of any translation unit may link before anything else runs.
 CClassBase* gClassList = nullptr;
+// The record FindByName found last, asked first next time (declarations in a loop name one class
+// again and again); forgotten when a record joins the list in front of it or leaves it.
+CClassBase* gLastFoundByName = nullptr;
 CClassBase* gClassIdTable[kClassIdTableSize];
 // The field builder, filled while one record's InitClass runs.
 CDynamicArray<CFieldRecord> gFieldBuilder;
@@ -50,6 +53,8 @@ CClassBase::CClassBase(const char* name, RHXi32 idGroup, RHXi32 classGroup, RHXi
 CClassBase::~CClassBase()
 {
     // Records of shorter life than the program (tests) leave the list and the id table.
+    if (gLastFoundByName == this)
+        gLastFoundByName = nullptr;
     for (CClassBase** link = &gClassList; *link; link = &(*link)->m_next)
         if (*link == this)
         {
@@ -64,6 +69,7 @@ void CClassBase::LinkClass(CClassBase* record)
 {
     record->m_next = gClassList;
     gClassList = record;
+    gLastFoundByName = nullptr;
 }
 
 CClassBase* CClassBase::First()
@@ -146,14 +152,25 @@ void CClassBase::BuildFieldIndex()
     m_fieldIndexCount = count;
 }
 
-CScriptBase* CClassBase::CreateByName(const char* text)
+CClassBase* CClassBase::FindByName(const char* text)
 {
     if (!text)
         return nullptr;
+    if (gLastFoundByName && std::strcmp(gLastFoundByName->m_className, text) == 0)
+        return gLastFoundByName;
     for (CClassBase* record = gClassList; record; record = record->m_next)
         if (std::strcmp(record->m_className, text) == 0)
-            return record->CreateInstance();
+        {
+            gLastFoundByName = record;
+            return record;
+        }
     return nullptr;
+}
+
+CScriptBase* CClassBase::CreateByName(const char* text)
+{
+    CClassBase* record = FindByName(text);
+    return record ? record->CreateInstance() : nullptr;
 }
 
 CClassBase* CClassBase::FindByClassId(RHXi32 id)

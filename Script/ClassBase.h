@@ -2,12 +2,16 @@
 // holding the persistent fields and owning the class's namespace.
 #pragma once
 
+#include <type_traits>
+
 #include "Common/DynamicArray.h"
 #include "Common/Types.h"
 #include "Script/FieldRecord.h"
 
 class CClassBase;
+class CDataBlockObject;
 class CNamespace;
+class CObjectBase;
 
 // The root of every script-visible class: it can name its class record.
 class CScriptBase
@@ -84,8 +88,9 @@ class CClassBase
         }
     }
 
-    // The first record whose name equals text exactly (case counts) creates an instance; null
-    // when no class has the name.
+    // The first record whose name equals text exactly (case counts), or null.
+    static CClassBase* FindByName(const char* text);
+    // The record FindByName finds creates an instance; null when no class has the name.
     static CScriptBase* CreateByName(const char* text);
     // The record numbered id creates an instance; null for an empty or impossible id.
     static CScriptBase* CreateByClassId(RHXi32 id);
@@ -109,6 +114,10 @@ class CClassBase
     RHXi32 m_idGroup;
     RHXi32 m_classGroup;
     RHXi32 m_direction;
+    // Whether the instances CreateInstance makes are CObjectBase objects, and data blocks (set by
+    // CClass from its class), so that creation needs no run-time type check.
+    bool m_makesObjects = false;
+    bool m_makesDataBlocks = false;
 
   private:
     // (Re)builds the name index over m_fields.
@@ -144,6 +153,8 @@ template <class T> class CClass : public CClassBase
            RHXi32 direction = kEventDirectionAny)
         : CClassBase(name, idGroup, classGroup, direction)
     {
+        m_makesObjects = std::is_base_of_v<CObjectBase, T>;
+        m_makesDataBlocks = std::is_base_of_v<CDataBlockObject, T>;
     }
     CScriptBase* CreateInstance() override { return new T; }
     void InitClass() override

@@ -72,9 +72,13 @@ RHXu64 DynamicFieldDictionary::sEntryGeneration = 0;
 DynamicFieldDictionary::~DynamicFieldDictionary()
 {
     ++sEntryGeneration;
+    // The walk ends with the last entry (most objects have a field or two, not one per bucket).
+    RHXu32 left = m_count;
     for (Entry*& head : m_buckets)
     {
-        while (head)
+        if (!left)
+            break;
+        for (; head; --left)
         {
             Entry* next = head->next;
             FreeEntry(head);

@@ -51,6 +51,8 @@ struct OpenDeclaration
     RHXu32 failure;
     // The execution depth of the execution that opened it.
     RHXu32 execDepth;
+    // Whether the object is a data block (known from its class).
+    bool dataBlock;
 };
 std::vector<OpenDeclaration> gOpenDeclarations;
 
@@ -62,9 +64,23 @@ OpenDeclaration* Innermost()
     return &gOpenDeclarations.back();
 }
 
-void Open(CObjectBase* unregistered, RHXi32 id, RHXu32 failure)
+// "$instantGroup" interned, kept for the string table it was interned in (every object declared
+// at the root asks for the variable).
+const char* InstantGroupName()
 {
-    gOpenDeclarations.push_back({unregistered, id, failure, Interpreter::ExecDepth()});
+    static const char* name = nullptr;
+    static RHXu64 tableSerial = 0;
+    if (tableSerial != gStringTable->Serial())
+    {
+        name = gStringTable->Intern("$instantGroup");
+        tableSerial = gStringTable->Serial();
+    }
+    return name;
+}
+
+void Open(CObjectBase* unregistered, RHXi32 id, RHXu32 failure, bool dataBlock)
+{
+    gOpenDeclarations.push_back({unregistered, id, failure, Interpreter::ExecDepth(), dataBlock});
     ObjectUnderConstruction::s_openCount = static_cast<RHXu32>(gOpenDeclarations.size());
 }
 
@@ -98,11 +114,14 @@ bool ObjectUnderConstruction::Create(const char* parentName, bool datablock, RHX
                 Con::error("Cannot re-declare data block %s with a different class.", objectName);
                 return false;
             }
-            Open(nullptr, existing->GetId(), failurePosition);
+            Open(nullptr, existing->GetId(), failurePosition, true);
             return true;
         }
     }
-    CScriptBase* instance = CClassBase::CreateByName(className);
+    // The class record says what its instances are, so they are converted without a run-time check
+    // (a record that does not say is checked at run time).
+    CClassBase* record = CClassBase::FindByName(className);
+    CScriptBase* instance = record ? record->CreateInstance() : nullptr;
     if (!instance)
     {
         Con::warn("%s: Unable to instantiate non-conobject class %s.", place.Text(), className);
@@ -110,7 +129,8 @@ bool ObjectUnderConstruction::Create(const char* parentName, bool datablock, RHX
     }
     if (datablock)
     {
-        auto* block = dynamic_cast<CDataBlockObject*>(instance);
+        auto* block = record->m_makesDataBlocks ? static_cast<CDataBlockObject*>(instance)
+                                                : dynamic_cast<CDataBlockObject*>(instance);
         if (!block)
         {
             Con::warn("%s: Unable to instantiate non-datablock class %s.", place.Text(), className);
@@ -119,7 +139,8 @@ bool ObjectUnderConstruction::Create(const char* parentName, bool datablock, RHX
         }
         block->AssignDataBlockId();
     }
-    auto* created = dynamic_cast<CObjectBase*>(instance);
+    CObjectBase* created =
+        record->m_makesObjects ? static_cast<CObjectBase*>(instance) : dynamic_cast<CObjectBase*>(instance);
     if (!created)
     {
         Con::warn("%s: Unable to instantiate non-CObjectBase class %s.", place.Text(), className);
@@ -142,7 +163,7 @@ bool ObjectUnderConstruction::Create(const char* parentName, bool datablock, RHX
     }
     if (!datablock)
         created->SetFlags(ObjectFlags::MemberFieldsOpen | ObjectFlags::DynamicFieldsOpen);
-    Open(created, 0, failurePosition);
+    Open(created, 0, failurePosition, record->m_makesDataBlocks || !record->m_makesObjects);
     return true;
 }
 
@@ -178,7 +199,7 @@ bool ObjectUnderConstruction::Add(bool placeAtRoot, CodePlace place, RHXu32 encl
         gOpenDeclarations[index].unregistered = nullptr;
         gOpenDeclarations[index].id = added->GetId();
     }
-    if (auto* block = dynamic_cast<CDataBlockObject*>(added))
+    if (auto* block = gOpenDeclarations[index].dataBlock ? dynamic_cast<CDataBlockObject*>(added) : nullptr)
     {
         gPreloadError[0] = 0;
         if (!block->PreLoad(true, gPreloadError, sizeof gPreloadError))
@@ -194,7 +215,7 @@ bool ObjectUnderConstruction::Add(bool placeAtRoot, CodePlace place, RHXu32 encl
     {
         if (!added->GetGroup())
         {
-            CVariableEntry* variable = gEvalState.m_globalVars.Find(gStringTable->Intern("$instantGroup"));
+            CVariableEntry* variable = gEvalState.m_globalVars.Find(InstantGroupName());
             CGroupBase* group = nullptr;
             if (variable)
                 group = dynamic_cast<CGroupBase*>(LookupObject(variable->AsText()));

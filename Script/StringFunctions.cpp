@@ -3,9 +3,13 @@
 #include "Script/StringFunctions.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <strings.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Common/StringUtil.h"
 #include "Platform/ConsoleOutput.h"
@@ -18,24 +22,78 @@ namespace ScriptText
 {
 namespace
 {
-// The separator characters as a lookup table, so that a scan costs one load per character.
+// The separator characters as a lookup table, so that a scan costs one load per character; a set
+// of a few characters (the word, field and record lists have one to three) is also compared
+// sixteen bytes at a time where the processor has the vector instructions, which is how long
+// texts are walked.
 class SeparatorSet
 {
   public:
+    static constexpr RHXu32 kMaxBlockCharacters = 4;
+    static constexpr std::size_t kBlock = 16;
+
     explicit SeparatorSet(const char* separators)
     {
+        char listed[kMaxBlockCharacters] = {};
+        RHXu32 count = 0;
         for (const char* p = separators; *p; ++p)
-            m_is[static_cast<unsigned char>(*p)] = true;
+        {
+            const auto c = static_cast<unsigned char>(*p);
+            if (m_is[c])
+                continue;
+            m_is[c] = true;
+            if (count < kMaxBlockCharacters)
+                listed[count] = *p;
+            ++count;
+        }
+#if defined(__SSE2__)
+        m_blocks = count && count <= kMaxBlockCharacters;
+        // A short list repeats its first character in the unused places.
+        for (RHXu32 i = 0; i < kMaxBlockCharacters; ++i)
+            m_splat[i] = _mm_set1_epi8(listed[i < count ? i : 0]);
+#else
+        (void)listed;
+#endif
     }
     bool operator()(char c) const { return m_is[static_cast<unsigned char>(c)]; }
+    // Whether the block operations below can be used.
+    bool MarksBlocks() const { return m_blocks; }
+#if defined(__SSE2__)
+    // How many of the kBlock bytes at text are separators.
+    RHXu32 CountInBlock(const char* text) const
+    {
+        const __m128i ones = _mm_and_si128(Matches(text), _mm_set1_epi8(1));
+        const __m128i sums = _mm_sad_epu8(ones, _mm_setzero_si128());
+        return static_cast<RHXu32>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+    // Bit i set when byte i of the kBlock bytes at text is a separator.
+    RHXu32 BlockMask(const char* text) const { return static_cast<RHXu32>(_mm_movemask_epi8(Matches(text))); }
+#else
+    RHXu32 CountInBlock(const char*) const { return 0; }
+    RHXu32 BlockMask(const char*) const { return 0; }
+#endif
 
   private:
+#if defined(__SSE2__)
+    __m128i Matches(const char* text) const
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, m_splat[0]), _mm_cmpeq_epi8(bytes, m_splat[1])),
+                            _mm_or_si128(_mm_cmpeq_epi8(bytes, m_splat[2]), _mm_cmpeq_epi8(bytes, m_splat[3])));
+    }
+    __m128i m_splat[kMaxBlockCharacters];
+#endif
     bool m_is[256] = {};
+    bool m_blocks = false;
 };
 
 // Offset of the first separator at or after from, or text.size() when there is none.
 std::size_t NextSeparator(std::string_view text, std::size_t from, const SeparatorSet& isSeparator)
 {
+    if (isSeparator.MarksBlocks())
+        for (; from + SeparatorSet::kBlock <= text.size(); from += SeparatorSet::kBlock)
+            if (const RHXu32 mask = isSeparator.BlockMask(text.data() + from))
+                return from + static_cast<std::size_t>(std::countr_zero(mask));
     while (from < text.size() && !isSeparator(text[from]))
         ++from;
     return from;
@@ -47,7 +105,18 @@ bool SkipUnits(std::string_view text, RHXu32 index, const SeparatorSet& separato
                RHXu32& passed)
 {
     position = 0;
-    for (passed = 0; passed < index; ++passed)
+    passed = 0;
+    // Whole blocks holding fewer separators than are still to be passed are skipped; the unit
+    // walk below then starts inside the block that holds the next separator it needs.
+    if (separators.MarksBlocks())
+        for (; position + SeparatorSet::kBlock <= text.size(); position += SeparatorSet::kBlock)
+        {
+            const RHXu32 count = separators.CountInBlock(text.data() + position);
+            if (count >= index - passed)
+                break;
+            passed += count;
+        }
+    for (; passed < index; ++passed)
     {
         const std::size_t separator = NextSeparator(text, position, separators);
         if (separator >= text.size())

@@ -63,6 +63,39 @@ TEST(CStringTable, growsTo115BucketsAtThe59thTextAndKeepsFindingEveryText)
     EXPECT_EQ(table.Lookup("name7"), stored[7]);
 }
 
+TEST(CStringTable, numberedNamesAreFoundByEveryFormAndStayApartFromTheirLookAlikes)
+{
+    // Texts ending in digits that spell the same number ("a7", "a07", "a0000000007"), or whose
+    // numbers wrap around 32 bits alike, must stay apart; and every form (Intern, Lookup, the N
+    // forms, which hash a bounded length) must find a numbered text the others stored.
+    CStringTable table;
+    const std::vector<std::string> texts = {"%a7",    "%a07",  "%a0000000007", "%A8",   "%a4294967303",
+                                            "12",     "012",   "x1y2",         "x1y02", "%a[7",
+                                            "%a_7_3", "%a_73", "%a_7_03",      "7",     ""};
+    std::vector<const char*> stored;
+    for (const std::string& text : texts)
+        stored.push_back(table.Intern(text.c_str()));
+    EXPECT_EQ(table.EntryCount(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        const std::string& text = texts[i];
+        EXPECT_STREQ(stored[i], text.c_str());
+        EXPECT_EQ(table.Lookup(text.c_str()), stored[i]) << text;
+        const std::string longer = text + "99";
+        EXPECT_EQ(table.LookupN(longer.c_str(), static_cast<RHXu32>(text.size())), stored[i]) << text;
+        EXPECT_EQ(table.InternN(longer.c_str(), static_cast<RHXu32>(text.size())), stored[i]) << text;
+    }
+    EXPECT_EQ(table.Intern("%a8"), stored[3]);
+    EXPECT_EQ(table.Lookup("X1Y2"), stored[7]);
+    EXPECT_EQ(table.EntryCount(), texts.size());
+    // A million numbered names all stay found.
+    for (int i = 0; i < 1000000; i += 7)
+        table.Intern(("%e" + std::to_string(i)).c_str());
+    for (int i = 0; i < 1000000; i += 7 * 1001)
+        EXPECT_NE(table.Lookup(("%E" + std::to_string(i)).c_str()), nullptr) << i;
+    EXPECT_EQ(table.Lookup("%e8"), nullptr);
+}
+
 TEST(CStringTable, caseVariantsKeepTheirOrderAcrossRehashing)
 {
     CStringTable table;

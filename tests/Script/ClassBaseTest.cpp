@@ -140,6 +140,34 @@ TEST_F(ClassBaseTest, recordsCreateInstancesByExactNameAndByClassId)
     }
 }
 
+TEST_F(ClassBaseTest, theFirstRecordOfANameIsFoundWhileRecordsComeAndGo)
+{
+    // A name found once is found again; a record of the same name that joins in front takes
+    // over, and when it leaves the one behind it is found again.
+    auto older = std::make_unique<CClass<AAPlain>>("AATwiceNamed");
+    EXPECT_EQ(CClassBase::FindByName("AATwiceNamed"), older.get());
+    EXPECT_EQ(CClassBase::FindByName("AATwiceNamed"), older.get());
+    auto newer = std::make_unique<CClass<AABase>>("AATwiceNamed");
+    EXPECT_EQ(CClassBase::FindByName("AATwiceNamed"), newer.get());
+    newer.reset();
+    EXPECT_EQ(CClassBase::FindByName("AATwiceNamed"), older.get());
+    older.reset();
+    EXPECT_EQ(CClassBase::FindByName("AATwiceNamed"), nullptr);
+    EXPECT_EQ(CClassBase::FindByName(nullptr), nullptr);
+
+    // What a record makes is known from its class.
+    const CClassBase* object = CClassBase::FindByName("CScriptObject");
+    const CClassBase* block = CClassBase::FindByName("CDataBlockObject");
+    ASSERT_TRUE(object && block);
+    EXPECT_TRUE(object->m_makesObjects);
+    EXPECT_FALSE(object->m_makesDataBlocks);
+    EXPECT_TRUE(block->m_makesObjects);
+    EXPECT_TRUE(block->m_makesDataBlocks);
+    CClass<AAPlain> plain("AAPlainMaker");
+    EXPECT_FALSE(plain.m_makesObjects);
+    EXPECT_FALSE(plain.m_makesDataBlocks);
+}
+
 TEST_F(ClassBaseTest, aGroupBeyondItsRangeLeavesTheExtraClassesUnnumbered)
 {
     std::vector<std::string> names;

@@ -198,6 +198,41 @@ TEST_F(StringFunctionsTest, wrongArgumentCountsAreRefusedBeforeTheFunctionRuns)
     EXPECT_FALSE(Messages().empty());
 }
 
+TEST(UnitLists, everyUnitOfALongTextIsFoundWhereverItsSeparatorsFall)
+{
+    // Units of every length from 0 to 20 (so separators fall at every offset of a block of bytes),
+    // with bytes next to the separators in value and GBK bytes inside them, split by each list's
+    // separators and by sets too large for block scans; every unit is checked against a plain split.
+    const char kSeparators[] = {' ', '\t', '\n'};
+    const std::string unitBytes = "a\x1F!\r\x0B\x80\xA0\xFE\xC1\x09b";
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+    {
+        for (int k = 0; k < (i * 7) % 21; ++k)
+            text += unitBytes[static_cast<std::size_t>(i + k) % unitBytes.size()];
+        text += kSeparators[i % 3];
+    }
+    for (const char* separators : {ScriptText::kWordSeparators, ScriptText::kFieldSeparators,
+                                   ScriptText::kRecordSeparators, "\x80\xA0\xFE\xC1 \n", "\t\t"})
+    {
+        std::vector<std::string> units(1);
+        for (char c : text)
+        {
+            if (std::string(separators).find(c) != std::string::npos)
+                units.emplace_back();
+            else
+                units.back() += c;
+        }
+        for (std::size_t i = 0; i < units.size(); ++i)
+            ASSERT_EQ(ScriptText::GetUnit(text, static_cast<RHXu32>(i), separators), units[i])
+                << "unit " << i << " of separators " << testing::PrintToString(separators);
+        EXPECT_EQ(ScriptText::GetUnit(text, static_cast<RHXu32>(units.size()), separators), "");
+        const std::size_t last = units.size() / 2;
+        EXPECT_EQ(ScriptText::GetUnits(text, static_cast<RHXu32>(last), static_cast<RHXu32>(last), separators),
+                  units[last]);
+    }
+}
+
 TEST(UnitLists, largeIndexesAndLongTextsStayLinear)
 {
     std::string text;
