@@ -65,6 +65,95 @@ std::vector<UIMessageList::TagRef>& UIMessageList::ParsedTags()
     return tags;
 }
 
+const RHXi32* UIMessageList::ByteWidths(const CGraphicFont& font)
+{
+    // Fonts do not change their glyphs once loaded; a new glyph count marks a rebuilt font.
+    if (m_widthFont != &font || m_widthGlyphs != font.getGlyphCount())
+    {
+        for (int b = 0; b < 256; ++b)
+        {
+            const char c = static_cast<char>(b);
+            m_byteWidths[b] = font.getTextWidthN(&c, 1);
+        }
+        m_widthFont = &font;
+        m_widthGlyphs = font.getGlyphCount();
+    }
+    return m_byteWidths;
+}
+
+namespace
+{
+// Enough spare lines and tags for a full list turning over.
+constexpr size_t kMaxSpares = 4 * UIMessageList::kMaxEntries;
+
+template <typename T>
+UIMessageList::TagRef TakeSpare(std::vector<UIMessageList::TagRef>& spares)
+{
+    if (spares.empty())
+        return boost::make_shared<T>();
+    UIMessageList::TagRef tag = std::move(spares.back());
+    spares.pop_back();
+    return tag;
+}
+} // namespace
+
+UIMessageList::TagRef UIMessageList::NewStringTag()
+{
+    return TakeSpare<StringTag>(m_spareStrings);
+}
+
+UIMessageList::TagRef UIMessageList::NewImageTag(RHXi32 index)
+{
+    if (m_spareImages.empty())
+        return boost::make_shared<ImageTag>(index);
+    TagRef tag = std::move(m_spareImages.back());
+    m_spareImages.pop_back();
+    static_cast<ImageTag*>(tag.get())->index = index;
+    return tag;
+}
+
+UIMessageList::EntryRef UIMessageList::NewEntry()
+{
+    if (m_spareEntries.empty())
+        return boost::make_shared<Entry>();
+    EntryRef entry = std::move(m_spareEntries.back());
+    m_spareEntries.pop_back();
+    return entry;
+}
+
+void UIMessageList::Recycle(EntryRef& entry)
+{
+    // Only what nobody else holds is reused; it goes back to the state it was made in.
+    if (entry.use_count() != 1)
+        return;
+    for (TagRef& tag : entry->tags)
+    {
+        if (tag.use_count() != 1)
+            continue;
+        if (tag->kind == Tag::KindString && m_spareStrings.size() < kMaxSpares)
+        {
+            auto* text = static_cast<StringTag*>(tag.get());
+            text->text.clear();
+            text->width = 0;
+            text->measured = false;
+            m_spareStrings.push_back(std::move(tag));
+        }
+        else if (tag->kind == Tag::KindImage && m_spareImages.size() < kMaxSpares)
+        {
+            tag->width = 0;
+            m_spareImages.push_back(std::move(tag));
+        }
+    }
+    if (m_spareEntries.size() >= kMaxSpares)
+        return;
+    entry->tags.clear();
+    entry->itemRegions.clear();
+    entry->channel = 0;
+    entry->useChannelColour = true;
+    entry->colour = CColorI{255, 255, 255, 255};
+    m_spareEntries.push_back(std::move(entry));
+}
+
 UIMessageList* UIMessageList::MainList()
 {
     if (LookupObject("UiChatTextDisplay") && LookupObject("UiChatTextDisplay_First"))
@@ -272,28 +361,33 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
             {
                 // Split by characters: what fits stays on this line, the rest starts the next.
                 auto* rest = static_cast<StringTag*>(t);
-                auto piece = boost::make_shared<StringTag>();
+                TagRef pieceRef = NewStringTag();
+                auto* piece = static_cast<StringTag*>(pieceRef.get());
+                const RHXi32* byteWidths = ByteWidths(*font);
+                const char* text = rest->text.data();
+                const size_t textSize = rest->text.size();
                 size_t cut = 0;
-                RHXi32 px = x;
-                while (cut < rest->text.size())
+                RHXi32 px = x, pieceWidth = 0;
+                while (cut < textSize)
                 {
-                    const size_t bytes =
-                        IsGbkLeadByte(static_cast<RHXu8>(rest->text[cut])) && cut + 1 < rest->text.size() ? 2 : 1;
-                    const RHXi32 w = font->getTextWidthN(rest->text.c_str() + cut, static_cast<RHXu32>(bytes));
+                    const RHXu8 lead = static_cast<RHXu8>(text[cut]);
+                    const size_t bytes = IsGbkLeadByte(lead) && cut + 1 < textSize ? 2 : 1;
+                    const RHXi32 w = bytes == 1 ? byteWidths[lead] : font->getTextWidthN(text + cut, 2);
                     px += w;
                     // An empty line takes at least one character, however wide.
                     if (px >= lineWidth && !(lineEmpty && cut == 0))
                         break;
                     cut += bytes;
-                    piece->width += w;
+                    pieceWidth += w;
                 }
+                piece->width = pieceWidth;
                 piece->text.assign(rest->text, 0, cut);
                 piece->measured = true;
                 rest->text.erase(0, cut);
                 // Widths add up character by character: the rest keeps a measured width.
                 if (rest->measured)
                     rest->width -= piece->width;
-                lineTags.push_back(piece);
+                lineTags.push_back(std::move(pieceRef));
                 if (rest->text.empty())
                 {
                     ++next;
@@ -321,7 +415,11 @@ size_t UIMessageList::TrimToLimit()
     if (m_entries.size() > kMaxEntries)
     {
         removed = m_entries.size() - kMaxEntries;
-        m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(removed));
+        for (size_t i = 0; i < removed; ++i)
+        {
+            Recycle(m_entries.front());
+            m_entries.pop_front();
+        }
     }
     while (m_nameRegions.size() > kMaxEntries)
         m_nameRegions.pop_front();
@@ -332,7 +430,7 @@ void UIMessageList::CloseLine(std::vector<TagRef>& lineTags, std::vector<ItemReg
                               bool firstLine, bool atEnd, const std::string& full, const std::string& channelLabel,
                               const char* name, const NameTag* nameTag, bool hasColour, RHXu32 colour, bool isMain)
 {
-    EntryRef entry = boost::make_shared<Entry>();
+    EntryRef entry = NewEntry();
     entry->channel = firstLine ? channel : channel + static_cast<RHXi32>(kChannelCount);
     entry->tags.swap(lineTags);
     entry->itemRegions.swap(lineItems);
@@ -346,8 +444,8 @@ void UIMessageList::CloseLine(std::vector<TagRef>& lineTags, std::vector<ItemReg
     if (isMain)
     {
         NameRegion region;
-        CGraphicFont* font = ListFont();
-        if (firstLine && name && font)
+        CGraphicFont* font = firstLine && name ? ListFont() : nullptr;
+        if (font)
         {
             const std::string bracketed = std::string("[") + name + "]";
             region.name = name;
