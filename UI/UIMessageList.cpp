@@ -296,8 +296,11 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
         CUIStyle* profile = GetProfile();
         RHXi32 x = 0;
         bool firstLine = true;
-        std::vector<TagRef> lineTags;
-        std::vector<ItemRegion> lineItems;
+        // Scratch kept by the list: closing a line swaps in the storage of a reused line.
+        std::vector<TagRef>& lineTags = m_lineTags;
+        std::vector<ItemRegion>& lineItems = m_lineItems;
+        lineTags.clear();
+        lineItems.clear();
         size_t next = 0;
         while (next < parsed.size())
         {

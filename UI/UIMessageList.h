@@ -253,6 +253,8 @@ class UIMessageList : public CUIControlBase
     std::vector<EntryRef> m_spareEntries;
     std::vector<TagRef> m_spareStrings;
     std::vector<TagRef> m_spareImages;
+    std::vector<TagRef> m_lineTags;
+    std::vector<ItemRegion> m_lineItems;
 };
 
 // What the chat list needs of layers above the interface. Each is installed by its owner; a null
