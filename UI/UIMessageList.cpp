@@ -198,7 +198,14 @@ void UIMessageList::InitPersistFields()
 
 CGraphicFont* UIMessageList::ListFont() const
 {
-    return m_listFont.Get<CGraphicFont>();
+    // The cast is redone only when the resource's instance changes.
+    CVFileBase* instance = m_listFont.GetInstance();
+    if (instance != m_listFontInstance)
+    {
+        m_listFontInstance = instance;
+        m_listFontCast = dynamic_cast<CGraphicFont*>(instance);
+    }
+    return m_listFontCast;
 }
 
 // The profile's resources held (acquired once), its bitmap cut and listFont following its font;
@@ -274,6 +281,30 @@ void UIMessageList::AddMessage(RHXi32 channel, const char* text, RHXi32 kind, co
         Con::callFunction(1, "UISetDownButtonFlash");
     }
 }
+
+namespace
+{
+// How many bytes of text, whole characters, fit on a line at x: a character goes while x stays
+// below lineWidth, and an empty line takes at least one, however wide. width gets their width.
+size_t FittingBytes(const char* text, size_t size, RHXi32 x, RHXi32 lineWidth, bool lineEmpty,
+                    const RHXi32* byteWidths, const CGraphicFont& font, RHXi32& width)
+{
+    size_t cut = 0;
+    RHXi32 px = x;
+    while (cut < size)
+    {
+        const RHXu8 lead = static_cast<RHXu8>(text[cut]);
+        const size_t bytes = IsGbkLeadByte(lead) && cut + 1 < size ? 2 : 1;
+        const RHXi32 w = bytes == 1 ? byteWidths[lead] : font.getTextWidthN(text + cut, 2);
+        if (px + w >= lineWidth && !(lineEmpty && cut == 0))
+            break;
+        px += w;
+        cut += bytes;
+    }
+    width = px - x;
+    return cut;
+}
+} // namespace
 
 void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, const std::string& channelLabel,
                                      const char* name, bool hasColour, RHXu32 colour, bool isMain)
@@ -367,22 +398,9 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
                 TagRef pieceRef = NewStringTag();
                 auto* piece = static_cast<StringTag*>(pieceRef.get());
                 const RHXi32* byteWidths = ByteWidths(*font);
-                const char* text = rest->text.data();
-                const size_t textSize = rest->text.size();
-                size_t cut = 0;
-                RHXi32 px = x, pieceWidth = 0;
-                while (cut < textSize)
-                {
-                    const RHXu8 lead = static_cast<RHXu8>(text[cut]);
-                    const size_t bytes = IsGbkLeadByte(lead) && cut + 1 < textSize ? 2 : 1;
-                    const RHXi32 w = bytes == 1 ? byteWidths[lead] : font->getTextWidthN(text + cut, 2);
-                    px += w;
-                    // An empty line takes at least one character, however wide.
-                    if (px >= lineWidth && !(lineEmpty && cut == 0))
-                        break;
-                    cut += bytes;
-                    pieceWidth += w;
-                }
+                RHXi32 pieceWidth = 0;
+                const size_t cut =
+                    FittingBytes(rest->text.data(), rest->text.size(), x, lineWidth, lineEmpty, byteWidths, *font, pieceWidth);
                 piece->width = pieceWidth;
                 piece->text.assign(rest->text, 0, cut);
                 piece->measured = true;

@@ -254,6 +254,8 @@ class UIMessageList : public CUIControlBase
     std::vector<TagRef> m_spareStrings;
     std::vector<TagRef> m_spareImages;
     std::vector<TagRef> m_lineTags;
+    mutable CVFileBase* m_listFontInstance = nullptr;
+    mutable CGraphicFont* m_listFontCast = nullptr;
     std::vector<ItemRegion> m_lineItems;
 };
 
