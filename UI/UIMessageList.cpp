@@ -99,7 +99,12 @@ UIMessageList::TagRef TakeSpare(std::vector<UIMessageList::TagRef>& spares)
 
 UIMessageList::TagRef UIMessageList::NewStringTag()
 {
-    return TakeSpare<StringTag>(m_spareStrings);
+    TagRef tag = TakeSpare<StringTag>(m_spareStrings);
+    auto* text = static_cast<StringTag*>(tag.get());
+    text->text.clear();
+    text->width = 0;
+    text->measured = false;
+    return tag;
 }
 
 UIMessageList::TagRef UIMessageList::NewImageTag(RHXi32 index)
@@ -109,6 +114,7 @@ UIMessageList::TagRef UIMessageList::NewImageTag(RHXi32 index)
     TagRef tag = std::move(m_spareImages.back());
     m_spareImages.pop_back();
     static_cast<ImageTag*>(tag.get())->index = index;
+    tag->width = 0;
     return tag;
 }
 
@@ -132,17 +138,11 @@ void UIMessageList::Recycle(EntryRef& entry)
             continue;
         if (tag->kind == Tag::KindString && m_spareStrings.size() < kMaxSpares)
         {
-            auto* text = static_cast<StringTag*>(tag.get());
-            text->text.clear();
-            text->width = 0;
-            text->measured = false;
+            // Its text, width and measured flag are set by whoever takes it next.
             m_spareStrings.push_back(std::move(tag));
         }
         else if (tag->kind == Tag::KindImage && m_spareImages.size() < kMaxSpares)
-        {
-            tag->width = 0;
             m_spareImages.push_back(std::move(tag));
-        }
     }
     if (m_spareEntries.size() >= kMaxSpares)
         return;
@@ -312,15 +312,16 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
     std::vector<TagRef>& parsed = ParsedTags();
     CGraphicFont* font = ListFont();
     const RHXi32 lineWidth = m_contentSize.x - m_textOffset - 5;
-    const NameTag* nameTag = nullptr;
+    // The (last) name tag is held: the tag list empties while the lines are laid out.
+    const Tag* lastName = nullptr;
     for (const TagRef& t : parsed)
         if (t->kind == Tag::KindName)
-            nameTag = static_cast<const NameTag*>(t.get());
-    // The name tag is copied: the tag list empties while the lines are laid out.
+            lastName = t.get();
     TagRef heldNameTag;
-    for (const TagRef& t : parsed)
-        if (t.get() == nameTag)
-            heldNameTag = t;
+    if (lastName)
+        for (const TagRef& t : parsed)
+            if (t.get() == lastName)
+                heldNameTag = t;
 
     if (font && !parsed.empty())
     {
@@ -362,7 +363,7 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
                 if (t->kind == Tag::KindItem)
                 {
                     const auto* item = static_cast<const ItemTag*>(t);
-                    ItemRegion region;
+                    ItemRegion& region = lineItems.emplace_back();
                     region.left = x;
                     region.right = x + t->width;
                     region.height = m_entrySize.y;
@@ -372,7 +373,6 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
                     region.maximum = item->maximum;
                     region.level = item->level;
                     region.time = item->time;
-                    lineItems.push_back(region);
                 }
                 x += t->width;
                 // The tag list is consumed: the reference moves to the line.

@@ -13,7 +13,23 @@
 namespace
 {
 constexpr size_t kItemTextBytes = 64;
+
+constexpr RHXu64 kOnes = 0x0101010101010101ull;
+constexpr RHXu64 kHighBits = 0x8080808080808080ull;
+
+// True when some byte of the word is 0 (the word's bytes all below 0x80).
+constexpr bool HasZeroByte(RHXu64 word)
+{
+    return ((word - kOnes) & ~word & kHighBits) != 0;
 }
+
+// True when no byte of the word has its high bit set or starts a sequence ('#', '{', 'T').
+constexpr bool IsPlainAsciiWord(RHXu64 word)
+{
+    return (word & kHighBits) == 0 && !HasZeroByte(word ^ (kOnes * '#')) && !HasZeroByte(word ^ (kOnes * '{')) &&
+           !HasZeroByte(word ^ (kOnes * 'T'));
+}
+} // namespace
 
 void UIMessageList::ParseText(UIMessageList& list, const char* message)
 {
@@ -70,9 +86,20 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
         {
             // A stretch of plain single-byte text at once.
             RHXi32 end = cursor, width = 0;
-            do
+            // Eight bytes at a time while none has its high bit set or is '#', '{' or 'T'.
+            while (end + 8 <= size)
+            {
+                RHXu64 word;
+                std::memcpy(&word, buffer + end, sizeof word);
+                if (!IsPlainAsciiWord(word))
+                    break;
+                const auto* bytes = reinterpret_cast<const RHXu8*>(buffer + end);
+                width += byteWidths[bytes[0]] + byteWidths[bytes[1]] + byteWidths[bytes[2]] + byteWidths[bytes[3]] +
+                         byteWidths[bytes[4]] + byteWidths[bytes[5]] + byteWidths[bytes[6]] + byteWidths[bytes[7]];
+                end += 8;
+            }
+            while (end < size && !kSpecial[static_cast<RHXu8>(buffer[end])])
                 width += byteWidths[static_cast<RHXu8>(buffer[end++])];
-            while (end < size && !kSpecial[static_cast<RHXu8>(buffer[end])]);
             runWidth += width;
             runLength += end - cursor;
             cursor = end;
