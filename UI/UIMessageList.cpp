@@ -75,6 +75,7 @@ const RHXi32* UIMessageList::ByteWidths(const CGraphicFont& font)
             const char c = static_cast<char>(b);
             m_byteWidths[b] = font.getTextWidthN(&c, 1);
         }
+        m_byteWidthsNonNegative = std::all_of(m_byteWidths, m_byteWidths + 256, [](RHXi32 w) { return w >= 0; });
         m_widthFont = &font;
         m_widthGlyphs = font.getGlyphCount();
     }
@@ -287,10 +288,27 @@ namespace
 // How many bytes of text, whole characters, fit on a line at x: a character goes while x stays
 // below lineWidth, and an empty line takes at least one, however wide. width gets their width.
 size_t FittingBytes(const char* text, size_t size, RHXi32 x, RHXi32 lineWidth, bool lineEmpty,
-                    const RHXi32* byteWidths, const CGraphicFont& font, RHXi32& width)
+                    const RHXi32* byteWidths, bool nonNegative, const CGraphicFont& font, RHXi32& width)
 {
     size_t cut = 0;
     RHXi32 px = x;
+    // Eight ASCII bytes at a time while all of them fit (with no negative advance in the table no
+    // byte in between can have crossed the edge).
+    if (nonNegative)
+        while (cut + 8 <= size)
+        {
+            RHXu64 word;
+            std::memcpy(&word, text + cut, sizeof word);
+            if (word & 0x8080808080808080ull)
+                break;
+            const auto* bytes = reinterpret_cast<const RHXu8*>(text + cut);
+            const RHXi32 w = byteWidths[bytes[0]] + byteWidths[bytes[1]] + byteWidths[bytes[2]] + byteWidths[bytes[3]] +
+                             byteWidths[bytes[4]] + byteWidths[bytes[5]] + byteWidths[bytes[6]] + byteWidths[bytes[7]];
+            if (px + w >= lineWidth)
+                break;
+            px += w;
+            cut += 8;
+        }
     while (cut < size)
     {
         const RHXu8 lead = static_cast<RHXu8>(text[cut]);
@@ -400,7 +418,8 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
                 const RHXi32* byteWidths = ByteWidths(*font);
                 RHXi32 pieceWidth = 0;
                 const size_t cut =
-                    FittingBytes(rest->text.data(), rest->text.size(), x, lineWidth, lineEmpty, byteWidths, *font, pieceWidth);
+                    FittingBytes(rest->text.data(), rest->text.size(), x, lineWidth, lineEmpty, byteWidths,
+                                 m_byteWidthsNonNegative, *font, pieceWidth);
                 piece->width = pieceWidth;
                 piece->text.assign(rest->text, 0, cut);
                 piece->measured = true;

@@ -250,6 +250,7 @@ class UIMessageList : public CUIControlBase
     const CGraphicFont* m_widthFont = nullptr;
     RHXu32 m_widthGlyphs = 0;
     RHXi32 m_byteWidths[256] = {};
+    bool m_byteWidthsNonNegative = true;
     std::vector<EntryRef> m_spareEntries;
     std::vector<TagRef> m_spareStrings;
     std::vector<TagRef> m_spareImages;
