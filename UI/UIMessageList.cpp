@@ -65,6 +65,96 @@ std::vector<UIMessageList::TagRef>& UIMessageList::ParsedTags()
     return tags;
 }
 
+const RHXi32* UIMessageList::ByteWidths(const CGraphicFont& font)
+{
+    // Fonts do not change their glyphs once loaded; a new glyph count marks a rebuilt font.
+    if (m_widthFont != &font || m_widthGlyphs != font.getGlyphCount())
+    {
+        for (int b = 0; b < 256; ++b)
+        {
+            const char c = static_cast<char>(b);
+            m_byteWidths[b] = font.getTextWidthN(&c, 1);
+        }
+        m_byteWidthsNonNegative = std::all_of(m_byteWidths, m_byteWidths + 256, [](RHXi32 w) { return w >= 0; });
+        m_widthFont = &font;
+        m_widthGlyphs = font.getGlyphCount();
+    }
+    return m_byteWidths;
+}
+
+namespace
+{
+// Enough spare lines and tags for a full list turning over.
+constexpr size_t kMaxSpares = 4 * UIMessageList::kMaxEntries;
+
+template <typename T>
+UIMessageList::TagRef TakeSpare(std::vector<UIMessageList::TagRef>& spares)
+{
+    if (spares.empty())
+        return boost::make_shared<T>();
+    UIMessageList::TagRef tag = std::move(spares.back());
+    spares.pop_back();
+    return tag;
+}
+} // namespace
+
+UIMessageList::TagRef UIMessageList::NewStringTag()
+{
+    TagRef tag = TakeSpare<StringTag>(m_spareStrings);
+    auto* text = static_cast<StringTag*>(tag.get());
+    text->text.clear();
+    text->width = 0;
+    text->measured = false;
+    return tag;
+}
+
+UIMessageList::TagRef UIMessageList::NewImageTag(RHXi32 index)
+{
+    if (m_spareImages.empty())
+        return boost::make_shared<ImageTag>(index);
+    TagRef tag = std::move(m_spareImages.back());
+    m_spareImages.pop_back();
+    static_cast<ImageTag*>(tag.get())->index = index;
+    tag->width = 0;
+    return tag;
+}
+
+UIMessageList::EntryRef UIMessageList::NewEntry()
+{
+    if (m_spareEntries.empty())
+        return boost::make_shared<Entry>();
+    EntryRef entry = std::move(m_spareEntries.back());
+    m_spareEntries.pop_back();
+    return entry;
+}
+
+void UIMessageList::Recycle(EntryRef& entry)
+{
+    // Only what nobody else holds is reused; it goes back to the state it was made in.
+    if (entry.use_count() != 1)
+        return;
+    for (TagRef& tag : entry->tags)
+    {
+        if (tag.use_count() != 1)
+            continue;
+        if (tag->kind == Tag::KindString && m_spareStrings.size() < kMaxSpares)
+        {
+            // Its text, width and measured flag are set by whoever takes it next.
+            m_spareStrings.push_back(std::move(tag));
+        }
+        else if (tag->kind == Tag::KindImage && m_spareImages.size() < kMaxSpares)
+            m_spareImages.push_back(std::move(tag));
+    }
+    if (m_spareEntries.size() >= kMaxSpares)
+        return;
+    entry->tags.clear();
+    entry->itemRegions.clear();
+    entry->channel = 0;
+    entry->useChannelColour = true;
+    entry->colour = CColorI{255, 255, 255, 255};
+    m_spareEntries.push_back(std::move(entry));
+}
+
 UIMessageList* UIMessageList::MainList()
 {
     if (LookupObject("UiChatTextDisplay") && LookupObject("UiChatTextDisplay_First"))
@@ -109,7 +199,14 @@ void UIMessageList::InitPersistFields()
 
 CGraphicFont* UIMessageList::ListFont() const
 {
-    return m_listFont.Get<CGraphicFont>();
+    // The cast is redone only when the resource's instance changes.
+    CVFileBase* instance = m_listFont.GetInstance();
+    if (instance != m_listFontInstance)
+    {
+        m_listFontInstance = instance;
+        m_listFontCast = dynamic_cast<CGraphicFont*>(instance);
+    }
+    return m_listFontCast;
 }
 
 // The profile's resources held (acquired once), its bitmap cut and listFont following its font;
@@ -186,29 +283,74 @@ void UIMessageList::AddMessage(RHXi32 channel, const char* text, RHXi32 kind, co
     }
 }
 
+namespace
+{
+// How many bytes of text, whole characters, fit on a line at x: a character goes while x stays
+// below lineWidth, and an empty line takes at least one, however wide. width gets their width.
+size_t FittingBytes(const char* text, size_t size, RHXi32 x, RHXi32 lineWidth, bool lineEmpty,
+                    const RHXi32* byteWidths, bool nonNegative, const CGraphicFont& font, RHXi32& width)
+{
+    size_t cut = 0;
+    RHXi32 px = x;
+    // Eight ASCII bytes at a time while all of them fit (with no negative advance in the table no
+    // byte in between can have crossed the edge).
+    if (nonNegative)
+        while (cut + 8 <= size)
+        {
+            RHXu64 word;
+            std::memcpy(&word, text + cut, sizeof word);
+            if (word & 0x8080808080808080ull)
+                break;
+            const auto* bytes = reinterpret_cast<const RHXu8*>(text + cut);
+            const RHXi32 w = byteWidths[bytes[0]] + byteWidths[bytes[1]] + byteWidths[bytes[2]] + byteWidths[bytes[3]] +
+                             byteWidths[bytes[4]] + byteWidths[bytes[5]] + byteWidths[bytes[6]] + byteWidths[bytes[7]];
+            if (px + w >= lineWidth)
+                break;
+            px += w;
+            cut += 8;
+        }
+    while (cut < size)
+    {
+        const RHXu8 lead = static_cast<RHXu8>(text[cut]);
+        const size_t bytes = IsGbkLeadByte(lead) && cut + 1 < size ? 2 : 1;
+        const RHXi32 w = bytes == 1 ? byteWidths[lead] : font.getTextWidthN(text + cut, 2);
+        if (px + w >= lineWidth && !(lineEmpty && cut == 0))
+            break;
+        px += w;
+        cut += bytes;
+    }
+    width = px - x;
+    return cut;
+}
+} // namespace
+
 void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, const std::string& channelLabel,
                                      const char* name, bool hasColour, RHXu32 colour, bool isMain)
 {
     std::vector<TagRef>& parsed = ParsedTags();
     CGraphicFont* font = ListFont();
     const RHXi32 lineWidth = m_contentSize.x - m_textOffset - 5;
-    const NameTag* nameTag = nullptr;
+    // The (last) name tag is held: the tag list empties while the lines are laid out.
+    const Tag* lastName = nullptr;
     for (const TagRef& t : parsed)
         if (t->kind == Tag::KindName)
-            nameTag = static_cast<const NameTag*>(t.get());
-    // The name tag is copied: the tag list empties while the lines are laid out.
+            lastName = t.get();
     TagRef heldNameTag;
-    for (const TagRef& t : parsed)
-        if (t.get() == nameTag)
-            heldNameTag = t;
+    if (lastName)
+        for (const TagRef& t : parsed)
+            if (t.get() == lastName)
+                heldNameTag = t;
 
     if (font && !parsed.empty())
     {
         CUIStyle* profile = GetProfile();
         RHXi32 x = 0;
         bool firstLine = true;
-        std::vector<TagRef> lineTags;
-        std::vector<ItemRegion> lineItems;
+        // Scratch kept by the list: closing a line swaps in the storage of a reused line.
+        std::vector<TagRef>& lineTags = m_lineTags;
+        std::vector<ItemRegion>& lineItems = m_lineItems;
+        lineTags.clear();
+        lineItems.clear();
         size_t next = 0;
         while (next < parsed.size())
         {
@@ -239,7 +381,7 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
                 if (t->kind == Tag::KindItem)
                 {
                     const auto* item = static_cast<const ItemTag*>(t);
-                    ItemRegion region;
+                    ItemRegion& region = lineItems.emplace_back();
                     region.left = x;
                     region.right = x + t->width;
                     region.height = m_entrySize.y;
@@ -249,7 +391,6 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
                     region.maximum = item->maximum;
                     region.level = item->level;
                     region.time = item->time;
-                    lineItems.push_back(region);
                 }
                 x += t->width;
                 // The tag list is consumed: the reference moves to the line.
@@ -272,28 +413,21 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
             {
                 // Split by characters: what fits stays on this line, the rest starts the next.
                 auto* rest = static_cast<StringTag*>(t);
-                auto piece = boost::make_shared<StringTag>();
-                size_t cut = 0;
-                RHXi32 px = x;
-                while (cut < rest->text.size())
-                {
-                    const size_t bytes =
-                        IsGbkLeadByte(static_cast<RHXu8>(rest->text[cut])) && cut + 1 < rest->text.size() ? 2 : 1;
-                    const RHXi32 w = font->getTextWidthN(rest->text.c_str() + cut, static_cast<RHXu32>(bytes));
-                    px += w;
-                    // An empty line takes at least one character, however wide.
-                    if (px >= lineWidth && !(lineEmpty && cut == 0))
-                        break;
-                    cut += bytes;
-                    piece->width += w;
-                }
+                TagRef pieceRef = NewStringTag();
+                auto* piece = static_cast<StringTag*>(pieceRef.get());
+                const RHXi32* byteWidths = ByteWidths(*font);
+                RHXi32 pieceWidth = 0;
+                const size_t cut =
+                    FittingBytes(rest->text.data(), rest->text.size(), x, lineWidth, lineEmpty, byteWidths,
+                                 m_byteWidthsNonNegative, *font, pieceWidth);
+                piece->width = pieceWidth;
                 piece->text.assign(rest->text, 0, cut);
                 piece->measured = true;
                 rest->text.erase(0, cut);
                 // Widths add up character by character: the rest keeps a measured width.
                 if (rest->measured)
                     rest->width -= piece->width;
-                lineTags.push_back(piece);
+                lineTags.push_back(std::move(pieceRef));
                 if (rest->text.empty())
                 {
                     ++next;
@@ -321,7 +455,11 @@ size_t UIMessageList::TrimToLimit()
     if (m_entries.size() > kMaxEntries)
     {
         removed = m_entries.size() - kMaxEntries;
-        m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(removed));
+        for (size_t i = 0; i < removed; ++i)
+        {
+            Recycle(m_entries.front());
+            m_entries.pop_front();
+        }
     }
     while (m_nameRegions.size() > kMaxEntries)
         m_nameRegions.pop_front();
@@ -332,7 +470,7 @@ void UIMessageList::CloseLine(std::vector<TagRef>& lineTags, std::vector<ItemReg
                               bool firstLine, bool atEnd, const std::string& full, const std::string& channelLabel,
                               const char* name, const NameTag* nameTag, bool hasColour, RHXu32 colour, bool isMain)
 {
-    EntryRef entry = boost::make_shared<Entry>();
+    EntryRef entry = NewEntry();
     entry->channel = firstLine ? channel : channel + static_cast<RHXi32>(kChannelCount);
     entry->tags.swap(lineTags);
     entry->itemRegions.swap(lineItems);
@@ -346,8 +484,8 @@ void UIMessageList::CloseLine(std::vector<TagRef>& lineTags, std::vector<ItemReg
     if (isMain)
     {
         NameRegion region;
-        CGraphicFont* font = ListFont();
-        if (firstLine && name && font)
+        CGraphicFont* font = firstLine && name ? ListFont() : nullptr;
+        if (font)
         {
             const std::string bracketed = std::string("[") + name + "]";
             region.name = name;

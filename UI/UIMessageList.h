@@ -218,6 +218,16 @@ class UIMessageList : public CUIControlBase
     // for none. inclusiveRight counts the right edge as inside.
     const NameRegion* NameHit(const UIEvent& event, bool inclusiveRight) const;
     void InvalidateLine(RHXi32 line);
+    // The font's advance of each byte read as a character by itself (every byte that is not a
+    // double-byte lead, and a lead with nothing after it), rebuilt when the font changes: runs of
+    // single-byte text are measured by table instead of one font call per character.
+    const RHXi32* ByteWidths(const CGraphicFont& font);
+    // Lines and tags dropped by the line limit and held by nobody else are kept for reuse, so a
+    // steady stream of messages does not allocate a line and its tags each time.
+    TagRef NewStringTag();
+    TagRef NewImageTag(RHXi32 index);
+    EntryRef NewEntry();
+    void Recycle(EntryRef& entry);
 
     std::deque<EntryRef> m_entries;
     std::deque<NameRegion> m_nameRegions;
@@ -237,6 +247,17 @@ class UIMessageList : public CUIControlBase
     CPoint2I m_contentSizeRef{430, 128};
     CRectI m_iconBoundaryRef;
     bool m_haveReferences = false;
+    const CGraphicFont* m_widthFont = nullptr;
+    RHXu32 m_widthGlyphs = 0;
+    RHXi32 m_byteWidths[256] = {};
+    bool m_byteWidthsNonNegative = true;
+    std::vector<EntryRef> m_spareEntries;
+    std::vector<TagRef> m_spareStrings;
+    std::vector<TagRef> m_spareImages;
+    std::vector<TagRef> m_lineTags;
+    mutable CVFileBase* m_listFontInstance = nullptr;
+    mutable CGraphicFont* m_listFontCast = nullptr;
+    std::vector<ItemRegion> m_lineItems;
 };
 
 // What the chat list needs of layers above the interface. Each is installed by its owner; a null

@@ -13,7 +13,23 @@
 namespace
 {
 constexpr size_t kItemTextBytes = 64;
+
+constexpr RHXu64 kOnes = 0x0101010101010101ull;
+constexpr RHXu64 kHighBits = 0x8080808080808080ull;
+
+// True when some byte of the word is 0 (the word's bytes all below 0x80).
+constexpr bool HasZeroByte(RHXu64 word)
+{
+    return ((word - kOnes) & ~word & kHighBits) != 0;
 }
+
+// True when no byte of the word has its high bit set or starts a sequence ('#', '{', 'T').
+constexpr bool IsPlainAsciiWord(RHXu64 word)
+{
+    return (word & kHighBits) == 0 && !HasZeroByte(word ^ (kOnes * '#')) && !HasZeroByte(word ^ (kOnes * '{')) &&
+           !HasZeroByte(word ^ (kOnes * 'T'));
+}
+} // namespace
 
 void UIMessageList::ParseText(UIMessageList& list, const char* message)
 {
@@ -28,23 +44,29 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
         length = GbkCutLength(message, length);
     const RHXi32 size = static_cast<RHXi32>(length);
     CGraphicFont* font = list.ListFont();
-    RHXi32 cursor = 0, runStart = 0, runLength = 0;
+    if (!font)
+        return;
+    const RHXi32* byteWidths = list.ByteWidths(*font);
+    RHXi32 cursor = 0, runStart = 0, runLength = 0, runWidth = 0;
     auto flush = [&]()
     {
         if (runLength <= 0)
             return;
-        auto tag = boost::make_shared<StringTag>();
-        tag->text.assign(buffer + runStart, static_cast<size_t>(runLength));
-        tag->width = font ? font->getTextWidthN(buffer + runStart, static_cast<RHXu32>(runLength)) : 0;
-        tag->measured = font != nullptr;
-        tags.push_back(tag);
+        TagRef tag = list.NewStringTag();
+        auto* text = static_cast<StringTag*>(tag.get());
+        text->text.assign(buffer + runStart, static_cast<size_t>(runLength));
+        // The run's width, character by character as the font adds it up.
+        text->width = runWidth;
+        text->measured = true;
+        tags.push_back(std::move(tag));
         runStart += runLength;
         runLength = 0;
+        runWidth = 0;
     };
-    auto take = [&](const TagRef& tag, RHXi32 bytes)
+    auto take = [&](TagRef tag, RHXi32 bytes)
     {
         flush();
-        tags.push_back(tag);
+        tags.push_back(std::move(tag));
         cursor += bytes;
         runStart = cursor;
         runLength = 0;
@@ -58,12 +80,29 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
             table[static_cast<size_t>(b)] = true;
         return table;
     }();
-    while (cursor < size && font)
+    while (cursor < size)
     {
         if (!kSpecial[static_cast<RHXu8>(buffer[cursor])])
         {
-            ++runLength;
-            ++cursor;
+            // A stretch of plain single-byte text at once.
+            RHXi32 end = cursor, width = 0;
+            // Eight bytes at a time while none has its high bit set or is '#', '{' or 'T'.
+            while (end + 8 <= size)
+            {
+                RHXu64 word;
+                std::memcpy(&word, buffer + end, sizeof word);
+                if (!IsPlainAsciiWord(word))
+                    break;
+                const auto* bytes = reinterpret_cast<const RHXu8*>(buffer + end);
+                width += byteWidths[bytes[0]] + byteWidths[bytes[1]] + byteWidths[bytes[2]] + byteWidths[bytes[3]] +
+                         byteWidths[bytes[4]] + byteWidths[bytes[5]] + byteWidths[bytes[6]] + byteWidths[bytes[7]];
+                end += 8;
+            }
+            while (end < size && !kSpecial[static_cast<RHXu8>(buffer[end])])
+                width += byteWidths[static_cast<RHXu8>(buffer[end++])];
+            runWidth += width;
+            runLength += end - cursor;
+            cursor = end;
             continue;
         }
         const char b = buffer[cursor];
@@ -97,7 +136,7 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
             }
             if (index >= 0)
             {
-                take(boost::make_shared<ImageTag>(index), bytes);
+                take(list.NewImageTag(index), bytes);
                 continue;
             }
         }
@@ -110,13 +149,14 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
             {
                 auto tag = boost::make_shared<ItemTag>();
                 tag->itemCode = info.code;
-                char shown[kItemTextBytes];
                 const std::string name = info.hasTemplate ? info.name : "";
                 // "[" + name + "]" within the buffer, the name cut at a character boundary.
                 const size_t keep = GbkCutLength(name.c_str(), std::min(name.size(), kItemTextBytes - 3));
-                std::snprintf(shown, sizeof shown, "[%.*s]", static_cast<int>(keep), name.c_str());
-                tag->displayText = shown;
-                tag->width = font->getTextWidth(shown);
+                tag->displayText.reserve(keep + 2);
+                tag->displayText = '[';
+                tag->displayText.append(name, 0, keep);
+                tag->displayText += ']';
+                tag->width = font->getTextWidth(tag->displayText.c_str());
                 tag->maximum = link.values[LinkMaximum];
                 tag->current = link.values[LinkCurrent];
                 tag->level = link.values[LinkLevel];
@@ -140,6 +180,7 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
         }
         // Plain text, a double-byte character whole (its trail byte may look like "T" or "{").
         const RHXi32 bytes = IsGbkLeadByte(static_cast<RHXu8>(b)) && cursor + 1 < size ? 2 : 1;
+        runWidth += bytes == 1 ? byteWidths[static_cast<RHXu8>(b)] : font->getTextWidthN(buffer + cursor, 2);
         runLength += bytes;
         cursor += bytes;
     }
