@@ -8,6 +8,7 @@
 
 #include "MapServer.h"
 #include "MapTestSupport.h"
+#include "Network/PacketStream.h"
 #include "TempDir.h"
 
 namespace
@@ -68,6 +69,58 @@ class MapServerFixture : public ::testing::Test
     std::unique_ptr<MapServer> m_server;
     std::vector<std::string> m_log;
 };
+
+// What a server data packet says, read from the layout: its header, its rate fields, the move
+// acknowledgement, and the ordered events' sequences and classes (ghosting messages only).
+struct ServerPacket
+{
+    RHXu32 sequence = 0, ack = 0, type = 0;
+    bool hasCurrent = false;
+    RHXu32 currentInterval = 0, currentSize = 0;
+    bool hasMaximum = false;
+    RHXu32 moveAck = 0;
+    std::vector<std::pair<RHXu32, RHXu32>> events;
+    std::vector<RHXu32> ghostTypes;
+};
+
+ServerPacket ReadServerPacket(Bytes bytes)
+{
+    ServerPacket packet;
+    CPacketStream s(bytes.data(), static_cast<RHXi32>(bytes.size()));
+    s.ReadInt(2);
+    packet.sequence = s.ReadInt(9);
+    packet.ack = s.ReadInt(9);
+    packet.type = s.ReadInt(2);
+    s.ReadInt(8 * s.ReadInt(3));
+    if ((packet.hasCurrent = s.ReadFlag()))
+    {
+        packet.currentInterval = s.ReadInt(10);
+        packet.currentSize = s.ReadInt(10);
+    }
+    if ((packet.hasMaximum = s.ReadFlag()))
+        s.ReadInt(20);
+    packet.moveAck = s.ReadInt(32);
+    EXPECT_FALSE(s.ReadFlag()) << "no flash";
+    EXPECT_TRUE(s.ReadFlag() && !s.ReadFlag()) << "the compression point";
+    s.ReadInt(32), s.ReadInt(32), s.ReadInt(32);
+    EXPECT_FALSE(s.ReadFlag()) << "no field of view";
+    EXPECT_FALSE(s.ReadFlag()) << "no unordered events";
+    RHXu32 previous = 0;
+    while (s.ReadFlag())
+    {
+        const RHXu32 sequence = s.ReadFlag() ? previous + 1 : s.ReadInt(7);
+        previous = sequence;
+        const RHXu32 wireClass = s.ReadInt(6);
+        EXPECT_EQ(wireClass, MapWire::kGhostingMessageEvent);
+        s.ReadInt(32);
+        packet.ghostTypes.push_back(s.ReadInt(3));
+        s.ReadInt(15);
+        packet.events.emplace_back(sequence, wireClass);
+    }
+    EXPECT_FALSE(s.ReadFlag()) << "no ghosts before ghosting is active";
+    EXPECT_FALSE(s.GetError());
+    return packet;
+}
 
 // A client data packet: header, no rates, no counter, moves (first id, count of empty moves), no
 // field of view, no events, no ghosts.
@@ -232,4 +285,54 @@ TEST_F(MapServerFixture, anIdleConnectionIsDroppedWithA25)
     m_server->Tick(5001);
     EXPECT_EQ(Take(), std::vector<Bytes>{Cat({{0x06, 25}, kServerId, Le32(kSequence)})});
     EXPECT_EQ(m_server->ConnectionCount(), 0u);
+}
+
+// The packet with the two ghosting messages is reported lost: both go again, in order, in the
+// next packet; once that one arrives nothing is sent again. The client's wanted maximum rate is
+// agreed and sent back as the current rate.
+TEST_F(MapServerFixture, eventsOfALostPacketAreSentAgainAndRatesAreAgreed)
+{
+    Start("");
+    Connect(kClient);
+    const RHXu32 keyBit = (kSequence ^ 7001) & 1;
+    m_server->Tick(0);
+    std::vector<Bytes> sent = Take();
+    ASSERT_EQ(sent.size(), 1u);
+    const ServerPacket first = ReadServerPacket(sent[0]);
+    EXPECT_EQ(first.sequence, 1u);
+    EXPECT_FALSE(first.hasCurrent);
+    EXPECT_TRUE(first.hasMaximum);
+    EXPECT_EQ(first.events, (std::vector<std::pair<RHXu32, RHXu32>>{{0, 13}, {1, 13}}));
+    EXPECT_EQ(first.ghostTypes, (std::vector<RHXu32>{3, 0}));
+
+    // Packet 1 lost (ack 1, mask bit 0 clear); the client wants at most 50 ms and 600 bytes.
+    Bits lost;
+    lost.Fields({{1, 1}, {keyBit, 1}, {1, 9}, {1, 9}, {0, 2}, {1, 3}, {0, 8}});
+    lost.Fields({{0, 1}, {1, 1}, {50, 10}, {600, 10}, {0, 1}, {0, 32}, {0, 5}, {0, 1}, {0, 1}, {0, 1}, {0, 1}});
+    EXPECT_TRUE(Answer(kClient, lost.Get(), 10).empty());
+    m_server->Tick(10);
+    EXPECT_TRUE(Take().empty()) << "the interval has not passed";
+    m_server->Tick(150);
+    sent = Take();
+    ASSERT_EQ(sent.size(), 1u);
+    const ServerPacket second = ReadServerPacket(sent[0]);
+    EXPECT_EQ(second.sequence, 2u);
+    EXPECT_EQ(second.ack, 1u);
+    EXPECT_EQ(second.events, first.events);
+    ASSERT_TRUE(second.hasCurrent);
+    EXPECT_EQ(second.currentInterval, 50u);
+    EXPECT_EQ(second.currentSize, 600u);
+    EXPECT_EQ(m_server->GetProgress().currentRate.interval, 50u);
+
+    // Packet 2 arrived: nothing more to send but the header and the fields.
+    Bits delivered;
+    delivered.Fields({{1, 1}, {keyBit, 1}, {2, 9}, {2, 9}, {0, 2}, {1, 3}, {1, 8}});
+    delivered.Fields({{0, 1}, {0, 1}, {0, 1}, {0, 32}, {0, 5}, {0, 1}, {0, 1}, {0, 1}, {0, 1}});
+    EXPECT_TRUE(Answer(kClient, delivered.Get(), 160).empty());
+    m_server->Tick(300);
+    sent = Take();
+    ASSERT_EQ(sent.size(), 1u);
+    const ServerPacket third = ReadServerPacket(sent[0]);
+    EXPECT_TRUE(third.events.empty());
+    EXPECT_FALSE(third.hasCurrent) << "the agreed rate went in a packet that arrived";
 }
