@@ -145,7 +145,9 @@ TEST(MapWire, theSendSequenceWrapsAfter511AndIsWidenedAgain)
         ASSERT_TRUE(receiver.ReadHeader(reading).accepted) << i;
         seen = receiver.LastReceived();
         if (i == 511)
+        {
             EXPECT_EQ(buffer[0] >> 2 | (buffer[1] & 7) << 6, 0) << "512 goes as 0";
+        }
     }
     EXPECT_EQ(seen, 513u);
 }
