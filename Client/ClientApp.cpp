@@ -24,6 +24,7 @@
 #include "GamePlay/Common/LoginScriptFunctions.h"
 #include "GamePlay/Events/EventCatalogue.h"
 #include "GamePlay/Events/GameplayRequestPoster.h"
+#include "Graphics/Effects/PlayerCameraEffects.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Input/ApplicationActive.h"
@@ -292,6 +293,7 @@ const DataTableFile kDataTables[] = {
     {"CTitleTable", "Data/title.dat"},
     {"ActionSequenceTable", "Data/ActionSequence.dat"},
     {"NpcRoleTextTable", "Data/NpcRoleText.dat"},
+    {"NpcMarkAddonTable", "Data/NpcMarkAddon.dat"},
     {"LightObjectDataTable", "Data/LightObjectData.ld"},
 };
 
@@ -391,6 +393,7 @@ bool ClientApp::LoadGameData()
     // The login road: the gameplay state's hosts and script functions and the request poster.
     InstallGameplayHosts();
     InstallGameplayRequestPoster();
+    InstallPlayerCameraEffects();
     RegisterLoginScriptFunctions();
     RegisterChatScriptFunctions();
     services.ExecScript("Client/main_en.spt");

@@ -25,6 +25,7 @@
 #include "GamePlay/GameObjects/MonsterDataRepository.h"
 #include "GamePlay/GameObjects/NpcDataRepository.h"
 #include "GamePlay/GameObjects/NpcLocationTable.h"
+#include "GamePlay/GameObjects/NpcMarkAddonTable.h"
 #include "GamePlay/GameObjects/ObjectAddonRepository.h"
 #include "GamePlay/GameObjects/PlayerDataRepository.h"
 #include "GamePlay/GameObjects/ShopGoodsList.h"
@@ -117,7 +118,7 @@ CGameDataTable* FindDataTable(const char* owner)
         &NpcDataRepository::Instance(),   &MonsterDataRepository::Instance(), &CShopGoodsList::Instance(),
         &CObjectAddonRepository::Instance(), &PlayerDataRepository::Instance(), &CNpcLocationTable::Instance(),
         &CPointLinkTable::Instance(),     &CTitleTable::Instance(),      &ActionSequenceTable::Instance(),
-        &NpcRoleTextTable::Instance(),
+        &NpcRoleTextTable::Instance(),    &NpcMarkAddonTable::Instance(),
     };
     for (CGameDataTable* table : tables)
         if (std::strcmp(table->OwnerName(), owner) == 0)

@@ -7,3 +7,4 @@ CUIMissionView* CUIMissionView::Instance()
 }
 
 void CUIMissionView::TickTimedMissions() {}
+void CUIMissionView::CollectMissionNpcs() {}

@@ -9,4 +9,7 @@ class CUIMissionView
     static CUIMissionView* Instance();
     // The one-second refresh of timed quests. Not built yet: nothing happens.
     void TickTimedMissions();
+    // Collects the NPCs of the accepted quests again (a timed quest ran out). Not built yet:
+    // nothing happens.
+    void CollectMissionNpcs();
 };

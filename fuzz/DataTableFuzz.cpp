@@ -11,6 +11,7 @@
 #include "GamePlay/GameObjects/MonsterDataRepository.h"
 #include "GamePlay/GameObjects/NpcDataRepository.h"
 #include "GamePlay/GameObjects/NpcLocationTable.h"
+#include "GamePlay/GameObjects/NpcMarkAddonTable.h"
 #include "GamePlay/GameObjects/ObjectAddonRepository.h"
 #include "GamePlay/GameObjects/PlayerDataRepository.h"
 #include "GamePlay/GameObjects/ShopGoodsList.h"
@@ -92,6 +93,11 @@ void Run(const RHXu8* data, RHXu32 size)
     table.LoadBytes(data, size, source);
     for (RHXi32 stance = -1; stance <= 5; ++stance)
         GetActionSequenceName(stance, 48);
+#elif ZEV_FUZZ_TABLE == 12
+    NpcMarkAddonTable& table = NpcMarkAddonTable::Instance();
+    table.LoadBytes(data, size, source);
+    Require(table.AddonIds().size() == table.Count());
+    table.Find(NpcMarkAddonTable::kMarkHandIn);
 #else
 #error "ZEV_FUZZ_TABLE names no table"
 #endif

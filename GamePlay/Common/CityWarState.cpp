@@ -2,3 +2,11 @@
 #include "GamePlay/Common/CityWarState.h"
 
 void CityWarState::Tick() {}
+
+bool CityWarState::CheckHostile(const CGameObject* attacker, const CGameObject* target, bool& hostile)
+{
+    (void)attacker;
+    (void)target;
+    hostile = false;
+    return false;
+}

@@ -9,7 +9,9 @@
 #include "Common/IniFile.h"
 #include "Common/StringTable.h"
 #include "Common/StringUtil.h"
+#include "GamePlay/GameObjects/Player.h"
 #include "Network/ChatProtocolHost.h"
+#include "Network/GameConn.h"
 #include "Network/ClientPacketHandler.h"
 #include "Script/Console.h"
 
@@ -323,4 +325,41 @@ void ClientGameplayState::ResetLoginData()
     m_transportMapId[0] = '\0';
     m_backSelectState = false;
     m_mapEntered = false;
+}
+
+// ---- The local player and the ghosted players ----
+
+Player* ClientGameplayState::GetControlPlayer()
+{
+    CGameConn* connection = GetServerGameConn();
+    return connection ? dynamic_cast<Player*>(connection->GetControlPlayer()) : nullptr;
+}
+
+void ClientGameplayState::AddGhostPlayer(Player* player)
+{
+    if (player)
+        m_playersById[player->m_playerId] = player;
+}
+
+void ClientGameplayState::RemoveGhostPlayer(const Player* player)
+{
+    for (auto it = m_playersById.begin(); it != m_playersById.end();)
+        if (!it->second || it->second.Get() == player)
+            it = m_playersById.erase(it);
+        else
+            ++it;
+}
+
+Player* ClientGameplayState::FindPlayer(RHXu32 playerId) const
+{
+    const auto found = m_playersById.find(playerId);
+    return found == m_playersById.end() ? nullptr : dynamic_cast<Player*>(found->second.Get());
+}
+
+RHXu32 ClientGameplayState::GetGhostPlayerCount() const
+{
+    RHXu32 count = 0;
+    for (const auto& entry : m_playersById)
+        count += entry.second ? 1 : 0;
+    return count;
 }

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "Common/Types.h"
+#include "Script/ObjectRef.h"
+
+class Player;
 
 // The file that names the account server; the client refuses to start without it.
 constexpr const char* kServerListPath = "Config/ServerList.ini";
@@ -153,6 +156,17 @@ class ClientGameplayState
     // Empties the login road (for tests and a fresh login): texts, lists, creation record.
     void ResetLoginData();
 
+    // ---- The local player and the ghosted players ----
+    // The control player of the server game connection (CGameConn::GetControlPlayer) as a Player;
+    // null without a server game connection or when its control object is no Player.
+    static Player* GetControlPlayer();
+    // The players by player id, filled as players are ghosted and emptied as their ghosts go
+    // (a deleted player leaves by itself). A second player of the same id replaces the first.
+    void AddGhostPlayer(Player* player);
+    void RemoveGhostPlayer(const Player* player);
+    Player* FindPlayer(RHXu32 playerId) const;
+    RHXu32 GetGhostPlayerCount() const;
+
   private:
     static std::string sAccountServer;
     static std::string sFtpServer;
@@ -173,6 +187,7 @@ class ClientGameplayState
     char m_transportMapId[kTransportMapIdSize] = {};
     bool m_backSelectState = false;
     bool m_mapEntered = false;
+    std::unordered_map<RHXu32, CObjectRef<CObjectBase>> m_playersById;
 };
 
 // Dotted IPv4, a colon and a decimal port from 1 to 65535, nothing else.

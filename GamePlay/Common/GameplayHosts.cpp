@@ -4,7 +4,11 @@
 #include <cstring>
 
 #include "Common/StringUtil.h"
+#include "GamePlay/Common/CityWarState.h"
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Common/GameplayTables.h"
+#include "GamePlay/GameObjects/NpcObject.h"
+#include "GamePlay/GameObjects/Player.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Network/ChatSocket.h"
 
@@ -147,10 +151,129 @@ void CGameplayConnHost::InitialControlSet()
     ChatSocketInstance.OnWorldEntered();
 }
 
+bool CGameplayPlayerHost::CheckHostile(const CGameObject* attacker, const CGameObject* target, bool& hostile)
+{
+    return CityWarState::CheckHostile(attacker, target, hostile);
+}
+
+// ---- The local player's answers ----
+
+bool CGameplayChatHost::HasLocalPlayer()
+{
+    return ClientGameplayState::GetControlPlayer() != nullptr;
+}
+
+RHXu32 CGameplayChatHost::GetPlayerId()
+{
+    const Player* player = ClientGameplayState::GetControlPlayer();
+    return player ? player->m_playerId : 0;
+}
+
+RHXi16 CGameplayChatHost::GetPlayerLevel()
+{
+    const Player* player = ClientGameplayState::GetControlPlayer();
+    return player ? static_cast<RHXi16>(player->m_level) : 0;
+}
+
+RHXu32 CGameplayChatHost::GetPlayerLegionId()
+{
+    const Player* player = ClientGameplayState::GetControlPlayer();
+    return player ? player->m_legionId : 0;
+}
+
+const char* CGameplayChatHost::GetPlayerName()
+{
+    const Player* player = ClientGameplayState::GetControlPlayer();
+    return player ? player->GetName() : "";
+}
+
+bool CGameplayChatHost::IsInTeam()
+{
+    const Player* player = ClientGameplayState::GetControlPlayer();
+    return player && player->IsInTeam();
+}
+
+RHXi32 CGameplayChatHost::GetTeamId()
+{
+    const Player* player = ClientGameplayState::GetControlPlayer();
+    return player && player->IsInTeam() ? player->m_teamRecord : -1;
+}
+
+bool CGameplayChatHost::GetChatSwitch()
+{
+    const Player* player = ClientGameplayState::GetControlPlayer();
+    return player && player->GetChatSwitch();
+}
+
+bool CGameplayChatHost::GetWhisperSwitch()
+{
+    const Player* player = ClientGameplayState::GetControlPlayer();
+    return player && player->GetWhisperSwitch();
+}
+
+RHXu8 CGameplayChatHost::GetPlayerSex()
+{
+    const Player* player = ClientGameplayState::GetControlPlayer();
+    return player ? player->m_sex : 0;
+}
+
+bool CGameplayChatHost::GetFriendSwitch()
+{
+    const Player* player = ClientGameplayState::GetControlPlayer();
+    return player && player->GetFriendSwitch();
+}
+
+PendingFriendRequest* CGameplayChatHost::GetPendingFriendRequest()
+{
+    Player* player = ClientGameplayState::GetControlPlayer();
+    return player ? &player->m_friendRequest : nullptr;
+}
+
+// ---- Ghosting ----
+
+void CGameplayGhostHost::AddPlayer(CNetObject* player)
+{
+    if (auto* p = dynamic_cast<Player*>(player))
+        m_state.AddGhostPlayer(p);
+}
+
+void CGameplayGhostHost::RemovePlayer(CNetObject* player)
+{
+    if (auto* p = dynamic_cast<Player*>(player))
+        m_state.RemoveGhostPlayer(p);
+}
+
+void CGameplayGhostHost::RefreshNpcHeadMark(CNetObject* npc)
+{
+    Player* player = ClientGameplayState::GetControlPlayer();
+    auto* object = dynamic_cast<CNpcObject*>(npc);
+    if (player && object)
+        player->RefreshNpcMark(object);
+}
+
+void CGameplayGhostHost::RemoveNpc(CNetObject* npc)
+{
+    if (Player* player = ClientGameplayState::GetControlPlayer())
+        player->RemoveMarkedNpc(npc);
+}
+
+bool CGameplayGhostHost::IsBusyWith(CNetObject* object)
+{
+    const Player* player = ClientGameplayState::GetControlPlayer();
+    return player && object && (player->m_stateFlags & 0x1000) != 0 &&
+           static_cast<const CNetObject*>(player->GetInteractObject()) == object;
+}
+
 void InstallGameplayHosts()
 {
     static CGameplayChatHost chatHost(GetClientGameplayState());
     static CGameplayConnHost connHost(GetClientGameplayState());
+    static CGameplayPlayerHost playerHost;
     SetChatGameplayHost(&chatHost);
     IGameConnHost::Set(&connHost);
+    SetPlayerGameplayHost(&playerHost);
+    static CGameplayGhostHost ghostHost(GetClientGameplayState());
+    GhostHooks::SetPlayerTable(&ghostHost);
+    GhostHooks::SetLocalPlayer(&ghostHost);
+    PlayerQuests::SetSpecialMissionLookup(EspecialMissionList::Contains);
 }

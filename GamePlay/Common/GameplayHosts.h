@@ -2,8 +2,10 @@
 // and the game connection's host, registered at start-up.
 #pragma once
 
+#include "GamePlay/GameObjects/PlayerHooks.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/GameConnHost.h"
+#include "Network/GhostHooks.h"
 
 class ClientGameplayState;
 
@@ -38,6 +40,21 @@ class CGameplayChatHost : public CChatGameplayHost
     bool IsBackSelectState() override;
     void ClearWorldSelection() override;
 
+    // The local player (ClientGameplayState::GetControlPlayer); without one the answers stay
+    // "not available".
+    bool HasLocalPlayer() override;
+    RHXu32 GetPlayerId() override;
+    RHXi16 GetPlayerLevel() override;
+    RHXu32 GetPlayerLegionId() override;
+    const char* GetPlayerName() override;
+    bool IsInTeam() override;
+    RHXi32 GetTeamId() override;
+    bool GetChatSwitch() override;
+    bool GetWhisperSwitch() override;
+    RHXu8 GetPlayerSex() override;
+    bool GetFriendSwitch() override;
+    PendingFriendRequest* GetPendingFriendRequest() override;
+
   private:
     ClientGameplayState& m_state;
 };
@@ -58,5 +75,33 @@ class CGameplayConnHost : public IGameConnHost
     ClientGameplayState& m_state;
 };
 
-// Registers both hosts on the one gameplay state (the load step, before the start-up script).
+// The player's questions to the gameplay layer: the city war decides hostility first. The
+// gameplay state's busy flag, the team list, the area triggers, the loot window and the fetch
+// progress are not built yet: those answers stay "not available" (see CPlayerGameplayHost).
+class CGameplayPlayerHost : public CPlayerGameplayHost
+{
+  public:
+    bool CheckHostile(const CGameObject* attacker, const CGameObject* target, bool& hostile) override;
+};
+
+// What ghosting tells the gameplay state and the local player: players enter and leave the table
+// of players by player id; a new NPC ghost gets its head mark from the local player and leaves its
+// marked list when it goes; the local player is busy with an object while bit 0x1000 of its state
+// flags is set and it interacts with that object.
+class CGameplayGhostHost : public IGhostPlayerTable, public IGhostLocalPlayer
+{
+  public:
+    explicit CGameplayGhostHost(ClientGameplayState& state) : m_state(state) {}
+    void AddPlayer(CNetObject* player) override;
+    void RemovePlayer(CNetObject* player) override;
+    void RefreshNpcHeadMark(CNetObject* npc) override;
+    void RemoveNpc(CNetObject* npc) override;
+    bool IsBusyWith(CNetObject* object) override;
+
+  private:
+    ClientGameplayState& m_state;
+};
+
+// Registers the three hosts (the first two on the one gameplay state) in the load step, before
+// the start-up script.
 void InstallGameplayHosts();

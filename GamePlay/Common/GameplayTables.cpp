@@ -27,6 +27,11 @@ bool EspecialMissionList::Load(const char* path)
     return LoadPendingDataTable("EspecialMissionList", path);
 }
 
+bool EspecialMissionList::Contains(RHXu16)
+{
+    return false;
+}
+
 bool StatusRepository::Load(const char* path)
 {
     return LoadPendingDataTable("StatusRepository", path);

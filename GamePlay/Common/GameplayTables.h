@@ -3,6 +3,8 @@
 // form of what the application shell calls; the gameplay issues replace it.
 #pragma once
 
+#include "Common/Types.h"
+
 class SpellRepository
 {
   public:
@@ -25,6 +27,8 @@ class EspecialMissionList
   public:
     // Loads "Data/EspecialMission.dat". Not built yet: opened and not read, so false.
     static bool Load(const char* path);
+    // Whether the table lists the quest. Not built yet: the table is not read, so false.
+    static bool Contains(RHXu16 questId);
 };
 
 class StatusRepository

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Common/StringUtil.h"
 #include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/GameObjectConvex.h"
 #include "GamePlay/GameObjects/GameObjectData.h"
@@ -529,4 +530,9 @@ void CGameObject::SetDamageFlash(RHXf32 value)
 void CGameObject::SetWhiteOut(RHXf32 value)
 {
     m_whiteOut = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+}
+
+void CGameObject::SetObjectName(const char* name)
+{
+    GbkCopy(m_objectName, sizeof m_objectName, name ? name : "");
 }

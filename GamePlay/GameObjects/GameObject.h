@@ -235,6 +235,8 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     RHXf32 m_turnTolerance = kTurnTolerance;
 
   protected:
+    // The object name (cut at kNameLength bytes at a character boundary).
+    void SetObjectName(const char* name);
     // Reads one subclass part after the game object's (false: the packet is bad, already reported).
     virtual bool UnpackKindPart(CPacketStream*) { return true; }
 

@@ -6,6 +6,11 @@
 CClass<CNpcObject> CNpcObject::sClassRecord("CNpcObject", kClassIdGroupObject, kClassGroupDefault,
                                             kEventDirectionAny);
 
+CNpcObject::CNpcObject()
+{
+    SetTypeMaskBits(kNpcObjectType);
+}
+
 void CNpcObject::InitPersistFields()
 {
     CGameObject::InitPersistFields();

@@ -9,6 +9,10 @@ class CNpcObjectData;
 class CNpcObject : public CGameObject
 {
   public:
+    // The type bit of NPCs (the ghosting layer's new-ghost hooks look for it).
+    static constexpr RHXu32 kNpcObjectType = 0x40000;
+
+    CNpcObject();
     CClassBase* GetClassRecord() const override { return &sClassRecord; }
     static CClass<CNpcObject> sClassRecord;
     static CClassBase* ParentClassRecord() { return &CGameObject::sClassRecord; }

@@ -305,6 +305,7 @@ TEST_F(StartupTest, theLoadStepRunsItsStepsInOrderAndSetsTheScriptVariables)
         "CTitleTable::Load Data/title.dat",
         "ActionSequenceTable::Load Data/ActionSequence.dat",
         "NpcRoleTextTable::Load Data/NpcRoleText.dat",
+        "NpcMarkAddonTable::Load Data/NpcMarkAddon.dat",
         "LightObjectDataTable::Load Data/LightObjectData.ld",
         "exec Client/main_en.spt",
         "setGlobalShadowDetailLevel 1",

@@ -45,6 +45,10 @@ bool TestControl::GetCameraTransform(RHXu8 flag, RHXf32 pitch, RHXf32, RHXf32 zo
 
 void StandInServer::WritePacket(CPacketStream* stream, CPacketNotify* notice)
 {
+    // A game connection reads its packets' strings against a string buffer of the packet: the
+    // server writes them the same way.
+    char strings[CPacketStream::kStringBufferBytes] = {};
+    stream->SetStringBuffer(strings);
     if (fields)
         fields(*stream);
     else
@@ -57,6 +61,7 @@ void StandInServer::WritePacket(CPacketStream* stream, CPacketNotify* notice)
     EventWritePacket(stream, notice);
     GhostSectionWriter::Write(*stream, ghosts);
     ghosts.clear();
+    stream->SetStringBuffer(nullptr);
 }
 
 void StandInServer::ReadPacket(CPacketStream* stream)

@@ -54,6 +54,8 @@
 #include "UI/UIDebugView.h"
 #include "UI/UIFilter.h"
 #include "UITestSupport.h"
+// The game objects' classes of the table.
+#include "GamePlay/GameObjects/Player.h"
 
 namespace
 {
@@ -398,6 +400,12 @@ const CClassBase* const kDeveloperRecords[] = {&CUIFilter::sClassRecord, &CUICon
                                                &GuiConsoleEditCtrl::sClassRecord, &GuiConsoleTextCtrl::sClassRecord,
                                                &CDebugFileView::sClassRecord, &CUIDebugView::sClassRecord};
 
+// The game objects' classes: ghost classes (numbered in the object group), fields of the game object.
+const std::vector<ClassRow> kGameObjectClassTable = {
+    {"Player", "CGameObject", {"position", "rotation", "scale", "duplicate", "Datablock", "nameTag", "DataName"}},
+};
+const CClassBase* const kGameObjectRecords[] = {&Player::sClassRecord};
+
 CClassBase* FindRecord(const char* name)
 {
     for (CClassBase* r = CClassBase::First(); r; r = r->m_next)
@@ -440,6 +448,25 @@ TEST_F(ControlTest, theClassTableIsFrozenInNamesBaseNamespacesAndFieldOrder)
     const CFieldRecord* modal = CUIControlBase::sClassRecord.FindField(gStringTable->Intern("modal"));
     ASSERT_NE(modal, nullptr);
     EXPECT_TRUE(modal->IsNameOnly());
+}
+
+TEST_F(ControlTest, theGameObjectClassesJoinTheTableAsGhostClasses)
+{
+    for (const CClassBase* record : kGameObjectRecords)
+        EXPECT_NE(FindRecord(record->m_className), nullptr);
+    for (const ClassRow& row : kGameObjectClassTable)
+    {
+        SCOPED_TRACE(row.name);
+        CClassBase* record = FindRecord(row.name);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->m_idGroup, kClassIdGroupObject);
+        ASSERT_NE(record->m_namespace, nullptr);
+        ASSERT_NE(record->m_namespace->m_parent, nullptr);
+        EXPECT_STREQ(record->m_namespace->m_parent->m_name, row.baseNamespace);
+        ASSERT_EQ(record->m_fields.Count(), row.fields.size());
+        for (RHXu32 i = 0; i < record->m_fields.Count(); ++i)
+            EXPECT_STRCASEEQ(record->m_fields[i].m_name, row.fields[i]) << i;
+    }
 }
 
 TEST_F(ControlTest, aScriptBuiltControlHasTheDefaultsAndTakesNameOnlyFields)

@@ -32,6 +32,7 @@ const std::map<std::string, Kind>& KindTable()
         {"globalparam", {"GPRM", "T63 F32"}},
         {"roletext", {"ROLE", "T63"}},
         {"actionsequence", {"ACTS", "T63"}},
+        {"npcmark", {"NMRK", "U32 U32"}},
         {"npclocation", {nullptr, "Z64 Z20 Z12 U32 U32"}},
     };
     return kinds;

@@ -35,6 +35,9 @@ class GameplayHostsTest : public ::testing::Test
         m_account->DeleteObject();
         SetChatGameplayHost(nullptr);
         IGameConnHost::Set(nullptr);
+        SetPlayerGameplayHost(nullptr);
+        GhostHooks::SetPlayerTable(nullptr);
+        GhostHooks::SetLocalPlayer(nullptr);
         GetClientGameplayState().ResetLoginData();
         ResetConnectState();
         DeleteRootSets();
@@ -59,6 +62,8 @@ class GameplayHostsTest : public ::testing::Test
 
 TEST_F(GameplayHostsTest, loginListAndRedirectReachTheGameplayState)
 {
+    // The player's questions reach the gameplay layer's host too.
+    EXPECT_NE(dynamic_cast<CGameplayPlayerHost*>(&GetPlayerGameplayHost()), nullptr);
     ClientGameplayState& state = GetClientGameplayState();
     state.SetLoginInfo("tester", "pw", false);
     Receive(8, ChatBodyWriter().U8(2).U32(0x1111).U32(0x2222).U8(1).String("Area").String(" North ")

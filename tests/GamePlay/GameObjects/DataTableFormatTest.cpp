@@ -11,6 +11,7 @@
 #include "GamePlay/GameObjects/MonsterDataRepository.h"
 #include "GamePlay/GameObjects/NpcDataRepository.h"
 #include "GamePlay/GameObjects/NpcLocationTable.h"
+#include "GamePlay/GameObjects/NpcMarkAddonTable.h"
 #include "GamePlay/GameObjects/ObjectAddonRepository.h"
 #include "GamePlay/GameObjects/PlayerDataRepository.h"
 #include "GamePlay/GameObjects/ShopGoodsList.h"
@@ -57,6 +58,8 @@ const GoldenCase kGolden[] = {
     {"npclocation", "Bo\tnpcA\tABCDEFGHIJ\t0x5\t1001\n",
      "Bo"s + std::string(62, '\0') + "npcA"s + std::string(16, '\0') + "ABCDEFGHIJ"s + std::string(2, '\0') +
          "\x05\0\0\0\xe9\x03\0\0"s},
+    {"npcmark", "1\t110004\n102\t110012\n",
+     "ZTB1NMRK\x02\0\0\0\x01\0\0\0\xb4\xad\x01\0\x66\0\0\0\xbc\xad\x01\0"s},
 };
 
 TEST(DataTableFormat, zevtableWritesTheGoldenBytesOfEveryTable)
@@ -98,6 +101,7 @@ class DataTableReadTest : public testing::Test
         NpcRoleTextTable::Instance().Clear();
         ActionSequenceTable::Instance().Clear();
         NpcLocationTable::Instance().Clear();
+        NpcMarkAddonTable::Instance().Clear();
     }
     template <class Table> static bool Load(Table& table, const char* kind)
     {
@@ -203,6 +207,12 @@ TEST_F(DataTableReadTest, theOtherTablesReadEveryFieldOfTheGoldenRecords)
     EXPECT_EQ(record->pointLinkId, "ABCDEFGHIJ");
     EXPECT_EQ(record->flags, 5u);
     EXPECT_EQ(record->mapNumber, 1001u);
+
+    ASSERT_TRUE(Load(NpcMarkAddonTable::Instance(), "npcmark"));
+    EXPECT_EQ(NpcMarkAddonTable::Instance().Find(NpcMarkAddonTable::kMarkHandIn), 110004u);
+    EXPECT_EQ(NpcMarkAddonTable::Instance().Find(NpcMarkAddonTable::kMarkRoleBase + 2), 110012u);
+    EXPECT_EQ(NpcMarkAddonTable::Instance().Find(NpcMarkAddonTable::kMarkOffer), 0u);
+    EXPECT_EQ(NpcMarkAddonTable::Instance().AddonIds(), (std::vector<RHXu32>{110004u, 110012u}));
 }
 
 TEST(DataTableFormat, zevtableRefusesRowsThatDoNotFitTheirKind)

@@ -10,6 +10,7 @@
 #include "GamePlay/GameObjects/MonsterDataRepository.h"
 #include "GamePlay/GameObjects/NpcDataRepository.h"
 #include "GamePlay/GameObjects/NpcLocationTable.h"
+#include "GamePlay/GameObjects/NpcMarkAddonTable.h"
 #include "GamePlay/GameObjects/ObjectAddonRepository.h"
 #include "GamePlay/GameObjects/PlayerDataRepository.h"
 #include "GamePlay/GameObjects/ShopGoodsList.h"
@@ -63,6 +64,7 @@ class SampleTablesTest : public testing::Test
             {&CTitleTable::Instance(), "Data/title.dat"},
             {&ActionSequenceTable::Instance(), "Data/ActionSequence.dat"},
             {&NpcRoleTextTable::Instance(), "Data/NpcRoleText.dat"},
+            {&NpcMarkAddonTable::Instance(), "Data/NpcMarkAddon.dat"},
         };
     }
     std::unique_ptr<ScopedResourceEnvironment> m_env;
@@ -92,6 +94,10 @@ TEST_F(SampleTablesTest, everySampleTableLoadsWithoutALogLine)
     EXPECT_NE(GameLinkTargetTable::Instance().Find(npcs[0]->pointLinkId.c_str()), nullptr);
     EXPECT_NE(GameLinkTargetTable::Instance().Find(monsters[0]->pointLinkId.c_str()), nullptr);
     EXPECT_NE(NpcDataRepository::Instance().Find(npcs[0]->npcKey.c_str()), nullptr);
+    // Every head mark names an addon of the addon table.
+    ASSERT_GT(NpcMarkAddonTable::Instance().Count(), 0u);
+    for (RHXu32 id : NpcMarkAddonTable::Instance().AddonIds())
+        EXPECT_TRUE(CObjectAddonRepository::Instance().Find(id)) << id;
 }
 
 TEST_F(SampleTablesTest, theSampleDatablocksLoadTheSampleFiguresAndAreFoundByTheTimeCriticalLookup)

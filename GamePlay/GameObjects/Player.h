@@ -1,0 +1,608 @@
+// Player: the player character and, as the game connection's control object, the local player:
+// its identity, values, flag words, option word, requests and attack checks.
+#pragma once
+
+#include <bitset>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Common/Types.h"
+#include "GamePlay/GameObjects/GameObject.h"
+#include "GamePlay/GameObjects/NpcObject.h"
+#include "GamePlay/GameObjects/PlayerItemSlots.h"
+#include "GamePlay/GameObjects/PlayerQuests.h"
+#include "Math/Point.h"
+#include "Network/ChatProtocolHost.h"
+#include "Script/ObjectRef.h"
+
+class CActorHandler;
+class CGameConn;
+class CMonsterObject;
+class CPacketStream;
+class CTeamList;
+
+// Main thread only. Every player ghost is a Player; the one the game connection controls is the
+// local player, whose state the gameplay events write and the interface reads. Operations that
+// need a gameplay subsystem above this library go through CPlayerGameplayHost (PlayerHooks.h).
+//
+// The header is kept in sections (construction, identity, values, flag words, option word, combat,
+// team and legion, trade and crafting, requests and operations, attack checks); later parts of the
+// player (quests, containers, control state, ghost update) get sections of their own.
+class Player : public CGameObject
+{
+  public:
+    // ==== Class, construction and the shape's links ====
+    static constexpr RHXu32 kPlayerObjectType = 0x8000;
+    static constexpr RHXi32 kLaunchNodeCount = 4;
+    // The launch nodes in order; each carries one addon id (0: none).
+    static constexpr const char* kLaunchNodeNames[kLaunchNodeCount] = {"Link08Point", "Link07Point", "Link03Point",
+                                                                       "Link10Point"};
+    static constexpr RHXi32 kMountNodeCount = 4;
+    static constexpr RHXi32 kMountedImageCount = 4;
+
+    Player();
+    ~Player() override;
+
+    CClassBase* GetClassRecord() const override { return &sClassRecord; }
+    static CClass<Player> sClassRecord;
+    static CClassBase* ParentClassRecord() { return &CGameObject::sClassRecord; }
+    // The game object's fields again, and the move trigger counters bound to "$mvTriggerCount0"
+    // to "$mvTriggerCount3".
+    static void InitPersistFields();
+
+    // The clock (milliseconds) of the cool-downs and the experience-bonus periods; tests put a
+    // fake one in. Null restores the real-time clock.
+    using TickSource = RHXu32 (*)();
+    static void SetTickSource(TickSource source);
+    static RHXu32 Now();
+
+    // One item image mounted on the player: its shape instance (not owned here) and mount node.
+    struct MountedImage
+    {
+        CActorHandler* shapeInstance = nullptr;
+        RHXi32 mountNode = -1;
+    };
+
+    // Files the unmounted shape among the translucent render images (set by construction).
+    bool m_translucentShape = true;
+    // Where the player appears after a map load; (0, 0, 0): none stored.
+    CPoint3F SpawnPosition{0.0f, 0.0f, 0.0f};
+    RHXu32 m_launchNodeAddon[kLaunchNodeCount] = {};
+    MountedImage m_mountedImages[kMountedImageCount];
+    RHXi32 m_mountNodes[kMountNodeCount] = {-1, -1, -1, -1};
+
+    // The four move trigger counters the moves send (one local player: shared by the class).
+    static constexpr RHXi32 kMoveTriggerCount = 4;
+    static RHXi32 sMoveTriggerCount[kMoveTriggerCount];
+
+    // ==== Identity and look ====
+    static constexpr RHXi32 kNameSize = 32;
+    // Privilege byte bits.
+    static constexpr RHXu8 kPrivilegeModerator = 0x1;
+    static constexpr RHXu8 kPrivilegeGameMaster = 0x2;
+
+    // The name (cut at kNameSize bytes, at a character boundary); also the object name.
+    void SetName(const char* name);
+    const char* GetName() const { return m_name; }
+    const char* GetPlayerName() const override { return m_name; }
+    void SetDisplayName(const char* name);
+    const char* GetDisplayName() const { return m_displayName; }
+    bool IsModerator() const { return (m_privilege & kPrivilegeModerator) != 0; }
+    bool IsGameMaster() const { return (m_privilege & kPrivilegeGameMaster) != 0; }
+
+    RHXu32 m_objectId = 0;
+    RHXu32 m_playerId = 0;
+    RHXu32 m_characterNumber = 0;
+    RHXu8 m_sex = 0; // 0 male, 1 female
+    RHXu8 m_bodyType = 0;
+    RHXi32 m_ghostIndex = -1;
+    // The player's own game connection (a reference that clears when the connection goes).
+    CObjectRef<CGameConn> m_ownConnection;
+    RHXu8 m_privilege = 0;
+    RHXu8 m_hair = 0;
+    RHXu8 m_hairSkin = 0;
+    RHXu8 m_face = 0;
+    RHXu8 m_faceSkin = 0;
+    RHXu8 m_mechModel = 0;
+    RHXu8 m_mechSkin = 0;
+    bool m_appearanceChanged = false;
+    RHXi32 m_stance = 0;
+    RHXi32 m_actionRow = -1;
+    CPoint3F m_angles{0.0f, 0.0f, 0.0f};
+    RHXf32 m_yaw = 0.0f;
+
+    // ==== Values ====
+    static constexpr RHXi32 kTitleSlotCount = 19;
+    static constexpr RHXu8 kMaxMilitaryRank = 17;
+    static constexpr RHXi32 kRecipeCount = 512;
+    static constexpr RHXi16 kNoLivingSkill = 5;
+
+    // Money and point currency: a negative value is refused (false, the value stays); values
+    // below 1 become 0.
+    bool SetMoney(RHXi32 money);
+    RHXi32 GetMoney() const { return m_money; }
+    bool SetPointCurrency(RHXi32 points);
+    RHXi32 GetPointCurrency() const { return m_pointCurrency; }
+    void SetExperience(RHXi64 experience) { m_experience = experience; }
+    RHXi64 GetExperience() const { return m_experience; }
+    // Ranks above 17 are refused (false).
+    bool SetMilitaryRank(RHXu8 rank);
+    RHXu8 GetMilitaryRank() const { return m_militaryRank; }
+    // (base + added) x (100 + percent + percent bonus) as a 32-bit product, x 0.01 in single
+    // precision, truncated; a negative result gives 0. A: spirit, B: physical, C: operation.
+    RHXi32 GetScaledStatA() const;
+    RHXi32 GetScaledStatB() const;
+    RHXi32 GetScaledStatC() const;
+    // The learned-recipe set; recipes outside 0-511 are never learned.
+    bool HasLearnedRecipe(RHXi32 recipe) const;
+    void SetLearnedRecipe(RHXi32 recipe, bool learned);
+
+    // One attribute of the scaled stats.
+    struct ScaledStat
+    {
+        RHXi32 base = 0;
+        RHXi32 added = 0;
+        RHXi32 percent = 0;
+        RHXi32 percentBonus = 0;
+    };
+
+    RHXi32 m_honour = 0;
+    RHXi32 m_reputation = 0;
+    RHXu32 m_prestigePoints = 0;
+    RHXu8 m_prestigeGrade = 0;
+    RHXi32 m_pkValue = 0;
+    RHXu32 m_meritPoints = 0;
+    RHXu16 m_spirit = 0;
+    RHXu16 m_physical = 0;
+    RHXu16 m_operation = 0;
+    ScaledStat m_statA;
+    ScaledStat m_statB;
+    ScaledStat m_statC;
+    RHXu16 m_mentality = 0;
+    RHXu16 m_stamina = 0;
+    RHXu16 m_handling = 0;
+    RHXu16 m_freePotential = 0;
+    RHXi32 m_criticalBase = 0;
+    RHXi32 m_criticalBonus = 0;
+    RHXu32 m_killCount = 0;
+    RHXu32 m_pkKillCount = 0;
+    RHXi32 m_titles[kTitleSlotCount] = {};
+    RHXi32 m_currentTitle = 0;
+    RHXi16 m_livingSkillKind = kNoLivingSkill;
+    RHXi16 m_livingSkillLevel = 0;
+    std::bitset<kRecipeCount> m_learnedRecipes;
+    RHXi32 m_learningSkill = 0;
+
+    // ==== Flag words ====
+    // Operation flags: one bit per running operation or open operation window.
+    enum OperationFlag : RHXu32
+    {
+        OperationTrade = 0x1,
+        OperationShopBuy = 0x2,
+        OperationShopSell = 0x4,
+        OperationBank = 0x10,
+        OperationPickUp = 0x20,
+        OperationMail = 0x40,
+        OperationCompose = 0x80,
+        OperationGathering = 0x100,
+        OperationEnhancement = 0x200,
+        OperationAuction = 0x400,
+        OperationSkillLearning = 0x800,
+        OperationInspectEquipment = 0x1000,
+        OperationEquipWindow = 0x2000,
+        OperationPointMarket = 0x4000,
+        OperationLivingSplit = 0x8000,
+        OperationPurity = 0x10000,
+        OperationExtension = 0x20000,
+        OperationControlState = 0x80000,
+    };
+    // State flags bit 10: the special view mode; status flags bit 3: actions banned.
+    static constexpr RHXu16 kStateViewMode = 0x400;
+    static constexpr RHXu32 kStatusActionBan = 0x8;
+    // Object state flags bit 3: the player's actions are locked.
+    static constexpr RHXu32 kObjectStateActionLocked = 0x8;
+    // Area flags: bit 1 a peace (safe) area.
+    static constexpr RHXu32 kAreaPeace = 0x2;
+    static constexpr RHXi32 kAreaNameSize = 17;
+
+    // Copies at most 17 bytes of the name (cut at a character boundary) and takes the area
+    // record's map name, position and flags; then the area title and position are shown.
+    void SetCurrentArea(const char* name);
+    const char* GetCurrentArea() const { return m_areaName; }
+    const char* GetAreaMapName() const { return m_areaMapName; }
+
+    RHXu32 m_operationFlags = 0;
+    RHXu32 m_pkFlags = 0;
+    RHXu16 m_stateFlags = 0;
+    RHXu32 m_statusFlags = 0;
+    RHXu32 m_busyFlags = 0;
+    RHXu32 m_functionFlags = 0;
+    RHXu8 m_bagFlags = 0;
+    RHXu32 m_channelFlags = 0;
+    RHXu8 m_statusDisplayAll = 1;
+    RHXu8 m_statusDisplayHelpful = 1;
+    RHXu8 m_statusDisplayHarmful = 1;
+    RHXu32 m_windowMode = 0;
+    RHXu32 m_areaFlags = 0;
+    CPoint3F m_areaPosition{0.0f, 0.0f, 0.0f};
+    RHXu8 m_inBattleByte = 0;
+    bool m_falling = false;
+    RHXi32 m_itemUseBlock = 0;
+    RHXu32 m_objectStateFlags = 0;
+    bool m_chatProcessing = false;
+
+    // ==== Option word ====
+    // One 32-bit word of switches; the server sends it, the requests below ask to change it.
+    enum OptionBit : RHXu32
+    {
+        OptionTeam = 0x1,
+        OptionTrade = 0x4,
+        OptionPvP = 0x8,
+        OptionChat = 0x10,
+        OptionWhisper = 0x20,
+        OptionFriend = 0x40,
+        OptionTitle = 0x80,
+        OptionGameTip = 0x100,
+        OptionShowSelectedName = 0x200,
+        OptionFirstPerson = 0x400,
+    };
+    bool GetTeamSwitch() const { return HasOption(OptionTeam); }
+    bool GetTradeSwitch() const { return HasOption(OptionTrade); }
+    bool GetPvPFlag() const override { return HasOption(OptionPvP); }
+    bool GetChatSwitch() const { return HasOption(OptionChat); }
+    bool GetWhisperSwitch() const { return HasOption(OptionWhisper); }
+    bool GetFriendSwitch() const { return HasOption(OptionFriend); }
+    bool GetTitleSwitch() const { return HasOption(OptionTitle); }
+    bool GetGameTipSwitch() const { return HasOption(OptionGameTip); }
+    bool GetShowSelectedName() const { return HasOption(OptionShowSelectedName); }
+    bool GetFirstPersonOption() const { return HasOption(OptionFirstPerson); }
+    bool HasOption(RHXu32 bit) const { return (m_optionWord & bit) != 0; }
+    // Stores the word the server sent; for the connection's control object the first-person bit
+    // becomes the connection's first-person view.
+    void SetOptionWord(RHXu32 word);
+
+    RHXu32 m_optionWord = 0;
+
+    // ==== Combat ====
+    static constexpr RHXi32 kAmmoKindCount = 4;      // main hand, off hand, shoulder, back
+    static constexpr RHXi32 kMaxAmmoCount = 32767;
+    static constexpr RHXi32 kItemCoolDownGroups = 11; // groups 1-11
+    static constexpr RHXi32 kSkillCoolDownGroups = 26;
+    static constexpr RHXi32 kWeaponSkillCoolDownGroups = 16;
+    static constexpr RHXi32 kWeaponCount = 4;
+    static constexpr RHXi32 kItemEffectSlots = 4;
+    static constexpr RHXi32 kMaxAttackMode = 3;      // 0 peaceful, 1 team, 2 legion, 3 free
+    // The cast state while a skill is being cast.
+    static constexpr RHXi32 kCastStateCasting = 2;
+    // Status list bits that forbid starting a skill.
+    static constexpr RHXu32 kStatusNoSkills = 0x2 | 0x400;
+
+    // A cool-down group: its length and its start, in milliseconds of the player's clock.
+    struct CoolDown
+    {
+        RHXu32 lengthMs = 0;
+        RHXu32 startMs = 0;
+    };
+    struct ItemEffectSlot
+    {
+        RHXi32 key = 0;
+        RHXi32 effectId = 0;
+    };
+
+    // Clamps the count to 0..min(capacity + bonus capacity, 32767), stores it and marks the player
+    // changed when it differs. Kinds outside 0-3 are refused (false).
+    bool SetAmmoCount(RHXi32 kind, RHXi32 count);
+    RHXi32 GetAmmoCount(RHXi32 kind) const;
+    RHXi32 GetAmmoCapacity(RHXi32 kind) const;
+    // True for a group of 1-11 whose length has not passed since its start.
+    bool IsCoolDownGroupRunning(RHXi32 group) const;
+    // The item cool-down of a group (1-11); false for other groups.
+    bool SetItemCoolDown(RHXi32 group, RHXu32 lengthMs, RHXu32 startMs);
+
+    RHXi32 m_castState = 0;
+    RHXi32 m_mainActionThreadState = 0;
+    RHXu8 m_attackState = 0;
+    RHXi32 m_attackMode = 0;
+    RHXu8 m_autoForward = 0;
+    RHXu8 m_teamRequestAnswer = 0;
+    RHXi32 m_ammoCount[kAmmoKindCount] = {};
+    RHXi32 m_ammoCapacity[kAmmoKindCount] = {};
+    RHXi32 m_ammoCapacityBonus[kAmmoKindCount] = {};
+    // Set by the ammunition setters when a count changed (the interface refreshes and clears it).
+    bool m_changed = false;
+    RHXi32 m_heat[kWeaponCount] = {};
+    RHXi32 m_maxHeat[kWeaponCount] = {};
+    RHXi32 m_weaponCoolDown[kWeaponCount] = {};
+    RHXu8 m_weaponBusy[kWeaponCount] = {};
+    CoolDown m_itemCoolDowns[kItemCoolDownGroups];
+    CoolDown m_skillCoolDowns[kSkillCoolDownGroups];
+    CoolDown m_weaponSkillCoolDowns[kWeaponSkillCoolDownGroups];
+    ItemEffectSlot m_itemEffects[kItemEffectSlots];
+    RHXi32 m_weaponEnhanceEffect = 0;
+    static constexpr RHXi32 kSoundNameSize = 32;
+    // The sound profile the attack actions play (cut at kSoundNameSize bytes).
+    void SetAttackSound(const char* name);
+    const char* GetAttackSound() const { return m_attackSound; }
+
+    // ==== Team and legion ====
+    static constexpr RHXi32 kLegionResourceCount = 10;
+    static constexpr RHXi32 kLegionTextSize = 256;
+    static constexpr RHXi32 kLegionNameSize = 20;
+
+    // One member of the legion list.
+    struct LegionMember
+    {
+        char name[kNameSize + 1] = {};
+        RHXu8 job = 0;
+        RHXi16 level = 0;
+        RHXu32 memberId = 0;
+        RHXu32 experience = 0;
+        bool online = false;
+    };
+    // One city the legion holds, with its level.
+    struct LegionCity
+    {
+        RHXu8 record[28] = {};
+        RHXi32 level = 0;
+    };
+
+    // The team list's member count; -1 without a team list.
+    RHXi32 GetTeamMemberCount() const;
+    bool IsInTeam() const { return m_teamRole != 0; }
+    // Asks the team list; false without one.
+    bool IsTeamLeader() const;
+    void SetFactionBankMoney(RHXi32 money) { m_legionBankMoney = money; }
+    RHXi32 GetFactionBankMoney() const { return m_legionBankMoney; }
+
+    RHXu8 m_teamRole = 0;
+    CTeamList* m_teamList = nullptr;
+    RHXi32 m_teamRecord = -1;
+    bool m_teamRequestReady = false;
+    bool m_inLegion = false;
+    char m_legionName[kLegionNameSize + 1] = {};
+    RHXi8 m_legionLevel = 0;
+    RHXi32 m_legionLogo = 0;
+    RHXu8 m_legionJob = 0;
+    RHXu32 m_legionExperience = 0;
+    RHXi32 m_legionMemberCount = 0;
+    RHXi32 m_legionResources[kLegionResourceCount] = {};
+    char m_legionNote[kLegionTextSize] = {};
+    char m_legionDeclaration[kLegionTextSize] = {};
+    std::vector<LegionMember> m_legionMembers;
+    std::vector<LegionCity> m_legionCities;
+    std::vector<std::string> m_enemyLegions;
+    RHXi32 m_legionBankMoney = 0;
+
+    // ==== Trade and crafting ====
+    static constexpr RHXi32 kMaxTradeMoney = 999999999;
+    static constexpr RHXi32 kTradeLocked = 4;
+    static constexpr RHXi32 kRecipeNameSize = 32;
+
+    // A negative value is refused (false, the value stays); above 999,999,998 it becomes
+    // 999,999,999, below 1 it becomes 0.
+    bool SetTradeMoney(RHXi32 money);
+    RHXi32 GetTradeMoney() const { return m_tradeMoney; }
+
+    RHXi32 m_tradeState = 0;
+    RHXi32 m_splitRecipe = 0;
+    RHXu8 m_repairMode = 0;
+    RHXu8 m_bulkSellMode = 0;
+    RHXi32 m_marketPage = 0;
+    RHXi32 m_marketType = 0;
+    RHXi32 m_marketPageCount = 0;
+    RHXi32 m_purchasePageCount = 0;
+    RHXi32 m_mailListSize = 0;
+    RHXi32 m_selectedRecipe = -1;
+    char m_purityRecipe[kRecipeNameSize + 1] = {};
+    RHXi32 m_purityCount = 0;
+
+    // ==== The pending friend request ====
+    // Another player's friend request while the player is asked (the chat client fills it).
+    PendingFriendRequest m_friendRequest;
+
+    // ==== Requests and operations ====
+    // Gameplay request codes the player sends.
+    static constexpr RHXu32 kRequestSwitch = 32;
+    static constexpr RHXu32 kRequestBreakFetch = 70;
+    static constexpr RHXu32 kRequestShout = 72;
+    static constexpr RHXu32 kRequestAttackMode = 85;
+    // The answers of CheckActionState (system message numbers).
+    static constexpr RHXi32 kActionBusy = 4;
+    static constexpr RHXi32 kActionDead = 48;
+    static constexpr RHXi32 kActionAllowed = 85;
+    static constexpr RHXi32 kActionBanned = 100;
+
+    // Only while the chat client is connected: the friend-switch notice to the chat server (2 when
+    // the option word's friend bit is set, else 0), then request 32 with (64, value). The option
+    // word itself changes when the server answers.
+    void SetFriendSwitch(RHXi32 value);
+    // Request 72 with the small number 0 and the two texts; nothing without a game connection.
+    bool SendShoutRequest(const char* message, const char* text);
+    // Request 72 with the small number 1 and the text; nothing without a game connection.
+    bool SendShortcutMessage(const char* text);
+    // Stores the mode (0-3; others are refused) and, with a game connection, sends request 85
+    // with the mode as a large number.
+    bool SetAttackMode(RHXi32 mode);
+    // Ends a running gather or craft progress: request 70, the progress sound stopped, the script
+    // function "BreakFetchTime", the progress state cleared.
+    void BreakFetch();
+    // The body becomes the loot object; one that belongs to the player opens, otherwise "This item
+    // does not belong to you." appears in red in the middle band. False when nothing opened.
+    bool OpenLoot(CGameObject* body);
+    bool OpenLootObject(CGameObject* body) { return OpenLoot(body); }
+    CGameObject* GetLootObject() const { return m_lootObject.Get(); }
+    // The object the player trades with, talks to or inspects; clears when it is deleted.
+    void SetInteractObject(CGameObject* object) { m_interactObject = object; }
+    CGameObject* GetInteractObject() const { return m_interactObject.Get(); }
+    CRenderableObject* GetInteractSceneObject() const { return m_interactObject.Get(); }
+    // Alive and the equipment window open (operation flag 0x2000).
+    bool IsOperatingEquipWnd() const;
+    // Not dead, the gameplay state not busy and, while alive, no shop sell window (flag 4).
+    bool CanAct() const;
+    // The message number that refuses a new action: 48 dead; with the operation flags equal to
+    // the value 100 while actions are banned, else 85 (allowed); 4 (busy) when they differ.
+    RHXi32 CheckActionState(RHXu32 value) const;
+    // Seconds left of the first and second experience-bonus periods (0 when none is active).
+    RHXu32 GetExpBonusTimeLeft() const;
+    RHXu32 GetExpBonusTimeLeft2() const;
+    // Two 32-bit durations in seconds, each starting now; false for a stream read past its end
+    // (nothing changes).
+    bool UnpackExpBonusTimes(CPacketStream* stream);
+    void SetExpBonusTimes(RHXu32 firstSeconds, RHXu32 secondSeconds);
+    // The name of the current title in the title table; "" when none.
+    const char* GetTitleText() const;
+    // Title index 0-18: the slot takes the value and "You got new title: %s ." goes to the chat
+    // when the title has a name. Other indexes change nothing (false).
+    bool GainTitle(RHXi32 index, RHXi32 value);
+    // Title index 0-18: the current title is cleared when it equals the value, "You lost title:
+    // %s ." goes to the chat when the title has a name, and the slot becomes 0. Other indexes
+    // change nothing (false).
+    bool LoseTitle(RHXi32 index, RHXi32 value);
+    // While casting (cast state not 0) or while the status list forbids skills.
+    bool IsInSpecialAction() const override;
+    bool IsMovementLocked() const { return IsImmobile(); }
+    bool IsAutoForward() const override { return m_autoForward != 0; }
+    // Plays row 7, 8 or 9 of the stance (normal; busy; the local player in the special view mode)
+    // unless the player is dead or the row already plays; the others with rows 10-12, 16-18 and
+    // 22-24. The row played is kept in m_actionRow.
+    void RefreshStandAction();
+    void RefreshBackAction();
+    void RefreshLeftAction();
+    void RefreshRightAction();
+    // Sets or clears operation flag 0x800 and marks the network update.
+    void SetSkillLearnState(bool learning);
+    static constexpr RHXu32 kSkillLearnMask = 0x8000;
+
+    // ==== Attack checks ====
+    // 0 for no object, 1 (friendly or neutral) for any other. No rule gives 3 (hostile) yet.
+    RHXi32 GetRelation(const CGameObject* other) const;
+    // The city war decides first when it can; then dead monsters (states 6 and 7), resources and
+    // a peace area are refused.
+    bool CanAttackMonster(const CMonsterObject* monster) const;
+    // The city war decides first when it can; then the player itself, a peace area and levels of
+    // 19 or less on either side are refused; the relation rule gives no hostile answer yet, so
+    // the rest is refused too.
+    bool CanAttackPlayer(const Player* other) const;
+
+  private:
+    static RHXi32 Scale(const ScaledStat& stat);
+
+    char m_name[kNameSize + 1] = {};
+    char m_displayName[kNameSize + 1] = {};
+    RHXi32 m_money = 0;
+    RHXi32 m_pointCurrency = 0;
+    RHXi64 m_experience = 0;
+    RHXu8 m_militaryRank = 0;
+    char m_areaName[kAreaNameSize + 1] = {};
+    char m_areaMapName[kNameSize + 1] = {};
+    RHXi32 m_tradeMoney = 0;
+    char m_attackSound[kSoundNameSize + 1] = {};
+    RHXu32 m_expBonusSeconds[2] = {};
+    RHXu32 m_expBonusStartMs[2] = {};
+    CObjectRef<CGameObject> m_interactObject;
+    CObjectRef<CGameObject> m_lootObject;
+
+    // ======== Quests, NPC marks, containers, control state, ghost update, camera, movement ========
+    // (PlayerNetwork.cpp)
+  public:
+    // ==== Quests ====
+    bool HasMission(RHXi32 questId) const { return m_quests.HasMission(questId); }
+    bool IsMissionCompleted(RHXi32 questId) const { return m_quests.IsMissionCompleted(questId); }
+    bool SetMissionCompleted(RHXi32 questId) { return m_quests.SetMissionCompleted(questId); }
+    MissionStateMap& GetMissionStateMap() { return m_quests.Missions(); }
+    // The whole quest state: timed and special times, quest item lists, viewed quest, query list.
+    PlayerQuests& GetQuests() { return m_quests; }
+    const PlayerQuests& GetQuests() const { return m_quests; }
+    // Frees the five mission item slots.
+    void ClearMissionItemSlots() { m_itemSlots.ClearMissionItemSlots(); }
+    // Index 0-4 replaces (and frees) the previous item; other indexes are ignored.
+    void SetMissionItemSlot(RHXi32 index, OwnedItemShortcut item) { m_itemSlots.SetMissionItemSlot(index, std::move(item)); }
+
+    // ==== NPC head marks ====
+    // Chooses the NPC's head mark for this player: a quest to hand in, a quest offered, a quest in
+    // progress (the NPC datablock's quest queries), otherwise the first role bit of the NPC's
+    // location record (its NPC key is the datablock name) that has a mark; the mark's addon id
+    // comes from NpcMarkAddonTable. The NPC's previous marks are detached first; the chosen one is
+    // attached for good (no duration). The NPC joins the marked list (once).
+    void RefreshNpcMark(CNpcObject* npc);
+    // The NPC leaves the marked list.
+    void RemoveMarkedNpc(CNetObject* npc);
+    // The marked NPCs still alive (deleted ones have left).
+    std::vector<CNpcObject*> GetMarkedNpcs() const;
+
+    // ==== Containers ====
+    PlayerItemSlots& GetItemSlots() { return m_itemSlots; }
+    const PlayerItemSlots& GetItemSlots() const { return m_itemSlots; }
+    ItemShortcut* GetEquipmentSlot(RHXi32 position) const { return m_itemSlots.GetEquipmentSlot(position); }
+    bool SetEquipmentSlot(RHXi32 position, OwnedItemShortcut item)
+    {
+        return m_itemSlots.SetEquipmentSlot(position, std::move(item));
+    }
+    void ClearEquipmentSlot(RHXi32 position) { m_itemSlots.ClearEquipmentSlot(position); }
+    bool IsEquipmentSlotEnabled(RHXi32 position) const { return m_itemSlots.IsEquipmentSlotEnabled(position); }
+    bool SetEquipmentSlotEnabled(RHXi32 position, bool enabled)
+    {
+        return m_itemSlots.SetEquipmentSlotEnabled(position, enabled);
+    }
+    ItemShortcut* GetOtherEquipmentSlot(RHXi32 position) const { return m_itemSlots.GetOtherEquipmentSlot(position); }
+    bool SetOtherEquipmentSlot(RHXi32 position, OwnedItemShortcut item)
+    {
+        return m_itemSlots.SetOtherEquipmentSlot(position, std::move(item));
+    }
+    ItemShortcut* GetItemEmbedSlot(RHXi32 slot) const { return m_itemSlots.GetItemEmbedSlot(slot); }
+
+    // ==== Control state ====
+    // The control state a move packet carries for the control object (the project's own layout):
+    // the transform (ReadTransform: position and rotation), then the velocity as three raw floats.
+    // Reading it sets operation flag 0x80000. A non-finite value or a stream read past its end
+    // makes the packet bad ("Invalid player control state.") and changes nothing.
+    void ReadControlState(CGameConn* connection, CPacketStream* stream) override;
+    // The object this player rides, or null.
+    CControlObject* GetMountedObject() override;
+    // Mounts on the game object at the first mount node that is set (node 0 when none is); null
+    // or another kind of control object unmounts.
+    void MountOn(CControlObject* object) override;
+
+    // ==== Ghost update ====
+    // The player's part of its ghost update (the project's own layout), after the game object's
+    // part, each group behind one flag bit, in this order:
+    //   look:    player id (32 bits), character number, sex, body type, hair, hair skin, face,
+    //            face skin, mech model, mech skin (8 bits each); sets the appearance-changed flag;
+    //   options: option word (32), PK flags (8), privilege byte (8), team role byte (8), team id
+    //            (32), current title (16), stance (3), action row (8), yaw (raw float);
+    //   then four step flags, each of which makes the update bad while its owner is not built:
+    //   the combat result list (CombatResultList::Unpack), the city-war state
+    //   (CityWarState::Unpack), the equipment re-check (CheckItemUse for every position's Enabled,
+    //   ApplyItemEffect/RemoveItemEffect for changed positions) and the end of a trade
+    //   (EndTradeWithPartner).
+    // A non-finite yaw, a stance above 4, a set step flag or a stream read past its end makes the
+    // whole update bad ("Invalid player update."); the player keeps its previous state. The
+    // option word's first-person bit goes to the controlling connection's first-person view.
+    // The name the game object part brings becomes the player's name.
+    void UnpackUpdate(CNetConn* connection, CPacketStream* stream) override;
+
+    // ==== Per-frame advance and the movement step ====
+    // The base steps; for the local player (the control object of its controlling connection) the
+    // camera effects follow: life state 1 clears them, then they advance, and in first-person view
+    // the render transform is multiplied by their combined matrix.
+    void AdvanceTime(RHXf32 seconds) override;
+    // A hard landing's camera shake (1 s, frequency 10 10 10, amplitude 1 1 1, falloff 10).
+    void StartLandingShake();
+    // The base tick, then the movement step: the query convex's working list over the player's
+    // world box (PlayerMovement::StepWorkingList). No movement rule is predicted from the move:
+    // the position comes from the control state and the ghost updates.
+    void ProcessTick(const CMove* move) override;
+    // The convexes that took part in collision at the last tick.
+    const std::vector<CConvex*>& GetMovementColliders() const { return m_movementColliders; }
+
+  protected:
+    bool UnpackKindPart(CPacketStream* stream) override;
+
+  private:
+    PlayerQuests m_quests;
+    PlayerItemSlots m_itemSlots;
+    std::vector<CObjectRef<CNpcObject>> m_markedNpcs;
+    std::unique_ptr<CConvex> m_queryConvex;
+    std::vector<CConvex*> m_movementColliders;
+};

@@ -1,0 +1,82 @@
+// Fuzz target: a player ghost update (first byte even) or a control state (odd) read by a player
+// ghost. A refused update or state leaves the player as it was; one taken keeps the yaw, the
+// velocity and the transform finite, the stance within 0-4 and the name within 32 bytes.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "Common/StringTable.h"
+#include "GamePlay/GameObjects/Player.h"
+#include "Network/NetConn.h"
+#include "Network/PacketStream.h"
+#include "Script/Console.h"
+#include "Script/ConsoleTypes.h"
+#include "Script/MathConsoleTypes.h"
+#include "Script/RootSets.h"
+
+namespace
+{
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void Start()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    CStringTable::Create();
+    Con::registerBuiltinTypes();
+    Con::registerMathTypes();
+    Con::init();
+    CreateRootSets();
+}
+
+constexpr RHXu32 kSentinel = 4242;
+
+bool Finite(const CPoint3F& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Start();
+    if (size < 1 || size > 0x10000)
+        return 0;
+    Player player;
+    player.SetNetFlags(player.GetNetFlags() | CNetObject::IsGhost);
+    player.m_playerId = kSentinel;
+    CNetConn::GetLastErrorBuffer()[0] = '\0';
+    CPacketStream stream(const_cast<RHXu8*>(data + 1), static_cast<RHXi32>(size - 1), 0);
+    if (data[0] % 2 == 0)
+    {
+        player.UnpackUpdate(nullptr, &stream);
+        if (CNetConn::GetLastError()[0] != '\0')
+        {
+            Require(player.m_playerId == kSentinel);
+            Require(player.m_yaw == 0.0f);
+            return 0;
+        }
+        Require(std::isfinite(player.m_yaw));
+        Require(player.m_stance >= 0 && player.m_stance <= 4);
+        Require(std::strlen(player.GetName()) <= static_cast<std::size_t>(Player::kNameSize));
+    }
+    else
+    {
+        player.ReadControlState(nullptr, &stream);
+        if (CNetConn::GetLastError()[0] != '\0')
+        {
+            Require(player.m_operationFlags == 0);
+            return 0;
+        }
+        Require((player.m_operationFlags & Player::OperationControlState) != 0);
+        Require(Finite(player.GetVelocity()) && Finite(player.GetTransform().GetColumn(3)));
+    }
+    return 0;
+}

@@ -1,0 +1,59 @@
+// PlayerUpdateWriter: the server side of the player's ghost update and control state.
+#include "PlayerUpdateWriter.h"
+
+#include <bit>
+
+#include "Network/PacketStream.h"
+
+namespace
+{
+void WriteRaw(CPacketStream& stream, RHXf32 f)
+{
+    stream.WriteInt(std::bit_cast<RHXu32>(f), 32);
+}
+} // namespace
+
+void PlayerUpdate::Write(CPacketStream& s) const
+{
+    object.Write(s);
+    if (s.WriteFlag(look.has_value()))
+    {
+        s.WriteInt(look->playerId, 32);
+        for (RHXu8 v : {look->characterNumber, look->sex, look->bodyType, look->hair, look->hairSkin, look->face,
+                        look->faceSkin, look->mechModel, look->mechSkin})
+            s.WriteInt(v, 8);
+    }
+    if (s.WriteFlag(options.has_value()))
+    {
+        s.WriteInt(options->optionWord, 32);
+        s.WriteInt(options->pkFlags, 8);
+        s.WriteInt(options->privilege, 8);
+        s.WriteInt(options->teamRole, 8);
+        s.WriteInt(options->teamId, 32);
+        s.WriteInt(options->currentTitle, 16);
+        s.WriteInt(options->stance, 3);
+        s.WriteInt(options->actionRow, 8);
+        WriteRaw(s, options->yaw);
+    }
+    s.WriteFlag(combatResults);
+    s.WriteFlag(cityWar);
+    s.WriteFlag(equipmentCheck);
+    s.WriteFlag(endTrade);
+}
+
+std::vector<RHXu8> PlayerUpdate::Bytes() const
+{
+    std::vector<RHXu8> bytes(2048, 0);
+    CPacketStream stream(bytes.data(), static_cast<RHXi32>(bytes.size()));
+    Write(stream);
+    bytes.resize(static_cast<std::size_t>(stream.GetBytePosition()));
+    return bytes;
+}
+
+void WritePlayerControlState(CPacketStream& s, const CMatrixF& transform, const CPoint3F& velocity)
+{
+    s.WriteTransform(transform);
+    WriteRaw(s, velocity.x);
+    WriteRaw(s, velocity.y);
+    WriteRaw(s, velocity.z);
+}

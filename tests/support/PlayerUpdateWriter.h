@@ -1,0 +1,63 @@
+// PlayerUpdateWriter: writes the player's ghost update and control state as a map server sends
+// them.
+//
+// Use (tests, fuzz seeds, the stand-in map server):
+//   PlayerUpdate u;
+//   u.object.dataBlock = "Player_01";           // the game object part (GameObjectUpdate)
+//   u.object.identity = GameObjectUpdate::Identity{"Hero", 12, 0, 0, "", 1.0f};
+//   u.look = PlayerUpdate::Look{};              // optional groups; absent ones are sent as a clear flag
+//   u.options = PlayerUpdate::Options{};
+//   u.Write(stream);  or  std::vector<RHXu8> bytes = u.Bytes();
+//   WritePlayerControlState(stream, transform, velocity);   // the control state of a move packet
+//
+// Layout, after the game object part (see GameObjectUpdate), one flag bit before each group:
+//   look:    player id (32), character number, sex, body type, hair, hair skin, face, face skin,
+//            mech model, mech skin (8 bits each);
+//   options: option word (32), PK flags (8), privilege byte (8), team role byte (8), team id (32),
+//            current title (16), stance (3), action row (8), yaw (raw float);
+//   then four step flags: combat result list, city-war state, equipment re-check, end of trade.
+//   The stand-in server writes the four steps clear; setting one lets a test send what the client
+//   must refuse while those owners are not built (their bodies are not written here).
+// The control state: the transform (WriteTransform) and the velocity (three raw floats).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "Common/Types.h"
+#include "GameObjectUpdateWriter.h"
+#include "Math/Matrix.h"
+#include "Math/Point.h"
+
+class CPacketStream;
+
+struct PlayerUpdate
+{
+    struct Look
+    {
+        RHXu32 playerId = 0;
+        RHXu8 characterNumber = 0, sex = 0, bodyType = 0;
+        RHXu8 hair = 0, hairSkin = 0, face = 0, faceSkin = 0, mechModel = 0, mechSkin = 0;
+    };
+    struct Options
+    {
+        RHXu32 optionWord = 0;
+        RHXu8 pkFlags = 0, privilege = 0, teamRole = 0;
+        RHXu32 teamId = 0;
+        RHXu16 currentTitle = 0;
+        RHXu8 stance = 0; // 3 bits
+        RHXu8 actionRow = 0;
+        RHXf32 yaw = 0.0f;
+    };
+
+    GameObjectUpdate object;
+    std::optional<Look> look;
+    std::optional<Options> options;
+    bool combatResults = false, cityWar = false, equipmentCheck = false, endTrade = false;
+
+    void Write(CPacketStream& stream) const;
+    // The update in whole bytes.
+    std::vector<RHXu8> Bytes() const;
+};
+
+void WritePlayerControlState(CPacketStream& stream, const CMatrixF& transform, const CPoint3F& velocity);
