@@ -621,8 +621,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   5000),
               "00|Data/Missions/SamplePlain.mis|Sample Plain");
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
-    // The NPC comes as a ghost-always object, the monster with normal ghosting; the player's own
-    // ghost is not sent yet.
+    // The NPC comes as a ghost-always object, the monster with normal ghosting (the sample sends no
+    // player ghost).
     const std::string ghosts = AskUntil(client, "GHOSTS", kConnectionClasses, "CMonsterObject", 20000);
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;

@@ -15,6 +15,8 @@
 #include "GamePlay/GameObjects/MonsterObjectData.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/NpcObjectData.h"
+#include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/GameObjects/PlayerData.h"
 #include "LoopbackPort.h"
 #include "Network/ClientPacketHandler.h"
 #include "Network/GameConn.h"
@@ -67,7 +69,9 @@ struct EntryHost : IGameConnHost
     {
         clock = {day, hours, minutes, seconds};
     }
+    void InitialControlSet() override { ++initialControls; }
     bool mapEntered = false;
+    int initialControls = 0;
     std::vector<RHXu32> clock;
 };
 
@@ -87,13 +91,15 @@ class MapEntryScenario : public ChatTest::LoopbackTcpFixture
         AdvanceGameTimeMs(2000);
 
         // The datablocks the ghosts name, as the client's repositories hold them.
-        m_dataBlocks = {new CMonsterObjectData, new CNpcObjectData};
+        m_dataBlocks = {new CMonsterObjectData, new CNpcObjectData, new PlayerData};
         ASSERT_TRUE(m_dataBlocks[0]->RegisterWithName("Monster_01"));
         ASSERT_TRUE(m_dataBlocks[1]->RegisterWithName("Npc_01"));
+        ASSERT_TRUE(m_dataBlocks[2]->RegisterWithName("Player_01"));
         Con::evaluate("function onDataBlockObjectReceived(%i, %n) { $received = $received @ %i @ \"/\" @ %n @ \" \"; }"
                       "function OnLoadScene(%map) { $scene = %map; }"
                       "function onGhostAlwaysStarted(%count) { $always = %count; }"
-                      "function CGameConn::onConnectionDropped(%this) { $dropped++; }");
+                      "function CGameConn::onConnectionDropped(%this) { $dropped++; }"
+                      "function CGameConn::initialControlSet(%this) { $initial++; }");
 
         const std::string ghosts =
             "[DataBlock 1000]\nClassId = " + std::to_string(MissionMarkerData::sClassRecord.m_classId) +
@@ -102,7 +108,8 @@ class MapEntryScenario : public ChatTest::LoopbackTcpFixture
             "Update = -29 45 0\nDelete = 1\n"
             "[Ghost rowan]\nIndex = 2\nClassId = " + std::to_string(CNpcObject::sClassRecord.m_classId) +
             "\nKind = npc\nDataName = Npc_01\nName = Elder Rowan\nPosition = 12 20 0\nAlways = 1\n"
-            "[Ghost aster]\nIndex = 3\nClassId = 6\nKind = player\nDataName = Player_01\n";
+            "[Ghost aster]\nIndex = 3\nClassId = " + std::to_string(Player::sClassRecord.m_classId) +
+            "\nKind = player\nDataName = Player_01\nName = Aster\nPlayerId = 101\nPosition = 4 5 0\n";
         m_dir.WriteFile("scenario.ini",
                         "[Account sample]\nPassword = Secret\nDeletePassword = delete\nLoginValue1 = 4097\n"
                         "LoginValue2 = 8193\n"
@@ -230,7 +237,15 @@ TEST_F(MapEntryScenario, theClientEntersTheMapAndItsGhostsComeAndGo)
         return gone;
     }));
     EXPECT_EQ(seen, (std::vector<RHXf32>{-30.0f, -29.0f}));
-    EXPECT_EQ(connection->ResolveGhost(3), nullptr) << "the player ghost is not sent yet";
+    // The player's own ghost becomes the control object: the initial-control sequence ran once.
+    ASSERT_TRUE(PumpUntil([&] { return connection->GetControlPlayer() != nullptr; }));
+    auto* player = dynamic_cast<Player*>(connection->ResolveGhost(3));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(connection->GetControlPlayer(), static_cast<CControlObject*>(player));
+    EXPECT_STREQ(player->GetObjectName(), "Aster");
+    EXPECT_FLOAT_EQ(player->GetTransform().GetColumn(3).x, 4.0f);
+    EXPECT_EQ(Con::getIntVariable("$initial"), 1);
+    EXPECT_EQ(m_gameHost.initialControls, 1);
     EXPECT_NE(connection->ResolveGhost(2), nullptr) << "the NPC stays";
     EXPECT_EQ(std::string(CNetConn::GetLastError()), "");
 

@@ -128,6 +128,7 @@ bool MapScenario::Load(const std::string& fileName, std::string& error)
             ghost.hasUpdate = floats(section, "Update", ghost.updatePosition, 3);
             ghost.deleteAfter = number(section, "Delete", 1, 0) == 1;
             ghost.always = number(section, "Always", 1, 0) == 1;
+            ghost.playerId = number(section, "PlayerId", 0xFFFFFFFFu, 0);
             if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player")
                 fail("[" + section + "] Kind must be monster, npc or player");
             if (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32)

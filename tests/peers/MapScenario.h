@@ -24,7 +24,7 @@ struct MapGhost
     std::string key;
     RHXu32 index = 0;
     RHXu32 classId = 0;
-    // monster, npc or player; the player ghost needs a writer of its own (not built yet).
+    // monster, npc or player (a player ghost carries the player's groups after the game object's).
     std::string kind;
     std::string dataName;
     std::string name;
@@ -35,6 +35,9 @@ struct MapGhost
     RHXf32 updatePosition[3] = {0, 0, 0};
     bool deleteAfter = false;
     bool always = false;
+    // A player ghost's player id; the player ghost named like the connection's character becomes
+    // that client's control object.
+    RHXu32 playerId = 0;
 };
 
 // Read from the same INI file as the account server ([Account]/[Character] through PeerScenario):
@@ -43,7 +46,7 @@ struct MapGhost
 //          seconds"), LoadScene (the text of the LoadScene notice), Compression ("x y z")
 //   [DataBlock <id>]  ClassId
 //   [Ghost <key>]     Index, ClassId, Kind, DataName, Name, Level, Position ("x y z"), Yaw,
-//                     Update ("x y z"), Delete (1), Always (1)
+//                     Update ("x y z"), Delete (1), Always (1), PlayerId
 struct MapScenario
 {
     PeerScenario peers;

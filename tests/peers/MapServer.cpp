@@ -9,6 +9,7 @@
 #include "GameObjectUpdateWriter.h"
 #include "GhostSectionWriter.h"
 #include "Network/PacketStream.h"
+#include "PlayerUpdateWriter.h"
 
 namespace
 {
@@ -66,6 +67,28 @@ GameObjectUpdate GhostUpdate(const MapGhost& ghost, bool creation)
         update.monster = GameObjectUpdate::Monster{};
     return update;
 }
+
+// A player ghost carries the player's own groups after the game object part.
+void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
+{
+    if (ghost.kind != "player")
+    {
+        GhostUpdate(ghost, creation).Write(stream);
+        return;
+    }
+    PlayerUpdate player;
+    player.object = GhostUpdate(ghost, creation);
+    if (creation)
+    {
+        PlayerUpdate::Look look;
+        look.playerId = ghost.playerId;
+        player.look = look;
+        PlayerUpdate::Options options;
+        options.yaw = ghost.yaw;
+        player.options = options;
+    }
+    player.Write(stream);
+}
 } // namespace
 
 class MapServer::Connection
@@ -94,6 +117,15 @@ class MapServer::Connection
         std::vector<std::pair<RHXu32, MapWire::ServerEvent>> events;
         std::vector<GhostSend> ghosts;
         bool current = false, maximum = false;
+        bool control = false;
+    };
+    // The control state goes once the client has the player's ghost, until a packet with it arrives.
+    enum ControlPhase
+    {
+        ControlWaiting,
+        ControlPending,
+        ControlSending,
+        ControlSet
     };
 
     Connection(MapServer& server, const MapPeer& peer, RHXu32 sequence, RHXu32 characterId, int number, long long now)
@@ -102,6 +134,11 @@ class MapServer::Connection
           phases(server.m_scenario.ghosts.size(), Waiting)
     {
         const MapScenario& scenario = server.m_scenario;
+        for (const PeerCharacter& character : scenario.peers.characters)
+            if (character.id == characterId)
+                for (std::size_t i = 0; i < scenario.ghosts.size(); ++i)
+                    if (scenario.ghosts[i].kind == "player" && PeerSameName(scenario.ghosts[i].name, character.name))
+                        controlGhost = static_cast<long long>(i);
         for (std::size_t i = 0; i < scenario.dataBlocks.size() && i < 16; ++i)
             PostDataBlock(i);
         if (scenario.dataBlocks.empty())
@@ -139,7 +176,7 @@ class MapServer::Connection
         ghostingSequence = sequence + 1;
         RHXu32 always = 0;
         for (const MapGhost& ghost : scenario.ghosts)
-            always += ghost.always && ghost.kind != "player";
+            always += ghost.always;
         MapWire::ServerEvent starting;
         starting.kind = MapWire::ServerEvent::GhostingMessage;
         starting.a = ghostingSequence;
@@ -149,13 +186,13 @@ class MapServer::Connection
         for (std::size_t i = 0; i < scenario.ghosts.size(); ++i)
         {
             const MapGhost& ghost = scenario.ghosts[i];
-            if (!ghost.always || ghost.kind == "player")
+            if (!ghost.always)
                 continue;
             MapWire::ServerEvent object;
             object.kind = MapWire::ServerEvent::GhostAlways;
             object.a = ghost.index;
             object.b = ghost.classId;
-            object.update = [&ghost](CPacketStream& stream) { GhostUpdate(ghost, true).Write(stream); };
+            object.update = [&ghost](CPacketStream& stream) { WriteGhost(stream, ghost, true); };
             Post(object);
             phases[i] = Creating;
         }
@@ -194,6 +231,8 @@ class MapServer::Connection
         const MapGhost& ghost = m_server.m_scenario.ghosts[i];
         ++created;
         Log("ghost " + ghost.key + " created");
+        if (static_cast<long long>(i) == controlGhost && control == ControlWaiting)
+            control = ControlPending;
         phases[i] = ghost.hasUpdate ? UpdatePending : ghost.deleteAfter ? DeletePending : Created;
     }
 
@@ -231,6 +270,12 @@ class MapServer::Connection
             return;
         Notice notice = std::move(notices.front());
         notices.pop_front();
+        if (notice.control)
+        {
+            control = delivered ? ControlSet : ControlPending;
+            if (delivered)
+                Log("the control object is set");
+        }
         if (!delivered)
         {
             currentChanged |= notice.current;
@@ -293,12 +338,8 @@ class MapServer::Connection
             ghostingActive = true;
             const MapScenario& scenario = m_server.m_scenario;
             for (std::size_t i = 0; i < scenario.ghosts.size(); ++i)
-            {
-                if (scenario.ghosts[i].kind == "player")
-                    Log("ghost " + scenario.ghosts[i].key + " skipped: the player ghost has no writer yet");
-                else if (!scenario.ghosts[i].always)
+                if (!scenario.ghosts[i].always)
                     phases[i] = CreatePending;
-            }
         }
         else if (event.ghostType == 1)
             Log("ghosting answer for another sequence ignored");
@@ -352,7 +393,19 @@ class MapServer::Connection
         MapWire::Rate maximumRate{kMaximumInterval, kMaximumSize};
         MapWire::WriteRateFields(stream, currentChanged ? &current : nullptr, maximumChanged ? &maximumRate : nullptr);
         currentChanged = maximumChanged = false;
-        MapWire::WriteServerGameFields(stream, nextMove, scenario.compressionPoint);
+        if (control == ControlPending)
+        {
+            const MapGhost& player = scenario.ghosts[static_cast<std::size_t>(controlGhost)];
+            MapWire::WriteServerGameFields(stream, nextMove, scenario.compressionPoint, static_cast<RHXi32>(player.index),
+                                           [&player](CPacketStream& s) {
+                                               WritePlayerControlState(s, Placement(player.position, player.yaw),
+                                                                       CPoint3F{0.0f, 0.0f, 0.0f});
+                                           });
+            notice.control = true;
+            control = ControlSending;
+        }
+        else
+            MapWire::WriteServerGameFields(stream, nextMove, scenario.compressionPoint);
 
         const RHXi32 limit = static_cast<RHXi32>(current.size) * 8;
         // Events: each one is measured in a scratch stream first, so the packet stops before the one
@@ -393,7 +446,7 @@ class MapServer::Connection
                     record.newClassId = static_cast<RHXi32>(ghost.classId);
                 if (wanted != DeletePending)
                     record.update = [&ghost, wanted](CPacketStream& s) {
-                        GhostUpdate(ghost, wanted == CreatePending).Write(s);
+                        WriteGhost(s, ghost, wanted == CreatePending);
                     };
                 records.push_back(record);
                 phases[i] = static_cast<Phase>(wanted + 1);
@@ -442,6 +495,8 @@ class MapServer::Connection
     bool ghostingActive = false;
     std::vector<Phase> phases;
     std::size_t created = 0, updated = 0, deleted = 0;
+    long long controlGhost = -1;
+    ControlPhase control = ControlWaiting;
 };
 
 MapServer::MapServer(const MapScenario& scenario, std::function<void(const std::string&)> log, long long idleMs)
@@ -667,6 +722,7 @@ MapServer::Progress MapServer::GetProgress() const
     progress.ghostsUpdated = connection.updated;
     progress.ghostsDeleted = connection.deleted;
     progress.moveAck = connection.nextMove;
+    progress.controlSet = connection.control == Connection::ControlSet;
     progress.currentRate = connection.current;
     return progress;
 }

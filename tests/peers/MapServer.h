@@ -31,8 +31,10 @@ struct MapPeer
 // fields agreed, the game connection's server fields, ordered events resent after loss, and the
 // map entry: datablocks (16 in flight), the LoadScene notice, ghosting type 3 with the count of
 // ghost-always objects, those objects, ghosting type 0; the client's type 1 starts the ghosts
-// (created, then updated and deleted as the scenario asks). 25 from the client ends its
-// connection; Stop sends 25 to every client.
+// (created, then updated and deleted as the scenario asks). Once the client has the player ghost
+// named like its character, one packet carries the control state (sent again when it is lost)
+// and that ghost becomes the client's control object. 25 from the client ends its connection;
+// Stop sends 25 to every client.
 class MapServer
 {
   public:
@@ -72,6 +74,7 @@ class MapServer
         bool ghostingActive = false;
         std::size_t ghostsCreated = 0, ghostsUpdated = 0, ghostsDeleted = 0;
         RHXu32 moveAck = 0;
+        bool controlSet = false;
         MapWire::Rate currentRate;
     };
     Progress GetProgress() const;

@@ -127,14 +127,22 @@ void WriteRateFields(CPacketStream& stream, const Rate* current, const Rate* max
     }
 }
 
-void WriteServerGameFields(CPacketStream& stream, RHXu32 moveAck, const RHXf32 compressionPoint[3])
+void WriteServerGameFields(CPacketStream& stream, RHXu32 moveAck, const RHXf32 compressionPoint[3],
+                           RHXi32 controlIndex, const std::function<void(CPacketStream&)>& controlState)
 {
     stream.WriteInt(moveAck, 32);
     stream.WriteFlag(false);
     stream.WriteFlag(true);
-    stream.WriteFlag(false);
-    for (int i = 0; i < 3; ++i)
-        WriteRaw(stream, compressionPoint[i]);
+    if (stream.WriteFlag(controlIndex >= 0 && controlState))
+    {
+        stream.WriteInt(static_cast<RHXu32>(controlIndex), 14);
+        controlState(stream);
+    }
+    else
+    {
+        for (int i = 0; i < 3; ++i)
+            WriteRaw(stream, compressionPoint[i]);
+    }
     stream.WriteFlag(false);
 }
 

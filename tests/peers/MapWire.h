@@ -57,8 +57,12 @@ void WriteRateFields(CPacketStream& stream, const Rate* current, const Rate* max
 
 // The fields a game connection reads before the events: the move acknowledgement (32 bits: the
 // first move id the server has not received), no damage flash or white-out (flag 0), the
-// compression point (flag 1, flag 0, three raw floats), no field of view (flag 0).
-void WriteServerGameFields(CPacketStream& stream, RHXu32 moveAck, const RHXf32 compressionPoint[3]);
+// compression point (flag 1, flag 0, three raw floats) or, when controlState is given, the
+// control state (flag 1, flag 1, the control object's ghost index in 14 bits, then what
+// controlState writes), no field of view (flag 0).
+void WriteServerGameFields(CPacketStream& stream, RHXu32 moveAck, const RHXf32 compressionPoint[3],
+                           RHXi32 controlIndex = -1,
+                           const std::function<void(CPacketStream&)>& controlState = nullptr);
 
 // The event classes the map server names, by their wire value (class id - 255) in the client's
 // catalogue of event classes.
