@@ -10,8 +10,9 @@
 
 namespace
 {
-// One account "a" (login values 1, 2) with character 1; a datablock, an always NPC and a monster
-// that is updated and deleted, so every stage of the entry can be reached.
+// One account "a" (login values 1, 2) with character 1 "One"; a datablock, an always NPC, a
+// monster that is updated and deleted and the player ghost "One" (the control object), so every
+// stage of the entry can be reached.
 const MapScenario& Scenario()
 {
     static MapScenario scenario = [] {
@@ -44,7 +45,14 @@ const MapScenario& Scenario()
         monster.dataName = "Monster_01";
         monster.hasUpdate = true;
         monster.deleteAfter = true;
-        made.ghosts = {npc, monster};
+        MapGhost player;
+        player.key = "one";
+        player.index = 3;
+        player.classId = 6;
+        player.kind = "player";
+        player.dataName = "Player_01";
+        player.name = "One";
+        made.ghosts = {npc, monster, player};
         return made;
     }();
     return scenario;
