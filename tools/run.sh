@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the client and the stand-in account and chat server, and runs
-# the client on the bundled sample content with that server listening on the account port that
-# content/Config/ServerList.ini names (log in as sample/sample).
+# Installs what is needed, builds the client and the stand-in servers (account and chat, map), and
+# runs the client on the bundled sample content with the account server listening on the port
+# that content/Config/ServerList.ini names (log in as sample/sample) and the map server on a port
+# the system picks, which the account server announces.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
-# The stand-in server lives with the tests, so the tree configures them but builds only the two
+# The stand-in servers live with the tests, so the tree configures them but builds only the
 # programs.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEV_BUILD_TESTS=ON -DZEV_BUILD_BENCH=OFF >/dev/null
-cmake --build build/release -j "$(nproc)" --target ZevClient zevpeers
+cmake --build build/release -j "$(nproc)" --target ZevClient zevpeers zevmap
 
 if [ ! -x build/release/Client/ZevClient ]; then
   echo "The client program is not yet available: the engine libraries are built, the program itself comes later."
@@ -30,6 +31,6 @@ if [ -z "${DISPLAY:-}" ] && [ "${SDL_VIDEODRIVER:-}" != offscreen ]; then
   client=(xvfb-run -a ../build/release/Client/ZevClient)
 fi
 echo "Stand-in account server on 127.0.0.1:$account_port (account sample, password sample)."
-echo "Entering the world needs a map server, which does not exist yet: the loading screen says so."
+echo "Stand-in map server for \"Sample Plain\" beside it: pick a character and enter the world."
 exec tests/peers/run-peers --server build/release/tests/peers/zevpeers --account-port "$account_port" \
   --run-seconds 86400 --idle-seconds 3600 -- bash -c 'cd content && exec "$@"' _ "${client[@]}" "$@"

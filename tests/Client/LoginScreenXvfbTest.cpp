@@ -6,7 +6,8 @@
 // variables only, a script-made one and the remembered account among them. With the stand-in
 // account server (zevpeers) on the account port: logging in as sample/sample shows the character
 // selection with both sample characters, and entering the world, with no map server listening,
-// ends on the loading screen's honest message and back at the selection.
+// ends on the loading screen's honest message and back at the selection. With the stand-in map
+// server (zevmap) as well, entering the world loads "Sample Plain" and its ghosts arrive.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -564,3 +565,77 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
     EXPECT_EQ(peers.Stop(), 0);
 }
 } // namespace
+
+// The classes of the objects the game connection holds (its datablock and ghosts), as "A B C".
+const char* const kConnectionClasses =
+    "ServerConnection.getObject(0).getClassName() @ \" \" @ ServerConnection.getObject(1).getClassName() @ "
+    "\" \" @ ServerConnection.getObject(2).getClassName()";
+
+// With the stand-in map server too: entering the world as Aster shows the loading window, the map
+// server lets the character in, its LoadScene notice loads "Sample Plain" and hides the loading
+// window, the datablock, the ghost-always NPC and the monster ghost arrive; quitting sends the
+// disconnect and ends the client with status 0.
+TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
+    TempDir dir;
+    const std::string content = CopyContent(dir);
+    const std::string scenario = content + "/Config/PeerScenario.ini";
+    PeerProcess map;
+    ASSERT_TRUE(map.Start(ZEV_MAP_PROGRAM, {"--scenario", scenario})) << map.Error();
+    PeerProcess peers;
+    ASSERT_TRUE(peers.Start(ZEV_PEERS_PROGRAM, {"--scenario", scenario, "--map-port", std::to_string(map.MapPort())}))
+        << peers.Error();
+    {
+        std::ofstream list(content + "/Config/ServerList.ini", std::ios::trunc);
+        list << "[Current Server]\r\nCurrent Account Server=127.0.0.1:" << peers.AccountPort() << "\r\n";
+    }
+
+    ClientProcess client;
+    ASSERT_TRUE(client.Start(content));
+    ClientWindow shown;
+    Shot shot;
+    std::string failure;
+    ASSERT_TRUE(shown.Open(shot, failure)) << failure << "\n" << client.Output();
+    const std::string& window = shown.id;
+    Display* display = shown.display;
+    const Window xwindow = shown.window;
+
+    Click(window, kAccountX, kAccountY);
+    ASSERT_TRUE(Keys(window, "type --delay 40 sample"));
+    Click(window, kPasswordX, kPasswordY);
+    ASSERT_TRUE(Keys(window, "type --delay 40 sample"));
+    EXPECT_EQ(Ask(client, "TYPED", "LoginAccountEdit.getValue() @ \"/\" @ LoginPasswordEdit.getValue()", 5000),
+              "sample/sample");
+    ASSERT_TRUE(Keys(window, "key Return"));
+    ASSERT_EQ(AskUntil(client, "SLOTS", "GUILogin04_PlayerName.getText()", "Aster", 20000), "Aster") << client.Output();
+    EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
+                            [](const Shot& s) { return HasTitleBar(s); }));
+
+    Click(window, kEnterX, kEnterY);
+    EXPECT_EQ(Ask(client, "LOADING", "LoadingText.getText()", 5000), "Entering the world as Aster...");
+    EXPECT_EQ(AskUntil(client, "STATE", "$Account::State", "world", 20000), "world") << client.Output();
+    EXPECT_EQ(Ask(client, "SCENE",
+                  "LoadingWindow.IsVisible() @ GUILogin04.IsVisible() @ \"|\" @ $CurrentMissionName @ \"|\" @ "
+                  "WorldMapText.getText()",
+                  5000),
+              "00|Data/Missions/SamplePlain.mis|Sample Plain");
+    EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
+    // The NPC comes as a ghost-always object, the monster with normal ghosting (the sample sends no
+    // player ghost).
+    const std::string ghosts = AskUntil(client, "GHOSTS", kConnectionClasses, "CMonsterObject", 20000);
+    EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
+    EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
+    // The connection's group owns the received datablock and the two ghosts.
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "3");
+    // The selection window has gone from the screen.
+    EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
+                            [](const Shot& s) { return !HasTitleBar(s); }));
+
+    client.Type("quit();\n");
+    shown.Close();
+    EXPECT_EQ(client.Wait(60000), 0) << client.Output();
+    const std::string output = client.Output();
+    for (const char* missing : {"Unable to find function", "Unable to find object", "Unable to instantiate"})
+        EXPECT_EQ(output.find(missing), std::string::npos) << output;
+}

@@ -27,13 +27,14 @@ int RemainingMs(long long end)
 }
 } // namespace
 
-bool ReadPeerPorts(int fd, int timeoutMs, RHXu16& accountPort, RHXu16& chatPort)
+bool ReadPeerPorts(int fd, int timeoutMs, RHXu16& accountPort, RHXu16& chatPort, RHXu16* mapPort)
 {
     const long long end = NowMs() + timeoutMs;
     std::string text;
     bool haveAccount = false;
     bool haveChat = false;
-    while (!(haveAccount && haveChat))
+    bool haveMap = false;
+    while (!(haveAccount && haveChat) && !haveMap)
     {
         pollfd waiting{fd, POLLIN, 0};
         const int left = RemainingMs(end);
@@ -61,6 +62,11 @@ bool ReadPeerPorts(int fd, int timeoutMs, RHXu16& accountPort, RHXu16& chatPort)
             {
                 chatPort = static_cast<RHXu16>(port);
                 haveChat = true;
+            }
+            else if (mapPort && text.compare(0, space, "map-port") == 0 && port > 0 && port < 65536)
+            {
+                *mapPort = static_cast<RHXu16>(port);
+                haveMap = true;
             }
         }
         text.clear();
@@ -100,7 +106,7 @@ bool PeerProcess::Start(const std::string& program, const std::vector<std::strin
         m_error = "fork failed";
         return false;
     }
-    if (!ReadPeerPorts(m_output, timeoutMs, m_accountPort, m_chatPort))
+    if (!ReadPeerPorts(m_output, timeoutMs, m_accountPort, m_chatPort, &m_mapPort))
     {
         m_error = "the server printed no ports";
         return false;

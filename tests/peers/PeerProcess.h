@@ -7,8 +7,9 @@
 
 #include "Common/Types.h"
 
-// Runs zevpeers as a child process. Start reads the two port lines from its standard output;
-// Stop sends SIGTERM and waits for the exit. The destructor stops a running server.
+// Runs zevpeers or zevmap as a child process. Start reads the port lines from its standard
+// output (zevpeers prints two, zevmap one); Stop sends SIGTERM and waits for the exit. The
+// destructor stops a running server.
 class PeerProcess
 {
   public:
@@ -28,6 +29,7 @@ class PeerProcess
     pid_t Pid() const { return m_pid; }
     RHXu16 AccountPort() const { return m_accountPort; }
     RHXu16 ChatPort() const { return m_chatPort; }
+    RHXu16 MapPort() const { return m_mapPort; }
     const std::string& Error() const { return m_error; }
 
   private:
@@ -35,9 +37,10 @@ class PeerProcess
     int m_output = -1;
     RHXu16 m_accountPort = 0;
     RHXu16 m_chatPort = 0;
+    RHXu16 m_mapPort = 0;
     std::string m_error;
 };
 
-// Reads lines "account-port N" and "chat-port N" from fd until both came, the stream ends or the
-// time-out passes.
-bool ReadPeerPorts(int fd, int timeoutMs, RHXu16& accountPort, RHXu16& chatPort);
+// Reads lines "account-port N" and "chat-port N" from fd until both came (or one line
+// "map-port N" when mapPort is given), the stream ends or the time-out passes.
+bool ReadPeerPorts(int fd, int timeoutMs, RHXu16& accountPort, RHXu16& chatPort, RHXu16* mapPort = nullptr);

@@ -1,0 +1,152 @@
+// The map part of a stand-in scenario, read through the INI reader.
+#include "MapScenario.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "Common/IniFile.h"
+
+namespace
+{
+std::string Trimmed(std::string text)
+{
+    TrimChars(text, kIniBlanks, TrimMode::Both);
+    return text;
+}
+
+bool ParseNumber(const std::string& text, RHXu32 maximum, RHXu32& out)
+{
+    if (text.empty() || text[0] == '-')
+        return false;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 0);
+    if (*end != '\0' || value > maximum)
+        return false;
+    out = static_cast<RHXu32>(value);
+    return true;
+}
+
+// Up to `count` finite numbers separated by blanks; exactly `count` are needed.
+bool ParseFloats(const std::string& text, RHXf32* out, int count)
+{
+    std::istringstream in(text);
+    for (int i = 0; i < count; ++i)
+    {
+        double value = 0;
+        if (!(in >> value) || !std::isfinite(value) || std::fabs(value) > 1.0e6)
+            return false;
+        out[i] = static_cast<RHXf32>(value);
+    }
+    std::string rest;
+    return !(in >> rest);
+}
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+} // namespace
+
+bool MapScenario::Load(const std::string& fileName, std::string& error)
+{
+    if (!peers.Load(fileName, error))
+        return false;
+    CIniFile ini;
+    if (!ini.Load(fileName))
+    {
+        error = "cannot read the scenario " + fileName;
+        return false;
+    }
+    std::string bad;
+    auto fail = [&](const std::string& reason) {
+        if (bad.empty())
+            bad = reason;
+    };
+    auto value = [&](const std::string& section, const char* key) { return Trimmed(ini.GetValue(section, key)); };
+    auto number = [&](const std::string& section, const char* key, RHXu32 maximum, RHXu32 fallback) {
+        const std::string text = value(section, key);
+        RHXu32 result = fallback;
+        if (!text.empty() && !ParseNumber(text, maximum, result))
+            fail("[" + section + "] " + key + " is not a number up to " + std::to_string(maximum));
+        return result;
+    };
+    auto floats = [&](const std::string& section, const char* key, RHXf32* out, int count) {
+        const std::string text = value(section, key);
+        if (text.empty())
+            return false;
+        if (!ParseFloats(text, out, count))
+            fail("[" + section + "] " + key + " needs " + std::to_string(count) + " numbers");
+        return true;
+    };
+
+    mapId = number("Map", "Id", 0xFFFFFFFFu, 0);
+    mapName = value("Map", "Name");
+    serverId = number("Map", "ServerId", 0xFFFFFFFFu, serverId);
+    askStatus = static_cast<RHXu8>(number("Map", "AskStatus", 255, askStatus));
+    connectStatus = static_cast<RHXu8>(number("Map", "ConnectStatus", 255, connectStatus));
+    connectionValue = number("Map", "ConnectionValue", 0xFFFFFFFFu, connectionValue);
+    loadScene = value("Map", "LoadScene");
+    if (loadScene.size() > 255)
+        fail("[Map] LoadScene is longer than 255 characters");
+    const std::string clockText = value("Map", "Clock");
+    if (!clockText.empty())
+    {
+        std::istringstream in(clockText);
+        for (RHXu32& part : clock)
+            if (!(in >> part))
+                fail("[Map] Clock needs four numbers: day hours minutes seconds");
+    }
+    floats("Map", "Compression", compressionPoint, 3);
+
+    std::vector<std::string> sections;
+    ini.GetSectionNames(sections);
+    for (const std::string& section : sections)
+    {
+        if (StartsWith(section, "DataBlock "))
+        {
+            MapDataBlock block;
+            if (!ParseNumber(Trimmed(section.substr(10)), 1026, block.id) || block.id < 3)
+                fail("[" + section + "] needs a datablock id from 3 to 1026");
+            block.classId = number(section, "ClassId", 255, 0);
+            if (block.classId < 128)
+                fail("[" + section + "] needs a ClassId from 128 to 255");
+            dataBlocks.push_back(block);
+        }
+        else if (StartsWith(section, "Ghost "))
+        {
+            MapGhost ghost;
+            ghost.key = Trimmed(section.substr(6));
+            ghost.index = number(section, "Index", kMapMaxGhostIndex, 0);
+            ghost.classId = number(section, "ClassId", 127, 0);
+            ghost.kind = value(section, "Kind");
+            ghost.dataName = value(section, "DataName");
+            ghost.name = value(section, "Name");
+            ghost.level = static_cast<RHXu16>(number(section, "Level", 0xFFFF, 1));
+            floats(section, "Position", ghost.position, 3);
+            floats(section, "Yaw", &ghost.yaw, 1);
+            ghost.hasUpdate = floats(section, "Update", ghost.updatePosition, 3);
+            ghost.deleteAfter = number(section, "Delete", 1, 0) == 1;
+            ghost.always = number(section, "Always", 1, 0) == 1;
+            ghost.playerId = number(section, "PlayerId", 0xFFFFFFFFu, 0);
+            if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player")
+                fail("[" + section + "] Kind must be monster, npc or player");
+            if (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32)
+                fail("[" + section + "] needs a DataName of 1 to 32 characters and a Name of up to 32");
+            for (const MapGhost& other : ghosts)
+                if (other.index == ghost.index)
+                    fail("[" + section + "] uses the index of ghost " + other.key);
+            ghosts.push_back(ghost);
+        }
+    }
+    if (dataBlocks.size() > kMapMaxDataBlocks)
+        fail("more than 1024 datablocks");
+    if (ghosts.size() > kMapMaxGhosts)
+        fail("more than 64 ghosts");
+    if (!bad.empty())
+    {
+        error = fileName + ": " + bad;
+        return false;
+    }
+    return true;
+}

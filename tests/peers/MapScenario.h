@@ -1,0 +1,72 @@
+// The map part of a stand-in scenario: the map server's answers, datablocks and ghosts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Common/Types.h"
+#include "PeerScenario.h"
+
+// A datablock the map server copies to the client: its object id (3-1026) and its class id as
+// the client numbers its datablock classes (128-255). Every datablock class the sample uses packs
+// no fields of its own, so the event carries the header only.
+struct MapDataBlock
+{
+    RHXu32 id = 0;
+    RHXu32 classId = 0;
+};
+
+// A ghost of the sample world, sent as a game object update: creation with every group, then at
+// most one motion update, then (when asked) its deletion. A ghost marked Always is sent as a
+// ghost-always object before normal ghosting starts.
+struct MapGhost
+{
+    std::string key;
+    RHXu32 index = 0;
+    RHXu32 classId = 0;
+    // monster, npc or player (a player ghost carries the player's groups after the game object's).
+    std::string kind;
+    std::string dataName;
+    std::string name;
+    RHXu16 level = 1;
+    RHXf32 position[3] = {0, 0, 0};
+    RHXf32 yaw = 0;
+    bool hasUpdate = false;
+    RHXf32 updatePosition[3] = {0, 0, 0};
+    bool deleteAfter = false;
+    bool always = false;
+    // A player ghost's player id; the player ghost named like the connection's character becomes
+    // that client's control object.
+    RHXu32 playerId = 0;
+};
+
+// Read from the same INI file as the account server ([Account]/[Character] through PeerScenario):
+//   [Map]  Id, Name, ServerId, AskStatus (17 lets the ask through, else the refusal), ConnectStatus
+//          (18, else the refusal every connect gets), ConnectionValue, Clock ("day hours minutes
+//          seconds"), LoadScene (the text of the LoadScene notice), Compression ("x y z")
+//   [DataBlock <id>]  ClassId
+//   [Ghost <key>]     Index, ClassId, Kind, DataName, Name, Level, Position ("x y z"), Yaw,
+//                     Update ("x y z"), Delete (1), Always (1), PlayerId
+struct MapScenario
+{
+    PeerScenario peers;
+    RHXu32 mapId = 0;
+    std::string mapName;
+    RHXu32 serverId = 7001;
+    RHXu8 askStatus = 17;
+    RHXu8 connectStatus = 18;
+    RHXu32 connectionValue = 1;
+    RHXu32 clock[4] = {1, 12, 0, 0};
+    std::string loadScene;
+    RHXf32 compressionPoint[3] = {0, 0, 0};
+    std::vector<MapDataBlock> dataBlocks;
+    std::vector<MapGhost> ghosts;
+
+    // False with a reason in error when the file cannot be read or a value is out of range.
+    bool Load(const std::string& fileName, std::string& error);
+};
+
+// The ghost indexes the map server hands out lie below this (the client's table holds 16384).
+constexpr RHXu32 kMapMaxGhostIndex = 16383;
+constexpr std::size_t kMapMaxDataBlocks = 1024;
+constexpr std::size_t kMapMaxGhosts = 64;

@@ -1,0 +1,211 @@
+// zevmap: the stand-in map server for tests and the run command, on one UDP port of 127.0.0.1.
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "MapServer.h"
+#include "Network/PacketStream.h"
+
+namespace
+{
+// No wait lasts longer, so packets go out on time and the limits and signals are seen.
+constexpr int kPollMs = 10;
+// Datagrams read in one pass before the server writes again.
+constexpr int kReadsPerPass = 64;
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnStopSignal(int)
+{
+    g_stop = 1;
+}
+
+long long NowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+struct Options
+{
+    std::string scenario;
+    long port = 0;
+    long runSeconds = 300;
+    long idleSeconds = 60;
+};
+
+const char* const kUsage =
+    "usage: zevmap --scenario FILE [--map-port N] [--bind 127.0.0.1] [--run-seconds N] [--idle-seconds N]\n"
+    "Port 0 (the default) lets the system choose; the port is printed as \"map-port N\". The server\n"
+    "listens on 127.0.0.1 only and exits after --run-seconds (300).\n";
+
+bool ParseLong(const char* text, long minimum, long maximum, long& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < minimum || value > maximum)
+        return false;
+    out = value;
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string name = argv[i];
+        if (i + 1 >= argc)
+        {
+            std::fprintf(stderr, "zevmap: %s needs a value\n%s", name.c_str(), kUsage);
+            return false;
+        }
+        const char* value = argv[++i];
+        bool good = true;
+        if (name == "--scenario")
+            options.scenario = value;
+        else if (name == "--bind")
+        {
+            // The handshake carries test login values in clear: never beyond this host.
+            if (std::strcmp(value, "127.0.0.1") != 0)
+            {
+                std::fprintf(stderr, "zevmap: refusing to bind %s: only 127.0.0.1 is allowed\n", value);
+                return false;
+            }
+        }
+        else if (name == "--map-port")
+            good = ParseLong(value, 0, 65535, options.port);
+        else if (name == "--run-seconds")
+            good = ParseLong(value, 1, 24 * 3600, options.runSeconds);
+        else if (name == "--idle-seconds")
+            good = ParseLong(value, 1, 3600, options.idleSeconds);
+        else
+        {
+            std::fprintf(stderr, "zevmap: unknown option %s\n%s", name.c_str(), kUsage);
+            return false;
+        }
+        if (!good)
+        {
+            std::fprintf(stderr, "zevmap: bad value for %s\n%s", name.c_str(), kUsage);
+            return false;
+        }
+    }
+    if (options.scenario.empty())
+    {
+        std::fprintf(stderr, "zevmap: --scenario is required\n%s", kUsage);
+        return false;
+    }
+    return true;
+}
+
+void Log(const std::string& line)
+{
+    std::fprintf(stderr, "zevmap: %s\n", line.c_str());
+}
+
+void Flush(int fd, MapServer& server)
+{
+    for (const MapServer::Datagram& datagram : server.Output())
+    {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(datagram.to.port);
+        to.sin_addr.s_addr = htonl(datagram.to.address);
+        sendto(fd, datagram.bytes.data(), datagram.bytes.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&to),
+               sizeof to);
+    }
+    server.Output().clear();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Started by a test or the run command: go when the starter goes.
+    const pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent)
+        return 0;
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+
+    Options options;
+    if (!ParseOptions(argc, argv, options))
+        return 2;
+    MapScenario scenario;
+    std::string error;
+    if (!scenario.Load(options.scenario, error))
+    {
+        std::fprintf(stderr, "zevmap: %s\n", error.c_str());
+        return 2;
+    }
+
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<RHXu16>(options.port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    {
+        std::fprintf(stderr, "zevmap: cannot bind 127.0.0.1:%ld: %s\n", options.port, std::strerror(errno));
+        return 2;
+    }
+    std::printf("map-port %u\n", ntohs(address.sin_port));
+    std::fflush(stdout);
+    Log("listening on 127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + ", map " +
+        std::to_string(scenario.mapId) + " \"" + scenario.mapName + "\"");
+
+    MapServer server(scenario, Log, options.idleSeconds * 1000LL);
+    const long long end = NowMs() + options.runSeconds * 1000LL;
+    while (!g_stop)
+    {
+        if (NowMs() >= end)
+        {
+            Log("run limit reached, stopping");
+            break;
+        }
+        if (getppid() != parent)
+        {
+            Log("the starting process is gone, stopping");
+            break;
+        }
+        pollfd wait{fd, POLLIN, 0};
+        if (poll(&wait, 1, kPollMs) < 0 && errno != EINTR)
+            break;
+        for (int i = 0; i < kReadsPerPass; ++i)
+        {
+            RHXu8 buffer[2048];
+            sockaddr_in from{};
+            socklen_t fromLength = sizeof from;
+            const ssize_t got = recvfrom(fd, buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC,
+                                         reinterpret_cast<sockaddr*>(&from), &fromLength);
+            if (got < 0)
+                break;
+            const MapPeer peer{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
+            if (got > static_cast<ssize_t>(kPacketStreamBufferSize))
+            {
+                Log("a datagram of " + std::to_string(got) + " bytes, longer than any packet: ignored");
+                continue;
+            }
+            server.Receive(peer, buffer, static_cast<std::size_t>(got), NowMs());
+        }
+        server.Tick(NowMs());
+        Flush(fd, server);
+    }
+    server.Stop();
+    Flush(fd, server);
+    close(fd);
+    return 0;
+}

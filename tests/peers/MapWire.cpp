@@ -1,0 +1,321 @@
+// MapWire: the map server's readers and writers, field by field from the definitions.
+#include "MapWire.h"
+
+#include <bit>
+
+#include "Network/PacketStream.h"
+
+namespace MapWire
+{
+namespace
+{
+constexpr RHXu32 kClientKind = 2;
+constexpr RHXi32 kMaxText = 255;
+
+void WriteRaw(CPacketStream& stream, RHXf32 f)
+{
+    stream.WriteInt(std::bit_cast<RHXu32>(f), 32);
+}
+
+std::string ReadText(CPacketStream& stream)
+{
+    char text[CPacketStream::kStringBufferBytes] = {};
+    stream.ReadString(text);
+    text[sizeof text - 1] = '\0';
+    return text;
+}
+} // namespace
+
+ClientMessage ParseClientMessage(const RHXu8* data, std::size_t size)
+{
+    ClientMessage message;
+    if (size < 2)
+    {
+        message.problem = "a datagram of " + std::to_string(size) + " bytes";
+        return message;
+    }
+    CPacketStream stream(const_cast<RHXu8*>(data), static_cast<RHXi32>(size > 1500 ? 1500 : size));
+    const RHXu32 kind = stream.ReadInt(8);
+    const RHXu32 type = stream.ReadInt(8);
+    if (kind != kClientKind)
+    {
+        message.problem = "kind " + std::to_string(kind);
+        return message;
+    }
+    switch (type)
+    {
+    case 21:
+        if (stream.ReadInt(8) != 6 || stream.ReadInt(32) != 0xFFFFFFFFu)
+        {
+            message.problem = "a 21 without its fixed fields";
+            return message;
+        }
+        message.sequence = stream.ReadInt(32);
+        message.type = ClientMessageType::Ask;
+        break;
+    case 23:
+        message.serverId = stream.ReadInt(32);
+        message.sequence = stream.ReadInt(32);
+        message.loginValues[0] = stream.ReadInt(32);
+        message.loginValues[1] = stream.ReadInt(32);
+        message.characterId = stream.ReadInt(32);
+        message.account = ReadText(stream);
+        message.argumentCount = stream.ReadInt(32);
+        // The client sends no arguments; more than a handful is not a client of ours.
+        if (message.argumentCount > 16)
+        {
+            message.problem = "a 23 with " + std::to_string(message.argumentCount) + " arguments";
+            return message;
+        }
+        for (RHXu32 i = 0; i < message.argumentCount; ++i)
+            ReadText(stream);
+        message.type = ClientMessageType::Connect;
+        break;
+    case 25:
+        message.serverId = stream.ReadInt(32);
+        message.sequence = stream.ReadInt(32);
+        message.mapEntered = stream.ReadInt(8) != 0;
+        message.reason = ReadText(stream);
+        message.type = ClientMessageType::Disconnect;
+        break;
+    case 132:
+        if (stream.ReadInt(8) != 6)
+        {
+            message.problem = "a 132 without its fixed byte";
+            return message;
+        }
+        message.type = ClientMessageType::AvoidMapLock;
+        break;
+    default:
+        message.problem = "message type " + std::to_string(type);
+        return message;
+    }
+    if (stream.GetError())
+    {
+        message.type = ClientMessageType::None;
+        message.problem = "a cut message " + std::to_string(type);
+    }
+    return message;
+}
+
+Bytes ConnectMessage(RHXu32 serverId, RHXu32 sequence, RHXu32 first, RHXu32 second, RHXu32 characterId,
+                     const char* account)
+{
+    RHXu8 buffer[512] = {};
+    CPacketStream stream(buffer, sizeof buffer);
+    stream.WriteInt(kClientKind, 8);
+    stream.WriteInt(23, 8);
+    stream.WriteInt(serverId, 32);
+    stream.WriteInt(sequence, 32);
+    stream.WriteInt(first, 32);
+    stream.WriteInt(second, 32);
+    stream.WriteInt(characterId, 32);
+    stream.WriteString(account, kMaxText);
+    stream.WriteInt(0, 32);
+    return Bytes(buffer, buffer + stream.GetBytePosition());
+}
+
+void WriteRateFields(CPacketStream& stream, const Rate* current, const Rate* maximum)
+{
+    for (const Rate* rate : {current, maximum})
+    {
+        if (stream.WriteFlag(rate != nullptr))
+        {
+            stream.WriteInt(rate->interval, 10);
+            stream.WriteInt(rate->size, 10);
+        }
+    }
+}
+
+void WriteServerGameFields(CPacketStream& stream, RHXu32 moveAck, const RHXf32 compressionPoint[3],
+                           RHXi32 controlIndex, const std::function<void(CPacketStream&)>& controlState)
+{
+    stream.WriteInt(moveAck, 32);
+    stream.WriteFlag(false);
+    stream.WriteFlag(true);
+    if (stream.WriteFlag(controlIndex >= 0 && controlState))
+    {
+        stream.WriteInt(static_cast<RHXu32>(controlIndex), 14);
+        controlState(stream);
+    }
+    else
+    {
+        for (int i = 0; i < 3; ++i)
+            WriteRaw(stream, compressionPoint[i]);
+    }
+    stream.WriteFlag(false);
+}
+
+RHXu32 WireClassOf(const ServerEvent& event)
+{
+    switch (event.kind)
+    {
+    case ServerEvent::GhostingMessage:
+        return kGhostingMessageEvent;
+    case ServerEvent::ClientMessage:
+        return kClientMessageEvent;
+    case ServerEvent::DataBlock:
+        return kDataBlockEvent;
+    case ServerEvent::GhostAlways:
+        return kGhostAlwaysObjectEvent;
+    }
+    return 0;
+}
+
+void WriteEventFields(CPacketStream& stream, const ServerEvent& event)
+{
+    switch (event.kind)
+    {
+    case ServerEvent::GhostingMessage:
+        // The sequence goes as four raw bytes, which is the 32-bit field's little-endian order.
+        stream.WriteInt(event.a, 32);
+        stream.WriteInt(event.b, 3);
+        stream.WriteInt(event.c, 15);
+        break;
+    case ServerEvent::ClientMessage:
+        stream.WriteInt(event.a, 3);
+        stream.WriteString(event.text.c_str(), kMaxText);
+        break;
+    case ServerEvent::DataBlock:
+        stream.WriteFlag(true);
+        stream.WriteInt(event.a - 3, 10);
+        stream.WriteInt(event.b - 128, 7);
+        stream.WriteInt(event.c, 10);
+        stream.WriteInt(event.d, 11);
+        break;
+    case ServerEvent::GhostAlways:
+        stream.WriteInt(event.a, 14);
+        stream.WriteFlag(true);
+        stream.WriteInt(event.b, 7);
+        if (event.update)
+            event.update(stream);
+        break;
+    }
+}
+
+void WriteEventSection(CPacketStream& stream, const std::vector<SequencedEvent>& events)
+{
+    stream.WriteFlag(false);
+    RHXu32 previous = 0;
+    bool first = true;
+    for (const SequencedEvent& entry : events)
+    {
+        stream.WriteFlag(true);
+        if (!stream.WriteFlag(!first && entry.sequence == previous + 1))
+            stream.WriteInt(entry.sequence & 127, 7);
+        first = false;
+        previous = entry.sequence;
+        stream.WriteInt(WireClassOf(*entry.event), 6);
+        WriteEventFields(stream, *entry.event);
+    }
+    stream.WriteFlag(false);
+}
+
+bool SkipMove(CPacketStream& stream)
+{
+    for (int angle = 0; angle < 3; ++angle)
+        if (stream.ReadFlag())
+            stream.ReadInt(16);
+    for (int axis = 0; axis < 3; ++axis)
+        stream.ReadInt(6);
+    for (int flag = 0; flag < 5; ++flag)
+        stream.ReadFlag();
+    if (stream.ReadFlag())
+        stream.ReadInt(7);
+    if (!stream.ReadFlag())
+    {
+        for (int value = 0; value < 6; ++value)
+            stream.ReadInt(32);
+        stream.ReadInt(4);
+    }
+    stream.ReadInt(32);
+    stream.ReadInt(8);
+    stream.ReadFlag();
+    stream.ReadInt(32);
+    return !stream.GetError();
+}
+
+void ReadClientPacket(CPacketStream& stream, ClientPacket& packet)
+{
+    if ((packet.hasCurrentRate = stream.ReadFlag()))
+    {
+        packet.currentRate.interval = stream.ReadInt(10);
+        packet.currentRate.size = stream.ReadInt(10);
+    }
+    if ((packet.hasMaximumRate = stream.ReadFlag()))
+    {
+        packet.maximumRate.interval = stream.ReadInt(10);
+        packet.maximumRate.size = stream.ReadInt(10);
+    }
+    if ((packet.hasCounter = stream.ReadFlag()))
+        packet.counter = stream.ReadInt(5);
+    packet.firstMove = stream.ReadInt(32);
+    packet.moveCount = stream.ReadInt(5);
+    for (RHXu32 i = 0; i < packet.moveCount; ++i)
+    {
+        if (!SkipMove(stream))
+        {
+            packet.problem = "the packet ends inside move " + std::to_string(i);
+            return;
+        }
+    }
+    if ((packet.hasFov = stream.ReadFlag()))
+        packet.fov = stream.ReadInt(8);
+
+    bool ordered = false;
+    for (;;)
+    {
+        if (stream.GetError())
+        {
+            packet.problem = "the packet ends inside its events";
+            return;
+        }
+        if (!stream.ReadFlag())
+        {
+            if (ordered)
+                break;
+            ordered = true;
+            continue;
+        }
+        ClientEvent event;
+        event.ordered = ordered;
+        if (ordered)
+        {
+            const RHXu32 previous = packet.events.empty() || !packet.events.back().ordered
+                                        ? 0x7F
+                                        : packet.events.back().sequence;
+            const bool next = stream.ReadFlag();
+            if (next && (packet.events.empty() || !packet.events.back().ordered))
+            {
+                packet.problem = "the first ordered event has no sequence of its own";
+                return;
+            }
+            event.sequence = next ? (previous + 1) & 127 : stream.ReadInt(7);
+        }
+        event.wireClass = stream.ReadInt(6);
+        if (event.wireClass == kGhostingMessageEvent)
+        {
+            event.ghostSequence = stream.ReadInt(32);
+            event.ghostType = stream.ReadInt(3);
+            event.ghostCount = stream.ReadInt(15);
+            event.understood = true;
+        }
+        else if (event.wireClass == kNetStringEvent)
+        {
+            stream.ReadInt(12);
+            ReadText(stream);
+            event.understood = true;
+        }
+        packet.events.push_back(event);
+        if (!event.understood)
+        {
+            packet.problem = "event class " + std::to_string(event.wireClass) + " is not read here";
+            return;
+        }
+    }
+    if (stream.ReadFlag())
+        packet.problem = "the client sent a ghost section";
+    else if (stream.GetError())
+        packet.problem = "the packet ends before its ghost section";
+}
+} // namespace MapWire

@@ -1,0 +1,137 @@
+// MapWire: the map server's readers and writers of the client's datagrams and its own packets.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Common/Types.h"
+
+class CPacketStream;
+
+// Written from the message and packet definitions; the server never uses the client's connection,
+// event or ghost classes. Every read is bounded by the datagram; a read past its end sets the
+// stream's error flag, which every reader here turns into a refusal.
+namespace MapWire
+{
+using Bytes = std::vector<RHXu8>;
+
+// Connectionless messages from the client: byte 0 the kind 2, byte 1 the type.
+enum class ClientMessageType
+{
+    None,
+    Ask,          // 21
+    Connect,      // 23
+    Disconnect,   // 25
+    AvoidMapLock, // 132
+};
+
+struct ClientMessage
+{
+    ClientMessageType type = ClientMessageType::None;
+    RHXu32 serverId = 0;
+    RHXu32 sequence = 0;
+    RHXu32 loginValues[2] = {0, 0};
+    RHXu32 characterId = 0;
+    std::string account;
+    RHXu32 argumentCount = 0;
+    bool mapEntered = false;
+    std::string reason;
+    // Why a datagram was not understood (empty when it was).
+    std::string problem;
+};
+ClientMessage ParseClientMessage(const RHXu8* data, std::size_t size);
+// A 23 as the client writes it (for tests and the fuzz seeds).
+Bytes ConnectMessage(RHXu32 serverId, RHXu32 sequence, RHXu32 first, RHXu32 second, RHXu32 characterId,
+                     const char* account);
+
+// The current rate (the one agreed) and the maximum rate (the most a side wants to receive):
+// an interval in ms and a packet size in bytes, each in 10 bits on the wire.
+struct Rate
+{
+    RHXu32 interval = 102;
+    RHXu32 size = 500;
+};
+// Two flags, each followed by the two 10-bit values when set.
+void WriteRateFields(CPacketStream& stream, const Rate* current, const Rate* maximum);
+
+// The fields a game connection reads before the events: the move acknowledgement (32 bits: the
+// first move id the server has not received), no damage flash or white-out (flag 0), the
+// compression point (flag 1, flag 0, three raw floats) or, when controlState is given, the
+// control state (flag 1, flag 1, the control object's ghost index in 14 bits, then what
+// controlState writes), no field of view (flag 0).
+void WriteServerGameFields(CPacketStream& stream, RHXu32 moveAck, const RHXf32 compressionPoint[3],
+                           RHXi32 controlIndex = -1,
+                           const std::function<void(CPacketStream&)>& controlState = nullptr);
+
+// The event classes the map server names, by their wire value (class id - 255) in the client's
+// catalogue of event classes.
+enum EventWire : RHXu32
+{
+    kClientMessageEvent = 3,
+    kDataBlockEvent = 4,
+    kGhostAlwaysObjectEvent = 12,
+    kGhostingMessageEvent = 13,
+    kNetStringEvent = 28,
+};
+
+// An event the server sends (every one guaranteed and ordered).
+struct ServerEvent
+{
+    enum Kind
+    {
+        GhostingMessage, // a = sequence, b = type, c = ghost count
+        ClientMessage,   // a = message type, text
+        DataBlock,       // a = id, b = class id, c = index, d = total
+        GhostAlways,     // a = ghost index, b = class id, update
+    } kind = GhostingMessage;
+    RHXu32 a = 0, b = 0, c = 0, d = 0;
+    std::string text;
+    std::function<void(CPacketStream&)> update;
+};
+RHXu32 WireClassOf(const ServerEvent& event);
+// The event's own fields (its Pack), without the class id.
+void WriteEventFields(CPacketStream& stream, const ServerEvent& event);
+
+// The ordered events of one packet: flag 0 (no unordered events), then per event flag 1, the
+// sequence flag (set when it is the previous one + 1, else the sequence mod 128 in 7 bits), the
+// class in 6 bits and the fields; flag 0 at the end.
+struct SequencedEvent
+{
+    RHXu32 sequence = 0;
+    const ServerEvent* event = nullptr;
+};
+void WriteEventSection(CPacketStream& stream, const std::vector<SequencedEvent>& events);
+
+// What a client's data packet carries after its header.
+struct ClientEvent
+{
+    bool ordered = false;
+    // The 7-bit sequence of an ordered event.
+    RHXu32 sequence = 0;
+    RHXu32 wireClass = 0;
+    bool understood = false;
+    // A ghosting message: its sequence, type and count.
+    RHXu32 ghostSequence = 0, ghostType = 0, ghostCount = 0;
+};
+struct ClientPacket
+{
+    bool hasCurrentRate = false;
+    Rate currentRate;
+    bool hasMaximumRate = false;
+    Rate maximumRate;
+    bool hasCounter = false;
+    RHXu32 counter = 0;
+    RHXu32 firstMove = 0;
+    RHXu32 moveCount = 0;
+    bool hasFov = false;
+    RHXu32 fov = 0;
+    std::vector<ClientEvent> events;
+    // Set when reading stopped early (an event class the server does not read, a cut packet).
+    std::string problem;
+};
+// Reads everything after the header; the stream must carry the packet's string buffer.
+void ReadClientPacket(CPacketStream& stream, ClientPacket& packet);
+// Skips one move in its wire form; false when the packet ends inside it.
+bool SkipMove(CPacketStream& stream);
+} // namespace MapWire

@@ -1,0 +1,310 @@
+// The map server's wire: its packets against bits worked out by hand from the layouts, the header's
+// acknowledgements and refusals, the client's datagrams read or refused, the scenario's map part.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GhostSectionWriter.h"
+#include "MapConnProtocol.h"
+#include "MapScenario.h"
+#include "MapTestSupport.h"
+#include "MapWire.h"
+#include "Network/PacketStream.h"
+#include "TempDir.h"
+
+namespace
+{
+using MapTest::Bits;
+using MapTest::Bytes;
+
+Bytes Written(const CPacketStream& stream, const RHXu8* buffer)
+{
+    return Bytes(buffer, buffer + stream.GetBytePosition());
+}
+
+// A header as the client writes it.
+Bits ClientHeader(RHXu32 connectBit, RHXu32 sequence, RHXu32 ack, RHXu32 type, RHXu32 ackBytes, RHXu32 mask)
+{
+    Bits bits;
+    bits.Fields({{1, 1}, {connectBit, 1}, {sequence, 9}, {ack, 9}, {type, 2}, {ackBytes, 3}});
+    bits.Add(mask, static_cast<int>(8 * ackBytes));
+    return bits;
+}
+
+MapConnProtocol::Received Feed(MapConnProtocol& protocol, const Bits& bits)
+{
+    Bytes bytes = bits.Get();
+    CPacketStream stream(bytes.data(), static_cast<RHXi32>(bytes.size()));
+    return protocol.ReadHeader(stream);
+}
+} // namespace
+
+// Header (first data packet, nothing received), the maximum rate, the game connection's server
+// fields with a compression point, one ordered event (a ghosting message) and one ghost record.
+TEST(MapWire, aServerDataPacketCarriesEveryFieldInItsOrder)
+{
+    MapConnProtocol protocol(0x11223344 ^ 7001);
+    RHXu8 buffer[kPacketStreamBufferSize] = {};
+    char strings[CPacketStream::kStringBufferBytes] = {};
+    CPacketStream stream(buffer, 500, kPacketStreamBufferSize);
+    stream.SetStringBuffer(strings);
+    protocol.WriteHeader(stream, MapConnProtocol::kData);
+    const MapWire::Rate maximum{32, 700};
+    MapWire::WriteRateFields(stream, nullptr, &maximum);
+    const RHXf32 point[3] = {1.0f, 2.0f, -0.5f};
+    MapWire::WriteServerGameFields(stream, 7, point);
+    MapWire::ServerEvent event;
+    event.kind = MapWire::ServerEvent::GhostingMessage;
+    event.a = 0x01020304;
+    event.b = 3;
+    event.c = 2;
+    MapWire::WriteEventSection(stream, {{5, &event}});
+    GhostSectionWriter::Record record;
+    record.index = 5;
+    record.deleted = true;
+    GhostSectionWriter::Write(stream, {record});
+
+    Bits expected;
+    // connection flag, key bit (0x44 ^ 0x59 = 0x1D: odd), sequence 1, nothing received, data, no mask
+    expected.Fields({{1, 1}, {1, 1}, {1, 9}, {0, 9}, {0, 2}, {0, 3}});
+    expected.Fields({{0, 1}, {1, 1}, {32, 10}, {700, 10}});
+    expected.Fields({{7, 32}, {0, 1}, {1, 1}, {0, 1}}).Float(1.0f).Float(2.0f).Float(-0.5f).Add(0, 1);
+    expected.Fields({{0, 1}, {1, 1}, {0, 1}, {5, 7}, {13, 6}, {0x01020304, 32}, {3, 3}, {2, 15}, {0, 1}});
+    expected.Fields({{1, 1}, {0, 4}, {1, 1}, {5, 3}, {1, 1}, {0, 1}});
+    EXPECT_EQ(stream.GetBitPosition(), expected.Count());
+    EXPECT_EQ(Written(stream, buffer), expected.Get());
+    // The first bytes worked out by hand: 1,1,1 of the header; the maximum-rate flag at bit 26; 32
+    // puts its bit 5 at bit 32 and 700 its bit 2 at bit 39.
+    EXPECT_EQ(Bytes(buffer, buffer + 5), (Bytes{0x07, 0x00, 0x00, 0x04, 0x81}));
+}
+
+// Three packets of ours settled at once (mask 1, 0, 1 oldest first), a duplicate, refusals that
+// change nothing, and a ping answered by an ack that acknowledges the ping.
+TEST(MapWire, theHeaderSettlesOurPacketsAndRefusesWhatLiesOutsideIt)
+{
+    MapConnProtocol protocol(0);
+    for (int i = 0; i < 3; ++i)
+    {
+        RHXu8 scratch[16] = {};
+        CPacketStream stream(scratch, sizeof scratch);
+        protocol.WriteHeader(stream, MapConnProtocol::kData);
+    }
+    MapConnProtocol::Received first = Feed(protocol, ClientHeader(0, 1, 3, 0, 1, 0b101));
+    ASSERT_TRUE(first.accepted);
+    EXPECT_TRUE(first.newData);
+    EXPECT_EQ(first.notices, (std::vector<bool>{true, false, true}));
+
+    const MapConnProtocol::Received duplicate = Feed(protocol, ClientHeader(0, 1, 3, 0, 1, 0b101));
+    EXPECT_TRUE(duplicate.accepted);
+    EXPECT_FALSE(duplicate.newData) << "a duplicate's payload is not read again";
+    EXPECT_TRUE(duplicate.notices.empty());
+
+    struct Refused
+    {
+        const char* what;
+        Bits header;
+    } refused[] = {
+        {"40 ahead", ClientHeader(0, 41, 3, 0, 0, 0)},
+        {"an ack of a packet never sent", ClientHeader(0, 2, 4, 0, 0, 0)},
+        {"another connect bit", ClientHeader(1, 2, 3, 0, 0, 0)},
+        {"type 3", ClientHeader(0, 2, 3, 3, 0, 0)},
+        {"ack byte count 5", ClientHeader(0, 2, 3, 0, 5, 0)},
+    };
+    for (const Refused& entry : refused)
+    {
+        EXPECT_FALSE(Feed(protocol, entry.header).accepted) << entry.what;
+        EXPECT_EQ(protocol.LastReceived(), 1u) << entry.what;
+    }
+    EXPECT_TRUE(Feed(protocol, ClientHeader(0, 32, 3, 0, 0, 0)).accepted) << "31 ahead is inside the window";
+
+    MapConnProtocol pinged(0);
+    Feed(pinged, ClientHeader(0, 1, 0, 0, 0, 0));
+    const MapConnProtocol::Received ping = Feed(pinged, ClientHeader(0, 2, 0, 1, 0, 0));
+    EXPECT_TRUE(ping.accepted);
+    EXPECT_FALSE(ping.newData);
+    RHXu8 buffer[16] = {};
+    CPacketStream stream(buffer, sizeof buffer);
+    pinged.WriteHeader(stream, MapConnProtocol::kAck);
+    // send sequence 0 (no data sent), highest received 2, ack, one mask byte: 2 arrived as a ping
+    // (bit 0 clear), 1 as data (bit 1).
+    Bits expected;
+    expected.Fields({{1, 1}, {0, 1}, {0, 9}, {2, 9}, {2, 2}, {1, 3}, {0b10, 8}});
+    EXPECT_EQ(Written(stream, buffer), expected.Get());
+}
+
+TEST(MapWire, theSendSequenceWrapsAfter511AndIsWidenedAgain)
+{
+    MapConnProtocol sender(0), receiver(0);
+    RHXu32 seen = 0;
+    for (int i = 0; i < 513; ++i)
+    {
+        RHXu8 buffer[16] = {};
+        CPacketStream stream(buffer, sizeof buffer);
+        sender.WriteHeader(stream, MapConnProtocol::kData);
+        CPacketStream reading(buffer, sizeof buffer);
+        ASSERT_TRUE(receiver.ReadHeader(reading).accepted) << i;
+        seen = receiver.LastReceived();
+        if (i == 511)
+        {
+            EXPECT_EQ(buffer[0] >> 2 | (buffer[1] & 7) << 6, 0) << "512 goes as 0";
+        }
+    }
+    EXPECT_EQ(seen, 513u);
+}
+
+TEST(MapWire, clientMessagesAreReadOrRefusedWithAReason)
+{
+    using MapWire::ClientMessageType;
+    const Bytes connect = MapWire::ConnectMessage(7001, 0x11223344, 4097, 8193, 101, "sample");
+    const MapWire::ClientMessage good = MapWire::ParseClientMessage(connect.data(), connect.size());
+    ASSERT_EQ(good.type, ClientMessageType::Connect) << good.problem;
+    EXPECT_EQ(good.serverId, 7001u);
+    EXPECT_EQ(good.sequence, 0x11223344u);
+    EXPECT_EQ(good.loginValues[0], 4097u);
+    EXPECT_EQ(good.loginValues[1], 8193u);
+    EXPECT_EQ(good.characterId, 101u);
+    EXPECT_EQ(good.account, "sample");
+
+    RHXu8 dropBuffer[64] = {};
+    CPacketStream dropStream(dropBuffer, sizeof dropBuffer);
+    for (auto [value, width] : {std::pair<RHXu32, int>{2, 8}, {25, 8}, {7001, 32}, {0x11223344, 32}, {1, 8}})
+        dropStream.WriteInt(value, width);
+    dropStream.WriteString("bye", 255);
+    const Bytes dropBytes = Written(dropStream, dropBuffer);
+    const MapWire::ClientMessage dropped = MapWire::ParseClientMessage(dropBytes.data(), dropBytes.size());
+    EXPECT_EQ(dropped.type, ClientMessageType::Disconnect) << dropped.problem;
+    EXPECT_TRUE(dropped.mapEntered);
+    EXPECT_EQ(dropped.reason, "bye");
+
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+        ClientMessageType type;
+    } cases[] = {
+        {"21", MapTest::Ask(0x2345), ClientMessageType::Ask},
+        {"132", {0x02, 132, 0x06}, ClientMessageType::AvoidMapLock},
+        {"one byte", {0x02}, ClientMessageType::None},
+        {"21 cut", {0x02, 21, 0x06, 0xFF, 0xFF, 0xFF, 0xFF, 0x45}, ClientMessageType::None},
+        {"21 without its fixed word", {0x02, 21, 0x06, 0xFF, 0xFF, 0xFF, 0xFE, 0, 0, 0, 0}, ClientMessageType::None},
+        {"kind 6 (a server message)", {0x06, 22, 17, 0, 0, 0, 0, 0, 0, 0, 0}, ClientMessageType::None},
+        {"an unknown type", {0x02, 99, 0, 0}, ClientMessageType::None},
+        {"23 cut inside its account", Bytes(connect.begin(), connect.end() - 5), ClientMessageType::None},
+    };
+    for (const Case& entry : cases)
+    {
+        const MapWire::ClientMessage message = MapWire::ParseClientMessage(entry.bytes.data(), entry.bytes.size());
+        EXPECT_EQ(message.type, entry.type) << entry.what;
+        EXPECT_EQ(message.problem.empty(), entry.type != ClientMessageType::None) << entry.what;
+    }
+    EXPECT_EQ(MapWire::ParseClientMessage(cases[0].bytes.data(), cases[0].bytes.size()).sequence, 0x2345u);
+}
+
+// A client packet after its header: the current rate, two moves, the field of view, an ordered
+// ghosting answer; then one with an event class the server does not read, and one cut in a move.
+TEST(MapWire, aClientPacketIsReadUpToWhatTheServerDoesNotKnow)
+{
+    auto move = [](Bits& bits, RHXu32 yaw) {
+        bits.Add(yaw != 0, 1);
+        if (yaw)
+            bits.Add(yaw, 16);
+        bits.Fields({{0, 1}, {0, 1}, {16, 6}, {32, 6}, {16, 6}, {0, 1}, {1, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}});
+        bits.Add(0, 1); // the six values follow
+        for (int i = 0; i < 6; ++i)
+            bits.Add(0, 32);
+        bits.Fields({{0, 4}, {0, 32}, {0, 8}, {0, 1}, {0, 32}});
+    };
+    Bits bits;
+    bits.Fields({{1, 1}, {102, 10}, {500, 10}, {0, 1}, {0, 1}, {40, 32}, {2, 5}});
+    move(bits, 0x1234);
+    move(bits, 0);
+    bits.Fields({{1, 1}, {90, 8}});
+    bits.Fields({{0, 1}, {1, 1}, {0, 1}, {9, 7}, {13, 6}, {0xCAFE, 32}, {1, 3}, {0, 15}, {0, 1}, {0, 1}});
+    Bytes bytes = bits.Get();
+    char strings[CPacketStream::kStringBufferBytes] = {};
+    CPacketStream stream(bytes.data(), static_cast<RHXi32>(bytes.size()));
+    stream.SetStringBuffer(strings);
+    MapWire::ClientPacket packet;
+    MapWire::ReadClientPacket(stream, packet);
+    EXPECT_EQ(packet.problem, "");
+    EXPECT_TRUE(packet.hasCurrentRate);
+    EXPECT_EQ(packet.currentRate.interval, 102u);
+    EXPECT_EQ(packet.currentRate.size, 500u);
+    EXPECT_EQ(packet.firstMove, 40u);
+    EXPECT_EQ(packet.moveCount, 2u);
+    EXPECT_TRUE(packet.hasFov);
+    EXPECT_EQ(packet.fov, 90u);
+    ASSERT_EQ(packet.events.size(), 1u);
+    EXPECT_TRUE(packet.events[0].ordered);
+    EXPECT_EQ(packet.events[0].sequence, 9u);
+    EXPECT_EQ(packet.events[0].ghostSequence, 0xCAFEu);
+    EXPECT_EQ(packet.events[0].ghostType, 1u);
+
+    Bits unknown;
+    unknown.Fields({{0, 1}, {0, 1}, {0, 1}, {0, 32}, {0, 5}, {0, 1}, {1, 1}, {2, 6}, {0, 8}});
+    Bytes unknownBytes = unknown.Get();
+    CPacketStream second(unknownBytes.data(), static_cast<RHXi32>(unknownBytes.size()));
+    second.SetStringBuffer(strings);
+    MapWire::ClientPacket unread;
+    MapWire::ReadClientPacket(second, unread);
+    EXPECT_EQ(unread.problem, "event class 2 is not read here");
+    ASSERT_EQ(unread.events.size(), 1u);
+    EXPECT_FALSE(unread.events[0].understood);
+
+    Bits cut;
+    cut.Fields({{0, 1}, {0, 1}, {0, 1}, {0, 32}, {1, 5}, {0, 1}, {0, 1}});
+    Bytes cutBytes = cut.Get();
+    CPacketStream third(cutBytes.data(), static_cast<RHXi32>(cutBytes.size()));
+    MapWire::ClientPacket cutPacket;
+    MapWire::ReadClientPacket(third, cutPacket);
+    EXPECT_EQ(cutPacket.problem, "the packet ends inside move 0");
+}
+
+TEST(MapScenario, theMapPartIsReadAndBadValuesAreRefused)
+{
+    TempDir dir;
+    dir.WriteFile("good.ini", MapTest::ScenarioText("AskStatus = 17\nConnectStatus = 20\nClock = 3 12 30 45\n"
+                                                    "LoadScene = MAP1001\nCompression = 1 2 3\n"
+                                                    "[DataBlock 3]\nClassId = 130\n"
+                                                    "[Ghost wolf]\nIndex = 4\nClassId = 2\nKind = monster\n"
+                                                    "DataName = Monster_01\nName = Plain Wolf\nLevel = 5\n"
+                                                    "Position = -30 45 0\nYaw = 1.5\nUpdate = -28 45 0\nDelete = 1\n"));
+    MapScenario scenario;
+    std::string error;
+    ASSERT_TRUE(scenario.Load(dir.Path("good.ini"), error)) << error;
+    EXPECT_EQ(scenario.mapId, 1001u);
+    EXPECT_EQ(scenario.serverId, 7001u);
+    EXPECT_EQ(scenario.connectStatus, 20);
+    EXPECT_EQ(scenario.clock[3], 45u);
+    EXPECT_EQ(scenario.loadScene, "MAP1001");
+    EXPECT_EQ(scenario.compressionPoint[2], 3.0f);
+    ASSERT_EQ(scenario.dataBlocks.size(), 1u);
+    EXPECT_EQ(scenario.dataBlocks[0].classId, 130u);
+    ASSERT_EQ(scenario.ghosts.size(), 1u);
+    const MapGhost& wolf = scenario.ghosts[0];
+    EXPECT_EQ(wolf.index, 4u);
+    EXPECT_EQ(wolf.position[0], -30.0f);
+    EXPECT_TRUE(wolf.hasUpdate);
+    EXPECT_EQ(wolf.updatePosition[0], -28.0f);
+    EXPECT_TRUE(wolf.deleteAfter);
+    EXPECT_EQ(scenario.peers.accounts.size(), 2u) << "the accounts come from the same file";
+
+    const char* const bad[] = {
+        "[DataBlock 2]\nClassId = 130\n",
+        "[DataBlock 3]\nClassId = 100\n",
+        "[Ghost a]\nIndex = 1\nKind = dragon\nDataName = X\n",
+        "[Ghost a]\nIndex = 1\nKind = npc\n",
+        "[Ghost a]\nIndex = 16384\nKind = npc\nDataName = X\n",
+        "[Ghost a]\nIndex = 1\nKind = npc\nDataName = X\nPosition = 1 2\n",
+        "[Ghost a]\nIndex = 1\nKind = npc\nDataName = X\nPosition = 1 2 nan\n",
+        "[Ghost a]\nIndex = 1\nKind = npc\nDataName = X\n[Ghost b]\nIndex = 1\nKind = npc\nDataName = Y\n",
+        "Clock = 1 2\n",
+    };
+    for (const char* lines : bad)
+    {
+        dir.WriteFile("bad.ini", MapTest::ScenarioText(lines));
+        MapScenario refused;
+        EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error)) << lines;
+        EXPECT_NE(error.find("bad.ini"), std::string::npos) << lines;
+    }
+}
