@@ -1,6 +1,7 @@
 // MapServer: the stand-in map server's handshake, connections and map entry.
 #include "MapServer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -586,13 +587,18 @@ void MapServer::Accept(const MapPeer& from, const MapWire::ClientMessage& messag
         m_log("map: " + who + ": 23 -> 24 status " + std::to_string(status) + " (" + why + ")");
         Send(from, ConnectionlessWriter::ConnectAnswer(status, m_scenario.serverId, message.sequence));
     };
-    MapScenario& scenario = const_cast<MapScenario&>(m_scenario);
-    const PeerAccount* account = scenario.peers.FindAccount(message.account);
+    const PeerAccount* account = nullptr;
+    for (const PeerAccount& candidate : m_scenario.peers.accounts)
+        if (PeerSameName(candidate.name, message.account))
+            account = &candidate;
     if (!account)
         return refuse(kNoAccount, "no such account");
     if (account->loginValues[0] != message.loginValues[0] || account->loginValues[1] != message.loginValues[1])
         return refuse(kWrongLogin, "wrong login values");
-    const PeerCharacter* character = scenario.peers.FindCharacter(message.characterId);
+    const PeerCharacter* character = nullptr;
+    for (const PeerCharacter& candidate : m_scenario.peers.characters)
+        if (candidate.id == message.characterId)
+            character = &candidate;
     if (!character || !PeerSameName(character->account, account->name))
         return refuse(kWrongCharacter, "not a character of this account");
     if (m_scenario.connectStatus != kConnectAccepted)

@@ -81,6 +81,11 @@ struct ServerPacket
     RHXu32 moveAck = 0;
     std::vector<std::pair<RHXu32, RHXu32>> events;
     std::vector<RHXu32> ghostTypes;
+    // The first ghost record: its index, delete flag and the 8 bits after it.
+    bool hasGhosts = false;
+    RHXu32 ghostIndex = 0;
+    bool ghostDeleted = false;
+    RHXu32 ghostNext = 0;
 };
 
 ServerPacket ReadServerPacket(Bytes bytes)
@@ -117,7 +122,14 @@ ServerPacket ReadServerPacket(Bytes bytes)
         s.ReadInt(15);
         packet.events.emplace_back(sequence, wireClass);
     }
-    EXPECT_FALSE(s.ReadFlag()) << "no ghosts before ghosting is active";
+    if ((packet.hasGhosts = s.ReadFlag()))
+    {
+        const RHXi32 width = static_cast<RHXi32>(s.ReadInt(4)) + 3;
+        EXPECT_TRUE(s.ReadFlag());
+        packet.ghostIndex = s.ReadInt(width);
+        packet.ghostDeleted = s.ReadFlag();
+        packet.ghostNext = s.ReadInt(8);
+    }
     EXPECT_FALSE(s.GetError());
     return packet;
 }
@@ -335,4 +347,53 @@ TEST_F(MapServerFixture, eventsOfALostPacketAreSentAgainAndRatesAreAgreed)
     const ServerPacket third = ReadServerPacket(sent[0]);
     EXPECT_TRUE(third.events.empty());
     EXPECT_FALSE(third.hasCurrent) << "the agreed rate went in a packet that arrived";
+    EXPECT_FALSE(third.hasGhosts) << "no ghosts before the client's ghosting answer";
+}
+
+// After the client's ghosting answer the NPC is created; its creation is lost and sent again;
+// once it arrived the motion update follows (no class id, no datablock, the motion group).
+TEST_F(MapServerFixture, aLostGhostCreationIsSentAgainAndTheUpdateFollowsIt)
+{
+    Start("[Ghost rowan]\nIndex = 5\nClassId = 3\nKind = npc\nDataName = Npc_01\nUpdate = 1 2 3\n");
+    Connect(kClient);
+    const RHXu32 keyBit = (kSequence ^ 7001) & 1;
+    auto client = [&](RHXu32 sequence, RHXu32 ack, bool delivered, bool answer) {
+        Bits bits;
+        bits.Fields({{1, 1}, {keyBit, 1}, {sequence, 9}, {ack, 9}, {0, 2}, {1, 3}, {delivered ? 1u : 0u, 8}});
+        bits.Fields({{0, 1}, {0, 1}, {0, 1}, {0, 32}, {0, 5}, {0, 1}, {0, 1}});
+        if (answer)
+            bits.Fields({{1, 1}, {0, 1}, {0, 7}, {13, 6}, {kSequence + 1, 32}, {1, 3}, {0, 15}});
+        bits.Fields({{0, 1}, {0, 1}});
+        EXPECT_TRUE(Answer(kClient, bits.Get()).empty());
+    };
+    long long now = 0;
+    auto next = [&] {
+        m_server->Tick(now += 150);
+        std::vector<Bytes> sent = Take();
+        EXPECT_EQ(sent.size(), 1u);
+        return sent.empty() ? ServerPacket{} : ReadServerPacket(sent[0]);
+    };
+    m_server->Tick(now);
+    ASSERT_EQ(Take().size(), 1u);
+    client(1, 1, true, true);
+    EXPECT_TRUE(m_server->GetProgress().ghostingActive);
+    const ServerPacket creation = next();
+    ASSERT_TRUE(creation.hasGhosts);
+    EXPECT_EQ(creation.ghostIndex, 5u);
+    EXPECT_FALSE(creation.ghostDeleted);
+    EXPECT_EQ(creation.ghostNext & 127, 3u) << "a new ghost's class id";
+    client(2, 2, false, false);
+    const ServerPacket again = next();
+    ASSERT_TRUE(again.hasGhosts);
+    EXPECT_EQ(again.ghostNext & 127, 3u);
+    EXPECT_EQ(m_server->GetProgress().ghostsCreated, 0u);
+    client(3, 3, true, false);
+    EXPECT_EQ(m_server->GetProgress().ghostsCreated, 1u);
+    const ServerPacket update = next();
+    ASSERT_TRUE(update.hasGhosts);
+    EXPECT_EQ(update.ghostIndex, 5u);
+    EXPECT_EQ(update.ghostNext & 3, 2u) << "no datablock name, then the motion group";
+    client(4, 4, true, false);
+    EXPECT_EQ(m_server->GetProgress().ghostsUpdated, 1u);
+    EXPECT_FALSE(next().hasGhosts) << "nothing more to send";
 }
