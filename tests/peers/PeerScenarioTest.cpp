@@ -412,12 +412,13 @@ TEST_F(PeerScenarioTest, aLineTypedIntoTheChatScreenIsEchoedAndShown)
     })) << "no echo shown";
     EXPECT_STREQ(Con::evaluate("ChatLog.getText();", false, nullptr), "[Map] Aster: hello there");
 
-    // A received "<" never opens a mark-up tag; the label keeps its last eight lines.
+    // A received "<" never opens a mark-up tag, a tab stays in the text; the label keeps its last
+    // eight lines.
     for (int i = 0; i < 9; ++i)
-        Con::evaluate(("AddChatMessage(2, \"Briar\", \"Everybody\", \"cFFFFFF<a:x>" + std::to_string(i) + "\", \"\");").c_str(),
+        Con::evaluate(("AddChatMessage(2, \"Briar\", \"Everybody\", \"cFFFFFF<a:x>\t" + std::to_string(i) + "\", \"\");").c_str(),
                       false, nullptr);
     const std::string shown = Con::evaluate("ChatLog.getText();", false, nullptr);
     EXPECT_EQ(shown.find("hello there"), std::string::npos) << shown;
-    EXPECT_EQ(shown.substr(0, 21), "[Map] Briar: < a:x>1\n") << shown;
-    EXPECT_EQ(shown.substr(shown.size() - 20), "[Map] Briar: < a:x>8") << shown;
+    EXPECT_EQ(shown.substr(0, 22), "[Map] Briar: < a:x>\t1\n") << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 21), "[Map] Briar: < a:x>\t8") << shown;
 }
