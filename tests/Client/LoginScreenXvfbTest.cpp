@@ -49,6 +49,7 @@ constexpr int kSelectX = 312, kSelectY = 200, kSelectW = 400, kSelectH = 330; //
 constexpr int kEnterX = kSelectX + 75, kEnterY = kSelectY + 291;
 constexpr int kCreateX = kSelectX + 325, kCreateY = kSelectY + 291;     // the selection's create button
 constexpr int kNewNameX = kSelectX + 220, kNewNameY = kSelectY + 58;    // GUILogin05's name field
+constexpr int kChatInputX = 8 + 200, kChatInputY = 520 + 222;           // the chat screen's input
 
 std::string Capture(const std::string& command)
 {
@@ -631,6 +632,17 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // The selection window has gone from the screen.
     EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
                             [](const Shot& s) { return !HasTitleBar(s); }));
+
+    // The chat screen shows with the world: a typed line keeps every "r" (the text edit's
+    // reply-whisper key is not armed in the chat input), Return hands it over and empties the input.
+    // The chat connection opens with the player's own ghost, which the map server does not send yet,
+    // so the line is not echoed here (the peers' scenario test shows the echo).
+    EXPECT_EQ(Ask(client, "CHAT", "ChatWindow.IsVisible() @ \"|\" @ ChatLog.getText()", 5000), "1|");
+    Click(window, kChatInputX, kChatInputY);
+    ASSERT_TRUE(Keys(window, "type --delay 40 'hear her'"));
+    EXPECT_EQ(Ask(client, "CHATTYPED", "ChatInput.getValue()", 5000), "hear her");
+    ASSERT_TRUE(Keys(window, "key Return"));
+    EXPECT_EQ(Ask(client, "CHATSENT", "ChatInput.getValue() @ \"|\" @ $isreplaymiliao", 5000), "|1");
 
     client.Type("quit();\n");
     shown.Close();

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "ChatTestSupport.h"
+#include "Network/ChatScriptFunctions.h"
+#include "Network/ChatSocket.h"
 #include "Network/SocketLayer.h"
 #include "Network/TcpObject.h"
 #include "PeerProcess.h"
@@ -14,6 +19,9 @@
 #include "Platform/Clock.h"
 #include "TempDir.h"
 #include "Script/Console.h"
+#include "UI/UIStyle.h"
+#include "UI/UITextEdit.h"
+#include "UI/UITextLabel.h"
 #include "UI/UITextList.h"
 #include "UI/UITextList2.h"
 
@@ -352,4 +360,65 @@ TEST_F(PeerScenarioTest, aFriendRequestIsAnsweredAndTheFriendWindowsFollowTheFri
     ASSERT_TRUE(PumpUntil([&] { return friendList->RowCount() == 1 && !friendList->Row(0).active; }));
     EXPECT_STREQ(friendList->Row(0).text, "Briar\tOffline\tOffline");
     EXPECT_EQ(m_sink.m_calls, (std::vector<std::string>{"notice:BriarOffline"}));
+}
+
+// The chat screen of the sample content (Client/ui/chat.spt over account.spt) on the client's chat
+// connection "ChatClientObj" against the real server: a line typed into the input and sent with
+// Return comes back from the server as a map line and shows in the chat label.
+TEST_F(PeerScenarioTest, aLineTypedIntoTheChatScreenIsEchoedAndShown)
+{
+    // The screen classes must be linked for the script to make them.
+    ASSERT_NE(&CUITextLabel::sClassRecord, nullptr);
+    ASSERT_NE(&CUITextEdit::sClassRecord, nullptr);
+    registerUIStyleType();
+    RegisterChatScriptFunctions();
+    m_host.m_account = "sample";
+    m_host.m_password = "Secret";
+    m_host.m_playerId = 101;
+    m_host.m_playerName = "Aster";
+    m_host.m_mapName = "map1001";
+    const auto run = [](const std::string& file) {
+        std::ifstream in(std::string(ZEV_SOURCE_DIR) + "/content/" + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        Con::evaluate(text.str().c_str(), false, file.c_str());
+    };
+    // The base profile of main_en.spt and the world screen the chat window joins; the game socket
+    // is not part of this test.
+    Con::evaluate("function SetNetPort(%port) {} new CUIStyle(style_default) {}; new CUIControlBase(WorldScreen) {};",
+                  false, nullptr);
+    run("Client/ui/account.spt");
+    run("Client/ui/chat.spt");
+    ASSERT_TRUE(Con::isFunction("ChatSubmit"));
+    Con::evaluate("ChatOpen();", false, nullptr);
+
+    ASSERT_TRUE(RegisterChatSocketInstance());
+    struct Unregister
+    {
+        ~Unregister() { UnregisterChatSocketInstance(); }
+    } unregister;
+    ASSERT_TRUE(ChatSocketInstance.SetAddress(("127.0.0.1:" + std::to_string(m_server.ChatPort())).c_str()));
+    ChatSocketInstance.OnWorldEntered();
+    CChatProtocol& protocol = ChatSocketInstance.Protocol();
+    ASSERT_TRUE(PumpUntil([&] { return protocol.m_welcomeReceived; })) << "no chat welcome";
+
+    // "/2" switches to the map channel; the next line goes there.
+    Con::evaluate("ChatInput.setValue(\"/2\"); ChatSubmit(); ChatInput.setValue(\"hello there\"); ChatSubmit();",
+                  false, nullptr);
+    EXPECT_EQ(protocol.GetCurrentChannel(), 2);
+    EXPECT_STREQ(Con::evaluate("ChatInput.getValue();", false, nullptr), "");
+    ASSERT_TRUE(PumpUntil([] {
+        return std::strstr(Con::evaluate("ChatLog.getText();", false, nullptr), "hello") != nullptr;
+    })) << "no echo shown";
+    EXPECT_STREQ(Con::evaluate("ChatLog.getText();", false, nullptr), "[Map] Aster: hello there");
+
+    // A received "<" never opens a mark-up tag, a tab stays in the text; the label keeps its last
+    // eight lines.
+    for (int i = 0; i < 9; ++i)
+        Con::evaluate(("AddChatMessage(2, \"Briar\", \"Everybody\", \"cFFFFFF<a:x>\t" + std::to_string(i) + "\", \"\");").c_str(),
+                      false, nullptr);
+    const std::string shown = Con::evaluate("ChatLog.getText();", false, nullptr);
+    EXPECT_EQ(shown.find("hello there"), std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(0, 22), "[Map] Briar: < a:x>\t1\n") << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 21), "[Map] Briar: < a:x>\t8") << shown;
 }
