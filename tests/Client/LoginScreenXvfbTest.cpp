@@ -574,8 +574,9 @@ const char* const kConnectionClasses =
 
 // With the stand-in map server too: entering the world as Aster shows the loading window, the map
 // server lets the character in, its LoadScene notice loads "Sample Plain" and hides the loading
-// window, the datablock, the ghost-always NPC and the monster ghost arrive; quitting sends the
-// disconnect and ends the client with status 0.
+// window, the datablock, the ghost-always NPC, the monster ghost and the player's own ghost arrive,
+// a chat line comes back from the chat server; quitting sends the disconnect and ends the client
+// with status 0.
 TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
@@ -622,27 +623,34 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   5000),
               "00|Data/Missions/SamplePlain.mis|Sample Plain");
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
-    // The NPC comes as a ghost-always object, the monster with normal ghosting (the sample sends no
-    // player ghost).
+    // The NPC comes as a ghost-always object, the monster and the player's own ghost with normal
+    // ghosting; the player's ghost becomes the connection's control object.
     const std::string ghosts = AskUntil(client, "GHOSTS", kConnectionClasses, "CMonsterObject", 20000);
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
-    // The connection's group owns the received datablock and the two ghosts.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "3");
+    EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
+              "Player");
+    // The connection's group owns the received datablock and the three ghosts.
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "4");
     // The selection window has gone from the screen.
     EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
                             [](const Shot& s) { return !HasTitleBar(s); }));
 
     // The chat screen shows with the world: a typed line keeps every "r" (the text edit's
     // reply-whisper key is not armed in the chat input), Return hands it over and empties the input.
-    // The chat connection opens with the player's own ghost, which the map server does not send yet,
-    // so the line is not echoed here (the peers' scenario test shows the echo).
+    // The chat connection opened with the player's own ghost: "/2" switches to the map channel and
+    // the stand-in chat server echoes the next line back into the chat log.
     EXPECT_EQ(Ask(client, "CHAT", "ChatWindow.IsVisible() @ \"|\" @ ChatLog.getText()", 5000), "1|");
     Click(window, kChatInputX, kChatInputY);
+    ASSERT_TRUE(Keys(window, "type --delay 40 /2"));
+    ASSERT_TRUE(Keys(window, "key Return"));
     ASSERT_TRUE(Keys(window, "type --delay 40 'hear her'"));
     EXPECT_EQ(Ask(client, "CHATTYPED", "ChatInput.getValue()", 5000), "hear her");
     ASSERT_TRUE(Keys(window, "key Return"));
     EXPECT_EQ(Ask(client, "CHATSENT", "ChatInput.getValue() @ \"|\" @ $isreplaymiliao", 5000), "|1");
+    EXPECT_EQ(AskUntil(client, "CHATLOG", "ChatLog.getText()", "[Map] Aster: hear her", 20000),
+              "[Map] Aster: hear her")
+        << client.Output();
 
     client.Type("quit();\n");
     shown.Close();

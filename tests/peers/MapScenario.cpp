@@ -129,6 +129,7 @@ bool MapScenario::Load(const std::string& fileName, std::string& error)
             ghost.deleteAfter = number(section, "Delete", 1, 0) == 1;
             ghost.always = number(section, "Always", 1, 0) == 1;
             ghost.playerId = number(section, "PlayerId", 0xFFFFFFFFu, 0);
+            ghost.optionWord = number(section, "OptionWord", 0xFFFFFFFFu, 0);
             if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player")
                 fail("[" + section + "] Kind must be monster, npc or player");
             if (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32)

@@ -38,6 +38,8 @@ struct MapGhost
     // A player ghost's player id; the player ghost named like the connection's character becomes
     // that client's control object.
     RHXu32 playerId = 0;
+    // The player's option word (its switches: 0x10 chat, 0x20 whisper, ...); 0 for the others.
+    RHXu32 optionWord = 0;
 };
 
 // Read from the same INI file as the account server ([Account]/[Character] through PeerScenario):
@@ -46,7 +48,7 @@ struct MapGhost
 //          seconds"), LoadScene (the text of the LoadScene notice), Compression ("x y z")
 //   [DataBlock <id>]  ClassId
 //   [Ghost <key>]     Index, ClassId, Kind, DataName, Name, Level, Position ("x y z"), Yaw,
-//                     Update ("x y z"), Delete (1), Always (1), PlayerId
+//                     Update ("x y z"), Delete (1), Always (1), PlayerId, OptionWord
 struct MapScenario
 {
     PeerScenario peers;

@@ -85,6 +85,7 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
         player.look = look;
         PlayerUpdate::Options options;
         options.yaw = ghost.yaw;
+        options.optionWord = ghost.optionWord;
         player.options = options;
     }
     player.Write(stream);
