@@ -574,9 +574,9 @@ const char* const kConnectionClasses =
 
 // With the stand-in map server too: entering the world as Aster shows the loading window, the map
 // server lets the character in, its LoadScene notice loads "Sample Plain" and hides the loading
-// window, the datablock, the ghost-always NPC, the monster ghost and the player's own ghost arrive,
-// a chat line comes back from the chat server; quitting sends the disconnect and ends the client
-// with status 0.
+// window, the datablock, the ghost-always NPC, the monster ghost and the player's own ghost arrive
+// and are drawn, a chat line comes back from the chat server; quitting sends the disconnect and ends
+// the client with status 0.
 TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
@@ -651,6 +651,32 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(AskUntil(client, "CHATLOG", "ChatLog.getText()", "[Map] Aster: hear her", 20000),
               "[Map] Aster: hear her")
         << client.Output();
+    // The play view draws the three figures from the player's camera: the player's blue one in the
+    // middle, the NPC's green one ahead on the right, the monster's red one far ahead on the left
+    // (each figure's texture is a checker of two colours of its kind).
+    Shot world;
+    ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, world));
+    if (const char* keep = std::getenv("ZEV_KEEP_WORLD_SHOT"))
+    {
+        EXPECT_TRUE(WritePng(keep, world));
+    }
+    auto count = [&world](int x0, int y0, int x1, int y1, auto match) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const unsigned char* p = world.At(x, y);
+                n += match(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return n;
+    };
+    const auto green = [](int r, int g, int b) { return g > r + 40 && g > b + 20; };
+    const auto red = [](int r, int g, int b) { return r > g + 60 && r > b + 60; };
+    const auto paleBlue = [](int r, int, int b) { return r > 150 && b > 200; };
+    EXPECT_GT(count(520, 200, 1024, 500, green), 20) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(0, 150, 400, 400, red), 5) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(400, 300, 624, 520, paleBlue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_EQ(count(0, 150, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
 
     client.Type("quit();\n");
     shown.Close();
