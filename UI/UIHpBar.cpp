@@ -1,10 +1,8 @@
-// The HP bar: its poll of the local player's HP and its three pieces.
+// The HP bar: its poll of the local player's HP; the pieces are drawn by the bar family.
 #include "UI/UIHpBar.h"
 
 #include <cstdio>
 
-#include "Graphics/GrafX/GSurface.h"
-#include "Graphics/GrafX/GSurfaceBitmap.h"
 #include "UI/UIPlayerSource.h"
 #include "UI/UIStyle.h"
 
@@ -12,7 +10,6 @@ CUIClass<UIHpBar> UIHpBar::sClassRecord("UIHpBar");
 
 namespace
 {
-constexpr RHXu32 kBarPieces = 3;
 constexpr RHXi32 kUnlimitedHP = 2147483647;
 } // namespace
 
@@ -24,23 +21,6 @@ CClassBase* UIHpBar::GetClassRecord() const
 void UIHpBar::InitScriptMethods()
 {
     RegisterScriptMethodsIn("UIHpBar");
-}
-
-bool UIHpBar::OnWakeUp()
-{
-    if (!CUIControlBase::OnWakeUp())
-        return false;
-    SetActiveFlag(true);
-    CUIStyle* profile = GetProfile();
-    if (!profile)
-        return true;
-    AcquireProfileResources();
-    if (profile->BuildBitmapArrayRects() >= kBarPieces)
-    {
-        m_leftWidth = profile->GetBitmapRect(0).extent.x;
-        m_rightWidth = profile->GetBitmapRect(2).extent.x;
-    }
-    return true;
 }
 
 bool UIHpBar::Update()
@@ -77,18 +57,5 @@ void UIHpBar::OnRender(const CPoint2I& offset, const CRectI&)
     AcquireProfileResources();
     if (!Update() || profile->BuildBitmapArrayRects() < kBarPieces)
         return;
-    const CTextureRef& texture = profile->GetBitmapTexture();
-    GSurface::clearModulateColor();
-    auto draw = [&](RHXu32 piece, RHXi32 x, RHXi32 w)
-    {
-        CRectI dst;
-        dst.Set(x, offset.y, w, m_extent.y);
-        GSurface::drawBitmapStretchSR(texture, dst, profile->GetBitmapRect(piece));
-    };
-    if (m_drawLeft && m_leftWidth >= 1)
-        draw(0, offset.x, m_leftWidth);
-    if (m_drawMiddle && m_middleWidth >= 1)
-        draw(1, offset.x + m_leftWidth, m_middleWidth);
-    if (m_drawRight && m_rightWidth >= 1)
-        draw(2, offset.x + m_leftWidth + m_middleWidth, m_rightWidth);
+    DrawPieces(profile, offset);
 }

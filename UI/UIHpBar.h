@@ -2,10 +2,11 @@
 // "hp(max)" as its help text.
 #pragma once
 
-#include "UI/UIControlBase.h"
+#include "UI/UIMpBar.h"
 
-// Main thread only. Script class "UIHpBar".
-class UIHpBar : public CUIControlBase
+// Main thread only. Script class "UIHpBar": in scripts a control of its own (its namespace's parent
+// is the control base's); in C++ the bar of the family that the player's HP feeds.
+class UIHpBar : public UIMpBar
 {
   public:
     CClassBase* GetClassRecord() const override;
@@ -14,17 +15,8 @@ class UIHpBar : public CUIControlBase
     static void InitScriptMethods();
     static CUIClass<UIHpBar> sClassRecord;
 
-    bool OnWakeUp() override;
     void OnRender(const CPoint2I& offset, const CRectI& updateRect) override;
 
     // Reads the player: false when nothing is to be drawn.
     bool Update();
-
-    RHXf32 m_ratio = 0;
-    RHXi32 m_middleWidth = 0;
-    bool m_drawLeft = false;
-    bool m_drawMiddle = false;
-    bool m_drawRight = false;
-    RHXi32 m_leftWidth = 0;
-    RHXi32 m_rightWidth = 0;
 };

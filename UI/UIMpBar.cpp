@@ -7,11 +7,6 @@
 
 CUIClass<UIMpBar> UIMpBar::sClassRecord("UIMpBar");
 
-namespace
-{
-constexpr RHXu32 kBarPieces = 3;
-}
-
 CClassBase* UIMpBar::GetClassRecord() const
 {
     return &sClassRecord;
@@ -47,6 +42,11 @@ void UIMpBar::OnRender(const CPoint2I& offset, const CRectI&)
     AcquireProfileResources();
     if (profile->BuildBitmapArrayRects() < kBarPieces)
         return;
+    DrawPieces(profile, offset);
+}
+
+void UIMpBar::DrawPieces(CUIStyle* profile, const CPoint2I& offset)
+{
     const CTextureRef& texture = profile->GetBitmapTexture();
     GSurface::clearModulateColor();
     auto draw = [&](RHXu32 piece, RHXi32 x, RHXi32 w)

@@ -25,4 +25,9 @@ class UIMpBar : public CUIControlBase
     bool m_drawRight = false;
     RHXi32 m_leftWidth = 0;
     RHXi32 m_rightWidth = 0;
+
+  protected:
+    // The three pieces at the offset as the fields say (the profile's pieces already cut).
+    void DrawPieces(CUIStyle* profile, const CPoint2I& offset);
+    static constexpr RHXu32 kBarPieces = 3;
 };
