@@ -96,7 +96,8 @@ class CUIScreenMsg : public CUIControlBase
   private:
     // Makes message m_currentIndex the shown one and measures its travel.
     void StartMessage();
-    void Hide();
+    // The control's hide, which also forgets the message on show.
+    void Hide() override;
     CGraphicFont* Font() const { return m_font.Get<CGraphicFont>(); }
 
     std::vector<UIScreenTextRecord> m_messages;

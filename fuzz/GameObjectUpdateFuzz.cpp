@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Common/StringTable.h"
+#include "FuzzConsoleStart.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
 #include "GamePlay/GameObjects/PlayerBody.h"
 #include "Network/NetConn.h"
@@ -17,23 +17,7 @@
 
 namespace
 {
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-void Start()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    CStringTable::Create();
-    Con::registerBuiltinTypes();
-    Con::init();
-    CreateRootSets();
-}
+using FuzzConsole::Require;
 
 constexpr RHXi32 kSentinel = 4242;
 
@@ -63,7 +47,7 @@ void Check(CGameObject& object, const RHXu8* data, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Start();
+    FuzzConsole::StartOnce();
     if (size < 1 || size > 0x10000)
         return 0;
     switch (data[0] % 3)

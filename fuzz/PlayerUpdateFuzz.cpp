@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Common/StringTable.h"
+#include "FuzzConsoleStart.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
@@ -17,24 +17,7 @@
 
 namespace
 {
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-void Start()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    CStringTable::Create();
-    Con::registerBuiltinTypes();
-    Con::registerMathTypes();
-    Con::init();
-    CreateRootSets();
-}
+using FuzzConsole::Require;
 
 constexpr RHXu32 kSentinel = 4242;
 
@@ -46,7 +29,7 @@ bool Finite(const CPoint3F& p)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Start();
+    FuzzConsole::StartOnce();
     if (size < 1 || size > 0x10000)
         return 0;
     Player player;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Common/StringTable.h"
+#include "FuzzConsoleStart.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Scene/PhysicalZone.h"
 #include "Graphics/Scene/SimpleRenderableObject.h"
@@ -18,24 +18,7 @@
 
 namespace
 {
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-void Start()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    CStringTable::Create();
-    Con::registerBuiltinTypes();
-    Con::registerMathTypes();
-    Con::init();
-    CreateRootSets();
-}
+using FuzzConsole::Require;
 
 bool Finite(const CPoint3F& p)
 {
@@ -77,7 +60,7 @@ void CheckQuad(const std::uint8_t* data, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Start();
+    FuzzConsole::StartOnce();
     if (size < 1 || size > 0x10000)
         return 0;
     if (data[0] & 1)

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Common/StringTable.h"
+#include "FuzzConsoleStart.h"
 #include "Graphics/Actor/BattleStaticActor.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
@@ -16,23 +16,7 @@
 
 namespace
 {
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-void Start()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    CStringTable::Create();
-    Con::registerBuiltinTypes();
-    Con::init();
-    CreateRootSets();
-}
+using FuzzConsole::Require;
 
 bool Finite(const CPoint3F& p)
 {
@@ -60,7 +44,7 @@ void Check(CStaticActor& actor, const RHXu8* data, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Start();
+    FuzzConsole::StartOnce();
     if (size < 1 || size > 0x10000)
         return 0;
     if (data[0] % 2 == 0)
