@@ -8,12 +8,12 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "MapServer.h"
+#include "PeerProgram.h"
 #include "Network/PacketStream.h"
 
 namespace
@@ -22,20 +22,6 @@ namespace
 constexpr int kPollMs = 10;
 // Datagrams read in one pass before the server writes again.
 constexpr int kReadsPerPass = 64;
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void OnStopSignal(int)
-{
-    g_stop = 1;
-}
-
-long long NowMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 struct Options
 {
@@ -49,17 +35,6 @@ const char* const kUsage =
     "usage: zevmap --scenario FILE [--map-port N] [--bind 127.0.0.1] [--run-seconds N] [--idle-seconds N]\n"
     "Port 0 (the default) lets the system choose; the port is printed as \"map-port N\". The server\n"
     "listens on 127.0.0.1 only and exits after --run-seconds (300).\n";
-
-bool ParseLong(const char* text, long minimum, long maximum, long& out)
-{
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || value < minimum || value > maximum)
-        return false;
-    out = value;
-    return true;
-}
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
@@ -85,11 +60,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
             }
         }
         else if (name == "--map-port")
-            good = ParseLong(value, 0, 65535, options.port);
+            good = PeerProgram::ParseNumber(value, 0, 65535, options.port);
         else if (name == "--run-seconds")
-            good = ParseLong(value, 1, 24 * 3600, options.runSeconds);
+            good = PeerProgram::ParseNumber(value, 1, 24 * 3600, options.runSeconds);
         else if (name == "--idle-seconds")
-            good = ParseLong(value, 1, 3600, options.idleSeconds);
+            good = PeerProgram::ParseNumber(value, 1, 3600, options.idleSeconds);
         else
         {
             std::fprintf(stderr, "zevmap: unknown option %s\n%s", name.c_str(), kUsage);
@@ -133,11 +108,8 @@ int main(int argc, char** argv)
 {
     // Started by a test or the run command: go when the starter goes.
     const pid_t parent = getppid();
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent)
+    if (!PeerProgram::FollowStarter())
         return 0;
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGINT, OnStopSignal);
 
     Options options;
     if (!ParseOptions(argc, argv, options))
@@ -168,10 +140,10 @@ int main(int argc, char** argv)
         std::to_string(scenario.mapId) + " \"" + scenario.mapName + "\"");
 
     MapServer server(scenario, Log, options.idleSeconds * 1000LL);
-    const long long end = NowMs() + options.runSeconds * 1000LL;
-    while (!g_stop)
+    const long long end = PeerProgram::NowMs() + options.runSeconds * 1000LL;
+    while (!PeerProgram::StopRequested())
     {
-        if (NowMs() >= end)
+        if (PeerProgram::NowMs() >= end)
         {
             Log("run limit reached, stopping");
             break;
@@ -199,9 +171,9 @@ int main(int argc, char** argv)
                 Log("a datagram of " + std::to_string(got) + " bytes, longer than any packet: ignored");
                 continue;
             }
-            server.Receive(peer, buffer, static_cast<std::size_t>(got), NowMs());
+            server.Receive(peer, buffer, static_cast<std::size_t>(got), PeerProgram::NowMs());
         }
-        server.Tick(NowMs());
+        server.Tick(PeerProgram::NowMs());
         Flush(fd, server);
     }
     server.Stop();

@@ -9,12 +9,12 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
 
+#include "PeerProgram.h"
 #include "PeerSessions.h"
 
 namespace
@@ -26,20 +26,6 @@ constexpr std::size_t kMaxWaitingOutput = 1 << 20;
 constexpr std::size_t kReadBlock = 4096;
 // No wait lasts longer, so the limits and the signals are seen in time.
 constexpr int kPollMs = 100;
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void OnStopSignal(int)
-{
-    g_stop = 1;
-}
-
-long long NowMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 struct Options
 {
@@ -57,17 +43,6 @@ const char* const kUsage =
     "                [--bind 127.0.0.1] [--run-seconds N] [--idle-seconds N] [--keepalive-seconds N]\n"
     "Ports 0 (the default) let the system choose; the ports are printed as \"account-port N\" and\n"
     "\"chat-port N\". The servers listen on 127.0.0.1 only and exit after --run-seconds (300).\n";
-
-bool ParseLong(const char* text, long minimum, long maximum, long& out)
-{
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || value < minimum || value > maximum)
-        return false;
-    out = value;
-    return true;
-}
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
@@ -93,17 +68,17 @@ bool ParseOptions(int argc, char** argv, Options& options)
             }
         }
         else if (name == "--account-port")
-            good = ParseLong(value, 0, 65535, options.accountPort);
+            good = PeerProgram::ParseNumber(value, 0, 65535, options.accountPort);
         else if (name == "--chat-port")
-            good = ParseLong(value, 0, 65535, options.chatPort);
+            good = PeerProgram::ParseNumber(value, 0, 65535, options.chatPort);
         else if (name == "--map-port")
-            good = ParseLong(value, 0, 65535, options.mapPort);
+            good = PeerProgram::ParseNumber(value, 0, 65535, options.mapPort);
         else if (name == "--run-seconds")
-            good = ParseLong(value, 1, 24 * 3600, options.runSeconds);
+            good = PeerProgram::ParseNumber(value, 1, 24 * 3600, options.runSeconds);
         else if (name == "--idle-seconds")
-            good = ParseLong(value, 1, 3600, options.idleSeconds);
+            good = PeerProgram::ParseNumber(value, 1, 3600, options.idleSeconds);
         else if (name == "--keepalive-seconds")
-            good = ParseLong(value, 1, 3600, options.keepAliveSeconds);
+            good = PeerProgram::ParseNumber(value, 1, 3600, options.keepAliveSeconds);
         else
         {
             std::fprintf(stderr, "zevpeers: unknown option %s\n%s", name.c_str(), kUsage);
@@ -183,7 +158,7 @@ void Accept(Server& server, PeerWorld& world, const Options& options)
         connection.session = std::make_unique<PeerAccountSession>(world, number);
     else
         connection.session = std::make_unique<PeerChatSession>(world, number);
-    connection.lastReceived = NowMs();
+    connection.lastReceived = PeerProgram::NowMs();
     connection.nextKeepAlive = connection.lastReceived + options.keepAliveSeconds * 1000;
     world.log(std::string(server.kind) + " " + std::to_string(number) + ": connected");
     server.connections.push_back(std::move(connection));
@@ -213,7 +188,7 @@ bool Read(Connection& connection)
     const ssize_t got = recv(connection.fd, block, sizeof(block), MSG_DONTWAIT);
     if (got > 0)
     {
-        connection.lastReceived = NowMs();
+        connection.lastReceived = PeerProgram::NowMs();
         connection.session->Receive(block, static_cast<std::size_t>(got));
         return true;
     }
@@ -225,12 +200,8 @@ int main(int argc, char** argv)
 {
     // Started by a test or the run command: go when the starter goes.
     const pid_t parent = getppid();
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent)
+    if (!PeerProgram::FollowStarter())
         return 0;
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGPIPE, SIG_IGN);
 
     Options options;
     if (!ParseOptions(argc, argv, options))
@@ -258,10 +229,10 @@ int main(int argc, char** argv)
     world.log("listening on 127.0.0.1, account " + std::to_string(accountPort) + ", chat " +
               std::to_string(world.chatPort) + ", map server announced at " + world.MapAddress());
 
-    const long long end = NowMs() + options.runSeconds * 1000LL;
-    while (!g_stop)
+    const long long end = PeerProgram::NowMs() + options.runSeconds * 1000LL;
+    while (!PeerProgram::StopRequested())
     {
-        if (NowMs() >= end)
+        if (PeerProgram::NowMs() >= end)
         {
             world.log("run limit reached, stopping");
             break;
@@ -298,7 +269,7 @@ int main(int argc, char** argv)
             if (incoming)
                 Accept(server, world, options);
         }
-        const long long now = NowMs();
+        const long long now = PeerProgram::NowMs();
         for (Server& server : servers)
         {
             for (Connection& connection : server.connections)
