@@ -207,6 +207,10 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     CGameObject* GetMountLink() const { return m_mountLink.Get(); }
 
     // ---- the body model (GameObjectBody.cpp) ----
+    // The launch nodes, in the order of link types 15 to 18.
+    static constexpr RHXi32 kLaunchNodeCount = 4;
+    static constexpr const char* kLaunchNodeNames[kLaunchNodeCount] = {"Link08Point", "Link07Point", "Link03Point",
+                                                                       "Link10Point"};
     // The shape instance of the datablock's shape, made when the datablock is bound; null when the
     // datablock names no shape or its shape does not load.
     CActorHandler* GetBodyModel() const { return m_bodyModel.get(); }
@@ -307,6 +311,8 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     CConvex m_convexList;
     // The named node at the render transform and scale, or the render transform without it.
     CMatrixF GetNodeTransformOrRender(const char* nodeName) const;
+    // A node transform of the body model (shape space) at the render transform and scale.
+    CMatrixF AtRenderTransform(const CMatrixF& node) const;
 
     std::unique_ptr<CActorHandler> m_bodyModel;
     CPoint3F m_destinationMark{0.0f, 0.0f, 0.0f};

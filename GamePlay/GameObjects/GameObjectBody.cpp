@@ -18,8 +18,7 @@ namespace
 {
 // The action row of standing, whose sequence a new body model plays.
 constexpr RHXi32 kStandAction = 7;
-// The link point names of link types 15 to 18 (the launch nodes).
-constexpr const char* kLaunchLinkPoints[4] = {"Link08Point", "Link07Point", "Link03Point", "Link10Point"};
+// The link type of the first launch node.
 constexpr RHXi32 kFirstLaunchLinkType = 15;
 
 CMatrixF Identity()
@@ -129,9 +128,9 @@ void CGameObject::GetLinkPointTransform(RHXi32 linkType, RHXi32, CMatrixF* out) 
         return;
     }
     const RHXi32 launch = linkType - kFirstLaunchLinkType;
-    if (launch >= 0 && launch < 4)
+    if (launch >= 0 && launch < kLaunchNodeCount)
     {
-        *out = GetNodeTransformOrRender(kLaunchLinkPoints[launch]);
+        *out = GetNodeTransformOrRender(kLaunchNodeNames[launch]);
         return;
     }
     *out = GetLinkPointByIndex(linkType);
@@ -142,16 +141,19 @@ void CGameObject::GetRenderLinkPointTransform(RHXi32 linkType, RHXi32 kind, CMat
     GetLinkPointTransform(linkType, kind, out);
 }
 
-CMatrixF CGameObject::GetNodeTransformOrRender(const char* nodeName) const
+CMatrixF CGameObject::AtRenderTransform(const CMatrixF& node) const
 {
-    const CMatrixF* node = FindNodeTransform(m_bodyModel.get(), nodeName);
-    if (!node)
-        return m_renderObjToWorld;
     CMatrixF scaled = m_renderObjToWorld;
     scaled.Scale(m_scale);
     CMatrixF out;
-    out.SetProduct(scaled, *node);
+    out.SetProduct(scaled, node);
     return out;
+}
+
+CMatrixF CGameObject::GetNodeTransformOrRender(const char* nodeName) const
+{
+    const CMatrixF* node = FindNodeTransform(m_bodyModel.get(), nodeName);
+    return node ? AtRenderTransform(*node) : m_renderObjToWorld;
 }
 
 CMatrixF CGameObject::GetNodeTransform(const char* nodeName) const
@@ -165,11 +167,7 @@ CMatrixF CGameObject::GetNodeTransform(const char* nodeName) const
         scaled.Scale(m_scale);
         return scaled;
     }
-    CMatrixF scaled = m_renderObjToWorld;
-    scaled.Scale(m_scale);
-    CMatrixF out;
-    out.SetProduct(scaled, *node);
-    return out;
+    return AtRenderTransform(*node);
 }
 
 CMatrixF CGameObject::GetAddonNodeTransform(RHXu32) const

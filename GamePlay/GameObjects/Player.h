@@ -34,10 +34,7 @@ class Player : public CGameObject
   public:
     // ==== Class, construction and the shape's links ====
     static constexpr RHXu32 kPlayerObjectType = 0x8000;
-    static constexpr RHXi32 kLaunchNodeCount = 4;
-    // The launch nodes in order; each carries one addon id (0: none).
-    static constexpr const char* kLaunchNodeNames[kLaunchNodeCount] = {"Link08Point", "Link07Point", "Link03Point",
-                                                                       "Link10Point"};
+    // The launch nodes are the game object's (kLaunchNodeNames); each carries one addon id (0: none).
     static constexpr RHXi32 kMountNodeCount = 4;
     static constexpr RHXi32 kMountedImageCount = 4;
 
