@@ -3,8 +3,8 @@
 
 #include <iterator>
 
+#include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/Player.h"
-#include "Network/GameConn.h"
 
 namespace
 {
@@ -28,8 +28,7 @@ RHXu32 GetPrestigeRequirement(RHXi32 grade)
 
 Player* CGameplayPlayerSource::LocalPlayer()
 {
-    CGameConn* connection = GetServerGameConn();
-    return connection ? dynamic_cast<Player*>(connection->GetControlObject()) : nullptr;
+    return ClientGameplayState::GetControlPlayer();
 }
 
 bool CGameplayPlayerSource::HasPlayer()
