@@ -186,10 +186,10 @@ void CRenderableObject::ApplyTransform(const CMatrixF& matrix)
         if (m_container)
             m_container->UpdateBins(this);
     }
-    else if (m_container && !SameBox(oldBox, m_worldBox))
+    else
     {
-        // Not zoned (added to a database alone): its bins still follow it, so queries find it.
-        m_container->UpdateBins(this);
+        // Not zoned (added to a database alone): its bins still follow it.
+        RebinIfBoxChanged(oldBox);
     }
     if (IsGhostObject())
         m_groundColourDirty = true;
@@ -720,6 +720,12 @@ bool CRenderableObject::EnterTraversal(CSceneTraversalState* state, RHXu32 state
     m_lastTraversalState = state;
     m_lastStateKey = stateKey;
     return true;
+}
+
+void CRenderableObject::RebinIfBoxChanged(const CBox3F& oldWorldBox)
+{
+    if (m_container && !SameBox(oldWorldBox, m_worldBox))
+        m_container->UpdateBins(this);
 }
 
 RHXf32 CRenderableObject::GetLargestScale() const

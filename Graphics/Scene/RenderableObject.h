@@ -95,6 +95,9 @@ class CRenderableObject : public CNetObject, public CObjectDB::Link
     bool EnterTraversal(CSceneTraversalState* state, RHXu32 stateKey);
     // The largest size of the scale's components.
     RHXf32 GetLargestScale() const;
+    // After the world box changed from oldWorldBox: the database bins follow it, so queries find
+    // the object where it now is (nothing outside a database or when the box is the same).
+    void RebinIfBoxChanged(const CBox3F& oldWorldBox);
     CPoint3F GetWorldPosition() const { return m_objToWorld.GetColumn(3); }
     CPoint3F GetRenderPosition() const { return m_renderObjToWorld.GetColumn(3); }
     void SetPosition(const CPoint3F& point);

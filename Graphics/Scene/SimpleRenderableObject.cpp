@@ -105,12 +105,8 @@ void CSimpleRenderableObject::UnpackUpdate(CNetConn* connection, CPacketStream* 
         m_texture.set(m_textureName, 0, true);
     const CBox3F oldBox = GetWorldBox();
     SetBoxFromSize();
-    // The new size changes the world box: the database bins follow it at once, so queries
-    // find the quad where it now is.
-    if (m_container && (oldBox.min.x != m_worldBox.min.x || oldBox.max.x != m_worldBox.max.x ||
-                        oldBox.min.y != m_worldBox.min.y || oldBox.max.y != m_worldBox.max.y ||
-                        oldBox.min.z != m_worldBox.min.z || oldBox.max.z != m_worldBox.max.z))
-        m_container->UpdateBins(this);
+    // The new size changes the world box: the database bins follow it at once.
+    RebinIfBoxChanged(oldBox);
 }
 
 bool CSimpleRenderableObject::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKey, RHXu32, bool)
