@@ -152,6 +152,16 @@ void CClassBase::BuildFieldIndex()
     m_fieldIndexCount = count;
 }
 
+bool CClassBase::DerivesFrom(const CClassBase& base) const
+{
+    if (!base.m_namespace)
+        return false;
+    for (const CNamespace* ns = m_namespace; ns; ns = ns->m_parent)
+        if (ns == base.m_namespace)
+            return true;
+    return false;
+}
+
 CClassBase* CClassBase::FindByName(const char* text)
 {
     if (!text)

@@ -90,6 +90,9 @@ class CClassBase
 
     // The first record whose name equals text exactly (case counts), or null.
     static CClassBase* FindByName(const char* text);
+    // Whether the class is base or derives from it (its namespace chain reaches base's), without
+    // making an instance; false before the classes are initialised.
+    bool DerivesFrom(const CClassBase& base) const;
     // The record FindByName finds creates an instance; null when no class has the name.
     static CScriptBase* CreateByName(const char* text);
     // The record numbered id creates an instance; null for an empty or impossible id.

@@ -1,7 +1,6 @@
 // The control-class list: the entries from the class records' namespace chains.
 #include "UI/GuiControlListPopUp.h"
 
-#include "Script/Namespace.h"
 
 CUIClass<GuiControlListPopUp> GuiControlListPopUp::sClassRecord("GuiControlListPopUp");
 
@@ -17,13 +16,7 @@ void GuiControlListPopUp::InitScriptMethods()
 
 bool GuiControlListPopUp::IsControlClass(const CClassBase* record)
 {
-    const CNamespace* control = CUIControlBase::sClassRecord.m_namespace;
-    if (!record || !control)
-        return false;
-    for (const CNamespace* ns = record->m_namespace; ns; ns = ns->m_parent)
-        if (ns == control)
-            return true;
-    return false;
+    return record && record->DerivesFrom(CUIControlBase::sClassRecord);
 }
 
 bool GuiControlListPopUp::OnAdd()

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include <strings.h>
 
 #include "Common/FileStream.h"
 #include "Graphics/GrafX/GSurface.h"
@@ -14,7 +13,7 @@
 #include "Platform/ResourceManager.h"
 #include "Script/Compiler.h"
 #include "Script/Console.h"
-#include "Script/Namespace.h"
+#include "Script/GroupBase.h"
 #include "Script/ObjectRegistry.h"
 #include "Script/RootSets.h"
 #include "Script/SetBase.h"
@@ -51,26 +50,15 @@ bool Ctrl(const UIEvent& event)
     return (event.modifier & 12) != 0;
 }
 
-// Whether the class record named name exists and its namespace chain reaches the named base.
-bool ClassDerivesFrom(const char* name, const char* base)
-{
-    for (CClassBase* record = CClassBase::First(); record; record = record->m_next)
-    {
-        if (!record->m_className || strcasecmp(record->m_className, name) != 0)
-            continue;
-        for (CNamespace* ns = record->m_namespace; ns; ns = ns->m_parent)
-            if (ns->m_name && strcasecmp(ns->m_name, base) == 0)
-                return true;
-        return false;
-    }
-    return false;
-}
-
-// The clipboard holds one set at the top level and controls below it.
+// The clipboard holds one set (not a group) at the top level and controls below it; a class is
+// known by the name its declaration would create (case counts, as at creation).
 bool AcceptClipboardClass(const char* className, RHXu32 depth, void*)
 {
-    return depth == 0 ? ClassDerivesFrom(className, "CSetBase") && !ClassDerivesFrom(className, "CGroupBase")
-                      : ClassDerivesFrom(className, "CUIControlBase");
+    const CClassBase* record = CClassBase::FindByName(className);
+    if (!record)
+        return false;
+    return depth == 0 ? record->DerivesFrom(CSetBase::sClassRecord) && !record->DerivesFrom(CGroupBase::sClassRecord)
+                      : record->DerivesFrom(CUIControlBase::sClassRecord);
 }
 
 void ScriptSetRoot(CObjectBase* o, RHXi32, const char** argv)
