@@ -231,6 +231,11 @@ constexpr CombinedRun kRuns[] = {
      {SelectVariable, LoadVariableString, SelectObject, SelectField, StringTerminateRewind, StoreFieldString,
       DiscardString}},
     {LoadLocalObjectFieldFloat, 5, {SelectVariable, LoadVariableString, SelectObject, SelectField, LoadFieldFloat}},
+    // Before MultiplyLocalConstant, whose run begins it.
+    {MultiplyAddConstantStore,
+     10,
+     {PushFloatConstant, SelectVariable, LoadVariableFloat, FloatMultiply, SelectVariable, LoadVariableFloat, FloatAdd,
+      SelectVariableCreate, StoreVariableFloat, DiscardFloat}},
     {AddLocalConstant, 4, {PushFloatConstant, SelectVariable, LoadVariableFloat, FloatAdd}},
     {SubtractLocalConstant, 4, {PushFloatConstant, SelectVariable, LoadVariableFloat, FloatSubtract}},
     {MultiplyLocalConstant, 4, {PushFloatConstant, SelectVariable, LoadVariableFloat, FloatMultiply}},
@@ -282,6 +287,12 @@ constexpr CombinedRun kRuns[] = {
      {FloatToString, StringAdvance, SelectVariable, LoadVariableString, SelectObject, SelectField,
       StringTerminateRewind, StoreFieldString, DiscardString}},
     {AdvanceFloat, 2, {FloatToString, StringAdvance}},
+    {MultiplyAddLocals,
+     8,
+     {SelectVariable, LoadVariableFloat, SelectVariable, LoadVariableFloat, SelectVariable, LoadVariableFloat,
+      FloatMultiply, FloatAdd}},
+    {JumpUnlessFloatRemainderEqual, 5, {FloatToInt, Remainder, IntToFloat, CompareEqual, JumpIfIntZero}},
+    {JumpUnlessFloatRemainderNotEqual, 5, {FloatToInt, Remainder, IntToFloat, CompareNotEqual, JumpIfIntZero}},
 };
 
 #undef ZEV_COUNT_JUMP_RUN

@@ -234,6 +234,18 @@ enum Combined : RHXu32
     SubtractConstantField,
     MultiplyConstantField,
     DivideConstantField,
+    // Arithmetic on local numbers.
+    // SelectVariable c, LoadVariableFloat, SelectVariable b, LoadVariableFloat, SelectVariable a,
+    // LoadVariableFloat, FloatMultiply, FloatAdd: a * b + c.
+    MultiplyAddLocals,
+    // PushFloatConstant k, SelectVariable v, LoadVariableFloat, FloatMultiply, SelectVariable w,
+    // LoadVariableFloat, FloatAdd, SelectVariableCreate u, StoreVariableFloat, DiscardFloat:
+    // u = w + v * k.
+    MultiplyAddConstantStore,
+    // FloatToInt, Remainder, IntToFloat, CompareEqual (CompareNotEqual), JumpIfIntZero t: the
+    // remainder of a float value by the integer below it compared with the float below that.
+    JumpUnlessFloatRemainderEqual,
+    JumpUnlessFloatRemainderNotEqual,
     kCombinedEnd
 };
 

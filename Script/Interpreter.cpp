@@ -1070,6 +1070,10 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_SubtractConstantField,
             &&L_MultiplyConstantField,
             &&L_DivideConstantField,
+            &&L_MultiplyAddLocals,
+            &&L_MultiplyAddConstantStore,
+            &&L_JumpUnlessFloatRemainderEqual,
+            &&L_JumpUnlessFloatRemainderNotEqual,
         };
         if (!kLabels[0])
         {
@@ -2020,8 +2024,25 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     // A loop's count and test: the count's run, then the test's from the word after it.
     // When the test reads the variable just counted (the usual loop), the value it reads is the
     // one just stored, which an unbound variable holds as the 32-bit float.
+    // A float local found before, counted and tested (the loop's own test) with the stack's room,
+    // takes the short way: its count and test read and store the 32-bit float alone.
+#define ZEV_COUNT_JUMP_FLOAT(expression, relation)                                                                     \
+    if (CVariableEntry* const counted = fr->slots[ZEV_SLOT_AT(pc + 2)];                                                \
+        counted && counted->m_type == kVariableFloat && pc[10] == pc[2] &&                                             \
+        floatTop + 2 < Interpreter::kValueStackSize) [[likely]]                                                        \
+    {                                                                                                                  \
+        const RHXf64 right = fr->floats[*pc];                                                                          \
+        const RHXf64 left = static_cast<RHXf64>(counted->m_floatValue);                                                \
+        const RHXf32 stored = static_cast<RHXf32>(expression);                                                         \
+        counted->SetFloatOfFloatVariable(stored);                                                                      \
+        gEvalState.m_currentVariable = counted;                                                                        \
+        pc =                                                                                                           \
+            static_cast<RHXf64>(stored) relation fr->floats[pc[8]] ? fr->code + static_cast<RHXu32>(pc[14]) : pc + 15; \
+        ZEV_NEXT();                                                                                                    \
+    }
 #define ZEV_COUNT_JUMP(label, expression, relation)                                                                    \
     label:                                                                                                             \
+        ZEV_COUNT_JUMP_FLOAT(expression, relation)                                                                     \
         ZEV_COUNT_AT(expression, if (!entry->IsBound() && pc[10] == pc[2]) {                                           \
             pc = static_cast<RHXf64>(entry->m_floatValue) relation fr->floats[pc[8]]                                   \
                      ? fr->code + static_cast<RHXu32>(pc[14])                                                          \
@@ -2044,6 +2065,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_COUNT_JUMP(L_DecrementJumpIfLocalLessEqualConstant, left - right, <=)
     ZEV_COUNT_JUMP(L_DecrementJumpIfLocalNotEqualConstant, left - right, !=)
 #undef ZEV_COUNT_JUMP
+#undef ZEV_COUNT_JUMP_FLOAT
 #undef ZEV_COUNT_AT
 #undef ZEV_JUMP_AT
     L_LoadLocalText:
@@ -2247,6 +2269,66 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_CONSTANT_FIELD(L_MultiplyConstantField, left * right)
     ZEV_CONSTANT_FIELD(L_DivideConstantField, left / right)
 #undef ZEV_CONSTANT_FIELD
+    // ---- Arithmetic on local numbers ----
+    // These take their locals from the execution's slots only, and only when their numbers are
+    // known as AsFloat would read them (and a store finds a float variable, which SetFloat only
+    // changes in its value): otherwise (a local not found yet or without a slot, a text not yet
+    // read as a number, a stack without the room or the values the run needs) the run's compiled
+    // instructions run one by one from its first, which find, convert and report all as usual.
+    // The operands are taken in the order of the instructions' own operations.
+    // a * b + c for the locals of SelectVariable c, LoadVariableFloat, SelectVariable b,
+    // LoadVariableFloat, SelectVariable a, LoadVariableFloat, FloatMultiply, FloatAdd.
+    L_MultiplyAddLocals:
+    {
+        CVariableEntry* const c = fr->slots[ZEV_SLOT_AT(pc)];
+        CVariableEntry* const b = fr->slots[ZEV_SLOT_AT(pc + 3)];
+        CVariableEntry* const a = fr->slots[ZEV_SLOT_AT(pc + 6)];
+        if (!a || !b || !c || !a->HoldsFloatReading() || !b->HoldsFloatReading() || !c->HoldsFloatReading() ||
+            floatTop + 3 >= Interpreter::kValueStackSize) [[unlikely]]
+            goto L_SelectVariable;
+        gEvalState.m_currentVariable = a;
+        const RHXf64 product = static_cast<RHXf64>(a->m_floatValue) * static_cast<RHXf64>(b->m_floatValue);
+        gFloatStack[++floatTop] = static_cast<RHXf64>(c->m_floatValue) + product;
+        pc += 10;
+        ZEV_NEXT();
+    }
+    // u = w + v * k for PushFloatConstant k, SelectVariable v, LoadVariableFloat, FloatMultiply,
+    // SelectVariable w, LoadVariableFloat, FloatAdd, SelectVariableCreate u, StoreVariableFloat,
+    // DiscardFloat (an accumulating sum): the stack is as it was.
+    L_MultiplyAddConstantStore:
+    {
+        CVariableEntry* const v = fr->slots[ZEV_SLOT_AT(pc + 2)];
+        CVariableEntry* const w = fr->slots[ZEV_SLOT_AT(pc + 6)];
+        CVariableEntry* const u = fr->slots[ZEV_SLOT_AT(pc + 10)];
+        if (!v || !w || !u || !v->HoldsFloatReading() || !w->HoldsFloatReading() || u->m_type != kVariableFloat ||
+            floatTop + 2 >= Interpreter::kValueStackSize) [[unlikely]]
+            goto L_PushFloatConstant;
+        const RHXf64 product = static_cast<RHXf64>(v->m_floatValue) * fr->floats[*pc];
+        u->SetFloatOfFloatVariable(static_cast<RHXf32>(product + static_cast<RHXf64>(w->m_floatValue)));
+        gEvalState.m_currentVariable = u;
+        pc += 13;
+        ZEV_NEXT();
+    }
+    // FloatToInt, Remainder, IntToFloat, the comparison and JumpIfIntZero t: the float on top made
+    // an integer, its remainder by the integer on top (a remainder by zero, which warns, runs the
+    // instructions), compared with the float below it.
+#define ZEV_REMAINDER_JUMP(label, relation)                                                                            \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        if (floatTop < 2 || intTop < 1 || intTop + 1 >= Interpreter::kValueStackSize || gIntStack[intTop] == 0)        \
+            [[unlikely]]                                                                                               \
+            goto L_FloatToInt;                                                                                         \
+        const RHXu32 remainder = FloatToInt(gFloatStack[floatTop]) % gIntStack[intTop];                                \
+        --intTop;                                                                                                      \
+        const RHXf64 left = static_cast<RHXf64>(remainder);                                                            \
+        const RHXf64 right = gFloatStack[floatTop - 1];                                                                \
+        floatTop -= 2;                                                                                                 \
+        pc = left relation right ? pc + 5 : fr->code + static_cast<RHXu32>(pc[4]);                                     \
+        ZEV_NEXT();                                                                                                    \
+    }
+        ZEV_REMAINDER_JUMP(L_JumpUnlessFloatRemainderEqual, ==)
+        ZEV_REMAINDER_JUMP(L_JumpUnlessFloatRemainderNotEqual, !=)
+#undef ZEV_REMAINDER_JUMP
 #undef ZEV_FIELD_NUMBER
 #undef ZEV_SELECT_LOCAL_OBJECT_FIELD
 #undef ZEV_TEXT_READS_BACK

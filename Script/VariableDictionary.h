@@ -58,6 +58,9 @@ struct CVariableEntry
     static constexpr RHXu32 kKeptBufferLimit = 64;
 
     bool IsBound() const { return m_type >= 0; }
+    // Whether AsFloat reads m_floatValue as it is (an unbound variable whose number readings are
+    // known), so that a caller that tests it first may read m_floatValue itself.
+    bool HoldsFloatReading() const { return m_type < 0 && !m_numbersPending; }
     // The value as text; bound variables through their console type (valid until the next
     // conversion). Never null.
     const char* AsText() const;
@@ -69,7 +72,7 @@ struct CVariableEntry
     }
     RHXf32 AsFloat() const
     {
-        if (m_type < 0 && !m_numbersPending)
+        if (HoldsFloatReading())
             return m_floatValue;
         return ReadFloat();
     }
@@ -111,11 +114,9 @@ struct CVariableEntry
     }
     void SetFloat(RHXf32 value)
     {
-        // A float variable already holds everything else as a float store leaves it.
         if (m_type == kVariableFloat)
         {
-            m_floatValue = value;
-            m_intPending = true;
+            SetFloatOfFloatVariable(value);
             return;
         }
         if (IsBound())
@@ -129,6 +130,14 @@ struct CVariableEntry
         if (m_bufferSize > kKeptBufferLimit)
             FreeString();
         m_type = kVariableFloat;
+    }
+
+    // SetFloat of a float variable (m_type is kVariableFloat), which already holds everything else
+    // as a float store leaves it.
+    void SetFloatOfFloatVariable(RHXf32 value)
+    {
+        m_floatValue = value;
+        m_intPending = true;
     }
 
     void FreeString();

@@ -659,6 +659,40 @@ TEST_F(CodeBlockTest, combinedRunsKeepTheCompiledWordsAndEveryLineStops)
     EXPECT_EQ(LinesOfRuns(block), (std::vector<RHXu32>{3, 4, 5, 5, 6}));
 }
 
+// The runs of arithmetic on local numbers (a remainder tested and jumped on inside line 6, a
+// multiply-add stored at the start of line 7, a multiply-add of locals at the start of line 8)
+// give the same results with a breakpoint on every line, each of which stops where it did.
+TEST_F(CodeBlockTest, numberRunsStopAtEveryLineAndKeepTheirResults)
+{
+    const char* const text = "function numberRuns(%m)\n{\n%c = 0;\nfor (%i = 0; %i < 10; %i++)\n"
+                             "for (%j = 0; %j < 10; %j++)\nif ((%i * %j + %j) % %m == 3)\n%c = %c + %j * 0.5;\n"
+                             "%d = %i * %j + %c;\nreturn %c SPC %d;\n}";
+    Con::evaluate(text, false, "numbers.spt");
+    CCodeBlock* block = CCodeBlock::Find(gStringTable->Intern("numbers.spt"));
+    ASSERT_NE(block, nullptr);
+    std::vector<RHXu32> codes;
+    for (RHXu32 i = 0; i < block->CodeSize(); i += Op::Length(block->Code(), i))
+        codes.push_back(static_cast<RHXu32>(block->Code()[i]));
+    for (const RHXu32 code : {Op::JumpUnlessFloatRemainderEqual, Op::MultiplyAddConstantStore, Op::MultiplyAddLocals})
+        EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
+    // The results of the instructions one by one.
+    const std::string expected[] = {"27.5 127.5", "30 130"};
+    EXPECT_EQ(std::string(Con::evaluate("return numberRuns(7);")), expected[0]);
+    block->SetAllBreakpoints();
+    gLinesHit.clear();
+    Interpreter::SetDebuggerHooks({[](CCodeBlock*, RHXu32 line) { gLinesHit.push_back(line); }, nullptr});
+    EXPECT_EQ(std::string(Con::evaluate("return numberRuns(4);")), expected[1]);
+    Interpreter::SetDebuggerHooks({nullptr, nullptr});
+    block->ClearAllBreakpoints();
+    // Line 5 for each %i, line 6 for each pair, line 7 for the 12 pairs whose remainder is 3.
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 5u), 10);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 6u), 100);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 7u), 12);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 8u), 1);
+    EXPECT_EQ(gLinesHit.back(), 9u);
+    EXPECT_EQ(std::string(Con::evaluate("return numberRuns(4);")), expected[1]);
+}
+
 // A line that starts inside a run (here moved by hand into the middle of the loop body's first
 // run) keeps the run from being combined there, so its breakpoint still stops.
 TEST_F(CodeBlockTest, noRunIsCombinedOverTheStartOfALine)
