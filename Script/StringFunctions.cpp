@@ -324,8 +324,12 @@ RHXu32 GetUnitCount(std::string_view text, const char* separatorText)
         return 0;
     const SeparatorSet isSeparator(separatorText);
     RHXu32 count = 0;
-    for (char c : text)
-        count += isSeparator(c) ? 1u : 0u;
+    std::size_t position = 0;
+    if (isSeparator.MarksBlocks())
+        for (; position + SeparatorSet::kBlock <= text.size(); position += SeparatorSet::kBlock)
+            count += isSeparator.CountInBlock(text.data() + position);
+    for (; position < text.size(); ++position)
+        count += isSeparator(text[position]) ? 1u : 0u;
     if (!isSeparator(text.back()))
         ++count;
     return count;
