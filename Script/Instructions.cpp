@@ -1,6 +1,8 @@
 // The script instruction set: conversion words and instruction names.
 #include "Script/Instructions.h"
 
+#include <algorithm>
+
 namespace Op
 {
 namespace
@@ -161,7 +163,8 @@ RHXu32 Length(const CodeWord* code, RHXu32 position)
 namespace
 {
 // The runs of the combined instructions, by instruction code; a run may not be a prefix of a
-// later one (the first run that matches is taken).
+// later one (the first run that matches is taken), but for the Unread twins of the append runs,
+// which FindCombination picks itself.
 struct CombinedRun
 {
     Combined code;
@@ -179,7 +182,32 @@ struct CombinedRun
                 PushFloatConstant, SelectVariable, LoadVariableFloat, comparison, JumpIfIntNonZero                     \
         }                                                                                                              \
     }
+// The four append runs (see AppendCharLocal).
+#define ZEV_APPEND_RUNS(local, charLocal, constant, charConstant)                                                      \
+    {charLocal,                                                                                                        \
+     9,                                                                                                                \
+     {SelectVariable, LoadVariableString, StringAdvanceChar, SelectVariable, LoadVariableString, StringRewind,         \
+      SelectVariableCreate, StoreVariableString, DiscardString}},                                                      \
+        {local,                                                                                                        \
+         9,                                                                                                            \
+         {SelectVariable, LoadVariableString, StringAdvance, SelectVariable, LoadVariableString, StringRewind,         \
+          SelectVariableCreate, StoreVariableString, DiscardString}},                                                  \
+        {charConstant,                                                                                                 \
+         8,                                                                                                            \
+         {SelectVariable, LoadVariableString, StringAdvanceChar, PushStringConstant, StringRewind,                     \
+          SelectVariableCreate, StoreVariableString, DiscardString}},                                                  \
+    {                                                                                                                  \
+        constant, 8,                                                                                                   \
+        {                                                                                                              \
+            SelectVariable, LoadVariableString, StringAdvance, PushStringConstant, StringRewind, SelectVariableCreate, \
+                StoreVariableString, DiscardString                                                                     \
+        }                                                                                                              \
+    }
 constexpr CombinedRun kRuns[] = {
+    // First, as LoadLocalText's run begins theirs. The Unread twins come second, so FindCombination
+    // finds the plain ones and picks a twin itself.
+    ZEV_APPEND_RUNS(AppendLocal, AppendCharLocal, AppendConstant, AppendCharConstant),
+    ZEV_APPEND_RUNS(AppendLocalUnread, AppendCharLocalUnread, AppendConstantUnread, AppendCharConstantUnread),
     ZEV_COUNT_JUMP_RUN(IncrementJumpIfLocalEqualConstant, FloatAdd, CompareEqual),
     ZEV_COUNT_JUMP_RUN(IncrementJumpIfLocalGreaterConstant, FloatAdd, CompareGreater),
     ZEV_COUNT_JUMP_RUN(IncrementJumpIfLocalGreaterEqualConstant, FloatAdd, CompareGreaterEqual),
@@ -296,6 +324,7 @@ constexpr CombinedRun kRuns[] = {
 };
 
 #undef ZEV_COUNT_JUMP_RUN
+#undef ZEV_APPEND_RUNS
 
 constexpr bool EveryCombinedCodeHasOneRun()
 {
@@ -327,6 +356,8 @@ Combination FindCombination(const CodeWord* code, RHXu32 position, RHXu32 end)
 {
     for (const CombinedRun& run : kRuns)
     {
+        if (run.code >= AppendCharLocalUnread && run.code <= AppendConstantUnread)
+            continue;
         RHXu32 at = position;
         RHXu32 matched = 0;
         for (; matched < run.count && at < end && code[at] == run.codes[matched]; ++matched)
@@ -337,8 +368,132 @@ Combination FindCombination(const CodeWord* code, RHXu32 position, RHXu32 end)
             at += length;
         }
         if (matched == run.count)
+        {
+            if (run.code >= AppendCharLocal && run.code <= AppendConstant && TextUnreadAfter(code, at, end))
+                return {run.code + (AppendCharLocalUnread - AppendCharLocal), at - position};
             return {run.code, at - position};
+        }
     }
     return {0, 0};
+}
+
+namespace
+{
+// What an instruction does to the current text, for TextUnreadAfter.
+enum class TextUse
+{
+    Leaves,  // neither reads nor sets it
+    Sets,    // sets it without reading it
+    Unknown, // may read it (or ends the code)
+};
+
+TextUse TextUseOf(RHXu32 instruction)
+{
+    switch (instruction)
+    {
+    case LoadVariableString:
+    case LoadFieldString:
+    case PushStringConstant:
+    case PushTaggedString:
+    case PushIdentifier:
+    case FloatToString:
+    case IntToString:
+    // A call's arguments are built above the text, and taking them empties it.
+    case PushArgumentFrame:
+        return TextUse::Sets;
+    case JumpIfFloatZero:
+    case JumpIfIntZero:
+    case JumpIfFloatNonZero:
+    case JumpIfIntNonZero:
+    case JumpIfIntZeroKeep:
+    case JumpIfIntNonZeroKeep:
+    case Jump:
+    case CompareEqual:
+    case CompareGreater:
+    case CompareGreaterEqual:
+    case CompareLess:
+    case CompareLessEqual:
+    case CompareNotEqual:
+    case BitXor:
+    case Remainder:
+    case BitAnd:
+    case BitOr:
+    case LogicalNot:
+    case FloatLogicalNot:
+    case BitNot:
+    case ShiftRight:
+    case ShiftLeft:
+    case FloatAdd:
+    case FloatSubtract:
+    case FloatMultiply:
+    case FloatDivide:
+    case FloatNegate:
+    case SelectVariable:
+    case SelectVariableCreate:
+    case LoadVariableInt:
+    case LoadVariableFloat:
+    case StoreVariableInt:
+    case StoreVariableFloat:
+    case DiscardString:
+    case FloatToInt:
+    case DiscardFloat:
+    case IntToFloat:
+    case DiscardInt:
+    case PushIntConstant:
+    case PushFloatConstant:
+    case NoOperation2:
+    case NoOperation3:
+    case NoOperation72: return TextUse::Leaves;
+    default: return TextUse::Unknown;
+    }
+}
+} // namespace
+
+bool TextUnreadAfter(const CodeWord* code, RHXu32 position, RHXu32 end)
+{
+    // Ways still to follow; a way that comes back to where one was followed before adds nothing.
+    constexpr RHXu32 kMaxSteps = 64;
+    constexpr RHXu32 kMaxWays = 8;
+    RHXu32 ways[kMaxWays] = {position};
+    RHXu32 wayCount = 1;
+    RHXu32 seen[kMaxSteps];
+    RHXu32 seenCount = 0;
+    while (wayCount)
+    {
+        RHXu32 at = ways[--wayCount];
+        for (;;)
+        {
+            if (at >= end)
+                return false;
+            if (std::find(seen, seen + seenCount, at) != seen + seenCount)
+                break;
+            if (seenCount == kMaxSteps)
+                return false;
+            seen[seenCount++] = at;
+            const RHXu32 instruction = Original(code[at]);
+            const TextUse use = TextUseOf(instruction);
+            if (use == TextUse::Unknown)
+                return false;
+            if (use == TextUse::Sets)
+                break;
+            const RHXu32 length = Length(code, at);
+            if (at + length > end)
+                return false;
+            if (instruction >= JumpIfFloatZero && instruction <= Jump)
+            {
+                const RHXu32 target = static_cast<RHXu32>(code[at + 1]);
+                if (instruction == Jump)
+                {
+                    at = target;
+                    continue;
+                }
+                if (wayCount == kMaxWays)
+                    return false;
+                ways[wayCount++] = target;
+            }
+            at += length;
+        }
+    }
+    return true;
 }
 } // namespace Op

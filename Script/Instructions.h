@@ -246,6 +246,20 @@ enum Combined : RHXu32
     // remainder of a float value by the integer below it compared with the float below that.
     JumpUnlessFloatRemainderEqual,
     JumpUnlessFloatRemainderNotEqual,
+    // SelectVariable v, LoadVariableString, StringAdvanceChar c, SelectVariable w, LoadVariableString,
+    // StringRewind, SelectVariableCreate v, StoreVariableString, DiscardString: "v = v SPC w", the
+    // text joined in v's own buffer. The same with StringAdvance ("v = v @ w"), and each with
+    // PushStringConstant s in place of w's two instructions ("v = v SPC "text"").
+    AppendCharLocal,
+    AppendLocal,
+    AppendCharConstant,
+    AppendConstant,
+    // The same four runs where the code that follows never reads the text they leave (see
+    // TextUnreadAfter): the joined text is not copied to the string stack.
+    AppendCharLocalUnread,
+    AppendLocalUnread,
+    AppendCharConstantUnread,
+    AppendConstantUnread,
     kCombinedEnd
 };
 
@@ -268,6 +282,11 @@ struct Combination
     RHXu32 length;
 };
 Combination FindCombination(const CodeWord* code, RHXu32 position, RHXu32 end);
+// Whether every way on from position (code words before end) sets the current text before
+// anything reads it: a bare return or the end of the code give it as the result, so reaching one
+// (or any instruction not known to leave the text alone) answers false. The ways are followed
+// through jumps for a bounded number of instructions.
+bool TextUnreadAfter(const CodeWord* code, RHXu32 position, RHXu32 end);
 } // namespace Op
 
 // Call kinds of Call and CallResolve.

@@ -161,6 +161,8 @@ inline void SetVariableText(const CVariableEntry* v)
         gStringStack.SetFloat(static_cast<RHXf64>(v->m_floatValue));
     else if (v && v->m_type == kVariableInt)
         gStringStack.SetInt(v->m_intValue);
+    else if (v && v->m_type == kVariableString)
+        gStringStack.SetText(v->m_stringValue, v->m_textLength);
     else
         gStringStack.SetText(v ? v->AsText() : "");
 }
@@ -1074,6 +1076,14 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_MultiplyAddConstantStore,
             &&L_JumpUnlessFloatRemainderEqual,
             &&L_JumpUnlessFloatRemainderNotEqual,
+            &&L_AppendCharLocal,
+            &&L_AppendLocal,
+            &&L_AppendCharConstant,
+            &&L_AppendConstant,
+            &&L_AppendCharLocalUnread,
+            &&L_AppendLocalUnread,
+            &&L_AppendCharConstantUnread,
+            &&L_AppendConstantUnread,
         };
         if (!kLabels[0])
         {
@@ -2116,8 +2126,10 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             if (entry && !IsGlobalName(entry->m_name))
             {
                 remembered = RememberedObject(*entry);
+                const bool wholeText = !remembered && entry->m_type == kVariableString;
                 gStringStack.NoteFirstArgument({entry, remembered, ObjectRegistry::LookupGeneration(),
-                                                remembered ? gStringTable->Serial() : 0});
+                                                remembered ? gStringTable->Serial() : 0, gStringStack.Text(),
+                                                wholeText ? entry->m_textSerial : 0});
             }
             if (remembered)
             {
@@ -2128,6 +2140,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 else
                     gStringStack.SetText(entry->m_stringValue, entry->m_objectTextLength);
             }
+            else if (entry && entry->m_type == kVariableString)
+                gStringStack.SetText(entry->m_stringValue, entry->m_textLength);
             else
                 gStringStack.SetText(entry ? entry->AsText() : "");
             gStringStack.AdvanceTerminate();
@@ -2329,6 +2343,91 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_REMAINDER_JUMP(L_JumpUnlessFloatRemainderEqual, ==)
         ZEV_REMAINDER_JUMP(L_JumpUnlessFloatRemainderNotEqual, !=)
 #undef ZEV_REMAINDER_JUMP
+    // A variable's text joined with more and stored back into it ("%s = %s SPC %i"): the piece is
+    // appended in the variable's own buffer instead of the whole text being copied to the string
+    // stack and back. This holds for a variable holding a text, a piece that is another variable
+    // (or none) or a constant, and a joined text long enough for SetText to take it whole; the
+    // stored text, its number readings and the current variable are as the run leaves them, and
+    // the joined text is the current one afterwards unless the code after never reads it (the
+    // Unread twins). Anything else, or a text the string stack could not hold, runs the compiled
+    // instructions (from the first selection), which also report any overflow as before.
+#define ZEV_APPEND(label, joinerWords, pieceIsLocal, keepsText)                                                        \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        ZEV_SAVE();                                                                                                    \
+        constexpr RHXu32 pieceAt = 2 + (joinerWords);                                                                  \
+        constexpr RHXu32 targetAt = pieceAt + ((pieceIsLocal) ? 3 : 2) + 2;                                            \
+        const char joiner = (joinerWords) == 2 ? static_cast<char>(pc[3] & 0xFF) : 0;                                  \
+        if (pc[targetAt] == pc[0] && ((joinerWords) == 1 || joiner != 0))                                              \
+        {                                                                                                              \
+            ZEV_SELECT_AT(entry, pc, false);                                                                           \
+            if (entry && entry->m_type == kVariableString)                                                             \
+            {                                                                                                          \
+                char number[kNumberTextSize];                                                                          \
+                const char* piece = "";                                                                                \
+                RHXu32 pieceLength = 0;                                                                                \
+                bool appends = true;                                                                                   \
+                if (pieceIsLocal)                                                                                      \
+                {                                                                                                      \
+                    ZEV_SELECT_AT(source, pc + pieceAt + 1, false);                                                    \
+                    if (source == entry)                                                                               \
+                        appends = false;                                                                               \
+                    else if (!source)                                                                                  \
+                    {                                                                                                  \
+                    }                                                                                                  \
+                    else if (source->m_type == kVariableString)                                                        \
+                    {                                                                                                  \
+                        piece = source->m_stringValue;                                                                 \
+                        pieceLength = source->m_textLength;                                                            \
+                    }                                                                                                  \
+                    else if (source->m_type == kVariableFloat)                                                         \
+                    {                                                                                                  \
+                        piece = number;                                                                                \
+                        pieceLength = FormatGeneral(number, static_cast<RHXf64>(source->m_floatValue));                \
+                    }                                                                                                  \
+                    else if (source->m_type == kVariableInt)                                                           \
+                    {                                                                                                  \
+                        piece = number;                                                                                \
+                        pieceLength = FormatDecimal(number, source->m_intValue);                                       \
+                    }                                                                                                  \
+                    else                                                                                               \
+                    {                                                                                                  \
+                        piece = source->AsText();                                                                      \
+                        pieceLength = static_cast<RHXu32>(std::strlen(piece));                                         \
+                    }                                                                                                  \
+                }                                                                                                      \
+                else                                                                                                   \
+                {                                                                                                      \
+                    piece = fr->strings + pc[pieceAt + 1];                                                             \
+                    pieceLength = static_cast<RHXu32>(std::strlen(piece));                                             \
+                }                                                                                                      \
+                const RHXu32 joinerLength = (joinerWords) == 2 ? 1 : 0;                                                \
+                const RHXu64 length = static_cast<RHXu64>(entry->m_textLength) + joinerLength + pieceLength;           \
+                if (appends && length >= CVariableEntry::kShortText &&                                                 \
+                    static_cast<RHXu64>(gStringStack.Start()) + length + kNumberTextSize + 2 <=                        \
+                        ScriptStringStack::kBufferSize &&                                                              \
+                    gStringStack.GetMark().savedStarts < ScriptStringStack::kMaxSavedStarts)                           \
+                {                                                                                                      \
+                    entry->AppendText(&joiner, joinerLength, piece, pieceLength);                                      \
+                    gEvalState.m_currentVariable = entry;                                                              \
+                    if (keepsText)                                                                                     \
+                        gStringStack.SetText(entry->m_stringValue, entry->m_textLength);                               \
+                    pc += targetAt + 3;                                                                                \
+                    ZEV_NEXT();                                                                                        \
+                }                                                                                                      \
+            }                                                                                                          \
+        }                                                                                                              \
+        goto L_SelectVariable;                                                                                         \
+    }
+    ZEV_APPEND(L_AppendCharLocal, 2, true, true)
+    ZEV_APPEND(L_AppendLocal, 1, true, true)
+    ZEV_APPEND(L_AppendCharConstant, 2, false, true)
+    ZEV_APPEND(L_AppendConstant, 1, false, true)
+    ZEV_APPEND(L_AppendCharLocalUnread, 2, true, false)
+    ZEV_APPEND(L_AppendLocalUnread, 1, true, false)
+    ZEV_APPEND(L_AppendCharConstantUnread, 2, false, false)
+    ZEV_APPEND(L_AppendConstantUnread, 1, false, false)
+#undef ZEV_APPEND
 #undef ZEV_FIELD_NUMBER
 #undef ZEV_SELECT_LOCAL_OBJECT_FIELD
 #undef ZEV_TEXT_READS_BACK

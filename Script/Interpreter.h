@@ -87,6 +87,10 @@ class ScriptStringStack
         CObjectBase* object;
         RHXu64 lookupGeneration;
         RHXu64 tableSerial;
+        // Where the pushed text was written, and the serial of the local's text when the pushed
+        // text is a copy of all of it (0: it is not).
+        const char* text = nullptr;
+        RHXu64 textSerial = 0;
     };
     // Notes where the text about to be pushed comes from, when it is the latest frame's first
     // argument.
@@ -97,6 +101,17 @@ class ScriptStringStack
     }
     // The note of the frame taken last by TakeCallArguments; valid until the next frame is pushed.
     const FirstArgument& TakenFirstArgument() const { return m_firstArguments[m_frameCount]; }
+    // For a native callback given argv: when argv is the vector taken last and its argument 1 is
+    // a copy of a local's whole text made as it was pushed, the serial of that text (see
+    // CVariableEntry::m_textSerial), so that a callback that saw the serial before knows the
+    // text without reading it; 0 otherwise.
+    RHXu64 FirstArgumentTextSerial(const char* const* argv) const
+    {
+        if (m_frameCount >= kMaxFrames || argv != m_rows[m_rowDepth])
+            return 0;
+        const FirstArgument& note = m_firstArguments[m_frameCount];
+        return note.source && note.text == argv[1] ? note.textSerial : 0;
+    }
     // Makes the current text empty.
     void Clear()
     {

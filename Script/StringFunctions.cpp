@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -127,13 +128,128 @@ bool SkipUnits(std::string_view text, RHXu32 index, const SeparatorSet& separato
 }
 
 const char* kWhitespace = " \t\n";
+
+// The start of every unit of the long text scanned last, so that a script walking a list unit by
+// unit (getWord(%list, %i) for each %i) finds each one with a compare of the text and a lookup
+// instead of a scan from the start. The text is kept as bytes and compared whole, so any change to
+// it, however small, scans again; so does another separator set. The separators are found as far
+// as the units asked for so far need.
+class UnitStarts
+{
+  public:
+    // Shorter texts are scanned as they come: the scan costs less than keeping a copy.
+    static constexpr std::size_t kMinimumLength = 256;
+    // Offsets are kept in 32 bits.
+    static constexpr std::size_t kMaximumLength = 0x7FFFFFFF;
+
+    // Makes the table the one of text under separatorText (kept when it already is).
+    void Prepare(std::string_view text, const char* separatorText)
+    {
+        if (Holds(text, separatorText))
+            return;
+        m_text.assign(text);
+        m_separatorText = separatorText;
+        m_separatorCopy.assign(separatorText);
+        m_starts.clear();
+        m_starts.push_back(0);
+        m_scanned = 0;
+        m_serial = 0;
+    }
+    // The table's text, when it is the variable text of serial under separatorText (see
+    // NoteSerial); null otherwise.
+    const std::string* TextOfSerial(RHXu64 serial, const char* separatorText) const
+    {
+        return serial && serial == m_serial && m_separatorText == separatorText && m_separatorCopy == separatorText
+                   ? &m_text
+                   : nullptr;
+    }
+    // Notes that the table's text is the variable text of serial (0: of none known).
+    void NoteSerial(RHXu64 serial) { m_serial = serial; }
+    std::string_view Text() const { return m_text; }
+    // SkipUnits' answer for the prepared text.
+    bool Skip(RHXu32 index, std::size_t& position, RHXu32& passed)
+    {
+        // The start of the unit after index too, which is where index ends.
+        if (m_starts.size() <= static_cast<RHXu64>(index) + 1 && m_scanned < m_text.size())
+            ScanFor(static_cast<RHXu64>(index) + 1, SeparatorSet(m_separatorCopy.c_str()));
+        const RHXu32 known = static_cast<RHXu32>(m_starts.size() - 1);
+        passed = index < known ? index : known;
+        position = m_starts[passed];
+        return index <= known;
+    }
+    // The end of a unit that Skip found.
+    std::size_t End(RHXu32 index) const
+    {
+        return index + 1 < m_starts.size() ? m_starts[index + 1] - 1 : m_text.size();
+    }
+
+  private:
+    bool Holds(std::string_view text, const char* separatorText) const
+    {
+        return m_separatorText == separatorText && text.size() == m_text.size() &&
+               (text.data() == m_text.data() || std::memcmp(text.data(), m_text.data(), text.size()) == 0) &&
+               m_separatorCopy == separatorText;
+    }
+    // Records separators until the start of unit index is known or the text ends.
+    void ScanFor(RHXu64 index, const SeparatorSet& separators)
+    {
+        const std::size_t size = m_text.size();
+        const char* const text = m_text.data();
+        while (m_starts.size() <= index && m_scanned < size)
+        {
+            if (separators.MarksBlocks() && m_scanned + SeparatorSet::kBlock <= size)
+            {
+                for (RHXu32 mask = separators.BlockMask(text + m_scanned); mask; mask &= mask - 1)
+                    m_starts.push_back(static_cast<RHXu32>(m_scanned + std::countr_zero(mask) + 1));
+                m_scanned += SeparatorSet::kBlock;
+            }
+            else
+            {
+                if (separators(text[m_scanned]))
+                    m_starts.push_back(static_cast<RHXu32>(m_scanned + 1));
+                ++m_scanned;
+            }
+        }
+    }
+
+    std::string m_text;
+    const char* m_separatorText = nullptr;
+    std::string m_separatorCopy;
+    std::vector<RHXu32> m_starts;
+    std::size_t m_scanned = 0;
+    RHXu64 m_serial = 0;
+};
+
+thread_local UnitStarts tUnitStarts;
+
+bool RemembersUnits(std::string_view text)
+{
+    return text.size() >= UnitStarts::kMinimumLength && text.size() <= UnitStarts::kMaximumLength;
+}
+
+// SkipUnits through the table of unit starts for long texts.
+bool SkipUnitsOf(std::string_view text, RHXu32 index, const char* separatorText, const SeparatorSet& separators,
+                 std::size_t& position, RHXu32& passed)
+{
+    if (!RemembersUnits(text))
+        return SkipUnits(text, index, separators, position, passed);
+    tUnitStarts.Prepare(text, separatorText);
+    return tUnitStarts.Skip(index, position, passed);
+}
 } // namespace
 
 std::string_view GetUnit(std::string_view text, RHXu32 index, const char* separatorText)
 {
-    const SeparatorSet separators(separatorText);
     std::size_t start = 0;
     RHXu32 passed = 0;
+    if (RemembersUnits(text))
+    {
+        tUnitStarts.Prepare(text, separatorText);
+        if (!tUnitStarts.Skip(index, start, passed))
+            return {};
+        return text.substr(start, tUnitStarts.End(index) - start);
+    }
+    const SeparatorSet separators(separatorText);
     if (!SkipUnits(text, index, separators, start, passed))
         return {};
     return text.substr(start, NextSeparator(text, start, separators) - start);
@@ -144,7 +260,7 @@ std::string_view GetUnits(std::string_view text, RHXu32 first, RHXu32 last, cons
     const SeparatorSet separators(separatorText);
     std::size_t start = 0;
     RHXu32 passed = 0;
-    if (last < first || !SkipUnits(text, first, separators, start, passed))
+    if (last < first || !SkipUnitsOf(text, first, separatorText, separators, start, passed))
         return {};
     std::size_t position = start;
     for (RHXu32 unit = first;; ++unit)
@@ -169,7 +285,7 @@ std::string SetUnit(std::string_view text, RHXu32 index, std::string_view replac
     std::size_t start = 0;
     RHXu32 passed = 0;
     std::string result;
-    if (!SkipUnits(text, index, separators, start, passed))
+    if (!SkipUnitsOf(text, index, separatorText, separators, start, passed))
     {
         const RHXu32 padding = index - passed;
         if (padding > kMaxUnitPadding)
@@ -193,7 +309,7 @@ std::string RemoveUnit(std::string_view text, RHXu32 index, const char* separato
     const SeparatorSet separators(separatorText);
     std::size_t start = 0;
     RHXu32 passed = 0;
-    if (!SkipUnits(text, index, separators, start, passed))
+    if (!SkipUnitsOf(text, index, separatorText, separators, start, passed))
         return std::string(text);
     const std::size_t end = NextSeparator(text, start, separators);
     std::string result(text.substr(0, start));
@@ -208,8 +324,12 @@ RHXu32 GetUnitCount(std::string_view text, const char* separatorText)
         return 0;
     const SeparatorSet isSeparator(separatorText);
     RHXu32 count = 0;
-    for (char c : text)
-        count += isSeparator(c) ? 1u : 0u;
+    std::size_t position = 0;
+    if (isSeparator.MarksBlocks())
+        for (; position + SeparatorSet::kBlock <= text.size(); position += SeparatorSet::kBlock)
+            count += isSeparator.CountInBlock(text.data() + position);
+    for (; position < text.size(); ++position)
+        count += isSeparator(text[position]) ? 1u : 0u;
     if (!isSeparator(text.back()))
         ++count;
     return count;
@@ -335,6 +455,13 @@ namespace
 {
 RHXu32 UnitIndex(const char* text)
 {
+    // Up to nine plain digits (an index the interpreter wrote) read as the console reads them.
+    RHXu32 value = 0;
+    RHXu32 digits = 0;
+    for (; digits < 9 && text[digits] >= '0' && text[digits] <= '9'; ++digits)
+        value = value * 10 + static_cast<RHXu32>(text[digits] - '0');
+    if (digits && text[digits] == 0)
+        return value;
     return static_cast<RHXu32>(Con::readInt(text));
 }
 
@@ -486,29 +613,46 @@ bool IsDigitFunction(CObjectBase*, RHXi32, const char** argv)
 }
 
 // ---- Unit lists ----
+// The list text of a unit function's call. A long one is handed over as the table's own copy
+// (see UnitStarts), so that the function finds its table without comparing the text again; when
+// the interpreter says argument 1 is a copy of a local's text that the table was made for before
+// (the same serial), the copy is not even measured or compared.
+std::string_view ListText(const char** argv, const char* separators)
+{
+    const RHXu64 serial = gStringStack.FirstArgumentTextSerial(argv);
+    if (const std::string* known = tUnitStarts.TextOfSerial(serial, separators))
+        return *known;
+    const std::string_view text(argv[1]);
+    if (!RemembersUnits(text))
+        return text;
+    tUnitStarts.Prepare(text, separators);
+    tUnitStarts.NoteSerial(serial);
+    return tUnitStarts.Text();
+}
+
 template <const char* const* Separators>
 const char* GetUnitFunction(CObjectBase*, RHXi32, const char** argv)
 {
-    return ReturnText(GetUnit(argv[1], UnitIndex(argv[2]), *Separators));
+    return ReturnText(GetUnit(ListText(argv, *Separators), UnitIndex(argv[2]), *Separators));
 }
 
 template <const char* const* Separators>
 const char* GetUnitsFunction(CObjectBase*, RHXi32 argc, const char** argv)
 {
     const RHXu32 last = argc > 3 ? UnitIndex(argv[3]) : kDefaultEndIndex;
-    return ReturnText(GetUnits(argv[1], UnitIndex(argv[2]), last, *Separators));
+    return ReturnText(GetUnits(ListText(argv, *Separators), UnitIndex(argv[2]), last, *Separators));
 }
 
 template <const char* const* Separators>
 const char* SetUnitFunction(CObjectBase*, RHXi32, const char** argv)
 {
-    return ReturnText(SetUnit(argv[1], UnitIndex(argv[2]), argv[3], *Separators));
+    return ReturnText(SetUnit(ListText(argv, *Separators), UnitIndex(argv[2]), argv[3], *Separators));
 }
 
 template <const char* const* Separators>
 const char* RemoveUnitFunction(CObjectBase*, RHXi32, const char** argv)
 {
-    return ReturnText(RemoveUnit(argv[1], UnitIndex(argv[2]), *Separators));
+    return ReturnText(RemoveUnit(ListText(argv, *Separators), UnitIndex(argv[2]), *Separators));
 }
 
 template <const char* const* Separators>

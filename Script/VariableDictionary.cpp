@@ -1,6 +1,7 @@
 // Variable dictionaries: the global ("$") script variables and the local ("%") ones of each call frame.
 #include "Script/VariableDictionary.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -100,6 +101,7 @@ void CVariableEntry::FreeString()
         MemFree(m_stringValue);
     m_stringValue = sEmptyText;
     m_bufferSize = 0;
+    NoteText(0);
 }
 
 void CVariableEntry::StoreText(const char* text)
@@ -126,6 +128,35 @@ void CVariableEntry::StoreText(const char* text)
             m_owner->m_emptyInFull = true;
     }
     std::memcpy(m_stringValue, text, length + 1);
+    NoteText(static_cast<RHXu32>(length));
+}
+
+void CVariableEntry::AppendText(const char* joiner, RHXu32 joinerLength, const char* piece, RHXu32 pieceLength)
+{
+    const RHXu64 length = static_cast<RHXu64>(m_textLength) + joinerLength + pieceLength;
+    if (length + 1 > m_bufferSize)
+    {
+        // Twice the room, or what StoreText would take when that is more.
+        const RHXu64 stored = (length + 16) & ~static_cast<RHXu64>(15);
+        const RHXu64 capacity = std::max(stored, 2 * static_cast<RHXu64>(m_bufferSize));
+        char* grown = static_cast<char*>(MEM_ALLOC(capacity));
+        std::memcpy(grown, m_stringValue, m_textLength);
+        if (m_stringValue != sEmptyText)
+            MemFree(m_stringValue);
+        m_stringValue = grown;
+        m_bufferSize = static_cast<RHXu32>(capacity);
+        if (capacity > kSpareBufferLimit)
+            m_owner->m_emptyInFull = true;
+    }
+    char* end = m_stringValue + m_textLength;
+    std::memcpy(end, joiner, joinerLength);
+    std::memcpy(end + joinerLength, piece, pieceLength);
+    m_stringValue[length] = 0;
+    NoteText(static_cast<RHXu32>(length));
+    m_type = kVariableString;
+    m_numbersPending = true;
+    m_intPending = false;
+    m_object = nullptr;
 }
 
 void CVariableEntry::SetBoundInt(RHXi32 value)

@@ -49,6 +49,13 @@ struct CVariableEntry
     mutable RHXu64 m_objectGeneration = 0;
     mutable RHXu64 m_objectTableSerial = 0;
     mutable RHXu32 m_objectTextLength = 0;
+    // The length of the text in m_stringValue while the variable holds a text (m_type is
+    // kVariableString), and the text's serial: every text stored sets both, and no two texts
+    // stored into any variables share a serial, so a serial seen again means the same text (0:
+    // none noted).
+    RHXu32 m_textLength = 0;
+    RHXu64 m_textSerial = 0;
+    static inline RHXu64 sLastTextSerial = 0;
 
     // The empty text every variable without a buffer points at; it is never written or freed.
     static char sEmptyText[1];
@@ -141,11 +148,23 @@ struct CVariableEntry
     }
 
     void FreeString();
-
-  private:
+    // Notes that the buffer now holds a text of length characters.
+    void NoteText(RHXu32 length)
+    {
+        m_textLength = length;
+        m_textSerial = ++sLastTextSerial;
+    }
+    // Stores the variable's own text followed by joiner and piece, as SetText of the joined text
+    // would, for an unbound variable holding a text (m_type kVariableString) when the joined text
+    // is at least kShortText characters long (SetText then takes it whole). The text grows in place
+    // and its buffer grows geometrically, so a text built piece by piece costs time linear in its
+    // length. Neither joiner nor piece may lie in the variable's buffer.
+    void AppendText(const char* joiner, RHXu32 joinerLength, const char* piece, RHXu32 pieceLength);
     // Texts up to this length are copied here, when they fit the buffer; longer ones are measured
     // and copied whole.
     static constexpr RHXu32 kShortText = 16;
+
+  private:
     // Integer texts of up to this many digits fit 32 bits, so their readings are exact.
     static constexpr RHXu32 kExactDigits = 9;
 
@@ -176,6 +195,7 @@ struct CVariableEntry
             if (i < end && text[i] == 0)
             {
                 m_type = kVariableString;
+                NoteText(i);
                 m_numbersPending = i == first;
                 if (!m_numbersPending)
                 {
@@ -191,6 +211,7 @@ struct CVariableEntry
                 if (c == 0)
                 {
                     m_type = kVariableString;
+                    NoteText(i);
                     m_numbersPending = true;
                     return true;
                 }
@@ -219,6 +240,7 @@ struct CVariableEntry
         {
             const RHXu32 digits = i - (negative ? 1 : 0);
             m_type = kVariableString;
+            NoteText(i);
             m_numbersPending = digits == 0 || digits > kExactDigits;
             if (!m_numbersPending)
             {
@@ -234,6 +256,7 @@ struct CVariableEntry
             if (c == 0)
             {
                 m_type = kVariableString;
+                NoteText(i);
                 m_numbersPending = true;
                 return true;
             }
@@ -288,6 +311,7 @@ class CVariableDictionary
         e->m_numbersPending = false;
         e->m_intPending = false;
         e->m_object = nullptr;
+        e->NoteText(0);
         if (e->m_bufferSize)
             e->m_stringValue[0] = 0;
         Link(e);

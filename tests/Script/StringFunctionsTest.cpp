@@ -2,6 +2,7 @@
 // texts and escapes, called by name as scripts call them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,106 @@ TEST(UnitLists, everyUnitOfALongTextIsFoundWhereverItsSeparatorsFall)
         const std::size_t last = units.size() / 2;
         EXPECT_EQ(ScriptText::GetUnits(text, static_cast<RHXu32>(last), static_cast<RHXu32>(last), separators),
                   units[last]);
+    }
+}
+
+// A long list is remembered with the starts of its units; every answer must still be the one a
+// fresh scan gives, whichever texts come in between: the same text again (in another buffer),
+// one byte changed at the same length, the text cut short or grown, other separator sets, and
+// indexes past the end, huge and negative (read as huge).
+TEST(UnitLists, aRememberedListAnswersAsAFreshScanWhicheverTextsComeBetween)
+{
+    struct Unit
+    {
+        std::string text;
+        char separator; // after the unit; 0 for the last one
+    };
+    auto build = [](const std::vector<Unit>& units)
+    {
+        std::string text;
+        for (const Unit& unit : units)
+            text += unit.text + (unit.separator ? std::string(1, unit.separator) : std::string());
+        return text;
+    };
+    // Units of lengths 0 to 16, so that separators fall on every offset of a 16-byte block, with
+    // GBK bytes, bytes next to the separators in value, and runs of separators (empty units).
+    std::vector<Unit> units;
+    const std::string bytes = "w\x81\x40\xB0\xA1!\x1F\x0B\r\xFE"
+                              "9";
+    for (int i = 0; i < 120; ++i)
+    {
+        std::string unit;
+        for (int k = 0; k < (i * 5) % 17; ++k)
+            unit += bytes[static_cast<std::size_t>(i + k) % bytes.size()];
+        units.push_back({unit, " \t\n"[i % 3]});
+    }
+    units.back().separator = 0;
+    const std::string text = build(units);
+    ASSERT_GE(text.size(), 256u);
+
+    auto expectUnits = [&](const std::string& list, const char* separators, const std::string& what)
+    {
+        std::vector<std::string> expected(1);
+        for (char c : list)
+        {
+            if (std::strchr(separators, c) && c)
+                expected.emplace_back();
+            else
+                expected.back() += c;
+        }
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(ScriptText::GetUnit(list, static_cast<RHXu32>(i), separators), expected[i])
+                << what << ": unit " << i;
+        // Backwards too: the table is made as far as asked, then used below that.
+        for (std::size_t i = expected.size(); i-- > 0;)
+            ASSERT_EQ(ScriptText::GetUnit(list, static_cast<RHXu32>(i), separators), expected[i])
+                << what << ": unit " << i << " again";
+        for (RHXu32 past : {static_cast<RHXu32>(expected.size()), 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu})
+        {
+            EXPECT_EQ(ScriptText::GetUnit(list, past, separators), "") << what << ": index " << past;
+            EXPECT_EQ(ScriptText::SetUnit(list, past, "x", separators).size(),
+                      past - expected.size() + 1 <= ScriptText::kMaxUnitPadding ? list.size() + 2 : list.size())
+                << what << ": index " << past;
+            EXPECT_EQ(ScriptText::RemoveUnit(list, past, separators), list) << what << ": index " << past;
+        }
+    };
+    expectUnits(text, ScriptText::kWordSeparators, "words");
+    expectUnits(std::string(text), ScriptText::kWordSeparators, "the same words in another buffer");
+    expectUnits(text, ScriptText::kFieldSeparators, "fields of the same text");
+    expectUnits(text, ScriptText::kRecordSeparators, "records of the same text");
+    for (std::size_t at : {std::size_t{0}, std::size_t{15}, std::size_t{16}, text.size() / 2, text.size() - 1})
+        for (char c : {'q', ' ', '\t', '\n'})
+        {
+            std::string changed = text;
+            if (changed[at] == c)
+                continue;
+            changed[at] = c;
+            expectUnits(changed, ScriptText::kWordSeparators, "one byte changed at " + std::to_string(at));
+            expectUnits(text, ScriptText::kWordSeparators, "the first text again");
+        }
+    expectUnits(text.substr(0, text.size() - 1), ScriptText::kWordSeparators, "one byte shorter");
+    expectUnits(text + " ", ScriptText::kWordSeparators, "a separator more at the end");
+
+    // The other unit functions over the remembered list, against the units they are built from.
+    for (std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{57}, units.size() - 2, units.size() - 1})
+    {
+        std::vector<Unit> replaced = units;
+        replaced[i].text = "new";
+        EXPECT_EQ(ScriptText::SetUnit(text, static_cast<RHXu32>(i), "new", ScriptText::kWordSeparators),
+                  build(replaced))
+            << "setting " << i;
+        std::vector<Unit> removed = units;
+        removed.erase(removed.begin() + static_cast<std::ptrdiff_t>(i));
+        // Removing the last unit keeps the separator before it.
+        EXPECT_EQ(ScriptText::RemoveUnit(text, static_cast<RHXu32>(i), ScriptText::kWordSeparators), build(removed))
+            << "removing " << i;
+        if (i + 2 < units.size())
+        {
+            EXPECT_EQ(ScriptText::GetUnits(text, static_cast<RHXu32>(i), static_cast<RHXu32>(i + 1),
+                                           ScriptText::kWordSeparators),
+                      units[i].text + units[i].separator + units[i + 1].text)
+                << "units from " << i;
+        }
     }
 }
 
