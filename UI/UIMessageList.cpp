@@ -59,9 +59,9 @@ UIMessageList* FindList(const char* name)
 }
 } // namespace
 
-std::vector<UIMessageList::TagRef>& UIMessageList::ParsedTags()
+UIMessageList::TagList& UIMessageList::ParsedTags()
 {
-    static std::vector<TagRef> tags;
+    static TagList tags;
     return tags;
 }
 
@@ -84,40 +84,9 @@ const RHXi32* UIMessageList::ByteWidths(const CGraphicFont& font)
 
 namespace
 {
-// Enough spare lines and tags for a full list turning over.
+// Enough spare lines for a full list turning over.
 constexpr size_t kMaxSpares = 4 * UIMessageList::kMaxEntries;
-
-template <typename T>
-UIMessageList::TagRef TakeSpare(std::vector<UIMessageList::TagRef>& spares)
-{
-    if (spares.empty())
-        return boost::make_shared<T>();
-    UIMessageList::TagRef tag = std::move(spares.back());
-    spares.pop_back();
-    return tag;
-}
 } // namespace
-
-UIMessageList::TagRef UIMessageList::NewStringTag()
-{
-    TagRef tag = TakeSpare<StringTag>(m_spareStrings);
-    auto* text = static_cast<StringTag*>(tag.get());
-    text->text.clear();
-    text->width = 0;
-    text->measured = false;
-    return tag;
-}
-
-UIMessageList::TagRef UIMessageList::NewImageTag(RHXi32 index)
-{
-    if (m_spareImages.empty())
-        return boost::make_shared<ImageTag>(index);
-    TagRef tag = std::move(m_spareImages.back());
-    m_spareImages.pop_back();
-    static_cast<ImageTag*>(tag.get())->index = index;
-    tag->width = 0;
-    return tag;
-}
 
 UIMessageList::EntryRef UIMessageList::NewEntry()
 {
@@ -125,34 +94,19 @@ UIMessageList::EntryRef UIMessageList::NewEntry()
         return boost::make_shared<Entry>();
     EntryRef entry = std::move(m_spareEntries.back());
     m_spareEntries.pop_back();
+    // Back to the state it was made in; its buffers keep their capacity.
+    entry->tags.clear();
+    entry->channel = 0;
+    entry->useChannelColour = true;
+    entry->colour = CColorI{255, 255, 255, 255};
     return entry;
 }
 
 void UIMessageList::Recycle(EntryRef& entry)
 {
-    // Only what nobody else holds is reused; it goes back to the state it was made in.
-    if (entry.use_count() != 1)
-        return;
-    for (TagRef& tag : entry->tags)
-    {
-        if (tag.use_count() != 1)
-            continue;
-        if (tag->kind == Tag::KindString && m_spareStrings.size() < kMaxSpares)
-        {
-            // Its text, width and measured flag are set by whoever takes it next.
-            m_spareStrings.push_back(std::move(tag));
-        }
-        else if (tag->kind == Tag::KindImage && m_spareImages.size() < kMaxSpares)
-            m_spareImages.push_back(std::move(tag));
-    }
-    if (m_spareEntries.size() >= kMaxSpares)
-        return;
-    entry->tags.clear();
-    entry->itemRegions.clear();
-    entry->channel = 0;
-    entry->useChannelColour = true;
-    entry->colour = CColorI{255, 255, 255, 255};
-    m_spareEntries.push_back(std::move(entry));
+    // Only a line nobody else holds is reused (it is emptied when it is taken again).
+    if (entry.use_count() == 1 && m_spareEntries.size() < kMaxSpares)
+        m_spareEntries.push_back(std::move(entry));
 }
 
 UIMessageList* UIMessageList::MainList()
@@ -327,126 +281,127 @@ size_t FittingBytes(const char* text, size_t size, RHXi32 x, RHXi32 lineWidth, b
 void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, const std::string& channelLabel,
                                      const char* name, bool hasColour, RHXu32 colour, bool isMain)
 {
-    std::vector<TagRef>& parsed = ParsedTags();
+    TagList& parsed = ParsedTags();
     CGraphicFont* font = ListFont();
     const RHXi32 lineWidth = m_contentSize.x - m_textOffset - 5;
-    // The (last) name tag is held: the tag list empties while the lines are laid out.
-    const Tag* lastName = nullptr;
-    for (const TagRef& t : parsed)
-        if (t->kind == Tag::KindName)
-            lastName = t.get();
-    TagRef heldNameTag;
-    if (lastName)
-        for (const TagRef& t : parsed)
-            if (t.get() == lastName)
-                heldNameTag = t;
+    // The (last) player code names the player of the message's first line.
+    LineCode code;
+    for (const Tag& t : parsed.m_tags)
+        if (t.kind == Tag::KindName)
+            code = LineCode{true, t.codeFlag, t.codeNumber};
 
     if (font && !parsed.empty())
     {
         CUIStyle* profile = GetProfile();
+        const RHXi32* byteWidths = ByteWidths(*font);
         RHXi32 x = 0;
         bool firstLine = true;
-        // Scratch kept by the list: closing a line swaps in the storage of a reused line.
-        std::vector<TagRef>& lineTags = m_lineTags;
-        std::vector<ItemRegion>& lineItems = m_lineItems;
-        lineTags.clear();
-        lineItems.clear();
-        size_t next = 0;
-        while (next < parsed.size())
+        auto& tags = parsed.m_tags;
+        const RHXi32 height = m_entrySize.y;
+        // Appends a scanned tag to the line at x: its text copied, an item link placed.
+        auto append = [&parsed, height](TagList& out, const Tag& tag, RHXi32 at)
         {
-            Tag* t = parsed[next].get();
-            switch (t->kind)
+            // Field by field: the scanned tag was just written field by field, and a copy of it
+            // as a whole would wait for those writes.
+            Tag& placed = out.m_tags.emplace_back();
+            placed.width = tag.width;
+            placed.length = tag.length;
+            placed.kind = tag.kind;
+            placed.codeFlag = tag.codeFlag;
+            placed.index = tag.index;
+            placed.codeNumber = tag.codeNumber;
+            if (tag.length)
             {
-            case Tag::KindString:
-                // The scanner measured the run with this font already.
-                if (!static_cast<StringTag*>(t)->measured)
-                    t->width = font->getTextWidth(static_cast<StringTag*>(t)->text.c_str());
-                break;
-            case Tag::KindImage:
+                placed.start = static_cast<RHXu16>(out.m_text.size());
+                const char* from = parsed.m_text.data() + tag.start;
+                out.m_text.insert(out.m_text.end(), from, from + tag.length);
+            }
+            if (tag.kind == Tag::KindItem)
             {
-                const RHXi32 index = static_cast<ImageTag*>(t)->index;
-                t->width = profile && index >= 0 && static_cast<RHXu32>(index) < profile->GetBitmapRectCount()
-                               ? profile->GetBitmapRect(static_cast<RHXu32>(index)).extent.x
-                               : 0;
-                break;
+                placed.index = static_cast<RHXu16>(out.m_items.size());
+                out.m_items.push_back(parsed.Item(tag));
+                ItemRegion& region = out.m_items.back();
+                region.left = at;
+                region.top = 0;
+                region.right = at + tag.width;
+                region.height = height;
             }
-            case Tag::KindItem: break; // measured by the scanner with this font
-            default: t->width = 0; break;
-            }
+        };
+        EntryRef line = NewEntry();
+        size_t next = 0;
+        while (next < tags.size())
+        {
+            Tag& t = tags[next];
+            if (t.kind == Tag::KindImage)
+                t.width = profile && t.index < profile->GetBitmapRectCount()
+                              ? profile->GetBitmapRect(t.index).extent.x
+                              : 0;
+            else if (t.kind == Tag::KindName)
+                t.width = 0;
+            // Text runs and links were measured by the scanner with this font.
+            TagList& out = line->tags;
             // A tag wider than the whole line goes alone on its line, so the layout always moves on.
-            const bool lineEmpty = lineTags.empty() && x == 0;
-            const bool fits = x + t->width <= lineWidth;
-            if (fits || (lineEmpty && t->kind != Tag::KindString))
+            const bool lineEmpty = out.m_tags.empty() && x == 0;
+            const bool fits = x + t.width <= lineWidth;
+            if (fits || (lineEmpty && t.kind != Tag::KindString))
             {
-                if (t->kind == Tag::KindItem)
-                {
-                    const auto* item = static_cast<const ItemTag*>(t);
-                    ItemRegion& region = lineItems.emplace_back();
-                    region.left = x;
-                    region.right = x + t->width;
-                    region.height = m_entrySize.y;
-                    region.itemCode = item->itemCode;
-                    std::memcpy(region.attributes, item->attributes, sizeof region.attributes);
-                    region.current = item->current;
-                    region.maximum = item->maximum;
-                    region.level = item->level;
-                    region.time = item->time;
-                }
-                x += t->width;
-                // The tag list is consumed: the reference moves to the line.
-                lineTags.push_back(std::move(parsed[next]));
+                append(out, t, x);
+                x += t.width;
                 ++next;
-                if (next == parsed.size())
-                    CloseLine(lineTags, lineItems, channel, firstLine, true, full, channelLabel, name,
-                              static_cast<const NameTag*>(heldNameTag.get()), hasColour, colour, isMain);
+                if (next == tags.size())
+                    CloseLine(line, channel, firstLine, true, full, channelLabel, name, code, hasColour, colour,
+                              isMain);
                 else if (!fits)
                 {
                     // Alone on its line: the line is full.
-                    CloseLine(lineTags, lineItems, channel, firstLine, false, full, channelLabel, name,
-                              static_cast<const NameTag*>(heldNameTag.get()), hasColour, colour, isMain);
+                    CloseLine(line, channel, firstLine, false, full, channelLabel, name, code, hasColour, colour,
+                              isMain);
+                    line = NewEntry();
                     x = 0;
                     firstLine = false;
                 }
                 continue;
             }
-            if (t->kind == Tag::KindString)
+            if (t.kind == Tag::KindString)
             {
                 // Split by characters: what fits stays on this line, the rest starts the next.
-                auto* rest = static_cast<StringTag*>(t);
-                TagRef pieceRef = NewStringTag();
-                auto* piece = static_cast<StringTag*>(pieceRef.get());
-                const RHXi32* byteWidths = ByteWidths(*font);
                 RHXi32 pieceWidth = 0;
-                const size_t cut =
-                    FittingBytes(rest->text.data(), rest->text.size(), x, lineWidth, lineEmpty, byteWidths,
-                                 m_byteWidthsNonNegative, *font, pieceWidth);
-                piece->width = pieceWidth;
-                piece->text.assign(rest->text, 0, cut);
-                piece->measured = true;
-                rest->text.erase(0, cut);
-                // Widths add up character by character: the rest keeps a measured width.
-                if (rest->measured)
-                    rest->width -= piece->width;
-                lineTags.push_back(std::move(pieceRef));
-                if (rest->text.empty())
+                const size_t cut = FittingBytes(parsed.m_text.data() + t.start, t.length, x, lineWidth, lineEmpty,
+                                                byteWidths, m_byteWidthsNonNegative, *font, pieceWidth);
+                if (cut > 0)
+                {
+                    Tag piece;
+                    piece.start = t.start;
+                    piece.kind = t.kind;
+                    piece.length = static_cast<RHXu16>(cut);
+                    piece.width = pieceWidth;
+                    append(out, piece, x);
+                }
+                // Widths add up character by character: the rest keeps its measured width.
+                t.start = static_cast<RHXu16>(t.start + cut);
+                t.length = static_cast<RHXu16>(t.length - cut);
+                t.width -= pieceWidth;
+                if (t.length == 0)
                 {
                     ++next;
-                    if (next == parsed.size())
+                    if (next == tags.size())
                     {
-                        CloseLine(lineTags, lineItems, channel, firstLine, true, full, channelLabel, name,
-                                  static_cast<const NameTag*>(heldNameTag.get()), hasColour, colour, isMain);
+                        CloseLine(line, channel, firstLine, true, full, channelLabel, name, code, hasColour, colour,
+                                  isMain);
                         break;
                     }
                 }
             }
-            CloseLine(lineTags, lineItems, channel, firstLine, false, full, channelLabel, name,
-                      static_cast<const NameTag*>(heldNameTag.get()), hasColour, colour, isMain);
+            CloseLine(line, channel, firstLine, false, full, channelLabel, name, code, hasColour, colour, isMain);
+            line = NewEntry();
             x = 0;
             firstLine = false;
         }
+        // The line opened last is unused when the tags ended on a full line.
+        if (line)
+            Recycle(line);
         parsed.clear();
     }
-
 }
 
 size_t UIMessageList::TrimToLimit()
@@ -466,15 +421,12 @@ size_t UIMessageList::TrimToLimit()
     return removed;
 }
 
-void UIMessageList::CloseLine(std::vector<TagRef>& lineTags, std::vector<ItemRegion>& lineItems, RHXi32 channel,
-                              bool firstLine, bool atEnd, const std::string& full, const std::string& channelLabel,
-                              const char* name, const NameTag* nameTag, bool hasColour, RHXu32 colour, bool isMain)
+void UIMessageList::CloseLine(EntryRef& line, RHXi32 channel, bool firstLine, bool atEnd, const std::string& full,
+                              const std::string& channelLabel, const char* name, const LineCode& code,
+                              bool hasColour, RHXu32 colour, bool isMain)
 {
-    EntryRef entry = NewEntry();
+    EntryRef entry = std::move(line);
     entry->channel = firstLine ? channel : channel + static_cast<RHXi32>(kChannelCount);
-    entry->tags.swap(lineTags);
-    entry->itemRegions.swap(lineItems);
-    lineTags.reserve(8);
     if (hasColour)
     {
         entry->useChannelColour = false;
@@ -500,16 +452,16 @@ void UIMessageList::CloseLine(std::vector<TagRef>& lineTags, std::vector<ItemReg
             if (channel >= 1 && channel <= 3 && !m_channelIcons[channel].isNull())
                 region.left += m_iconBoundary.extent.x;
             region.right = region.left + font->getTextWidth(bracketed.c_str());
-            if (nameTag)
+            if (code.has)
             {
-                region.codeFlag = nameTag->codeFlag;
-                region.codeNumber = nameTag->codeNumber;
+                region.codeFlag = code.flag;
+                region.codeNumber = code.number;
                 region.hasCode = true;
             }
         }
-        m_nameRegions.push_back(region);
+        m_nameRegions.push_back(std::move(region));
     }
-    m_entries.push_back(entry);
+    m_entries.push_back(std::move(entry));
 }
 
 void UIMessageList::AddMsg(RHXi32 channel, const char* text, const char* name1, const char* name2)
@@ -706,44 +658,38 @@ void UIMessageList::DrawLine(const Entry& entry, const CPoint2I& origin)
         GSurface::drawBitmapStretch(m_channelIcons[c], dst);
         pen.x += m_textOffset + m_iconBoundary.extent.x;
     }
-    for (const TagRef& tag : entry.tags)
+    CGraphicFont* font = ListFont();
+    CUIStyle* profile = GetProfile();
+    const CColorF lineColourF = ToColorF(lineColour);
+    const CColorF shadow{0.0f, 0.0f, 0.0f, 0.5f};
+    const TagList& tags = entry.tags;
+    for (const Tag& tag : tags)
     {
-        GSurface::setModulateColor(ToColorF(lineColour));
-        tag->Draw(pen, origin, *this, CPoint2I{0, 0});
+        GSurface::setModulateColor(lineColourF);
+        switch (tag.kind)
+        {
+        case Tag::KindString:
+            if (font)
+                GSurface::drawTextNShadow(font, CPoint2I{origin.x + pen.x, origin.y + pen.y}, tags.TextData(tag),
+                                          tag.length, shadow);
+            break;
+        case Tag::KindImage:
+            // Emoticons are drawn in their own colours.
+            GSurface::clearModulateColor();
+            if (profile && tag.index < profile->GetBitmapRectCount())
+                GSurface::drawBitmapSR(profile->GetBitmapTexture(), CPoint2I{origin.x + pen.x, origin.y + pen.y},
+                                       profile->GetBitmapRect(tag.index));
+            break;
+        case Tag::KindItem:
+            GSurface::setModulateColor(ToColorF(tags.Item(tag).colour));
+            if (font)
+                GSurface::drawTextNShadow(font, CPoint2I{origin.x + pen.x, origin.y + pen.y}, tags.TextData(tag),
+                                          tag.length, shadow);
+            break;
+        default: break;
+        }
+        pen.x += tag.width;
     }
-}
-
-// ---- Tags ----
-
-void UIMessageList::StringTag::Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I&)
-{
-    if (CGraphicFont* font = list.ListFont())
-        GSurface::drawTextShadow(font, CPoint2I{origin.x + pen.x, origin.y + pen.y}, text.c_str(),
-                                 CColorF{0.0f, 0.0f, 0.0f, 0.5f});
-    pen.x += width;
-}
-
-void UIMessageList::ImageTag::Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I&)
-{
-    const CColorF saved = GSurface::getModulateColor();
-    GSurface::clearModulateColor();
-    CUIStyle* profile = list.GetProfile();
-    if (profile && index >= 0 && static_cast<RHXu32>(index) < profile->GetBitmapRectCount())
-        GSurface::drawBitmapSR(profile->GetBitmapTexture(), CPoint2I{origin.x + pen.x, origin.y + pen.y},
-                               profile->GetBitmapRect(static_cast<RHXu32>(index)));
-    pen.x += width;
-    GSurface::setModulateColor(saved);
-}
-
-void UIMessageList::ItemTag::Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra)
-{
-    const CColorF saved = GSurface::getModulateColor();
-    GSurface::setModulateColor(ToColorF(colour));
-    if (CGraphicFont* font = list.ListFont())
-        GSurface::drawTextShadow(font, CPoint2I{origin.x + pen.x + extra.x, origin.y + pen.y + extra.y},
-                                 displayText.c_str(), CColorF{0.0f, 0.0f, 0.0f, 0.5f});
-    pen.x += width;
-    GSurface::setModulateColor(saved);
 }
 
 // ---- Script methods ----

@@ -5,8 +5,10 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include "Graphics/GrafX/TextureManager.h"
@@ -36,13 +38,15 @@ class UIMessageList : public CUIControlBase
         GMLine = 6
     };
 
-    // An item link placed on a line, relative to the line's text start.
+    // An item link placed on a line, relative to the line's text start (the scanner's links are
+    // not placed yet: left, top, right and height are 0).
     struct ItemRegion
     {
         RHXi32 left = 0, top = 0, right = 0, height = 0;
         std::string itemCode;
         RHXu8 attributes[kItemLinkAttributeCount] = {}; // 0 = absent, else value + 1
         RHXi32 current = 0, maximum = 0, level = 0, time = 0;
+        CColorI colour{255, 255, 255, 255}; // the link's text colour
     };
     // The clickable name of a line of the main list (empty name: none).
     struct NameRegion
@@ -53,7 +57,7 @@ class UIMessageList : public CUIControlBase
         bool hasCode = false;
     };
 
-    // ---- Tags: what the scanner cuts a message into ----
+    // ---- Tags: what the scanner cuts a message into and what a line is made of ----
     struct Tag
     {
         enum Kind
@@ -63,44 +67,45 @@ class UIMessageList : public CUIControlBase
             KindItem = 4,
             KindName = 5
         };
-        explicit Tag(RHXi32 k) : kind(k) {}
-        virtual ~Tag() = default;
-        // Draws at origin + pen (item links at origin + pen + extra) and moves pen.x by the width.
-        virtual void Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra) = 0;
         RHXi32 width = 0;
-        RHXi32 kind;
+        // Text runs and item links: their text (for a link "[name]") in the tag list's text.
+        RHXu16 start = 0, length = 0;
+        RHXu8 kind = KindString;
+        RHXu8 codeFlag = 0; // player codes: 0 or 1
+        // Emoticons: the emoticon number - 1; item links: the link's place in the list's items.
+        RHXu16 index = 0;
+        RHXu16 codeNumber = 0; // player codes: 0 .. 309
     };
-    struct StringTag : Tag
+    // Tags with their texts in one buffer and their item links beside them. A line keeps a short
+    // text and a few tags inside itself, so it is one small object (reused with its storage)
+    // rather than one object per tag.
+    class TagList
     {
-        StringTag() : Tag(KindString) {}
-        void Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra) override;
-        std::string text;
-        bool measured = false; // width holds the list font's width of text
+      public:
+        size_t size() const { return m_tags.size(); }
+        bool empty() const { return m_tags.empty(); }
+        const Tag& operator[](size_t i) const { return m_tags[i]; }
+        const Tag* begin() const { return m_tags.data(); }
+        const Tag* end() const { return m_tags.data() + m_tags.size(); }
+        std::string_view Text(const Tag& tag) const { return {m_text.data() + tag.start, tag.length}; }
+        const char* TextData(const Tag& tag) const { return m_text.data() + tag.start; }
+        // The item link of an item tag.
+        const ItemRegion& Item(const Tag& tag) const { return m_items[static_cast<size_t>(tag.index)]; }
+        // The item links in order (on a line: placed on it).
+        const std::vector<ItemRegion>& Items() const { return m_items; }
+        void clear()
+        {
+            m_text.clear();
+            m_tags.clear();
+            m_items.clear();
+        }
+
+      private:
+        friend class UIMessageList;
+        boost::container::small_vector<char, 64> m_text;
+        boost::container::small_vector<Tag, 5> m_tags;
+        std::vector<ItemRegion> m_items;
     };
-    struct ImageTag : Tag
-    {
-        explicit ImageTag(RHXi32 i) : Tag(KindImage), index(i) {}
-        void Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra) override;
-        RHXi32 index; // emoticon number - 1
-    };
-    struct ItemTag : Tag
-    {
-        ItemTag() : Tag(KindItem) {}
-        void Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra) override;
-        std::string displayText;
-        std::string itemCode;
-        RHXu8 attributes[kItemLinkAttributeCount] = {};
-        CColorI colour{255, 255, 255, 255};
-        RHXi32 current = 0, maximum = 0, level = 0, time = 0;
-    };
-    struct NameTag : Tag
-    {
-        NameTag(RHXi32 flag, RHXi32 number) : Tag(KindName), codeFlag(flag), codeNumber(number) {}
-        void Draw(CPoint2I&, const CPoint2I&, UIMessageList&, const CPoint2I&) override {}
-        RHXi32 codeFlag;
-        RHXi32 codeNumber;
-    };
-    using TagRef = boost::shared_ptr<Tag>;
 
     // One display line.
     struct Entry
@@ -112,8 +117,7 @@ class UIMessageList : public CUIControlBase
         RHXi32 channel = 0;            // first line: 0..13; continuation lines: channel + 14
         bool useChannelColour = true;
         CColorI colour{255, 255, 255, 255};
-        std::vector<TagRef> tags;
-        std::vector<ItemRegion> itemRegions;
+        TagList tags; // its items are the line's item regions
     };
     using EntryRef = boost::shared_ptr<Entry>;
 
@@ -191,7 +195,7 @@ class UIMessageList : public CUIControlBase
     const CPoint2I& ScrollPos() const { return m_scrollPos; }
     bool AutoScroll() const { return m_autoScroll; }
     CGraphicFont* ListFont() const;
-    static std::vector<TagRef>& ParsedTags();
+    static TagList& ParsedTags();
     // This list's name regions, one per line; only the main list records any.
     const std::deque<NameRegion>& NameRegions() const { return m_nameRegions; }
     // The main list ("UiChatTextDisplay" when it and its companion exist, else
@@ -209,9 +213,15 @@ class UIMessageList : public CUIControlBase
 
   private:
     bool HoldResources();
-    void CloseLine(std::vector<TagRef>& lineTags, std::vector<ItemRegion>& lineItems, RHXi32 channel, bool firstLine,
-                   bool atEnd, const std::string& full, const std::string& channelLabel, const char* name,
-                   const NameTag* nameTag, bool hasColour, RHXu32 colour, bool isMain);
+    // The line's player code, taken from the message's last one.
+    struct LineCode
+    {
+        bool has = false;
+        RHXi32 flag = 0, number = 0;
+    };
+    void CloseLine(EntryRef& line, RHXi32 channel, bool firstLine, bool atEnd, const std::string& full,
+                   const std::string& channelLabel, const char* name, const LineCode& code, bool hasColour,
+                   RHXu32 colour, bool isMain);
     void DrawLine(const Entry& entry, const CPoint2I& origin);
     bool IsNamed(std::initializer_list<const char*> names) const;
     // The name region under the event's point on this list's line (the shared regions); null
@@ -222,10 +232,8 @@ class UIMessageList : public CUIControlBase
     // double-byte lead, and a lead with nothing after it), rebuilt when the font changes: runs of
     // single-byte text are measured by table instead of one font call per character.
     const RHXi32* ByteWidths(const CGraphicFont& font);
-    // Lines and tags dropped by the line limit and held by nobody else are kept for reuse, so a
-    // steady stream of messages does not allocate a line and its tags each time.
-    TagRef NewStringTag();
-    TagRef NewImageTag(RHXi32 index);
+    // Lines dropped by the line limit and held by nobody else are kept for reuse with their
+    // storage, so a steady stream of messages does not allocate a line and its texts each time.
     EntryRef NewEntry();
     void Recycle(EntryRef& entry);
 
@@ -252,12 +260,8 @@ class UIMessageList : public CUIControlBase
     RHXi32 m_byteWidths[256] = {};
     bool m_byteWidthsNonNegative = true;
     std::vector<EntryRef> m_spareEntries;
-    std::vector<TagRef> m_spareStrings;
-    std::vector<TagRef> m_spareImages;
-    std::vector<TagRef> m_lineTags;
     mutable CVFileBase* m_listFontInstance = nullptr;
     mutable CGraphicFont* m_listFontCast = nullptr;
-    std::vector<ItemRegion> m_lineItems;
 };
 
 // What the chat list needs of layers above the interface. Each is installed by its owner; a null

@@ -95,24 +95,16 @@ UIMessageList* List(const char* name)
 }
 
 // A line as text: text runs as they are, the other tags in angle brackets.
-std::string Describe(const std::vector<UIMessageList::TagRef>& tags)
+std::string Describe(const UIMessageList::TagList& tags)
 {
     std::string out;
-    for (const auto& tag : tags)
-        switch (tag->kind)
+    for (const UIMessageList::Tag& tag : tags)
+        switch (tag.kind)
         {
-        case UIMessageList::Tag::KindString: out += static_cast<UIMessageList::StringTag*>(tag.get())->text; break;
-        case UIMessageList::Tag::KindImage:
-            out += "<img" + std::to_string(static_cast<UIMessageList::ImageTag*>(tag.get())->index) + ">";
-            break;
-        case UIMessageList::Tag::KindItem:
-            out += "<" + static_cast<UIMessageList::ItemTag*>(tag.get())->displayText + ">";
-            break;
-        default:
-        {
-            auto* code = static_cast<UIMessageList::NameTag*>(tag.get());
-            out += "<code" + std::to_string(code->codeFlag) + "," + std::to_string(code->codeNumber) + ">";
-        }
+        case UIMessageList::Tag::KindString: out += tags.Text(tag); break;
+        case UIMessageList::Tag::KindImage: out += "<img" + std::to_string(tag.index) + ">"; break;
+        case UIMessageList::Tag::KindItem: out += "<" + std::string(tags.Text(tag)) + ">"; break;
+        default: out += "<code" + std::to_string(tag.codeFlag) + "," + std::to_string(tag.codeNumber) + ">";
         }
     return out;
 }
@@ -242,15 +234,17 @@ TEST_F(MessageListTest, linksBecomeItemTagsAndUnknownItemsStayText)
     const std::string link = SwordLink();
     Main()->AddLine(("a" + link + "b").c_str());
     EXPECT_EQ(Lines(Main()), std::vector<std::string>{"0:a<[Sword]>b"});
-    const auto& item = *static_cast<UIMessageList::ItemTag*>(Main()->Entries()[0]->tags[1].get());
+    const UIMessageList::TagList& tags = Main()->Entries()[0]->tags;
+    ASSERT_EQ(tags[1].kind, UIMessageList::Tag::KindItem);
+    const UIMessageList::ItemRegion& item = tags.Item(tags[1]);
     EXPECT_EQ(item.itemCode, "ITEM0-1-234");
     EXPECT_EQ(item.maximum, 99);
     EXPECT_EQ(item.current, 50);
     EXPECT_EQ(item.time, 299);
     EXPECT_EQ(std::vector<int>({item.colour.r, item.colour.g, item.colour.b}), std::vector<int>({2, 146, 232})); // kind 1: by the grade value 2, blue
-    ASSERT_EQ(Main()->Entries()[0]->itemRegions.size(), 1u);
-    EXPECT_EQ(Main()->Entries()[0]->itemRegions[0].left, 8);
-    EXPECT_EQ(Main()->Entries()[0]->itemRegions[0].right, 8 + 7 * 8);
+    ASSERT_EQ(Main()->Entries()[0]->tags.Items().size(), 1u);
+    EXPECT_EQ(Main()->Entries()[0]->tags.Items()[0].left, 8);
+    EXPECT_EQ(Main()->Entries()[0]->tags.Items()[0].right, 8 + 7 * 8);
 
     Eval("UiChatTextDisplay.Clear();");
     std::string unknown = link;
