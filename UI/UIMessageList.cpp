@@ -283,125 +283,113 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
 {
     TagList& parsed = ParsedTags();
     CGraphicFont* font = ListFont();
+    if (!font || parsed.empty())
+        return;
     const RHXi32 lineWidth = m_contentSize.x - m_textOffset - 5;
+    LineContext context{channel, full, channelLabel, name, LineCode{}, hasColour, colour, isMain};
     // The (last) player code names the player of the message's first line.
-    LineCode code;
-    for (const Tag& t : parsed.m_tags)
-        if (t.kind == Tag::KindName)
-            code = LineCode{true, t.codeFlag, t.codeNumber};
-
-    if (font && !parsed.empty())
+    if (parsed.m_lastCode >= 0)
     {
-        CUIStyle* profile = GetProfile();
-        const RHXi32* byteWidths = ByteWidths(*font);
-        RHXi32 x = 0;
-        bool firstLine = true;
-        auto& tags = parsed.m_tags;
-        const RHXi32 height = m_entrySize.y;
-        // Appends a scanned tag to the line at x: its text copied, an item link placed.
-        auto append = [&parsed, height](TagList& out, const Tag& tag, RHXi32 at)
+        const Tag& code = parsed.m_tags[static_cast<size_t>(parsed.m_lastCode)];
+        context.code = LineCode{true, code.codeFlag, code.codeNumber};
+    }
+    CUIStyle* profile = GetProfile();
+    const RHXi32* byteWidths = ByteWidths(*font);
+    const bool nonNegative = m_byteWidthsNonNegative;
+    const RHXi32 height = m_entrySize.y;
+    Tag* tags = parsed.m_tags.data();
+    const size_t count = parsed.m_tags.size();
+    const char* text = parsed.m_text.data();
+
+    RHXi32 x = 0;
+    bool firstLine = true;
+    EntryRef line = NewEntry();
+    TagList* out = &line->tags;
+    size_t next = 0;
+    while (next < count)
+    {
+        Tag& t = tags[next];
+        if (t.kind == Tag::KindImage)
+            t.width = profile && t.index < profile->GetBitmapRectCount() ? profile->GetBitmapRect(t.index).extent.x : 0;
+        // Text runs and links were measured by the scanner with this font; player codes have no width.
+        // A tag wider than the whole line goes alone on its line, so the layout always moves on.
+        const bool lineEmpty = out->m_tags.empty() && x == 0;
+        const bool fits = x + t.width <= lineWidth;
+        if (fits || (lineEmpty && t.kind != Tag::KindString))
         {
             // Field by field: the scanned tag was just written field by field, and a copy of it
             // as a whole would wait for those writes.
-            Tag& placed = out.m_tags.emplace_back();
-            placed.width = tag.width;
-            placed.length = tag.length;
-            placed.kind = tag.kind;
-            placed.codeFlag = tag.codeFlag;
-            placed.index = tag.index;
-            placed.codeNumber = tag.codeNumber;
-            if (tag.length)
+            Tag& placed = out->AddTag();
+            placed.width = t.width;
+            placed.length = t.length;
+            placed.kind = t.kind;
+            placed.codeFlag = t.codeFlag;
+            placed.index = t.index;
+            placed.codeNumber = t.codeNumber;
+            if (t.length)
             {
-                placed.start = static_cast<RHXu16>(out.m_text.size());
-                const char* from = parsed.m_text.data() + tag.start;
-                out.m_text.insert(out.m_text.end(), from, from + tag.length);
+                placed.start = static_cast<RHXu16>(out->m_text.size());
+                out->m_text.AppendBlocks(text + t.start, t.length);
             }
-            if (tag.kind == Tag::KindItem)
+            if (t.kind == Tag::KindItem)
             {
-                placed.index = static_cast<RHXu16>(out.m_items.size());
-                out.m_items.push_back(parsed.Item(tag));
-                ItemRegion& region = out.m_items.back();
-                region.left = at;
+                placed.index = static_cast<RHXu16>(out->m_items.size());
+                ItemRegion& region = out->m_items.emplace_back(parsed.Item(t));
+                region.left = x;
                 region.top = 0;
-                region.right = at + tag.width;
+                region.right = x + t.width;
                 region.height = height;
             }
-        };
-        EntryRef line = NewEntry();
-        size_t next = 0;
-        while (next < tags.size())
-        {
-            Tag& t = tags[next];
-            if (t.kind == Tag::KindImage)
-                t.width = profile && t.index < profile->GetBitmapRectCount()
-                              ? profile->GetBitmapRect(t.index).extent.x
-                              : 0;
-            else if (t.kind == Tag::KindName)
-                t.width = 0;
-            // Text runs and links were measured by the scanner with this font.
-            TagList& out = line->tags;
-            // A tag wider than the whole line goes alone on its line, so the layout always moves on.
-            const bool lineEmpty = out.m_tags.empty() && x == 0;
-            const bool fits = x + t.width <= lineWidth;
-            if (fits || (lineEmpty && t.kind != Tag::KindString))
+            x += t.width;
+            ++next;
+            if (next == count)
+                CloseLine(line, firstLine, true, context);
+            else if (!fits)
             {
-                append(out, t, x);
-                x += t.width;
-                ++next;
-                if (next == tags.size())
-                    CloseLine(line, channel, firstLine, true, full, channelLabel, name, code, hasColour, colour,
-                              isMain);
-                else if (!fits)
-                {
-                    // Alone on its line: the line is full.
-                    CloseLine(line, channel, firstLine, false, full, channelLabel, name, code, hasColour, colour,
-                              isMain);
-                    line = NewEntry();
-                    x = 0;
-                    firstLine = false;
-                }
-                continue;
+                // Alone on its line: the line is full.
+                CloseLine(line, firstLine, false, context);
+                line = NewEntry();
+                out = &line->tags;
+                x = 0;
+                firstLine = false;
             }
-            if (t.kind == Tag::KindString)
-            {
-                // Split by characters: what fits stays on this line, the rest starts the next.
-                RHXi32 pieceWidth = 0;
-                const size_t cut = FittingBytes(parsed.m_text.data() + t.start, t.length, x, lineWidth, lineEmpty,
-                                                byteWidths, m_byteWidthsNonNegative, *font, pieceWidth);
-                if (cut > 0)
-                {
-                    Tag piece;
-                    piece.start = t.start;
-                    piece.kind = t.kind;
-                    piece.length = static_cast<RHXu16>(cut);
-                    piece.width = pieceWidth;
-                    append(out, piece, x);
-                }
-                // Widths add up character by character: the rest keeps its measured width.
-                t.start = static_cast<RHXu16>(t.start + cut);
-                t.length = static_cast<RHXu16>(t.length - cut);
-                t.width -= pieceWidth;
-                if (t.length == 0)
-                {
-                    ++next;
-                    if (next == tags.size())
-                    {
-                        CloseLine(line, channel, firstLine, true, full, channelLabel, name, code, hasColour, colour,
-                                  isMain);
-                        break;
-                    }
-                }
-            }
-            CloseLine(line, channel, firstLine, false, full, channelLabel, name, code, hasColour, colour, isMain);
-            line = NewEntry();
-            x = 0;
-            firstLine = false;
+            continue;
         }
-        // The line opened last is unused when the tags ended on a full line.
-        if (line)
-            Recycle(line);
-        parsed.clear();
+        if (t.kind == Tag::KindString)
+        {
+            // Split by characters: what fits stays on this line, the rest starts the next.
+            RHXi32 pieceWidth = 0;
+            const size_t cut =
+                FittingBytes(text + t.start, t.length, x, lineWidth, lineEmpty, byteWidths, nonNegative, *font, pieceWidth);
+            if (cut > 0)
+            {
+                Tag& piece = out->AddTag();
+                piece.kind = Tag::KindString;
+                piece.width = pieceWidth;
+                piece.length = static_cast<RHXu16>(cut);
+                piece.start = static_cast<RHXu16>(out->m_text.size());
+                out->m_text.AppendBlocks(text + t.start, cut);
+            }
+            // Widths add up character by character: the rest keeps its measured width.
+            t.start = static_cast<RHXu16>(t.start + cut);
+            t.length = static_cast<RHXu16>(t.length - cut);
+            t.width -= pieceWidth;
+            if (t.length == 0 && ++next == count)
+            {
+                CloseLine(line, firstLine, true, context);
+                break;
+            }
+        }
+        CloseLine(line, firstLine, false, context);
+        line = NewEntry();
+        out = &line->tags;
+        x = 0;
+        firstLine = false;
     }
+    // The line opened last is unused when the tags ended on a full line.
+    if (line)
+        Recycle(line);
+    parsed.clear();
 }
 
 size_t UIMessageList::TrimToLimit()
@@ -421,47 +409,52 @@ size_t UIMessageList::TrimToLimit()
     return removed;
 }
 
-void UIMessageList::CloseLine(EntryRef& line, RHXi32 channel, bool firstLine, bool atEnd, const std::string& full,
-                              const std::string& channelLabel, const char* name, const LineCode& code,
-                              bool hasColour, RHXu32 colour, bool isMain)
+void UIMessageList::CloseLine(EntryRef& line, bool firstLine, bool atEnd, const LineContext& context)
 {
-    EntryRef entry = std::move(line);
-    entry->channel = firstLine ? channel : channel + static_cast<RHXi32>(kChannelCount);
-    if (hasColour)
+    Entry& entry = *line;
+    const RHXi32 channel = context.channel;
+    entry.channel = firstLine ? channel : channel + static_cast<RHXi32>(kChannelCount);
+    if (context.hasColour)
     {
-        entry->useChannelColour = false;
-        entry->colour = CColorI{static_cast<RHXu8>(colour), static_cast<RHXu8>(colour >> 8),
-                                static_cast<RHXu8>(colour >> 16), static_cast<RHXu8>(colour >> 24)};
+        const RHXu32 colour = context.colour;
+        entry.useChannelColour = false;
+        entry.colour = CColorI{static_cast<RHXu8>(colour), static_cast<RHXu8>(colour >> 8),
+                               static_cast<RHXu8>(colour >> 16), static_cast<RHXu8>(colour >> 24)};
     }
-    if (isMain)
+    if (context.isMain)
+        AddNameRegion(firstLine, atEnd, context);
+    m_entries.push_back(std::move(line));
+}
+
+void UIMessageList::AddNameRegion(bool firstLine, bool atEnd, const LineContext& context)
+{
+    NameRegion region;
+    const char* name = context.name;
+    CGraphicFont* font = firstLine && name ? ListFont() : nullptr;
+    if (font)
     {
-        NameRegion region;
-        CGraphicFont* font = firstLine && name ? ListFont() : nullptr;
-        if (font)
+        const std::string bracketed = std::string("[") + name + "]";
+        region.name = name;
+        region.height = m_entrySize.y;
+        if (atEnd)
+            region.left = font->getTextWidth(context.channelLabel.c_str());
+        else
         {
-            const std::string bracketed = std::string("[") + name + "]";
-            region.name = name;
-            region.height = m_entrySize.y;
-            if (atEnd)
-                region.left = font->getTextWidth(channelLabel.c_str());
-            else
-            {
-                const size_t at = full.find(bracketed);
-                region.left = static_cast<RHXi32>(at == std::string::npos ? 0 : at) * font->getTextWidth("[");
-            }
-            if (channel >= 1 && channel <= 3 && !m_channelIcons[channel].isNull())
-                region.left += m_iconBoundary.extent.x;
-            region.right = region.left + font->getTextWidth(bracketed.c_str());
-            if (code.has)
-            {
-                region.codeFlag = code.flag;
-                region.codeNumber = code.number;
-                region.hasCode = true;
-            }
+            const size_t at = context.full.find(bracketed);
+            region.left = static_cast<RHXi32>(at == std::string::npos ? 0 : at) * font->getTextWidth("[");
         }
-        m_nameRegions.push_back(std::move(region));
+        const RHXi32 channel = context.channel;
+        if (channel >= 1 && channel <= 3 && !m_channelIcons[channel].isNull())
+            region.left += m_iconBoundary.extent.x;
+        region.right = region.left + font->getTextWidth(bracketed.c_str());
+        if (context.code.has)
+        {
+            region.codeFlag = context.code.flag;
+            region.codeNumber = context.code.number;
+            region.hasCode = true;
+        }
     }
-    m_entries.push_back(std::move(entry));
+    m_nameRegions.push_back(std::move(region));
 }
 
 void UIMessageList::AddMsg(RHXi32 channel, const char* text, const char* name1, const char* name2)

@@ -3,12 +3,14 @@
 // player codes; name and item clicks, whisper targets, the item tooltip and line selection.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
-#include <boost/container/small_vector.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include "Graphics/GrafX/TextureManager.h"
@@ -76,6 +78,72 @@ class UIMessageList : public CUIControlBase
         RHXu16 index = 0;
         RHXu16 codeNumber = 0; // player codes: 0 .. 309
     };
+    // A growable array of plain values that keeps its first N values inside itself.
+    template <typename T, size_t N>
+    class InlineArray
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+
+      public:
+        InlineArray() = default;
+        InlineArray(const InlineArray&) = delete;
+        InlineArray& operator=(const InlineArray&) = delete;
+        ~InlineArray()
+        {
+            if (m_data != m_inline)
+                ::operator delete(m_data);
+        }
+        size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        T* data() { return m_data; }
+        const T* data() const { return m_data; }
+        T& operator[](size_t i) { return m_data[i]; }
+        const T& operator[](size_t i) const { return m_data[i]; }
+        void clear() { m_size = 0; }
+        // Room for count more values at the end (counted in the size, left unset).
+        T* Extend(size_t count)
+        {
+            if (m_size + count > m_capacity)
+                Grow(m_size + count);
+            T* at = m_data + m_size;
+            m_size += static_cast<RHXu32>(count);
+            return at;
+        }
+        void Append(const T* from, size_t count)
+        {
+            if (count)
+                std::memcpy(Extend(count), from, count * sizeof(T));
+        }
+        // Appends count bytes copied 16 at a time: from must be readable 15 bytes past count.
+        void AppendBlocks(const char* from, size_t count)
+        {
+            static_assert(sizeof(T) == 1);
+            if (m_size + count + kBlock > m_capacity)
+                Grow(m_size + count + kBlock);
+            char* to = m_data + m_size;
+            for (size_t i = 0; i < count; i += kBlock)
+                std::memcpy(to + i, from + i, kBlock);
+            m_size += static_cast<RHXu32>(count);
+        }
+        static constexpr size_t kBlock = 16;
+
+      private:
+        void Grow(size_t need)
+        {
+            const size_t capacity = std::max<size_t>(need, 2 * size_t(m_capacity));
+            T* grown = static_cast<T*>(::operator new(capacity * sizeof(T)));
+            std::memcpy(grown, m_data, m_size * sizeof(T));
+            if (m_data != m_inline)
+                ::operator delete(m_data);
+            m_data = grown;
+            m_capacity = static_cast<RHXu32>(capacity);
+        }
+        T* m_data = m_inline;
+        RHXu32 m_size = 0;
+        RHXu32 m_capacity = N;
+        T m_inline[N];
+    };
+
     // Tags with their texts in one buffer and their item links beside them. A line keeps a short
     // text and a few tags inside itself, so it is one small object (reused with its storage)
     // rather than one object per tag.
@@ -85,6 +153,7 @@ class UIMessageList : public CUIControlBase
         size_t size() const { return m_tags.size(); }
         bool empty() const { return m_tags.empty(); }
         const Tag& operator[](size_t i) const { return m_tags[i]; }
+        const Tag& back() const { return m_tags[m_tags.size() - 1]; }
         const Tag* begin() const { return m_tags.data(); }
         const Tag* end() const { return m_tags.data() + m_tags.size(); }
         std::string_view Text(const Tag& tag) const { return {m_text.data() + tag.start, tag.length}; }
@@ -98,13 +167,22 @@ class UIMessageList : public CUIControlBase
             m_text.clear();
             m_tags.clear();
             m_items.clear();
+            m_lastCode = -1;
         }
 
       private:
         friend class UIMessageList;
-        boost::container::small_vector<char, 64> m_text;
-        boost::container::small_vector<Tag, 5> m_tags;
+        Tag& AddTag()
+        {
+            Tag* tag = m_tags.Extend(1);
+            *tag = Tag{};
+            return *tag;
+        }
+        // Scanned lists: each text is followed by at least 15 readable bytes.
+        InlineArray<char, 64> m_text;
+        InlineArray<Tag, 5> m_tags;
         std::vector<ItemRegion> m_items;
+        RHXi32 m_lastCode = -1; // scanned lists: the last player code's tag, or -1
     };
 
     // One display line.
@@ -219,9 +297,21 @@ class UIMessageList : public CUIControlBase
         bool has = false;
         RHXi32 flag = 0, number = 0;
     };
-    void CloseLine(EntryRef& line, RHXi32 channel, bool firstLine, bool atEnd, const std::string& full,
-                   const std::string& channelLabel, const char* name, const LineCode& code, bool hasColour,
-                   RHXu32 colour, bool isMain);
+    // What the lines of one message share.
+    struct LineContext
+    {
+        RHXi32 channel;
+        const std::string& full;
+        const std::string& channelLabel;
+        const char* name;
+        LineCode code;
+        bool hasColour;
+        RHXu32 colour;
+        bool isMain;
+    };
+    // Adds the laid-out line (and, on the main list, its name region).
+    void CloseLine(EntryRef& line, bool firstLine, bool atEnd, const LineContext& context);
+    void AddNameRegion(bool firstLine, bool atEnd, const LineContext& context);
     void DrawLine(const Entry& entry, const CPoint2I& origin);
     bool IsNamed(std::initializer_list<const char*> names) const;
     // The name region under the event's point on this list's line (the shared regions); null

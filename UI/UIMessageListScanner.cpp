@@ -82,12 +82,12 @@ RHXi32 SumWidths(const RHXu8* bytes, RHXi32 count, const RHXi32* byteWidths)
 {
     RHXi32 a = 0, b = 0;
     const RHXu8* end = bytes + count;
-    for (; bytes + 2 <= end; bytes += 2)
+    for (; bytes + 8 <= end; bytes += 8)
     {
-        a += byteWidths[bytes[0]];
-        b += byteWidths[bytes[1]];
+        a += byteWidths[bytes[0]] + byteWidths[bytes[2]] + byteWidths[bytes[4]] + byteWidths[bytes[6]];
+        b += byteWidths[bytes[1]] + byteWidths[bytes[3]] + byteWidths[bytes[5]] + byteWidths[bytes[7]];
     }
-    if (bytes < end)
+    for (; bytes < end; ++bytes)
         a += byteWidths[*bytes];
     return a + b;
 }
@@ -110,17 +110,16 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
     const RHXi32* byteWidths = list.ByteWidths(*font);
     // Text runs are spans of the scanner's copy of the message (with zero bytes after it, so it
     // can be read in blocks); link texts follow them.
-    parsed.m_text.reserve(length + kScanPadding + 64);
-    parsed.m_text.assign(message, message + length);
-    parsed.m_text.insert(parsed.m_text.end(), kScanPadding, '\0');
+    char* copy = parsed.m_text.Extend(length + kScanPadding);
+    std::memcpy(copy, message, length);
+    std::memset(copy + length, 0, kScanPadding);
     const char* buffer = parsed.m_text.data();
-    auto& tags = parsed.m_tags;
     RHXi32 cursor = 0, runStart = 0, runWidth = 0;
     auto flush = [&]()
     {
         if (cursor <= runStart)
             return;
-        Tag& tag = tags.emplace_back();
+        Tag& tag = parsed.AddTag();
         tag.kind = Tag::KindString;
         tag.start = static_cast<RHXu16>(runStart);
         tag.length = static_cast<RHXu16>(cursor - runStart);
@@ -171,7 +170,7 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
             if (index >= 0)
             {
                 flush();
-                Tag& tag = tags.emplace_back();
+                Tag& tag = parsed.AddTag();
                 tag.kind = Tag::KindImage;
                 tag.index = static_cast<RHXu16>(index);
                 cursor += bytes;
@@ -202,17 +201,36 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
                 item.current = link.values[LinkCurrent];
                 item.level = link.values[LinkLevel];
                 item.time = link.values[LinkTime];
-                for (RHXu32 i = 0; i < kItemLinkAttributeCount; ++i)
-                    if (link.attributes.mask & (RHXu64(1) << i))
-                        item.attributes[i] = static_cast<RHXu8>(link.attributes.values[i] + 1);
+                for (RHXu64 bits = link.attributes.mask & ((RHXu64(1) << kItemLinkAttributeCount) - 1); bits;
+                     bits &= bits - 1)
+                {
+                    const int i = __builtin_ctzll(bits);
+                    item.attributes[i] = static_cast<RHXu8>(link.attributes.values[i] + 1);
+                }
                 item.colour = ItemTagColor(info);
-                Tag& tag = tags.emplace_back();
+                Tag& tag = parsed.AddTag();
                 tag.kind = Tag::KindItem;
                 tag.index = static_cast<RHXu16>(parsed.m_items.size() - 1);
                 tag.start = static_cast<RHXu16>(parsed.m_text.size());
                 tag.length = static_cast<RHXu16>(keep + 2);
-                tag.width = font->getTextWidth(display);
-                parsed.m_text.insert(parsed.m_text.end(), display, display + keep + 2);
+                // Measured as the font adds it up, character by character.
+                RHXi32 width = 0;
+                for (size_t i = 0; i < keep + 2;)
+                {
+                    const RHXu8 lead = static_cast<RHXu8>(display[i]);
+                    if (IsGbkLeadByte(lead) && i + 1 < keep + 2)
+                    {
+                        width += font->getTextWidthN(display + i, 2);
+                        i += 2;
+                    }
+                    else
+                        width += byteWidths[lead], ++i;
+                }
+                tag.width = width;
+                // The text and bytes readable after it.
+                char* at = parsed.m_text.Extend(keep + 2 + kScanPadding);
+                std::memcpy(at, display, keep + 2);
+                std::memset(at + keep + 2, 0, kScanPadding);
                 buffer = parsed.m_text.data(); // the text may have moved
                 cursor += link.length;
                 runStart = cursor;
@@ -225,8 +243,9 @@ void UIMessageList::ParseText(UIMessageList& list, const char* message)
             if (ReadPlayerCode(buffer, size, cursor, flag, number))
             {
                 flush();
-                Tag& tag = tags.emplace_back();
+                Tag& tag = parsed.AddTag();
                 tag.kind = Tag::KindName;
+                parsed.m_lastCode = static_cast<RHXi32>(parsed.m_tags.size() - 1);
                 tag.codeFlag = static_cast<RHXu8>(flag);
                 tag.codeNumber = static_cast<RHXu16>(number);
                 cursor += kPlayerCodeLength;
