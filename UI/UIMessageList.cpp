@@ -59,27 +59,18 @@ UIMessageList* FindList(const char* name)
 }
 } // namespace
 
-UIMessageList::TagList& UIMessageList::ParsedTags()
-{
-    static TagList tags;
-    return tags;
-}
+UIMessageList::TagList UIMessageList::sParsedTags;
 
-const RHXi32* UIMessageList::ByteWidths(const CGraphicFont& font)
+void UIMessageList::BuildByteWidths(const CGraphicFont& font)
 {
-    // Fonts do not change their glyphs once loaded; a new glyph count marks a rebuilt font.
-    if (m_widthFont != &font || m_widthGlyphs != font.getGlyphCount())
+    for (int b = 0; b < 256; ++b)
     {
-        for (int b = 0; b < 256; ++b)
-        {
-            const char c = static_cast<char>(b);
-            m_byteWidths[b] = font.getTextWidthN(&c, 1);
-        }
-        m_byteWidthsNonNegative = std::all_of(m_byteWidths, m_byteWidths + 256, [](RHXi32 w) { return w >= 0; });
-        m_widthFont = &font;
-        m_widthGlyphs = font.getGlyphCount();
+        const char c = static_cast<char>(b);
+        m_byteWidths[b] = font.getTextWidthN(&c, 1);
     }
-    return m_byteWidths;
+    m_byteWidthsNonNegative = std::all_of(m_byteWidths, m_byteWidths + 256, [](RHXi32 w) { return w >= 0; });
+    m_widthFont = &font;
+    m_widthGlyphs = font.getGlyphCount();
 }
 
 namespace
@@ -308,56 +299,67 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
     size_t next = 0;
     while (next < count)
     {
-        Tag& t = tags[next];
-        if (t.kind == Tag::KindImage)
-            t.width = profile && t.index < profile->GetBitmapRectCount() ? profile->GetBitmapRect(t.index).extent.x : 0;
-        // Text runs and links were measured by the scanner with this font; player codes have no width.
-        // A tag wider than the whole line goes alone on its line, so the layout always moves on.
-        const bool lineEmpty = out->m_tags.empty() && x == 0;
-        const bool fits = x + t.width <= lineWidth;
-        if (fits || (lineEmpty && t.kind != Tag::KindString))
+        // The tags from next on that fit whole; a tag wider than the line goes alone on an empty
+        // line, so the layout always moves on.
+        const bool startEmpty = out->m_tags.empty() && x == 0;
+        size_t end = next;
+        RHXi32 px = x;
+        bool alone = false;
+        for (; end < count; ++end)
         {
-            // Field by field: the scanned tag was just written field by field, and a copy of it
-            // as a whole would wait for those writes.
-            Tag& placed = out->AddTag();
-            placed.width = t.width;
-            placed.length = t.length;
-            placed.kind = t.kind;
-            placed.codeFlag = t.codeFlag;
-            placed.index = t.index;
-            placed.codeNumber = t.codeNumber;
-            if (t.length)
+            Tag& t = tags[end];
+            // Text runs and links were measured by the scanner with this font; player codes have
+            // no width.
+            if (t.kind == Tag::KindImage)
+                t.width =
+                    profile && t.index < profile->GetBitmapRectCount() ? profile->GetBitmapRect(t.index).extent.x : 0;
+            if (px + t.width <= lineWidth)
             {
-                placed.start = static_cast<RHXu16>(out->m_text.size());
-                out->m_text.AppendBlocks(text + t.start, t.length);
+                px += t.width;
+                continue;
             }
-            if (t.kind == Tag::KindItem)
+            if (end == next && startEmpty && t.kind != Tag::KindString)
             {
-                placed.index = static_cast<RHXu16>(out->m_items.size());
-                ItemRegion& region = out->m_items.emplace_back(parsed.Item(t));
-                region.left = x;
-                region.top = 0;
-                region.right = x + t.width;
-                region.height = height;
+                px += t.width;
+                ++end;
+                alone = true;
             }
-            x += t.width;
-            ++next;
-            if (next == count)
-                CloseLine(line, firstLine, true, context);
-            else if (!fits)
-            {
-                // Alone on its line: the line is full.
-                CloseLine(line, firstLine, false, context);
-                line = NewEntry();
-                out = &line->tags;
-                x = 0;
-                firstLine = false;
-            }
-            continue;
+            break;
         }
-        if (t.kind == Tag::KindString)
+        if (end > next)
+        {
+            Tag* placed = out->m_tags.Extend(end - next);
+            for (size_t i = next; i < end; ++i, ++placed)
+            {
+                const Tag& t = tags[i];
+                *placed = t;
+                if (t.length)
+                {
+                    placed->start = static_cast<RHXu16>(out->m_text.size());
+                    out->m_text.AppendBlocks(text + t.start, t.length);
+                }
+                if (t.kind == Tag::KindItem)
+                {
+                    placed->index = static_cast<RHXu16>(out->m_items.size());
+                    ItemRegion& region = out->m_items.emplace_back(parsed.Item(t));
+                    region.left = x;
+                    region.top = 0;
+                    region.right = x + t.width;
+                    region.height = height;
+                }
+                x += t.width;
+            }
+        }
+        if (end == count)
+        {
+            CloseLine(line, firstLine, true, context);
+            break;
+        }
+        Tag& t = tags[end];
+        if (!alone && t.kind == Tag::KindString)
         {
             // Split by characters: what fits stays on this line, the rest starts the next.
+            const bool lineEmpty = out->m_tags.empty() && x == 0;
             RHXi32 pieceWidth = 0;
             const size_t cut =
                 FittingBytes(text + t.start, t.length, x, lineWidth, lineEmpty, byteWidths, nonNegative, *font, pieceWidth);
@@ -374,12 +376,13 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
             t.start = static_cast<RHXu16>(t.start + cut);
             t.length = static_cast<RHXu16>(t.length - cut);
             t.width -= pieceWidth;
-            if (t.length == 0 && ++next == count)
+            if (t.length == 0 && ++end == count)
             {
                 CloseLine(line, firstLine, true, context);
                 break;
             }
         }
+        next = end;
         CloseLine(line, firstLine, false, context);
         line = NewEntry();
         out = &line->tags;

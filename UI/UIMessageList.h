@@ -18,7 +18,7 @@
 #include "UI/ChatItemLink.h"
 #include "UI/UIControlBase.h"
 
-class CGraphicFont;
+#include "Graphics/GrafX/GraphicFont.h"
 
 // Main thread only. Script class "UIMessageList".
 class UIMessageList : public CUIControlBase
@@ -273,7 +273,7 @@ class UIMessageList : public CUIControlBase
     const CPoint2I& ScrollPos() const { return m_scrollPos; }
     bool AutoScroll() const { return m_autoScroll; }
     CGraphicFont* ListFont() const;
-    static TagList& ParsedTags();
+    static TagList& ParsedTags() { return sParsedTags; }
     // This list's name regions, one per line; only the main list records any.
     const std::deque<NameRegion>& NameRegions() const { return m_nameRegions; }
     // The main list ("UiChatTextDisplay" when it and its companion exist, else
@@ -321,7 +321,16 @@ class UIMessageList : public CUIControlBase
     // The font's advance of each byte read as a character by itself (every byte that is not a
     // double-byte lead, and a lead with nothing after it), rebuilt when the font changes: runs of
     // single-byte text are measured by table instead of one font call per character.
-    const RHXi32* ByteWidths(const CGraphicFont& font);
+    const RHXi32* ByteWidths(const CGraphicFont& font)
+    {
+        // Fonts do not change their glyphs once loaded; a new glyph count marks a rebuilt font.
+        if (m_widthFont != &font || m_widthGlyphs != font.getGlyphCount())
+            BuildByteWidths(font);
+        return m_byteWidths;
+    }
+    void BuildByteWidths(const CGraphicFont& font);
+    // The tags ParseText leaves for the layout (shared by all lists).
+    static TagList sParsedTags;
     // Lines dropped by the line limit and held by nobody else are kept for reuse with their
     // storage, so a steady stream of messages does not allocate a line and its texts each time.
     EntryRef NewEntry();

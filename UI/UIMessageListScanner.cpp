@@ -74,7 +74,8 @@ RHXi32 NextSpecial(const char* text, RHXi32 at, RHXi32 size)
 #endif
 }
 
-// The sum of the bytes' advances: table reads the vectoriser would only turn into slow gathers.
+// The sum of the bytes' advances (readable 7 bytes past count): table reads the vectoriser would
+// only turn into slow gathers.
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("no-tree-vectorize")))
 #endif
@@ -87,8 +88,11 @@ RHXi32 SumWidths(const RHXu8* bytes, RHXi32 count, const RHXi32* byteWidths)
         a += byteWidths[bytes[0]] + byteWidths[bytes[2]] + byteWidths[bytes[4]] + byteWidths[bytes[6]];
         b += byteWidths[bytes[1]] + byteWidths[bytes[3]] + byteWidths[bytes[5]] + byteWidths[bytes[7]];
     }
-    for (; bytes < end; ++bytes)
-        a += byteWidths[*bytes];
+    // The last bytes without a loop whose length varies (bytes past the end are readable and
+    // counted as nothing).
+    const long rest = end - bytes;
+    for (long i = 0; i < 7; ++i)
+        a += i < rest ? byteWidths[bytes[i]] : 0;
     return a + b;
 }
 } // namespace
