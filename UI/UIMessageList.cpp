@@ -100,6 +100,23 @@ void UIMessageList::Recycle(EntryRef& entry)
         m_spareEntries.push_back(std::move(entry));
 }
 
+void UIMessageList::LineRing::Grow()
+{
+    std::vector<EntryRef> grown(std::max<size_t>(8, 2 * m_slots.size()));
+    for (size_t i = 0; i < m_count; ++i)
+        grown[i] = std::move(m_slots[(m_first + i) & (m_slots.size() - 1)]);
+    m_slots.swap(grown);
+    m_first = 0;
+}
+
+void UIMessageList::LineRing::clear()
+{
+    for (EntryRef& slot : m_slots)
+        slot.reset();
+    m_first = 0;
+    m_count = 0;
+}
+
 UIMessageList* UIMessageList::MainList()
 {
     if (LookupObject("UiChatTextDisplay") && LookupObject("UiChatTextDisplay_First"))
@@ -332,7 +349,15 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
             for (size_t i = next; i < end; ++i, ++placed)
             {
                 const Tag& t = tags[i];
-                *placed = t;
+                // Field by field: the scanned tag was just written field by field, and a copy of
+                // it as a whole would wait for those writes.
+                placed->width = t.width;
+                placed->start = 0;
+                placed->length = t.length;
+                placed->kind = t.kind;
+                placed->codeFlag = t.codeFlag;
+                placed->index = t.index;
+                placed->codeNumber = t.codeNumber;
                 if (t.length)
                 {
                     placed->start = static_cast<RHXu16>(out->m_text.size());
@@ -398,16 +423,17 @@ void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, co
 size_t UIMessageList::TrimToLimit()
 {
     size_t removed = 0;
-    if (m_entries.size() > kMaxEntries)
+    const size_t count = m_entries.size();
+    if (count > kMaxEntries)
     {
-        removed = m_entries.size() - kMaxEntries;
+        removed = count - kMaxEntries;
         for (size_t i = 0; i < removed; ++i)
         {
             Recycle(m_entries.front());
             m_entries.pop_front();
         }
     }
-    while (m_nameRegions.size() > kMaxEntries)
+    while (!m_nameRegions.empty() && m_nameRegions.size() > kMaxEntries)
         m_nameRegions.pop_front();
     return removed;
 }

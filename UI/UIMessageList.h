@@ -198,6 +198,56 @@ class UIMessageList : public CUIControlBase
         TagList tags; // its items are the line's item regions
     };
     using EntryRef = boost::shared_ptr<Entry>;
+    // The lines, oldest first: a ring that doubles when full, so a list turning over at its line
+    // limit moves references only.
+    class LineRing
+    {
+      public:
+        class const_iterator
+        {
+          public:
+            const_iterator(const LineRing& ring, size_t i) : m_ring(&ring), m_i(i) {}
+            const EntryRef& operator*() const { return (*m_ring)[m_i]; }
+            const EntryRef* operator->() const { return &(*m_ring)[m_i]; }
+            const_iterator& operator++()
+            {
+                ++m_i;
+                return *this;
+            }
+            bool operator==(const const_iterator& other) const { return m_i == other.m_i; }
+            bool operator!=(const const_iterator& other) const { return m_i != other.m_i; }
+
+          private:
+            const LineRing* m_ring;
+            size_t m_i;
+        };
+        size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+        const EntryRef& operator[](size_t i) const { return m_slots[(m_first + i) & (m_slots.size() - 1)]; }
+        EntryRef& front() { return m_slots[m_first]; }
+        void push_back(EntryRef&& entry)
+        {
+            if (m_count == m_slots.size())
+                Grow();
+            m_slots[(m_first + m_count) & (m_slots.size() - 1)] = std::move(entry);
+            ++m_count;
+        }
+        void pop_front()
+        {
+            m_slots[m_first].reset();
+            m_first = (m_first + 1) & (m_slots.size() - 1);
+            --m_count;
+        }
+        void clear();
+        const_iterator begin() const { return const_iterator(*this, 0); }
+        const_iterator end() const { return const_iterator(*this, m_count); }
+
+      private:
+        void Grow();
+        std::vector<EntryRef> m_slots; // a power of two in size (or empty)
+        size_t m_first = 0;
+        size_t m_count = 0;
+    };
 
     UIMessageList();
     ~UIMessageList() override;
@@ -267,7 +317,7 @@ class UIMessageList : public CUIControlBase
 
     // ---- Reading ----
     RHXi32 NodeCount() const { return m_nodeCount; }
-    const std::deque<EntryRef>& Entries() const { return m_entries; }
+    const LineRing& Entries() const { return m_entries; }
     RHXi32 SelectedLine() const { return m_selectedLine; }
     RHXi32 HoverLine() const { return m_hoverLine; }
     const CPoint2I& ScrollPos() const { return m_scrollPos; }
@@ -336,7 +386,7 @@ class UIMessageList : public CUIControlBase
     EntryRef NewEntry();
     void Recycle(EntryRef& entry);
 
-    std::deque<EntryRef> m_entries;
+    LineRing m_entries;
     std::deque<NameRegion> m_nameRegions;
     RHXi32 m_nodeCount = 0;
     RHXi32 m_selectedLine = -1;
