@@ -85,19 +85,20 @@ UIMessageList::EntryRef UIMessageList::NewEntry()
         return boost::make_shared<Entry>();
     EntryRef entry = std::move(m_spareEntries.back());
     m_spareEntries.pop_back();
-    // Back to the state it was made in; its buffers keep their capacity.
-    entry->tags.clear();
-    entry->channel = 0;
-    entry->useChannelColour = true;
-    entry->colour = CColorI{255, 255, 255, 255};
     return entry;
 }
 
 void UIMessageList::Recycle(EntryRef& entry)
 {
-    // Only a line nobody else holds is reused (it is emptied when it is taken again).
-    if (entry.use_count() == 1 && m_spareEntries.size() < kMaxSpares)
-        m_spareEntries.push_back(std::move(entry));
+    // Only a line nobody else holds is reused. It goes back to the state it was made in (its
+    // buffers keep their capacity) while its memory is being read anyway.
+    if (entry.use_count() != 1 || m_spareEntries.size() >= kMaxSpares)
+        return;
+    entry->tags.clear();
+    entry->channel = 0;
+    entry->useChannelColour = true;
+    entry->colour = CColorI{255, 255, 255, 255};
+    m_spareEntries.push_back(std::move(entry));
 }
 
 void UIMessageList::LineRing::Grow()

@@ -179,7 +179,7 @@ class UIMessageList : public CUIControlBase
             return *tag;
         }
         // Scanned lists: each text is followed by at least 15 readable bytes.
-        InlineArray<char, 64> m_text;
+        InlineArray<char, 96> m_text; // a line of chat text with room for block copies
         InlineArray<Tag, 5> m_tags;
         std::vector<ItemRegion> m_items;
         RHXi32 m_lastCode = -1; // scanned lists: the last player code's tag, or -1
