@@ -109,11 +109,6 @@ class UIMessageList : public CUIControlBase
             m_size += static_cast<RHXu32>(count);
             return at;
         }
-        void Append(const T* from, size_t count)
-        {
-            if (count)
-                std::memcpy(Extend(count), from, count * sizeof(T));
-        }
         // Appends count bytes copied 16 at a time: from must be readable 15 bytes past count.
         void AppendBlocks(const char* from, size_t count)
         {

@@ -257,6 +257,54 @@ TEST_F(MessageListTest, linksBecomeItemTagsAndUnknownItemsStayText)
     EXPECT_EQ(Describe(UIMessageList::ParsedTags()), link.substr(0, 20));
 }
 
+// The scanner reads plain text in blocks and the layout places whole tags at once: wherever the
+// sequences fall against the blocks, the tags, their widths (as the font measures their texts)
+// and the lines come out as a character-by-character reading gives them.
+TEST_F(MessageListTest, sequencesAnywhereInTheTextScanAndMeasureAsTheFontDoes)
+{
+    Build();
+    UIMessageList* list = Main();
+    CGraphicFont* font = list->ListFont();
+    ASSERT_NE(font, nullptr);
+    const std::string link = SwordLink();
+    for (size_t prefix = 0; prefix < 40; ++prefix)
+        for (const int width : {60, 100, 400, 2000})
+        {
+            // Past 30, a lead longer than a line keeps inside itself.
+            const std::string lead =
+                std::string(prefix, static_cast<char>('a' + prefix % 26)) + (prefix > 30 ? std::string(90, 'q') : "");
+            const std::string message = lead + "#12T&\x02\x03\x02" "C@\xB0\xA1" + link + "xyz#7#8#9#1#2#3";
+            const std::string expected =
+                lead + "<img11><code1,12>\xB0\xA1<[Sword]>xyz<img6><img7><img8><img0><img1><img2>";
+            UIMessageList::ParseText(*list, message.c_str());
+            const UIMessageList::TagList& parsed = UIMessageList::ParsedTags();
+            ASSERT_EQ(Describe(parsed), expected) << prefix;
+            for (const UIMessageList::Tag& tag : parsed)
+                if (tag.kind == UIMessageList::Tag::KindString || tag.kind == UIMessageList::Tag::KindItem)
+                    EXPECT_EQ(tag.width, font->getTextWidthN(parsed.Text(tag).data(), tag.length)) << prefix;
+            Eval("UiChatTextDisplay.Clear();");
+            list->m_contentSize.x = width;
+            list->LayOutParsedTags(1, message, "0", nullptr, false, 0, false);
+            std::string laid;
+            for (const auto& entry : list->Entries())
+            {
+                RHXi32 x = 0;
+                for (const UIMessageList::Tag& tag : entry->tags)
+                {
+                    if (tag.kind == UIMessageList::Tag::KindString)
+                        EXPECT_EQ(tag.width, font->getTextWidthN(entry->tags.TextData(tag), tag.length));
+                    x += tag.width;
+                }
+                EXPECT_TRUE(x <= width - 5 || entry->tags.size() == 1) << prefix << " " << width;
+                laid += Describe(entry->tags);
+            }
+            EXPECT_EQ(laid, expected) << prefix << " " << width;
+            // Wide lines hold it all: more tags and more text than a line keeps inside itself.
+            if (width == 2000 && prefix > 30)
+                EXPECT_EQ(list->Entries().size(), 1u);
+        }
+}
+
 TEST_F(MessageListTest, boundedMessagesAndTagsWiderThanTheLineStillMakeProgress)
 {
     Build();
