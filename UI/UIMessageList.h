@@ -13,12 +13,11 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "Graphics/GrafX/GraphicFont.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Platform/ResourceManager.h"
 #include "UI/ChatItemLink.h"
 #include "UI/UIControlBase.h"
-
-#include "Graphics/GrafX/GraphicFont.h"
 
 // Main thread only. Script class "UIMessageList".
 class UIMessageList : public CUIControlBase
@@ -148,7 +147,6 @@ class UIMessageList : public CUIControlBase
         size_t size() const { return m_tags.size(); }
         bool empty() const { return m_tags.empty(); }
         const Tag& operator[](size_t i) const { return m_tags[i]; }
-        const Tag& back() const { return m_tags[m_tags.size() - 1]; }
         const Tag* begin() const { return m_tags.data(); }
         const Tag* end() const { return m_tags.data() + m_tags.size(); }
         std::string_view Text(const Tag& tag) const { return {m_text.data() + tag.start, tag.length}; }

@@ -280,8 +280,12 @@ TEST_F(MessageListTest, sequencesAnywhereInTheTextScanAndMeasureAsTheFontDoes)
             const UIMessageList::TagList& parsed = UIMessageList::ParsedTags();
             ASSERT_EQ(Describe(parsed), expected) << prefix;
             for (const UIMessageList::Tag& tag : parsed)
+            {
                 if (tag.kind == UIMessageList::Tag::KindString || tag.kind == UIMessageList::Tag::KindItem)
+                {
                     EXPECT_EQ(tag.width, font->getTextWidthN(parsed.Text(tag).data(), tag.length)) << prefix;
+                }
+            }
             Eval("UiChatTextDisplay.Clear();");
             list->m_contentSize.x = width;
             list->LayOutParsedTags(1, message, "0", nullptr, false, 0, false);
@@ -292,7 +296,9 @@ TEST_F(MessageListTest, sequencesAnywhereInTheTextScanAndMeasureAsTheFontDoes)
                 for (const UIMessageList::Tag& tag : entry->tags)
                 {
                     if (tag.kind == UIMessageList::Tag::KindString)
+                    {
                         EXPECT_EQ(tag.width, font->getTextWidthN(entry->tags.TextData(tag), tag.length));
+                    }
                     x += tag.width;
                 }
                 EXPECT_TRUE(x <= width - 5 || entry->tags.size() == 1) << prefix << " " << width;
@@ -301,7 +307,9 @@ TEST_F(MessageListTest, sequencesAnywhereInTheTextScanAndMeasureAsTheFontDoes)
             EXPECT_EQ(laid, expected) << prefix << " " << width;
             // Wide lines hold it all: more tags and more text than a line keeps inside itself.
             if (width == 2000 && prefix > 30)
+            {
                 EXPECT_EQ(list->Entries().size(), 1u);
+            }
         }
 }
 
