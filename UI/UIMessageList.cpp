@@ -59,65 +59,25 @@ UIMessageList* FindList(const char* name)
 }
 } // namespace
 
-std::vector<UIMessageList::TagRef>& UIMessageList::ParsedTags()
-{
-    static std::vector<TagRef> tags;
-    return tags;
-}
+UIMessageList::TagList UIMessageList::sParsedTags;
 
-const RHXi32* UIMessageList::ByteWidths(const CGraphicFont& font)
+void UIMessageList::BuildByteWidths(const CGraphicFont& font)
 {
-    // Fonts do not change their glyphs once loaded; a new glyph count marks a rebuilt font.
-    if (m_widthFont != &font || m_widthGlyphs != font.getGlyphCount())
+    for (int b = 0; b < 256; ++b)
     {
-        for (int b = 0; b < 256; ++b)
-        {
-            const char c = static_cast<char>(b);
-            m_byteWidths[b] = font.getTextWidthN(&c, 1);
-        }
-        m_byteWidthsNonNegative = std::all_of(m_byteWidths, m_byteWidths + 256, [](RHXi32 w) { return w >= 0; });
-        m_widthFont = &font;
-        m_widthGlyphs = font.getGlyphCount();
+        const char c = static_cast<char>(b);
+        m_byteWidths[b] = font.getTextWidthN(&c, 1);
     }
-    return m_byteWidths;
+    m_byteWidthsNonNegative = std::all_of(m_byteWidths, m_byteWidths + 256, [](RHXi32 w) { return w >= 0; });
+    m_widthFont = &font;
+    m_widthGlyphs = font.getGlyphCount();
 }
 
 namespace
 {
-// Enough spare lines and tags for a full list turning over.
+// Enough spare lines for a full list turning over.
 constexpr size_t kMaxSpares = 4 * UIMessageList::kMaxEntries;
-
-template <typename T>
-UIMessageList::TagRef TakeSpare(std::vector<UIMessageList::TagRef>& spares)
-{
-    if (spares.empty())
-        return boost::make_shared<T>();
-    UIMessageList::TagRef tag = std::move(spares.back());
-    spares.pop_back();
-    return tag;
-}
 } // namespace
-
-UIMessageList::TagRef UIMessageList::NewStringTag()
-{
-    TagRef tag = TakeSpare<StringTag>(m_spareStrings);
-    auto* text = static_cast<StringTag*>(tag.get());
-    text->text.clear();
-    text->width = 0;
-    text->measured = false;
-    return tag;
-}
-
-UIMessageList::TagRef UIMessageList::NewImageTag(RHXi32 index)
-{
-    if (m_spareImages.empty())
-        return boost::make_shared<ImageTag>(index);
-    TagRef tag = std::move(m_spareImages.back());
-    m_spareImages.pop_back();
-    static_cast<ImageTag*>(tag.get())->index = index;
-    tag->width = 0;
-    return tag;
-}
 
 UIMessageList::EntryRef UIMessageList::NewEntry()
 {
@@ -130,29 +90,32 @@ UIMessageList::EntryRef UIMessageList::NewEntry()
 
 void UIMessageList::Recycle(EntryRef& entry)
 {
-    // Only what nobody else holds is reused; it goes back to the state it was made in.
-    if (entry.use_count() != 1)
-        return;
-    for (TagRef& tag : entry->tags)
-    {
-        if (tag.use_count() != 1)
-            continue;
-        if (tag->kind == Tag::KindString && m_spareStrings.size() < kMaxSpares)
-        {
-            // Its text, width and measured flag are set by whoever takes it next.
-            m_spareStrings.push_back(std::move(tag));
-        }
-        else if (tag->kind == Tag::KindImage && m_spareImages.size() < kMaxSpares)
-            m_spareImages.push_back(std::move(tag));
-    }
-    if (m_spareEntries.size() >= kMaxSpares)
+    // Only a line nobody else holds is reused. It goes back to the state it was made in (its
+    // buffers keep their capacity) while its memory is being read anyway.
+    if (entry.use_count() != 1 || m_spareEntries.size() >= kMaxSpares)
         return;
     entry->tags.clear();
-    entry->itemRegions.clear();
     entry->channel = 0;
     entry->useChannelColour = true;
     entry->colour = CColorI{255, 255, 255, 255};
     m_spareEntries.push_back(std::move(entry));
+}
+
+void UIMessageList::LineRing::Grow()
+{
+    std::vector<EntryRef> grown(std::max<size_t>(8, 2 * m_slots.size()));
+    for (size_t i = 0; i < m_count; ++i)
+        grown[i] = std::move(m_slots[(m_first + i) & (m_slots.size() - 1)]);
+    m_slots.swap(grown);
+    m_first = 0;
+}
+
+void UIMessageList::LineRing::clear()
+{
+    for (EntryRef& slot : m_slots)
+        slot.reset();
+    m_first = 0;
+    m_count = 0;
 }
 
 UIMessageList* UIMessageList::MainList()
@@ -327,189 +290,201 @@ size_t FittingBytes(const char* text, size_t size, RHXi32 x, RHXi32 lineWidth, b
 void UIMessageList::LayOutParsedTags(RHXi32 channel, const std::string& full, const std::string& channelLabel,
                                      const char* name, bool hasColour, RHXu32 colour, bool isMain)
 {
-    std::vector<TagRef>& parsed = ParsedTags();
+    TagList& parsed = ParsedTags();
     CGraphicFont* font = ListFont();
+    if (!font || parsed.empty())
+        return;
     const RHXi32 lineWidth = m_contentSize.x - m_textOffset - 5;
-    // The (last) name tag is held: the tag list empties while the lines are laid out.
-    const Tag* lastName = nullptr;
-    for (const TagRef& t : parsed)
-        if (t->kind == Tag::KindName)
-            lastName = t.get();
-    TagRef heldNameTag;
-    if (lastName)
-        for (const TagRef& t : parsed)
-            if (t.get() == lastName)
-                heldNameTag = t;
-
-    if (font && !parsed.empty())
+    LineContext context{channel, full, channelLabel, name, LineCode{}, hasColour, colour, isMain};
+    // The (last) player code names the player of the message's first line.
+    if (parsed.m_lastCode >= 0)
     {
-        CUIStyle* profile = GetProfile();
-        RHXi32 x = 0;
-        bool firstLine = true;
-        // Scratch kept by the list: closing a line swaps in the storage of a reused line.
-        std::vector<TagRef>& lineTags = m_lineTags;
-        std::vector<ItemRegion>& lineItems = m_lineItems;
-        lineTags.clear();
-        lineItems.clear();
-        size_t next = 0;
-        while (next < parsed.size())
+        const Tag& code = parsed.m_tags[static_cast<size_t>(parsed.m_lastCode)];
+        context.code = LineCode{true, code.codeFlag, code.codeNumber};
+    }
+    CUIStyle* profile = GetProfile();
+    const RHXi32* byteWidths = ByteWidths(*font);
+    const bool nonNegative = m_byteWidthsNonNegative;
+    const RHXi32 height = m_entrySize.y;
+    Tag* tags = parsed.m_tags.data();
+    const size_t count = parsed.m_tags.size();
+    const char* text = parsed.m_text.data();
+
+    RHXi32 x = 0;
+    bool firstLine = true;
+    EntryRef line = NewEntry();
+    TagList* out = &line->tags;
+    size_t next = 0;
+    while (next < count)
+    {
+        // The tags from next on that fit whole; a tag wider than the line goes alone on an empty
+        // line, so the layout always moves on.
+        const bool startEmpty = out->m_tags.empty() && x == 0;
+        size_t end = next;
+        RHXi32 px = x;
+        bool alone = false;
+        for (; end < count; ++end)
         {
-            Tag* t = parsed[next].get();
-            switch (t->kind)
+            Tag& t = tags[end];
+            // Text runs and links were measured by the scanner with this font; player codes have
+            // no width.
+            if (t.kind == Tag::KindImage)
+                t.width =
+                    profile && t.index < profile->GetBitmapRectCount() ? profile->GetBitmapRect(t.index).extent.x : 0;
+            if (px + t.width <= lineWidth)
             {
-            case Tag::KindString:
-                // The scanner measured the run with this font already.
-                if (!static_cast<StringTag*>(t)->measured)
-                    t->width = font->getTextWidth(static_cast<StringTag*>(t)->text.c_str());
-                break;
-            case Tag::KindImage:
-            {
-                const RHXi32 index = static_cast<ImageTag*>(t)->index;
-                t->width = profile && index >= 0 && static_cast<RHXu32>(index) < profile->GetBitmapRectCount()
-                               ? profile->GetBitmapRect(static_cast<RHXu32>(index)).extent.x
-                               : 0;
-                break;
-            }
-            case Tag::KindItem: break; // measured by the scanner with this font
-            default: t->width = 0; break;
-            }
-            // A tag wider than the whole line goes alone on its line, so the layout always moves on.
-            const bool lineEmpty = lineTags.empty() && x == 0;
-            const bool fits = x + t->width <= lineWidth;
-            if (fits || (lineEmpty && t->kind != Tag::KindString))
-            {
-                if (t->kind == Tag::KindItem)
-                {
-                    const auto* item = static_cast<const ItemTag*>(t);
-                    ItemRegion& region = lineItems.emplace_back();
-                    region.left = x;
-                    region.right = x + t->width;
-                    region.height = m_entrySize.y;
-                    region.itemCode = item->itemCode;
-                    std::memcpy(region.attributes, item->attributes, sizeof region.attributes);
-                    region.current = item->current;
-                    region.maximum = item->maximum;
-                    region.level = item->level;
-                    region.time = item->time;
-                }
-                x += t->width;
-                // The tag list is consumed: the reference moves to the line.
-                lineTags.push_back(std::move(parsed[next]));
-                ++next;
-                if (next == parsed.size())
-                    CloseLine(lineTags, lineItems, channel, firstLine, true, full, channelLabel, name,
-                              static_cast<const NameTag*>(heldNameTag.get()), hasColour, colour, isMain);
-                else if (!fits)
-                {
-                    // Alone on its line: the line is full.
-                    CloseLine(lineTags, lineItems, channel, firstLine, false, full, channelLabel, name,
-                              static_cast<const NameTag*>(heldNameTag.get()), hasColour, colour, isMain);
-                    x = 0;
-                    firstLine = false;
-                }
+                px += t.width;
                 continue;
             }
-            if (t->kind == Tag::KindString)
+            if (end == next && startEmpty && t.kind != Tag::KindString)
             {
-                // Split by characters: what fits stays on this line, the rest starts the next.
-                auto* rest = static_cast<StringTag*>(t);
-                TagRef pieceRef = NewStringTag();
-                auto* piece = static_cast<StringTag*>(pieceRef.get());
-                const RHXi32* byteWidths = ByteWidths(*font);
-                RHXi32 pieceWidth = 0;
-                const size_t cut =
-                    FittingBytes(rest->text.data(), rest->text.size(), x, lineWidth, lineEmpty, byteWidths,
-                                 m_byteWidthsNonNegative, *font, pieceWidth);
-                piece->width = pieceWidth;
-                piece->text.assign(rest->text, 0, cut);
-                piece->measured = true;
-                rest->text.erase(0, cut);
-                // Widths add up character by character: the rest keeps a measured width.
-                if (rest->measured)
-                    rest->width -= piece->width;
-                lineTags.push_back(std::move(pieceRef));
-                if (rest->text.empty())
-                {
-                    ++next;
-                    if (next == parsed.size())
-                    {
-                        CloseLine(lineTags, lineItems, channel, firstLine, true, full, channelLabel, name,
-                                  static_cast<const NameTag*>(heldNameTag.get()), hasColour, colour, isMain);
-                        break;
-                    }
-                }
+                px += t.width;
+                ++end;
+                alone = true;
             }
-            CloseLine(lineTags, lineItems, channel, firstLine, false, full, channelLabel, name,
-                      static_cast<const NameTag*>(heldNameTag.get()), hasColour, colour, isMain);
-            x = 0;
-            firstLine = false;
+            break;
         }
-        parsed.clear();
+        if (end > next)
+        {
+            Tag* placed = out->m_tags.Extend(end - next);
+            for (size_t i = next; i < end; ++i, ++placed)
+            {
+                const Tag& t = tags[i];
+                // Field by field: the scanned tag was just written field by field, and a copy of
+                // it as a whole would wait for those writes.
+                placed->width = t.width;
+                placed->start = 0;
+                placed->length = t.length;
+                placed->kind = t.kind;
+                placed->codeFlag = t.codeFlag;
+                placed->index = t.index;
+                placed->codeNumber = t.codeNumber;
+                if (t.length)
+                {
+                    placed->start = static_cast<RHXu16>(out->m_text.size());
+                    out->m_text.AppendBlocks(text + t.start, t.length);
+                }
+                if (t.kind == Tag::KindItem)
+                {
+                    placed->index = static_cast<RHXu16>(out->m_items.size());
+                    ItemRegion& region = out->m_items.emplace_back(parsed.Item(t));
+                    region.left = x;
+                    region.top = 0;
+                    region.right = x + t.width;
+                    region.height = height;
+                }
+                x += t.width;
+            }
+        }
+        if (end == count)
+        {
+            CloseLine(line, firstLine, true, context);
+            break;
+        }
+        Tag& t = tags[end];
+        if (!alone && t.kind == Tag::KindString)
+        {
+            // Split by characters: what fits stays on this line, the rest starts the next.
+            const bool lineEmpty = out->m_tags.empty() && x == 0;
+            RHXi32 pieceWidth = 0;
+            const size_t cut =
+                FittingBytes(text + t.start, t.length, x, lineWidth, lineEmpty, byteWidths, nonNegative, *font, pieceWidth);
+            if (cut > 0)
+            {
+                Tag& piece = out->AddTag();
+                piece.kind = Tag::KindString;
+                piece.width = pieceWidth;
+                piece.length = static_cast<RHXu16>(cut);
+                piece.start = static_cast<RHXu16>(out->m_text.size());
+                out->m_text.AppendBlocks(text + t.start, cut);
+            }
+            // Widths add up character by character: the rest keeps its measured width.
+            t.start = static_cast<RHXu16>(t.start + cut);
+            t.length = static_cast<RHXu16>(t.length - cut);
+            t.width -= pieceWidth;
+            if (t.length == 0 && ++end == count)
+            {
+                CloseLine(line, firstLine, true, context);
+                break;
+            }
+        }
+        next = end;
+        CloseLine(line, firstLine, false, context);
+        line = NewEntry();
+        out = &line->tags;
+        x = 0;
+        firstLine = false;
     }
-
+    // The line opened last is unused when the tags ended on a full line.
+    if (line)
+        Recycle(line);
+    parsed.clear();
 }
 
 size_t UIMessageList::TrimToLimit()
 {
     size_t removed = 0;
-    if (m_entries.size() > kMaxEntries)
+    const size_t count = m_entries.size();
+    if (count > kMaxEntries)
     {
-        removed = m_entries.size() - kMaxEntries;
+        removed = count - kMaxEntries;
         for (size_t i = 0; i < removed; ++i)
         {
             Recycle(m_entries.front());
             m_entries.pop_front();
         }
     }
-    while (m_nameRegions.size() > kMaxEntries)
+    while (!m_nameRegions.empty() && m_nameRegions.size() > kMaxEntries)
         m_nameRegions.pop_front();
     return removed;
 }
 
-void UIMessageList::CloseLine(std::vector<TagRef>& lineTags, std::vector<ItemRegion>& lineItems, RHXi32 channel,
-                              bool firstLine, bool atEnd, const std::string& full, const std::string& channelLabel,
-                              const char* name, const NameTag* nameTag, bool hasColour, RHXu32 colour, bool isMain)
+void UIMessageList::CloseLine(EntryRef& line, bool firstLine, bool atEnd, const LineContext& context)
 {
-    EntryRef entry = NewEntry();
-    entry->channel = firstLine ? channel : channel + static_cast<RHXi32>(kChannelCount);
-    entry->tags.swap(lineTags);
-    entry->itemRegions.swap(lineItems);
-    lineTags.reserve(8);
-    if (hasColour)
+    Entry& entry = *line;
+    const RHXi32 channel = context.channel;
+    entry.channel = firstLine ? channel : channel + static_cast<RHXi32>(kChannelCount);
+    if (context.hasColour)
     {
-        entry->useChannelColour = false;
-        entry->colour = CColorI{static_cast<RHXu8>(colour), static_cast<RHXu8>(colour >> 8),
-                                static_cast<RHXu8>(colour >> 16), static_cast<RHXu8>(colour >> 24)};
+        const RHXu32 colour = context.colour;
+        entry.useChannelColour = false;
+        entry.colour = CColorI{static_cast<RHXu8>(colour), static_cast<RHXu8>(colour >> 8),
+                               static_cast<RHXu8>(colour >> 16), static_cast<RHXu8>(colour >> 24)};
     }
-    if (isMain)
+    if (context.isMain)
+        AddNameRegion(firstLine, atEnd, context);
+    m_entries.push_back(std::move(line));
+}
+
+void UIMessageList::AddNameRegion(bool firstLine, bool atEnd, const LineContext& context)
+{
+    NameRegion region;
+    const char* name = context.name;
+    CGraphicFont* font = firstLine && name ? ListFont() : nullptr;
+    if (font)
     {
-        NameRegion region;
-        CGraphicFont* font = firstLine && name ? ListFont() : nullptr;
-        if (font)
+        const std::string bracketed = std::string("[") + name + "]";
+        region.name = name;
+        region.height = m_entrySize.y;
+        if (atEnd)
+            region.left = font->getTextWidth(context.channelLabel.c_str());
+        else
         {
-            const std::string bracketed = std::string("[") + name + "]";
-            region.name = name;
-            region.height = m_entrySize.y;
-            if (atEnd)
-                region.left = font->getTextWidth(channelLabel.c_str());
-            else
-            {
-                const size_t at = full.find(bracketed);
-                region.left = static_cast<RHXi32>(at == std::string::npos ? 0 : at) * font->getTextWidth("[");
-            }
-            if (channel >= 1 && channel <= 3 && !m_channelIcons[channel].isNull())
-                region.left += m_iconBoundary.extent.x;
-            region.right = region.left + font->getTextWidth(bracketed.c_str());
-            if (nameTag)
-            {
-                region.codeFlag = nameTag->codeFlag;
-                region.codeNumber = nameTag->codeNumber;
-                region.hasCode = true;
-            }
+            const size_t at = context.full.find(bracketed);
+            region.left = static_cast<RHXi32>(at == std::string::npos ? 0 : at) * font->getTextWidth("[");
         }
-        m_nameRegions.push_back(region);
+        const RHXi32 channel = context.channel;
+        if (channel >= 1 && channel <= 3 && !m_channelIcons[channel].isNull())
+            region.left += m_iconBoundary.extent.x;
+        region.right = region.left + font->getTextWidth(bracketed.c_str());
+        if (context.code.has)
+        {
+            region.codeFlag = context.code.flag;
+            region.codeNumber = context.code.number;
+            region.hasCode = true;
+        }
     }
-    m_entries.push_back(entry);
+    m_nameRegions.push_back(std::move(region));
 }
 
 void UIMessageList::AddMsg(RHXi32 channel, const char* text, const char* name1, const char* name2)
@@ -706,44 +681,38 @@ void UIMessageList::DrawLine(const Entry& entry, const CPoint2I& origin)
         GSurface::drawBitmapStretch(m_channelIcons[c], dst);
         pen.x += m_textOffset + m_iconBoundary.extent.x;
     }
-    for (const TagRef& tag : entry.tags)
+    CGraphicFont* font = ListFont();
+    CUIStyle* profile = GetProfile();
+    const CColorF lineColourF = ToColorF(lineColour);
+    const CColorF shadow{0.0f, 0.0f, 0.0f, 0.5f};
+    const TagList& tags = entry.tags;
+    for (const Tag& tag : tags)
     {
-        GSurface::setModulateColor(ToColorF(lineColour));
-        tag->Draw(pen, origin, *this, CPoint2I{0, 0});
+        GSurface::setModulateColor(lineColourF);
+        switch (tag.kind)
+        {
+        case Tag::KindString:
+            if (font)
+                GSurface::drawTextNShadow(font, CPoint2I{origin.x + pen.x, origin.y + pen.y}, tags.TextData(tag),
+                                          tag.length, shadow);
+            break;
+        case Tag::KindImage:
+            // Emoticons are drawn in their own colours.
+            GSurface::clearModulateColor();
+            if (profile && tag.index < profile->GetBitmapRectCount())
+                GSurface::drawBitmapSR(profile->GetBitmapTexture(), CPoint2I{origin.x + pen.x, origin.y + pen.y},
+                                       profile->GetBitmapRect(tag.index));
+            break;
+        case Tag::KindItem:
+            GSurface::setModulateColor(ToColorF(tags.Item(tag).colour));
+            if (font)
+                GSurface::drawTextNShadow(font, CPoint2I{origin.x + pen.x, origin.y + pen.y}, tags.TextData(tag),
+                                          tag.length, shadow);
+            break;
+        default: break;
+        }
+        pen.x += tag.width;
     }
-}
-
-// ---- Tags ----
-
-void UIMessageList::StringTag::Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I&)
-{
-    if (CGraphicFont* font = list.ListFont())
-        GSurface::drawTextShadow(font, CPoint2I{origin.x + pen.x, origin.y + pen.y}, text.c_str(),
-                                 CColorF{0.0f, 0.0f, 0.0f, 0.5f});
-    pen.x += width;
-}
-
-void UIMessageList::ImageTag::Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I&)
-{
-    const CColorF saved = GSurface::getModulateColor();
-    GSurface::clearModulateColor();
-    CUIStyle* profile = list.GetProfile();
-    if (profile && index >= 0 && static_cast<RHXu32>(index) < profile->GetBitmapRectCount())
-        GSurface::drawBitmapSR(profile->GetBitmapTexture(), CPoint2I{origin.x + pen.x, origin.y + pen.y},
-                               profile->GetBitmapRect(static_cast<RHXu32>(index)));
-    pen.x += width;
-    GSurface::setModulateColor(saved);
-}
-
-void UIMessageList::ItemTag::Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra)
-{
-    const CColorF saved = GSurface::getModulateColor();
-    GSurface::setModulateColor(ToColorF(colour));
-    if (CGraphicFont* font = list.ListFont())
-        GSurface::drawTextShadow(font, CPoint2I{origin.x + pen.x + extra.x, origin.y + pen.y + extra.y},
-                                 displayText.c_str(), CColorF{0.0f, 0.0f, 0.0f, 0.5f});
-    pen.x += width;
-    GSurface::setModulateColor(saved);
 }
 
 // ---- Script methods ----

@@ -3,18 +3,21 @@
 // player codes; name and item clicks, whisper targets, the item tooltip and line selection.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
 
+#include "Graphics/GrafX/GraphicFont.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Platform/ResourceManager.h"
 #include "UI/ChatItemLink.h"
 #include "UI/UIControlBase.h"
-
-class CGraphicFont;
 
 // Main thread only. Script class "UIMessageList".
 class UIMessageList : public CUIControlBase
@@ -36,13 +39,15 @@ class UIMessageList : public CUIControlBase
         GMLine = 6
     };
 
-    // An item link placed on a line, relative to the line's text start.
+    // An item link placed on a line, relative to the line's text start (the scanner's links are
+    // not placed yet: left, top, right and height are 0).
     struct ItemRegion
     {
         RHXi32 left = 0, top = 0, right = 0, height = 0;
         std::string itemCode;
         RHXu8 attributes[kItemLinkAttributeCount] = {}; // 0 = absent, else value + 1
         RHXi32 current = 0, maximum = 0, level = 0, time = 0;
+        CColorI colour{255, 255, 255, 255}; // the link's text colour
     };
     // The clickable name of a line of the main list (empty name: none).
     struct NameRegion
@@ -53,7 +58,7 @@ class UIMessageList : public CUIControlBase
         bool hasCode = false;
     };
 
-    // ---- Tags: what the scanner cuts a message into ----
+    // ---- Tags: what the scanner cuts a message into and what a line is made of ----
     struct Tag
     {
         enum Kind
@@ -63,44 +68,115 @@ class UIMessageList : public CUIControlBase
             KindItem = 4,
             KindName = 5
         };
-        explicit Tag(RHXi32 k) : kind(k) {}
-        virtual ~Tag() = default;
-        // Draws at origin + pen (item links at origin + pen + extra) and moves pen.x by the width.
-        virtual void Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra) = 0;
         RHXi32 width = 0;
-        RHXi32 kind;
+        // Text runs and item links: their text (for a link "[name]") in the tag list's text.
+        RHXu16 start = 0, length = 0;
+        RHXu8 kind = KindString;
+        RHXu8 codeFlag = 0; // player codes: 0 or 1
+        // Emoticons: the emoticon number - 1; item links: the link's place in the list's items.
+        RHXu16 index = 0;
+        RHXu16 codeNumber = 0; // player codes: 0 .. 309
     };
-    struct StringTag : Tag
+    // A growable array of plain values that keeps its first N values inside itself.
+    template <typename T, size_t N>
+    class InlineArray
     {
-        StringTag() : Tag(KindString) {}
-        void Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra) override;
-        std::string text;
-        bool measured = false; // width holds the list font's width of text
+        static_assert(std::is_trivially_copyable_v<T>);
+
+      public:
+        InlineArray() = default;
+        InlineArray(const InlineArray&) = delete;
+        InlineArray& operator=(const InlineArray&) = delete;
+        ~InlineArray()
+        {
+            if (m_data != m_inline)
+                ::operator delete(m_data);
+        }
+        size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        T* data() { return m_data; }
+        const T* data() const { return m_data; }
+        T& operator[](size_t i) { return m_data[i]; }
+        const T& operator[](size_t i) const { return m_data[i]; }
+        void clear() { m_size = 0; }
+        // Room for count more values at the end (counted in the size, left unset).
+        T* Extend(size_t count)
+        {
+            if (m_size + count > m_capacity)
+                Grow(m_size + count);
+            T* at = m_data + m_size;
+            m_size += static_cast<RHXu32>(count);
+            return at;
+        }
+        // Appends count bytes copied 16 at a time: from must be readable 15 bytes past count.
+        void AppendBlocks(const char* from, size_t count)
+        {
+            static_assert(sizeof(T) == 1);
+            if (m_size + count + kBlock > m_capacity)
+                Grow(m_size + count + kBlock);
+            char* to = m_data + m_size;
+            for (size_t i = 0; i < count; i += kBlock)
+                std::memcpy(to + i, from + i, kBlock);
+            m_size += static_cast<RHXu32>(count);
+        }
+        static constexpr size_t kBlock = 16;
+
+      private:
+        void Grow(size_t need)
+        {
+            const size_t capacity = std::max<size_t>(need, 2 * size_t(m_capacity));
+            T* grown = static_cast<T*>(::operator new(capacity * sizeof(T)));
+            std::memcpy(grown, m_data, m_size * sizeof(T));
+            if (m_data != m_inline)
+                ::operator delete(m_data);
+            m_data = grown;
+            m_capacity = static_cast<RHXu32>(capacity);
+        }
+        T* m_data = m_inline;
+        RHXu32 m_size = 0;
+        RHXu32 m_capacity = N;
+        T m_inline[N];
     };
-    struct ImageTag : Tag
+
+    // Tags with their texts in one buffer and their item links beside them. A line keeps a short
+    // text and a few tags inside itself, so it is one small object (reused with its storage)
+    // rather than one object per tag.
+    class TagList
     {
-        explicit ImageTag(RHXi32 i) : Tag(KindImage), index(i) {}
-        void Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra) override;
-        RHXi32 index; // emoticon number - 1
+      public:
+        size_t size() const { return m_tags.size(); }
+        bool empty() const { return m_tags.empty(); }
+        const Tag& operator[](size_t i) const { return m_tags[i]; }
+        const Tag* begin() const { return m_tags.data(); }
+        const Tag* end() const { return m_tags.data() + m_tags.size(); }
+        std::string_view Text(const Tag& tag) const { return {m_text.data() + tag.start, tag.length}; }
+        const char* TextData(const Tag& tag) const { return m_text.data() + tag.start; }
+        // The item link of an item tag.
+        const ItemRegion& Item(const Tag& tag) const { return m_items[static_cast<size_t>(tag.index)]; }
+        // The item links in order (on a line: placed on it).
+        const std::vector<ItemRegion>& Items() const { return m_items; }
+        void clear()
+        {
+            m_text.clear();
+            m_tags.clear();
+            m_items.clear();
+            m_lastCode = -1;
+        }
+
+      private:
+        friend class UIMessageList;
+        Tag& AddTag()
+        {
+            Tag* tag = m_tags.Extend(1);
+            *tag = Tag{};
+            return *tag;
+        }
+        // Scanned lists: each text is followed by at least 15 readable bytes.
+        InlineArray<char, 96> m_text; // a line of chat text with room for block copies
+        InlineArray<Tag, 5> m_tags;
+        std::vector<ItemRegion> m_items;
+        RHXi32 m_lastCode = -1; // scanned lists: the last player code's tag, or -1
     };
-    struct ItemTag : Tag
-    {
-        ItemTag() : Tag(KindItem) {}
-        void Draw(CPoint2I& pen, const CPoint2I& origin, UIMessageList& list, const CPoint2I& extra) override;
-        std::string displayText;
-        std::string itemCode;
-        RHXu8 attributes[kItemLinkAttributeCount] = {};
-        CColorI colour{255, 255, 255, 255};
-        RHXi32 current = 0, maximum = 0, level = 0, time = 0;
-    };
-    struct NameTag : Tag
-    {
-        NameTag(RHXi32 flag, RHXi32 number) : Tag(KindName), codeFlag(flag), codeNumber(number) {}
-        void Draw(CPoint2I&, const CPoint2I&, UIMessageList&, const CPoint2I&) override {}
-        RHXi32 codeFlag;
-        RHXi32 codeNumber;
-    };
-    using TagRef = boost::shared_ptr<Tag>;
 
     // One display line.
     struct Entry
@@ -112,10 +188,59 @@ class UIMessageList : public CUIControlBase
         RHXi32 channel = 0;            // first line: 0..13; continuation lines: channel + 14
         bool useChannelColour = true;
         CColorI colour{255, 255, 255, 255};
-        std::vector<TagRef> tags;
-        std::vector<ItemRegion> itemRegions;
+        TagList tags; // its items are the line's item regions
     };
     using EntryRef = boost::shared_ptr<Entry>;
+    // The lines, oldest first: a ring that doubles when full, so a list turning over at its line
+    // limit moves references only.
+    class LineRing
+    {
+      public:
+        class const_iterator
+        {
+          public:
+            const_iterator(const LineRing& ring, size_t i) : m_ring(&ring), m_i(i) {}
+            const EntryRef& operator*() const { return (*m_ring)[m_i]; }
+            const EntryRef* operator->() const { return &(*m_ring)[m_i]; }
+            const_iterator& operator++()
+            {
+                ++m_i;
+                return *this;
+            }
+            bool operator==(const const_iterator& other) const { return m_i == other.m_i; }
+            bool operator!=(const const_iterator& other) const { return m_i != other.m_i; }
+
+          private:
+            const LineRing* m_ring;
+            size_t m_i;
+        };
+        size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+        const EntryRef& operator[](size_t i) const { return m_slots[(m_first + i) & (m_slots.size() - 1)]; }
+        EntryRef& front() { return m_slots[m_first]; }
+        void push_back(EntryRef&& entry)
+        {
+            if (m_count == m_slots.size())
+                Grow();
+            m_slots[(m_first + m_count) & (m_slots.size() - 1)] = std::move(entry);
+            ++m_count;
+        }
+        void pop_front()
+        {
+            m_slots[m_first].reset();
+            m_first = (m_first + 1) & (m_slots.size() - 1);
+            --m_count;
+        }
+        void clear();
+        const_iterator begin() const { return const_iterator(*this, 0); }
+        const_iterator end() const { return const_iterator(*this, m_count); }
+
+      private:
+        void Grow();
+        std::vector<EntryRef> m_slots; // a power of two in size (or empty)
+        size_t m_first = 0;
+        size_t m_count = 0;
+    };
 
     UIMessageList();
     ~UIMessageList() override;
@@ -185,13 +310,13 @@ class UIMessageList : public CUIControlBase
 
     // ---- Reading ----
     RHXi32 NodeCount() const { return m_nodeCount; }
-    const std::deque<EntryRef>& Entries() const { return m_entries; }
+    const LineRing& Entries() const { return m_entries; }
     RHXi32 SelectedLine() const { return m_selectedLine; }
     RHXi32 HoverLine() const { return m_hoverLine; }
     const CPoint2I& ScrollPos() const { return m_scrollPos; }
     bool AutoScroll() const { return m_autoScroll; }
     CGraphicFont* ListFont() const;
-    static std::vector<TagRef>& ParsedTags();
+    static TagList& ParsedTags() { return sParsedTags; }
     // This list's name regions, one per line; only the main list records any.
     const std::deque<NameRegion>& NameRegions() const { return m_nameRegions; }
     // The main list ("UiChatTextDisplay" when it and its companion exist, else
@@ -209,9 +334,27 @@ class UIMessageList : public CUIControlBase
 
   private:
     bool HoldResources();
-    void CloseLine(std::vector<TagRef>& lineTags, std::vector<ItemRegion>& lineItems, RHXi32 channel, bool firstLine,
-                   bool atEnd, const std::string& full, const std::string& channelLabel, const char* name,
-                   const NameTag* nameTag, bool hasColour, RHXu32 colour, bool isMain);
+    // The line's player code, taken from the message's last one.
+    struct LineCode
+    {
+        bool has = false;
+        RHXi32 flag = 0, number = 0;
+    };
+    // What the lines of one message share.
+    struct LineContext
+    {
+        RHXi32 channel;
+        const std::string& full;
+        const std::string& channelLabel;
+        const char* name;
+        LineCode code;
+        bool hasColour;
+        RHXu32 colour;
+        bool isMain;
+    };
+    // Adds the laid-out line (and, on the main list, its name region).
+    void CloseLine(EntryRef& line, bool firstLine, bool atEnd, const LineContext& context);
+    void AddNameRegion(bool firstLine, bool atEnd, const LineContext& context);
     void DrawLine(const Entry& entry, const CPoint2I& origin);
     bool IsNamed(std::initializer_list<const char*> names) const;
     // The name region under the event's point on this list's line (the shared regions); null
@@ -221,15 +364,22 @@ class UIMessageList : public CUIControlBase
     // The font's advance of each byte read as a character by itself (every byte that is not a
     // double-byte lead, and a lead with nothing after it), rebuilt when the font changes: runs of
     // single-byte text are measured by table instead of one font call per character.
-    const RHXi32* ByteWidths(const CGraphicFont& font);
-    // Lines and tags dropped by the line limit and held by nobody else are kept for reuse, so a
-    // steady stream of messages does not allocate a line and its tags each time.
-    TagRef NewStringTag();
-    TagRef NewImageTag(RHXi32 index);
+    const RHXi32* ByteWidths(const CGraphicFont& font)
+    {
+        // Fonts do not change their glyphs once loaded; a new glyph count marks a rebuilt font.
+        if (m_widthFont != &font || m_widthGlyphs != font.getGlyphCount())
+            BuildByteWidths(font);
+        return m_byteWidths;
+    }
+    void BuildByteWidths(const CGraphicFont& font);
+    // The tags ParseText leaves for the layout (shared by all lists).
+    static TagList sParsedTags;
+    // Lines dropped by the line limit and held by nobody else are kept for reuse with their
+    // storage, so a steady stream of messages does not allocate a line and its texts each time.
     EntryRef NewEntry();
     void Recycle(EntryRef& entry);
 
-    std::deque<EntryRef> m_entries;
+    LineRing m_entries;
     std::deque<NameRegion> m_nameRegions;
     RHXi32 m_nodeCount = 0;
     RHXi32 m_selectedLine = -1;
@@ -252,12 +402,8 @@ class UIMessageList : public CUIControlBase
     RHXi32 m_byteWidths[256] = {};
     bool m_byteWidthsNonNegative = true;
     std::vector<EntryRef> m_spareEntries;
-    std::vector<TagRef> m_spareStrings;
-    std::vector<TagRef> m_spareImages;
-    std::vector<TagRef> m_lineTags;
     mutable CVFileBase* m_listFontInstance = nullptr;
     mutable CGraphicFont* m_listFontCast = nullptr;
-    std::vector<ItemRegion> m_lineItems;
 };
 
 // What the chat list needs of layers above the interface. Each is installed by its owner; a null

@@ -262,7 +262,7 @@ void UIMessageList::OnMouseDown(const UIEvent& event)
     const CPoint2I local = GlobalToLocal(event.point);
     const RHXi32 x = static_cast<size_t>(n) < m_nameRegions.size() ? local.x - m_textOffset : local.x;
     const EntryRef entry = m_entries[static_cast<size_t>(n)];
-    for (const ItemRegion& region : entry->itemRegions)
+    for (const ItemRegion& region : entry->tags.Items())
     {
         if (x < region.left || x >= region.right)
             continue;

@@ -72,12 +72,12 @@ void CheckLinks(const std::string& text)
     }
 }
 
-std::string Flatten(const std::vector<UIMessageList::TagRef>& tags)
+std::string Flatten(const UIMessageList::TagList& tags)
 {
     std::string out;
-    for (const auto& tag : tags)
-        if (tag->kind == UIMessageList::Tag::KindString)
-            out += static_cast<UIMessageList::StringTag*>(tag.get())->text;
+    for (const UIMessageList::Tag& tag : tags)
+        if (tag.kind == UIMessageList::Tag::KindString)
+            out += tags.Text(tag);
         else
             out += '\x01';
     return out;
@@ -106,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         const auto& tags = list->Entries()[e]->tags;
         RHXi32 width = 0;
-        for (const auto& tag : tags)
-            width += tag->width;
+        for (const UIMessageList::Tag& tag : tags)
+            width += tag.width;
         Check(width <= lineWidth || tags.size() == 1);
         laid += Flatten(tags);
     }

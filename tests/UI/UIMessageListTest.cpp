@@ -95,24 +95,16 @@ UIMessageList* List(const char* name)
 }
 
 // A line as text: text runs as they are, the other tags in angle brackets.
-std::string Describe(const std::vector<UIMessageList::TagRef>& tags)
+std::string Describe(const UIMessageList::TagList& tags)
 {
     std::string out;
-    for (const auto& tag : tags)
-        switch (tag->kind)
+    for (const UIMessageList::Tag& tag : tags)
+        switch (tag.kind)
         {
-        case UIMessageList::Tag::KindString: out += static_cast<UIMessageList::StringTag*>(tag.get())->text; break;
-        case UIMessageList::Tag::KindImage:
-            out += "<img" + std::to_string(static_cast<UIMessageList::ImageTag*>(tag.get())->index) + ">";
-            break;
-        case UIMessageList::Tag::KindItem:
-            out += "<" + static_cast<UIMessageList::ItemTag*>(tag.get())->displayText + ">";
-            break;
-        default:
-        {
-            auto* code = static_cast<UIMessageList::NameTag*>(tag.get());
-            out += "<code" + std::to_string(code->codeFlag) + "," + std::to_string(code->codeNumber) + ">";
-        }
+        case UIMessageList::Tag::KindString: out += tags.Text(tag); break;
+        case UIMessageList::Tag::KindImage: out += "<img" + std::to_string(tag.index) + ">"; break;
+        case UIMessageList::Tag::KindItem: out += "<" + std::string(tags.Text(tag)) + ">"; break;
+        default: out += "<code" + std::to_string(tag.codeFlag) + "," + std::to_string(tag.codeNumber) + ">";
         }
     return out;
 }
@@ -242,15 +234,17 @@ TEST_F(MessageListTest, linksBecomeItemTagsAndUnknownItemsStayText)
     const std::string link = SwordLink();
     Main()->AddLine(("a" + link + "b").c_str());
     EXPECT_EQ(Lines(Main()), std::vector<std::string>{"0:a<[Sword]>b"});
-    const auto& item = *static_cast<UIMessageList::ItemTag*>(Main()->Entries()[0]->tags[1].get());
+    const UIMessageList::TagList& tags = Main()->Entries()[0]->tags;
+    ASSERT_EQ(tags[1].kind, UIMessageList::Tag::KindItem);
+    const UIMessageList::ItemRegion& item = tags.Item(tags[1]);
     EXPECT_EQ(item.itemCode, "ITEM0-1-234");
     EXPECT_EQ(item.maximum, 99);
     EXPECT_EQ(item.current, 50);
     EXPECT_EQ(item.time, 299);
     EXPECT_EQ(std::vector<int>({item.colour.r, item.colour.g, item.colour.b}), std::vector<int>({2, 146, 232})); // kind 1: by the grade value 2, blue
-    ASSERT_EQ(Main()->Entries()[0]->itemRegions.size(), 1u);
-    EXPECT_EQ(Main()->Entries()[0]->itemRegions[0].left, 8);
-    EXPECT_EQ(Main()->Entries()[0]->itemRegions[0].right, 8 + 7 * 8);
+    ASSERT_EQ(Main()->Entries()[0]->tags.Items().size(), 1u);
+    EXPECT_EQ(Main()->Entries()[0]->tags.Items()[0].left, 8);
+    EXPECT_EQ(Main()->Entries()[0]->tags.Items()[0].right, 8 + 7 * 8);
 
     Eval("UiChatTextDisplay.Clear();");
     std::string unknown = link;
@@ -261,6 +255,62 @@ TEST_F(MessageListTest, linksBecomeItemTagsAndUnknownItemsStayText)
     // A link cut short by the end of the message is text too.
     UIMessageList::ParseText(*Main(), link.substr(0, 20).c_str());
     EXPECT_EQ(Describe(UIMessageList::ParsedTags()), link.substr(0, 20));
+}
+
+// The scanner reads plain text in blocks and the layout places whole tags at once: wherever the
+// sequences fall against the blocks, the tags, their widths (as the font measures their texts)
+// and the lines come out as a character-by-character reading gives them.
+TEST_F(MessageListTest, sequencesAnywhereInTheTextScanAndMeasureAsTheFontDoes)
+{
+    Build();
+    UIMessageList* list = Main();
+    CGraphicFont* font = list->ListFont();
+    ASSERT_NE(font, nullptr);
+    const std::string link = SwordLink();
+    for (size_t prefix = 0; prefix < 40; ++prefix)
+        for (const int width : {60, 100, 400, 2000})
+        {
+            // Past 30, a lead longer than a line keeps inside itself.
+            const std::string lead =
+                std::string(prefix, static_cast<char>('a' + prefix % 26)) + (prefix > 30 ? std::string(90, 'q') : "");
+            const std::string message = lead + "#12T&\x02\x03\x02" "C@\xB0\xA1" + link + "xyz#7#8#9#1#2#3";
+            const std::string expected =
+                lead + "<img11><code1,12>\xB0\xA1<[Sword]>xyz<img6><img7><img8><img0><img1><img2>";
+            UIMessageList::ParseText(*list, message.c_str());
+            const UIMessageList::TagList& parsed = UIMessageList::ParsedTags();
+            ASSERT_EQ(Describe(parsed), expected) << prefix;
+            for (const UIMessageList::Tag& tag : parsed)
+            {
+                if (tag.kind == UIMessageList::Tag::KindString || tag.kind == UIMessageList::Tag::KindItem)
+                {
+                    EXPECT_EQ(tag.width, font->getTextWidthN(parsed.Text(tag).data(), tag.length)) << prefix;
+                }
+            }
+            Eval("UiChatTextDisplay.Clear();");
+            list->m_contentSize.x = width;
+            list->LayOutParsedTags(1, message, "0", nullptr, false, 0, false);
+            std::string laid;
+            for (const auto& entry : list->Entries())
+            {
+                RHXi32 x = 0;
+                for (const UIMessageList::Tag& tag : entry->tags)
+                {
+                    if (tag.kind == UIMessageList::Tag::KindString)
+                    {
+                        EXPECT_EQ(tag.width, font->getTextWidthN(entry->tags.TextData(tag), tag.length));
+                    }
+                    x += tag.width;
+                }
+                EXPECT_TRUE(x <= width - 5 || entry->tags.size() == 1) << prefix << " " << width;
+                laid += Describe(entry->tags);
+            }
+            EXPECT_EQ(laid, expected) << prefix << " " << width;
+            // Wide lines hold it all: more tags and more text than a line keeps inside itself.
+            if (width == 2000 && prefix > 30)
+            {
+                EXPECT_EQ(list->Entries().size(), 1u);
+            }
+        }
 }
 
 TEST_F(MessageListTest, boundedMessagesAndTagsWiderThanTheLineStillMakeProgress)
