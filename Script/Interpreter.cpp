@@ -677,6 +677,26 @@ struct ExecFrame
     CVariableEntry* slots[CCodeBlock::kMaxLocalSlots + 1];
 };
 ExecFrame gInlineFrames[Interpreter::kMaxExecDepth + 1];
+
+// What the instruction after a call makes of a whole number the called script function returns
+// instead of its text, by code: takes it (kTakesNumber), or returns it again, which holds when its
+// own caller takes it (kReturnsNumber).
+constexpr RHXu8 kTakesNumber = 1;
+constexpr RHXu8 kReturnsNumber = 2;
+struct NumberTakers
+{
+    RHXu8 of[kDispatchSize];
+};
+constexpr NumberTakers kNumberTakers = []
+{
+    NumberTakers takers{};
+    takers.of[Op::StringToFloat] = kTakesNumber;
+    takers.of[Op::StringToInt] = kTakesNumber;
+    takers.of[Op::StoreLocalText] = kTakesNumber;
+    takers.of[Op::PushArgument] = kTakesNumber;
+    takers.of[Op::Return] = kReturnsNumber;
+    return takers;
+}();
 RHXu32 gInlineDepth = 0;
 
 // Ends the script function that runs in frame, as a nested execution ends (its declarations left
@@ -1706,7 +1726,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 // The function runs here, in the next frame: the caller's registers stay as they
                 // are until it returns (L_Return), and it enters and binds its variable frame as a
                 // nested execution would.
+                // A whole number returned for an argument of the next call, or returned again at
+                // once by a caller that itself returns a number, stays a number (see call_returned).
                 const CodeWord next = *pc;
+                const bool numberWanted =
+                    (kNumberTakers.of[next & (kDispatchSize - 1)] & (kTakesNumber | (fr->numberWanted ? kReturnsNumber : 0))) != 0;
                 fr->pc = pc;
                 ExecFrame* const callee = &gInlineFrames[gInlineDepth++];
                 callee->caller = fr;
@@ -1720,7 +1744,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 fr->position = offset;
                 fr->functionName = name;
                 fr->ns = entry->m_namespace;
-                fr->numberWanted = next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText;
+                fr->numberWanted = numberWanted;
                 fr->functionCall = true;
                 fr->method = calledMethod;
                 fr->callerFailure = construction.failure;
@@ -1771,17 +1795,38 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         if (numberReturned)
         {
             // The function gave its result as a number: the next instruction takes it as it
-            // would have taken the text.
-            switch (*pc++)
-            {
-            case Op::StringToFloat:
+            // would have taken the text (the number's digits).
+            const CodeWord taker = *pc++;
+            if (taker == Op::StringToFloat)
                 ZEV_PUSH_FLOAT(returnedNumber);
-                break;
-            case Op::StringToInt:
-                ZEV_PUSH_INT(static_cast<RHXu32>(static_cast<RHXi32>(returnedNumber)));
-                break;
-            default: // Op::StoreLocalText
+            else if (taker == Op::StoreLocalText)
                 goto L_StoreLocalNumber;
+            else if (taker == Op::StringToInt)
+                ZEV_PUSH_INT(static_cast<RHXu32>(static_cast<RHXi32>(returnedNumber)));
+            else if (taker == Op::PushArgument)
+            {
+                if (!gStringStack.PushWholeNumberArgument(returnedNumber))
+                {
+                    gStringStack.SetInt(static_cast<RHXi32>(returnedNumber));
+                    gStringStack.AdvanceTerminate();
+                }
+            }
+            else if (taker == Op::Return)
+            {
+                // Returned again as it is, unless this caller's own caller wants the text or the
+                // trace line shows it.
+                if (fr->numberWanted && !Con::getTraceFlag())
+                    ReturnNumber(returnedNumber);
+                else
+                    gStringStack.SetInt(static_cast<RHXi32>(returnedNumber));
+                goto L_Return;
+            }
+            else
+            {
+                // The next instruction is no longer the one the call saw (a breakpoint was set
+                // there while the function ran): it takes the text.
+                --pc;
+                gStringStack.SetInt(static_cast<RHXi32>(returnedNumber));
             }
         }
         ZEV_NEXT();
