@@ -673,8 +673,9 @@ struct ExecFrame
     // Called as a method: its object stops being the call's when it returns.
     bool method;
     // The entries of the local variables selected so far, by slot (see CCodeBlock::LocalSlot).
-    // They stay valid for the whole call: a frame's entries leave it only when it ends.
-    CVariableEntry* slots[CCodeBlock::kMaxLocalSlots + 1];
+    // They stay valid for the whole call: a frame's entries leave it only when it ends. The slots
+    // beyond the last are room for ClearSlots.
+    CVariableEntry* slots[CCodeBlock::kMaxLocalSlots + 4];
 };
 ExecFrame gInlineFrames[Interpreter::kMaxExecDepth + 1];
 
@@ -715,6 +716,26 @@ inline ExecFrame* EndInlineCall(ExecFrame* frame, ObjectUnderConstruction& const
     return frame->caller;
 }
 
+// Empties slots 0 to last of a function's slots, four at a time (up to three slots beyond the last
+// are emptied too): a call clears a few slots, which plain stores do faster than the string
+// instruction a fill becomes.
+inline void ClearSlots(CVariableEntry** slots, RHXu32 last)
+{
+    static_assert(sizeof(ExecFrame::slots) / sizeof(CVariableEntry*) >= CCodeBlock::kMaxLocalSlots + 4);
+    CVariableEntry** const end = slots + last;
+    CVariableEntry** p = slots;
+    do
+    {
+        p[0] = nullptr;
+        p[1] = nullptr;
+        p[2] = nullptr;
+        p[3] = nullptr;
+        p += 4;
+        // Keeps the compiler from turning the loop back into a fill.
+        asm("" : "+r"(p));
+    } while (p <= end);
+}
+
 // Enters the frame of the function whose name word is at position in block's code, with its
 // parameters parameter names, and binds the call's arguments (see BindParameters): slots holds
 // the parameters' entries and every other slot of the function is empty.
@@ -735,7 +756,7 @@ inline void EnterFunction(CCodeBlock* block, const CodeWord* code, const RHXu8* 
             frame->SpareEntries();
         TraceEntering(ns, functionName, used, argv);
     }
-    std::fill_n(slots, block->FunctionSlotCount(position) + 1, nullptr);
+    ClearSlots(slots, block->FunctionSlotCount(position));
     if (used || frame->EntryCount())
         BindParameters(frame, code + position + 6, slotOf + position + 6, used, argv + 1, numbered,
                        numbered ? numbers : nullptr, firstLength, slots);
