@@ -716,6 +716,30 @@ inline ExecFrame* EndInlineCall(ExecFrame* frame, ObjectUnderConstruction& const
     return frame->caller;
 }
 
+// Gives the whole number a script function returned to the instruction after its call (taker)
+// when that is neither a number conversion nor a store: an argument pushed as the number, or the
+// caller's own return, as a number when callerWantsNumber holds (and no trace line needs the
+// text). Any other instruction (the call's next one changed while the function ran: a breakpoint
+// was set there) gets the number's text, as does a return whose caller wants the text. True when
+// the caller returns at once (taker is Return).
+[[gnu::noinline]] bool PassReturnedNumber(CodeWord taker, RHXf64 number, bool callerWantsNumber)
+{
+    if (taker == Op::PushArgument)
+    {
+        if (!gStringStack.PushWholeNumberArgument(number))
+        {
+            gStringStack.SetInt(static_cast<RHXi32>(number));
+            gStringStack.AdvanceTerminate();
+        }
+        return false;
+    }
+    if (taker == Op::Return && callerWantsNumber && !Con::getTraceFlag())
+        ReturnNumber(number);
+    else
+        gStringStack.SetInt(static_cast<RHXi32>(number));
+    return taker == Op::Return;
+}
+
 // Empties slots 0 to last of a function's slots, four at a time (up to three slots beyond the last
 // are emptied too): a call clears a few slots, which plain stores do faster than the string
 // instruction a fill becomes.
@@ -1824,30 +1848,12 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 goto L_StoreLocalNumber;
             else if (taker == Op::StringToInt)
                 ZEV_PUSH_INT(static_cast<RHXu32>(static_cast<RHXi32>(returnedNumber)));
-            else if (taker == Op::PushArgument)
-            {
-                if (!gStringStack.PushWholeNumberArgument(returnedNumber))
-                {
-                    gStringStack.SetInt(static_cast<RHXi32>(returnedNumber));
-                    gStringStack.AdvanceTerminate();
-                }
-            }
-            else if (taker == Op::Return)
-            {
-                // Returned again as it is, unless this caller's own caller wants the text or the
-                // trace line shows it.
-                if (fr->numberWanted && !Con::getTraceFlag())
-                    ReturnNumber(returnedNumber);
-                else
-                    gStringStack.SetInt(static_cast<RHXi32>(returnedNumber));
-                goto L_Return;
-            }
             else
             {
-                // The next instruction is no longer the one the call saw (a breakpoint was set
-                // there while the function ran): it takes the text.
-                --pc;
-                gStringStack.SetInt(static_cast<RHXi32>(returnedNumber));
+                if (PassReturnedNumber(taker, returnedNumber, fr->numberWanted))
+                    goto L_Return;
+                if (taker != Op::PushArgument)
+                    --pc;
             }
         }
         ZEV_NEXT();
