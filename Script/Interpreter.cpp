@@ -665,9 +665,10 @@ struct ExecFrame
     RHXu32 position;
     // The caller's declaration failure position, while this function runs.
     RHXu32 callerFailure;
-    // The caller's next instruction reads the result as a number or stores it into a local: a
-    // return of a whole number (IsShortWholeNumber) may give the number instead of its text
-    // (gNumberReturned). Never for an execution that native code runs.
+    // The caller's next instruction reads the result as a number, stores it into a local or
+    // passes it to another call as an argument: a return of a whole number (IsShortWholeNumber)
+    // may give the number instead of its text (gNumberReturned). Never for an execution that
+    // native code runs.
     bool numberWanted;
     bool functionCall;
     // Called as a method: its object stops being the call's when it returns.
@@ -678,26 +679,6 @@ struct ExecFrame
     CVariableEntry* slots[CCodeBlock::kMaxLocalSlots + 4];
 };
 ExecFrame gInlineFrames[Interpreter::kMaxExecDepth + 1];
-
-// What the instruction after a call makes of a whole number the called script function returns
-// instead of its text, by code: takes it (kTakesNumber), or returns it again, which holds when its
-// own caller takes it (kReturnsNumber).
-constexpr RHXu8 kTakesNumber = 1;
-constexpr RHXu8 kReturnsNumber = 2;
-struct NumberTakers
-{
-    RHXu8 of[kDispatchSize];
-};
-constexpr NumberTakers kNumberTakers = []
-{
-    NumberTakers takers{};
-    takers.of[Op::StringToFloat] = kTakesNumber;
-    takers.of[Op::StringToInt] = kTakesNumber;
-    takers.of[Op::StoreLocalText] = kTakesNumber;
-    takers.of[Op::PushArgument] = kTakesNumber;
-    takers.of[Op::Return] = kReturnsNumber;
-    return takers;
-}();
 RHXu32 gInlineDepth = 0;
 
 // Ends the script function that runs in frame, as a nested execution ends (its declarations left
@@ -717,27 +698,16 @@ inline ExecFrame* EndInlineCall(ExecFrame* frame, ObjectUnderConstruction& const
 }
 
 // Gives the whole number a script function returned to the instruction after its call (taker)
-// when that is neither a number conversion nor a store: an argument pushed as the number, or the
-// caller's own return, as a number when callerWantsNumber holds (and no trace line needs the
-// text). Any other instruction (the call's next one changed while the function ran: a breakpoint
-// was set there) gets the number's text, as does a return whose caller wants the text. True when
-// the caller returns at once (taker is Return).
-[[gnu::noinline]] bool PassReturnedNumber(CodeWord taker, RHXf64 number, bool callerWantsNumber)
+// when that is neither a number conversion nor a local store: an argument is pushed as the number
+// (true: the instruction is done). Any other instruction gets the number's text and runs as it is
+// (false): the call's next instruction changed while the function ran (a debugger hook set a
+// breakpoint there).
+[[gnu::noinline]] bool PassReturnedNumber(CodeWord taker, RHXf64 number)
 {
-    if (taker == Op::PushArgument)
-    {
-        if (!gStringStack.PushWholeNumberArgument(number))
-        {
-            gStringStack.SetInt(static_cast<RHXi32>(number));
-            gStringStack.AdvanceTerminate();
-        }
-        return false;
-    }
-    if (taker == Op::Return && callerWantsNumber && !Con::getTraceFlag())
-        ReturnNumber(number);
-    else
-        gStringStack.SetInt(static_cast<RHXi32>(number));
-    return taker == Op::Return;
+    if (taker == Op::PushArgument && gStringStack.PushWholeNumberArgument(number))
+        return true;
+    gStringStack.SetInt(static_cast<RHXi32>(number));
+    return false;
 }
 
 // Empties slots 0 to last of a function's slots, four at a time (up to three slots beyond the last
@@ -1771,11 +1741,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 // The function runs here, in the next frame: the caller's registers stay as they
                 // are until it returns (L_Return), and it enters and binds its variable frame as a
                 // nested execution would.
-                // A whole number returned for an argument of the next call, or returned again at
-                // once by a caller that itself returns a number, stays a number (see call_returned).
                 const CodeWord next = *pc;
-                const bool numberWanted =
-                    (kNumberTakers.of[next & (kDispatchSize - 1)] & (kTakesNumber | (fr->numberWanted ? kReturnsNumber : 0))) != 0;
                 fr->pc = pc;
                 ExecFrame* const callee = &gInlineFrames[gInlineDepth++];
                 callee->caller = fr;
@@ -1789,7 +1755,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 fr->position = offset;
                 fr->functionName = name;
                 fr->ns = entry->m_namespace;
-                fr->numberWanted = numberWanted;
+                fr->numberWanted = next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText ||
+                                   next == Op::PushArgument;
                 fr->functionCall = true;
                 fr->method = calledMethod;
                 fr->callerFailure = construction.failure;
@@ -1840,19 +1807,19 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         if (numberReturned)
         {
             // The function gave its result as a number: the next instruction takes it as it
-            // would have taken the text (the number's digits).
-            const CodeWord taker = *pc++;
-            if (taker == Op::StringToFloat)
-                ZEV_PUSH_FLOAT(returnedNumber);
-            else if (taker == Op::StoreLocalText)
-                goto L_StoreLocalNumber;
-            else if (taker == Op::StringToInt)
-                ZEV_PUSH_INT(static_cast<RHXu32>(static_cast<RHXi32>(returnedNumber)));
-            else
+            // would have taken the text.
+            switch (*pc++)
             {
-                if (PassReturnedNumber(taker, returnedNumber, fr->numberWanted))
-                    goto L_Return;
-                if (taker != Op::PushArgument)
+            case Op::StringToFloat:
+                ZEV_PUSH_FLOAT(returnedNumber);
+                break;
+            case Op::StringToInt:
+                ZEV_PUSH_INT(static_cast<RHXu32>(static_cast<RHXi32>(returnedNumber)));
+                break;
+            default:
+                if (pc[-1] == Op::StoreLocalText)
+                    goto L_StoreLocalNumber;
+                if (!PassReturnedNumber(pc[-1], returnedNumber))
                     --pc;
             }
         }
