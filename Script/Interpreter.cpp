@@ -667,16 +667,18 @@ struct ExecFrame
     RHXu32 position;
     // The caller's declaration failure position, while this function runs.
     RHXu32 callerFailure;
-    // The caller's next instruction reads the result as a number or stores it into a local: a
-    // return of a whole number (IsShortWholeNumber) may give the number instead of its text
-    // (gNumberReturned). Never for an execution that native code runs.
+    // The caller's next instruction reads the result as a number, stores it into a local or
+    // passes it to another call as an argument: a return of a whole number (IsShortWholeNumber)
+    // may give the number instead of its text (gNumberReturned). Never for an execution that
+    // native code runs.
     bool numberWanted;
     bool functionCall;
     // Called as a method: its object stops being the call's when it returns.
     bool method;
     // The entries of the local variables selected so far, by slot (see CCodeBlock::LocalSlot).
-    // They stay valid for the whole call: a frame's entries leave it only when it ends.
-    CVariableEntry* slots[CCodeBlock::kMaxLocalSlots + 1];
+    // They stay valid for the whole call: a frame's entries leave it only when it ends. The slots
+    // beyond the last are room for ClearSlots.
+    CVariableEntry* slots[CCodeBlock::kMaxLocalSlots + 4];
 };
 ExecFrame gInlineFrames[Interpreter::kMaxExecDepth + 1];
 RHXu32 gInlineDepth = 0;
@@ -695,6 +697,39 @@ inline ExecFrame* EndInlineCall(ExecFrame* frame, ObjectUnderConstruction& const
     construction.failure = frame->callerFailure;
     frame->block->Release();
     return frame->caller;
+}
+
+// Gives the whole number a script function returned to the instruction after its call (taker)
+// when that is neither a number conversion nor a local store: an argument is pushed as the number
+// (true: the instruction is done). Any other instruction gets the number's text and runs as it is
+// (false): the call's next instruction changed while the function ran (a debugger hook set a
+// breakpoint there).
+[[gnu::noinline]] bool PassReturnedNumber(CodeWord taker, RHXf64 number)
+{
+    if (taker == Op::PushArgument && gStringStack.PushWholeNumberArgument(number))
+        return true;
+    gStringStack.SetInt(static_cast<RHXi32>(number));
+    return false;
+}
+
+// Empties slots 0 to last of a function's slots, four at a time (up to three slots beyond the last
+// are emptied too): a call clears a few slots, which plain stores do faster than the string
+// instruction a fill becomes.
+inline void ClearSlots(CVariableEntry** slots, RHXu32 last)
+{
+    static_assert(sizeof(ExecFrame::slots) / sizeof(CVariableEntry*) >= CCodeBlock::kMaxLocalSlots + 4);
+    CVariableEntry** const end = slots + last;
+    CVariableEntry** p = slots;
+    do
+    {
+        p[0] = nullptr;
+        p[1] = nullptr;
+        p[2] = nullptr;
+        p[3] = nullptr;
+        p += 4;
+        // Keeps the compiler from turning the loop back into a fill.
+        asm("" : "+r"(p));
+    } while (p <= end);
 }
 
 // Enters the frame of the function whose name word is at position in block's code, with its
@@ -717,7 +752,7 @@ inline void EnterFunction(CCodeBlock* block, const CodeWord* code, const RHXu8* 
             frame->SpareEntries();
         TraceEntering(ns, functionName, used, argv);
     }
-    std::fill_n(slots, block->FunctionSlotCount(position) + 1, nullptr);
+    ClearSlots(slots, block->FunctionSlotCount(position));
     if (used || frame->EntryCount())
         BindParameters(frame, code + position + 6, slotOf + position + 6, used, argv + 1, numbered,
                        numbered ? numbers : nullptr, firstLength, slots);
@@ -1734,7 +1769,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 fr->position = offset;
                 fr->functionName = name;
                 fr->ns = entry->m_namespace;
-                fr->numberWanted = next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText;
+                fr->numberWanted = next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText ||
+                                   next == Op::PushArgument;
                 fr->functionCall = true;
                 fr->method = calledMethod;
                 fr->callerFailure = construction.failure;
@@ -1794,8 +1830,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             case Op::StringToInt:
                 ZEV_PUSH_INT(static_cast<RHXu32>(static_cast<RHXi32>(returnedNumber)));
                 break;
-            default: // Op::StoreLocalText
-                goto L_StoreLocalNumber;
+            default:
+                if (pc[-1] == Op::StoreLocalText)
+                    goto L_StoreLocalNumber;
+                if (!PassReturnedNumber(pc[-1], returnedNumber))
+                    --pc;
             }
         }
         ZEV_NEXT();
