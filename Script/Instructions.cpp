@@ -321,6 +321,23 @@ constexpr CombinedRun kRuns[] = {
       FloatMultiply, FloatAdd}},
     {JumpUnlessFloatRemainderEqual, 5, {FloatToInt, Remainder, IntToFloat, CompareEqual, JumpIfIntZero}},
     {JumpUnlessFloatRemainderNotEqual, 5, {FloatToInt, Remainder, IntToFloat, CompareNotEqual, JumpIfIntZero}},
+#define ZEV_LOCAL_LOCAL_JUMP_RUN(combined, comparison, jump)                                                           \
+    {                                                                                                                  \
+        combined, 6, { SelectVariable, LoadVariableFloat, SelectVariable, LoadVariableFloat, comparison, jump }        \
+    }
+    ZEV_LOCAL_LOCAL_JUMP_RUN(JumpIfLocalEqualLocal, CompareEqual, JumpIfIntNonZero),
+    ZEV_LOCAL_LOCAL_JUMP_RUN(JumpIfLocalGreaterLocal, CompareGreater, JumpIfIntNonZero),
+    ZEV_LOCAL_LOCAL_JUMP_RUN(JumpIfLocalGreaterEqualLocal, CompareGreaterEqual, JumpIfIntNonZero),
+    ZEV_LOCAL_LOCAL_JUMP_RUN(JumpIfLocalLessLocal, CompareLess, JumpIfIntNonZero),
+    ZEV_LOCAL_LOCAL_JUMP_RUN(JumpIfLocalLessEqualLocal, CompareLessEqual, JumpIfIntNonZero),
+    ZEV_LOCAL_LOCAL_JUMP_RUN(JumpIfLocalNotEqualLocal, CompareNotEqual, JumpIfIntNonZero),
+    ZEV_LOCAL_LOCAL_JUMP_RUN(JumpUnlessLocalEqualLocal, CompareEqual, JumpIfIntZero),
+    ZEV_LOCAL_LOCAL_JUMP_RUN(JumpUnlessLocalGreaterLocal, CompareGreater, JumpIfIntZero),
+    ZEV_LOCAL_LOCAL_JUMP_RUN(JumpUnlessLocalGreaterEqualLocal, CompareGreaterEqual, JumpIfIntZero),
+    ZEV_LOCAL_LOCAL_JUMP_RUN(JumpUnlessLocalLessLocal, CompareLess, JumpIfIntZero),
+    ZEV_LOCAL_LOCAL_JUMP_RUN(JumpUnlessLocalLessEqualLocal, CompareLessEqual, JumpIfIntZero),
+    ZEV_LOCAL_LOCAL_JUMP_RUN(JumpUnlessLocalNotEqualLocal, CompareNotEqual, JumpIfIntZero),
+#undef ZEV_LOCAL_LOCAL_JUMP_RUN
 };
 
 #undef ZEV_COUNT_JUMP_RUN

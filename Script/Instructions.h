@@ -260,6 +260,21 @@ enum Combined : RHXu32
     AppendLocalUnread,
     AppendCharConstantUnread,
     AppendConstantUnread,
+    // SelectVariable r, LoadVariableFloat, SelectVariable l, LoadVariableFloat, CompareEqual (to
+    // CompareNotEqual in the order of their codes), JumpIfIntNonZero t: l compared with r.
+    JumpIfLocalEqualLocal,
+    JumpIfLocalGreaterLocal,
+    JumpIfLocalGreaterEqualLocal,
+    JumpIfLocalLessLocal,
+    JumpIfLocalLessEqualLocal,
+    JumpIfLocalNotEqualLocal,
+    // The same with JumpIfIntZero t.
+    JumpUnlessLocalEqualLocal,
+    JumpUnlessLocalGreaterLocal,
+    JumpUnlessLocalGreaterEqualLocal,
+    JumpUnlessLocalLessLocal,
+    JumpUnlessLocalLessEqualLocal,
+    JumpUnlessLocalNotEqualLocal,
     kCombinedEnd
 };
 

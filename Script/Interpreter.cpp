@@ -1119,6 +1119,18 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_AppendLocalUnread,
             &&L_AppendCharConstantUnread,
             &&L_AppendConstantUnread,
+            &&L_JumpIfLocalEqualLocal,
+            &&L_JumpIfLocalGreaterLocal,
+            &&L_JumpIfLocalGreaterEqualLocal,
+            &&L_JumpIfLocalLessLocal,
+            &&L_JumpIfLocalLessEqualLocal,
+            &&L_JumpIfLocalNotEqualLocal,
+            &&L_JumpUnlessLocalEqualLocal,
+            &&L_JumpUnlessLocalGreaterLocal,
+            &&L_JumpUnlessLocalGreaterEqualLocal,
+            &&L_JumpUnlessLocalLessLocal,
+            &&L_JumpUnlessLocalLessEqualLocal,
+            &&L_JumpUnlessLocalNotEqualLocal,
         };
         if (!kLabels[0])
         {
@@ -2467,6 +2479,34 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_APPEND(L_AppendCharConstantUnread, 2, false, false)
     ZEV_APPEND(L_AppendConstantUnread, 1, false, false)
 #undef ZEV_APPEND
+    // SelectVariable r, LoadVariableFloat, SelectVariable l, LoadVariableFloat, the comparison
+    // of l with r, and the jump when it holds (JumpIfIntNonZero) or when it does not
+    // (JumpIfIntZero): the stacks are as they were, the current variable is l.
+#define ZEV_JUMP_LOCAL_LOCAL(label, relation, jumpWhen)                                                                \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        ZEV_SELECT_AT(rightEntry, pc, false);                                                                          \
+        ZEV_FLOAT_ROOM(1);                                                                                             \
+        const RHXf64 right = rightEntry ? static_cast<RHXf64>(rightEntry->AsFloat()) : 0.0;                            \
+        ZEV_SELECT_AT(leftEntry, pc + 3, false);                                                                       \
+        ZEV_FLOAT_ROOM(2);                                                                                             \
+        const RHXf64 left = leftEntry ? static_cast<RHXf64>(leftEntry->AsFloat()) : 0.0;                               \
+        pc = (left relation right) == (jumpWhen) ? fr->code + static_cast<RHXu32>(pc[7]) : pc + 8;                     \
+        ZEV_NEXT();                                                                                                    \
+    }
+    ZEV_JUMP_LOCAL_LOCAL(L_JumpIfLocalEqualLocal, ==, true)
+    ZEV_JUMP_LOCAL_LOCAL(L_JumpIfLocalGreaterLocal, >, true)
+    ZEV_JUMP_LOCAL_LOCAL(L_JumpIfLocalGreaterEqualLocal, >=, true)
+    ZEV_JUMP_LOCAL_LOCAL(L_JumpIfLocalLessLocal, <, true)
+    ZEV_JUMP_LOCAL_LOCAL(L_JumpIfLocalLessEqualLocal, <=, true)
+    ZEV_JUMP_LOCAL_LOCAL(L_JumpIfLocalNotEqualLocal, !=, true)
+    ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalEqualLocal, ==, false)
+    ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalGreaterLocal, >, false)
+    ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalGreaterEqualLocal, >=, false)
+    ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalLessLocal, <, false)
+    ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalLessEqualLocal, <=, false)
+    ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalNotEqualLocal, !=, false)
+#undef ZEV_JUMP_LOCAL_LOCAL
 #undef ZEV_FIELD_NUMBER
 #undef ZEV_SELECT_LOCAL_OBJECT_FIELD
 #undef ZEV_TEXT_READS_BACK
