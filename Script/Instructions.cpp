@@ -1,6 +1,8 @@
 // The script instruction set: conversion words and instruction names.
 #include "Script/Instructions.h"
 
+#include "Script/VariableDictionary.h"
+
 namespace Op
 {
 namespace
@@ -282,6 +284,12 @@ constexpr CombinedRun kRuns[] = {
      {FloatToString, StringAdvance, SelectVariable, LoadVariableString, SelectObject, SelectField,
       StringTerminateRewind, StoreFieldString, DiscardString}},
     {AdvanceFloat, 2, {FloatToString, StringAdvance}},
+    {SelectElement,
+     6,
+     {PushIdentifier, StringAdvance, SelectVariable, LoadVariableString, StringRewind, SelectArrayVariable}},
+    {SelectElementCreate,
+     6,
+     {PushIdentifier, StringAdvance, SelectVariable, LoadVariableString, StringRewind, SelectArrayVariableCreate}},
 };
 
 #undef ZEV_COUNT_JUMP_RUN
@@ -312,6 +320,17 @@ constexpr CombinedOriginals MakeOriginals()
 
 constexpr CombinedOriginals kCombinedOriginal = MakeOriginals();
 
+namespace
+{
+// Whether the operands of a matched run suit its combined instruction.
+bool AcceptsOperands(RHXu32 combined, const CodeWord* code, RHXu32 position)
+{
+    if (combined == SelectElement || combined == SelectElementCreate)
+        return CVariableDictionary::CanNumberElements(WordToIdentifier(code[position + 1]));
+    return true;
+}
+} // namespace
+
 Combination FindCombination(const CodeWord* code, RHXu32 position, RHXu32 end)
 {
     for (const CombinedRun& run : kRuns)
@@ -325,7 +344,7 @@ Combination FindCombination(const CodeWord* code, RHXu32 position, RHXu32 end)
                 break;
             at += length;
         }
-        if (matched == run.count)
+        if (matched == run.count && AcceptsOperands(run.code, code, position))
             return {run.code, at - position};
     }
     return {0, 0};

@@ -234,6 +234,11 @@ enum Combined : RHXu32
     SubtractConstantField,
     MultiplyConstantField,
     DivideConstantField,
+    // PushIdentifier a, StringAdvance, SelectVariable v, LoadVariableString, StringRewind,
+    // SelectArrayVariable (SelectArrayVariableCreate): the element a[v], formed only for an array
+    // name that CVariableDictionary::CanNumberElements.
+    SelectElement,
+    SelectElementCreate,
     kCombinedEnd
 };
 
