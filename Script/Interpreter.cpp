@@ -2304,8 +2304,32 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_CONSTANT_FIELD(L_DivideConstantField, left / right)
     // PushIdentifier a, StringAdvance, SelectVariable v, LoadVariableString, StringRewind,
     // SelectArrayVariable (Create): the element a[v] (see SelectElement); a LoadVariableFloat that
-    // follows runs with it.
-#define ZEV_SELECT_ELEMENT(label, create)                                                                              \
+    // follows the selection, or a StoreVariableInt (Float) and its DiscardInt (DiscardFloat) that
+    // follow the creating one, run with it.
+#define ZEV_STORE_NUMBER_NEXT(entry)                                                                                   \
+    if (*pc == Op::StoreVariableInt)                                                                               \
+    {                                                                                                                  \
+        ++pc;                                                                                                          \
+        if (entry)                                                                                                     \
+            (entry)->SetInt(static_cast<RHXi32>(ZEV_TOP_INT()));                                                       \
+        if (*pc == Op::DiscardInt)                                                                                     \
+        {                                                                                                              \
+            ++pc;                                                                                                      \
+            ZEV_POP_INT();                                                                                             \
+        }                                                                                                              \
+    }                                                                                                                  \
+    else if (*pc == Op::StoreVariableFloat)                                                                            \
+    {                                                                                                                  \
+        ++pc;                                                                                                          \
+        if (entry)                                                                                                     \
+            (entry)->SetFloat(static_cast<RHXf32>(ZEV_TOP_FLOAT()));                                                   \
+        if (*pc == Op::DiscardFloat)                                                                                   \
+        {                                                                                                              \
+            ++pc;                                                                                                      \
+            ZEV_POP_FLOAT();                                                                                           \
+        }                                                                                                              \
+    }
+#define ZEV_SELECT_ELEMENT(label, create, next)                                                                              \
     label:                                                                                                             \
     {                                                                                                                  \
         ZEV_SAVE();                                                                                                    \
@@ -2313,12 +2337,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         CVariableEntry* const element = SelectElement(WordToIdentifier(*pc), index, create);                           \
         gEvalState.m_currentVariable = element;                                                                        \
         pc += 7;                                                                                                       \
-        ZEV_LOAD_FLOAT_NEXT(element);                                                                                  \
+        next;                                                                                                          \
         ZEV_NEXT();                                                                                                    \
     }
-    ZEV_SELECT_ELEMENT(L_SelectElement, false)
-    ZEV_SELECT_ELEMENT(L_SelectElementCreate, true)
+    ZEV_SELECT_ELEMENT(L_SelectElement, false, ZEV_LOAD_FLOAT_NEXT(element))
+    ZEV_SELECT_ELEMENT(L_SelectElementCreate, true, ZEV_STORE_NUMBER_NEXT(element))
 #undef ZEV_SELECT_ELEMENT
+#undef ZEV_STORE_NUMBER_NEXT
 #undef ZEV_CONSTANT_FIELD
 #undef ZEV_FIELD_NUMBER
 #undef ZEV_SELECT_LOCAL_OBJECT_FIELD

@@ -28,13 +28,6 @@ constexpr RHXu32 kSpareBufferLimit = CVariableEntry::kKeptBufferLimit;
 // Buckets of the elements kept by number when the first one comes.
 constexpr RHXu32 kInitialElementBuckets = 64;
 
-// The bit of m_numberedNames for an interned array name.
-RHXu64 ArrayNameBit(const char* base)
-{
-    const auto key = static_cast<RHXu64>(reinterpret_cast<std::uintptr_t>(base) >> 3);
-    return static_cast<RHXu64>(1) << ((key * 0x9E3779B97F4A7C15ull) >> 58);
-}
-
 // Splits a variable's name into the array name (its first baseLength characters) and the index
 // of an element kept by number: the name ends in ReadElementIndex's form, and the "-" before the
 // digits, if any, belongs to the index. False for any other name.
@@ -270,7 +263,7 @@ bool CVariableDictionary::ElementMissing(const char* base, RHXi32 index, bool cr
 {
     if (!m_elementsStarted)
         StartElements();
-    if (m_numberedNames && (m_numberedNames & ArrayNameBit(base)))
+    if (m_numberedNames & ArrayNameBit(base))
         return false;
     entry = create ? AddElement(base, index) : nullptr;
     return true;

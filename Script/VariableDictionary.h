@@ -435,6 +435,11 @@ class CVariableDictionary
                     entry = e;
                     return true;
                 }
+        if (create && m_elementsStarted && !(m_numberedNames & ArrayNameBit(base)))
+        {
+            entry = AddElement(base, index);
+            return true;
+        }
         return ElementMissing(base, index, create, entry);
     }
 
@@ -463,8 +468,14 @@ class CVariableDictionary
         const auto key = static_cast<RHXu64>(reinterpret_cast<std::uintptr_t>(base) >> 3);
         return (static_cast<RHXu32>((key * 0x9E3779B97F4A7C15ull) >> 40) + static_cast<RHXu32>(index)) & mask;
     }
+    // The bit of m_numberedNames for an interned array name.
+    static RHXu64 ArrayNameBit(const char* base)
+    {
+        const auto key = static_cast<RHXu64>(reinterpret_cast<std::uintptr_t>(base) >> 3);
+        return static_cast<RHXu64>(1) << ((key * 0x9E3779B97F4A7C15ull) >> 58);
+    }
     bool ElementMissing(const char* base, RHXi32 index, bool create, CVariableEntry*& entry);
-    CVariableEntry* AddElement(const char* base, RHXi32 index);
+    [[gnu::noinline]] CVariableEntry* AddElement(const char* base, RHXi32 index);
     // The element kept by number whose name is name (interned or not), or null.
     CVariableEntry* FindElementByName(const char* name) const;
     // Notes the array name of a name ending in a number that is about to be kept by name.
