@@ -269,32 +269,6 @@ bool CVariableDictionary::ElementMissing(const char* base, RHXi32 index, bool cr
     return true;
 }
 
-CVariableEntry* CVariableDictionary::AddElement(const char* base, RHXi32 index)
-{
-    CVariableEntry* e = m_poolUsed < m_pool.Count() ? m_pool[m_poolUsed] : NewPoolEntry(base);
-    ++m_poolUsed;
-    e->m_name = base;
-    e->m_arrayBase = base;
-    e->m_arrayIndex = index;
-    e->m_type = kVariableString;
-    e->m_intValue = 0;
-    e->m_floatValue = 0.0f;
-    e->m_data = nullptr;
-    e->m_numbersPending = false;
-    e->m_intPending = false;
-    e->m_object = nullptr;
-    if (e->m_bufferSize)
-        e->m_stringValue[0] = 0;
-    CVariableEntry*& head = m_elements[ElementBucketOf(base, index, m_elementMask)];
-    e->m_next = head;
-    head = e;
-    // A frame holding elements is not kept for the next call (its entries are not parameters).
-    m_emptyInFull = true;
-    if (++m_elementCount > m_elementMask + 1)
-        RehashElements(2 * (m_elementMask + 1));
-    return e;
-}
-
 CVariableEntry* CVariableDictionary::FindElementByName(const char* name) const
 {
     RHXu32 baseLength;

@@ -475,7 +475,32 @@ class CVariableDictionary
         return static_cast<RHXu64>(1) << ((key * 0x9E3779B97F4A7C15ull) >> 58);
     }
     bool ElementMissing(const char* base, RHXi32 index, bool create, CVariableEntry*& entry);
-    [[gnu::noinline]] CVariableEntry* AddElement(const char* base, RHXi32 index);
+    // Adds the element index of base, which the caller knows is missing.
+    CVariableEntry* AddElement(const char* base, RHXi32 index)
+    {
+        CVariableEntry* e = m_poolUsed < m_pool.Count() ? m_pool[m_poolUsed] : NewPoolEntry(base);
+        ++m_poolUsed;
+        e->m_name = base;
+        e->m_arrayBase = base;
+        e->m_arrayIndex = index;
+        e->m_type = kVariableString;
+        e->m_intValue = 0;
+        e->m_floatValue = 0.0f;
+        e->m_data = nullptr;
+        e->m_numbersPending = false;
+        e->m_intPending = false;
+        e->m_object = nullptr;
+        if (e->m_bufferSize)
+            e->m_stringValue[0] = 0;
+        CVariableEntry*& head = m_elements[ElementBucketOf(base, index, m_elementMask)];
+        e->m_next = head;
+        head = e;
+        // A frame holding elements is not kept for the next call (its entries are not parameters).
+        m_emptyInFull = true;
+        if (++m_elementCount > m_elementMask + 1)
+            RehashElements(2 * (m_elementMask + 1));
+        return e;
+    }
     // The element kept by number whose name is name (interned or not), or null.
     CVariableEntry* FindElementByName(const char* name) const;
     // Notes the array name of a name ending in a number that is about to be kept by name.
