@@ -521,8 +521,7 @@ bool isVariable(const char* name)
         FormatString(gNameBuffer + 1, sizeof gNameBuffer - 1, "%s", name);
         lookup = gNameBuffer;
     }
-    const char* interned = gStringTable->Lookup(lookup);
-    return interned && gEvalState.m_globalVars.Find(interned);
+    return gEvalState.m_globalVars.FindText(lookup) != nullptr;
 }
 
 void setLocalVariable(const char* name, const char* value)

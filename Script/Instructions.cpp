@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "Script/VariableDictionary.h"
+
 namespace Op
 {
 namespace
@@ -338,6 +340,12 @@ constexpr CombinedRun kRuns[] = {
     ZEV_LOCAL_LOCAL_JUMP_RUN(JumpUnlessLocalLessEqualLocal, CompareLessEqual, JumpIfIntZero),
     ZEV_LOCAL_LOCAL_JUMP_RUN(JumpUnlessLocalNotEqualLocal, CompareNotEqual, JumpIfIntZero),
 #undef ZEV_LOCAL_LOCAL_JUMP_RUN
+    {SelectElement,
+     6,
+     {PushIdentifier, StringAdvance, SelectVariable, LoadVariableString, StringRewind, SelectArrayVariable}},
+    {SelectElementCreate,
+     6,
+     {PushIdentifier, StringAdvance, SelectVariable, LoadVariableString, StringRewind, SelectArrayVariableCreate}},
 };
 
 #undef ZEV_COUNT_JUMP_RUN
@@ -369,6 +377,17 @@ constexpr CombinedOriginals MakeOriginals()
 
 constexpr CombinedOriginals kCombinedOriginal = MakeOriginals();
 
+namespace
+{
+// Whether the operands of a matched run suit its combined instruction.
+bool AcceptsOperands(RHXu32 combined, const CodeWord* code, RHXu32 position)
+{
+    if (combined == SelectElement || combined == SelectElementCreate)
+        return CVariableDictionary::CanNumberElements(WordToIdentifier(code[position + 1]));
+    return true;
+}
+} // namespace
+
 Combination FindCombination(const CodeWord* code, RHXu32 position, RHXu32 end)
 {
     for (const CombinedRun& run : kRuns)
@@ -384,7 +403,7 @@ Combination FindCombination(const CodeWord* code, RHXu32 position, RHXu32 end)
                 break;
             at += length;
         }
-        if (matched == run.count)
+        if (matched == run.count && AcceptsOperands(run.code, code, position))
         {
             if (run.code >= AppendCharLocal && run.code <= AppendConstant && TextUnreadAfter(code, at, end))
                 return {run.code + (AppendCharLocalUnread - AppendCharLocal), at - position};

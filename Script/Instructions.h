@@ -275,6 +275,11 @@ enum Combined : RHXu32
     JumpUnlessLocalLessLocal,
     JumpUnlessLocalLessEqualLocal,
     JumpUnlessLocalNotEqualLocal,
+    // PushIdentifier a, StringAdvance, SelectVariable v, LoadVariableString, StringRewind,
+    // SelectArrayVariable (SelectArrayVariableCreate): the element a[v], formed only for an array
+    // name that CVariableDictionary::CanNumberElements.
+    SelectElement,
+    SelectElementCreate,
     kCombinedEnd
 };
 

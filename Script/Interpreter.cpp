@@ -183,6 +183,60 @@ CVariableEntry* SelectVariable(const char* name, bool create)
     return create ? frame->FindOrAdd(name) : frame->Find(name);
 }
 
+// The index of an element kept by number that the variable's text gives (see
+// CVariableDictionary::ReadElementIndex), read without writing the text.
+inline bool ElementIndexOf(const CVariableEntry* v, RHXi32& index)
+{
+    if (!v)
+        return false;
+    if (v->m_type == kVariableFloat)
+    {
+        const RHXf64 value = static_cast<RHXf64>(v->m_floatValue);
+        if (!IsShortWholeNumber(value))
+            return false;
+        index = static_cast<RHXi32>(value);
+        return true;
+    }
+    if (v->m_type == kVariableInt)
+    {
+        if (v->m_intValue < -CVariableDictionary::kMaxElementIndex ||
+            v->m_intValue > CVariableDictionary::kMaxElementIndex)
+            return false;
+        index = v->m_intValue;
+        return true;
+    }
+    return v->m_type == kVariableString && CVariableDictionary::ReadElementIndex(v->m_stringValue, index);
+}
+
+// The element base[index] the way the compiled instructions select it: the array name and the
+// index's text joined on the string stack, interned and looked up by name.
+[[gnu::noinline]] CVariableEntry* SelectElementByName(const char* base, const CVariableEntry* index, bool create)
+{
+    gStringStack.SetText(base);
+    gStringStack.Advance();
+    SetVariableText(index);
+    gStringStack.Rewind();
+    return SelectVariable(gStringTable->Intern(gStringStack.Text()), create);
+}
+
+// The element base[index] of the combined element instructions: kept by number when the index
+// holds a whole number in its text's form (the string stack's current text is then left empty;
+// the instructions after the run only overwrite or cut it), else by name.
+[[gnu::always_inline]] inline CVariableEntry* SelectElement(const char* base, const CVariableEntry* index, bool create)
+{
+    RHXi32 number;
+    CVariableDictionary* dictionary = IsGlobalName(base) ? &gEvalState.m_globalVars : gEvalState.TopFrame();
+    CVariableEntry* element;
+    if (dictionary && ElementIndexOf(index, number) &&
+        gStringStack.HasRoomToJoin(CVariableDictionary::kMaxElementBase) &&
+        dictionary->SelectElement(base, number, create, element))
+    {
+        gStringStack.Clear();
+        return element;
+    }
+    return SelectElementByName(base, index, create);
+}
+
 // Stores text into the variable; an emptied global leaves the dictionary (and is no longer
 // selected).
 void StoreVariableText(const char* text)
@@ -1131,6 +1185,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_JumpUnlessLocalLessLocal,
             &&L_JumpUnlessLocalLessEqualLocal,
             &&L_JumpUnlessLocalNotEqualLocal,
+            &&L_SelectElement,
+            &&L_SelectElementCreate,
         };
         if (!kLabels[0])
         {
@@ -2333,6 +2389,48 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_CONSTANT_FIELD(L_SubtractConstantField, left - right)
     ZEV_CONSTANT_FIELD(L_MultiplyConstantField, left * right)
     ZEV_CONSTANT_FIELD(L_DivideConstantField, left / right)
+    // PushIdentifier a, StringAdvance, SelectVariable v, LoadVariableString, StringRewind,
+    // SelectArrayVariable (Create): the element a[v] (see SelectElement); a LoadVariableFloat that
+    // follows the selection, or a StoreVariableInt (Float) and its DiscardInt (DiscardFloat) that
+    // follow the creating one, run with it.
+#define ZEV_STORE_NUMBER_NEXT(entry)                                                                                   \
+    if (*pc == Op::StoreVariableInt)                                                                               \
+    {                                                                                                                  \
+        ++pc;                                                                                                          \
+        if (entry)                                                                                                     \
+            (entry)->SetInt(static_cast<RHXi32>(ZEV_TOP_INT()));                                                       \
+        if (*pc == Op::DiscardInt)                                                                                     \
+        {                                                                                                              \
+            ++pc;                                                                                                      \
+            ZEV_POP_INT();                                                                                             \
+        }                                                                                                              \
+    }                                                                                                                  \
+    else if (*pc == Op::StoreVariableFloat)                                                                            \
+    {                                                                                                                  \
+        ++pc;                                                                                                          \
+        if (entry)                                                                                                     \
+            (entry)->SetFloat(static_cast<RHXf32>(ZEV_TOP_FLOAT()));                                                   \
+        if (*pc == Op::DiscardFloat)                                                                                   \
+        {                                                                                                              \
+            ++pc;                                                                                                      \
+            ZEV_POP_FLOAT();                                                                                           \
+        }                                                                                                              \
+    }
+#define ZEV_SELECT_ELEMENT(label, create, next)                                                                              \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        ZEV_SAVE();                                                                                                    \
+        ZEV_SELECT_AT(index, pc + 3, false);                                                                           \
+        CVariableEntry* const element = SelectElement(WordToIdentifier(*pc), index, create);                           \
+        gEvalState.m_currentVariable = element;                                                                        \
+        pc += 7;                                                                                                       \
+        next;                                                                                                          \
+        ZEV_NEXT();                                                                                                    \
+    }
+    ZEV_SELECT_ELEMENT(L_SelectElement, false, ZEV_LOAD_FLOAT_NEXT(element))
+    ZEV_SELECT_ELEMENT(L_SelectElementCreate, true, ZEV_STORE_NUMBER_NEXT(element))
+#undef ZEV_SELECT_ELEMENT
+#undef ZEV_STORE_NUMBER_NEXT
 #undef ZEV_CONSTANT_FIELD
     // ---- Arithmetic on local numbers ----
     // These take their locals from the execution's slots only, and only when their numbers are

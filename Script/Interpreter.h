@@ -118,6 +118,13 @@ class ScriptStringStack
         m_length = 0;
         m_buffer[m_start] = 0;
     }
+    // Whether a text of length characters can be set, advanced past and joined with a number's
+    // text here without reaching a limit (so those steps cannot overflow).
+    bool HasRoomToJoin(RHXu32 length) const
+    {
+        return m_savedCount + 1 < kMaxSavedStarts &&
+               static_cast<RHXu64>(m_start) + length + 2 * kNumberTextRoom < kBufferSize;
+    }
     // Recounts the current text's length (a callback wrote into the buffer at the start).
     void Recount();
     // Room for a native result or argument: start + size must fit.

@@ -26,6 +26,37 @@ namespace
 // text does not keep it.
 constexpr RHXu32 kSpareBufferLimit = CVariableEntry::kKeptBufferLimit;
 
+// Buckets of the elements kept by number when the first one comes.
+constexpr RHXu32 kInitialElementBuckets = 64;
+
+// Splits a variable's name into the array name (its first baseLength characters) and the index
+// of an element kept by number: the name ends in ReadElementIndex's form, and the "-" before the
+// digits, if any, belongs to the index. False for any other name.
+bool SplitElementName(const char* name, RHXu32 length, RHXu32& baseLength, RHXi32& index)
+{
+    RHXu32 start = length;
+    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9')
+        --start;
+    const RHXu32 digits = length - start;
+    if (digits == 0 || digits > CVariableDictionary::kElementIndexDigits || (digits > 1 && name[start] == '0'))
+        return false;
+    RHXi32 value = 0;
+    for (RHXu32 i = start; i < length; ++i)
+        value = value * 10 + (name[i] - '0');
+    if (start > 0 && name[start - 1] == '-')
+    {
+        if (value == 0)
+            return false;
+        value = -value;
+        --start;
+    }
+    if (start == 0)
+        return false;
+    baseLength = start;
+    index = value;
+    return true;
+}
+
 int CompareVariableNames(const void* a, const void* b)
 {
     return strcasecmp((*static_cast<CVariableEntry* const*>(a))->m_name,
@@ -186,6 +217,8 @@ CVariableDictionary::~CVariableDictionary()
 {
     Clear();
     MemFree(m_buckets);
+    if (m_elements)
+        MemFree(m_elements);
 }
 
 void CVariableDictionary::ClearBuckets()
@@ -209,22 +242,161 @@ void CVariableDictionary::ForgetRecent()
 
 CVariableEntry* CVariableDictionary::FindInBucket(const char* name) const
 {
-    if (!m_entryCount)
+    if (m_entryCount)
+        for (CVariableEntry* e = m_buckets[BucketOf(name)]; e; e = e->m_next)
+            if (e->m_name == name)
+            {
+                m_recent[RecentSlotOf(name)] = RecentSlot{name, e};
+                return e;
+            }
+    return m_elementCount ? FindElementByName(name) : nullptr;
+}
+
+CVariableEntry* CVariableDictionary::FindText(const char* text) const
+{
+    if (!text)
         return nullptr;
-    for (CVariableEntry* e = m_buckets[BucketOf(name)]; e; e = e->m_next)
-        if (e->m_name == name)
-        {
-            m_recent[RecentSlotOf(name)] = RecentSlot{name, e};
+    if (const char* interned = gStringTable->Lookup(text))
+        return Find(interned);
+    return m_elementCount ? FindElementByName(text) : nullptr;
+}
+
+bool CVariableDictionary::CanNumberElements(const char* base)
+{
+    if (!base)
+        return false;
+    const std::size_t length = std::strlen(base);
+    if (length == 0 || length > kMaxElementBase)
+        return false;
+    const char last = base[length - 1];
+    return last != '-' && (last < '0' || last > '9');
+}
+
+bool CVariableDictionary::ReadElementIndex(const char* text, RHXi32& index)
+{
+    const bool negative = text[0] == '-';
+    const char* digits = text + (negative ? 1 : 0);
+    RHXi32 value = 0;
+    RHXu32 count = 0;
+    for (; digits[count] >= '0' && digits[count] <= '9'; ++count)
+    {
+        if (count == kElementIndexDigits)
+            return false;
+        value = value * 10 + (digits[count] - '0');
+    }
+    if (digits[count] != 0 || count == 0 || (count > 1 && digits[0] == '0') || (negative && value == 0))
+        return false;
+    index = negative ? -value : value;
+    return true;
+}
+
+bool CVariableDictionary::ElementMissing(const char* base, RHXi32 index, bool create, CVariableEntry*& entry)
+{
+    if (!m_elementsStarted)
+        StartElements();
+    if (m_numberedNames & ArrayNameBit(base))
+        return false;
+    entry = create ? AddElement(base, index) : nullptr;
+    return true;
+}
+
+CVariableEntry* CVariableDictionary::FindElementByName(const char* name) const
+{
+    RHXu32 baseLength;
+    RHXi32 index;
+    if (!gStringTable || !SplitElementName(name, static_cast<RHXu32>(std::strlen(name)), baseLength, index) ||
+        baseLength > kMaxElementBase)
+        return nullptr;
+    const char* base = gStringTable->LookupN(name, baseLength);
+    if (!base)
+        return nullptr;
+    for (CVariableEntry* e = m_elements[ElementBucketOf(base, index, m_elementMask)]; e; e = e->m_next)
+        if (e->m_arrayIndex == index && e->m_arrayBase == base)
             return e;
-        }
     return nullptr;
+}
+
+void CVariableDictionary::NoteNameKeptByName(const char* name)
+{
+    RHXu32 baseLength;
+    RHXi32 index;
+    // The array name is interned (an array of that name, met later, has the same interned name).
+    if (SplitElementName(name, static_cast<RHXu32>(std::strlen(name)), baseLength, index) &&
+        baseLength <= kMaxElementBase && gStringTable)
+        m_numberedNames |= ArrayNameBit(gStringTable->InternN(name, baseLength));
+}
+
+void CVariableDictionary::StartElements()
+{
+    ForEach([&](const CVariableEntry* e) { NoteNameKeptByName(e->m_name); });
+    if (!m_elements)
+    {
+        m_elements = static_cast<CVariableEntry**>(MEM_ALLOC(sizeof(CVariableEntry*) * kInitialElementBuckets));
+        for (RHXu32 i = 0; i < kInitialElementBuckets; ++i)
+            m_elements[i] = nullptr;
+        m_elementMask = kInitialElementBuckets - 1;
+    }
+    m_elementsStarted = true;
+}
+
+void CVariableDictionary::RehashElements(RHXu32 bucketCount)
+{
+    auto** buckets = static_cast<CVariableEntry**>(MEM_ALLOC(sizeof(CVariableEntry*) * bucketCount));
+    for (RHXu32 i = 0; i < bucketCount; ++i)
+        buckets[i] = nullptr;
+    const RHXu32 mask = bucketCount - 1;
+    for (RHXu32 i = 0; i <= m_elementMask; ++i)
+    {
+        CVariableEntry* e = m_elements[i];
+        while (e)
+        {
+            CVariableEntry* next = e->m_next;
+            CVariableEntry*& head = buckets[ElementBucketOf(e->m_arrayBase, e->m_arrayIndex, mask)];
+            e->m_next = head;
+            head = e;
+            e = next;
+        }
+    }
+    MemFree(m_elements);
+    m_elements = buckets;
+    m_elementMask = mask;
+}
+
+void CVariableDictionary::NameElements() const
+{
+    if (!m_elementCount)
+        return;
+    char name[kMaxElementBase + kNumberTextRoom];
+    for (RHXu32 i = 0; i <= m_elementMask; ++i)
+        for (CVariableEntry* e = m_elements[i]; e; e = e->m_next)
+            if (e->m_name == e->m_arrayBase)
+            {
+                const std::size_t length = std::strlen(e->m_arrayBase);
+                std::memcpy(name, e->m_arrayBase, length);
+                FormatDecimal(name + length, e->m_arrayIndex);
+                e->m_name = gStringTable->Intern(name);
+            }
+}
+
+void CVariableDictionary::ClearElements()
+{
+    if (m_elementCount)
+        for (RHXu32 i = 0; i <= m_elementMask; ++i)
+            m_elements[i] = nullptr;
+    m_elementCount = 0;
+    m_numberedNames = 0;
+    m_elementsStarted = false;
 }
 
 CVariableEntry* CVariableDictionary::NewPoolEntry(const char* name)
 {
     auto* e = static_cast<CVariableEntry*>(MEM_ALLOC(sizeof(CVariableEntry)));
-    *e = CVariableEntry{
-        name, nullptr, kVariableString, CVariableEntry::sEmptyText, 0, 0.0f, 0, nullptr, false, false, m_pool.Count(), this};
+    *e = CVariableEntry{};
+    e->m_name = name;
+    e->m_type = kVariableString;
+    e->m_stringValue = CVariableEntry::sEmptyText;
+    e->m_poolIndex = m_pool.Count();
+    e->m_owner = this;
     m_pool.PushBack(e);
     return e;
 }
@@ -248,6 +420,20 @@ CVariableEntry* CVariableDictionary::AddIfMissing(const char* name)
                 m_recent[RecentSlotOf(name)] = RecentSlot{name, e};
                 return e;
             }
+    if (m_elementCount)
+        if (CVariableEntry* e = FindElementByName(name))
+            return e;
+    // While elements are kept by number, a new name that an element of an array would have joins
+    // them (named already), so that the array's other elements stay kept by number.
+    RHXu32 baseLength;
+    RHXi32 index;
+    if (m_elementsStarted && SplitElementName(name, static_cast<RHXu32>(std::strlen(name)), baseLength, index) &&
+        baseLength <= kMaxElementBase)
+    {
+        CVariableEntry* e = AddElement(gStringTable->InternN(name, baseLength), index);
+        e->m_name = name;
+        return e;
+    }
     return AddNew(name);
 }
 
@@ -279,11 +465,17 @@ void CVariableDictionary::Rehash(RHXu32 newCount)
 
 void CVariableDictionary::Remove(CVariableEntry* entry)
 {
-    for (CVariableEntry** link = &m_buckets[BucketOf(entry->m_name)]; *link; link = &(*link)->m_next)
+    CVariableEntry** link = entry->m_arrayBase
+                                ? &m_elements[ElementBucketOf(entry->m_arrayBase, entry->m_arrayIndex, m_elementMask)]
+                                : &m_buckets[BucketOf(entry->m_name)];
+    for (; *link; link = &(*link)->m_next)
         if (*link == entry)
         {
             *link = entry->m_next;
-            --m_entryCount;
+            if (entry->m_arrayBase)
+                --m_elementCount;
+            else
+                --m_entryCount;
             // Names are unique here: only the slot of this name can hold the entry.
             RecentSlot& slot = m_recent[RecentSlotOf(entry->m_name)];
             if (slot.entry == entry)
@@ -354,17 +546,15 @@ void CVariableDictionary::DeleteMatching(const char* pattern)
 {
     if (!pattern)
         return;
-    for (RHXu32 i = 0; i < m_bucketCount; ++i)
-    {
-        CVariableEntry* e = m_buckets[i];
-        while (e)
+    CDynamicArray<CVariableEntry*> matches;
+    ForEach(
+        [&](CVariableEntry* e)
         {
-            CVariableEntry* next = e->m_next;
             if (MatchWildcard(pattern, e->m_name, false))
-                Remove(e);
-            e = next;
-        }
-    }
+                matches.PushBack(e);
+        });
+    for (CVariableEntry* e : matches)
+        Remove(e);
 }
 
 bool CVariableDictionary::ExportMatching(const char* pattern, const char* fileName, bool append)
@@ -455,6 +645,7 @@ void CVariableDictionary::Clear()
     m_pool.Free();
     m_poolUsed = 0;
     ClearBuckets();
+    ClearElements();
     m_entryCount = 0;
     m_usedBuckets = 0;
     m_emptyInFull = false;

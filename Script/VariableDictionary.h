@@ -24,9 +24,15 @@ constexpr RHXi32 kVariableInt = -3;
 // load and store, and the bound ones (native storage through a console type) take the calls below.
 struct CVariableEntry
 {
-    const char* m_name; // interned, with its "$" or "%"
+    // Interned, with its "$" or "%". An element kept by number that nothing has named by text yet
+    // holds its array's name here (see CVariableDictionary::SelectElement), so that the sigil is
+    // always m_name[0].
+    const char* m_name;
     CVariableEntry* m_next;
+    // The array name and index of an element kept by number (null for a variable kept by name).
+    const char* m_arrayBase = nullptr;
     RHXi32 m_type;
+    RHXi32 m_arrayIndex = 0;
     char* m_stringValue;
     mutable RHXi32 m_intValue;
     mutable RHXf32 m_floatValue;
@@ -304,6 +310,7 @@ class CVariableDictionary
         ++m_poolUsed;
         // A spare entry keeps its text buffer: it starts as the empty text in it.
         e->m_name = name;
+        e->m_arrayBase = nullptr;
         e->m_type = kVariableString;
         e->m_intValue = 0;
         e->m_floatValue = 0.0f;
@@ -314,13 +321,15 @@ class CVariableDictionary
         e->NoteText(0);
         if (e->m_bufferSize)
             e->m_stringValue[0] = 0;
+        if (m_elementsStarted)
+            NoteNameKeptByName(name);
         Link(e);
         return e;
     }
     // Empties the dictionary for a new call frame of scopeName; the entries are kept for reuse.
     void Reopen(const char* scopeName, CNamespace* scopeNamespace)
     {
-        if (m_entryCount)
+        if (m_poolUsed)
             SpareEntries();
         SetScope(scopeName, scopeNamespace);
     }
@@ -342,7 +351,7 @@ class CVariableDictionary
     {
         if (m_entryCount > kMaxKeptEntries || m_emptyInFull)
         {
-            if (m_entryCount)
+            if (m_poolUsed)
                 SpareEntries();
             return;
         }
@@ -372,6 +381,8 @@ class CVariableDictionary
             slot.name = nullptr;
         if (m_emptyInFull)
             FreeLargeBuffers();
+        if (m_elementsStarted)
+            ClearElements();
         m_entryCount = 0;
         m_poolUsed = 0;
         m_emptyInFull = false;
@@ -402,15 +413,67 @@ class CVariableDictionary
     void Clear();
 
     RHXu32 BucketCount() const { return m_bucketCount; }
-    RHXu32 EntryCount() const { return m_entryCount; }
+    // The variables, kept by name or by number.
+    RHXu32 EntryCount() const { return m_entryCount + m_elementCount; }
     const char* ScopeName() const { return m_scopeName; }
     CNamespace* ScopeNamespace() const { return m_scopeNamespace; }
-    // Calls visit for every entry (bucket order).
+    // Calls visit for every entry (bucket order: those kept by name, then the elements kept by
+    // number, every one named first).
     template <class F> void ForEach(F&& visit) const
     {
+        NameElements();
         for (RHXu32 i = 0; i < m_bucketCount; ++i)
             for (CVariableEntry* e = m_buckets[i]; e; e = e->m_next)
                 visit(e);
+        if (m_elementCount)
+            for (RHXu32 i = 0; i <= m_elementMask; ++i)
+                for (CVariableEntry* e = m_elements[i]; e; e = e->m_next)
+                    visit(e);
+    }
+    // The variable named text, which need not be interned (a name never interned can still be an
+    // element's that is kept by number).
+    CVariableEntry* FindText(const char* text) const;
+
+    // ---- Array elements kept by number ----
+    // The element of an array whose index is a whole number in the form its text takes ("%a"
+    // and 5 name "%a5") is kept by (array name, number) instead of by its name, so that loops
+    // over arrays neither build nor intern element names. Each variable is kept one way only, and
+    // every lookup by name sees the same variables: a name that ends in such a number and is not
+    // kept by name is looked for among the elements, and the elements get their interned names
+    // when a listing needs them (ForEach, export, completion, deletion by pattern). Once elements
+    // are kept by number, a new variable whose name an element would have is kept as that element;
+    // the names of that kind already kept by name then have their array names noted, and a new
+    // element of one of those arrays is looked up by name (SelectElement says so).
+    // Indices of up to this many digits are kept by number.
+    static constexpr RHXu32 kElementIndexDigits = 9;
+    static constexpr RHXi32 kMaxElementIndex = 999999999;
+    // Array names up to this long are kept by number.
+    static constexpr RHXu32 kMaxElementBase = 200;
+    // Whether elements of base can be kept by number: it is not empty, at most kMaxElementBase
+    // characters long, and does not end in a digit or "-" (so that an element's name splits back
+    // into array name and index one way only).
+    static bool CanNumberElements(const char* base);
+    // Whether text is a whole number in the form its own text takes (an optional "-", 1 to
+    // kElementIndexDigits digits without leading zeros, not "-0"), and which.
+    static bool ReadElementIndex(const char* text, RHXi32& index);
+    // The element index of the array base (an interned name that CanNumberElements): finds it,
+    // or with create adds it when missing; entry is null for a missing one without create. False
+    // (entry untouched) when the element may be kept by name: the caller looks it up by name.
+    bool SelectElement(const char* base, RHXi32 index, bool create, CVariableEntry*& entry)
+    {
+        if (m_elementCount)
+            for (CVariableEntry* e = m_elements[ElementBucketOf(base, index, m_elementMask)]; e; e = e->m_next)
+                if (e->m_arrayIndex == index && e->m_arrayBase == base)
+                {
+                    entry = e;
+                    return true;
+                }
+        if (create && m_elementsStarted && !(m_numberedNames & ArrayNameBit(base)))
+        {
+            entry = AddElement(base, index);
+            return true;
+        }
+        return ElementMissing(base, index, create, entry);
     }
 
   private:
@@ -431,6 +494,55 @@ class CVariableDictionary
 
     void ForgetRecent();
     CVariableEntry* FindInBucket(const char* name) const;
+    // The bucket of an element: neighbouring indices of one array take neighbouring buckets, so
+    // that a loop over an array walks the buckets in order.
+    static RHXu32 ElementBucketOf(const char* base, RHXi32 index, RHXu32 mask)
+    {
+        const auto key = static_cast<RHXu64>(reinterpret_cast<std::uintptr_t>(base) >> 3);
+        return (static_cast<RHXu32>((key * 0x9E3779B97F4A7C15ull) >> 40) + static_cast<RHXu32>(index)) & mask;
+    }
+    // The bit of m_numberedNames for an interned array name.
+    static RHXu64 ArrayNameBit(const char* base)
+    {
+        const auto key = static_cast<RHXu64>(reinterpret_cast<std::uintptr_t>(base) >> 3);
+        return static_cast<RHXu64>(1) << ((key * 0x9E3779B97F4A7C15ull) >> 58);
+    }
+    bool ElementMissing(const char* base, RHXi32 index, bool create, CVariableEntry*& entry);
+    // Adds the element index of base, which the caller knows is missing.
+    CVariableEntry* AddElement(const char* base, RHXi32 index)
+    {
+        CVariableEntry* e = m_poolUsed < m_pool.Count() ? m_pool[m_poolUsed] : NewPoolEntry(base);
+        ++m_poolUsed;
+        e->m_name = base;
+        e->m_arrayBase = base;
+        e->m_arrayIndex = index;
+        e->m_type = kVariableString;
+        e->m_intValue = 0;
+        e->m_floatValue = 0.0f;
+        e->m_data = nullptr;
+        e->m_numbersPending = false;
+        e->m_intPending = false;
+        e->m_object = nullptr;
+        e->NoteText(0);
+        if (e->m_bufferSize)
+            e->m_stringValue[0] = 0;
+        CVariableEntry*& head = m_elements[ElementBucketOf(base, index, m_elementMask)];
+        e->m_next = head;
+        head = e;
+        // A frame holding elements is not kept for the next call (its entries are not parameters).
+        m_emptyInFull = true;
+        if (++m_elementCount > m_elementMask + 1)
+            RehashElements(2 * (m_elementMask + 1));
+        return e;
+    }
+    // The element kept by number whose name is name (interned or not), or null.
+    CVariableEntry* FindElementByName(const char* name) const;
+    // Notes the array name of a name ending in a number that is about to be kept by name.
+    void NoteNameKeptByName(const char* name);
+    void StartElements();
+    void RehashElements(RHXu32 bucketCount);
+    void NameElements() const;
+    void ClearElements();
     CVariableEntry* AddIfMissing(const char* name);
     // Puts a new entry at the head of its bucket and counts it.
     void Link(CVariableEntry* e)
@@ -487,6 +599,16 @@ class CVariableDictionary
     // removed (the pool no longer lists the variables in the order they were added): the frame is
     // then not kept when its call ends, and emptying it frees the large buffers.
     bool m_emptyInFull = false;
+    // Whether elements have been kept by number since the dictionary was last emptied: from then
+    // on, the names kept by name that end in numbers are noted (m_numberedNames).
+    bool m_elementsStarted = false;
+    // The elements kept by number: m_elementMask + 1 buckets (a power of two), chained by m_next.
+    CVariableEntry** m_elements = nullptr;
+    RHXu32 m_elementMask = 0;
+    RHXu32 m_elementCount = 0;
+    // One bit (of a hash of the interned array name) for each array name of the names ending in
+    // numbers that are kept by name, while m_elementsStarted.
+    RHXu64 m_numberedNames = 0;
 
     friend struct CVariableEntry;
 };
