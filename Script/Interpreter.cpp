@@ -807,6 +807,29 @@ RHXu32 CallNative(CNamespaceEntry* entry, CObjectBase* object, RHXi32 argc, cons
 }
 } // namespace
 
+namespace
+{
+// StoreFloatLocalObjectField's store of value once its selection is known to hold (the local
+// remembers object, and field is the entry its field name reaches): the number's text is made the
+// current text and kept with the field, after the same checks.
+[[gnu::always_inline]] inline void StoreNumberIntoSelectedField(const CVariableEntry* local, CObjectBase* object,
+                                                                DynamicFieldDictionary::Entry* field, RHXf64 value)
+{
+    const bool wholeNumber = IsShortWholeNumber(value);
+    const bool readsBack = wholeNumber || value == 0.0;
+    if (wholeNumber)
+        gStringStack.SetInt(static_cast<RHXi32>(value));
+    else
+        gStringStack.SetFloat(value);
+    if (gStringStack.GetMark().savedStarts >= ScriptStringStack::kMaxSavedStarts)
+        Interpreter::Overflow("string stack");
+    if (static_cast<RHXu64>(gStringStack.Start()) + gStringStack.Length() + local->m_objectTextLength + 2 >
+        ScriptStringStack::kBufferSize)
+        Interpreter::Overflow("string stack");
+    object->SetFoundEntryNumberText(field, gStringStack.Text(), gStringStack.Length(), readsBack, value);
+}
+} // namespace
+
 const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
                              bool noCalls, bool setFrame)
 {
@@ -2229,12 +2252,41 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_NEXT();
     }
     // PushFloatConstant k, LoadLocalObjectFieldFloat's run, and the operation: a constant with a
-    // field of the object a local names ("%o.count + 1").
+    // field of the object a local names ("%o.count + 1"). When StoreFloatLocalObjectField follows
+    // with the same local and field ("%o.count = %o.count + 1"), the local's slot is filled, the local
+    // remembers its object and the field keeps its number, both steps are done here: the local, its
+    // object and the field's entry are the ones the store would find again, since nothing runs in
+    // between; the checks, the texts and the state left behind are the two instructions' own.
 #define ZEV_CONSTANT_FIELD(label, expression)                                                                          \
     label:                                                                                                             \
     {                                                                                                                  \
         const RHXf64 right = fr->floats[*pc];                                                                          \
         ZEV_FLOAT_ROOM(1);                                                                                             \
+        if (pc[9] == Op::StoreFloatLocalObjectField && pc[12] == pc[2] && pc[16] == pc[6])                             \
+        {                                                                                                              \
+            CVariableEntry* local = fr->slots[ZEV_SLOT_AT(pc + 2)];                                                    \
+            CObjectBase* object = local ? RememberedObject(*local) : nullptr;                                          \
+            const char* name = WordToIdentifier(pc[6]);                                                                \
+            DynamicFieldDictionary::Entry* field = object ? object->FindDynamicEntry(name) : nullptr;                  \
+            if (field && field->numberKnown) [[likely]]                                                                \
+            {                                                                                                          \
+                ZEV_SAVE();                                                                                            \
+                gEvalState.m_currentVariable = local;                                                                  \
+                if (static_cast<RHXu64>(gStringStack.Start()) + local->m_objectTextLength + 2 >                        \
+                    ScriptStringStack::kBufferSize)                                                                    \
+                    Interpreter::Overflow("string stack");                                                             \
+                currentObject = object;                                                                                \
+                currentField = name;                                                                                   \
+                gFieldIndex[0] = 0;                                                                                    \
+                const RHXf64 left = field->number;                                                                     \
+                ZEV_FLOAT_ROOM(2);                                                                                     \
+                pc += 10;                                                                                              \
+                ZEV_SAVE();                                                                                            \
+                StoreNumberIntoSelectedField(local, object, field, (expression));                                      \
+                pc += 10;                                                                                              \
+                ZEV_NEXT();                                                                                            \
+            }                                                                                                          \
+        }                                                                                                              \
         ZEV_SELECT_LOCAL_OBJECT_FIELD(pc + 2, pc[9] != Op::StoreFloatLocalObjectField);                                \
         ZEV_FIELD_NUMBER(left);                                                                                        \
         ZEV_FLOAT_ROOM(2);                                                                                             \

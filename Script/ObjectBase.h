@@ -148,6 +148,13 @@ class CObjectBase : public CScriptBase
         m_dynamicFields->SetEntryFromRoom(entry, text, length, numberKnown, number);
         return true;
     }
+    // SetDynamicFieldNumberText into the entry FindDynamicEntry just gave for the field (no field
+    // of the object was stored since, so it is still the field's entry).
+    void SetFoundEntryNumberText(DynamicFieldDictionary::Entry* entry, const char* text, std::size_t length,
+                                 bool numberKnown, RHXf64 number)
+    {
+        m_dynamicFields->SetEntryFromRoom(entry, text, length, numberKnown, number);
+    }
     // The number kept with a dynamic field's text (see GetFieldNumber), when the name reaches a
     // dynamic field whose number is known; false otherwise. Runs no other code.
     bool GetKnownFieldNumber(const char* fieldName, RHXf64& number)
