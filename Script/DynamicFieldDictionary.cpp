@@ -1,6 +1,7 @@
 // The dynamic fields of an object: chained entries from a shared chunk allocator and free list.
 #include "Script/DynamicFieldDictionary.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,14 +23,49 @@ CChunkAllocator& EntryAllocator()
 
 DynamicFieldDictionary::Entry* gFreeEntries = nullptr;
 
+// Value buffers of the smallest size (most values: counters, flags, short names) and freed
+// dictionaries are kept on free lists of their own instead of going back to the heap; each free
+// block holds the link to the next one in its first bytes.
+struct FreeBlock
+{
+    FreeBlock* next;
+};
+FreeBlock* gFreeSmallBuffers = nullptr;
+FreeBlock* gFreeDictionaries = nullptr;
+static_assert(DynamicFieldDictionary::kValueGranule >= sizeof(FreeBlock));
+
+void* TakeFree(FreeBlock*& list)
+{
+    FreeBlock* block = list;
+    list = block->next;
+    return block;
+}
+
+void GiveFree(FreeBlock*& list, void* memory)
+{
+    auto* block = static_cast<FreeBlock*>(memory);
+    block->next = list;
+    list = block;
+}
+
 // A buffer for a text of size bytes (terminator included); capacity receives its size.
 char* NewValueBuffer(std::size_t size, RHXu32& capacity)
 {
     const std::size_t rounded = (size + DynamicFieldDictionary::kValueGranule - 1) /
                                 DynamicFieldDictionary::kValueGranule * DynamicFieldDictionary::kValueGranule;
-    char* buffer = static_cast<char*>(MEM_ALLOC(rounded));
+    char* buffer = rounded == DynamicFieldDictionary::kValueGranule && gFreeSmallBuffers
+                       ? static_cast<char*>(TakeFree(gFreeSmallBuffers))
+                       : static_cast<char*>(MEM_ALLOC(rounded));
     capacity = buffer ? static_cast<RHXu32>(rounded) : 0;
     return buffer;
+}
+
+void FreeValueBuffer(char* buffer, RHXu32 capacity)
+{
+    if (buffer && capacity == DynamicFieldDictionary::kValueGranule)
+        GiveFree(gFreeSmallBuffers, buffer);
+    else
+        MemFree(buffer);
 }
 
 // A new entry holding a copy of value (size bytes with its terminator); null when the heap is
@@ -58,7 +94,7 @@ DynamicFieldDictionary::Entry* NewEntry(const char* name, const char* value, std
 
 void FreeEntry(DynamicFieldDictionary::Entry* entry)
 {
-    MemFree(entry->value);
+    FreeValueBuffer(entry->value, entry->capacity);
     entry->value = nullptr;
     entry->capacity = 0;
     entry->name = nullptr;
@@ -69,16 +105,28 @@ void FreeEntry(DynamicFieldDictionary::Entry* entry)
 
 RHXu64 DynamicFieldDictionary::sEntryGeneration = 0;
 
+void* DynamicFieldDictionary::operator new(std::size_t size)
+{
+    static_assert(sizeof(DynamicFieldDictionary) >= sizeof(FreeBlock));
+    if (size == sizeof(DynamicFieldDictionary) && gFreeDictionaries)
+        return TakeFree(gFreeDictionaries);
+    return ::operator new(size);
+}
+
+void DynamicFieldDictionary::operator delete(void* memory) noexcept
+{
+    if (memory)
+        GiveFree(gFreeDictionaries, memory);
+}
+
 DynamicFieldDictionary::~DynamicFieldDictionary()
 {
     ++sEntryGeneration;
-    // The walk ends with the last entry (most objects have a field or two, not one per bucket).
-    RHXu32 left = m_count;
-    for (Entry*& head : m_buckets)
+    // Only the buckets that hold entries are visited (most objects have a field or two).
+    for (RHXu32 used = m_usedBuckets; used != 0; used &= used - 1)
     {
-        if (!left)
-            break;
-        for (; head; --left)
+        Entry*& head = m_buckets[std::countr_zero(used)];
+        while (head)
         {
             Entry* next = head->next;
             FreeEntry(head);
@@ -128,6 +176,9 @@ DynamicFieldDictionary::Entry* DynamicFieldDictionary::SetSlowly(Entry** link, c
             FreeEntry(entry);
             --m_count;
             ++sEntryGeneration;
+            const RHXu32 bucket = BucketOf(name);
+            if (!m_buckets[bucket])
+                m_usedBuckets &= ~(1u << bucket);
         }
         return nullptr;
     }
@@ -135,7 +186,10 @@ DynamicFieldDictionary::Entry* DynamicFieldDictionary::SetSlowly(Entry** link, c
     if (!entry)
     {
         if ((*link = NewEntry(name, value, size)) != nullptr)
+        {
             ++m_count;
+            m_usedBuckets |= 1u << BucketOf(name);
+        }
         return *link;
     }
     ReplaceBuffer(entry, value, size);
@@ -150,7 +204,7 @@ void DynamicFieldDictionary::ReplaceBuffer(Entry* entry, const char* value, std:
     if (!buffer)
         return;
     std::memcpy(buffer, value, size); // before the free: value may be the entry's own text
-    MemFree(entry->value);
+    FreeValueBuffer(entry->value, entry->capacity);
     entry->value = buffer;
     entry->capacity = capacity;
 }

@@ -7,7 +7,7 @@
 
 #include "Common/Types.h"
 
-class DynamicFieldDictionary
+class DynamicFieldDictionary final
 {
   public:
     // Fixed bucket count; the bucket of a name is (name pointer / 4) mod kBucketCount.
@@ -42,6 +42,10 @@ class DynamicFieldDictionary
     ~DynamicFieldDictionary();
     DynamicFieldDictionary(const DynamicFieldDictionary&) = delete;
     DynamicFieldDictionary& operator=(const DynamicFieldDictionary&) = delete;
+    // Dictionaries come from a free list of their own: an object that gets a field and is deleted
+    // again (the common life of a script object) does not go to the heap for its dictionary.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory) noexcept;
 
     // The value of an interned name, or null. Inline: every field read by name comes here.
     const char* Find(const char* name) const
@@ -142,4 +146,7 @@ class DynamicFieldDictionary
 
     Entry* m_buckets[kBucketCount] = {};
     RHXu32 m_count = 0;
+    // Bit i set while bucket i holds an entry: the destructor visits only those buckets.
+    RHXu32 m_usedBuckets = 0;
+    static_assert(kBucketCount <= 32);
 };

@@ -898,6 +898,84 @@ RHXu32 CallNative(CNamespaceEntry* entry, CObjectBase* object, RHXi32 argc, cons
 }
 } // namespace
 
+namespace
+{
+// StoreFloatLocalObjectField's store of value once its selection is known to hold (the local
+// remembers object, and field is the entry its field name reaches): the number's text is made the
+// current text and kept with the field, after the same checks.
+[[gnu::always_inline]] inline void StoreNumberIntoSelectedField(const CVariableEntry* local, CObjectBase* object,
+                                                                DynamicFieldDictionary::Entry* field, RHXf64 value)
+{
+    const bool wholeNumber = IsShortWholeNumber(value);
+    const bool readsBack = wholeNumber || value == 0.0;
+    if (wholeNumber)
+        gStringStack.SetInt(static_cast<RHXi32>(value));
+    else
+        gStringStack.SetFloat(value);
+    if (gStringStack.GetMark().savedStarts >= ScriptStringStack::kMaxSavedStarts)
+        Interpreter::Overflow("string stack");
+    if (static_cast<RHXu64>(gStringStack.Start()) + gStringStack.Length() + local->m_objectTextLength + 2 >
+        ScriptStringStack::kBufferSize)
+        Interpreter::Overflow("string stack");
+    object->SetFoundEntryNumberText(field, gStringStack.Text(), gStringStack.Length(), readsBack, value);
+}
+
+// The operations a constant may count a field by (the constant-field instructions).
+enum class CountOperation
+{
+    Add,
+    Subtract,
+    Multiply,
+    Divide
+};
+
+// A constant-field instruction (pc at its operands) and the StoreFloatLocalObjectField after it on
+// the same local and field, in one step, when the local's slot is filled, the local remembers its
+// object and the field keeps its number: the local, its object and the field's entry are then the
+// ones the store would find again (nothing runs in between), and the checks, the texts and the
+// state left behind are the two instructions' own. Returns the object (the one both select), or
+// null when the step does not apply and the instructions run one by one. Out of line, so that the
+// interpreter loop's own code stays as it is.
+[[gnu::noinline]] CObjectBase* CountFieldInPlace(ExecFrame* fr, CodeWord* pc, RHXu32 floatTop, RHXf64 right,
+                                                 CountOperation operation)
+{
+    const RHXu8 slot =
+        *reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(pc + 2) / sizeof(CodeWord));
+    CVariableEntry* local = fr->slots[slot];
+    CObjectBase* object = local ? RememberedObject(*local) : nullptr;
+    DynamicFieldDictionary::Entry* field = object ? object->FindDynamicEntry(WordToIdentifier(pc[6])) : nullptr;
+    if (!field || !field->numberKnown)
+        return nullptr;
+    fr->failedPc = pc;
+    gEvalState.m_currentVariable = local;
+    if (static_cast<RHXu64>(gStringStack.Start()) + local->m_objectTextLength + 2 > ScriptStringStack::kBufferSize)
+        Interpreter::Overflow("string stack");
+    if (floatTop + 2 >= Interpreter::kValueStackSize)
+        Interpreter::Overflow("float stack");
+    const RHXf64 left = field->number;
+    RHXf64 value = 0.0;
+    switch (operation)
+    {
+    case CountOperation::Add:
+        value = right + left;
+        break;
+    case CountOperation::Subtract:
+        value = left - right;
+        break;
+    case CountOperation::Multiply:
+        value = left * right;
+        break;
+    case CountOperation::Divide:
+        value = left / right;
+        break;
+    }
+    // The store's own checks report where the store is.
+    fr->failedPc = pc + 10;
+    StoreNumberIntoSelectedField(local, object, field, value);
+    return object;
+}
+} // namespace
+
 const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
                              bool noCalls, bool setFrame)
 {
@@ -2372,12 +2450,22 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_NEXT();
     }
     // PushFloatConstant k, LoadLocalObjectFieldFloat's run, and the operation: a constant with a
-    // field of the object a local names ("%o.count + 1").
-#define ZEV_CONSTANT_FIELD(label, expression)                                                                          \
+    // field of the object a local names ("%o.count + 1"), and with StoreFloatLocalObjectField on the
+    // same local and field after it ("%o.count = %o.count + 1") both at once when CountFieldInPlace can.
+#define ZEV_CONSTANT_FIELD(label, expression, operation)                                                               \
     label:                                                                                                             \
     {                                                                                                                  \
         const RHXf64 right = fr->floats[*pc];                                                                          \
         ZEV_FLOAT_ROOM(1);                                                                                             \
+        if (pc[9] == Op::StoreFloatLocalObjectField && pc[12] == pc[2] && pc[16] == pc[6])                             \
+            if (CObjectBase* counted = CountFieldInPlace(fr, pc, floatTop, right, operation)) [[likely]]               \
+            {                                                                                                          \
+                currentObject = counted;                                                                               \
+                currentField = WordToIdentifier(pc[6]);                                                                \
+                gFieldIndex[0] = 0;                                                                                    \
+                pc += 20;                                                                                              \
+                ZEV_NEXT();                                                                                            \
+            }                                                                                                          \
         ZEV_SELECT_LOCAL_OBJECT_FIELD(pc + 2, pc[9] != Op::StoreFloatLocalObjectField);                                \
         ZEV_FIELD_NUMBER(left);                                                                                        \
         ZEV_FLOAT_ROOM(2);                                                                                             \
@@ -2385,10 +2473,10 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         pc += 9;                                                                                                       \
         ZEV_NEXT();                                                                                                    \
     }
-    ZEV_CONSTANT_FIELD(L_AddConstantField, right + left)
-    ZEV_CONSTANT_FIELD(L_SubtractConstantField, left - right)
-    ZEV_CONSTANT_FIELD(L_MultiplyConstantField, left * right)
-    ZEV_CONSTANT_FIELD(L_DivideConstantField, left / right)
+    ZEV_CONSTANT_FIELD(L_AddConstantField, right + left, CountOperation::Add)
+    ZEV_CONSTANT_FIELD(L_SubtractConstantField, left - right, CountOperation::Subtract)
+    ZEV_CONSTANT_FIELD(L_MultiplyConstantField, left * right, CountOperation::Multiply)
+    ZEV_CONSTANT_FIELD(L_DivideConstantField, left / right, CountOperation::Divide)
     // PushIdentifier a, StringAdvance, SelectVariable v, LoadVariableString, StringRewind,
     // SelectArrayVariable (Create): the element a[v] (see SelectElement); a LoadVariableFloat that
     // follows the selection, or a StoreVariableInt (Float) and its DiscardInt (DiscardFloat) that

@@ -657,7 +657,12 @@ void CObjectBase::SetDynamicFieldSlowly(const char* fieldName, const char* index
 {
     if (!m_dynamicFields)
         m_dynamicFields = new DynamicFieldDictionary;
-    m_dynamicFields->Set(index ? IndexedFieldName(fieldName, index) : fieldName, value, length);
+    DynamicFieldDictionary::Entry* entry =
+        m_dynamicFields->Set(index ? IndexedFieldName(fieldName, index) : fieldName, value, length);
+    // The object's first field is remembered as every later one is (SetFieldText), so that the
+    // reads that follow a declaration find it at once.
+    if (entry && !index)
+        RememberField(fieldName, entry);
 }
 
 void CObjectBase::CopyFieldsFrom(CObjectBase* parent)

@@ -148,6 +148,13 @@ class CObjectBase : public CScriptBase
         m_dynamicFields->SetEntryFromRoom(entry, text, length, numberKnown, number);
         return true;
     }
+    // SetDynamicFieldNumberText into the entry FindDynamicEntry just gave for the field (no field
+    // of the object was stored since, so it is still the field's entry).
+    void SetFoundEntryNumberText(DynamicFieldDictionary::Entry* entry, const char* text, std::size_t length,
+                                 bool numberKnown, RHXf64 number)
+    {
+        m_dynamicFields->SetEntryFromRoom(entry, text, length, numberKnown, number);
+    }
     // The number kept with a dynamic field's text (see GetFieldNumber), when the name reaches a
     // dynamic field whose number is known; false otherwise. Runs no other code.
     bool GetKnownFieldNumber(const char* fieldName, RHXf64& number)
@@ -193,16 +200,19 @@ class CObjectBase : public CScriptBase
     CGroupBase* GetGroup() const { return m_group; }
     RHXu32 GetFlags() const { return m_flags; }
     bool IsFlagSet(RHXu32 flags) const { return (m_flags & flags) != 0; }
-    // A change of the flags may open or close a kind of field: the remembered field is forgotten.
+    // Opening or closing a kind of field forgets the remembered field (the other flags do not
+    // change what a field name reaches, so registering an object keeps it).
     void SetFlags(RHXu32 flags)
     {
         m_flags |= flags;
-        m_lastFieldName = nullptr;
+        if (flags & kFieldGates)
+            m_lastFieldName = nullptr;
     }
     void ClearFlags(RHXu32 flags)
     {
         m_flags &= ~flags;
-        m_lastFieldName = nullptr;
+        if (flags & kFieldGates)
+            m_lastFieldName = nullptr;
     }
     bool IsAdded() const { return IsFlagSet(ObjectFlags::Added); }
     bool IsDeleted() const { return IsFlagSet(ObjectFlags::Deleted); }
@@ -261,7 +271,8 @@ class CObjectBase : public CScriptBase
     DynamicFieldDictionary* m_dynamicFields = nullptr;
     // The plain field name last found at a dynamic-field entry, and that entry: it stays the
     // name's entry while the entry generation has not moved (no entry of any object left its
-    // dictionary, no class field list was made) and the flags have not changed (which forgets it).
+    // dictionary, no class field list was made) and the field gates have not changed (which forgets it).
+    static constexpr RHXu32 kFieldGates = ObjectFlags::MemberFieldsOpen | ObjectFlags::DynamicFieldsOpen;
     const char* m_lastFieldName = nullptr;
     DynamicFieldDictionary::Entry* m_lastFieldEntry = nullptr;
     RHXu64 m_lastFieldGeneration = 0;

@@ -10,6 +10,57 @@
 
 CClass<CScriptObject> CScriptObject::sClassRecord("CScriptObject");
 
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReuseMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kReuseMemory = false;
+#else
+constexpr bool kReuseMemory = true;
+#endif
+#else
+constexpr bool kReuseMemory = true;
+#endif
+// At most this many deleted objects' memory is kept; the rest goes back to the heap.
+constexpr RHXu32 kMaxKeptObjects = 64;
+
+struct KeptMemory
+{
+    KeptMemory* next;
+};
+KeptMemory* gKept = nullptr;
+RHXu32 gKeptCount = 0;
+} // namespace
+
+void* CScriptObject::operator new(std::size_t size)
+{
+    if (kReuseMemory && size == sizeof(CScriptObject) && gKept)
+    {
+        KeptMemory* memory = gKept;
+        gKept = memory->next;
+        --gKeptCount;
+        return memory;
+    }
+    return ::operator new(size);
+}
+
+void CScriptObject::operator delete(void* memory, std::size_t size) noexcept
+{
+    if (!memory)
+        return;
+    if (kReuseMemory && size == sizeof(CScriptObject) && gKeptCount < kMaxKeptObjects)
+    {
+        auto* kept = static_cast<KeptMemory*>(memory);
+        kept->next = gKept;
+        gKept = kept;
+        ++gKeptCount;
+        return;
+    }
+    ::operator delete(memory, size);
+}
+
 CClassBase* CScriptObject::GetClassRecord() const
 {
     return &sClassRecord;

@@ -8,6 +8,11 @@ class CScriptObject : public CObjectBase
 {
   public:
     CScriptObject() = default;
+    // Script objects are made and deleted by the thousand (one per loop pass of a script that
+    // builds a record, uses it and drops it): the memory of a few deleted ones is kept for the
+    // next. Sanitizer builds give every object back, so that a use after deletion is still caught.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
     CClassBase* GetClassRecord() const override;
     static CClass<CScriptObject> sClassRecord;

@@ -20,7 +20,10 @@ CClassBase* CSetBase::GetClassRecord() const
 
 RHXi32 CSetBase::IndexOf(const CObjectBase* object) const
 {
-    for (RHXu32 i = 0; i < m_members.Count(); ++i)
+    // A set holds an object at most once, so the search may go either way: from the end, an object
+    // made and deleted again soon (the usual life of a script object in the root group) is found
+    // at once instead of after every older member.
+    for (RHXu32 i = m_members.Count(); i-- > 0;)
     {
         if (m_members[i] == object)
             return static_cast<RHXi32>(i);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,14 @@ TEST(DynamicFieldTest, closedGateIgnoresAssignmentsAndReadsEmpty)
     object.SetFlags(ObjectFlags::DynamicFieldsOpen);
     EXPECT_STREQ(object.GetFieldText(Name("kept"), nullptr), "yes");
     EXPECT_STREQ(object.GetFieldText(Name("other"), nullptr), "");
+    // Flags that are no gate keep the field reachable; a change that includes a gate closes it.
+    object.SetFlags(ObjectFlags::Added | ObjectFlags::Selected);
+    EXPECT_STREQ(object.GetFieldText(Name("kept"), nullptr), "yes");
+    object.ClearFlags(ObjectFlags::Selected | ObjectFlags::DynamicFieldsOpen);
+    EXPECT_STREQ(object.GetFieldText(Name("kept"), nullptr), "");
+    object.SetFieldText(Name("kept"), nullptr, "changed");
+    object.SetFlags(ObjectFlags::DynamicFieldsOpen);
+    EXPECT_STREQ(object.GetFieldText(Name("kept"), nullptr), "yes");
 }
 
 TEST(DynamicFieldTest, manyFieldsShareBucketsAndKeepTheirValues)
@@ -163,6 +172,50 @@ TEST(DynamicFieldTest, manyFieldsShareBucketsAndKeepTheirValues)
     {
         const std::string expected = i % 3 == 0 ? "" : std::to_string(i * 7);
         EXPECT_EQ(object.GetFieldText(Name(("f" + std::to_string(i)).c_str()), nullptr), expected) << i;
+    }
+}
+
+// Dictionaries and short value buffers of deleted objects are used again: a new object starts with
+// no fields whatever its predecessors held, and every field of every object keeps its own text
+// while objects come and go in any order. Buckets emptied and filled again are still freed with
+// their dictionary (long values would be left to the leak checker otherwise).
+TEST(DynamicFieldTest, fieldsOfObjectsThatComeAndGoStayTheirOwn)
+{
+    const auto text = [](int object, int field)
+    { return (field % 2 ? "short" : "a value longer than a short buffer ") + std::to_string(object * 100 + field); };
+    std::vector<std::unique_ptr<CObjectBase>> objects;
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            auto object = std::make_unique<CObjectBase>();
+            EXPECT_STREQ(object->GetFieldText(Name("f0"), nullptr), "");
+            for (int f = 0; f < 40; ++f)
+                object->SetFieldText(Name(("f" + std::to_string(f)).c_str()), nullptr, text(i, f).c_str());
+            // Empty some buckets entirely and fill a few of them again.
+            for (int f = 0; f < 40; f += 2)
+                object->SetFieldText(Name(("f" + std::to_string(f)).c_str()), nullptr, "");
+            for (int f = 0; f < 40; f += 8)
+                object->SetFieldText(Name(("f" + std::to_string(f)).c_str()), nullptr, text(i, f).c_str());
+            ASSERT_NE(object->GetDynamicFields(), nullptr);
+            EXPECT_EQ(object->GetDynamicFields()->Count(), 25u);
+            objects.push_back(std::move(object));
+        }
+        // Every other object goes (the oldest first in even rounds, the newest first in odd ones).
+        for (std::size_t k = 0; k < objects.size(); k += 2)
+            objects[round % 2 ? objects.size() - 1 - k : k].reset();
+        std::erase(objects, nullptr);
+        for (const auto& object : objects)
+        {
+            // Which object of its round it was is read back from one of its own fields.
+            const std::string own = object->GetFieldText(Name("f1"), nullptr);
+            const int i = std::atoi(own.c_str() + 5) / 100;
+            for (int f = 0; f < 40; ++f)
+            {
+                const std::string expected = f % 2 || f % 8 == 0 ? text(i, f) : "";
+                EXPECT_EQ(object->GetFieldText(Name(("f" + std::to_string(f)).c_str()), nullptr), expected);
+            }
+        }
     }
 }
 
