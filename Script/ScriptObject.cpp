@@ -58,7 +58,7 @@ void CScriptObject::operator delete(void* memory, std::size_t size) noexcept
         ++gKeptCount;
         return;
     }
-    ::operator delete(memory, size);
+    ::operator delete(memory);
 }
 
 CClassBase* CScriptObject::GetClassRecord() const
