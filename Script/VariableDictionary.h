@@ -302,15 +302,14 @@ class CVariableDictionary
             return slot.entry;
         return AddIfMissing(name);
     }
-    // Adds a variable the caller knows is not in the dictionary (the parameters of a frame just
-    // entered), without looking for it first.
-    CVariableEntry* AddNew(const char* name)
+    // The next entry of the pool, made the empty text variable name (an element of arrayBase when
+    // that is set). A spare entry keeps its text buffer: it starts as the empty text in it.
+    CVariableEntry* TakeEmptyEntry(const char* name, const char* arrayBase)
     {
         CVariableEntry* e = m_poolUsed < m_pool.Count() ? m_pool[m_poolUsed] : NewPoolEntry(name);
         ++m_poolUsed;
-        // A spare entry keeps its text buffer: it starts as the empty text in it.
         e->m_name = name;
-        e->m_arrayBase = nullptr;
+        e->m_arrayBase = arrayBase;
         e->m_type = kVariableString;
         e->m_intValue = 0;
         e->m_floatValue = 0.0f;
@@ -321,6 +320,13 @@ class CVariableDictionary
         e->NoteText(0);
         if (e->m_bufferSize)
             e->m_stringValue[0] = 0;
+        return e;
+    }
+    // Adds a variable the caller knows is not in the dictionary (the parameters of a frame just
+    // entered), without looking for it first.
+    CVariableEntry* AddNew(const char* name)
+    {
+        CVariableEntry* e = TakeEmptyEntry(name, nullptr);
         if (m_elementsStarted)
             NoteNameKeptByName(name);
         Link(e);
@@ -511,21 +517,8 @@ class CVariableDictionary
     // Adds the element index of base, which the caller knows is missing.
     CVariableEntry* AddElement(const char* base, RHXi32 index)
     {
-        CVariableEntry* e = m_poolUsed < m_pool.Count() ? m_pool[m_poolUsed] : NewPoolEntry(base);
-        ++m_poolUsed;
-        e->m_name = base;
-        e->m_arrayBase = base;
+        CVariableEntry* e = TakeEmptyEntry(base, base);
         e->m_arrayIndex = index;
-        e->m_type = kVariableString;
-        e->m_intValue = 0;
-        e->m_floatValue = 0.0f;
-        e->m_data = nullptr;
-        e->m_numbersPending = false;
-        e->m_intPending = false;
-        e->m_object = nullptr;
-        e->NoteText(0);
-        if (e->m_bufferSize)
-            e->m_stringValue[0] = 0;
         CVariableEntry*& head = m_elements[ElementBucketOf(base, index, m_elementMask)];
         e->m_next = head;
         head = e;

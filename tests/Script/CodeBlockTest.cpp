@@ -636,6 +636,18 @@ std::vector<RHXu32> LinesOfRuns(CCodeBlock* block)
     return gLinesHit;
 }
 
+// Runs text as the file fileName and lists the instruction codes of its block as loaded (the
+// combined ones in the first word of their runs); null when no block was made.
+CCodeBlock* EvaluateAndListCodes(const char* text, const char* fileName, std::vector<RHXu32>& codes)
+{
+    Con::evaluate(text, false, fileName);
+    CCodeBlock* block = CCodeBlock::Find(gStringTable->Intern(fileName));
+    codes.clear();
+    for (RHXu32 i = 0; block && i < block->CodeSize(); i += Op::Length(block->Code(), i))
+        codes.push_back(static_cast<RHXu32>(block->Code()[i]));
+    return block;
+}
+
 // Common runs of instructions run as one combined instruction, which takes the place of the
 // run's first code word only: the other words stay as compiled and the combined word gives its
 // compiled instruction back.
@@ -667,12 +679,9 @@ TEST_F(CodeBlockTest, numberRunsStopAtEveryLineAndKeepTheirResults)
     const char* const text = "function numberRuns(%m)\n{\n%c = 0;\nfor (%i = 0; %i < 10; %i++)\n"
                              "for (%j = 0; %j < 10; %j++)\nif ((%i * %j + %j) % %m == 3)\n%c = %c + %j * 0.5;\n"
                              "%d = %i * %j + %c;\nreturn %c SPC %d;\n}";
-    Con::evaluate(text, false, "numbers.spt");
-    CCodeBlock* block = CCodeBlock::Find(gStringTable->Intern("numbers.spt"));
-    ASSERT_NE(block, nullptr);
     std::vector<RHXu32> codes;
-    for (RHXu32 i = 0; i < block->CodeSize(); i += Op::Length(block->Code(), i))
-        codes.push_back(static_cast<RHXu32>(block->Code()[i]));
+    CCodeBlock* block = EvaluateAndListCodes(text, "numbers.spt", codes);
+    ASSERT_NE(block, nullptr);
     for (const RHXu32 code : {Op::JumpUnlessFloatRemainderEqual, Op::MultiplyAddConstantStore, Op::MultiplyAddLocals})
         EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
     // The results of the instructions one by one.
@@ -699,12 +708,8 @@ TEST_F(CodeBlockTest, localComparedWithLocalJumpsAsOneInstruction)
 {
     const char* const text = "function localTests(%x, %y)\n{\n%n = 0;\nif (%y >= %x)\n%n = 100;\n"
                              "for (%i = %y; %i < %x; %i++)\n%n++;\nreturn %n;\n}";
-    Con::evaluate(text, false, "compare.spt");
-    CCodeBlock* block = CCodeBlock::Find(gStringTable->Intern("compare.spt"));
-    ASSERT_NE(block, nullptr);
     std::vector<RHXu32> codes;
-    for (RHXu32 i = 0; i < block->CodeSize(); i += Op::Length(block->Code(), i))
-        codes.push_back(static_cast<RHXu32>(block->Code()[i]));
+    ASSERT_NE(EvaluateAndListCodes(text, "compare.spt", codes), nullptr);
     for (const RHXu32 code : {Op::JumpUnlessLocalGreaterEqualLocal, Op::JumpIfLocalLessLocal})
         EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
     const struct
