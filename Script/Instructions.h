@@ -280,6 +280,8 @@ enum Combined : RHXu32
     // name that CVariableDictionary::CanNumberElements.
     SelectElement,
     SelectElementCreate,
+    // IncrementLocal's run followed by JumpIfLocalLessLocal's (a loop's `%i++` and `%i < %n`).
+    IncrementJumpIfLocalLessLocal,
     kCombinedEnd
 };
 

@@ -1265,6 +1265,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_JumpUnlessLocalNotEqualLocal,
             &&L_SelectElement,
             &&L_SelectElementCreate,
+            &&L_IncrementJumpIfLocalLessLocal,
         };
         if (!kLabels[0])
         {
@@ -2693,6 +2694,30 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalLessEqualLocal, <=, false)
     ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalNotEqualLocal, !=, false)
 #undef ZEV_JUMP_LOCAL_LOCAL
+    // A loop's count (PushFloatConstant k, SelectVariableCreate v, ..., DiscardFloat) and its
+    // test of v against a local l (SelectVariable l, LoadVariableFloat, SelectVariable v,
+    // LoadVariableFloat, CompareLess, JumpIfIntNonZero t). A float counter and a limit whose
+    // number reading is known, both in the execution's slots, with the float stack's room, take
+    // the short way; anything else runs the count's own instruction and then the plain words.
+    L_IncrementJumpIfLocalLessLocal:
+    {
+        CVariableEntry* const counted = fr->slots[ZEV_SLOT_AT(pc + 2)];
+        CVariableEntry* const limit = fr->slots[ZEV_SLOT_AT(pc + 8)];
+        if (counted && limit && counted->m_type == kVariableFloat && pc[11] == pc[2] && limit->HoldsFloatReading() &&
+            floatTop + 2 < Interpreter::kValueStackSize) [[likely]]
+        {
+            const RHXf64 right = fr->floats[*pc];
+            const RHXf64 left = static_cast<RHXf64>(counted->m_floatValue);
+            const RHXf32 stored = static_cast<RHXf32>(right + left);
+            counted->SetFloatOfFloatVariable(stored);
+            // Read after the store: the limit may be the counter itself.
+            const RHXf64 bound = static_cast<RHXf64>(limit->m_floatValue);
+            gEvalState.m_currentVariable = counted;
+            pc = static_cast<RHXf64>(stored) < bound ? fr->code + static_cast<RHXu32>(pc[15]) : pc + 16;
+            ZEV_NEXT();
+        }
+        goto L_IncrementLocal;
+    }
 #undef ZEV_FIELD_NUMBER
 #undef ZEV_SELECT_LOCAL_OBJECT_FIELD
 #undef ZEV_TEXT_READS_BACK
