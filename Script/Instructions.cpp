@@ -351,6 +351,7 @@ constexpr CombinedRun kRuns[] = {
     {SelectElementCreate,
      6,
      {PushIdentifier, StringAdvance, SelectVariable, LoadVariableString, StringRewind, SelectArrayVariableCreate}},
+    {RemainderLocalConstant, 4, {PushIntConstant, SelectVariable, LoadVariableInt, Remainder}},
 };
 
 #undef ZEV_COUNT_JUMP_RUN

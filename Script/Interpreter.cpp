@@ -1266,6 +1266,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_SelectElement,
             &&L_SelectElementCreate,
             &&L_IncrementJumpIfLocalLessLocal,
+            &&L_RemainderLocalConstant,
         };
         if (!kLabels[0])
         {
@@ -2717,6 +2718,20 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             ZEV_NEXT();
         }
         goto L_IncrementLocal;
+    }
+    // PushIntConstant k, SelectVariable v, LoadVariableInt, Remainder: v's integer reading, taken
+    // as unsigned, modulo k. A local in the execution's slots, a divisor other than zero and the
+    // integer stack's room take the short way; anything else runs the plain words from the first.
+    L_RemainderLocalConstant:
+    {
+        const RHXu32 divisor = static_cast<RHXu32>(*pc);
+        CVariableEntry* const entry = fr->slots[ZEV_SLOT_AT(pc + 2)];
+        if (!entry || divisor == 0 || intTop + 2 >= Interpreter::kValueStackSize) [[unlikely]]
+            goto L_PushIntConstant;
+        gEvalState.m_currentVariable = entry;
+        gIntStack[++intTop] = static_cast<RHXu32>(entry->AsInt()) % divisor;
+        pc += 5;
+        ZEV_NEXT();
     }
 #undef ZEV_FIELD_NUMBER
 #undef ZEV_SELECT_LOCAL_OBJECT_FIELD
