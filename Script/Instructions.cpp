@@ -171,7 +171,7 @@ struct CombinedRun
 {
     Combined code;
     RHXu32 count;
-    Code codes[11];
+    Code codes[12];
 };
 // A loop's count (PushFloatConstant k, SelectVariableCreate v, LoadVariableFloat, the operation,
 // StoreVariableFloat, DiscardFloat) and test (PushFloatConstant k, SelectVariable v,
@@ -222,6 +222,11 @@ constexpr CombinedRun kRuns[] = {
     ZEV_COUNT_JUMP_RUN(DecrementJumpIfLocalLessConstant, FloatSubtract, CompareLess),
     ZEV_COUNT_JUMP_RUN(DecrementJumpIfLocalLessEqualConstant, FloatSubtract, CompareLessEqual),
     ZEV_COUNT_JUMP_RUN(DecrementJumpIfLocalNotEqualConstant, FloatSubtract, CompareNotEqual),
+    // Before IncrementLocal, whose run begins it.
+    {IncrementJumpIfLocalLessLocal,
+     12,
+     {PushFloatConstant, SelectVariableCreate, LoadVariableFloat, FloatAdd, StoreVariableFloat, DiscardFloat,
+      SelectVariable, LoadVariableFloat, SelectVariable, LoadVariableFloat, CompareLess, JumpIfIntNonZero}},
     {IncrementLocal,
      6,
      {PushFloatConstant, SelectVariableCreate, LoadVariableFloat, FloatAdd, StoreVariableFloat, DiscardFloat}},
@@ -346,6 +351,7 @@ constexpr CombinedRun kRuns[] = {
     {SelectElementCreate,
      6,
      {PushIdentifier, StringAdvance, SelectVariable, LoadVariableString, StringRewind, SelectArrayVariableCreate}},
+    {RemainderLocalConstant, 4, {PushIntConstant, SelectVariable, LoadVariableInt, Remainder}},
 };
 
 #undef ZEV_COUNT_JUMP_RUN

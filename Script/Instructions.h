@@ -280,6 +280,10 @@ enum Combined : RHXu32
     // name that CVariableDictionary::CanNumberElements.
     SelectElement,
     SelectElementCreate,
+    // IncrementLocal's run followed by JumpIfLocalLessLocal's (a loop's `%i++` and `%i < %n`).
+    IncrementJumpIfLocalLessLocal,
+    // PushIntConstant k, SelectVariable v, LoadVariableInt, Remainder: v's integer reading modulo k.
+    RemainderLocalConstant,
     kCombinedEnd
 };
 

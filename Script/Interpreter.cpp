@@ -1265,6 +1265,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_JumpUnlessLocalNotEqualLocal,
             &&L_SelectElement,
             &&L_SelectElementCreate,
+            &&L_IncrementJumpIfLocalLessLocal,
+            &&L_RemainderLocalConstant,
         };
         if (!kLabels[0])
         {
@@ -2693,6 +2695,44 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalLessEqualLocal, <=, false)
     ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalNotEqualLocal, !=, false)
 #undef ZEV_JUMP_LOCAL_LOCAL
+    // A loop's count (PushFloatConstant k, SelectVariableCreate v, ..., DiscardFloat) and its
+    // test of v against a local l (SelectVariable l, LoadVariableFloat, SelectVariable v,
+    // LoadVariableFloat, CompareLess, JumpIfIntNonZero t). A float counter and a limit whose
+    // number reading is known, both in the execution's slots, with the float stack's room, take
+    // the short way; anything else runs the count's own instruction and then the plain words.
+    L_IncrementJumpIfLocalLessLocal:
+    {
+        CVariableEntry* const counted = fr->slots[ZEV_SLOT_AT(pc + 2)];
+        CVariableEntry* const limit = fr->slots[ZEV_SLOT_AT(pc + 8)];
+        if (counted && limit && counted->m_type == kVariableFloat && pc[11] == pc[2] && limit->HoldsFloatReading() &&
+            floatTop + 2 < Interpreter::kValueStackSize) [[likely]]
+        {
+            const RHXf64 right = fr->floats[*pc];
+            const RHXf64 left = static_cast<RHXf64>(counted->m_floatValue);
+            const RHXf32 stored = static_cast<RHXf32>(right + left);
+            counted->SetFloatOfFloatVariable(stored);
+            // Read after the store: the limit may be the counter itself.
+            const RHXf64 bound = static_cast<RHXf64>(limit->m_floatValue);
+            gEvalState.m_currentVariable = counted;
+            pc = static_cast<RHXf64>(stored) < bound ? fr->code + static_cast<RHXu32>(pc[15]) : pc + 16;
+            ZEV_NEXT();
+        }
+        goto L_IncrementLocal;
+    }
+    // PushIntConstant k, SelectVariable v, LoadVariableInt, Remainder: v's integer reading, taken
+    // as unsigned, modulo k. A local in the execution's slots, a divisor other than zero and the
+    // integer stack's room take the short way; anything else runs the plain words from the first.
+    L_RemainderLocalConstant:
+    {
+        const RHXu32 divisor = static_cast<RHXu32>(*pc);
+        CVariableEntry* const entry = fr->slots[ZEV_SLOT_AT(pc + 2)];
+        if (!entry || divisor == 0 || intTop + 2 >= Interpreter::kValueStackSize) [[unlikely]]
+            goto L_PushIntConstant;
+        gEvalState.m_currentVariable = entry;
+        gIntStack[++intTop] = static_cast<RHXu32>(entry->AsInt()) % divisor;
+        pc += 5;
+        ZEV_NEXT();
+    }
 #undef ZEV_FIELD_NUMBER
 #undef ZEV_SELECT_LOCAL_OBJECT_FIELD
 #undef ZEV_TEXT_READS_BACK

@@ -703,21 +703,24 @@ TEST_F(CodeBlockTest, numberRunsStopAtEveryLineAndKeepTheirResults)
 }
 
 // A local compared with a local and jumped on runs as one instruction in an if (the jump when it
-// does not hold) and in a loop's test (the jump when it holds), with the comparison's answers.
+// does not hold) and in a loop's test (the jump when it holds), and a loop's count by one with its
+// test as one more, with the comparison's answers.
 TEST_F(CodeBlockTest, localComparedWithLocalJumpsAsOneInstruction)
 {
     const char* const text = "function localTests(%x, %y)\n{\n%n = 0;\nif (%y >= %x)\n%n = 100;\n"
+                             "for (%i = %y; %i < %x; %i = %i + 1)\n%n++;\n"
                              "for (%i = %y; %i < %x; %i++)\n%n++;\nreturn %n;\n}";
     std::vector<RHXu32> codes;
     ASSERT_NE(EvaluateAndListCodes(text, "compare.spt", codes), nullptr);
-    for (const RHXu32 code : {Op::JumpUnlessLocalGreaterEqualLocal, Op::JumpIfLocalLessLocal})
+    for (const RHXu32 code :
+         {Op::JumpUnlessLocalGreaterEqualLocal, Op::JumpIfLocalLessLocal, Op::IncrementJumpIfLocalLessLocal})
         EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
     const struct
     {
         const char* call;
         const char* result;
-    } cases[] = {{"localTests(5, 2)", "3"}, {"localTests(2, 5)", "100"}, {"localTests(4, 4)", "100"},
-                 {"localTests(-1.5, -3)", "2"}, {"localTests(\"\", \"x\")", "100"}, {"localTests(0, \"-2\")", "2"}};
+    } cases[] = {{"localTests(5, 2)", "6"}, {"localTests(2, 5)", "100"}, {"localTests(4, 4)", "100"},
+                 {"localTests(-1.5, -3)", "4"}, {"localTests(\"\", \"x\")", "100"}, {"localTests(0, \"-2\")", "4"}};
     for (const auto& c : cases)
         EXPECT_EQ(std::string(Con::evaluate((std::string("return ") + c.call + ";").c_str())), c.result) << c.call;
 }
