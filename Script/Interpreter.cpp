@@ -1822,6 +1822,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         CNamespaceEntry* entry = nullptr;
         CObjectBase* object = nullptr;
         RHXu32 firstLength = kUnknownLength;
+        // The lookup stamp under which object is what the call's first argument names.
+        RHXu64 objectGeneration = 0;
+        RHXu64 objectTableSerial = 0;
         if (kind == CallFunction)
             entry = resolved;
         else if (kind == CallMethod)
@@ -1834,23 +1837,29 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 std::size_t length;
                 if (numbered & 1)
                 {
-                    length = FormatDecimal(text, static_cast<RHXi32>(numbers[0]));
+                    const RHXi32 id = static_cast<RHXi32>(numbers[0]);
+                    length = FormatDecimal(text, id);
                     numbered &= ~1u;
+                    // The text of a number that is no less than 0 is all digits: it names the
+                    // object with that id and nothing else.
+                    object = id >= 0 ? LookupObjectById(id) : LookupObject(text, length);
                 }
                 else
+                {
                     length = static_cast<std::size_t>((callArgc > 2 ? callArgv[2] : gStringStack.ArgumentsEnd()) -
                                                       text - 1);
-                // The object the local the text came from named when it was pushed holds while no
-                // lookup answer has changed since.
-                const ScriptStringStack::FirstArgument& note = gStringStack.TakenFirstArgument();
-                if (note.source && note.object && note.lookupGeneration == ObjectRegistry::LookupGeneration() &&
-                    gStringTable && gStringTable->Serial() == note.tableSerial)
-                    object = note.object;
-                else
-                {
-                    object = LookupObject(text, length);
-                    if (note.source && object)
-                        RememberObject(*note.source, object, text, length);
+                    // The object the local the text came from named when it was pushed holds while
+                    // no lookup answer has changed since.
+                    const ScriptStringStack::FirstArgument& note = gStringStack.TakenFirstArgument();
+                    if (note.source && note.object && note.lookupGeneration == ObjectRegistry::LookupGeneration() &&
+                        gStringTable && gStringTable->Serial() == note.tableSerial)
+                        object = note.object;
+                    else
+                    {
+                        object = LookupObject(text, length);
+                        if (note.source && object)
+                            RememberObject(*note.source, object, text, length);
+                    }
                 }
                 firstLength = static_cast<RHXu32>(length);
             }
@@ -1862,6 +1871,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 ZEV_NEXT();
             }
             gEvalState.m_thisObject = object;
+            objectGeneration = ObjectRegistry::LookupGeneration();
+            objectTableSerial = gStringTable ? gStringTable->Serial() : 0;
             CNamespace* objectNs = object->GetNamespace();
             entry = objectNs ? objectNs->FindEntry(name) : nullptr;
         }
@@ -1933,6 +1944,15 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 fr->floats = calledBlock->m_functionFloats.data();
                 EnterFunction(calledBlock, calledCode, calledSlots, offset, declared, name, fr->ns, callArgc, callArgv,
                               numbered, numbers, firstLength, fr->slots);
+                // A method's first parameter holds its object's text: it remembers the object found
+                // for the call while no lookup answer has changed since (the trace line may run
+                // script), so that %this.field does not look the text up again.
+                if (calledMethod && declared && firstLength != kUnknownLength &&
+                    objectGeneration == ObjectRegistry::LookupGeneration() && gStringTable &&
+                    gStringTable->Serial() == objectTableSerial)
+                    if (CVariableEntry* self = fr->slots[calledSlots[offset + 6]];
+                        self && !IsGlobalName(self->m_name))
+                        RememberObjectOfText(*self, object, callArgv[1], firstLength);
                 SetRunning(calledBlock);
                 ZEV_RELOAD();
                 pc = calledCode + offset + 6 + declared;
