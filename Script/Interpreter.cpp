@@ -1822,9 +1822,6 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         CNamespaceEntry* entry = nullptr;
         CObjectBase* object = nullptr;
         RHXu32 firstLength = kUnknownLength;
-        // The lookup stamp under which object is what the call's first argument names.
-        RHXu64 objectGeneration = 0;
-        RHXu64 objectTableSerial = 0;
         if (kind == CallFunction)
             entry = resolved;
         else if (kind == CallMethod)
@@ -1871,8 +1868,6 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 ZEV_NEXT();
             }
             gEvalState.m_thisObject = object;
-            objectGeneration = ObjectRegistry::LookupGeneration();
-            objectTableSerial = gStringTable ? gStringTable->Serial() : 0;
             CNamespace* objectNs = object->GetNamespace();
             entry = objectNs ? objectNs->FindEntry(name) : nullptr;
         }
@@ -1944,15 +1939,6 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 fr->floats = calledBlock->m_functionFloats.data();
                 EnterFunction(calledBlock, calledCode, calledSlots, offset, declared, name, fr->ns, callArgc, callArgv,
                               numbered, numbers, firstLength, fr->slots);
-                // A method's first parameter holds its object's text: it remembers the object found
-                // for the call while no lookup answer has changed since (the trace line may run
-                // script), so that %this.field does not look the text up again.
-                if (calledMethod && declared && firstLength != kUnknownLength &&
-                    objectGeneration == ObjectRegistry::LookupGeneration() && gStringTable &&
-                    gStringTable->Serial() == objectTableSerial)
-                    if (CVariableEntry* self = fr->slots[calledSlots[offset + 6]];
-                        self && !IsGlobalName(self->m_name))
-                        RememberObjectOfText(*self, object, callArgv[1], firstLength);
                 SetRunning(calledBlock);
                 ZEV_RELOAD();
                 pc = calledCode + offset + 6 + declared;

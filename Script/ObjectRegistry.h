@@ -118,21 +118,6 @@ inline CObjectBase* RememberedObject(const CVariableEntry& variable)
 // the variable holds that text and the answer is one the lookup stamps cover: a plain name or id,
 // not a "/" path (sets find their members by more than the dictionaries).
 void RememberObject(const CVariableEntry& variable, CObjectBase* object, const char* text, std::size_t length);
-// The same, inline, for a text of known length the variable was just given (checked here as well):
-// what a call does for the method's first parameter.
-inline void RememberObjectOfText(const CVariableEntry& variable, CObjectBase* object, const char* text,
-                                 RHXu32 length)
-{
-    if (!object || !gStringTable || length == 0 || !variable.HoldsText(text, length))
-        return;
-    for (RHXu32 i = 0; i < length; ++i)
-        if (text[i] == '/')
-            return;
-    variable.m_object = object;
-    variable.m_objectGeneration = ObjectRegistry::gLookupGeneration;
-    variable.m_objectTableSerial = gStringTable->Serial();
-    variable.m_objectTextLength = length;
-}
 // LookupObject (text, length) for the text of a variable (or null), remembering the answer in it.
 CObjectBase* LookupAndRememberObject(const CVariableEntry* variable, const char* text, std::size_t length);
 
