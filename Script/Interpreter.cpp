@@ -1836,23 +1836,29 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 std::size_t length;
                 if (numbered & 1)
                 {
-                    length = FormatDecimal(text, static_cast<RHXi32>(numbers[0]));
+                    const RHXi32 id = static_cast<RHXi32>(numbers[0]);
+                    length = FormatDecimal(text, id);
                     numbered &= ~1u;
+                    // The text of a number that is no less than 0 is all digits: it names the
+                    // object with that id and nothing else.
+                    object = id >= 0 ? LookupObjectById(id) : LookupObject(text, length);
                 }
                 else
+                {
                     length = static_cast<std::size_t>((callArgc > 2 ? callArgv[2] : gStringStack.ArgumentsEnd()) -
                                                       text - 1);
-                // The object the local the text came from named when it was pushed holds while no
-                // lookup answer has changed since.
-                const ScriptStringStack::FirstArgument& note = gStringStack.TakenFirstArgument();
-                if (note.source && note.object && note.lookupGeneration == ObjectRegistry::LookupGeneration() &&
-                    gStringTable && gStringTable->Serial() == note.tableSerial)
-                    object = note.object;
-                else
-                {
-                    object = LookupObject(text, length);
-                    if (note.source && object)
-                        RememberObject(*note.source, object, text, length);
+                    // The object the local the text came from named when it was pushed holds while
+                    // no lookup answer has changed since.
+                    const ScriptStringStack::FirstArgument& note = gStringStack.TakenFirstArgument();
+                    if (note.source && note.object && note.lookupGeneration == ObjectRegistry::LookupGeneration() &&
+                        gStringTable && gStringTable->Serial() == note.tableSerial)
+                        object = note.object;
+                    else
+                    {
+                        object = LookupObject(text, length);
+                        if (note.source && object)
+                            RememberObject(*note.source, object, text, length);
+                    }
                 }
                 firstLength = static_cast<RHXu32>(length);
             }
