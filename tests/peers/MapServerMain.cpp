@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "MapServer.h"
-#include "PeerProgram.h"
 #include "Network/PacketStream.h"
+#include "PeerProgram.h"
 
 namespace
 {
@@ -38,50 +38,23 @@ const char* const kUsage =
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string name = argv[i];
-        if (i + 1 >= argc)
-        {
-            std::fprintf(stderr, "zevmap: %s needs a value\n%s", name.c_str(), kUsage);
-            return false;
-        }
-        const char* value = argv[++i];
-        bool good = true;
-        if (name == "--scenario")
-            options.scenario = value;
-        else if (name == "--bind")
-        {
-            // The handshake carries test login values in clear: never beyond this host.
-            if (std::strcmp(value, "127.0.0.1") != 0)
-            {
-                std::fprintf(stderr, "zevmap: refusing to bind %s: only 127.0.0.1 is allowed\n", value);
-                return false;
-            }
-        }
-        else if (name == "--map-port")
-            good = PeerProgram::ParseNumber(value, 0, 65535, options.port);
-        else if (name == "--run-seconds")
-            good = PeerProgram::ParseNumber(value, 1, 24 * 3600, options.runSeconds);
-        else if (name == "--idle-seconds")
-            good = PeerProgram::ParseNumber(value, 1, 3600, options.idleSeconds);
-        else
-        {
-            std::fprintf(stderr, "zevmap: unknown option %s\n%s", name.c_str(), kUsage);
-            return false;
-        }
-        if (!good)
-        {
-            std::fprintf(stderr, "zevmap: bad value for %s\n%s", name.c_str(), kUsage);
-            return false;
-        }
-    }
-    if (options.scenario.empty())
-    {
-        std::fprintf(stderr, "zevmap: --scenario is required\n%s", kUsage);
-        return false;
-    }
-    return true;
+    return PeerProgram::ParseOptions("zevmap", kUsage, argc, argv, options.scenario,
+                                     [&](const std::string& name, const char* value)
+                                     {
+                                         auto number = [value](long minimum, long maximum, long& out)
+                                         {
+                                             return PeerProgram::ParseNumber(value, minimum, maximum, out)
+                                                        ? PeerProgram::Option::Taken
+                                                        : PeerProgram::Option::BadValue;
+                                         };
+                                         if (name == "--map-port")
+                                             return number(0, 65535, options.port);
+                                         if (name == "--run-seconds")
+                                             return number(1, 24 * 3600, options.runSeconds);
+                                         if (name == "--idle-seconds")
+                                             return number(1, 3600, options.idleSeconds);
+                                         return PeerProgram::Option::Unknown;
+                                     });
 }
 
 void Log(const std::string& line)

@@ -2,7 +2,9 @@
 #include "PeerProgram.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/prctl.h>
 #include <time.h>
 #include <unistd.h>
@@ -52,6 +54,52 @@ bool ParseNumber(const char* text, long minimum, long maximum, long& out)
     if (errno != 0 || end == text || *end != '\0' || value < minimum || value > maximum)
         return false;
     out = value;
+    return true;
+}
+
+bool ParseOptions(const char* program, const char* usage, int argc, char** argv, std::string& scenario,
+                  const std::function<Option(const std::string& name, const char* value)>& take)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string name = argv[i];
+        if (i + 1 >= argc)
+        {
+            std::fprintf(stderr, "%s: %s needs a value\n%s", program, name.c_str(), usage);
+            return false;
+        }
+        const char* value = argv[++i];
+        Option result = Option::Taken;
+        if (name == "--scenario")
+            scenario = value;
+        else if (name == "--bind")
+        {
+            // The stand-in servers carry test login values in clear: they never listen beyond
+            // this host.
+            if (std::strcmp(value, "127.0.0.1") != 0)
+            {
+                std::fprintf(stderr, "%s: refusing to bind %s: only 127.0.0.1 is allowed\n", program, value);
+                return false;
+            }
+        }
+        else
+            result = take(name, value);
+        if (result == Option::Unknown)
+        {
+            std::fprintf(stderr, "%s: unknown option %s\n%s", program, name.c_str(), usage);
+            return false;
+        }
+        if (result == Option::BadValue)
+        {
+            std::fprintf(stderr, "%s: bad value for %s\n%s", program, name.c_str(), usage);
+            return false;
+        }
+    }
+    if (scenario.empty())
+    {
+        std::fprintf(stderr, "%s: --scenario is required\n%s", program, usage);
+        return false;
+    }
     return true;
 }
 } // namespace PeerProgram

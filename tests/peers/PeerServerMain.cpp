@@ -46,56 +46,29 @@ const char* const kUsage =
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string name = argv[i];
-        if (i + 1 >= argc)
-        {
-            std::fprintf(stderr, "zevpeers: %s needs a value\n%s", name.c_str(), kUsage);
-            return false;
-        }
-        const char* value = argv[++i];
-        bool good = true;
-        if (name == "--scenario")
-            options.scenario = value;
-        else if (name == "--bind")
-        {
-            // The servers speak test passwords in clear: they never listen beyond this host.
-            if (std::strcmp(value, "127.0.0.1") != 0)
-            {
-                std::fprintf(stderr, "zevpeers: refusing to bind %s: only 127.0.0.1 is allowed\n", value);
-                return false;
-            }
-        }
-        else if (name == "--account-port")
-            good = PeerProgram::ParseNumber(value, 0, 65535, options.accountPort);
-        else if (name == "--chat-port")
-            good = PeerProgram::ParseNumber(value, 0, 65535, options.chatPort);
-        else if (name == "--map-port")
-            good = PeerProgram::ParseNumber(value, 0, 65535, options.mapPort);
-        else if (name == "--run-seconds")
-            good = PeerProgram::ParseNumber(value, 1, 24 * 3600, options.runSeconds);
-        else if (name == "--idle-seconds")
-            good = PeerProgram::ParseNumber(value, 1, 3600, options.idleSeconds);
-        else if (name == "--keepalive-seconds")
-            good = PeerProgram::ParseNumber(value, 1, 3600, options.keepAliveSeconds);
-        else
-        {
-            std::fprintf(stderr, "zevpeers: unknown option %s\n%s", name.c_str(), kUsage);
-            return false;
-        }
-        if (!good)
-        {
-            std::fprintf(stderr, "zevpeers: bad value for %s\n%s", name.c_str(), kUsage);
-            return false;
-        }
-    }
-    if (options.scenario.empty())
-    {
-        std::fprintf(stderr, "zevpeers: --scenario is required\n%s", kUsage);
-        return false;
-    }
-    return true;
+    return PeerProgram::ParseOptions("zevpeers", kUsage, argc, argv, options.scenario,
+                                     [&](const std::string& name, const char* value)
+                                     {
+                                         auto number = [value](long minimum, long maximum, long& out)
+                                         {
+                                             return PeerProgram::ParseNumber(value, minimum, maximum, out)
+                                                        ? PeerProgram::Option::Taken
+                                                        : PeerProgram::Option::BadValue;
+                                         };
+                                         if (name == "--account-port")
+                                             return number(0, 65535, options.accountPort);
+                                         if (name == "--chat-port")
+                                             return number(0, 65535, options.chatPort);
+                                         if (name == "--map-port")
+                                             return number(0, 65535, options.mapPort);
+                                         if (name == "--run-seconds")
+                                             return number(1, 24 * 3600, options.runSeconds);
+                                         if (name == "--idle-seconds")
+                                             return number(1, 3600, options.idleSeconds);
+                                         if (name == "--keepalive-seconds")
+                                             return number(1, 3600, options.keepAliveSeconds);
+                                         return PeerProgram::Option::Unknown;
+                                     });
 }
 
 // A listening socket on 127.0.0.1; -1 with a message on failure. The chosen port goes to port.
