@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "DatagramRoute.h"
 #include "GameConnTestSupport.h"
 #include "LoopbackPort.h"
 #include "Network/NetworkEntry.h"
@@ -19,19 +20,6 @@ namespace GameConnTest
 {
 namespace
 {
-// Connection datagrams by address, as the shell routes them.
-void Route(const CGameEvent* event)
-{
-    if (event->type != GameEventPacketReceive)
-        return;
-    const auto* packet = reinterpret_cast<const PacketReceiveEvent*>(event);
-    const RHXi32 length = packet->header.size - kPacketReceiveHeaderSize;
-    CPacketStream* stream = SetReceivePacketStream(packet->data, length);
-    if (length > 0 && (packet->data[0] & 1) != 0)
-        if (CNetConn* connection = CNetConn::FindByAddress(packet->sourceAddress))
-            connection->ProcessRawPacket(stream);
-}
-
 class SocketServer : public StandInServer
 {
   public:
@@ -58,7 +46,7 @@ class GameConnUdp : public NetConnTest::ConnFixture
         ASSERT_TRUE(SocketStartup());
         m_gamePort = FreeLoopbackPort(SOCK_DGRAM);
         ASSERT_TRUE(SocketOpenUdpPort(m_gamePort));
-        SetGameEventHandler(Route);
+        SetGameEventHandler(RouteTestDatagram);
         SocketSetDispatching(true);
         InitNetwork();
         m_fd = socket(AF_INET, SOCK_DGRAM, 0);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "ConsoleCapture.h"
+#include "DatagramRoute.h"
 #include "LoopbackPort.h"
 #include "NetConnTestSupport.h"
 #include "Network/NetworkEntry.h"
@@ -23,25 +24,6 @@ namespace NetConnTest
 {
 namespace
 {
-// What the application shell does with a type-2 record.
-void ShellDatagramRoute(const CGameEvent* event)
-{
-    if (event->type != GameEventPacketReceive)
-        return;
-    const auto* packet = reinterpret_cast<const PacketReceiveEvent*>(event);
-    const RHXi32 length = packet->header.size - kPacketReceiveHeaderSize;
-    CPacketStream* stream = SetReceivePacketStream(packet->data, length);
-    if (length > 0 && (packet->data[0] & 1) != 0)
-    {
-        if (CNetConn* connection = CNetConn::FindByAddress(packet->sourceAddress))
-            connection->ProcessRawPacket(stream);
-        return;
-    }
-    const RHXu8 kind = static_cast<RHXu8>(stream->ReadInt(8));
-    if (PacketHandler* handler = PacketHandler::GetInstance())
-        handler->HandlePacket(packet->sourceAddress, kind, stream);
-}
-
 int OpenLoopbackSocket(RHXu16& port)
 {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -88,7 +70,7 @@ class ConnUdp : public ConnFixture
         ASSERT_TRUE(SocketStartup());
         m_gamePort = FreeLoopbackPort(SOCK_DGRAM);
         ASSERT_TRUE(SocketOpenUdpPort(m_gamePort));
-        SetGameEventHandler(ShellDatagramRoute);
+        SetGameEventHandler(RouteTestDatagram);
         SocketSetDispatching(true);
         InitNetwork();
         m_fd = OpenLoopbackSocket(m_peerPort);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "ChatTestSupport.h"
+#include "DatagramRoute.h"
 #include "GamePlay/Events/EventCatalogue.h"
 #include "GamePlay/GameObjects/GameObjectData.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
@@ -43,20 +44,8 @@ void Route(const CGameEvent* event)
         RouteTcpReceiveEvent(*reinterpret_cast<const TcpReceiveEvent*>(event));
     else if (event->type == GameEventTcpState)
         RouteTcpStateEvent(*reinterpret_cast<const TcpStateEvent*>(event));
-    if (event->type != GameEventPacketReceive)
-        return;
-    const auto* packet = reinterpret_cast<const PacketReceiveEvent*>(event);
-    const RHXi32 length = packet->header.size - kPacketReceiveHeaderSize;
-    CPacketStream* stream = SetReceivePacketStream(packet->data, length);
-    if (length > 0 && (packet->data[0] & 1) != 0)
-    {
-        if (CNetConn* connection = CNetConn::FindByAddress(packet->sourceAddress))
-            connection->ProcessRawPacket(stream);
-        return;
-    }
-    const RHXu8 kind = static_cast<RHXu8>(stream->ReadInt(8));
-    if (PacketHandler* handler = PacketHandler::GetInstance())
-        handler->HandlePacket(packet->sourceAddress, kind, stream);
+    else
+        RouteTestDatagram(event);
 }
 
 // The gameplay state as the handshake sees it: a server list, the map-entered flag, the clock.
