@@ -357,6 +357,21 @@ std::string CopyContent(const TempDir& dir)
     return content;
 }
 
+// Starts the client on content and waits for its login window (drawn into login).
+void StartClient(ClientProcess& client, ClientWindow& shown, Shot& login, const std::string& content)
+{
+    ASSERT_TRUE(client.Start(content));
+    std::string failure;
+    ASSERT_TRUE(shown.Open(login, failure)) << failure << "\n" << client.Output();
+}
+
+// Names the stand-in account server's port in the copy's server list.
+void ListAccountServer(const std::string& content, RHXu16 port)
+{
+    std::ofstream list(content + "/Config/ServerList.ini", std::ios::trunc);
+    list << "[Current Server]\r\nCurrent Account Server=127.0.0.1:" << port << "\r\n";
+}
+
 TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
@@ -364,11 +379,9 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
     const std::string content = CopyContent(dir);
 
     ClientProcess client;
-    ASSERT_TRUE(client.Start(content));
     ClientWindow shown;
     Shot login;
-    std::string failure;
-    ASSERT_TRUE(shown.Open(login, failure)) << failure << "\n" << client.Output();
+    ASSERT_NO_FATAL_FAILURE(StartClient(client, shown, login, content));
     const std::string& window = shown.id;
     Display* display = shown.display;
     const Window xwindow = shown.window;
@@ -469,6 +482,17 @@ std::string AskUntil(ClientProcess& client, const std::string& tag, const std::s
     return answer;
 }
 
+// Types the sample account and password into the login fields and checks that both arrived.
+void TypeSampleLogin(ClientProcess& client, const std::string& window)
+{
+    Click(window, kAccountX, kAccountY);
+    ASSERT_TRUE(Keys(window, "type --delay 40 sample"));
+    Click(window, kPasswordX, kPasswordY);
+    ASSERT_TRUE(Keys(window, "type --delay 40 sample"));
+    EXPECT_EQ(Ask(client, "TYPED", "LoginAccountEdit.getValue() @ \"/\" @ LoginPasswordEdit.getValue()", 5000),
+              "sample/sample");
+}
+
 TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsMissing)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
@@ -479,17 +503,12 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
     // Nothing answers at the scenario's map port: no map server exists yet.
     PeerProcess peers;
     ASSERT_TRUE(peers.Start(ZEV_PEERS_PROGRAM, {"--scenario", content + "/Config/PeerScenario.ini"})) << peers.Error();
-    {
-        std::ofstream list(content + "/Config/ServerList.ini", std::ios::trunc);
-        list << "[Current Server]\r\nCurrent Account Server=127.0.0.1:" << peers.AccountPort() << "\r\n";
-    }
+    ListAccountServer(content, peers.AccountPort());
 
     ClientProcess client;
-    ASSERT_TRUE(client.Start(content));
     ClientWindow shown;
     Shot shot;
-    std::string failure;
-    ASSERT_TRUE(shown.Open(shot, failure)) << failure << "\n" << client.Output();
+    ASSERT_NO_FATAL_FAILURE(StartClient(client, shown, shot, content));
     const std::string& window = shown.id;
     Display* display = shown.display;
     const Window xwindow = shown.window;
@@ -498,12 +517,7 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
     ASSERT_TRUE(Grab(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot));
     EXPECT_FALSE(HasTitleBar(shot));
 
-    Click(window, kAccountX, kAccountY);
-    ASSERT_TRUE(Keys(window, "type --delay 40 sample"));
-    Click(window, kPasswordX, kPasswordY);
-    ASSERT_TRUE(Keys(window, "type --delay 40 sample"));
-    EXPECT_EQ(Ask(client, "TYPED", "LoginAccountEdit.getValue() @ \"/\" @ LoginPasswordEdit.getValue()", 5000),
-              "sample/sample");
+    ASSERT_NO_FATAL_FAILURE(TypeSampleLogin(client, window));
     // Return in the password field logs in (the field's every key must not: the whole password
     // arrived above).
     ASSERT_TRUE(Keys(window, "key Return"));
@@ -588,27 +602,17 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     PeerProcess peers;
     ASSERT_TRUE(peers.Start(ZEV_PEERS_PROGRAM, {"--scenario", scenario, "--map-port", std::to_string(map.MapPort())}))
         << peers.Error();
-    {
-        std::ofstream list(content + "/Config/ServerList.ini", std::ios::trunc);
-        list << "[Current Server]\r\nCurrent Account Server=127.0.0.1:" << peers.AccountPort() << "\r\n";
-    }
+    ListAccountServer(content, peers.AccountPort());
 
     ClientProcess client;
-    ASSERT_TRUE(client.Start(content));
     ClientWindow shown;
     Shot shot;
-    std::string failure;
-    ASSERT_TRUE(shown.Open(shot, failure)) << failure << "\n" << client.Output();
+    ASSERT_NO_FATAL_FAILURE(StartClient(client, shown, shot, content));
     const std::string& window = shown.id;
     Display* display = shown.display;
     const Window xwindow = shown.window;
 
-    Click(window, kAccountX, kAccountY);
-    ASSERT_TRUE(Keys(window, "type --delay 40 sample"));
-    Click(window, kPasswordX, kPasswordY);
-    ASSERT_TRUE(Keys(window, "type --delay 40 sample"));
-    EXPECT_EQ(Ask(client, "TYPED", "LoginAccountEdit.getValue() @ \"/\" @ LoginPasswordEdit.getValue()", 5000),
-              "sample/sample");
+    ASSERT_NO_FATAL_FAILURE(TypeSampleLogin(client, window));
     ASSERT_TRUE(Keys(window, "key Return"));
     ASSERT_EQ(AskUntil(client, "SLOTS", "GUILogin04_PlayerName.getText()", "Aster", 20000), "Aster") << client.Output();
     EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
