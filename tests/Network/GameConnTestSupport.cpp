@@ -1,6 +1,10 @@
 // Shared fixtures of the game connection tests.
 #include "GameConnTestSupport.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include "Platform/Clock.h"
 #include "Script/RootSets.h"
 
@@ -62,6 +66,16 @@ void StandInServer::WritePacket(CPacketStream* stream, CPacketNotify* notice)
     GhostSectionWriter::Write(*stream, ghosts);
     ghosts.clear();
     stream->SetStringBuffer(nullptr);
+}
+
+void SocketServer::SendPacket(CPacketStream* stream)
+{
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(gamePort);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sendto(fd, stream->GetBuffer(), static_cast<std::size_t>(stream->GetBytePosition()), 0,
+           reinterpret_cast<sockaddr*>(&to), sizeof(to));
 }
 
 void StandInServer::ReadPacket(CPacketStream* stream)

@@ -104,6 +104,16 @@ class StandInServer : public CNetConn
     std::vector<Received> received;
 };
 
+// The same, sending its packets from a loopback UDP socket of the test (fd) to the client's game
+// port.
+class SocketServer : public StandInServer
+{
+  public:
+    void SendPacket(CPacketStream* stream) override;
+    int fd = -1;
+    RHXu16 gamePort = 0;
+};
+
 // Records the host calls.
 struct RecordingHost : IGameConnHost
 {

@@ -20,22 +20,6 @@ namespace GameConnTest
 {
 namespace
 {
-class SocketServer : public StandInServer
-{
-  public:
-    void SendPacket(CPacketStream* stream) override
-    {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(gamePort);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        sendto(fd, stream->GetBuffer(), static_cast<std::size_t>(stream->GetBytePosition()), 0,
-               reinterpret_cast<sockaddr*>(&to), sizeof(to));
-    }
-    int fd = -1;
-    RHXu16 gamePort = 0;
-};
-
 class GameConnUdp : public NetConnTest::ConnFixture
 {
   protected:

@@ -111,23 +111,6 @@ Bytes Cat(std::initializer_list<Bytes> parts)
     return out;
 }
 
-// The game connection's data packets as the map server sends them, over the fake server's socket.
-class SocketMapServer : public GameConnTest::StandInServer
-{
-  public:
-    void SendPacket(CPacketStream* stream) override
-    {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(gamePort);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        sendto(fd, stream->GetBuffer(), static_cast<std::size_t>(stream->GetBytePosition()), 0,
-               reinterpret_cast<sockaddr*>(&to), sizeof(to));
-    }
-    int fd = -1;
-    RHXu16 gamePort = 0;
-};
-
 class MapServerHandshake : public NetConnTest::ConnFixture
 {
   protected:
@@ -239,9 +222,9 @@ class MapServerHandshake : public NetConnTest::ConnFixture
         NetTimeStep();
     }
     // The fake server's connection for data packets, keyed as the client's connection is.
-    SocketMapServer* MakeDataServer(RHXu32 key)
+    GameConnTest::SocketServer* MakeDataServer(RHXu32 key)
     {
-        auto* server = new SocketMapServer;
+        auto* server = new GameConnTest::SocketServer;
         EXPECT_TRUE(server->Register());
         GetRootGroup()->AddObject(server);
         server->SetConnectSequence(key);
@@ -302,7 +285,7 @@ TEST_F(MapServerHandshake, askConnectAndAcceptMakeTheServerConnectionWithItsKeyA
     EXPECT_EQ(ClientPacketHandler::GetConnectState().state, MapServerConnectState::kIdle);
 
     // The map server's first data packet, keyed with the same pair, is taken by the connection.
-    SocketMapServer* server = MakeDataServer(at ^ 0x01020304u);
+    GameConnTest::SocketServer* server = MakeDataServer(at ^ 0x01020304u);
     AdvanceGameTimeMs(CNetConn::kRateTimeBase);
     const int before = gDispatched;
     server->CheckPacketSend();
