@@ -39,21 +39,10 @@ const char* const kUsage =
 bool ParseOptions(int argc, char** argv, Options& options)
 {
     return PeerProgram::ParseOptions("zevmap", kUsage, argc, argv, options.scenario,
-                                     [&](const std::string& name, const char* value)
                                      {
-                                         auto number = [value](long minimum, long maximum, long& out)
-                                         {
-                                             return PeerProgram::ParseNumber(value, minimum, maximum, out)
-                                                        ? PeerProgram::Option::Taken
-                                                        : PeerProgram::Option::BadValue;
-                                         };
-                                         if (name == "--map-port")
-                                             return number(0, 65535, options.port);
-                                         if (name == "--run-seconds")
-                                             return number(1, 24 * 3600, options.runSeconds);
-                                         if (name == "--idle-seconds")
-                                             return number(1, 3600, options.idleSeconds);
-                                         return PeerProgram::Option::Unknown;
+                                         {"--map-port", 0, 65535, &options.port},
+                                         {"--run-seconds", 1, 24 * 3600, &options.runSeconds},
+                                         {"--idle-seconds", 1, 3600, &options.idleSeconds},
                                      });
 }
 

@@ -58,7 +58,7 @@ bool ParseNumber(const char* text, long minimum, long maximum, long& out)
 }
 
 bool ParseOptions(const char* program, const char* usage, int argc, char** argv, std::string& scenario,
-                  const std::function<Option(const std::string& name, const char* value)>& take)
+                  std::initializer_list<NumberOption> numbers)
 {
     for (int i = 1; i < argc; ++i)
     {
@@ -69,7 +69,6 @@ bool ParseOptions(const char* program, const char* usage, int argc, char** argv,
             return false;
         }
         const char* value = argv[++i];
-        Option result = Option::Taken;
         if (name == "--scenario")
             scenario = value;
         else if (name == "--bind")
@@ -83,16 +82,21 @@ bool ParseOptions(const char* program, const char* usage, int argc, char** argv,
             }
         }
         else
-            result = take(name, value);
-        if (result == Option::Unknown)
         {
-            std::fprintf(stderr, "%s: unknown option %s\n%s", program, name.c_str(), usage);
-            return false;
-        }
-        if (result == Option::BadValue)
-        {
-            std::fprintf(stderr, "%s: bad value for %s\n%s", program, name.c_str(), usage);
-            return false;
+            const NumberOption* option = nullptr;
+            for (const NumberOption& candidate : numbers)
+                if (name == candidate.name)
+                    option = &candidate;
+            if (!option)
+            {
+                std::fprintf(stderr, "%s: unknown option %s\n%s", program, name.c_str(), usage);
+                return false;
+            }
+            if (!ParseNumber(value, option->minimum, option->maximum, *option->value))
+            {
+                std::fprintf(stderr, "%s: bad value for %s\n%s", program, name.c_str(), usage);
+                return false;
+            }
         }
     }
     if (scenario.empty())

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <csignal>
-#include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace PeerProgram
@@ -17,16 +17,17 @@ bool StopRequested();
 long long NowMs();
 // A whole decimal number from minimum to maximum, nothing else in the text.
 bool ParseNumber(const char* text, long minimum, long maximum, long& out);
-// What a program's own option reader made of one "--name value" pair.
-enum class Option
+// A "--name N" option of a program's command line: a whole number from minimum to maximum.
+struct NumberOption
 {
-    Taken,
-    BadValue,
-    Unknown,
+    const char* name;
+    long minimum;
+    long maximum;
+    long* value;
 };
 // Reads the command line's "--name value" pairs: "--scenario" (required) into scenario, "--bind"
-// (only 127.0.0.1 is allowed) and every other pair through take. Each refusal is reported on
+// (only 127.0.0.1 is allowed) and the program's number options. Each refusal is reported on
 // standard error after "program: " with the usage text; false then.
 bool ParseOptions(const char* program, const char* usage, int argc, char** argv, std::string& scenario,
-                  const std::function<Option(const std::string& name, const char* value)>& take);
+                  std::initializer_list<NumberOption> numbers);
 } // namespace PeerProgram

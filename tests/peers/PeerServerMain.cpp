@@ -47,27 +47,13 @@ const char* const kUsage =
 bool ParseOptions(int argc, char** argv, Options& options)
 {
     return PeerProgram::ParseOptions("zevpeers", kUsage, argc, argv, options.scenario,
-                                     [&](const std::string& name, const char* value)
                                      {
-                                         auto number = [value](long minimum, long maximum, long& out)
-                                         {
-                                             return PeerProgram::ParseNumber(value, minimum, maximum, out)
-                                                        ? PeerProgram::Option::Taken
-                                                        : PeerProgram::Option::BadValue;
-                                         };
-                                         if (name == "--account-port")
-                                             return number(0, 65535, options.accountPort);
-                                         if (name == "--chat-port")
-                                             return number(0, 65535, options.chatPort);
-                                         if (name == "--map-port")
-                                             return number(0, 65535, options.mapPort);
-                                         if (name == "--run-seconds")
-                                             return number(1, 24 * 3600, options.runSeconds);
-                                         if (name == "--idle-seconds")
-                                             return number(1, 3600, options.idleSeconds);
-                                         if (name == "--keepalive-seconds")
-                                             return number(1, 3600, options.keepAliveSeconds);
-                                         return PeerProgram::Option::Unknown;
+                                         {"--account-port", 0, 65535, &options.accountPort},
+                                         {"--chat-port", 0, 65535, &options.chatPort},
+                                         {"--map-port", 0, 65535, &options.mapPort},
+                                         {"--run-seconds", 1, 24 * 3600, &options.runSeconds},
+                                         {"--idle-seconds", 1, 3600, &options.idleSeconds},
+                                         {"--keepalive-seconds", 1, 3600, &options.keepAliveSeconds},
                                      });
 }
 
