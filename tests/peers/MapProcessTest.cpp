@@ -101,35 +101,10 @@ TEST(MapProcess, itEndsByItselfAtTheRunLimit)
 
 TEST(MapProcess, itEndsWhenItsStarterIsKilled)
 {
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    const pid_t starter = fork();
-    if (starter == 0)
-    {
-        close(ends[0]);
-        if (fork() == 0)
-        {
-            dup2(ends[1], STDOUT_FILENO);
-            execl(ZEV_MAP_PROGRAM, ZEV_MAP_PROGRAM, "--scenario", SampleScenario().c_str(), nullptr);
-            _exit(127);
-        }
-        close(ends[1]);
-        pause();
-        _exit(0);
-    }
-    close(ends[1]);
-    RHXu16 unused = 0, mapPort = 0;
-    ASSERT_TRUE(ReadPeerPorts(ends[0], 5000, unused, unused, &mapPort));
-    kill(starter, SIGKILL);
-    waitpid(starter, nullptr, 0);
-    pollfd waiting{ends[0], POLLIN, 0};
-    char byte;
-    bool ended = false;
-    for (int i = 0; i < 50 && !ended; ++i)
-        ended = poll(&waiting, 1, 100) > 0 && read(ends[0], &byte, 1) == 0;
-    close(ends[0]);
-    EXPECT_TRUE(ended) << "the server outlived its starter";
-    UdpClient client(mapPort);
+    const KilledStarter result = KillStarterOf(ZEV_MAP_PROGRAM, SampleScenario(), true);
+    ASSERT_TRUE(result.portsRead);
+    EXPECT_TRUE(result.ended) << "the server outlived its starter";
+    UdpClient client(result.mapPort);
     client.Send(MapTest::Ask(5));
     EXPECT_TRUE(client.Receive(300).empty());
 }

@@ -146,3 +146,36 @@ int PeerProcess::Stop(int timeoutMs)
     kill(m_pid, SIGKILL);
     return Wait(timeoutMs);
 }
+
+KilledStarter KillStarterOf(const std::string& program, const std::string& scenario, bool mapServer)
+{
+    KilledStarter result;
+    int ends[2];
+    if (pipe(ends) != 0)
+        return result;
+    const pid_t starter = fork();
+    if (starter == 0)
+    {
+        close(ends[0]);
+        if (fork() == 0)
+        {
+            dup2(ends[1], STDOUT_FILENO);
+            execl(program.c_str(), program.c_str(), "--scenario", scenario.c_str(), nullptr);
+            _exit(127);
+        }
+        close(ends[1]);
+        pause();
+        _exit(0);
+    }
+    close(ends[1]);
+    result.portsRead = ReadPeerPorts(ends[0], 5000, result.accountPort, result.chatPort,
+                                     mapServer ? &result.mapPort : nullptr);
+    kill(starter, SIGKILL);
+    waitpid(starter, nullptr, 0);
+    pollfd waiting{ends[0], POLLIN, 0};
+    char byte;
+    for (int i = 0; i < 50 && !result.ended; ++i)
+        result.ended = poll(&waiting, 1, 100) > 0 && read(ends[0], &byte, 1) == 0;
+    close(ends[0]);
+    return result;
+}

@@ -44,3 +44,17 @@ class PeerProcess
 // Reads lines "account-port N" and "chat-port N" from fd until both came (or one line
 // "map-port N" when mapPort is given), the stream ends or the time-out passes.
 bool ReadPeerPorts(int fd, int timeoutMs, RHXu16& accountPort, RHXu16& chatPort, RHXu16* mapPort = nullptr);
+
+// What became of a program started through a starter process of its own that was then killed.
+struct KilledStarter
+{
+    bool portsRead = false; // the program printed its ports on the pipe it shares with the starter
+    bool ended = false;     // and ended within five seconds of the starter's death
+    RHXu16 accountPort = 0;
+    RHXu16 chatPort = 0;
+    RHXu16 mapPort = 0;
+};
+// Starts program with "--scenario scenario" from a forked starter, reads its ports (one map port
+// when mapServer is set, else the account and chat ports), kills the starter with SIGKILL and
+// waits for the program to go too: the pipe reaches its end only when its last writer is gone.
+KilledStarter KillStarterOf(const std::string& program, const std::string& scenario, bool mapServer);

@@ -69,37 +69,10 @@ TEST(PeerProcess, itEndsByItselfAtTheRunLimitWithStatusZero)
 
 TEST(PeerProcess, itEndsWhenItsStarterIsKilled)
 {
-    // An intermediate process starts the server with its output on our pipe, then is killed.
-    // The pipe reaches its end only when the server, its last writer, has gone too.
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    const pid_t starter = fork();
-    if (starter == 0)
-    {
-        close(ends[0]);
-        if (fork() == 0)
-        {
-            dup2(ends[1], STDOUT_FILENO);
-            execl(ZEV_PEERS_PROGRAM, ZEV_PEERS_PROGRAM, "--scenario", SampleScenario().c_str(), nullptr);
-            _exit(127);
-        }
-        close(ends[1]);
-        pause();
-        _exit(0);
-    }
-    close(ends[1]);
-    RHXu16 accountPort = 0, chatPort = 0;
-    ASSERT_TRUE(ReadPeerPorts(ends[0], 5000, accountPort, chatPort));
-    kill(starter, SIGKILL);
-    waitpid(starter, nullptr, 0);
-    pollfd waiting{ends[0], POLLIN, 0};
-    char byte;
-    bool ended = false;
-    for (int i = 0; i < 50 && !ended; ++i)
-        ended = poll(&waiting, 1, 100) > 0 && read(ends[0], &byte, 1) == 0;
-    close(ends[0]);
-    EXPECT_TRUE(ended) << "the server outlived its starter";
-    EXPECT_LT(ConnectLoopback(accountPort), 0);
+    const KilledStarter result = KillStarterOf(ZEV_PEERS_PROGRAM, SampleScenario(), false);
+    ASSERT_TRUE(result.portsRead);
+    EXPECT_TRUE(result.ended) << "the server outlived its starter";
+    EXPECT_LT(ConnectLoopback(result.accountPort), 0);
 }
 
 TEST(PeerProcess, badCommandLinesAndOtherBindAddressesAreRefused)
