@@ -12,6 +12,7 @@
 
 #include "ConnectionlessWriter.h"
 #include "ConsoleCapture.h"
+#include "DatagramRoute.h"
 #include "GameConnTestSupport.h"
 #include "LoopbackPort.h"
 #include "Network/ChatProtocolHost.h"
@@ -34,25 +35,12 @@ using ConnectionlessWriter::Acceptance;
 int gDispatched = 0;
 std::vector<std::string> gPrints;
 
-// What the application shell does with a datagram: bit 0 of the first byte set goes to the
-// sender's connection, clear to the packet handler with its kind byte read.
+// The shell's datagram route, counting the datagrams that arrive.
 void Route(const CGameEvent* event)
 {
-    if (event->type != GameEventPacketReceive)
-        return;
-    const auto* packet = reinterpret_cast<const PacketReceiveEvent*>(event);
-    const RHXi32 length = packet->header.size - kPacketReceiveHeaderSize;
-    CPacketStream* stream = SetReceivePacketStream(packet->data, length);
-    ++gDispatched;
-    if (length > 0 && (packet->data[0] & 1) != 0)
-    {
-        if (CNetConn* connection = CNetConn::FindByAddress(packet->sourceAddress))
-            connection->ProcessRawPacket(stream);
-        return;
-    }
-    const RHXu8 kind = static_cast<RHXu8>(stream->ReadInt(8));
-    if (PacketHandler* handler = PacketHandler::GetInstance())
-        handler->HandlePacket(packet->sourceAddress, kind, stream);
+    if (event->type == GameEventPacketReceive)
+        ++gDispatched;
+    RouteTestDatagram(event);
 }
 
 void KeepPrint(const char* text)
