@@ -786,16 +786,21 @@ inline void ClearSlots(CVariableEntry** slots, RHXu32 last)
     } while (p <= end);
 }
 
-// Enters the frame of the function whose name word is at position in block's code, with its
-// parameters parameter names, and binds the call's arguments (see BindParameters): slots holds
-// the parameters' entries and every other slot of the function is empty.
-inline void EnterFunction(CCodeBlock* block, const CodeWord* code, const RHXu8* slotOf, RHXu32 position,
-                          RHXu32 parameters, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
-                          RHXu32 numbered, const RHXf64* numbers, RHXu32 firstLength, CVariableEntry** slots)
+// Enters the variable frame of the function that runs in fr (its unit, code, position, name,
+// namespace and slots set), with the parameter count its declaration gives, and binds the
+// call's arguments (see BindParameters): fr's slots hold the parameters' entries and every other
+// slot of the function is empty. The frame carries the call's registers, so that the arguments
+// all travel in registers.
+inline void EnterFunction(ExecFrame* fr, RHXi32 argc, const char** argv, RHXu32 numbered, const RHXf64* numbers,
+                          RHXu32 firstLength)
 {
+    CCodeBlock* const block = fr->block;
+    const RHXu32 position = fr->position;
+    const CodeWord* const code = fr->code;
+    const RHXu32 parameters = static_cast<RHXu32>(code[position + 5]);
     const RHXu32 supplied = argc > 1 ? static_cast<RHXu32>(argc - 1) : 0;
     const RHXu32 used = supplied < parameters ? supplied : parameters;
-    CVariableDictionary* frame = gEvalState.EnterFunctionFrame(functionName, ns, block, position);
+    CVariableDictionary* frame = gEvalState.EnterFunctionFrame(fr->functionName, fr->ns, block, position);
     if (Con::getTraceFlag())
     {
         if (numbered)
@@ -804,23 +809,27 @@ inline void EnterFunction(CCodeBlock* block, const CodeWord* code, const RHXu8* 
         // The trace line's consumers may run script: nothing of an earlier call may be seen.
         if (frame->EntryCount())
             frame->SpareEntries();
-        TraceEntering(ns, functionName, used, argv);
+        TraceEntering(fr->ns, fr->functionName, used, argv);
     }
+    CVariableEntry** const slots = fr->slots;
     ClearSlots(slots, block->FunctionSlotCount(position));
     if (used || frame->EntryCount())
-        BindParameters(frame, code + position + 6, slotOf + position + 6, used, argv + 1, numbered,
-                       numbered ? numbers : nullptr, firstLength, slots);
+    {
+        const CodeWord* const names = code + position + 6;
+        // The parameters' slots (see SlotBase).
+        const RHXu8* const slotOf =
+            reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(names) / sizeof(CodeWord));
+        BindParameters(frame, names, slotOf, used, argv + 1, numbered, numbered ? numbers : nullptr, firstLength,
+                       slots);
+    }
     // Slot 0 stands for "no slot": it stays empty.
     slots[0] = nullptr;
 }
 
 // The same for an execution that native code starts, which is not worth the room inline.
-[[gnu::noinline]] void EnterCalledFunction(CCodeBlock* block, const CodeWord* code, const RHXu8* slotOf,
-                                           RHXu32 position, RHXu32 parameters, const char* functionName, CNamespace* ns,
-                                           RHXi32 argc, const char** argv, CVariableEntry** slots)
+[[gnu::noinline]] void EnterCalledFunction(ExecFrame* fr, RHXi32 argc, const char** argv)
 {
-    EnterFunction(block, code, slotOf, position, parameters, functionName, ns, argc, argv, 0, nullptr, kUnknownLength,
-                  slots);
+    EnterFunction(fr, argc, argv, 0, nullptr, kUnknownLength);
 }
 
 // What one execution restores when it ends, normally or by unwinding.
@@ -1027,8 +1036,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     own.functionCall = functionCall;
     own.method = false;
     RHXu32 ip = position;
-    const RHXu8* slotOf = m_localSlots.data();
-    own.slotBase = SlotBase(slotOf, own.code);
+    own.slotBase = SlotBase(m_localSlots.data(), own.code);
     // Per-execution registers of field access and object construction.
     CObjectBase* currentObject = nullptr;
     const char* currentField = nullptr;
@@ -1042,7 +1050,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             Interpreter::Overflow("nested executions (recursion too deep)");
         if (functionCall)
         {
-            EnterCalledFunction(this, own.code, slotOf, position, parameters, functionName, ns, argc, argv, own.slots);
+            EnterCalledFunction(&own, argc, argv);
             entered = true;
             own.strings = m_functionStrings.data();
             own.floats = m_functionFloats.data();
@@ -1935,12 +1943,10 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 if (gExecDepth > Interpreter::kMaxExecDepth)
                     Interpreter::Overflow("nested executions (recursion too deep)");
                 const RHXu32 declared = static_cast<RHXu32>(calledCode[offset + 5]);
-                const RHXu8* const calledSlots = calledBlock->m_localSlots.data();
-                fr->slotBase = SlotBase(calledSlots, calledCode);
+                fr->slotBase = SlotBase(calledBlock->m_localSlots.data(), calledCode);
                 fr->strings = calledBlock->m_functionStrings.data();
                 fr->floats = calledBlock->m_functionFloats.data();
-                EnterFunction(calledBlock, calledCode, calledSlots, offset, declared, name, fr->ns, callArgc, callArgv,
-                              numbered, numbers, firstLength, fr->slots);
+                EnterFunction(fr, callArgc, callArgv, numbered, numbers, firstLength);
                 SetRunning(calledBlock);
                 ZEV_RELOAD();
                 pc = calledCode + offset + 6 + declared;
