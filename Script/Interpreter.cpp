@@ -1275,6 +1275,10 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_SelectElementCreate,
             &&L_IncrementJumpIfLocalLessLocal,
             &&L_RemainderLocalConstant,
+            &&L_FrameArgumentAddLocalConstant,
+            &&L_FrameArgumentSubtractLocalConstant,
+            &&L_FrameArgumentMultiplyLocalConstant,
+            &&L_FrameArgumentDivideLocalConstant,
         };
         if (!kLabels[0])
         {
@@ -2745,6 +2749,34 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         pc += 5;
         ZEV_NEXT();
     }
+    // PushArgumentFrame, PushFloatConstant k, SelectVariable v, LoadVariableFloat, the operation,
+    // FloatToString, PushArgument: a call's first argument v op k, pushed as PushFloatArgument
+    // pushes it (a short whole number stays a number) without passing through the float stack,
+    // whose room is still checked as the plain words would check it.
+#define ZEV_FRAME_ARGUMENT(label, expression)                                                                          \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        ZEV_SAVE();                                                                                                    \
+        gStringStack.PushFrame();                                                                                      \
+        const RHXf64 right = fr->floats[pc[1]];                                                                        \
+        ZEV_FLOAT_ROOM(1);                                                                                             \
+        ZEV_SELECT_AT(entry, pc + 3, false);                                                                           \
+        ZEV_FLOAT_ROOM(2);                                                                                             \
+        const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
+        const RHXf64 value = (expression);                                                                             \
+        if (!gStringStack.PushNumberArgument(value))                                                                   \
+        {                                                                                                              \
+            gStringStack.SetFloat(value);                                                                              \
+            gStringStack.AdvanceTerminate();                                                                           \
+        }                                                                                                              \
+        pc += 8;                                                                                                       \
+        ZEV_NEXT();                                                                                                    \
+    }
+    ZEV_FRAME_ARGUMENT(L_FrameArgumentAddLocalConstant, right + left)
+    ZEV_FRAME_ARGUMENT(L_FrameArgumentSubtractLocalConstant, left - right)
+    ZEV_FRAME_ARGUMENT(L_FrameArgumentMultiplyLocalConstant, left * right)
+    ZEV_FRAME_ARGUMENT(L_FrameArgumentDivideLocalConstant, left / right)
+#undef ZEV_FRAME_ARGUMENT
 #undef ZEV_FIELD_NUMBER
 #undef ZEV_SELECT_LOCAL_OBJECT_FIELD
 #undef ZEV_TEXT_READS_BACK
