@@ -365,6 +365,7 @@ constexpr CombinedRun kRuns[] = {
     ZEV_FRAME_ARGUMENT_RUN(FrameArgumentMultiplyLocalConstant, FloatMultiply),
     ZEV_FRAME_ARGUMENT_RUN(FrameArgumentDivideLocalConstant, FloatDivide),
 #undef ZEV_FRAME_ARGUMENT_RUN
+    {AddReturnFloat, 3, {FloatAdd, FloatToString, Return}},
 };
 
 #undef ZEV_COUNT_JUMP_RUN

@@ -290,6 +290,8 @@ enum Combined : RHXu32
     FrameArgumentSubtractLocalConstant,
     FrameArgumentMultiplyLocalConstant,
     FrameArgumentDivideLocalConstant,
+    // FloatAdd, FloatToString, Return: `return a + b`.
+    AddReturnFloat,
     kCombinedEnd
 };
 

@@ -1279,6 +1279,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_FrameArgumentSubtractLocalConstant,
             &&L_FrameArgumentMultiplyLocalConstant,
             &&L_FrameArgumentDivideLocalConstant,
+            &&L_AddReturnFloat,
         };
         if (!kLabels[0])
         {
@@ -2777,6 +2778,21 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_FRAME_ARGUMENT(L_FrameArgumentMultiplyLocalConstant, left * right)
     ZEV_FRAME_ARGUMENT(L_FrameArgumentDivideLocalConstant, left / right)
 #undef ZEV_FRAME_ARGUMENT
+    // FloatAdd, FloatToString, Return: the sum returned as ReturnFloat returns it. Fewer than two
+    // values on the float stack run the plain words.
+    L_AddReturnFloat:
+    {
+        if (floatTop < 2) [[unlikely]]
+            goto L_FloatAdd;
+        ZEV_SAVE();
+        const RHXf64 value = gFloatStack[floatTop - 1] + gFloatStack[floatTop];
+        floatTop -= 2;
+        if (fr->numberWanted && IsShortWholeNumber(value) && !Con::getTraceFlag())
+            ReturnNumber(value);
+        else
+            gStringStack.SetFloat(value);
+        goto L_Return;
+    }
 #undef ZEV_FIELD_NUMBER
 #undef ZEV_SELECT_LOCAL_OBJECT_FIELD
 #undef ZEV_TEXT_READS_BACK
