@@ -753,17 +753,13 @@ inline ExecFrame* EndInlineCall(ExecFrame* frame, ObjectUnderConstruction& const
     return frame->caller;
 }
 
-// Gives the whole number a script function returned to the instruction after its call (taker)
-// when that is neither a number conversion nor a local store: an argument is pushed as the number
-// (true: the instruction is done). Any other instruction gets the number's text and runs as it is
-// (false): the call's next instruction changed while the function ran (a debugger hook set a
-// breakpoint there).
-[[gnu::noinline]] bool PassReturnedNumber(CodeWord taker, RHXf64 number)
+// Gives the whole number a script function returned as its text, to an instruction after the call
+// that does not take the number itself: an argument that cannot be held as a number, or an
+// instruction that is no longer the one the call saw (a debugger hook set a breakpoint there while
+// the function ran), which then runs as it is. Out of line: seldom needed.
+[[gnu::noinline]] void GiveReturnedNumberText(RHXf64 number)
 {
-    if (taker == Op::PushArgument && gStringStack.PushWholeNumberArgument(number))
-        return true;
     gStringStack.SetInt(static_cast<RHXi32>(number));
-    return false;
 }
 
 // Empties slots 0 to last of a function's slots, four at a time (up to three slots beyond the last
@@ -1995,11 +1991,19 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             case Op::StringToInt:
                 ZEV_PUSH_INT(static_cast<RHXu32>(static_cast<RHXi32>(returnedNumber)));
                 break;
+            case Op::PushArgument:
+                // The result is an argument of another call (tak's calls as arguments).
+                if (!gStringStack.PushWholeNumberArgument(returnedNumber))
+                {
+                    GiveReturnedNumberText(returnedNumber);
+                    --pc;
+                }
+                break;
             default:
                 if (pc[-1] == Op::StoreLocalText)
                     goto L_StoreLocalNumber;
-                if (!PassReturnedNumber(pc[-1], returnedNumber))
-                    --pc;
+                GiveReturnedNumberText(returnedNumber);
+                --pc;
             }
         }
         ZEV_NEXT();
