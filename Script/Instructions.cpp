@@ -352,6 +352,20 @@ constexpr CombinedRun kRuns[] = {
      6,
      {PushIdentifier, StringAdvance, SelectVariable, LoadVariableString, StringRewind, SelectArrayVariableCreate}},
     {RemainderLocalConstant, 4, {PushIntConstant, SelectVariable, LoadVariableInt, Remainder}},
+#define ZEV_FRAME_ARGUMENT_RUN(combined, operation)                                                                    \
+    {                                                                                                                  \
+        combined, 7,                                                                                                   \
+        {                                                                                                              \
+            PushArgumentFrame, PushFloatConstant, SelectVariable, LoadVariableFloat, operation, FloatToString,         \
+                PushArgument                                                                                           \
+        }                                                                                                              \
+    }
+    ZEV_FRAME_ARGUMENT_RUN(FrameArgumentAddLocalConstant, FloatAdd),
+    ZEV_FRAME_ARGUMENT_RUN(FrameArgumentSubtractLocalConstant, FloatSubtract),
+    ZEV_FRAME_ARGUMENT_RUN(FrameArgumentMultiplyLocalConstant, FloatMultiply),
+    ZEV_FRAME_ARGUMENT_RUN(FrameArgumentDivideLocalConstant, FloatDivide),
+#undef ZEV_FRAME_ARGUMENT_RUN
+    {AddReturnFloat, 3, {FloatAdd, FloatToString, Return}},
 };
 
 #undef ZEV_COUNT_JUMP_RUN

@@ -284,6 +284,14 @@ enum Combined : RHXu32
     IncrementJumpIfLocalLessLocal,
     // PushIntConstant k, SelectVariable v, LoadVariableInt, Remainder: v's integer reading modulo k.
     RemainderLocalConstant,
+    // PushArgumentFrame, then AddLocalConstant's run (to DivideLocalConstant's) and FloatToString,
+    // PushArgument: a call's first argument v op k (`f(%n - 1)`).
+    FrameArgumentAddLocalConstant,
+    FrameArgumentSubtractLocalConstant,
+    FrameArgumentMultiplyLocalConstant,
+    FrameArgumentDivideLocalConstant,
+    // FloatAdd, FloatToString, Return: `return a + b`.
+    AddReturnFloat,
     kCombinedEnd
 };
 

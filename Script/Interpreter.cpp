@@ -753,17 +753,13 @@ inline ExecFrame* EndInlineCall(ExecFrame* frame, ObjectUnderConstruction& const
     return frame->caller;
 }
 
-// Gives the whole number a script function returned to the instruction after its call (taker)
-// when that is neither a number conversion nor a local store: an argument is pushed as the number
-// (true: the instruction is done). Any other instruction gets the number's text and runs as it is
-// (false): the call's next instruction changed while the function ran (a debugger hook set a
-// breakpoint there).
-[[gnu::noinline]] bool PassReturnedNumber(CodeWord taker, RHXf64 number)
+// Gives the whole number a script function returned as its text, to an instruction after the call
+// that does not take the number itself: an argument that cannot be held as a number, or an
+// instruction that is no longer the one the call saw (a debugger hook set a breakpoint there while
+// the function ran), which then runs as it is. Out of line: seldom needed.
+[[gnu::noinline]] void GiveReturnedNumberText(RHXf64 number)
 {
-    if (taker == Op::PushArgument && gStringStack.PushWholeNumberArgument(number))
-        return true;
     gStringStack.SetInt(static_cast<RHXi32>(number));
-    return false;
 }
 
 // Empties slots 0 to last of a function's slots, four at a time (up to three slots beyond the last
@@ -786,16 +782,21 @@ inline void ClearSlots(CVariableEntry** slots, RHXu32 last)
     } while (p <= end);
 }
 
-// Enters the frame of the function whose name word is at position in block's code, with its
-// parameters parameter names, and binds the call's arguments (see BindParameters): slots holds
-// the parameters' entries and every other slot of the function is empty.
-inline void EnterFunction(CCodeBlock* block, const CodeWord* code, const RHXu8* slotOf, RHXu32 position,
-                          RHXu32 parameters, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
-                          RHXu32 numbered, const RHXf64* numbers, RHXu32 firstLength, CVariableEntry** slots)
+// Enters the variable frame of the function that runs in fr (its unit, code, position, name,
+// namespace and slots set), with the parameter count its declaration gives, and binds the
+// call's arguments (see BindParameters): fr's slots hold the parameters' entries and every other
+// slot of the function is empty. The frame carries the call's registers, so that the arguments
+// all travel in registers.
+inline void EnterFunction(ExecFrame* fr, RHXi32 argc, const char** argv, RHXu32 numbered, const RHXf64* numbers,
+                          RHXu32 firstLength)
 {
+    CCodeBlock* const block = fr->block;
+    const RHXu32 position = fr->position;
+    const CodeWord* const code = fr->code;
+    const RHXu32 parameters = static_cast<RHXu32>(code[position + 5]);
     const RHXu32 supplied = argc > 1 ? static_cast<RHXu32>(argc - 1) : 0;
     const RHXu32 used = supplied < parameters ? supplied : parameters;
-    CVariableDictionary* frame = gEvalState.EnterFunctionFrame(functionName, ns, block, position);
+    CVariableDictionary* frame = gEvalState.EnterFunctionFrame(fr->functionName, fr->ns, block, position);
     if (Con::getTraceFlag())
     {
         if (numbered)
@@ -804,23 +805,27 @@ inline void EnterFunction(CCodeBlock* block, const CodeWord* code, const RHXu8* 
         // The trace line's consumers may run script: nothing of an earlier call may be seen.
         if (frame->EntryCount())
             frame->SpareEntries();
-        TraceEntering(ns, functionName, used, argv);
+        TraceEntering(fr->ns, fr->functionName, used, argv);
     }
+    CVariableEntry** const slots = fr->slots;
     ClearSlots(slots, block->FunctionSlotCount(position));
     if (used || frame->EntryCount())
-        BindParameters(frame, code + position + 6, slotOf + position + 6, used, argv + 1, numbered,
-                       numbered ? numbers : nullptr, firstLength, slots);
+    {
+        const CodeWord* const names = code + position + 6;
+        // The parameters' slots (see SlotBase).
+        const RHXu8* const slotOf =
+            reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(names) / sizeof(CodeWord));
+        BindParameters(frame, names, slotOf, used, argv + 1, numbered, numbered ? numbers : nullptr, firstLength,
+                       slots);
+    }
     // Slot 0 stands for "no slot": it stays empty.
     slots[0] = nullptr;
 }
 
 // The same for an execution that native code starts, which is not worth the room inline.
-[[gnu::noinline]] void EnterCalledFunction(CCodeBlock* block, const CodeWord* code, const RHXu8* slotOf,
-                                           RHXu32 position, RHXu32 parameters, const char* functionName, CNamespace* ns,
-                                           RHXi32 argc, const char** argv, CVariableEntry** slots)
+[[gnu::noinline]] void EnterCalledFunction(ExecFrame* fr, RHXi32 argc, const char** argv)
 {
-    EnterFunction(block, code, slotOf, position, parameters, functionName, ns, argc, argv, 0, nullptr, kUnknownLength,
-                  slots);
+    EnterFunction(fr, argc, argv, 0, nullptr, kUnknownLength);
 }
 
 // What one execution restores when it ends, normally or by unwinding.
@@ -1027,8 +1032,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     own.functionCall = functionCall;
     own.method = false;
     RHXu32 ip = position;
-    const RHXu8* slotOf = m_localSlots.data();
-    own.slotBase = SlotBase(slotOf, own.code);
+    own.slotBase = SlotBase(m_localSlots.data(), own.code);
     // Per-execution registers of field access and object construction.
     CObjectBase* currentObject = nullptr;
     const char* currentField = nullptr;
@@ -1042,7 +1046,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             Interpreter::Overflow("nested executions (recursion too deep)");
         if (functionCall)
         {
-            EnterCalledFunction(this, own.code, slotOf, position, parameters, functionName, ns, argc, argv, own.slots);
+            EnterCalledFunction(&own, argc, argv);
             entered = true;
             own.strings = m_functionStrings.data();
             own.floats = m_functionFloats.data();
@@ -1267,6 +1271,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_SelectElementCreate,
             &&L_IncrementJumpIfLocalLessLocal,
             &&L_RemainderLocalConstant,
+            &&L_FrameArgumentAddLocalConstant,
+            &&L_FrameArgumentSubtractLocalConstant,
+            &&L_FrameArgumentMultiplyLocalConstant,
+            &&L_FrameArgumentDivideLocalConstant,
+            &&L_AddReturnFloat,
         };
         if (!kLabels[0])
         {
@@ -1935,12 +1944,10 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 if (gExecDepth > Interpreter::kMaxExecDepth)
                     Interpreter::Overflow("nested executions (recursion too deep)");
                 const RHXu32 declared = static_cast<RHXu32>(calledCode[offset + 5]);
-                const RHXu8* const calledSlots = calledBlock->m_localSlots.data();
-                fr->slotBase = SlotBase(calledSlots, calledCode);
+                fr->slotBase = SlotBase(calledBlock->m_localSlots.data(), calledCode);
                 fr->strings = calledBlock->m_functionStrings.data();
                 fr->floats = calledBlock->m_functionFloats.data();
-                EnterFunction(calledBlock, calledCode, calledSlots, offset, declared, name, fr->ns, callArgc, callArgv,
-                              numbered, numbers, firstLength, fr->slots);
+                EnterFunction(fr, callArgc, callArgv, numbered, numbers, firstLength);
                 SetRunning(calledBlock);
                 ZEV_RELOAD();
                 pc = calledCode + offset + 6 + declared;
@@ -1984,11 +1991,19 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             case Op::StringToInt:
                 ZEV_PUSH_INT(static_cast<RHXu32>(static_cast<RHXi32>(returnedNumber)));
                 break;
+            case Op::PushArgument:
+                // The result is an argument of another call (tak's calls as arguments).
+                if (!gStringStack.PushWholeNumberArgument(returnedNumber))
+                {
+                    GiveReturnedNumberText(returnedNumber);
+                    --pc;
+                }
+                break;
             default:
                 if (pc[-1] == Op::StoreLocalText)
                     goto L_StoreLocalNumber;
-                if (!PassReturnedNumber(pc[-1], returnedNumber))
-                    --pc;
+                GiveReturnedNumberText(returnedNumber);
+                --pc;
             }
         }
         ZEV_NEXT();
@@ -2738,6 +2753,49 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         gIntStack[++intTop] = static_cast<RHXu32>(entry->AsInt()) % divisor;
         pc += 5;
         ZEV_NEXT();
+    }
+    // PushArgumentFrame, PushFloatConstant k, SelectVariable v, LoadVariableFloat, the operation,
+    // FloatToString, PushArgument: a call's first argument v op k, pushed as PushFloatArgument
+    // pushes it (a short whole number stays a number) without passing through the float stack,
+    // whose room is still checked as the plain words would check it.
+#define ZEV_FRAME_ARGUMENT(label, expression)                                                                          \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        ZEV_SAVE();                                                                                                    \
+        gStringStack.PushFrame();                                                                                      \
+        const RHXf64 right = fr->floats[pc[1]];                                                                        \
+        ZEV_FLOAT_ROOM(1);                                                                                             \
+        ZEV_SELECT_AT(entry, pc + 3, false);                                                                           \
+        ZEV_FLOAT_ROOM(2);                                                                                             \
+        const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
+        const RHXf64 value = (expression);                                                                             \
+        if (!gStringStack.PushNumberArgument(value))                                                                   \
+        {                                                                                                              \
+            gStringStack.SetFloat(value);                                                                              \
+            gStringStack.AdvanceTerminate();                                                                           \
+        }                                                                                                              \
+        pc += 8;                                                                                                       \
+        ZEV_NEXT();                                                                                                    \
+    }
+    ZEV_FRAME_ARGUMENT(L_FrameArgumentAddLocalConstant, right + left)
+    ZEV_FRAME_ARGUMENT(L_FrameArgumentSubtractLocalConstant, left - right)
+    ZEV_FRAME_ARGUMENT(L_FrameArgumentMultiplyLocalConstant, left * right)
+    ZEV_FRAME_ARGUMENT(L_FrameArgumentDivideLocalConstant, left / right)
+#undef ZEV_FRAME_ARGUMENT
+    // FloatAdd, FloatToString, Return: the sum returned as ReturnFloat returns it. Fewer than two
+    // values on the float stack run the plain words.
+    L_AddReturnFloat:
+    {
+        if (floatTop < 2) [[unlikely]]
+            goto L_FloatAdd;
+        ZEV_SAVE();
+        const RHXf64 value = gFloatStack[floatTop - 1] + gFloatStack[floatTop];
+        floatTop -= 2;
+        if (fr->numberWanted && IsShortWholeNumber(value) && !Con::getTraceFlag())
+            ReturnNumber(value);
+        else
+            gStringStack.SetFloat(value);
+        goto L_Return;
     }
 #undef ZEV_FIELD_NUMBER
 #undef ZEV_SELECT_LOCAL_OBJECT_FIELD

@@ -725,6 +725,37 @@ TEST_F(CodeBlockTest, localComparedWithLocalJumpsAsOneInstruction)
         EXPECT_EQ(std::string(Con::evaluate((std::string("return ") + c.call + ";").c_str())), c.result) << c.call;
 }
 
+// A call's first argument worked out from a local and a constant is pushed by one instruction,
+// and the sum of two call results is returned by one, with the plain steps' answers; a breakpoint
+// on their lines still stops there.
+TEST_F(CodeBlockTest, callArgumentAndReturnedSumRunAsOneInstruction)
+{
+    const char* const text = "function argShow(%a, %b) { return %a @ \"|\" @ %b; }\n"
+                             "function argRuns(%n)\n{\n%s = argShow(%n + 1, 1) @ argShow(%n - 1, 2);\n"
+                             "return %s @ argShow(%n * 2, 3) @ argShow(%n / 2, 4);\n}\n"
+                             "function argSum(%n)\n{\nreturn argShow(%n, 0) + argShow(%n - 1, 0);\n}";
+    std::vector<RHXu32> codes;
+    CCodeBlock* block = EvaluateAndListCodes(text, "arguments.spt", codes);
+    ASSERT_NE(block, nullptr);
+    for (const RHXu32 code : {Op::FrameArgumentAddLocalConstant, Op::FrameArgumentSubtractLocalConstant,
+                              Op::FrameArgumentMultiplyLocalConstant, Op::FrameArgumentDivideLocalConstant,
+                              Op::AddReturnFloat})
+        EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
+    EXPECT_EQ(std::string(Con::evaluate("return argRuns(5);")), "6|14|210|32.5|4");
+    EXPECT_EQ(std::string(Con::evaluate("return argRuns(\"-0\");")), "1|1-1|2-0|3-0|4");
+    EXPECT_EQ(std::string(Con::evaluate("return argSum(5) SPC argSum(0.25) SPC argSum(1e6);")), "9 -0.5 2e+06");
+    block->SetAllBreakpoints();
+    gLinesHit.clear();
+    Interpreter::SetDebuggerHooks({[](CCodeBlock*, RHXu32 line) { gLinesHit.push_back(line); }, nullptr});
+    EXPECT_EQ(std::string(Con::evaluate("return argRuns(999999);")), "1e+06|1999998|22e+06|3500000|4");
+    EXPECT_EQ(std::string(Con::evaluate("return argSum(-3);")), "-7");
+    Interpreter::SetDebuggerHooks({nullptr, nullptr});
+    block->ClearAllBreakpoints();
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 4u), 1);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 5u), 1);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 9u), 1);
+}
+
 // A line that starts inside a run (here moved by hand into the middle of the loop body's first
 // run) keeps the run from being combined there, so its breakpoint still stops.
 TEST_F(CodeBlockTest, noRunIsCombinedOverTheStartOfALine)
