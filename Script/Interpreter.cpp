@@ -382,9 +382,11 @@ void SetMethodObjectText(CVariableEntry& entry, const char* text, RHXu32 length)
     if (!object || entry.m_type != kVariableString || entry.m_textLength != length || !gStringTable ||
         Con::getTraceFlag())
         return;
-    // A path ("12/Child") names its object by more than the lookup stamps cover.
-    if (std::memchr(entry.m_stringValue, '/', length))
-        return;
+    // A path ("12/Child") names its object by more than the lookup stamps cover. Names and ids
+    // are short: a plain loop is quicker than a call.
+    for (RHXu32 i = 0; i < length; ++i)
+        if (entry.m_stringValue[i] == '/')
+            return;
     entry.m_object = object;
     entry.m_objectGeneration = ObjectRegistry::LookupGeneration();
     entry.m_objectTableSerial = gStringTable->Serial();
