@@ -281,6 +281,13 @@ inline void ReturnNumber(RHXf64 number)
                                          RHXu32 count, const char** args, RHXu32 numbered, const RHXf64* numbers,
                                          CVariableEntry** slots);
 
+// Gives the first parameter of a method the text (length characters) its call found the
+// method's object by, and has it remember that object (gEvalState.m_thisObject), as the field
+// instructions would after looking the text up: nothing has run since the call looked it up under
+// the registry's present stamps (a traced call binds its parameters afresh, see EnterFunction).
+// Out of line: only a method called on another object than the call before comes here.
+[[gnu::noinline]] void SetMethodObjectText(CVariableEntry& entry, const char* text, RHXu32 length);
+
 // Gives the first count parameters (their name words at names, their slots at slotOf) of a
 // function whose frame was just entered the texts of args, as selecting each one for creation
 // and storing its text would: the parameter's entry goes to its slot, and the last one stays the
@@ -308,9 +315,12 @@ inline void BindParameters(CVariableDictionary* frame, const CodeWord* names, co
                 entry = frame->KeptEntry(i);
                 if (numbered & (1u << i))
                     entry->SetFloat(static_cast<RHXf32>(numbers[i]));
-                else if (i == 0 && firstLength != kUnknownLength && entry->HoldsText(args[0], firstLength))
+                else if (i == 0 && firstLength != kUnknownLength)
                 {
-                    // The same text as the call before (a method called on one object again).
+                    // The same text as the call before (a method called on one object again) is
+                    // kept; another one names the method's object.
+                    if (!entry->HoldsText(args[0], firstLength))
+                        SetMethodObjectText(*entry, args[0], firstLength);
                 }
                 else
                     entry->SetText(args[i] ? args[i] : "");
@@ -363,6 +373,72 @@ void BindNewParameters(CVariableDictionary* frame, const CodeWord* names, const 
         slots[slotOf[i]] = entry;
     }
     gEvalState.m_currentVariable = entry;
+}
+
+void SetMethodObjectText(CVariableEntry& entry, const char* text, RHXu32 length)
+{
+    entry.SetText(text);
+    CObjectBase* const object = gEvalState.m_thisObject;
+    if (!object || entry.m_type != kVariableString || entry.m_textLength != length || !gStringTable ||
+        Con::getTraceFlag())
+        return;
+    // A path ("12/Child") names its object by more than the lookup stamps cover. Names and ids
+    // are short: a plain loop is quicker than a call.
+    for (RHXu32 i = 0; i < length; ++i)
+        if (entry.m_stringValue[i] == '/')
+            return;
+    entry.m_object = object;
+    entry.m_objectGeneration = ObjectRegistry::LookupGeneration();
+    entry.m_objectTableSerial = gStringTable->Serial();
+    entry.m_objectTextLength = length;
+}
+
+// Writes the text of id (no less than 0), the object of a method call given as a number, into
+// text (room for a number argument, see ScriptStringStack::PushWholeNumberArgument) and returns
+// its length. The last id's text is kept: a loop calls the methods of one object in a row.
+inline std::size_t FormatMethodObjectId(char* text, RHXi32 id)
+{
+    static RHXi32 lastId = -1;
+    static RHXu32 lastLength = 0;
+    static char lastText[kNumberTextRoom];
+    if (id != lastId)
+    {
+        lastLength = FormatDecimal(lastText, id);
+        lastId = id;
+    }
+    // The text with its terminator, as FormatDecimal's own fixed-size copy writes it.
+    std::memcpy(text, lastText, 12);
+    return lastLength;
+}
+
+// The methods found for method calls: what CNamespace::FindEntry answered for a namespace and a
+// name while the namespaces have not changed since (calls of several methods on objects of one
+// class take turns, which the namespace's own memo of its last answer does not cover).
+struct MethodCacheSlot
+{
+    CNamespace* ns = nullptr;
+    const char* name = nullptr;
+    CNamespaceEntry* entry = nullptr;
+    RHXu32 sequence = 0;
+};
+constexpr RHXu32 kMethodCacheSlots = 64;
+MethodCacheSlot gMethodCache[kMethodCacheSlots];
+
+[[gnu::noinline]] CNamespaceEntry* FindMethodSlowly(MethodCacheSlot& slot, CNamespace* ns, const char* name)
+{
+    CNamespaceEntry* const entry = ns->FindEntry(name);
+    slot = MethodCacheSlot{ns, name, entry, NamespaceCacheSequence()};
+    return entry;
+}
+
+// ns->FindEntry(name) for a method call.
+inline CNamespaceEntry* FindMethod(CNamespace* ns, const char* name)
+{
+    const auto key = (reinterpret_cast<std::uintptr_t>(ns) >> 4) ^ (reinterpret_cast<std::uintptr_t>(name) >> 3);
+    MethodCacheSlot& slot = gMethodCache[key & (kMethodCacheSlots - 1)];
+    if (slot.ns == ns && slot.name == name && slot.sequence == NamespaceCacheSequence())
+        return slot.entry;
+    return FindMethodSlowly(slot, ns, name);
 }
 
 RHXu32 TraceIndent(char* line, RHXu32 size);
@@ -1846,11 +1922,19 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 if (numbered & 1)
                 {
                     const RHXi32 id = static_cast<RHXi32>(numbers[0]);
-                    length = FormatDecimal(text, id);
                     numbered &= ~1u;
                     // The text of a number that is no less than 0 is all digits: it names the
                     // object with that id and nothing else.
-                    object = id >= 0 ? LookupObjectById(id) : LookupObject(text, length);
+                    if (id >= 0)
+                    {
+                        length = FormatMethodObjectId(text, id);
+                        object = LookupObjectById(id);
+                    }
+                    else
+                    {
+                        length = FormatDecimal(text, id);
+                        object = LookupObject(text, length);
+                    }
                 }
                 else
                 {
@@ -1880,7 +1964,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             }
             gEvalState.m_thisObject = object;
             CNamespace* objectNs = object->GetNamespace();
-            entry = objectNs ? objectNs->FindEntry(name) : nullptr;
+            entry = objectNs ? FindMethod(objectNs, name) : nullptr;
         }
         else if (fr->ns && fr->ns->m_parent)
             entry = fr->ns->m_parent->FindEntry(name);

@@ -78,6 +78,24 @@ const char* InstantGroupName()
     return name;
 }
 
+// The global "$instantGroup", or null. Most programs never set it: its absence is remembered
+// (the name is no array element's, so only a global added by name can make it exist).
+CVariableEntry* FindInstantGroupVariable()
+{
+    static RHXu64 absentTableSerial = 0;
+    static RHXu64 absentAddedSerial = 0;
+    static bool absent = false;
+    const char* name = InstantGroupName();
+    const CVariableDictionary& globals = gEvalState.m_globalVars;
+    if (absent && absentTableSerial == gStringTable->Serial() && absentAddedSerial == globals.AddedByNameSerial())
+        return nullptr;
+    CVariableEntry* variable = globals.Find(name);
+    absent = !variable;
+    absentTableSerial = gStringTable->Serial();
+    absentAddedSerial = globals.AddedByNameSerial();
+    return variable;
+}
+
 void Open(CObjectBase* unregistered, RHXi32 id, RHXu32 failure, bool dataBlock)
 {
     gOpenDeclarations.push_back({unregistered, id, failure, Interpreter::ExecDepth(), dataBlock});
@@ -215,7 +233,7 @@ bool ObjectUnderConstruction::Add(bool placeAtRoot, CodePlace place, RHXu32 encl
     {
         if (!added->GetGroup())
         {
-            CVariableEntry* variable = gEvalState.m_globalVars.Find(InstantGroupName());
+            CVariableEntry* variable = FindInstantGroupVariable();
             CGroupBase* group = nullptr;
             if (variable)
                 group = dynamic_cast<CGroupBase*>(LookupObject(variable->AsText()));

@@ -419,6 +419,10 @@ class CVariableDictionary
     void Clear();
 
     RHXu32 BucketCount() const { return m_bucketCount; }
+    // Moves with every variable added by name (never with a removal): a name found missing stays
+    // missing while it has not moved, unless the name is an array element's (a base and digits).
+    // No two dictionaries, not even one made where another was, ever show the same serial.
+    RHXu64 AddedByNameSerial() const { return m_addedByName; }
     // The variables, kept by name or by number.
     RHXu32 EntryCount() const { return m_entryCount + m_elementCount; }
     const char* ScopeName() const { return m_scopeName; }
@@ -546,6 +550,7 @@ class CVariableDictionary
         if (bucket < kMaskedBuckets)
             m_usedBuckets |= static_cast<RHXu64>(1) << bucket;
         m_recent[RecentSlotOf(e->m_name)] = RecentSlot{e->m_name, e};
+        m_addedByName = ++sAddedByName;
         if (++m_entryCount > 2 * m_bucketCount)
             Rehash(4 * m_bucketCount - 1);
     }
@@ -602,6 +607,10 @@ class CVariableDictionary
     // One bit (of a hash of the interned array name) for each array name of the names ending in
     // numbers that are kept by name, while m_elementsStarted.
     RHXu64 m_numberedNames = 0;
+    // See AddedByNameSerial: the last of every dictionary's serials, taken by each addition and
+    // by each new dictionary.
+    static inline RHXu64 sAddedByName = 0;
+    RHXu64 m_addedByName = ++sAddedByName;
 
     friend struct CVariableEntry;
 };
