@@ -920,6 +920,33 @@ namespace
     object->SetFoundEntryNumberText(field, gStringStack.Text(), gStringStack.Length(), readsBack, value);
 }
 
+// StoreNumberIntoSelectedField of the field's number plus one, for a field whose text is its
+// number's decimal text (decimalLength) and whose number is below 999999: the same checks run and
+// the same text is made the current one and stored, its digits counted up from the field's text
+// instead of formatting the sum. The sum is whole and below a million, so its text is its
+// decimal text again.
+[[gnu::always_inline]] inline void CountDecimalFieldUp(const CVariableEntry* local,
+                                                       DynamicFieldDictionary::Entry* field)
+{
+    // SetInt's room.
+    if (static_cast<RHXu64>(gStringStack.Start()) + kNumberTextSize > ScriptStringStack::kBufferSize)
+        Interpreter::Overflow("string stack");
+    alignas(16) char text[DynamicFieldDictionary::kValueGranule];
+    const RHXu32 length = DynamicFieldDictionary::CountDecimalUp(field, text);
+    static_assert(ScriptStringStack::kShortCopy <= DynamicFieldDictionary::kValueGranule);
+    gStringStack.SetShortText(text, length);
+    if (gStringStack.GetMark().savedStarts >= ScriptStringStack::kMaxSavedStarts)
+        Interpreter::Overflow("string stack");
+    if (static_cast<RHXu64>(gStringStack.Start()) + length + local->m_objectTextLength + 2 >
+        ScriptStringStack::kBufferSize)
+        Interpreter::Overflow("string stack");
+    // The field's buffer is a small one (the decimal length is only kept for those), and the
+    // text is at most seven characters.
+    std::memcpy(field->value, text, DynamicFieldDictionary::kValueGranule);
+    field->number += 1.0;
+    field->decimalLength = static_cast<RHXu8>(length);
+}
+
 // The operations a constant may count a field by (the constant-field instructions).
 enum class CountOperation
 {
@@ -953,6 +980,11 @@ enum class CountOperation
     if (floatTop + 2 >= Interpreter::kValueStackSize)
         Interpreter::Overflow("float stack");
     const RHXf64 left = field->number;
+    if (operation == CountOperation::Add && right == 1.0 && field->decimalLength != 0 && left < 999999.0)
+    {
+        CountDecimalFieldUp(local, field);
+        return object;
+    }
     RHXf64 value = 0.0;
     switch (operation)
     {
@@ -972,6 +1004,11 @@ enum class CountOperation
     // The store's own checks report where the store is.
     fr->failedPc = pc + 10;
     StoreNumberIntoSelectedField(local, object, field, value);
+    // A whole number's text is its decimal text (SetInt): a count by one from here on counts the
+    // digits up instead of formatting the number (see CountDecimalFieldUp).
+    if (IsShortWholeNumber(value) && value >= 0.0 && field->numberKnown && field->number == value &&
+        field->capacity <= DynamicFieldDictionary::kShrinkAbove)
+        field->decimalLength = static_cast<RHXu8>(gStringStack.Length());
     return object;
 }
 } // namespace
