@@ -982,6 +982,8 @@ enum class CountOperation
     const RHXf64 left = field->number;
     if (operation == CountOperation::Add && right == 1.0 && field->decimalLength != 0 && left < 999999.0)
     {
+        // The store's own checks report where the store is.
+        fr->failedPc = pc + 10;
         CountDecimalFieldUp(local, field);
         return object;
     }
