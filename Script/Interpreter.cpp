@@ -980,13 +980,6 @@ enum class CountOperation
     if (floatTop + 2 >= Interpreter::kValueStackSize)
         Interpreter::Overflow("float stack");
     const RHXf64 left = field->number;
-    if (operation == CountOperation::Add && right == 1.0 && field->decimalLength != 0 && left < 999999.0)
-    {
-        // The store's own checks report where the store is.
-        fr->failedPc = pc + 10;
-        CountDecimalFieldUp(local, field);
-        return object;
-    }
     RHXf64 value = 0.0;
     switch (operation)
     {
@@ -1012,6 +1005,41 @@ enum class CountOperation
         field->capacity <= DynamicFieldDictionary::kShrinkAbove)
         field->decimalLength = static_cast<RHXu8>(gStringStack.Length());
     return object;
+}
+
+// CountFieldInPlace for a count by one of a field that holds its number's decimal text
+// (decimalLength), when the local remembers its object and the object the field's entry: the
+// same conditions hold, the same checks run in the same order, and the same text is made current
+// and stored, its digits counted up (CountDecimalFieldUp). It calls nothing but the overflow
+// reports, so it saves no registers; anything else is CountFieldInPlace's.
+[[gnu::noinline]] CObjectBase* CountField(ExecFrame* fr, CodeWord* pc, RHXu32 floatTop, RHXf64 right,
+                                          CountOperation operation)
+{
+    if (operation == CountOperation::Add && right == 1.0)
+    {
+        const RHXu8 slot = *reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(pc + 2) /
+                                                                              sizeof(CodeWord));
+        CVariableEntry* local = fr->slots[slot];
+        CObjectBase* object = local ? RememberedObject(*local) : nullptr;
+        DynamicFieldDictionary::Entry* field =
+            object ? object->FindRememberedDynamicEntry(WordToIdentifier(pc[6])) : nullptr;
+        // A decimal length is only kept with a known number.
+        if (field && field->decimalLength != 0 && field->number < 999999.0)
+        {
+            fr->failedPc = pc;
+            gEvalState.m_currentVariable = local;
+            if (static_cast<RHXu64>(gStringStack.Start()) + local->m_objectTextLength + 2 >
+                ScriptStringStack::kBufferSize)
+                Interpreter::Overflow("string stack");
+            if (floatTop + 2 >= Interpreter::kValueStackSize)
+                Interpreter::Overflow("float stack");
+            // The store's own checks report where the store is.
+            fr->failedPc = pc + 10;
+            CountDecimalFieldUp(local, field);
+            return object;
+        }
+    }
+    return CountFieldInPlace(fr, pc, floatTop, right, operation);
 }
 } // namespace
 
@@ -2505,7 +2533,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         const RHXf64 right = fr->floats[*pc];                                                                          \
         ZEV_FLOAT_ROOM(1);                                                                                             \
         if (pc[9] == Op::StoreFloatLocalObjectField && pc[12] == pc[2] && pc[16] == pc[6])                             \
-            if (CObjectBase* counted = CountFieldInPlace(fr, pc, floatTop, right, operation)) [[likely]]               \
+            if (CObjectBase* counted = CountField(fr, pc, floatTop, right, operation)) [[likely]]                      \
             {                                                                                                          \
                 currentObject = counted;                                                                               \
                 currentField = WordToIdentifier(pc[6]);                                                                \
