@@ -88,6 +88,7 @@ DynamicFieldDictionary::Entry* NewEntry(const char* name, const char* value, std
     entry->next = nullptr;
     entry->capacity = capacity;
     entry->numberKnown = false;
+    entry->decimalLength = 0;
     entry->number = 0.0;
     return entry;
 }
@@ -158,6 +159,7 @@ DynamicFieldDictionary::Entry* DynamicFieldDictionary::Set(const char* name, con
             // Value may be a later part of the entry's own text: both copies read before they write.
             CopyOverlapping(entry->value, value, size);
             entry->numberKnown = false;
+            entry->decimalLength = 0;
             return entry;
         }
     }
@@ -199,6 +201,7 @@ DynamicFieldDictionary::Entry* DynamicFieldDictionary::SetSlowly(Entry** link, c
 void DynamicFieldDictionary::ReplaceBuffer(Entry* entry, const char* value, std::size_t size)
 {
     entry->numberKnown = false;
+    entry->decimalLength = 0;
     RHXu32 capacity = 0;
     char* buffer = NewValueBuffer(size, capacity);
     if (!buffer)

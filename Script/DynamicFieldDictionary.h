@@ -29,6 +29,10 @@ class DynamicFieldDictionary final
         // read of the value as a number, or given with a text stored from a number. Every other
         // store of a value forgets it; the text alone is what every other reader sees.
         bool numberKnown;
+        // When not 0, the value is the decimal text of number, a whole number from 0 to 999999,
+        // of this many characters, as the interpreter's counting step stored it (see
+        // CountDecimalUp); every other store of a value sets it back to 0.
+        RHXu8 decimalLength;
         RHXf64 number;
     };
 
@@ -82,6 +86,7 @@ class DynamicFieldDictionary final
             CopyOverlapping(entry->value, value, size);
         }
         entry->numberKnown = numberKnown;
+        entry->decimalLength = 0;
         entry->number = number;
     }
     // SetEntry for a text that lies at the start of at least kValueGranule readable bytes outside
@@ -96,7 +101,30 @@ class DynamicFieldDictionary final
         }
         std::memcpy(entry->value, room, kValueGranule);
         entry->numberKnown = numberKnown;
+        entry->decimalLength = 0;
         entry->number = number;
+    }
+    // The decimal text of an entry's number plus one, made from its value when decimalLength says
+    // the value is the number's decimal text and the number is below 999999: the digits are
+    // counted up (a counter's step, without formatting the number again). The kValueGranule bytes
+    // of to receive the text and its terminator; returns its length. The entry is not changed.
+    static RHXu32 CountDecimalUp(const Entry* entry, char* to)
+    {
+        std::memcpy(to, entry->value, kValueGranule);
+        RHXu32 length = entry->decimalLength;
+        RHXu32 i = length;
+        while (i != 0 && to[i - 1] == '9')
+            to[--i] = '0';
+        if (i != 0)
+            ++to[i - 1];
+        else
+        {
+            // All nines: a one and as many zeros.
+            to[0] = '1';
+            to[length] = '0';
+            to[++length] = 0;
+        }
+        return length;
     }
     // Copies of every entry of other, appended in other's bucket and chain order.
     void CopyFrom(const DynamicFieldDictionary& other);

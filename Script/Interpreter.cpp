@@ -1001,6 +1001,33 @@ namespace
     object->SetFoundEntryNumberText(field, gStringStack.Text(), gStringStack.Length(), readsBack, value);
 }
 
+// StoreNumberIntoSelectedField of the field's number plus one, for a field whose text is its
+// number's decimal text (decimalLength) and whose number is below 999999: the same checks run and
+// the same text is made the current one and stored, its digits counted up from the field's text
+// instead of formatting the sum. The sum is whole and below a million, so its text is its
+// decimal text again.
+[[gnu::always_inline]] inline void CountDecimalFieldUp(const CVariableEntry* local,
+                                                       DynamicFieldDictionary::Entry* field)
+{
+    // SetInt's room.
+    if (static_cast<RHXu64>(gStringStack.Start()) + kNumberTextSize > ScriptStringStack::kBufferSize)
+        Interpreter::Overflow("string stack");
+    alignas(16) char text[DynamicFieldDictionary::kValueGranule];
+    const RHXu32 length = DynamicFieldDictionary::CountDecimalUp(field, text);
+    static_assert(ScriptStringStack::kShortCopy <= DynamicFieldDictionary::kValueGranule);
+    gStringStack.SetShortText(text, length);
+    if (gStringStack.GetMark().savedStarts >= ScriptStringStack::kMaxSavedStarts)
+        Interpreter::Overflow("string stack");
+    if (static_cast<RHXu64>(gStringStack.Start()) + length + local->m_objectTextLength + 2 >
+        ScriptStringStack::kBufferSize)
+        Interpreter::Overflow("string stack");
+    // The field's buffer is a small one (the decimal length is only kept for those), and the
+    // text is at most seven characters.
+    std::memcpy(field->value, text, DynamicFieldDictionary::kValueGranule);
+    field->number += 1.0;
+    field->decimalLength = static_cast<RHXu8>(length);
+}
+
 // The operations a constant may count a field by (the constant-field instructions).
 enum class CountOperation
 {
@@ -1053,7 +1080,47 @@ enum class CountOperation
     // The store's own checks report where the store is.
     fr->failedPc = pc + 10;
     StoreNumberIntoSelectedField(local, object, field, value);
+    // A whole number's text is its decimal text (SetInt): a count by one from here on counts the
+    // digits up instead of formatting the number (see CountDecimalFieldUp).
+    if (IsShortWholeNumber(value) && value >= 0.0 && field->numberKnown && field->number == value &&
+        field->capacity <= DynamicFieldDictionary::kShrinkAbove)
+        field->decimalLength = static_cast<RHXu8>(gStringStack.Length());
     return object;
+}
+
+// CountFieldInPlace for a count by one of a field that holds its number's decimal text
+// (decimalLength), when the local remembers its object and the object the field's entry: the
+// same conditions hold, the same checks run in the same order, and the same text is made current
+// and stored, its digits counted up (CountDecimalFieldUp). It calls nothing but the overflow
+// reports, so it saves no registers; anything else is CountFieldInPlace's.
+[[gnu::noinline]] CObjectBase* CountField(ExecFrame* fr, CodeWord* pc, RHXu32 floatTop, RHXf64 right,
+                                          CountOperation operation)
+{
+    if (operation == CountOperation::Add && right == 1.0)
+    {
+        const RHXu8 slot = *reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(pc + 2) /
+                                                                              sizeof(CodeWord));
+        CVariableEntry* local = fr->slots[slot];
+        CObjectBase* object = local ? RememberedObject(*local) : nullptr;
+        DynamicFieldDictionary::Entry* field =
+            object ? object->FindRememberedDynamicEntry(WordToIdentifier(pc[6])) : nullptr;
+        // A decimal length is only kept with a known number.
+        if (field && field->decimalLength != 0 && field->number < 999999.0)
+        {
+            fr->failedPc = pc;
+            gEvalState.m_currentVariable = local;
+            if (static_cast<RHXu64>(gStringStack.Start()) + local->m_objectTextLength + 2 >
+                ScriptStringStack::kBufferSize)
+                Interpreter::Overflow("string stack");
+            if (floatTop + 2 >= Interpreter::kValueStackSize)
+                Interpreter::Overflow("float stack");
+            // The store's own checks report where the store is.
+            fr->failedPc = pc + 10;
+            CountDecimalFieldUp(local, field);
+            return object;
+        }
+    }
+    return CountFieldInPlace(fr, pc, floatTop, right, operation);
 }
 } // namespace
 
@@ -2565,7 +2632,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         const RHXf64 right = fr->floats[*pc];                                                                          \
         ZEV_FLOAT_ROOM(1);                                                                                             \
         if (pc[9] == Op::StoreFloatLocalObjectField && pc[12] == pc[2] && pc[16] == pc[6])                             \
-            if (CObjectBase* counted = CountFieldInPlace(fr, pc, floatTop, right, operation)) [[likely]]               \
+            if (CObjectBase* counted = CountField(fr, pc, floatTop, right, operation)) [[likely]]                      \
             {                                                                                                          \
                 currentObject = counted;                                                                               \
                 currentField = WordToIdentifier(pc[6]);                                                                \

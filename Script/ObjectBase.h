@@ -110,6 +110,12 @@ class CObjectBase : public CScriptBase
             return entry;
         return FindDynamicEntrySlowly(fieldName);
     }
+    // FindDynamicEntry's answer when it needs no search (the entry remembered for the name), or
+    // null when it would have to search.
+    DynamicFieldDictionary::Entry* FindRememberedDynamicEntry(const char* fieldName) const
+    {
+        return RememberedField(fieldName);
+    }
     // A plain field read as a number by read (the interpreter's float reading of a text): the
     // reading of GetFieldText's result. A dynamic field keeps the reading with its value, so a value
     // read again, or stored from a number with SetFieldNumberText, is not read again. Every caller

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,59 @@ TEST(DynamicFieldTest, aFieldKeepsItsNumberReadingUntilItsTextChanges)
     copy.CopyFieldsFrom(&object);
     EXPECT_STREQ(copy.GetFieldText(name, nullptr), "-0");
     EXPECT_TRUE(std::signbit(copy.GetFieldNumber(name, read)));
+}
+
+// The interpreter counts a field up by one from its text while the field's decimal length says
+// the text is its number's digits: the digits must come out as formatting the sum would, and
+// every other store of a value must forget the length (or the next count would start from a text
+// that is no longer the number's).
+TEST(DynamicFieldTest, decimalTextsCountUpAndEveryOtherStoreForgetsThem)
+{
+    for (const RHXi32 number : {0, 1, 8, 9, 10, 19, 99, 100, 909, 999, 1099, 9999, 99999, 123456, 999998})
+    {
+        DynamicFieldDictionary fields;
+        char text[kNumberTextRoom] = {};
+        FormatDecimal(text, number);
+        DynamicFieldDictionary::Entry* entry = fields.Set(Name("count"), text);
+        ASSERT_NE(entry, nullptr);
+        entry->decimalLength = static_cast<RHXu8>(std::strlen(text));
+        char counted[DynamicFieldDictionary::kValueGranule];
+        const RHXu32 length = DynamicFieldDictionary::CountDecimalUp(entry, counted);
+        FormatDecimal(text, number + 1);
+        EXPECT_EQ(length, std::strlen(text)) << number;
+        EXPECT_STREQ(counted, text) << number;
+        EXPECT_STREQ(entry->value, FormatTemp("%d", number)) << "the entry is not changed";
+    }
+    const char* name = Name("count");
+    const std::vector<std::pair<const char*, void (*)(DynamicFieldDictionary&, const char*)>> stores = {
+        {"text in place", [](DynamicFieldDictionary& d, const char* n) { d.Set(n, "019"); }},
+        {"text in a bigger buffer", [](DynamicFieldDictionary& d, const char* n)
+         { d.Set(n, "0000000000000000000000000000000000000012"); }},
+        {"entry", [](DynamicFieldDictionary& d, const char* n) { d.SetEntry(d.FindEntry(n), "12", 2, true, 12.0); }},
+        {"entry from a room", [](DynamicFieldDictionary& d, const char* n)
+         { d.SetEntryFromRoom(d.FindEntry(n), NumberText("12").room, 2, true, 12.0); }},
+        {"removed and added", [](DynamicFieldDictionary& d, const char* n)
+         {
+             d.Set(n, "");
+             d.Set(n, "12");
+         }},
+    };
+    for (const auto& [what, store] : stores)
+    {
+        DynamicFieldDictionary fields;
+        DynamicFieldDictionary::Entry* entry = fields.Set(name, "11");
+        entry->numberKnown = true;
+        entry->number = 11.0;
+        entry->decimalLength = 2;
+        store(fields, name);
+        ASSERT_NE(fields.FindEntry(name), nullptr) << what;
+        EXPECT_EQ(fields.FindEntry(name)->decimalLength, 0) << what;
+    }
+    DynamicFieldDictionary original;
+    original.Set(name, "11")->decimalLength = 2;
+    DynamicFieldDictionary copy;
+    copy.CopyFrom(original);
+    EXPECT_EQ(copy.FindEntry(name)->decimalLength, 0) << "a copy";
 }
 
 TEST(DynamicFieldTest, anIndexTextIsAppendedToTheName)
