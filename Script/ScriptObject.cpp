@@ -1,4 +1,9 @@
 // Script objects: the class record with the class and superClass fields, and the namespace chain.
+#if defined(__GNUC__) && !defined(__clang__)
+// The class record's CreateInstance pairs this class's operator new with its operator delete; g++
+// inlines the new, sees the global allocation it falls back to, and takes the pair for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 #include "Script/ScriptObject.h"
 
 #include "Script/Console.h"
