@@ -284,6 +284,12 @@ enum Combined : RHXu32
     IncrementJumpIfLocalLessLocal,
     // PushIntConstant k, SelectVariable v, LoadVariableInt, Remainder: v's integer reading modulo k.
     RemainderLocalConstant,
+    // RemainderLocalConstant's run, SelectElementCreate's, StoreVariableInt and DiscardInt:
+    // `%a[%w] = %v % k`, formed only for an array name that CanNumberElements.
+    StoreRemainderElement,
+    // SelectElement's run, LoadVariableFloat and AddLocalStore's run storing into the local it
+    // reads: `%s = %s + %a[%w]`, formed only for an array name that CanNumberElements.
+    AddElementStore,
     kCombinedEnd
 };
 
