@@ -381,8 +381,7 @@ void CVariableDictionary::NameElements() const
 void CVariableDictionary::ClearElements()
 {
     if (m_elementCount)
-        for (RHXu32 i = 0; i <= m_elementMask; ++i)
-            m_elements[i] = nullptr;
+        std::memset(m_elements, 0, sizeof(CVariableEntry*) * (static_cast<std::size_t>(m_elementMask) + 1));
     m_elementCount = 0;
     m_numberedNames = 0;
     m_elementsStarted = false;

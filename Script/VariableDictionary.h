@@ -355,7 +355,7 @@ class CVariableDictionary
     // cleared when it is one of them); kept for the next call when they qualify, else emptied.
     void EndCall()
     {
-        if (m_entryCount > kMaxKeptEntries || m_emptyInFull)
+        if (m_entryCount > kMaxKeptEntries || m_emptyInFull || m_elementCount)
         {
             if (m_poolUsed)
                 SpareEntries();
@@ -365,8 +365,8 @@ class CVariableDictionary
             *m_currentVariable = nullptr;
     }
     // The i-th variable in the order the variables were added since the frame was emptied, while
-    // none has been removed since (KeptInOrder); i below EntryCount().
-    bool KeptInOrder() const { return !m_emptyInFull; }
+    // none has been removed since and none is an element (KeptInOrder); i below EntryCount().
+    bool KeptInOrder() const { return !m_emptyInFull && !m_elementCount; }
     CVariableEntry* KeptEntry(RHXu32 i) const { return m_pool[i]; }
 
     // Empties a frame's dictionary: every variable is gone, the entries stay for the next call.
@@ -522,8 +522,8 @@ class CVariableDictionary
         CVariableEntry*& head = m_elements[ElementBucketOf(base, index, m_elementMask)];
         e->m_next = head;
         head = e;
-        // A frame holding elements is not kept for the next call (its entries are not parameters).
-        m_emptyInFull = true;
+        // A frame holding elements is not kept for the next call (its entries are not parameters:
+        // see EndCall and KeptInOrder); an element's text buffer is spared as any other's.
         if (++m_elementCount > m_elementMask + 1)
             RehashElements(2 * (m_elementMask + 1));
         return e;
