@@ -2540,7 +2540,18 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         CVariableEntry* const counted = fr->slots[ZEV_SLOT_AT(pc + 2)];
         if (!counted || divisor == 0 || intTop + 2 >= Interpreter::kValueStackSize) [[unlikely]]
             goto L_PushIntConstant;
-        const RHXi32 remainder = static_cast<RHXi32>(static_cast<RHXu32>(counted->AsInt()) % divisor);
+        // A float counter's integer reading, made as CVariableEntry::ReadInt makes it (here, not
+        // by a call).
+        RHXi32 reading;
+        if (counted->m_type == kVariableFloat && counted->m_intPending)
+        {
+            reading = Con::truncToInt(counted->m_floatValue);
+            counted->m_intValue = reading;
+            counted->m_intPending = false;
+        }
+        else
+            reading = counted->AsInt();
+        const RHXi32 remainder = static_cast<RHXi32>(static_cast<RHXu32>(reading) % divisor);
         ZEV_SAVE();
         ZEV_SELECT_AT(index, pc + 9, false);
         CVariableEntry* const element = SelectElement(WordToIdentifier(pc[6]), index, true);
