@@ -171,7 +171,7 @@ struct CombinedRun
 {
     Combined code;
     RHXu32 count;
-    Code codes[12];
+    Code codes[13];
 };
 // A loop's count (PushFloatConstant k, SelectVariableCreate v, LoadVariableFloat, the operation,
 // StoreVariableFloat, DiscardFloat) and test (PushFloatConstant k, SelectVariable v,
@@ -345,12 +345,23 @@ constexpr CombinedRun kRuns[] = {
     ZEV_LOCAL_LOCAL_JUMP_RUN(JumpUnlessLocalLessEqualLocal, CompareLessEqual, JumpIfIntZero),
     ZEV_LOCAL_LOCAL_JUMP_RUN(JumpUnlessLocalNotEqualLocal, CompareNotEqual, JumpIfIntZero),
 #undef ZEV_LOCAL_LOCAL_JUMP_RUN
+    // Before SelectElement, whose run begins it.
+    {AddElementStore,
+     13,
+     {PushIdentifier, StringAdvance, SelectVariable, LoadVariableString, StringRewind, SelectArrayVariable,
+      LoadVariableFloat, SelectVariable, LoadVariableFloat, FloatAdd, SelectVariableCreate, StoreVariableFloat,
+      DiscardFloat}},
     {SelectElement,
      6,
      {PushIdentifier, StringAdvance, SelectVariable, LoadVariableString, StringRewind, SelectArrayVariable}},
     {SelectElementCreate,
      6,
      {PushIdentifier, StringAdvance, SelectVariable, LoadVariableString, StringRewind, SelectArrayVariableCreate}},
+    // Before RemainderLocalConstant, whose run begins it.
+    {StoreRemainderElement,
+     12,
+     {PushIntConstant, SelectVariable, LoadVariableInt, Remainder, PushIdentifier, StringAdvance, SelectVariable,
+      LoadVariableString, StringRewind, SelectArrayVariableCreate, StoreVariableInt, DiscardInt}},
     {RemainderLocalConstant, 4, {PushIntConstant, SelectVariable, LoadVariableInt, Remainder}},
 #define ZEV_FRAME_ARGUMENT_RUN(combined, operation)                                                                    \
     {                                                                                                                  \
@@ -404,6 +415,12 @@ bool AcceptsOperands(RHXu32 combined, const CodeWord* code, RHXu32 position)
 {
     if (combined == SelectElement || combined == SelectElementCreate)
         return CVariableDictionary::CanNumberElements(WordToIdentifier(code[position + 1]));
+    if (combined == StoreRemainderElement)
+        return CVariableDictionary::CanNumberElements(WordToIdentifier(code[position + 7]));
+    // The sum is read and stored under one name.
+    if (combined == AddElementStore)
+        return CVariableDictionary::CanNumberElements(WordToIdentifier(code[position + 1])) &&
+               code[position + 10] == code[position + 14];
     return true;
 }
 } // namespace

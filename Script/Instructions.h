@@ -292,6 +292,12 @@ enum Combined : RHXu32
     FrameArgumentDivideLocalConstant,
     // FloatAdd, FloatToString, Return: `return a + b`.
     AddReturnFloat,
+    // RemainderLocalConstant's run, SelectElementCreate's, StoreVariableInt and DiscardInt:
+    // `%a[%w] = %v % k`, formed only for an array name that CanNumberElements.
+    StoreRemainderElement,
+    // SelectElement's run, LoadVariableFloat and AddLocalStore's run storing into the local it
+    // reads: `%s = %s + %a[%w]`, formed only for an array name that CanNumberElements.
+    AddElementStore,
     kCombinedEnd
 };
 

@@ -1419,6 +1419,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_FrameArgumentMultiplyLocalConstant,
             &&L_FrameArgumentDivideLocalConstant,
             &&L_AddReturnFloat,
+            &&L_StoreRemainderElement,
+            &&L_AddElementStore,
         };
         if (!kLabels[0])
         {
@@ -2693,6 +2695,60 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_SELECT_ELEMENT(L_SelectElementCreate, true, ZEV_STORE_NUMBER_NEXT(element))
 #undef ZEV_SELECT_ELEMENT
 #undef ZEV_STORE_NUMBER_NEXT
+    // RemainderLocalConstant's run, then SelectElementCreate's with its StoreVariableInt and
+    // DiscardInt (`%a[%w] = %v % k`): the remainder is stored into the element without passing
+    // through the integer stack. The remainder's own conditions (v in the execution's slots, k
+    // other than zero, the integer stack's room) or else the plain words from the first; the
+    // element is selected as SelectElementCreate selects it.
+    L_StoreRemainderElement:
+    {
+        const RHXu32 divisor = static_cast<RHXu32>(*pc);
+        CVariableEntry* const counted = fr->slots[ZEV_SLOT_AT(pc + 2)];
+        if (!counted || divisor == 0 || intTop + 2 >= Interpreter::kValueStackSize) [[unlikely]]
+            goto L_PushIntConstant;
+        // A float counter's integer reading, made as CVariableEntry::ReadInt makes it (here, not
+        // by a call).
+        RHXi32 reading;
+        if (counted->m_type == kVariableFloat && counted->m_intPending)
+        {
+            reading = Con::truncToInt(counted->m_floatValue);
+            counted->m_intValue = reading;
+            counted->m_intPending = false;
+        }
+        else
+            reading = counted->AsInt();
+        const RHXi32 remainder = static_cast<RHXi32>(static_cast<RHXu32>(reading) % divisor);
+        ZEV_SAVE();
+        ZEV_SELECT_AT(index, pc + 9, false);
+        CVariableEntry* const element = SelectElement(WordToIdentifier(pc[6]), index, true);
+        gEvalState.m_currentVariable = element;
+        if (element)
+            element->SetInt(remainder);
+        pc += 15;
+        ZEV_NEXT();
+    }
+    // SelectElement's run, LoadVariableFloat, then AddLocalStore's run into the local it reads
+    // (`%s = %s + %a[%w]`). With s a float local in the execution's slots whose reading is known
+    // and the float stack's room for the run's two pushes, the element is selected as
+    // SelectElement selects it and the sum stored without the stack; anything else runs
+    // SelectElement's own handler and the plain words after it.
+    L_AddElementStore:
+    {
+        CVariableEntry* const sum = fr->slots[ZEV_SLOT_AT(pc + 9)];
+        if (!sum || sum->m_type != kVariableFloat || !sum->HoldsFloatReading() ||
+            floatTop + 2 >= Interpreter::kValueStackSize) [[unlikely]]
+            goto L_SelectElement;
+        ZEV_SAVE();
+        ZEV_SELECT_AT(index, pc + 3, false);
+        CVariableEntry* const element = SelectElement(WordToIdentifier(*pc), index, false);
+        const RHXf64 right = element ? static_cast<RHXf64>(element->AsFloat()) : 0.0;
+        // Read after the element's: the element may be the sum itself.
+        const RHXf64 left = static_cast<RHXf64>(sum->AsFloat());
+        gEvalState.m_currentVariable = sum;
+        sum->SetFloat(static_cast<RHXf32>(right + left));
+        pc += 16;
+        ZEV_NEXT();
+    }
 #undef ZEV_CONSTANT_FIELD
     // ---- Arithmetic on local numbers ----
     // These take their locals from the execution's slots only, and only when their numbers are

@@ -156,7 +156,10 @@ void CVariableEntry::StoreText(const char* text)
         m_stringValue = static_cast<char*>(MEM_ALLOC(capacity));
         m_bufferSize = capacity;
         if (capacity > kSpareBufferLimit)
+        {
             m_owner->m_emptyInFull = true;
+            m_owner->m_largeBuffers = true;
+        }
     }
     std::memcpy(m_stringValue, text, length + 1);
     NoteText(static_cast<RHXu32>(length));
@@ -177,7 +180,10 @@ void CVariableEntry::AppendText(const char* joiner, RHXu32 joinerLength, const c
         m_stringValue = grown;
         m_bufferSize = static_cast<RHXu32>(capacity);
         if (capacity > kSpareBufferLimit)
+        {
             m_owner->m_emptyInFull = true;
+            m_owner->m_largeBuffers = true;
+        }
     }
     char* end = m_stringValue + m_textLength;
     std::memcpy(end, joiner, joinerLength);
@@ -381,8 +387,7 @@ void CVariableDictionary::NameElements() const
 void CVariableDictionary::ClearElements()
 {
     if (m_elementCount)
-        for (RHXu32 i = 0; i <= m_elementMask; ++i)
-            m_elements[i] = nullptr;
+        std::memset(m_elements, 0, sizeof(CVariableEntry*) * (static_cast<std::size_t>(m_elementMask) + 1));
     m_elementCount = 0;
     m_numberedNames = 0;
     m_elementsStarted = false;
@@ -649,4 +654,5 @@ void CVariableDictionary::Clear()
     m_entryCount = 0;
     m_usedBuckets = 0;
     m_emptyInFull = false;
+    m_largeBuffers = false;
 }

@@ -385,13 +385,14 @@ class CVariableDictionary
         m_usedBuckets = 0;
         for (RecentSlot& slot : m_recent)
             slot.name = nullptr;
-        if (m_emptyInFull)
+        if (m_largeBuffers)
             FreeLargeBuffers();
         if (m_elementsStarted)
             ClearElements();
         m_entryCount = 0;
         m_poolUsed = 0;
         m_emptyInFull = false;
+        m_largeBuffers = false;
     }
     // Unlinks and frees the entry.
     void Remove(CVariableEntry* entry);
@@ -471,14 +472,23 @@ class CVariableDictionary
     // (entry untouched) when the element may be kept by name: the caller looks it up by name.
     bool SelectElement(const char* base, RHXi32 index, bool create, CVariableEntry*& entry)
     {
+        // Elements are only kept once m_elementsStarted.
         if (m_elementCount)
-            for (CVariableEntry* e = m_elements[ElementBucketOf(base, index, m_elementMask)]; e; e = e->m_next)
+        {
+            CVariableEntry*& head = m_elements[ElementBucketOf(base, index, m_elementMask)];
+            for (CVariableEntry* e = head; e; e = e->m_next)
                 if (e->m_arrayIndex == index && e->m_arrayBase == base)
                 {
                     entry = e;
                     return true;
                 }
-        if (create && m_elementsStarted && !(m_numberedNames & ArrayNameBit(base)))
+            if (create && !MayBeKeptByName(base))
+            {
+                entry = AddElementAt(base, index, head);
+                return true;
+            }
+        }
+        else if (create && m_elementsStarted && !MayBeKeptByName(base))
         {
             entry = AddElement(base, index);
             return true;
@@ -518,12 +528,21 @@ class CVariableDictionary
         return static_cast<RHXu64>(1) << ((key * 0x9E3779B97F4A7C15ull) >> 58);
     }
     bool ElementMissing(const char* base, RHXi32 index, bool create, CVariableEntry*& entry);
+    // Whether an element of base may be kept by name (see m_numberedNames).
+    bool MayBeKeptByName(const char* base) const
+    {
+        return m_numberedNames != 0 && (m_numberedNames & ArrayNameBit(base)) != 0;
+    }
     // Adds the element index of base, which the caller knows is missing.
     CVariableEntry* AddElement(const char* base, RHXi32 index)
     {
+        return AddElementAt(base, index, m_elements[ElementBucketOf(base, index, m_elementMask)]);
+    }
+    // The same, head being the element's bucket.
+    CVariableEntry* AddElementAt(const char* base, RHXi32 index, CVariableEntry*& head)
+    {
         CVariableEntry* e = TakeEmptyEntry(base, base);
         e->m_arrayIndex = index;
-        CVariableEntry*& head = m_elements[ElementBucketOf(base, index, m_elementMask)];
         e->m_next = head;
         head = e;
         // A frame holding elements is not kept for the next call (its entries are not parameters).
@@ -595,8 +614,11 @@ class CVariableDictionary
     CNamespace* m_scopeNamespace;
     // Set when a variable may hold a text buffer larger than the spare limit, or a variable was
     // removed (the pool no longer lists the variables in the order they were added): the frame is
-    // then not kept when its call ends, and emptying it frees the large buffers.
+    // then not kept when its call ends (nor one holding elements).
     bool m_emptyInFull = false;
+    // Set when a variable may hold a text buffer larger than the spare limit: emptying the frame
+    // frees the large buffers (a frame not kept for holding elements has none to free).
+    bool m_largeBuffers = false;
     // Whether elements have been kept by number since the dictionary was last emptied: from then
     // on, the names kept by name that end in numbers are noted (m_numberedNames).
     bool m_elementsStarted = false;

@@ -60,6 +60,16 @@ constexpr Row kRows[] = {
     {"eval(\"#a[7] = 8;\"); #i = 7;", "#a[#i] @ \"|\" @ eval(\"return #a7;\")", "8|8", "a7 i"},
     {"for (#i = 0; #i < 3; #i++) #a[#i] = #i * 2; #a1 = \"x\";", "#a0 @ #a[1] @ #a2", "0x4", "a0 a1 a2 i"},
     {"#i = 4; #a[#i] = \"gone\"; #a4 = \"\";", "#a[#i] @ \"|\" @ #a4", "|", "i"},
+    // A remainder stored into an element, and a sum read from elements, each one step.
+    {"#i = 3; #a[#i] = #i % 2;", "#a3 @ \"|\" @ #a[\"3\"]", "1|1", "a3 i"},
+    {"for (#i = 0; #i < 4; #i++) #a[#i] = #i % 3; #j = 0; for (#i = 0; #i < 4; #i++) #j = #j + #a[#i];",
+     "#j @ \"|\" @ #a3", "3|0", "a0 a1 a2 a3 i j"},
+    {"#i = 5; #a5 = 1.5; #a5 = #a5 + #a[#i];", "#a[#i]", "3", "a5 i"},
+    {"#i = \"012\"; #a012 = 2; #j = 0.5; #j = #j + #a[#i];", "#j", "2.5", "a012 i j"},
+    {"#i = -3; #a[#i] = #i % 4; #j = 0.5; #j = #j + #a[#i];", "#a[\"-3\"] @ \"|\" @ #j", "1|1.5", "a-3 i j"},
+    {"#i = 3; #A[#i] = #i % 2; #j = 1; #j = #J + #a[#i];", "#a3 @ \"|\" @ #j", "1|2", "a3 i j"},
+    {"#i = 999999; #i++; #a[#i] = #i % 7; #j = 1; #j = #j + #a[#i];", "#a[\"1e+06\"] @ \"|\" @ #j", "1|2",
+     "a1e+06 i j"},
 };
 
 std::string WithSigil(const char* text, char sigil)

@@ -702,6 +702,30 @@ TEST_F(CodeBlockTest, numberRunsStopAtEveryLineAndKeepTheirResults)
     EXPECT_EQ(std::string(Con::evaluate("return numberRuns(4);")), expected[1]);
 }
 
+// An element stored from a remainder and a sum read from elements each run as one instruction,
+// with the plain instructions' results, and with a breakpoint on every line each line stops.
+TEST_F(CodeBlockTest, elementStepsStopAtEveryLineAndKeepTheirResults)
+{
+    const char* const text = "function elementSteps(%n)\n{\nfor (%i = 0; %i < %n; %i++)\n%a[%i] = %i % 3;\n"
+                             "%s = 0.5;\nfor (%i = 0; %i < %n; %i++)\n%s = %s + %a[%i];\nreturn %s SPC %a[%n - 1];\n}";
+    std::vector<RHXu32> codes;
+    CCodeBlock* block = EvaluateAndListCodes(text, "elements.spt", codes);
+    ASSERT_NE(block, nullptr);
+    for (const RHXu32 code : {Op::StoreRemainderElement, Op::AddElementStore})
+        EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
+    EXPECT_EQ(std::string(Con::evaluate("return elementSteps(7);")), "6.5 0");
+    block->SetAllBreakpoints();
+    gLinesHit.clear();
+    Interpreter::SetDebuggerHooks({[](CCodeBlock*, RHXu32 line) { gLinesHit.push_back(line); }, nullptr});
+    EXPECT_EQ(std::string(Con::evaluate("return elementSteps(5);")), "4.5 1");
+    Interpreter::SetDebuggerHooks({nullptr, nullptr});
+    block->ClearAllBreakpoints();
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 4u), 5);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 7u), 5);
+    EXPECT_EQ(gLinesHit.back(), 8u);
+    EXPECT_EQ(std::string(Con::evaluate("return elementSteps(5);")), "4.5 1");
+}
+
 // A local compared with a local and jumped on runs as one instruction in an if (the jump when it
 // does not hold) and in a loop's test (the jump when it holds), and a loop's count by one with its
 // test as one more, with the comparison's answers.

@@ -356,6 +356,30 @@ TEST_F(VariableDictionaryTest, framesStackWithTheirScopesAndFreeTheirLocals)
     EXPECT_EQ(gEvalState.TopFrame(), nullptr);
 }
 
+// Emptying a frame frees the text buffers above the size spare entries keep (whether a variable
+// by name or an element made them) and keeps the small ones for the next variables.
+TEST_F(VariableDictionaryTest, anEmptiedFrameFreesItsLargeBuffersAndKeepsItsSmallOnes)
+{
+    const std::string large(100, 'x');
+    for (const bool elementLarge : {false, true})
+    {
+        SCOPED_TRACE(elementLarge);
+        CVariableDictionary frame(&gEvalState, Name("largeBuffers"));
+        CVariableEntry* element = nullptr;
+        ASSERT_TRUE(frame.SelectElement(Name("%largeArray"), 3, true, element));
+        ASSERT_NE(element, nullptr);
+        CVariableEntry* named = frame.FindOrAdd(Name("%largeNamed"));
+        element->SetText(elementLarge ? large.c_str() : "short text");
+        named->SetText(elementLarge ? "short text" : large.c_str());
+        ASSERT_GT((elementLarge ? element : named)->m_bufferSize, CVariableEntry::kKeptBufferLimit);
+        frame.SpareEntries();
+        EXPECT_EQ(frame.EntryCount(), 0u);
+        for (CVariableEntry* e : {element, named})
+            EXPECT_LE(e->m_bufferSize, CVariableEntry::kKeptBufferLimit);
+        EXPECT_GT((elementLarge ? named : element)->m_bufferSize, 0u) << "a small buffer is kept";
+    }
+}
+
 // Frames are kept for reuse up to a depth and allocated beyond it; either way a frame entered
 // again starts empty, and the selected variable does not outlive its frame.
 TEST_F(VariableDictionaryTest, deepFramesKeepTheirOwnLocalsAndStartEmptyWhenEnteredAgain)
