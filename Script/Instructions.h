@@ -292,6 +292,12 @@ enum Combined : RHXu32
     FrameArgumentDivideLocalConstant,
     // FloatAdd, FloatToString, Return: `return a + b`.
     AddReturnFloat,
+    // FrameArgumentAddLocalConstant's run (to FrameArgumentDivideLocalConstant's) followed by a call
+    // of a function with that argument alone (`f(%n - 1)`).
+    FrameArgumentAddLocalConstantCall,
+    FrameArgumentSubtractLocalConstantCall,
+    FrameArgumentMultiplyLocalConstantCall,
+    FrameArgumentDivideLocalConstantCall,
     kCombinedEnd
 };
 
