@@ -371,6 +371,11 @@ constexpr CombinedRun kRuns[] = {
                 PushArgument                                                                                           \
         }                                                                                                              \
     }
+    // First, as the same run without the call after it is theirs (see AcceptsOperands).
+    ZEV_FRAME_ARGUMENT_RUN(FrameArgumentAddLocalConstantCall, FloatAdd),
+    ZEV_FRAME_ARGUMENT_RUN(FrameArgumentSubtractLocalConstantCall, FloatSubtract),
+    ZEV_FRAME_ARGUMENT_RUN(FrameArgumentMultiplyLocalConstantCall, FloatMultiply),
+    ZEV_FRAME_ARGUMENT_RUN(FrameArgumentDivideLocalConstantCall, FloatDivide),
     ZEV_FRAME_ARGUMENT_RUN(FrameArgumentAddLocalConstant, FloatAdd),
     ZEV_FRAME_ARGUMENT_RUN(FrameArgumentSubtractLocalConstant, FloatSubtract),
     ZEV_FRAME_ARGUMENT_RUN(FrameArgumentMultiplyLocalConstant, FloatMultiply),
@@ -411,7 +416,7 @@ constexpr CombinedOriginals kCombinedOriginal = MakeOriginals();
 namespace
 {
 // Whether the operands of a matched run suit its combined instruction.
-bool AcceptsOperands(RHXu32 combined, const CodeWord* code, RHXu32 position)
+bool AcceptsOperands(RHXu32 combined, const CodeWord* code, RHXu32 position, RHXu32 end)
 {
     if (combined == SelectElement || combined == SelectElementCreate)
         return CVariableDictionary::CanNumberElements(WordToIdentifier(code[position + 1]));
@@ -421,6 +426,10 @@ bool AcceptsOperands(RHXu32 combined, const CodeWord* code, RHXu32 position)
     if (combined == AddElementStore)
         return CVariableDictionary::CanNumberElements(WordToIdentifier(code[position + 1])) &&
                code[position + 10] == code[position + 14];
+    // The run's nine words are followed by a call of a function, not yet resolved.
+    if (combined >= FrameArgumentAddLocalConstantCall && combined <= FrameArgumentDivideLocalConstantCall)
+        return position + 13 <= end && code[position + 9] == CallResolve &&
+               static_cast<RHXu32>(code[position + 12]) == CallFunction;
     return true;
 }
 } // namespace
@@ -440,7 +449,7 @@ Combination FindCombination(const CodeWord* code, RHXu32 position, RHXu32 end)
                 break;
             at += length;
         }
-        if (matched == run.count && AcceptsOperands(run.code, code, position))
+        if (matched == run.count && AcceptsOperands(run.code, code, position, end))
         {
             if (run.code >= AppendCharLocal && run.code <= AppendConstant && TextUnreadAfter(code, at, end))
                 return {run.code + (AppendCharLocalUnread - AppendCharLocal), at - position};

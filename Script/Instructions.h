@@ -298,6 +298,12 @@ enum Combined : RHXu32
     // SelectElement's run, LoadVariableFloat and AddLocalStore's run storing into the local it
     // reads: `%s = %s + %a[%w]`, formed only for an array name that CanNumberElements.
     AddElementStore,
+    // FrameArgumentAddLocalConstant's run (to FrameArgumentDivideLocalConstant's) followed by a call
+    // of a function with that argument alone (`f(%n - 1)`).
+    FrameArgumentAddLocalConstantCall,
+    FrameArgumentSubtractLocalConstantCall,
+    FrameArgumentMultiplyLocalConstantCall,
+    FrameArgumentDivideLocalConstantCall,
     kCombinedEnd
 };
 

@@ -904,6 +904,17 @@ inline void EnterFunction(ExecFrame* fr, RHXi32 argc, const char** argv, RHXu32 
     EnterFunction(fr, argc, argv, 0, nullptr, kUnknownLength);
 }
 
+// The same for a call whose one argument is the whole number value, bound without an argument
+// frame (see the interpreter's frame_argument_call). Out of line: the interpreter's loop keeps its
+// room.
+[[gnu::noinline]] void EnterNumberFunction(ExecFrame* fr, RHXf64 value)
+{
+    // Room for the argument's text, should the binding need it (see BindNewParameters).
+    char text[2 * ScriptStringStack::kShortCopy];
+    const char* argv[2] = {fr->functionName, text};
+    EnterFunction(fr, 2, argv, 1, &value, kUnknownLength);
+}
+
 // What one execution restores when it ends, normally or by unwinding.
 struct ExecScope
 {
@@ -1421,6 +1432,10 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_AddReturnFloat,
             &&L_StoreRemainderElement,
             &&L_AddElementStore,
+            &&L_FrameArgumentAddLocalConstantCall,
+            &&L_FrameArgumentSubtractLocalConstantCall,
+            &&L_FrameArgumentMultiplyLocalConstantCall,
+            &&L_FrameArgumentDivideLocalConstantCall,
         };
         if (!kLabels[0])
         {
@@ -1459,6 +1474,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         RHXf64 returnedNumber = 0.0;
         // Whether the latest call was a method's (its object stops being %this's when it returns).
         bool calledMethod = false;
+        // The argument a FrameArgument instruction worked out, for the call that follows it.
+        RHXf64 frameArgument = 0.0;
 // The slot of the name word at namePc in the running code (see SlotBase).
 #define ZEV_SLOT_AT(namePc)                                                                                            \
     (*reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(namePc) / sizeof(CodeWord)))
@@ -2989,6 +3006,104 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_FRAME_ARGUMENT(L_FrameArgumentMultiplyLocalConstant, left * right)
     ZEV_FRAME_ARGUMENT(L_FrameArgumentDivideLocalConstant, left / right)
 #undef ZEV_FRAME_ARGUMENT
+    // The same followed by a call of a function with that argument alone: once the call is resolved
+    // (and while no breakpoint holds its place), frame_argument_call runs it.
+#define ZEV_FRAME_ARGUMENT_CALL(label, expression)                                                                     \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        ZEV_SAVE();                                                                                                    \
+        gStringStack.PushFrame();                                                                                      \
+        const RHXf64 right = fr->floats[pc[1]];                                                                        \
+        ZEV_FLOAT_ROOM(1);                                                                                             \
+        ZEV_SELECT_AT(entry, pc + 3, false);                                                                           \
+        ZEV_FLOAT_ROOM(2);                                                                                             \
+        const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
+        frameArgument = (expression);                                                                                  \
+        if (pc[8] == Op::Call)                                                                                         \
+            goto frame_argument_call;                                                                                  \
+        goto frame_argument_push;                                                                                      \
+    }
+    ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentAddLocalConstantCall, right + left)
+    ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentSubtractLocalConstantCall, left - right)
+    ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentMultiplyLocalConstantCall, left * right)
+    ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentDivideLocalConstantCall, left / right)
+#undef ZEV_FRAME_ARGUMENT_CALL
+    // The resolved call of a FrameArgument...Call instruction (its frame pushed, its argument in
+    // frameArgument): a script function runs here as the Call's function path runs it, binding
+    // the number without the argument frame, which is taken back (the string stack is left as the
+    // argument's push and the call's taking would leave it, the current text empty). Whatever
+    // that path does not cover (an argument that is no short whole number, an entry that is no
+    // script function's, calls switched off, the trace on, the recursion limit reached, a string
+    // stack at a limit) pushes the argument and runs the Call as it is.
+    frame_argument_call:
+    {
+        if (!IsShortWholeNumber(frameArgument) || noCalls || Con::getTraceFlag() ||
+            gExecDepth >= Interpreter::kMaxExecDepth) [[unlikely]]
+            goto frame_argument_push;
+        auto* site = reinterpret_cast<CCodeBlock::CallSite*>(pc[10]);
+        if (site->sequence != NamespaceCacheSequence())
+        {
+            site->entry = site->ns->FindEntry(WordToIdentifier(pc[9]));
+            site->sequence = NamespaceCacheSequence();
+        }
+        CNamespaceEntry* const entry = site->entry;
+        if (!entry || entry->m_kind != EntryScriptFunction || !entry->m_functionOffset || !entry->m_codeBlock)
+            [[unlikely]]
+            goto frame_argument_push;
+        if (!gStringStack.TakeBackNumberFrame(2)) [[unlikely]]
+            goto frame_argument_push;
+        // From here on as the Call's function path.
+        pc += 9;
+        ZEV_SAVE();
+        if (fr->functionCall)
+            gEvalState.SetTopFramePosition(fr->block, ZEV_HERE() - 1);
+        const char* name = WordToIdentifier(*pc);
+        pc += 3;
+        ZEV_SPILL();
+        calledMethod = false;
+        const CodeWord next = *pc;
+        fr->pc = pc;
+        ExecFrame* const callee = &gInlineFrames[gInlineDepth++];
+        callee->caller = fr;
+        fr = callee;
+        CCodeBlock* const calledBlock = entry->m_codeBlock;
+        CodeWord* const calledCode = calledBlock->m_code.data();
+        const RHXu32 offset = entry->m_functionOffset;
+        fr->block = calledBlock;
+        fr->code = calledCode;
+        fr->failedPc = calledCode + offset;
+        fr->position = offset;
+        fr->functionName = name;
+        fr->ns = entry->m_namespace;
+        fr->numberWanted = next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText ||
+                           next == Op::PushArgument;
+        fr->functionCall = true;
+        fr->method = false;
+        fr->callerFailure = construction.failure;
+        construction.failure = 0;
+        calledBlock->AddRef();
+        ++gExecDepth;
+        gStringStack.m_functionOffset = 0;
+        const RHXu32 declared = static_cast<RHXu32>(calledCode[offset + 5]);
+        fr->slotBase = SlotBase(calledBlock->m_localSlots.data(), calledCode);
+        fr->strings = calledBlock->m_functionStrings.data();
+        fr->floats = calledBlock->m_functionFloats.data();
+        EnterNumberFunction(fr, frameArgument);
+        SetRunning(calledBlock);
+        ZEV_RELOAD();
+        pc = calledCode + offset + 6 + declared;
+        ZEV_NEXT();
+    }
+    // The FrameArgument instruction's frame is pushed: its argument is pushed as PushFloatArgument
+    // pushes it.
+    frame_argument_push:
+        if (!gStringStack.PushNumberArgument(frameArgument))
+        {
+            gStringStack.SetFloat(frameArgument);
+            gStringStack.AdvanceTerminate();
+        }
+        pc += 8;
+        ZEV_NEXT();
     // FloatAdd, FloatToString, Return: the sum returned as ReturnFloat returns it. Fewer than two
     // values on the float stack run the plain words.
     L_AddReturnFloat:

@@ -67,6 +67,23 @@ class ScriptStringStack
     }
     // The same for a value known to be such a whole number.
     bool PushWholeNumberArgument(RHXf64 value);
+    // Takes back the argument frame just pushed, still empty, for a call of a script function that
+    // binds its one argument, a whole number, without it: the string stack is left as pushing the
+    // argument and TakeCallArguments would leave it (the current text empty, no argument text
+    // pending, argc noted). False (nothing done) where those steps would reach a limit.
+    bool TakeBackNumberFrame(RHXu32 argc)
+    {
+        if (m_savedCount >= kMaxSavedStarts || m_rowDepth >= kMaxRows ||
+            static_cast<RHXu64>(m_start) + 2 * kShortCopy + 2 > kBufferSize)
+            return false;
+        m_savedCount = m_frames[--m_frameCount];
+        m_start = m_saved[m_savedCount];
+        m_lastArgumentsEnd = m_start;
+        m_length = 0;
+        m_buffer[m_start] = 0;
+        m_lastArgc = argc;
+        return true;
+    }
     // Takes the latest argument frame as a vector: argv[0] is name, then the argument texts.
     void TakeArguments(const char* name, RHXi32& argc, const char**& argv);
     // The same for a call, leaving the arguments pushed as numbers unwritten: bit i - 1 of

@@ -780,6 +780,52 @@ TEST_F(CodeBlockTest, callArgumentAndReturnedSumRunAsOneInstruction)
     EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 9u), 1);
 }
 
+// A call whose one argument a FrameArgument instruction works out (`f(%n - 1)`) binds the number
+// straight into a script callee once the call is resolved; a breakpoint on every line still stops
+// once per line, and a callee redefined or replaced by a native function between calls is the one
+// that runs.
+TEST_F(CodeBlockTest, oneNumberArgumentCallsRunTheCalleeTheyFind)
+{
+    const char* const text = "function numberShow(%a) { return \"[\" @ %a @ \"]\"; }\n"
+                             "function numberCalls(%n)\n{\n%s = numberShow(%n - 1);\n"
+                             "return %s @ numberShow(%n * 0.5) @ numberShow(%n + 0) @ numberShow(%n / 4);\n}";
+    std::vector<RHXu32> codes;
+    CCodeBlock* block = EvaluateAndListCodes(text, "numbercalls.spt", codes);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::string(Con::evaluate("return numberCalls(5);")), "[4][2.5][5][1.25]");
+    // Each of the four forms is there once, followed by its call, resolved by the first call.
+    for (const RHXu32 code : {Op::FrameArgumentAddLocalConstantCall, Op::FrameArgumentSubtractLocalConstantCall,
+                              Op::FrameArgumentMultiplyLocalConstantCall, Op::FrameArgumentDivideLocalConstantCall})
+    {
+        const auto found = std::find(codes.begin(), codes.end(), code);
+        ASSERT_NE(found, codes.end()) << code;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), code), 1) << code;
+        RHXu32 at = 0;
+        for (auto i = codes.begin(); i != found; ++i)
+            at += Op::Length(block->Code(), at);
+        EXPECT_EQ(block->Code()[at + 9], static_cast<CodeWord>(Op::Call)) << code;
+    }
+    EXPECT_EQ(std::string(Con::evaluate("return numberCalls(-0.5) @ numberCalls(\"-0\");")),
+              "[-1.5][-0.25][-0.5][-0.125][-1][-0][0][-0]");
+    block->SetAllBreakpoints();
+    gLinesHit.clear();
+    Interpreter::SetDebuggerHooks({[](CCodeBlock*, RHXu32 line) { gLinesHit.push_back(line); }, nullptr});
+    EXPECT_EQ(std::string(Con::evaluate("return numberCalls(999999);")), "[999998][500000][999999][250000]");
+    Interpreter::SetDebuggerHooks({nullptr, nullptr});
+    block->ClearAllBreakpoints();
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 4u), 1);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 5u), 1);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 1u), 4);
+    Con::evaluate("function numberShow(%a) { return \"<\" @ %a @ \">\"; }", false, "redefined.spt");
+    EXPECT_EQ(std::string(Con::evaluate("return numberCalls(7);")), "<6><3.5><7><1.75>");
+    Con::addStringFunction(
+        "numberShow", [](CObjectBase*, RHXi32 argc, const char** argv) -> const char* {
+            return argc == 2 && std::strcmp(argv[1], "8") == 0 ? "eight" : "other";
+        },
+        "numberShow(n)", 2, 2);
+    EXPECT_EQ(std::string(Con::evaluate("return numberCalls(9);")), "eightotherotherother");
+}
+
 // A line that starts inside a run (here moved by hand into the middle of the loop body's first
 // run) keeps the run from being combined there, so its breakpoint still stops.
 TEST_F(CodeBlockTest, noRunIsCombinedOverTheStartOfALine)
