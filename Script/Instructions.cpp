@@ -372,6 +372,10 @@ constexpr CombinedRun kRuns[] = {
         }                                                                                                              \
     }
     // First, as the same run without the call after it is theirs (see AcceptsOperands).
+    ZEV_FRAME_ARGUMENT_RUN(FrameArgumentAddLocalConstantLocalsCall, FloatAdd),
+    ZEV_FRAME_ARGUMENT_RUN(FrameArgumentSubtractLocalConstantLocalsCall, FloatSubtract),
+    ZEV_FRAME_ARGUMENT_RUN(FrameArgumentMultiplyLocalConstantLocalsCall, FloatMultiply),
+    ZEV_FRAME_ARGUMENT_RUN(FrameArgumentDivideLocalConstantLocalsCall, FloatDivide),
     ZEV_FRAME_ARGUMENT_RUN(FrameArgumentAddLocalConstantCall, FloatAdd),
     ZEV_FRAME_ARGUMENT_RUN(FrameArgumentSubtractLocalConstantCall, FloatSubtract),
     ZEV_FRAME_ARGUMENT_RUN(FrameArgumentMultiplyLocalConstantCall, FloatMultiply),
@@ -430,6 +434,20 @@ bool AcceptsOperands(RHXu32 combined, const CodeWord* code, RHXu32 position, RHX
     if (combined >= FrameArgumentAddLocalConstantCall && combined <= FrameArgumentDivideLocalConstantCall)
         return position + 13 <= end && code[position + 9] == CallResolve &&
                static_cast<RHXu32>(code[position + 12]) == CallFunction;
+    // The run's nine words are followed by one to three locals pushed as arguments (SelectVariable
+    // v, LoadVariableString, PushArgument) and a call of a function, not yet resolved.
+    if (combined >= FrameArgumentAddLocalConstantLocalsCall && combined <= FrameArgumentDivideLocalConstantLocalsCall)
+    {
+        RHXu32 at = position + 9;
+        RHXu32 locals = 0;
+        while (locals < 3 && at + 4 <= end && code[at] == SelectVariable && code[at + 2] == LoadVariableString &&
+               code[at + 3] == PushArgument)
+        {
+            at += 4;
+            ++locals;
+        }
+        return locals && at + 4 <= end && code[at] == CallResolve && static_cast<RHXu32>(code[at + 3]) == CallFunction;
+    }
     return true;
 }
 } // namespace

@@ -304,6 +304,12 @@ enum Combined : RHXu32
     FrameArgumentSubtractLocalConstantCall,
     FrameArgumentMultiplyLocalConstantCall,
     FrameArgumentDivideLocalConstantCall,
+    // The same run followed by one to three locals pushed as arguments (PushLocalArgument's runs)
+    // and a call of a function with those arguments (`f(%x - 1, %y, %z)`).
+    FrameArgumentAddLocalConstantLocalsCall,
+    FrameArgumentSubtractLocalConstantLocalsCall,
+    FrameArgumentMultiplyLocalConstantLocalsCall,
+    FrameArgumentDivideLocalConstantLocalsCall,
     kCombinedEnd
 };
 

@@ -915,6 +915,19 @@ inline void EnterFunction(ExecFrame* fr, RHXi32 argc, const char** argv, RHXu32 
     EnterFunction(fr, 2, argv, 1, &value, kUnknownLength);
 }
 
+// The same for a call of count arguments (two to four), bound without an argument frame (see the
+// interpreter's frame_locals_call): bit i of numbered is set when argument i is the whole number
+// numbers[i], and texts[i] is the text of each other one.
+[[gnu::noinline]] void EnterNumbersFunction(ExecFrame* fr, RHXu32 count, const RHXf64* numbers, RHXu32 numbered,
+                                            const char* const* texts)
+{
+    char text[4][2 * ScriptStringStack::kShortCopy];
+    const char* argv[5] = {fr->functionName};
+    for (RHXu32 i = 0; i < count; ++i)
+        argv[i + 1] = numbered & (1u << i) ? text[i] : texts[i];
+    EnterFunction(fr, static_cast<RHXi32>(count + 1), argv, numbered, numbers, kUnknownLength);
+}
+
 // What one execution restores when it ends, normally or by unwinding.
 struct ExecScope
 {
@@ -1436,6 +1449,10 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_FrameArgumentSubtractLocalConstantCall,
             &&L_FrameArgumentMultiplyLocalConstantCall,
             &&L_FrameArgumentDivideLocalConstantCall,
+            &&L_FrameArgumentAddLocalConstantLocalsCall,
+            &&L_FrameArgumentSubtractLocalConstantLocalsCall,
+            &&L_FrameArgumentMultiplyLocalConstantLocalsCall,
+            &&L_FrameArgumentDivideLocalConstantLocalsCall,
         };
         if (!kLabels[0])
         {
@@ -3089,6 +3106,120 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         fr->strings = calledBlock->m_functionStrings.data();
         fr->floats = calledBlock->m_functionFloats.data();
         EnterNumberFunction(fr, frameArgument);
+        SetRunning(calledBlock);
+        ZEV_RELOAD();
+        pc = calledCode + offset + 6 + declared;
+        ZEV_NEXT();
+    }
+    // The same followed by locals pushed as arguments and a call of a function with those
+    // arguments: once the call is resolved, frame_locals_call runs it.
+#define ZEV_FRAME_ARGUMENT_LOCALS_CALL(label, expression)                                                              \
+    label:                                                                                                             \
+    {                                                                                                                  \
+        ZEV_SAVE();                                                                                                    \
+        gStringStack.PushFrame();                                                                                      \
+        const RHXf64 right = fr->floats[pc[1]];                                                                        \
+        ZEV_FLOAT_ROOM(1);                                                                                             \
+        ZEV_SELECT_AT(entry, pc + 3, false);                                                                           \
+        ZEV_FLOAT_ROOM(2);                                                                                             \
+        const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
+        frameArgument = (expression);                                                                                  \
+        goto frame_locals_call;                                                                                        \
+    }
+    ZEV_FRAME_ARGUMENT_LOCALS_CALL(L_FrameArgumentAddLocalConstantLocalsCall, right + left)
+    ZEV_FRAME_ARGUMENT_LOCALS_CALL(L_FrameArgumentSubtractLocalConstantLocalsCall, left - right)
+    ZEV_FRAME_ARGUMENT_LOCALS_CALL(L_FrameArgumentMultiplyLocalConstantLocalsCall, left * right)
+    ZEV_FRAME_ARGUMENT_LOCALS_CALL(L_FrameArgumentDivideLocalConstantLocalsCall, left / right)
+#undef ZEV_FRAME_ARGUMENT_LOCALS_CALL
+    // The call of a FrameArgument...LocalsCall instruction (its frame pushed, its first argument in
+    // frameArgument), as frame_argument_call runs it, the locals that follow (PushLocalArgument
+    // words) bound as the numbers or texts they hold. Besides what frame_argument_call falls back
+    // on, a local that is not in the execution's slots, holds a number that is no short whole
+    // number (a fraction, -0) or is a global or bound variable, a word after the run that is no
+    // longer what the load step saw (a breakpoint holds its place) or a call not resolved yet
+    // push the first argument and run the words after the run as they are.
+    frame_locals_call:
+    {
+        if (!IsShortWholeNumber(frameArgument) || noCalls || Con::getTraceFlag() ||
+            gExecDepth >= Interpreter::kMaxExecDepth) [[unlikely]]
+            goto frame_argument_push;
+        RHXf64 numbers[4];
+        const char* texts[4];
+        numbers[0] = frameArgument;
+        RHXu32 count = 1;
+        RHXu32 numbered = 1;
+        CVariableEntry* last = nullptr;
+        CodeWord* at = pc + 8;
+        while (*at == Op::PushLocalArgument && count < 4)
+        {
+            CVariableEntry* const local = fr->slots[ZEV_SLOT_AT(at + 1)];
+            if (!local) [[unlikely]]
+                goto frame_argument_push;
+            if (HoldsShortWholeNumber(*local, numbers[count]))
+                numbered |= 1u << count;
+            else if (local->m_type == kVariableString && !local->IsBound() && !IsGlobalName(local->m_name))
+                // A local's text is bound as a copy, as the text pushed would be; it stays where it
+                // is while the callee's frame is entered.
+                texts[count] = local->m_stringValue;
+            else
+                goto frame_argument_push;
+            last = local;
+            ++count;
+            at += 4;
+        }
+        if (*at != Op::Call || !last) [[unlikely]]
+            goto frame_argument_push;
+        auto* site = reinterpret_cast<CCodeBlock::CallSite*>(at[2]);
+        if (site->sequence != NamespaceCacheSequence())
+        {
+            site->entry = site->ns->FindEntry(WordToIdentifier(at[1]));
+            site->sequence = NamespaceCacheSequence();
+        }
+        CNamespaceEntry* const entry = site->entry;
+        if (!entry || entry->m_kind != EntryScriptFunction || !entry->m_functionOffset || !entry->m_codeBlock)
+            [[unlikely]]
+            goto frame_argument_push;
+        if (!gStringStack.TakeBackNumberFrame(count + 1)) [[unlikely]]
+            goto frame_argument_push;
+        // The plain pushes leave the last local the current variable.
+        gEvalState.m_currentVariable = last;
+        // From here on as the Call's function path.
+        pc = at + 1;
+        ZEV_SAVE();
+        if (fr->functionCall)
+            gEvalState.SetTopFramePosition(fr->block, ZEV_HERE() - 1);
+        const char* name = WordToIdentifier(*pc);
+        pc += 3;
+        ZEV_SPILL();
+        calledMethod = false;
+        const CodeWord next = *pc;
+        fr->pc = pc;
+        ExecFrame* const callee = &gInlineFrames[gInlineDepth++];
+        callee->caller = fr;
+        fr = callee;
+        CCodeBlock* const calledBlock = entry->m_codeBlock;
+        CodeWord* const calledCode = calledBlock->m_code.data();
+        const RHXu32 offset = entry->m_functionOffset;
+        fr->block = calledBlock;
+        fr->code = calledCode;
+        fr->failedPc = calledCode + offset;
+        fr->position = offset;
+        fr->functionName = name;
+        fr->ns = entry->m_namespace;
+        fr->numberWanted = next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText ||
+                           next == Op::PushArgument;
+        fr->functionCall = true;
+        fr->method = false;
+        fr->callerFailure = construction.failure;
+        construction.failure = 0;
+        calledBlock->AddRef();
+        ++gExecDepth;
+        gStringStack.m_functionOffset = 0;
+        const RHXu32 declared = static_cast<RHXu32>(calledCode[offset + 5]);
+        fr->slotBase = SlotBase(calledBlock->m_localSlots.data(), calledCode);
+        fr->strings = calledBlock->m_functionStrings.data();
+        fr->floats = calledBlock->m_functionFloats.data();
+        EnterNumbersFunction(fr, count, numbers, numbered, texts);
         SetRunning(calledBlock);
         ZEV_RELOAD();
         pc = calledCode + offset + 6 + declared;

@@ -68,13 +68,14 @@ class ScriptStringStack
     // The same for a value known to be such a whole number.
     bool PushWholeNumberArgument(RHXf64 value);
     // Takes back the argument frame just pushed, still empty, for a call of a script function that
-    // binds its one argument, a whole number, without it: the string stack is left as pushing the
-    // argument and TakeCallArguments would leave it (the current text empty, no argument text
-    // pending, argc noted). False (nothing done) where those steps would reach a limit.
+    // binds its argc - 1 arguments without it: the string stack is left as pushing the arguments
+    // and TakeCallArguments would leave it (the current text empty, no argument text pending,
+    // argc noted). False (nothing done) where those steps would reach a limit.
     bool TakeBackNumberFrame(RHXu32 argc)
     {
-        if (m_savedCount >= kMaxSavedStarts || m_rowDepth >= kMaxRows ||
-            static_cast<RHXu64>(m_start) + 2 * kShortCopy + 2 > kBufferSize)
+        // The pushes of argc - 1 arguments need as many saved starts (argc is at most 5).
+        if (m_savedCount >= kMaxSavedStarts + 2 - argc || m_rowDepth >= kMaxRows ||
+            static_cast<RHXu64>(m_start) + (argc - 1) * 2 * kShortCopy + 2 > kBufferSize)
             return false;
         m_savedCount = m_frames[--m_frameCount];
         m_start = m_saved[m_savedCount];

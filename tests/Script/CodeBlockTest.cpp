@@ -826,6 +826,69 @@ TEST_F(CodeBlockTest, oneNumberArgumentCallsRunTheCalleeTheyFind)
     EXPECT_EQ(std::string(Con::evaluate("return numberCalls(9);")), "eightotherotherother");
 }
 
+// The same for a call whose further arguments are locals (`f(%x - 1, %y, %z)`): the locals'
+// numbers and texts are bound as the plain pushes would give them, with fewer and more parameters
+// than arguments; breakpoints stop once per line, and a redefined or native callee is the one that
+// runs.
+TEST_F(CodeBlockTest, localArgumentCallsRunTheCalleeTheyFind)
+{
+    const char* const text = "function localsShow(%a, %b, %c) "
+                             "{ return \"[\" @ %a @ \",\" @ %b @ \",\" @ %c @ \"]\"; }\n"
+                             "function localsCalls(%x, %y)\n{\n%s = localsShow(%x - 1, %y);\n"
+                             "return %s @ localsShow(%x * 0.5, %y, %x) @ localsShow(%x + 0, %x, %y) @ "
+                             "localsShow(%x / 4, %y, %y, %x);\n}";
+    std::vector<RHXu32> codes;
+    CCodeBlock* block = EvaluateAndListCodes(text, "localscalls.spt", codes);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::string(Con::evaluate("return localsCalls(5, 7);")), "[4,7,][2.5,7,5][5,5,7][1.25,7,7]");
+    // Each of the four forms is there once, followed by its locals and its call, resolved by the
+    // first call.
+    const struct
+    {
+        RHXu32 code;
+        RHXu32 locals;
+    } forms[] = {{Op::FrameArgumentSubtractLocalConstantLocalsCall, 1},
+                 {Op::FrameArgumentMultiplyLocalConstantLocalsCall, 2},
+                 {Op::FrameArgumentAddLocalConstantLocalsCall, 2},
+                 {Op::FrameArgumentDivideLocalConstantLocalsCall, 3}};
+    for (const auto& form : forms)
+    {
+        const auto found = std::find(codes.begin(), codes.end(), form.code);
+        ASSERT_NE(found, codes.end()) << form.code;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), form.code), 1) << form.code;
+        RHXu32 at = 0;
+        for (auto i = codes.begin(); i != found; ++i)
+            at += Op::Length(block->Code(), at);
+        for (RHXu32 i = 0; i < form.locals; ++i)
+            EXPECT_EQ(block->Code()[at + 9 + 4 * i], static_cast<CodeWord>(Op::PushLocalArgument)) << form.code;
+        EXPECT_EQ(block->Code()[at + 9 + 4 * form.locals], static_cast<CodeWord>(Op::Call)) << form.code;
+    }
+    EXPECT_EQ(std::string(Con::evaluate("return localsCalls(-0.5, \"-0\") @ localsCalls(\"-0\", \"t x\");")),
+              "[-1.5,-0,][-0.25,-0,-0.5][-0.5,-0.5,-0][-0.125,-0,-0][-1,t x,][-0,t x,-0][0,-0,t x][-0,t x,t x]");
+    block->SetAllBreakpoints();
+    gLinesHit.clear();
+    Interpreter::SetDebuggerHooks({[](CCodeBlock*, RHXu32 line) { gLinesHit.push_back(line); }, nullptr});
+    EXPECT_EQ(std::string(Con::evaluate("return localsCalls(999999, 0.25);")),
+              "[999998,0.25,][500000,0.25,999999][999999,999999,0.25][250000,0.25,0.25]");
+    Interpreter::SetDebuggerHooks({nullptr, nullptr});
+    block->ClearAllBreakpoints();
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 4u), 1);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 5u), 1);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 1u), 4);
+    Con::evaluate("function localsShow(%a, %b, %c) { return \"<\" @ %a @ %c @ %b @ \">\"; }", false,
+                  "redefined.spt");
+    EXPECT_EQ(std::string(Con::evaluate("return localsCalls(7, 2);")), "<62><3.572><727><1.7522>");
+    Con::addStringFunction(
+        "localsShow", [](CObjectBase*, RHXi32 argc, const char** argv) -> const char* {
+            return argc == 5 && std::strcmp(argv[1], "4.5") == 0 && std::strcmp(argv[2], "9") == 0 &&
+                           std::strcmp(argv[3], "9") == 0 && std::strcmp(argv[4], "18") == 0
+                       ? "native"
+                       : "other";
+        },
+        "localsShow(a, b, c)", 2, 5);
+    EXPECT_EQ(std::string(Con::evaluate("return localsCalls(18, 9);")), "otherotherothernative");
+}
+
 // A line that starts inside a run (here moved by hand into the middle of the loop body's first
 // run) keeps the run from being combined there, so its breakpoint still stops.
 TEST_F(CodeBlockTest, noRunIsCombinedOverTheStartOfALine)
