@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "Common/StringTable.h"
-#include "Graphics/GrafX/GraphicFont.h"
+#include "FuzzListInput.h"
 #include "Platform/Display.h"
-#include "Platform/ResourceManager.h"
 #include "Script/Console.h"
 #include "Script/ConsoleTypes.h"
 #include "Script/MathConsoleTypes.h"
 #include "Script/RootSets.h"
-#include "SyntheticFont.h"
 #include "UIScriptStart.h"
 #include "UI/TextListRow.h"
 #include "UI/UIHeaderCtrl.h"
@@ -33,12 +31,7 @@ Lists Setup()
 {
     StartUIScriptEngine();
     Platform::SetWindowClientSize(1024, 768);
-    auto* font = new CGraphicFont;
-    AddSolidGlyph(*font, ' ', 0, 0, 1, 10, 8);
-    for (RHXu32 code = 33; code <= 126; ++code)
-        AddSolidGlyph(*font, code, 6, 10, 1, 10, 8);
-    font->pack(16, 12);
-    gResourceManager->AddInstance("fonts/Fuzz_12.fnt", font, false);
+    AddFuzzListFont("fonts/Fuzz_12.fnt");
     Con::evaluate(
         "new CUIStyle(style_default) { fontType = \"Fuzz\"; fontSize = 12; };"
         "new CUIHeaderCtrl(FuzzHeader) {};"
@@ -65,19 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const RHXi32 column = RHXi32(data[0] % 8) - 2; // -2 .. 5
     const bool increasing = (data[0] & 0x80) != 0;
-    std::vector<std::string> rows;
-    std::string current;
-    for (std::size_t i = 1; i < size; ++i)
-    {
-        if (data[i] == '\n')
-        {
-            rows.push_back(current);
-            current.clear();
-        }
-        else if (data[i] != 0)
-            current += static_cast<char>(data[i]);
-    }
-    rows.push_back(current);
+    const std::vector<std::string> rows = SplitFuzzLines(data + 1, size - 1);
 
     CUITextList* list = lists.list;
     CUITextList2* table = lists.table;
