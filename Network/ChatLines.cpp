@@ -19,7 +19,6 @@ namespace
 constexpr RHXu32 kBitAround = 1;
 constexpr RHXu32 kBitMap = 2;
 constexpr RHXu32 kBitTeam = 4;
-constexpr RHXu32 kBitWhisper = 16;
 constexpr RHXu32 kBitTrade = 32;
 constexpr RHXu32 kBitLegion = 64;
 constexpr RHXu32 kBitWorld = 128;

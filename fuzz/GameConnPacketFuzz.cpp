@@ -9,7 +9,6 @@
 
 #include "Common/StringTable.h"
 #include "GamePlay/Events/EventCatalogue.h"
-#include "Network/ControlObject.h"
 #include "Network/GameConn.h"
 #include "Network/NetObject.h"
 #include "Network/NetStringTable.h"
@@ -18,12 +17,13 @@
 #include "Script/ConsoleTypes.h"
 #include "Script/GroupBase.h"
 #include "Script/RootSets.h"
+#include "StubControlObject.h"
 
 namespace
 {
 // Its update: the player bit; its control state: a flag, then 12 bits when the flag is set; it is
 // mounted on nothing.
-class FuzzControl : public CNetObject, public CControlObject
+class FuzzControl : public CNetObject, public StubControlObject
 {
   public:
     CClassBase* GetClassRecord() const override { return &sClassRecord; }
@@ -37,27 +37,11 @@ class FuzzControl : public CNetObject, public CControlObject
         if (stream->ReadFlag())
             m_state = stream->ReadInt(12);
     }
-    void WriteControlState(CGameConn*, CPacketStream*) override {}
-    void SetControllingConnection(CGameConn* connection) override { m_controller = connection; }
-    CGameConn* GetControllingConnection() const override { return m_controller; }
-    bool GetCameraTransform(RHXu8, RHXf32, RHXf32, RHXf32, CMatrixF&) override { return false; }
-    RHXf32 GetCameraFov() override { return m_fov; }
-    void SetCameraFov(RHXf32 fov) override { m_fov = fov; }
-    bool IsValidCameraFov(RHXf32) override { return true; }
-    CPoint3F GetVelocity() const override { return {0, 0, 0}; }
-    CControlObject* GetMountedObject() override { return nullptr; }
     void MountOn(CControlObject*) override {}
-    bool IsImmobile() const override { return false; }
-    RHXi32 GetLifeState() const override { return kAlive; }
-    bool IsInSpecialAction() const override { return false; }
-    bool IsAutoForward() const override { return false; }
     CPoint3F GetPosition() const override { return {static_cast<RHXf32>(m_state), 0, 0}; }
-    const char* GetPlayerName() const override { return ""; }
 
   private:
     RHXu32 m_state = 0;
-    RHXf32 m_fov = 90.0f;
-    CGameConn* m_controller = nullptr;
 };
 CClass<FuzzControl> FuzzControl::sClassRecord("FuzzControl", kClassIdGroupObject);
 

@@ -6,40 +6,22 @@
 #include "Client/ProcessList.h"
 #include "ClientTestSupport.h"
 #include "Common/StringTable.h"
-#include "Network/ControlObject.h"
 #include "Network/GameConn.h"
 #include "Network/GameConnHost.h"
 #include "Script/Console.h"
 #include "Script/ConsoleTypes.h"
 #include "Script/RootSets.h"
+#include "StubControlObject.h"
 
 using namespace ClientTest;
 
 namespace
 {
 // A process list member the player steers.
-class SteeredProbe : public ProbeObject, public CControlObject
+class SteeredProbe : public ProbeObject, public StubControlObject
 {
   public:
     SteeredProbe() : ProbeObject("C") {}
-    void ReadControlState(CGameConn*, CPacketStream*) override {}
-    void WriteControlState(CGameConn*, CPacketStream*) override {}
-    void SetControllingConnection(CGameConn* connection) override { m_controller = connection; }
-    CGameConn* GetControllingConnection() const override { return m_controller; }
-    bool GetCameraTransform(RHXu8, RHXf32, RHXf32, RHXf32, CMatrixF&) override { return false; }
-    RHXf32 GetCameraFov() override { return 90.0f; }
-    void SetCameraFov(RHXf32) override {}
-    bool IsValidCameraFov(RHXf32) override { return true; }
-    CPoint3F GetVelocity() const override { return {0, 0, 0}; }
-    CControlObject* GetMountedObject() override { return nullptr; }
-    void MountOn(CControlObject*) override {}
-    bool IsImmobile() const override { return false; }
-    RHXi32 GetLifeState() const override { return kAlive; }
-    bool IsInSpecialAction() const override { return false; }
-    bool IsAutoForward() const override { return false; }
-    CPoint3F GetPosition() const override { return {0, 0, 0}; }
-    const char* GetPlayerName() const override { return ""; }
-    CGameConn* m_controller = nullptr;
 };
 
 // The application is not running: a removed connection sends nothing.

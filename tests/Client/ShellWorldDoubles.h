@@ -10,7 +10,7 @@
 
 #include "Client/ShellWorldServices.h"
 #include "Graphics/Scene/RenderableObject.h"
-#include "Network/ControlObject.h"
+#include "StubControlObject.h"
 
 namespace WorldTest
 {
@@ -44,34 +44,17 @@ class CameraConnectionDouble : public CCameraConnection
 
 // A renderable control object: its transforms are recorded, and it can be made a ghost and a game
 // object.
-class ControlProbe : public CRenderableObject, public CControlObject
+class ControlProbe : public CRenderableObject, public StubControlObject
 {
   public:
     ControlProbe();
     void MakeGhost(bool ghost);
     void MakeGameObject();
     void ApplyTransform(const CMatrixF& matrix) override;
-    void ReadControlState(CGameConn*, CPacketStream*) override {}
-    void WriteControlState(CGameConn*, CPacketStream*) override {}
-    void SetControllingConnection(CGameConn*) override {}
-    CGameConn* GetControllingConnection() const override { return nullptr; }
-    bool GetCameraTransform(RHXu8, RHXf32, RHXf32, RHXf32, CMatrixF&) override { return false; }
-    RHXf32 GetCameraFov() override { return 90.0f; }
-    void SetCameraFov(RHXf32) override {}
-    bool IsValidCameraFov(RHXf32) override { return true; }
-    CPoint3F GetVelocity() const override { return {0, 0, 0}; }
-    CControlObject* GetMountedObject() override { return m_mount; }
-    void MountOn(CControlObject* object) override { m_mount = object; }
-    bool IsImmobile() const override { return false; }
-    RHXi32 GetLifeState() const override { return kAlive; }
-    bool IsInSpecialAction() const override { return false; }
-    bool IsAutoForward() const override { return false; }
     CPoint3F GetPosition() const override { return GetWorldPosition(); }
-    const char* GetPlayerName() const override { return ""; }
     // Places the object (transform and box) without the database.
     void Place(const CPoint3F& position, const CBox3F& box, const CPoint3F& scale);
 
-    CControlObject* m_mount = nullptr;
     std::vector<CMatrixF> m_applied;
 };
 

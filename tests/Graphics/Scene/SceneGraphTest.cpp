@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ConsoleCapture.h"
-#include "Network/ControlObject.h"
 #include "Network/GameConn.h"
 #include "SceneGraphTestObjects.h"
+#include "StubControlObject.h"
 
 namespace
 {
@@ -277,28 +277,10 @@ TEST_F(SceneGraphTest, scopeTakesVisibleObjectsAndMonstersRememberTheTime)
 }
 
 // The player's object on a game connection: a control object with the player type bit.
-class TestPlayer : public TestBox, public CControlObject
+class TestPlayer : public TestBox, public StubControlObject
 {
   public:
-    TestPlayer() : TestBox(TypeMasks::PlayerObject, MakeBox(0, 0, 0, 1, 1, 1)) {}
-    void ReadControlState(CGameConn*, CPacketStream*) override {}
-    void WriteControlState(CGameConn*, CPacketStream*) override {}
-    void SetControllingConnection(CGameConn* connection) override { controller = connection; }
-    CGameConn* GetControllingConnection() const override { return controller; }
-    bool GetCameraTransform(RHXu8, RHXf32, RHXf32, RHXf32, CMatrixF&) override { return false; }
-    RHXf32 GetCameraFov() override { return 90.0f; }
-    void SetCameraFov(RHXf32) override {}
-    bool IsValidCameraFov(RHXf32) override { return true; }
-    CPoint3F GetVelocity() const override { return {0, 0, 0}; }
-    CControlObject* GetMountedObject() override { return nullptr; }
-    void MountOn(CControlObject*) override {}
-    bool IsImmobile() const override { return false; }
-    RHXi32 GetLifeState() const override { return kAlive; }
-    bool IsInSpecialAction() const override { return false; }
-    bool IsAutoForward() const override { return false; }
-    CPoint3F GetPosition() const override { return {0, 0, 0}; }
-    const char* GetPlayerName() const override { return "player"; }
-    CGameConn* controller = nullptr;
+    TestPlayer() : TestBox(TypeMasks::PlayerObject, MakeBox(0, 0, 0, 1, 1, 1)), StubControlObject("player") {}
 };
 
 class RecordingGameConn : public CGameConn
