@@ -7,6 +7,7 @@
 
 #include "ConsoleCapture.h"
 #include "Input/InputState.h"
+#include "InputEvents.h"
 #include "Script/Console.h"
 #include "Script/ObjectRegistry.h"
 #include "UI/GuiFrameSetCtrl.h"
@@ -20,24 +21,7 @@ using UITest::CanvasTest;
 
 namespace
 {
-InputEvent Button(bool press)
-{
-    InputEvent e{};
-    e.deviceType = 1;
-    e.objType = 2;
-    e.objInst = 256;
-    e.action = press ? 1 : 0;
-    return e;
-}
-
-InputEvent Axis(RHXu16 axis, RHXf32 value)
-{
-    InputEvent e{};
-    e.deviceType = 1;
-    e.objType = axis;
-    e.fValue = value;
-    return e;
-}
+using namespace TestInput;
 
 constexpr RHXu16 kMouseX = 523, kMouseY = 524;
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Input/InputState.h"
+#include "InputEvents.h"
 #include "Platform/Clock.h"
 #include "Script/Console.h"
 #include "UI/GuiMouseEventCtrl.h"
@@ -17,25 +18,7 @@ using UITest::CanvasTest;
 
 namespace
 {
-InputEvent Button(RHXu16 button, bool press, RHXu8 modifier = 0)
-{
-    InputEvent e{};
-    e.deviceType = 1;
-    e.objType = 2;
-    e.objInst = button;
-    e.action = press ? 1 : 0;
-    e.modifier = modifier;
-    return e;
-}
-
-InputEvent Axis(RHXu16 axis, RHXf32 value)
-{
-    InputEvent e{};
-    e.deviceType = 1;
-    e.objType = axis;
-    e.fValue = value;
-    return e;
-}
+using namespace TestInput;
 
 constexpr RHXu16 kLeft = 256, kRight = 257, kMouseX = 523, kMouseY = 524;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Input/InputState.h"
+#include "InputEvents.h"
 #include "Platform/Clock.h"
 #include "Script/Console.h"
 #include "Script/ObjectRegistry.h"
@@ -23,28 +24,10 @@ using UITest::CanvasTest;
 
 namespace
 {
+using namespace TestInput;
+
 constexpr RHXu16 kLeft = 256;
 constexpr RHXu16 kRight = 257;
-
-InputEvent Button(RHXu16 button, bool press)
-{
-    InputEvent e{};
-    e.deviceType = 1;
-    e.objType = 2;
-    e.objInst = button;
-    e.action = press ? 1 : 0;
-    return e;
-}
-
-InputEvent Key(RHXu16 code, RHXu8 action, RHXu8 modifier = 0)
-{
-    InputEvent e{};
-    e.deviceType = 2;
-    e.objInst = code;
-    e.action = action;
-    e.modifier = modifier;
-    return e;
-}
 
 std::vector<std::pair<std::string, int>>& Sounds()
 {

@@ -11,6 +11,7 @@
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Input/InputState.h"
+#include "InputEvents.h"
 #include "Platform/ResourceManager.h"
 #include "ProfileFixtures.h"
 #include "RecordingCanvas.h"
@@ -26,24 +27,7 @@ using UITest::CanvasTest;
 
 namespace
 {
-InputEvent Button(bool press)
-{
-    InputEvent e{};
-    e.deviceType = 1;
-    e.objType = 2;
-    e.objInst = 256; // the left button
-    e.action = press ? 1 : 0;
-    return e;
-}
-
-InputEvent Axis(RHXu16 axis, RHXf32 value)
-{
-    InputEvent e{};
-    e.deviceType = 1;
-    e.objType = axis;
-    e.fValue = value;
-    return e;
-}
+using namespace TestInput;
 
 constexpr RHXu16 kMouseX = 523, kMouseY = 524;
 

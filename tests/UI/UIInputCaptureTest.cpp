@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Input/KeyCodes.h"
+#include "InputEvents.h"
 #include "PlayerSourceDouble.h"
 #include "Script/Console.h"
 #include "Script/ObjectBase.h"
@@ -22,34 +23,7 @@ using UITest::CanvasTest;
 
 namespace
 {
-InputEvent Key(RHXu16 code, RHXu8 action)
-{
-    InputEvent e{};
-    e.deviceType = 2;
-    e.objType = 10;
-    e.objInst = code;
-    e.action = action;
-    return e;
-}
-
-InputEvent Button(RHXu16 button, bool press)
-{
-    InputEvent e{};
-    e.deviceType = 1;
-    e.objType = 2;
-    e.objInst = button;
-    e.action = press ? 1 : 2;
-    return e;
-}
-
-InputEvent Axis(RHXu16 axis, RHXf32 value)
-{
-    InputEvent e{};
-    e.deviceType = 1;
-    e.objType = axis;
-    e.fValue = value;
-    return e;
-}
+using namespace TestInput;
 
 constexpr RHXu16 kLeft = 256, kMouseX = 523;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Input/InputState.h"
+#include "InputEvents.h"
 #include "Platform/Clock.h"
 #include "Script/Console.h"
 #include "Script/ObjectRegistry.h"
@@ -20,35 +21,7 @@ using UITest::Recorder;
 
 namespace
 {
-InputEvent Key(RHXu16 code, RHXu8 action, RHXu8 modifier = 0, RHXu16 character = 0)
-{
-    InputEvent e{};
-    e.deviceType = 2;
-    e.objInst = code;
-    e.action = action;
-    e.modifier = modifier;
-    e.ascii = character;
-    return e;
-}
-
-InputEvent Button(RHXu16 button, bool press)
-{
-    InputEvent e{};
-    e.deviceType = 1;
-    e.objType = 2;
-    e.objInst = button;
-    e.action = press ? 1 : 0;
-    return e;
-}
-
-InputEvent Axis(RHXu16 axis, RHXf32 value)
-{
-    InputEvent e{};
-    e.deviceType = 1;
-    e.objType = axis;
-    e.fValue = value;
-    return e;
-}
+using namespace TestInput;
 
 std::vector<std::string> Only(const std::string& prefix)
 {

@@ -12,6 +12,7 @@
 #include "ConsoleCapture.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Input/InputState.h"
+#include "InputEvents.h"
 #include "Platform/ResourceManager.h"
 #include "ProfileFixtures.h"
 #include "RecordingCanvas.h"
@@ -26,35 +27,7 @@
 
 namespace
 {
-InputEvent Key(RHXu16 code, RHXu8 modifier = 0)
-{
-    InputEvent e{};
-    e.deviceType = 2;
-    e.objInst = code;
-    e.action = 1;
-    e.modifier = modifier;
-    return e;
-}
-
-InputEvent Button(bool press)
-{
-    InputEvent e{};
-    e.deviceType = 1;
-    e.objType = 2;
-    e.objInst = 256;
-    e.action = press ? 1 : 0;
-    return e;
-}
-
-InputEvent Axis(RHXu16 axis, RHXf32 value, RHXu8 modifier = 0)
-{
-    InputEvent e{};
-    e.deviceType = 1;
-    e.objType = axis;
-    e.fValue = value;
-    e.modifier = modifier;
-    return e;
-}
+using namespace TestInput;
 
 constexpr RHXu16 kPageDown = 11, kPageUp = 12, kLeft = 15, kUp = 16, kDown = 18;
 constexpr RHXu16 kMouseX = 523, kMouseY = 524, kWheel = 525;
@@ -174,12 +147,12 @@ TEST_F(ScrollBarTest, aTallChildScrollsByWheelKeysArrowsTroughAndThumb)
         {"click in the view focuses; pagedown", [&] {
              ClickAt(40, 40);
              ClickAt(40, 40, false);
-             EXPECT_TRUE(m_canvas->ProcessInputEvent(Key(kPageDown)));
+             EXPECT_TRUE(m_canvas->ProcessInputEvent(KeyPress(kPageDown)));
          }, 168},
-        {"pageup", [&] { EXPECT_TRUE(m_canvas->ProcessInputEvent(Key(kPageUp))); }, 84},
-        {"down key", [&] { EXPECT_TRUE(m_canvas->ProcessInputEvent(Key(kDown))); }, 100},
-        {"up key", [&] { EXPECT_TRUE(m_canvas->ProcessInputEvent(Key(kUp))); }, 84},
-        {"left: nothing to scroll, still consumed", [&] { EXPECT_TRUE(m_canvas->ProcessInputEvent(Key(kLeft))); }, 84},
+        {"pageup", [&] { EXPECT_TRUE(m_canvas->ProcessInputEvent(KeyPress(kPageUp))); }, 84},
+        {"down key", [&] { EXPECT_TRUE(m_canvas->ProcessInputEvent(KeyPress(kDown))); }, 100},
+        {"up key", [&] { EXPECT_TRUE(m_canvas->ProcessInputEvent(KeyPress(kUp))); }, 84},
+        {"left: nothing to scroll, still consumed", [&] { EXPECT_TRUE(m_canvas->ProcessInputEvent(KeyPress(kLeft))); }, 84},
         {"down arrow held: one line, no repeat", [&] {
              UITest::SetGameTime(100000);
              ClickAt(90, 90);

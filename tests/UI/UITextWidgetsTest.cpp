@@ -10,6 +10,7 @@
 #include "ConsoleCapture.h"
 #include "Graphics/GrafX/GraphicFont.h"
 #include "Input/InputState.h"
+#include "InputEvents.h"
 #include "Script/Console.h"
 #include "Script/ObjectRegistry.h"
 #include "UI/GuiMLTextEditCtrl.h"
@@ -21,49 +22,10 @@
 
 namespace
 {
+using namespace TestInput;
+
 constexpr RHXu16 kKeyBackspace = 1, kKeyTab = 2, kKeyReturn = 3, kKeyEscape = 9, kKeyEnd = 13, kKeyHome = 14,
                  kKeyLeft = 15, kKeyUp = 16, kKeyRight = 17, kKeyDown = 18, kKeyDelete = 21, kKeyC = 35;
-
-InputEvent Button(bool press)
-{
-    InputEvent e{};
-    e.deviceType = kInputDeviceMouse;
-    e.objType = kInputObjectButton;
-    e.objInst = 256;
-    e.action = press ? kInputActionPress : kInputActionRelease;
-    return e;
-}
-
-InputEvent Axis(RHXu16 axis, RHXf32 value)
-{
-    InputEvent e{};
-    e.deviceType = kInputDeviceMouse;
-    e.objType = axis;
-    e.fValue = value;
-    return e;
-}
-
-InputEvent Key(RHXu16 code, RHXu8 modifier = 0)
-{
-    InputEvent e{};
-    e.deviceType = kInputDeviceKeyboard;
-    e.objType = kInputObjectKey;
-    e.objInst = code;
-    e.action = kInputActionPress;
-    e.modifier = modifier;
-    return e;
-}
-
-InputEvent Char(RHXu8 lead, RHXu8 trail = 0)
-{
-    InputEvent e{};
-    e.deviceType = kInputDeviceKeyboard;
-    e.objType = kInputObjectKey;
-    e.action = kInputActionCharacter;
-    e.ascii = lead;
-    e.secondByte = trail;
-    return e;
-}
 
 template <class T> T* Find(const char* name)
 {
@@ -137,7 +99,7 @@ class TextWidgetsTest : public UITest::CanvasTest
         m_canvas->ProcessInputEvent(Button(true));
         m_canvas->ProcessInputEvent(Button(false));
     }
-    void Press(RHXu16 key, RHXu8 modifier = 0) { m_canvas->ProcessInputEvent(Key(key, modifier)); }
+    void Press(RHXu16 key, RHXu8 modifier = 0) { m_canvas->ProcessInputEvent(KeyPress(key, modifier)); }
     void Type(const std::string& text)
     {
         for (std::size_t i = 0; i < text.size(); ++i)

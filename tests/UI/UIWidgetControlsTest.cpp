@@ -10,6 +10,7 @@
 #include "Common/FilePath.h"
 #include "ConsoleCapture.h"
 #include "Input/InputState.h"
+#include "InputEvents.h"
 #include "Platform/Clock.h"
 #include "Platform/ResourceManager.h"
 #include "ProfileFixtures.h"
@@ -29,15 +30,7 @@
 
 namespace
 {
-InputEvent Button(bool press)
-{
-    InputEvent e{};
-    e.deviceType = 1;
-    e.objType = 2;
-    e.objInst = 256;
-    e.action = press ? 1 : 0;
-    return e;
-}
+using namespace TestInput;
 
 template <class T> T* Get(const char* name)
 {

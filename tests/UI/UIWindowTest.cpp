@@ -13,6 +13,7 @@
 #include "Graphics/GrafX/GSurface.h"
 #include "Input/Clipboard.h"
 #include "Input/InputState.h"
+#include "InputEvents.h"
 #include "Platform/ResourceManager.h"
 #include "ProfileFixtures.h"
 #include "Script/Console.h"
@@ -27,38 +28,10 @@
 
 namespace
 {
+using namespace TestInput;
+
 constexpr int kTolerance = 3;
 constexpr RHXu16 kKeyTab = 2, kKeyV = 54;
-
-InputEvent Button(bool press)
-{
-    InputEvent e{};
-    e.deviceType = kInputDeviceMouse;
-    e.objType = kInputObjectButton;
-    e.objInst = 256;
-    e.action = press ? kInputActionPress : kInputActionRelease;
-    return e;
-}
-
-InputEvent Axis(RHXu16 axis, RHXf32 value)
-{
-    InputEvent e{};
-    e.deviceType = kInputDeviceMouse;
-    e.objType = axis;
-    e.fValue = value;
-    return e;
-}
-
-InputEvent Key(RHXu16 code, RHXu8 modifier)
-{
-    InputEvent e{};
-    e.deviceType = kInputDeviceKeyboard;
-    e.objType = kInputObjectKey;
-    e.objInst = code;
-    e.action = kInputActionPress;
-    e.modifier = modifier;
-    return e;
-}
 
 template <class T> T* Find(const char* name)
 {
@@ -296,14 +269,14 @@ TEST_F(WindowTest, ctrlTabCyclesTheWindowsAndTabWrapsInsideOne)
     Eval("T3B.SetActive(true); T3A.SetActive(true); T3B.SetInteracting(true);");
     ASSERT_EQ(m_canvas->GetFirstResponder(), Find<CUIControlBase>("T3B"));
     // Tab from the last control of the window wraps to its first, not into the next window.
-    m_canvas->ProcessInputEvent(Key(kKeyTab, 0));
+    m_canvas->ProcessInputEvent(KeyPress(kKeyTab, 0));
     EXPECT_EQ(m_canvas->GetFirstResponder(), Find<CUIControlBase>("T3A"));
     // Ctrl+Tab in window 3 activates window 0: first in its parent, its focused child focused.
     CUIControlBase* screen = Find<CUIControlBase>("Screen");
-    m_canvas->ProcessInputEvent(Key(kKeyTab, kModLeftControl));
+    m_canvas->ProcessInputEvent(KeyPress(kKeyTab, kModLeftControl));
     EXPECT_EQ(screen->ChildAt(0), Find<CUIControlBase>("T0"));
     EXPECT_TRUE(Find<CUIControlBase>("T0")->IsOrContains(m_canvas->GetFirstResponder()));
-    m_canvas->ProcessInputEvent(Key(kKeyTab, kModLeftControl));
+    m_canvas->ProcessInputEvent(KeyPress(kKeyTab, kModLeftControl));
     EXPECT_EQ(screen->ChildAt(0), Find<CUIControlBase>("T1"));
 }
 
@@ -445,13 +418,13 @@ TEST_F(WindowTest, aLargePasteIsCutAtMaxCharsOnAWholeCharacter)
     for (int i = 0; i < 5000; ++i)
         big += "中";
     ASSERT_TRUE(SetClipboardText(big.c_str()));
-    m_canvas->ProcessInputEvent(Key(kKeyV, kModLeftControl));
+    m_canvas->ProcessInputEvent(KeyPress(kKeyV, kModLeftControl));
     auto* edit = Find<GuiMLTextEditCtrl>("Edit");
     EXPECT_EQ(edit->GetTextLength(), 98u) << "99 bytes of room hold 49 whole characters";
     EXPECT_EQ(std::string(edit->GetText()), big.substr(0, 98));
     EXPECT_EQ(edit->GetCaret(), 98u);
     ASSERT_TRUE(SetClipboardText(""));
-    m_canvas->ProcessInputEvent(Key(kKeyV, kModLeftControl));
+    m_canvas->ProcessInputEvent(KeyPress(kKeyV, kModLeftControl));
     EXPECT_EQ(edit->GetTextLength(), 98u);
 }
 } // namespace
