@@ -6,14 +6,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Common/StringTable.h"
+#include "FuzzConsoleStart.h"
 #include "GamePlay/Events/EventCatalogue.h"
 #include "Network/NetConn.h"
 #include "Network/NetObject.h"
 #include "Network/NetStringTable.h"
 #include "Network/PacketStream.h"
 #include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
 #include "Script/GroupBase.h"
 #include "Script/RootSets.h"
 
@@ -37,15 +36,9 @@ CClass<FuzzGhost> FuzzGhost::sClassRecord("FuzzGhost", kClassIdGroupObject);
 
 void Start()
 {
-    static bool started = false;
-    if (started)
+    if (!FuzzConsole::StartOnce())
         return;
-    started = true;
     LinkEventClasses();
-    CStringTable::Create();
-    Con::registerBuiltinTypes();
-    Con::init();
-    CreateRootSets();
     CNetStringTable::Create();
 }
 } // namespace
