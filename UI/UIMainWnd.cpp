@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Input/InputState.h"
 #include "Platform/Clock.h"
 #include "Script/Console.h"
 #include "Script/ObjectRegistry.h"
@@ -19,21 +20,11 @@ namespace
 {
 CUIMainWnd* gCanvas = nullptr;
 
-// Input vocabulary of the shell's events.
-constexpr RHXu16 kDeviceMouse = 1;
-constexpr RHXu16 kDeviceKeyboard = 2;
-constexpr RHXu8 kActionPress = 1;
-constexpr RHXu8 kActionRelease = 2;
-constexpr RHXu8 kActionRepeat = 4;
-constexpr RHXu8 kActionCharacter = 5;
+// The keys and buttons the shell handles itself.
 constexpr RHXu16 kKeyTab = 2;
 constexpr RHXu16 kKeyReturn = 3;
 constexpr RHXu16 kKeyEscape = 9;
 constexpr RHXu16 kKeyNumpadEnter = 86;
-constexpr RHXu16 kObjectButton = 2;
-constexpr RHXu16 kObjectXAxis = 523;
-constexpr RHXu16 kObjectYAxis = 524;
-constexpr RHXu16 kObjectWheel = 525;
 constexpr RHXu16 kButtonLeft = 256;
 constexpr RHXu16 kButtonRight = 257;
 constexpr RHXu16 kButtonMiddle = 258;
@@ -164,12 +155,12 @@ void CUIMainWnd::ProcessMousePosition(RHXi32 x, RHXi32 y, RHXu8 modifier)
     InputEvent e{};
     e.header.type = 0;
     e.header.size = sizeof(InputEvent);
-    e.deviceType = kDeviceMouse;
+    e.deviceType = kInputDeviceMouse;
     e.modifier = modifier;
-    e.objType = kObjectXAxis;
+    e.objType = kInputObjectXAxis;
     e.fValue = static_cast<RHXf32>(x) - m_cursorPosition.x;
     ProcessInputEvent(e);
-    e.objType = kObjectYAxis;
+    e.objType = kInputObjectYAxis;
     e.fValue = static_cast<RHXf32>(y) - m_cursorPosition.y;
     ProcessInputEvent(e);
 }
@@ -178,8 +169,8 @@ void CUIMainWnd::NudgeCursor()
 {
     InputEvent e{};
     e.header.size = sizeof(InputEvent);
-    e.deviceType = kDeviceMouse;
-    e.objType = kObjectXAxis;
+    e.deviceType = kInputDeviceMouse;
+    e.objType = kInputObjectXAxis;
     e.fValue = 0.1f;
     ProcessInputEvent(e);
 }
@@ -209,9 +200,9 @@ bool CUIMainWnd::ProcessInputEvent(const InputEvent& original)
     if (CUIControlBase* responder = GetFirstResponder())
         if (responder->OnRawInput(&e))
             return true;
-    if (e.deviceType == kDeviceKeyboard)
+    if (e.deviceType == kInputDeviceKeyboard)
         return DispatchKey(e);
-    if (e.deviceType == kDeviceMouse)
+    if (e.deviceType == kInputDeviceMouse)
         return DispatchMouse(e);
     return false;
 }
@@ -247,9 +238,9 @@ bool CUIMainWnd::DispatchKey(const InputEvent& e)
     CUIControlBase* responder = GetFirstResponder();
     switch (e.action)
     {
-    case kActionCharacter:
+    case kInputActionCharacter:
         return responder && responder->OnKeyChar(m_lastEvent);
-    case kActionPress:
+    case kInputActionPress:
     {
         if (responder && responder->OnKeyDown(m_lastEvent))
             return true;
@@ -271,7 +262,7 @@ bool CUIMainWnd::DispatchKey(const InputEvent& e)
         }
         return false;
     }
-    case kActionRelease:
+    case kInputActionRelease:
     {
         if (responder && responder->OnKeyUp(m_lastEvent))
             return true;
@@ -283,7 +274,7 @@ bool CUIMainWnd::DispatchKey(const InputEvent& e)
         }
         return false;
     }
-    case kActionRepeat:
+    case kInputActionRepeat:
         if (responder)
             responder->OnKeyRepeat(m_lastEvent);
         return true;
@@ -299,11 +290,11 @@ bool CUIMainWnd::DispatchMouse(const InputEvent& e)
     m_lastEvent.modifier = e.modifier;
     switch (e.objType)
     {
-    case kObjectXAxis:
-    case kObjectYAxis:
+    case kInputObjectXAxis:
+    case kInputObjectYAxis:
         Motion(e);
         return true;
-    case kObjectWheel:
+    case kInputObjectWheel:
     {
         m_lastEvent.point = Truncated(m_cursorPosition);
         CUIControlBase* target = GetMouseLockControl();
@@ -321,14 +312,14 @@ bool CUIMainWnd::DispatchMouse(const InputEvent& e)
         }
         return false; // the wheel also reaches the action maps
     }
-    case kObjectButton:
+    case kInputObjectButton:
         break;
     default:
         return false;
     }
 
     m_lastEvent.point = Truncated(m_cursorPosition);
-    const bool press = e.action == kActionPress;
+    const bool press = e.action == kInputActionPress;
     // The receiver of a release: the lock holder, else the control under the cursor.
     auto releaseTarget = [this]() -> CUIControlBase*
     {
@@ -401,7 +392,7 @@ void CUIMainWnd::ClickCount(RHXi32 button, RHXu32 window)
 
 void CUIMainWnd::Motion(const InputEvent& e)
 {
-    const bool horizontal = e.objType == kObjectXAxis;
+    const bool horizontal = e.objType == kInputObjectXAxis;
     RHXf32& coordinate = horizontal ? m_cursorPosition.x : m_cursorPosition.y;
     const RHXf32 old = coordinate;
     const RHXf32 limit = static_cast<RHXf32>((horizontal ? m_extent.x : m_extent.y) - 1);
