@@ -426,6 +426,10 @@ bool AcceptsOperands(RHXu32 combined, const CodeWord* code, RHXu32 position, RHX
         return CVariableDictionary::CanNumberElements(WordToIdentifier(code[position + 1]));
     if (combined == StoreRemainderElement)
         return CVariableDictionary::CanNumberElements(WordToIdentifier(code[position + 7]));
+    // The test reads the counter that the count just stored (else IncrementLocal's run is formed
+    // here, and the test's own after it).
+    if (combined == IncrementJumpIfLocalLessLocal)
+        return code[position + 3] == code[position + 12];
     // The sum is read and stored under one name.
     if (combined == AddElementStore)
         return CVariableDictionary::CanNumberElements(WordToIdentifier(code[position + 1])) &&

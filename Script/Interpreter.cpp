@@ -2,6 +2,7 @@
 #include "Script/Interpreter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -191,10 +192,16 @@ inline bool ElementIndexOf(const CVariableEntry* v, RHXi32& index)
         return false;
     if (v->m_type == kVariableFloat)
     {
-        const RHXf64 value = static_cast<RHXf64>(v->m_floatValue);
-        if (!IsShortWholeNumber(value))
+        // IsShortWholeNumber of the float, worked out in 32 bits (the float is exact in a double,
+        // so the answers agree): below a million, and converted to an integer and back it has its
+        // very bits again (a fraction does not, nor -0, which comes back as +0).
+        const RHXf32 value = v->m_floatValue;
+        if (!(std::fabs(value) < 1e6f))
             return false;
-        index = static_cast<RHXi32>(value);
+        const RHXi32 whole = static_cast<RHXi32>(value);
+        if (std::bit_cast<RHXu32>(static_cast<RHXf32>(whole)) != std::bit_cast<RHXu32>(value))
+            return false;
+        index = whole;
         return true;
     }
     if (v->m_type == kVariableInt)
@@ -235,6 +242,26 @@ inline bool ElementIndexOf(const CVariableEntry* v, RHXi32& index)
         return element;
     }
     return SelectElementByName(base, index, create);
+}
+
+// SelectElement with create followed by the element's SetInt(value), as the plain StoreVariableInt
+// stores into it (nothing is stored without an element).
+[[gnu::always_inline]] inline CVariableEntry* StoreElementInt(const char* base, const CVariableEntry* index, RHXi32 value)
+{
+    RHXi32 number;
+    CVariableDictionary* dictionary = IsGlobalName(base) ? &gEvalState.m_globalVars : gEvalState.TopFrame();
+    CVariableEntry* element;
+    if (dictionary && ElementIndexOf(index, number) &&
+        gStringStack.HasRoomToJoin(CVariableDictionary::kMaxElementBase) &&
+        dictionary->StoreElementInt(base, number, value, element))
+    {
+        gStringStack.Clear();
+        return element;
+    }
+    element = SelectElementByName(base, index, true);
+    if (element)
+        element->SetInt(value);
+    return element;
 }
 
 // Stores text into the variable; an emptied global leaves the dictionary (and is no longer
@@ -2754,10 +2781,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         const RHXi32 remainder = static_cast<RHXi32>(static_cast<RHXu32>(reading) % divisor);
         ZEV_SAVE();
         ZEV_SELECT_AT(index, pc + 9, false);
-        CVariableEntry* const element = SelectElement(WordToIdentifier(pc[6]), index, true);
-        gEvalState.m_currentVariable = element;
-        if (element)
-            element->SetInt(remainder);
+        gEvalState.m_currentVariable = StoreElementInt(WordToIdentifier(pc[6]), index, remainder);
         pc += 15;
         ZEV_NEXT();
     }
@@ -2966,7 +2990,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     {
         CVariableEntry* const counted = fr->slots[ZEV_SLOT_AT(pc + 2)];
         CVariableEntry* const limit = fr->slots[ZEV_SLOT_AT(pc + 8)];
-        if (counted && limit && counted->m_type == kVariableFloat && pc[11] == pc[2] && limit->HoldsFloatReading() &&
+        // (The test reads the counter just counted: the run is only formed so, see AcceptsOperands.)
+        if (counted && limit && counted->m_type == kVariableFloat && limit->HoldsFloatReading() &&
             floatTop + 2 < Interpreter::kValueStackSize) [[likely]]
         {
             const RHXf64 right = fr->floats[*pc];

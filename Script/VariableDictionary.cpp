@@ -28,6 +28,9 @@ constexpr RHXu32 kSpareBufferLimit = CVariableEntry::kKeptBufferLimit;
 
 // Buckets of the elements kept by number when the first one comes.
 constexpr RHXu32 kInitialElementBuckets = 64;
+// Emptying a frame clears the element buckets one by one, from its elements, when the table has
+// more than this many buckets per element (else with one memset, which is faster per bucket).
+constexpr std::size_t kSparseClearFactor = 16;
 
 // Splits a variable's name into the array name (its first baseLength characters) and the index
 // of an element kept by number: the name ends in ReadElementIndex's form, and the "-" before the
@@ -386,8 +389,18 @@ void CVariableDictionary::NameElements() const
 
 void CVariableDictionary::ClearElements()
 {
-    if (m_elementCount)
-        std::memset(m_elements, 0, sizeof(CVariableEntry*) * (static_cast<std::size_t>(m_elementMask) + 1));
+    // The table keeps the size of the largest array the frame has held, so a frame that once held
+    // a million elements and now a few thousand clears only the buckets of those (every element
+    // is among the pool's variables), not the whole table on every call.
+    const std::size_t buckets = static_cast<std::size_t>(m_elementMask) + 1;
+    if (m_elementCount && buckets > kSparseClearFactor * static_cast<std::size_t>(m_elementCount))
+    {
+        for (RHXu32 i = 0; i < m_poolUsed; ++i)
+            if (const CVariableEntry* e = m_pool[i]; e->m_arrayBase)
+                m_elements[ElementBucketOf(e->m_arrayBase, e->m_arrayIndex, m_elementMask)] = nullptr;
+    }
+    else if (m_elementCount)
+        std::memset(m_elements, 0, sizeof(CVariableEntry*) * buckets);
     m_elementCount = 0;
     m_numberedNames = 0;
     m_elementsStarted = false;
@@ -642,6 +655,8 @@ void CVariableDictionary::Clear()
     ForgetRecent();
     if (*m_currentVariable && (*m_currentVariable)->m_owner == this)
         *m_currentVariable = nullptr;
+    // While the pool still lists the elements.
+    ClearElements();
     for (CVariableEntry* e : m_pool)
     {
         e->FreeString();
@@ -650,7 +665,6 @@ void CVariableDictionary::Clear()
     m_pool.Free();
     m_poolUsed = 0;
     ClearBuckets();
-    ClearElements();
     m_entryCount = 0;
     m_usedBuckets = 0;
     m_emptyInFull = false;

@@ -37,13 +37,14 @@ struct CVariableEntry
     mutable RHXi32 m_intValue;
     mutable RHXf32 m_floatValue;
     RHXu32 m_bufferSize;
-    void* m_data; // native storage of a bound variable
     // The number readings of a text are worked out when first read (many texts are never read
-    // as numbers); set by SetText, cleared once m_intValue and m_floatValue hold them.
+    // as numbers); set by SetText, cleared once m_intValue and m_floatValue hold them. (Both flags
+    // come before m_data, so that what a number store or read touches lies in the first 64 bytes.)
     mutable bool m_numbersPending;
     // Set by SetFloat, which leaves the integer reading (the float truncated) to the first read of
     // it: most stored floats are only read as floats. Only ever set on a float variable.
     mutable bool m_intPending;
+    void* m_data; // native storage of a bound variable
     // Where the dictionary that made the entry keeps it in its pool (see CVariableDictionary).
     RHXu32 m_poolIndex;
     CVariableDictionary* m_owner;
@@ -495,6 +496,31 @@ class CVariableDictionary
         }
         return ElementMissing(base, index, create, entry);
     }
+    // SelectElement with create, followed by the element's SetInt(value); an element that is added
+    // is made holding the value at once.
+    bool StoreElementInt(const char* base, RHXi32 index, RHXi32 value, CVariableEntry*& entry)
+    {
+        if (m_elementCount)
+        {
+            CVariableEntry*& head = m_elements[ElementBucketOf(base, index, m_elementMask)];
+            for (CVariableEntry* e = head; e; e = e->m_next)
+                if (e->m_arrayIndex == index && e->m_arrayBase == base)
+                {
+                    e->SetInt(value);
+                    entry = e;
+                    return true;
+                }
+            if (!MayBeKeptByName(base))
+            {
+                entry = AddIntElementAt(base, index, value, head);
+                return true;
+            }
+        }
+        if (!SelectElement(base, index, true, entry))
+            return false;
+        entry->SetInt(value);
+        return true;
+    }
 
   private:
     // Recently found entries by name, so that the variables of a loop are found without hashing
@@ -546,6 +572,31 @@ class CVariableDictionary
         e->m_next = head;
         head = e;
         // A frame holding elements is not kept for the next call (its entries are not parameters).
+        m_emptyInFull = true;
+        if (++m_elementCount > m_elementMask + 1)
+            RehashElements(2 * (m_elementMask + 1));
+        return e;
+    }
+    // AddElementAt of an element holding the integer value (as SetInt leaves a variable), made
+    // in one pass: the empty text TakeEmptyEntry would give it first is never seen.
+    CVariableEntry* AddIntElementAt(const char* base, RHXi32 index, RHXi32 value, CVariableEntry*& head)
+    {
+        CVariableEntry* e = m_poolUsed < m_pool.Count() ? m_pool[m_poolUsed] : NewPoolEntry(base);
+        ++m_poolUsed;
+        e->m_name = base;
+        e->m_arrayBase = base;
+        e->m_arrayIndex = index;
+        e->m_type = kVariableInt;
+        e->m_intValue = value;
+        e->m_floatValue = static_cast<RHXf32>(static_cast<RHXu32>(value));
+        e->m_numbersPending = false;
+        e->m_intPending = false;
+        e->m_data = nullptr;
+        // Spare entries keep small buffers only; this is SetInt's own rule.
+        if (e->m_bufferSize > CVariableEntry::kKeptBufferLimit) [[unlikely]]
+            e->FreeString();
+        e->m_next = head;
+        head = e;
         m_emptyInFull = true;
         if (++m_elementCount > m_elementMask + 1)
             RehashElements(2 * (m_elementMask + 1));

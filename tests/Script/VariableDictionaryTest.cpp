@@ -380,6 +380,74 @@ TEST_F(VariableDictionaryTest, anEmptiedFrameFreesItsLargeBuffersAndKeepsItsSmal
     }
 }
 
+// A frame whose element table grew for a large array and then holds a few elements clears only
+// their buckets when emptied: every element of every kind is gone afterwards, the table still
+// works, and clearing the dictionary (its destruction too) walks no freed entry.
+TEST_F(VariableDictionaryTest, aFrameThatHeldALargeArrayEmptiesEveryElementOfASmallerOne)
+{
+    const char* big = Name("%sparseBig");
+    const char* other = Name("%sparseOther");
+    constexpr RHXi32 kLarge = 4096;
+    CVariableDictionary frame(&gEvalState, Name("sparseClear"));
+    CVariableEntry* e = nullptr;
+    for (RHXi32 i = 0; i < kLarge; ++i)
+    {
+        ASSERT_TRUE(frame.SelectElement(big, i, true, e));
+        e->SetInt(i);
+    }
+    frame.SpareEntries();
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        // A few elements of two arrays (one removed again), one by name, one joined by its name.
+        for (RHXi32 i = 0; i < 10; ++i)
+        {
+            ASSERT_TRUE(frame.SelectElement(big, kLarge - 1 - 97 * i, true, e));
+            e->SetInt(i);
+        }
+        ASSERT_TRUE(frame.SelectElement(other, -7, true, e));
+        e->SetText("minus seven");
+        ASSERT_TRUE(frame.SelectElement(big, 5, true, e));
+        frame.Remove(e);
+        frame.SetValueText(Name("%sparseNamed"), "named");
+        frame.SetValueText(Name("%sparseBig12"), "twelve");
+        ASSERT_EQ(frame.EntryCount(), 13u);
+        frame.SpareEntries();
+        EXPECT_EQ(frame.EntryCount(), 0u);
+        for (RHXi32 i = -10; i < kLarge; ++i)
+        {
+            ASSERT_TRUE(frame.SelectElement(big, i, false, e));
+            ASSERT_EQ(e, nullptr) << "element " << i << " left behind";
+        }
+        ASSERT_TRUE(frame.SelectElement(other, -7, false, e));
+        EXPECT_EQ(e, nullptr);
+        EXPECT_EQ(frame.FindText("%sparseNamed"), nullptr);
+        EXPECT_EQ(frame.FindText("%sparseBig12"), nullptr);
+        // The emptied table takes new elements and finds them again.
+        for (RHXi32 i = 0; i < 100; ++i)
+        {
+            ASSERT_TRUE(frame.SelectElement(big, i, true, e));
+            e->SetInt(3 * i);
+        }
+        for (RHXi32 i = 0; i < 100; ++i)
+        {
+            ASSERT_TRUE(frame.SelectElement(big, i, false, e));
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->AsInt(), 3 * i);
+        }
+        EXPECT_EQ(frame.GetValueText(Name("%sparseBig42")), std::string("126"));
+        if (round == 0)
+            frame.SpareEntries();
+        else
+            frame.Clear();
+    }
+    ASSERT_TRUE(frame.SelectElement(big, 7, false, e));
+    EXPECT_EQ(e, nullptr);
+    frame.SelectElement(big, 7, true, e);
+    e->SetInt(70);
+    EXPECT_EQ(frame.GetValueText(Name("%sparseBig7")), std::string("70"));
+}
+
 // Frames are kept for reuse up to a depth and allocated beyond it; either way a frame entered
 // again starts empty, and the selected variable does not outlive its frame.
 TEST_F(VariableDictionaryTest, deepFramesKeepTheirOwnLocalsAndStartEmptyWhenEnteredAgain)
