@@ -1453,6 +1453,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_FrameArgumentSubtractLocalConstantLocalsCall,
             &&L_FrameArgumentMultiplyLocalConstantLocalsCall,
             &&L_FrameArgumentDivideLocalConstantLocalsCall,
+            &&L_CreateConstantObject,
+            &&L_AddEndRootObject,
         };
         if (!kLabels[0])
         {
@@ -1566,6 +1568,50 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         if (*pc++ == 0)
             ZEV_POP_INT();
         ZEV_NEXT();
+    // PushArgumentFrame, PushIdentifier c, PushArgument, PushStringConstant n, PushArgument,
+    // CreateObject p d f (a combined instruction): the class name and the object name are handed
+    // to the declaration where they lie (an identifier and a string constant of the code) instead
+    // of being copied onto the string stack and taken back. Where one of those steps would reach a
+    // limit, or calls are off, the words run one by one.
+    L_CreateConstantObject:
+    {
+        const char* className = WordToIdentifier(pc[1]);
+        const char* const texts[2] = {className ? className : "", fr->strings + pc[4]};
+        const char** const objectArgv = noCalls ? nullptr : gStringStack.TakeConstantArguments(nullptr, texts, 2);
+        if (!objectArgv) [[unlikely]]
+            goto L_PushArgumentFrame;
+        pc += 7;
+        ZEV_SAVE();
+        ZEV_SPILL();
+        const bool created = construction.Create(WordToIdentifier(*pc), pc[1] != 0, static_cast<RHXu32>(pc[2]), 3,
+                                                 objectArgv, CodePlace{fr->block, ZEV_HERE() - 1});
+        ZEV_RELOAD();
+        pc = created ? pc + 3 : fr->code + static_cast<RHXu32>(pc[2]);
+        ZEV_NEXT();
+    }
+    // AddObject 1, EndObject 1 (a combined instruction): the object of a declaration at the root
+    // without sub-objects added, its id left on the integer stack, and the declaration closed. A
+    // failed add continues as AddObject's does (at the EndObject word when there is no failure
+    // position).
+    L_AddEndRootObject:
+    {
+        ZEV_SAVE();
+        ++pc;
+        ZEV_SPILL();
+        RHXi32 addedId = 0;
+        const bool added = construction.AddAndEnd(CodePlace{fr->block, ZEV_HERE() - 2}, addedId);
+        ZEV_RELOAD();
+        currentObject = nullptr;
+        if (!added)
+        {
+            if (construction.failure)
+                pc = fr->code + construction.failure;
+            ZEV_NEXT();
+        }
+        ZEV_TOP_INT() = static_cast<RHXu32>(addedId);
+        pc += 2;
+        ZEV_NEXT();
+    }
     L_JumpIfFloatZero:
         pc = ZEV_POP_FLOAT() == 0.0 ? fr->code + static_cast<RHXu32>(*pc) : pc + 1;
         ZEV_NEXT();

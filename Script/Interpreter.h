@@ -85,6 +85,31 @@ class ScriptStringStack
         m_lastArgc = argc;
         return true;
     }
+    // Pushes an argument frame, count texts that lie outside the string stack (constants of the
+    // running code) as its arguments, and takes it as TakeArguments(name) would, without writing
+    // the texts: the string stack is left as those steps would leave it (the current text empty,
+    // argc noted, no argument text pending) and the vector lists the texts themselves, name first.
+    // Null (nothing done) where one of those steps would reach a limit.
+    const char** TakeConstantArguments(const char* name, const char* const* texts, RHXu32 count)
+    {
+        RHXu64 end = static_cast<RHXu64>(m_start) + kReturnRoom + 2 * count + 2;
+        for (RHXu32 i = 0; i < count; ++i)
+            end += std::strlen(texts[i]);
+        if (m_frameCount >= kMaxFrames || m_savedCount + count + 1 > kMaxSavedStarts || count > kMaxArguments ||
+            m_rowDepth >= kMaxRows || end > kBufferSize)
+            return nullptr;
+        m_numberedArguments[m_frameCount] = 0;
+        m_firstArguments[m_frameCount].source = nullptr;
+        const char** row = m_rows[m_rowDepth];
+        row[0] = name;
+        for (RHXu32 i = 0; i < count; ++i)
+            row[i + 1] = texts[i];
+        m_lastArgumentsEnd = m_start;
+        m_length = 0;
+        m_buffer[m_start] = 0;
+        m_lastArgc = count + 1;
+        return row;
+    }
     // Takes the latest argument frame as a vector: argv[0] is name, then the argument texts.
     void TakeArguments(const char* name, RHXi32& argc, const char**& argv);
     // The same for a call, leaving the arguments pushed as numbers unwritten: bit i - 1 of

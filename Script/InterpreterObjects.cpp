@@ -259,6 +259,23 @@ bool ObjectUnderConstruction::Add(bool placeAtRoot, CodePlace place, RHXu32 encl
     return true;
 }
 
+bool ObjectUnderConstruction::AddAndEnd(CodePlace place, RHXi32& id)
+{
+    if (!Add(true, place, 0))
+        return false;
+    // AddedId and End, on the one innermost declaration they would both find.
+    const OpenDeclaration* open = Innermost();
+    id = open && !open->unregistered ? open->id : 0;
+    if (open)
+    {
+        CObjectBase* unregistered = open->unregistered;
+        CloseInnermost();
+        if (unregistered)
+            DestroyUnregistered(unregistered);
+    }
+    return true;
+}
+
 void ObjectUnderConstruction::End()
 {
     const OpenDeclaration* open = Innermost();
