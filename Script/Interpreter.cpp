@@ -54,7 +54,7 @@ RHXu32 gIntTop = 0;
 RHXf64 gFloatStack[Interpreter::kValueStackSize];
 RHXu32 gFloatTop = 0;
 
-RHXu32 gExecDepth = 0;
+using Interpreter::gExecDepth;
 // Set while the executions unwind after an overflow; cleared when the outermost one has ended.
 bool gAborting = false;
 // Set by a return that gives the number gReturnedNumber instead of text (the string stack's text
@@ -632,10 +632,7 @@ void Overflow(const char* what)
     throw ScriptAbort{what};
 }
 
-RHXu32 ExecDepth()
-{
-    return gExecDepth;
-}
+RHXu32 gExecDepth = 0;
 
 void SetDebuggerHooks(const DebuggerHooks& hooks)
 {
@@ -1495,6 +1492,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         bool calledMethod = false;
         // The argument a FrameArgument instruction worked out, for the call that follows it.
         RHXf64 frameArgument = 0.0;
+        // The argument vector of the object declaration being created (CreateObject).
+        RHXi32 objectArgc = 0;
+        const char** objectArgv = nullptr;
 // The slot of the name word at namePc in the running code (see SlotBase).
 #define ZEV_SLOT_AT(namePc)                                                                                            \
     (*reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(namePc) / sizeof(CodeWord)))
@@ -1518,25 +1518,24 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     L_CreateObject:
     {
         ZEV_SAVE();
-        const char* parentName = WordToIdentifier(*pc);
-        const bool datablock = pc[1] != 0;
-        const RHXu32 failure = static_cast<RHXu32>(pc[2]);
         if (noCalls)
         {
-            pc = fr->code + failure;
+            pc = fr->code + static_cast<RHXu32>(pc[2]);
             ZEV_NEXT();
         }
-        RHXi32 objectArgc = 0;
-        const char** objectArgv = nullptr;
         gStringStack.TakeArguments(nullptr, objectArgc, objectArgv);
+    }
+    // CreateObject's operands at pc, its argument vector taken (CreateConstantObject comes here too).
+    create_object:
+    {
         ZEV_SPILL();
-        const bool created = construction.Create(parentName, datablock, failure, objectArgc, objectArgv,
-                                                 CodePlace{fr->block, ZEV_HERE() - 1});
+        const bool created = construction.Create(WordToIdentifier(*pc), pc[1] != 0, static_cast<RHXu32>(pc[2]),
+                                                 objectArgc, objectArgv, CodePlace{fr->block, ZEV_HERE() - 1});
         ZEV_RELOAD();
         if (created)
             pc += 3;
         else
-            pc = fr->code + failure;
+            pc = fr->code + static_cast<RHXu32>(pc[2]);
         ZEV_NEXT();
     }
     L_AddObject:
@@ -1577,17 +1576,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     {
         const char* className = WordToIdentifier(pc[1]);
         const char* const texts[2] = {className ? className : "", fr->strings + pc[4]};
-        const char** const objectArgv = noCalls ? nullptr : gStringStack.TakeConstantArguments(nullptr, texts, 2);
+        objectArgv = noCalls ? nullptr : gStringStack.TakeConstantArguments(nullptr, texts, 2);
         if (!objectArgv) [[unlikely]]
             goto L_PushArgumentFrame;
+        objectArgc = 3;
         pc += 7;
         ZEV_SAVE();
-        ZEV_SPILL();
-        const bool created = construction.Create(WordToIdentifier(*pc), pc[1] != 0, static_cast<RHXu32>(pc[2]), 3,
-                                                 objectArgv, CodePlace{fr->block, ZEV_HERE() - 1});
-        ZEV_RELOAD();
-        pc = created ? pc + 3 : fr->code + static_cast<RHXu32>(pc[2]);
-        ZEV_NEXT();
+        goto create_object;
     }
     // AddObject 1, EndObject 1 (a combined instruction): the object of a declaration at the root
     // without sub-objects added, its id left on the integer stack, and the declaration closed. A

@@ -231,8 +231,14 @@ constexpr RHXu32 kTraceLineSize = 1024;
 // Reports an overflow of a fixed limit with the running file and line, and unwinds every running
 // execution to an empty result. Does not return.
 [[noreturn]] void Overflow(const char* what);
-// Whether an execution is running (depth of nested executions).
-RHXu32 ExecDepth();
+// The depth of nested executions (0: none is running); only the interpreter changes it.
+extern RHXu32 gExecDepth;
+// Whether an execution is running (depth of nested executions). Inline: every object declaration
+// asks for it a few times.
+inline RHXu32 ExecDepth()
+{
+    return gExecDepth;
+}
 // The debugger's hooks (telnet debugger): told of breakpoints and of returning calls. Null hooks
 // are not called.
 struct DebuggerHooks
