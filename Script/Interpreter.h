@@ -94,7 +94,7 @@ class ScriptStringStack
     {
         RHXu64 end = static_cast<RHXu64>(m_start) + kReturnRoom + 2 * count + 2;
         for (RHXu32 i = 0; i < count; ++i)
-            end += std::strlen(texts[i]);
+            end += texts[i][0] ? std::strlen(texts[i]) : 0;
         if (m_frameCount >= kMaxFrames || m_savedCount + count + 1 > kMaxSavedStarts || count > kMaxArguments ||
             m_rowDepth >= kMaxRows || end > kBufferSize)
             return nullptr;
