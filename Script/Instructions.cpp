@@ -390,6 +390,7 @@ constexpr CombinedRun kRuns[] = {
      6,
      {PushArgumentFrame, PushIdentifier, PushArgument, PushStringConstant, PushArgument, CreateObject}},
     {AddEndRootObject, 2, {AddObject, EndObject}},
+    {StoreNewObjectField, 5, {StringAdvance, SelectNewObject, SelectField, StringTerminateRewind, StoreFieldString}},
 };
 
 #undef ZEV_COUNT_JUMP_RUN

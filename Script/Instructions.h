@@ -316,6 +316,9 @@ enum Combined : RHXu32
     CreateConstantObject,
     // AddObject 1, EndObject 1: a declaration at the root without sub-objects added and closed.
     AddEndRootObject,
+    // StringAdvance, SelectNewObject, SelectField f, StringTerminateRewind, StoreFieldString: a
+    // declaration's field assigned the text just made.
+    StoreNewObjectField,
     kCombinedEnd
 };
 

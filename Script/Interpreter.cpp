@@ -1452,6 +1452,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_FrameArgumentDivideLocalConstantLocalsCall,
             &&L_CreateConstantObject,
             &&L_AddEndRootObject,
+            &&L_StoreNewObjectField,
         };
         if (!kLabels[0])
         {
@@ -1920,6 +1921,25 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_NEXT();
     }
     L_StoreFieldString:
+        if (currentObject)
+        {
+            ZEV_SPILL();
+            ZEV_STORE_FIELD();
+            ZEV_RELOAD();
+        }
+        ZEV_NEXT();
+    // StringAdvance, SelectNewObject, SelectField f, StringTerminateRewind, StoreFieldString (a
+    // combined instruction): the text just made stored into the declaration's field f. Where the
+    // advance would reach the string stack's limit, the words run one by one.
+    L_StoreNewObjectField:
+        if (!gStringStack.AdvanceTerminateRewind()) [[unlikely]]
+            goto L_StringAdvance;
+        currentObject = construction.Current();
+        currentField = WordToIdentifier(pc[2]);
+        gFieldIndex[0] = 0;
+        pc += 4;
+        ZEV_SAVE(); // as StringTerminateRewind's
+        ++pc;
         if (currentObject)
         {
             ZEV_SPILL();

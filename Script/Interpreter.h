@@ -110,6 +110,16 @@ class ScriptStringStack
         m_lastArgc = count + 1;
         return row;
     }
+    // Advance followed at once by TerminateRewind: the current text ends at its length and its
+    // length is counted again. False (nothing done) where Advance would reach its limit.
+    bool AdvanceTerminateRewind()
+    {
+        if (m_savedCount >= kMaxSavedStarts)
+            return false;
+        m_buffer[m_start + m_length] = 0;
+        m_length = static_cast<RHXu32>(std::strlen(m_buffer + m_start));
+        return true;
+    }
     // Takes the latest argument frame as a vector: argv[0] is name, then the argument texts.
     void TakeArguments(const char* name, RHXi32& argc, const char**& argv);
     // The same for a call, leaving the arguments pushed as numbers unwritten: bit i - 1 of
