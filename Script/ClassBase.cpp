@@ -18,6 +18,11 @@ CClassBase* gClassList = nullptr;
 // The record FindByName found last, asked first next time (declarations in a loop name one class
 // again and again); forgotten when a record joins the list in front of it or leaves it.
 CClassBase* gLastFoundByName = nullptr;
+// That record's name as the string table holds it (case-insensitively interned), when the stored
+// text is the name exactly, with the table's serial: a text at that address is the name itself, so
+// identifiers of compiled code find the record without comparing characters. Null: no such text.
+const char* gLastFoundInterned = nullptr;
+RHXu64 gLastFoundTableSerial = 0;
 CClassBase* gClassIdTable[kClassIdTableSize];
 // The field builder, filled while one record's InitClass runs.
 CDynamicArray<CFieldRecord> gFieldBuilder;
@@ -166,12 +171,20 @@ CClassBase* CClassBase::FindByName(const char* text)
 {
     if (!text)
         return nullptr;
-    if (gLastFoundByName && std::strcmp(gLastFoundByName->m_className, text) == 0)
-        return gLastFoundByName;
+    if (gLastFoundByName)
+    {
+        if (text == gLastFoundInterned && gStringTable && gLastFoundTableSerial == gStringTable->Serial())
+            return gLastFoundByName;
+        if (std::strcmp(gLastFoundByName->m_className, text) == 0)
+            return gLastFoundByName;
+    }
     for (CClassBase* record = gClassList; record; record = record->m_next)
         if (std::strcmp(record->m_className, text) == 0)
         {
             gLastFoundByName = record;
+            const char* interned = gStringTable ? gStringTable->Lookup(record->m_className) : nullptr;
+            gLastFoundInterned = interned && std::strcmp(interned, record->m_className) == 0 ? interned : nullptr;
+            gLastFoundTableSerial = gStringTable ? gStringTable->Serial() : 0;
             return record;
         }
     return nullptr;

@@ -71,6 +71,9 @@ class DynamicFieldDictionary final
     Entry* Set(const char* name, const char* value);
     // The same for a value of known length (length == strlen(value); 0 for a null value).
     Entry* Set(const char* name, const char* value, std::size_t length);
+    // Set of a non-empty value (length == strlen(value), not 0) into a dictionary that holds no
+    // entry yet: an object's first field.
+    Entry* AddToEmpty(const char* name, const char* value, std::size_t length);
     // Replaces the value of an entry of this dictionary with a non-empty text of known length (as
     // Set does), together with its float reading when numberKnown.
     void SetEntry(Entry* entry, const char* value, std::size_t length, bool numberKnown, RHXf64 number)

@@ -386,6 +386,11 @@ constexpr CombinedRun kRuns[] = {
     ZEV_FRAME_ARGUMENT_RUN(FrameArgumentDivideLocalConstant, FloatDivide),
 #undef ZEV_FRAME_ARGUMENT_RUN
     {AddReturnFloat, 3, {FloatAdd, FloatToString, Return}},
+    {CreateConstantObject,
+     6,
+     {PushArgumentFrame, PushIdentifier, PushArgument, PushStringConstant, PushArgument, CreateObject}},
+    {AddEndRootObject, 2, {AddObject, EndObject}},
+    {StoreNewObjectField, 5, {StringAdvance, SelectNewObject, SelectField, StringTerminateRewind, StoreFieldString}},
 };
 
 #undef ZEV_COUNT_JUMP_RUN
@@ -440,6 +445,9 @@ bool AcceptsOperands(RHXu32 combined, const CodeWord* code, RHXu32 position, RHX
                static_cast<RHXu32>(code[position + 12]) == CallFunction;
     // The run's nine words are followed by one to three locals pushed as arguments (SelectVariable
     // v, LoadVariableString, PushArgument) and a call of a function, not yet resolved.
+    // Added at the root, and its id kept.
+    if (combined == AddEndRootObject)
+        return code[position + 1] == 1 && code[position + 3] == 1;
     if (combined >= FrameArgumentAddLocalConstantLocalsCall && combined <= FrameArgumentDivideLocalConstantLocalsCall)
     {
         RHXu32 at = position + 9;

@@ -310,6 +310,15 @@ enum Combined : RHXu32
     FrameArgumentSubtractLocalConstantLocalsCall,
     FrameArgumentMultiplyLocalConstantLocalsCall,
     FrameArgumentDivideLocalConstantLocalsCall,
+    // PushArgumentFrame, PushIdentifier c, PushArgument, PushStringConstant n, PushArgument,
+    // CreateObject p d f: `new c(n)` with a constant class name and object name and no further
+    // arguments.
+    CreateConstantObject,
+    // AddObject 1, EndObject 1: a declaration at the root without sub-objects added and closed.
+    AddEndRootObject,
+    // StringAdvance, SelectNewObject, SelectField f, StringTerminateRewind, StoreFieldString: a
+    // declaration's field assigned the text just made.
+    StoreNewObjectField,
     kCombinedEnd
 };
 

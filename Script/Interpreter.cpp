@@ -55,7 +55,7 @@ RHXu32 gIntTop = 0;
 RHXf64 gFloatStack[Interpreter::kValueStackSize];
 RHXu32 gFloatTop = 0;
 
-RHXu32 gExecDepth = 0;
+using Interpreter::gExecDepth;
 // Set while the executions unwind after an overflow; cleared when the outermost one has ended.
 bool gAborting = false;
 // Set by a return that gives the number gReturnedNumber instead of text (the string stack's text
@@ -659,10 +659,7 @@ void Overflow(const char* what)
     throw ScriptAbort{what};
 }
 
-RHXu32 ExecDepth()
-{
-    return gExecDepth;
-}
+RHXu32 gExecDepth = 0;
 
 void SetDebuggerHooks(const DebuggerHooks& hooks)
 {
@@ -1480,6 +1477,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_FrameArgumentSubtractLocalConstantLocalsCall,
             &&L_FrameArgumentMultiplyLocalConstantLocalsCall,
             &&L_FrameArgumentDivideLocalConstantLocalsCall,
+            &&L_CreateConstantObject,
+            &&L_AddEndRootObject,
+            &&L_StoreNewObjectField,
         };
         if (!kLabels[0])
         {
@@ -1520,6 +1520,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         bool calledMethod = false;
         // The argument a FrameArgument instruction worked out, for the call that follows it.
         RHXf64 frameArgument = 0.0;
+        // The argument vector of the object declaration being created (CreateObject).
+        RHXi32 objectArgc = 0;
+        const char** objectArgv = nullptr;
 // The slot of the name word at namePc in the running code (see SlotBase).
 #define ZEV_SLOT_AT(namePc)                                                                                            \
     (*reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(namePc) / sizeof(CodeWord)))
@@ -1543,25 +1546,24 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     L_CreateObject:
     {
         ZEV_SAVE();
-        const char* parentName = WordToIdentifier(*pc);
-        const bool datablock = pc[1] != 0;
-        const RHXu32 failure = static_cast<RHXu32>(pc[2]);
         if (noCalls)
         {
-            pc = fr->code + failure;
+            pc = fr->code + static_cast<RHXu32>(pc[2]);
             ZEV_NEXT();
         }
-        RHXi32 objectArgc = 0;
-        const char** objectArgv = nullptr;
         gStringStack.TakeArguments(nullptr, objectArgc, objectArgv);
+    }
+    // CreateObject's operands at pc, its argument vector taken (CreateConstantObject comes here too).
+    create_object:
+    {
         ZEV_SPILL();
-        const bool created = construction.Create(parentName, datablock, failure, objectArgc, objectArgv,
-                                                 CodePlace{fr->block, ZEV_HERE() - 1});
+        const bool created = construction.Create(WordToIdentifier(*pc), pc[1] != 0, static_cast<RHXu32>(pc[2]),
+                                                 objectArgc, objectArgv, CodePlace{fr->block, ZEV_HERE() - 1});
         ZEV_RELOAD();
         if (created)
             pc += 3;
         else
-            pc = fr->code + failure;
+            pc = fr->code + static_cast<RHXu32>(pc[2]);
         ZEV_NEXT();
     }
     L_AddObject:
@@ -1593,6 +1595,46 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         if (*pc++ == 0)
             ZEV_POP_INT();
         ZEV_NEXT();
+    // PushArgumentFrame, PushIdentifier c, PushArgument, PushStringConstant n, PushArgument,
+    // CreateObject p d f (a combined instruction): the class name and the object name are handed
+    // to the declaration where they lie (an identifier and a string constant of the code) instead
+    // of being copied onto the string stack and taken back. Where one of those steps would reach a
+    // limit, or calls are off, the words run one by one.
+    L_CreateConstantObject:
+    {
+        const char* className = WordToIdentifier(pc[1]);
+        const char* const texts[2] = {className ? className : "", fr->strings + pc[4]};
+        objectArgv = noCalls ? nullptr : gStringStack.TakeConstantArguments(nullptr, texts, 2);
+        if (!objectArgv) [[unlikely]]
+            goto L_PushArgumentFrame;
+        objectArgc = 3;
+        pc += 7;
+        ZEV_SAVE();
+        goto create_object;
+    }
+    // AddObject 1, EndObject 1 (a combined instruction): the object of a declaration at the root
+    // without sub-objects added, its id left on the integer stack, and the declaration closed. A
+    // failed add continues as AddObject's does (at the EndObject word when there is no failure
+    // position).
+    L_AddEndRootObject:
+    {
+        ZEV_SAVE();
+        ++pc;
+        ZEV_SPILL();
+        RHXi32 addedId = 0;
+        const bool added = construction.AddAndEnd(CodePlace{fr->block, ZEV_HERE() - 2}, addedId);
+        ZEV_RELOAD();
+        currentObject = nullptr;
+        if (!added)
+        {
+            if (construction.failure)
+                pc = fr->code + construction.failure;
+            ZEV_NEXT();
+        }
+        ZEV_TOP_INT() = static_cast<RHXu32>(addedId);
+        pc += 2;
+        ZEV_NEXT();
+    }
     L_JumpIfFloatZero:
         pc = ZEV_POP_FLOAT() == 0.0 ? fr->code + static_cast<RHXu32>(*pc) : pc + 1;
         ZEV_NEXT();
@@ -1906,6 +1948,25 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_NEXT();
     }
     L_StoreFieldString:
+        if (currentObject)
+        {
+            ZEV_SPILL();
+            ZEV_STORE_FIELD();
+            ZEV_RELOAD();
+        }
+        ZEV_NEXT();
+    // StringAdvance, SelectNewObject, SelectField f, StringTerminateRewind, StoreFieldString (a
+    // combined instruction): the text just made stored into the declaration's field f. Where the
+    // advance would reach the string stack's limit, the words run one by one.
+    L_StoreNewObjectField:
+        if (!gStringStack.AdvanceTerminateRewind()) [[unlikely]]
+            goto L_StringAdvance;
+        currentObject = construction.Current();
+        currentField = WordToIdentifier(pc[2]);
+        gFieldIndex[0] = 0;
+        pc += 4;
+        ZEV_SAVE(); // as StringTerminateRewind's
+        ++pc;
         if (currentObject)
         {
             ZEV_SPILL();

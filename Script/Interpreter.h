@@ -85,6 +85,41 @@ class ScriptStringStack
         m_lastArgc = argc;
         return true;
     }
+    // Pushes an argument frame, count texts that lie outside the string stack (constants of the
+    // running code) as its arguments, and takes it as TakeArguments(name) would, without writing
+    // the texts: the string stack is left as those steps would leave it (the current text empty,
+    // argc noted, no argument text pending) and the vector lists the texts themselves, name first.
+    // Null (nothing done) where one of those steps would reach a limit.
+    const char** TakeConstantArguments(const char* name, const char* const* texts, RHXu32 count)
+    {
+        RHXu64 end = static_cast<RHXu64>(m_start) + kReturnRoom + 2 * count + 2;
+        for (RHXu32 i = 0; i < count; ++i)
+            end += texts[i][0] ? std::strlen(texts[i]) : 0;
+        if (m_frameCount >= kMaxFrames || m_savedCount + count + 1 > kMaxSavedStarts || count > kMaxArguments ||
+            m_rowDepth >= kMaxRows || end > kBufferSize)
+            return nullptr;
+        m_numberedArguments[m_frameCount] = 0;
+        m_firstArguments[m_frameCount].source = nullptr;
+        const char** row = m_rows[m_rowDepth];
+        row[0] = name;
+        for (RHXu32 i = 0; i < count; ++i)
+            row[i + 1] = texts[i];
+        m_lastArgumentsEnd = m_start;
+        m_length = 0;
+        m_buffer[m_start] = 0;
+        m_lastArgc = count + 1;
+        return row;
+    }
+    // Advance followed at once by TerminateRewind: the current text ends at its length and its
+    // length is counted again. False (nothing done) where Advance would reach its limit.
+    bool AdvanceTerminateRewind()
+    {
+        if (m_savedCount >= kMaxSavedStarts)
+            return false;
+        m_buffer[m_start + m_length] = 0;
+        m_length = static_cast<RHXu32>(std::strlen(m_buffer + m_start));
+        return true;
+    }
     // Takes the latest argument frame as a vector: argv[0] is name, then the argument texts.
     void TakeArguments(const char* name, RHXi32& argc, const char**& argv);
     // The same for a call, leaving the arguments pushed as numbers unwritten: bit i - 1 of
@@ -206,8 +241,14 @@ constexpr RHXu32 kTraceLineSize = 1024;
 // Reports an overflow of a fixed limit with the running file and line, and unwinds every running
 // execution to an empty result. Does not return.
 [[noreturn]] void Overflow(const char* what);
-// Whether an execution is running (depth of nested executions).
-RHXu32 ExecDepth();
+// The depth of nested executions (0: none is running); only the interpreter changes it.
+extern RHXu32 gExecDepth;
+// Whether an execution is running (depth of nested executions). Inline: every object declaration
+// asks for it a few times.
+inline RHXu32 ExecDepth()
+{
+    return gExecDepth;
+}
 // The debugger's hooks (telnet debugger): told of breakpoints and of returning calls. Null hooks
 // are not called.
 struct DebuggerHooks

@@ -3,8 +3,6 @@
 
 #include <strings.h>
 
-#include <vector>
-
 #include "Common/StringTable.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/ClassBase.h"
@@ -54,7 +52,21 @@ struct OpenDeclaration
     // Whether the object is a data block (known from its class).
     bool dataBlock;
 };
-std::vector<OpenDeclaration> gOpenDeclarations;
+// The open declarations, innermost last: a stack of fixed room (Create refuses more), so opening
+// one never goes to the heap.
+struct OpenDeclarationStack
+{
+    OpenDeclaration entries[kMaxOpenDeclarations];
+    RHXu32 count = 0;
+
+    bool empty() const { return count == 0; }
+    std::size_t size() const { return count; }
+    OpenDeclaration& back() { return entries[count - 1]; }
+    OpenDeclaration& operator[](std::size_t i) { return entries[i]; }
+    void push_back(const OpenDeclaration& entry) { entries[count++] = entry; }
+    void pop_back() { --count; }
+};
+OpenDeclarationStack gOpenDeclarations;
 
 // The innermost declaration of the running execution, or null.
 OpenDeclaration* Innermost()
@@ -96,6 +108,7 @@ CVariableEntry* FindInstantGroupVariable()
     return variable;
 }
 
+// Only Create opens, after it has checked the room.
 void Open(CObjectBase* unregistered, RHXi32 id, RHXu32 failure, bool dataBlock)
 {
     gOpenDeclarations.push_back({unregistered, id, failure, Interpreter::ExecDepth(), dataBlock});
@@ -255,6 +268,23 @@ bool ObjectUnderConstruction::Add(bool placeAtRoot, CodePlace place, RHXu32 encl
             if (auto* set = dynamic_cast<CSetBase*>(enclosing))
                 set->AddObject(added);
         }
+    }
+    return true;
+}
+
+bool ObjectUnderConstruction::AddAndEnd(CodePlace place, RHXi32& id)
+{
+    if (!Add(true, place, 0))
+        return false;
+    // AddedId and End, on the one innermost declaration they would both find.
+    const OpenDeclaration* open = Innermost();
+    id = open && !open->unregistered ? open->id : 0;
+    if (open)
+    {
+        CObjectBase* unregistered = open->unregistered;
+        CloseInnermost();
+        if (unregistered)
+            DestroyUnregistered(unregistered);
     }
     return true;
 }

@@ -36,6 +36,10 @@ struct ObjectUnderConstruction
     // object into its group (enclosingId is the id of the enclosing declaration for a sub-object).
     // False when it fails: the declaration is closed and failure tells where to continue.
     bool Add(bool placeAtRoot, CodePlace place, RHXu32 enclosingId);
+    // AddObject at the root followed at once by EndObject keeping the id (a declaration without
+    // sub-objects): Add, then id receives what AddedId gives and the declaration is closed as End
+    // closes it. False when Add fails (nothing else done).
+    bool AddAndEnd(CodePlace place, RHXi32& id);
     // EndObject: closes the innermost declaration (destroying its object if it was never added,
     // which only a damaged file does).
     void End();

@@ -655,6 +655,14 @@ void CObjectBase::SetFieldText(const char* fieldName, const char* index, const c
 
 void CObjectBase::SetDynamicFieldSlowly(const char* fieldName, const char* index, const char* value, std::size_t length)
 {
+    if (!m_dynamicFields && !index && value && length != 0)
+    {
+        // The object's first field, in a dictionary of its own.
+        m_dynamicFields = new DynamicFieldDictionary;
+        if (DynamicFieldDictionary::Entry* entry = m_dynamicFields->AddToEmpty(fieldName, value, length))
+            RememberField(fieldName, entry);
+        return;
+    }
     if (!m_dynamicFields)
         m_dynamicFields = new DynamicFieldDictionary;
     DynamicFieldDictionary::Entry* entry =

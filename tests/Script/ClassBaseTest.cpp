@@ -168,6 +168,37 @@ TEST_F(ClassBaseTest, theFirstRecordOfANameIsFoundWhileRecordsComeAndGo)
     EXPECT_FALSE(plain.m_makesDataBlocks);
 }
 
+// The interned form of the name found last finds its record at once; a case variant interned
+// before the name, a record that joins in front or leaves, and a text equal to the name in another
+// buffer give what comparing the names gives.
+TEST_F(ClassBaseTest, anInternedNameFindsItsRecordAsTheTextWould)
+{
+    const char* interned = gStringTable->Intern("AAInternedName");
+    auto older = std::make_unique<CClass<AAPlain>>("AAInternedName");
+    EXPECT_EQ(CClassBase::FindByName("AAInternedName"), older.get());
+    EXPECT_EQ(CClassBase::FindByName(interned), older.get());
+    EXPECT_EQ(CClassBase::FindByName(interned), older.get());
+    auto newer = std::make_unique<CClass<AABase>>("AAInternedName");
+    EXPECT_EQ(CClassBase::FindByName(interned), newer.get());
+    newer.reset();
+    EXPECT_EQ(CClassBase::FindByName(interned), older.get());
+    char copy[] = "AAInternedName";
+    EXPECT_EQ(CClassBase::FindByName(copy), older.get());
+    copy[2] = 'X';
+    EXPECT_EQ(CClassBase::FindByName(copy), nullptr);
+    older.reset();
+    EXPECT_EQ(CClassBase::FindByName(interned), nullptr);
+
+    // The table holds a variant in other case first: that text names no class.
+    const char* variant = gStringTable->Intern("aavariantname");
+    CClass<AAPlain> record("AAVariantName");
+    EXPECT_EQ(CClassBase::FindByName("AAVariantName"), &record);
+    EXPECT_EQ(gStringTable->Intern("AAVariantName"), variant);
+    EXPECT_EQ(CClassBase::FindByName(variant), nullptr);
+    EXPECT_EQ(CClassBase::FindByName("AAVariantName"), &record);
+    EXPECT_EQ(CClassBase::FindByName(variant), nullptr);
+}
+
 TEST_F(ClassBaseTest, aGroupBeyondItsRangeLeavesTheExtraClassesUnnumbered)
 {
     std::vector<std::string> names;

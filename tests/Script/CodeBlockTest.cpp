@@ -891,6 +891,32 @@ TEST_F(CodeBlockTest, localArgumentCallsRunTheCalleeTheyFind)
 
 // A line that starts inside a run (here moved by hand into the middle of the loop body's first
 // run) keeps the run from being combined there, so its breakpoint still stops.
+// A declaration with a constant class and object name, its fields and its end run as combined
+// instructions; with a breakpoint on every line each line still stops once per pass, and the
+// object, its name, its fields and its id are the ones the plain instructions give.
+TEST_F(CodeBlockTest, declarationRunsStopAtEveryLineAndMakeTheSameObject)
+{
+    const char* const text = "function declRuns(%i)\n{\n%o = new CScriptObject(\"DeclRun\")\n{\nv = %i % 10;\n"
+                             "w = %i @ \"x\";\n};\n%s = %o.v SPC %o.w SPC (DeclRun.getId() == %o) SPC %o.getName();\n"
+                             "%o.delete();\nreturn %s SPC isObject(DeclRun);\n}";
+    CreateRootSets();
+    std::vector<RHXu32> codes;
+    CCodeBlock* block = EvaluateAndListCodes(text, "declruns.spt", codes);
+    ASSERT_NE(block, nullptr);
+    for (const RHXu32 code : {Op::CreateConstantObject, Op::StoreNewObjectField, Op::AddEndRootObject})
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), code), code == Op::StoreNewObjectField ? 2 : 1) << code;
+    EXPECT_EQ(std::string(Con::evaluate("return declRuns(17);")), "7 17x 1 DeclRun 0");
+    block->SetAllBreakpoints();
+    gLinesHit.clear();
+    Interpreter::SetDebuggerHooks({[](CCodeBlock*, RHXu32 line) { gLinesHit.push_back(line); }, nullptr});
+    EXPECT_EQ(std::string(Con::evaluate("return declRuns(3) @ declRuns(-4);")), "3 3x 1 DeclRun 02 -4x 1 DeclRun 0");
+    Interpreter::SetDebuggerHooks({nullptr, nullptr});
+    block->ClearAllBreakpoints();
+    // The declaration is one statement, whose line is the one it ends on.
+    EXPECT_EQ(gLinesHit, (std::vector<RHXu32>{7, 8, 9, 10, 7, 8, 9, 10}));
+    DeleteRootSets();
+}
+
 TEST_F(CodeBlockTest, noRunIsCombinedOverTheStartOfALine)
 {
     Compiler::CompiledScript compiled;

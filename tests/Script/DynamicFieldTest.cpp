@@ -291,6 +291,46 @@ TEST(DynamicFieldTest, replacedValuesReadBackExactlyWhateverTheirLengths)
     }
 }
 
+// An object's first field (a dictionary made for it) holds what Set into an empty dictionary
+// holds, at every length of the inline copies and past them, and a later field and a removal find
+// the dictionary as Set left it; an empty first value or an indexed first field makes the plain way.
+TEST(DynamicFieldTest, aFirstFieldIsStoredAsAnyOtherWhateverItsLength)
+{
+    const char* name = Name("first");
+    const char* other = Name("second");
+    for (std::size_t length = 1; length <= 40; ++length)
+    {
+        std::string text(length, 'a');
+        for (std::size_t i = 0; i < length; ++i)
+            text[i] = static_cast<char>('a' + (i * 7 + length) % 26);
+        CObjectBase object;
+        object.SetFieldText(name, nullptr, text.c_str(), text.size());
+        DynamicFieldDictionary plain;
+        plain.Set(name, text.c_str(), text.size());
+        const DynamicFieldDictionary* fields = object.GetDynamicFields();
+        ASSERT_NE(fields, nullptr);
+        ASSERT_EQ(fields->Count(), 1u);
+        for (RHXu32 b = 0; b < DynamicFieldDictionary::kBucketCount; ++b)
+            EXPECT_EQ(fields->Bucket(b) != nullptr, plain.Bucket(b) != nullptr) << length;
+        EXPECT_EQ(fields->FindEntry(name)->capacity, plain.FindEntry(name)->capacity) << length;
+        EXPECT_EQ(object.GetFieldText(name, nullptr), text) << length;
+        object.SetFieldText(other, nullptr, "2");
+        EXPECT_EQ(object.GetFieldText(name, nullptr), text) << length;
+        EXPECT_STREQ(object.GetFieldText(other, nullptr), "2");
+        object.SetFieldText(name, nullptr, "");
+        EXPECT_EQ(object.GetDynamicFields()->Count(), 1u);
+        EXPECT_STREQ(object.GetFieldText(name, nullptr), "");
+    }
+    CObjectBase empty;
+    empty.SetFieldText(name, nullptr, "");
+    ASSERT_NE(empty.GetDynamicFields(), nullptr);
+    EXPECT_EQ(empty.GetDynamicFields()->Count(), 0u);
+    CObjectBase indexed;
+    indexed.SetFieldText(name, "3", "x");
+    EXPECT_STREQ(indexed.GetFieldText(Name("first3"), nullptr), "x");
+    EXPECT_STREQ(indexed.GetFieldText(name, nullptr), "");
+}
+
 TEST(DynamicFieldTest, aValueTakenFromTheFieldsOwnTextIsStoredWhole)
 {
     CObjectBase object;
