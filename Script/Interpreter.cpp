@@ -904,28 +904,86 @@ inline void EnterFunction(ExecFrame* fr, RHXi32 argc, const char** argv, RHXu32 
     EnterFunction(fr, argc, argv, 0, nullptr, kUnknownLength);
 }
 
-// The same for a call whose one argument is the whole number value, bound without an argument
-// frame (see the interpreter's frame_argument_call). Out of line: the interpreter's loop keeps its
-// room.
-[[gnu::noinline]] void EnterNumberFunction(ExecFrame* fr, RHXf64 value)
+// The parameters of a call bound without an argument frame (see EnterNumbersFunction) when the
+// frame cannot be taken over as it is: the arguments get texts as the argument frame would have
+// given them (bit i of numbered: numbers[i], else texts[i]), and BindNewParameters binds them.
+[[gnu::noinline]] void BindNewNumberParameters(CVariableDictionary* frame, const CodeWord* names, const RHXu8* slotOf,
+                                               RHXu32 count, const RHXf64* numbers, RHXu32 numbered,
+                                               const char* const* texts, CVariableEntry** slots)
 {
-    // Room for the argument's text, should the binding need it (see BindNewParameters).
-    char text[2 * ScriptStringStack::kShortCopy];
-    const char* argv[2] = {fr->functionName, text};
-    EnterFunction(fr, 2, argv, 1, &value, kUnknownLength);
+    // Room for the numbers' texts (see BindNewParameters), which reads the arguments from argv[1]
+    // on; the arguments beyond the parameters are not bound.
+    char text[4][2 * ScriptStringStack::kShortCopy];
+    const char* argv[5] = {};
+    numbered &= (1u << count) - 1;
+    for (RHXu32 i = 0; i < count; ++i)
+        argv[i + 1] = numbered & (1u << i) ? text[i] : texts[i];
+    BindNewParameters(frame, names, slotOf, count, argv + 1, numbered, numbers, slots);
 }
 
-// The same for a call of count arguments (two to four), bound without an argument frame (see the
-// interpreter's frame_locals_call): bit i of numbered is set when argument i is the whole number
-// numbers[i], and texts[i] is the text of each other one.
+// EnterFunction for a call of kCount arguments (one to four) bound without an argument frame (see
+// the interpreter's frame_argument_call and frame_locals_call), whose caller has checked that the
+// trace is off: bit i of numbered is set when argument i is the whole number numbers[i] (always
+// for the first one), and texts[i] is the text of each other one. A frame that holds exactly the
+// parameters of the previous call at this depth, when the function has no fewer parameters than
+// the call arguments, takes the values over as BindParameters would, without the arguments' texts;
+// any other frame is bound anew from the texts the argument frame would have given.
+template <RHXu32 kCount>
+[[gnu::always_inline]] inline void EnterArgumentsFunction(ExecFrame* fr, const RHXf64* numbers, RHXu32 numbered,
+                                                          const char* const* texts)
+{
+    CCodeBlock* const block = fr->block;
+    const RHXu32 position = fr->position;
+    const CodeWord* const code = fr->code;
+    const RHXu32 parameters = static_cast<RHXu32>(code[position + 5]);
+    const RHXu32 used = kCount < parameters ? kCount : parameters;
+    CVariableDictionary* frame = gEvalState.EnterFunctionFrame(fr->functionName, fr->ns, block, position);
+    CVariableEntry** const slots = fr->slots;
+    ClearSlots(slots, block->FunctionSlotCount(position));
+    const CodeWord* const names = code + position + 6;
+    // The parameters' slots (see SlotBase).
+    const RHXu8* const slotOf =
+        reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(names) / sizeof(CodeWord));
+    bool kept = used == kCount && frame->EntryCount() == kCount && frame->KeptInOrder();
+    for (RHXu32 i = 0; i < kCount && kept; ++i)
+        kept = frame->KeptEntry(i)->m_name == WordToIdentifier(names[i]);
+    if (kept)
+    {
+        CVariableEntry* entry = nullptr;
+        for (RHXu32 i = 0; i < kCount; ++i)
+        {
+            entry = frame->KeptEntry(i);
+            if (i == 0 || (numbered & (1u << i)))
+                entry->SetFloat(static_cast<RHXf32>(numbers[i]));
+            else
+                entry->SetText(texts[i]);
+            slots[slotOf[i]] = entry;
+        }
+        gEvalState.m_currentVariable = entry;
+    }
+    else if (used || frame->EntryCount())
+        BindNewNumberParameters(frame, names, slotOf, used, numbers, numbered, texts, slots);
+    // Slot 0 stands for "no slot": it stays empty.
+    slots[0] = nullptr;
+}
+
+// The same for a call whose one argument is the whole number value (see the interpreter's
+// frame_argument_call). Out of line: the interpreter's loop keeps its room.
+[[gnu::noinline]] void EnterNumberFunction(ExecFrame* fr, RHXf64 value)
+{
+    EnterArgumentsFunction<1>(fr, &value, 1, nullptr);
+}
+
+// The same for a call of count arguments (two to four; see the interpreter's frame_locals_call).
 [[gnu::noinline]] void EnterNumbersFunction(ExecFrame* fr, RHXu32 count, const RHXf64* numbers, RHXu32 numbered,
                                             const char* const* texts)
 {
-    char text[4][2 * ScriptStringStack::kShortCopy];
-    const char* argv[5] = {fr->functionName};
-    for (RHXu32 i = 0; i < count; ++i)
-        argv[i + 1] = numbered & (1u << i) ? text[i] : texts[i];
-    EnterFunction(fr, static_cast<RHXi32>(count + 1), argv, numbered, numbers, kUnknownLength);
+    if (count == 3)
+        EnterArgumentsFunction<3>(fr, numbers, numbered, texts);
+    else if (count == 2)
+        EnterArgumentsFunction<2>(fr, numbers, numbered, texts);
+    else
+        EnterArgumentsFunction<4>(fr, numbers, numbered, texts);
 }
 
 // What one execution restores when it ends, normally or by unwinding.
