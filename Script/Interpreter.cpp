@@ -798,9 +798,10 @@ struct ExecFrame
     // The caller's declaration failure position, while this function runs.
     RHXu32 callerFailure;
     // The caller's next instruction reads the result as a number, stores it into a local or
-    // passes it to another call as an argument: a return of a whole number (IsShortWholeNumber)
-    // may give the number instead of its text (gNumberReturned). Never for an execution that
-    // native code runs.
+    // passes it to another call as an argument, or returns it at once (given on as the number
+    // when its own caller wants one, else as its text): a return of a whole number
+    // (IsShortWholeNumber) may give the number instead of its text (gNumberReturned). Never for an
+    // execution that native code runs.
     bool numberWanted;
     bool functionCall;
     // Called as a method: its object stops being the call's when it returns.
@@ -923,8 +924,8 @@ inline void EnterFunction(ExecFrame* fr, RHXi32 argc, const char** argv, RHXu32 
 
 // EnterFunction for a call of kCount arguments (one to four) bound without an argument frame (see
 // the interpreter's frame_argument_call and frame_locals_call), whose caller has checked that the
-// trace is off: bit i of numbered is set when argument i is the whole number numbers[i] (always
-// for the first one), and texts[i] is the text of each other one. A frame that holds exactly the
+// trace is off: bit i of numbered is set when argument i is the whole number numbers[i], and
+// texts[i] is the text of each other one. A frame that holds exactly the
 // parameters of the previous call at this depth, when the function has no fewer parameters than
 // the call arguments, takes the values over as BindParameters would, without the arguments' texts;
 // any other frame is bound anew from the texts the argument frame would have given.
@@ -953,7 +954,7 @@ template <RHXu32 kCount>
         for (RHXu32 i = 0; i < kCount; ++i)
         {
             entry = frame->KeptEntry(i);
-            if (i == 0 || (numbered & (1u << i)))
+            if (numbered & (1u << i))
                 entry->SetFloat(static_cast<RHXf32>(numbers[i]));
             else
                 entry->SetText(texts[i]);
@@ -2237,16 +2238,27 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 ZEV_PUSH_INT(static_cast<RHXu32>(static_cast<RHXi32>(returnedNumber)));
                 break;
             case Op::PushArgument:
-                // The result is an argument of another call (tak's calls as arguments).
+                // The result is an argument of another call (tak's calls as arguments), maybe its
+                // last one.
                 if (!gStringStack.PushWholeNumberArgument(returnedNumber))
                 {
                     GiveReturnedNumberText(returnedNumber);
                     --pc;
                 }
+                else if (*pc == Op::Call)
+                    goto returned_arguments_call;
                 break;
             default:
                 if (pc[-1] == Op::StoreLocalText)
                     goto L_StoreLocalNumber;
+                // The result returned at once (`return f()`) goes on as the number to a caller that
+                // wants one too, unless the trace line needs the text: the Return runs next.
+                if (pc[-1] == Op::Return && fr->numberWanted && !Con::getTraceFlag())
+                {
+                    ReturnNumber(returnedNumber);
+                    --pc;
+                    break;
+                }
                 GiveReturnedNumberText(returnedNumber);
                 --pc;
             }
@@ -3278,6 +3290,80 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         fr->strings = calledBlock->m_functionStrings.data();
         fr->floats = calledBlock->m_functionFloats.data();
         EnterNumbersFunction(fr, count, numbers, numbered, texts);
+        SetRunning(calledBlock);
+        ZEV_RELOAD();
+        pc = calledCode + offset + 6 + declared;
+        ZEV_NEXT();
+    }
+    // A resolved Call whose last argument is a number a call just returned (pc at the Call word):
+    // a script function called with one to four arguments (one: a number) runs here
+    // as the Call's function path runs it, binding the arguments without a vector (see
+    // ScriptStringStack::TakeFewArguments); a result it returns at once (`return f(...)`) comes
+    // back as a number when this function's caller wants one (see numberWanted). Whatever that
+    // does not cover (other arguments, a method, an entry that is no script function's, calls
+    // switched off, the trace on, the recursion limit reached, a string stack at a limit) runs the
+    // Call as it is.
+    returned_arguments_call:
+    {
+        if (static_cast<RHXu32>(pc[3]) != CallFunction || noCalls || Con::getTraceFlag() ||
+            gExecDepth >= Interpreter::kMaxExecDepth) [[unlikely]]
+            ZEV_NEXT();
+        auto* site = reinterpret_cast<CCodeBlock::CallSite*>(pc[2]);
+        if (site->sequence != NamespaceCacheSequence())
+        {
+            site->entry = site->ns->FindEntry(WordToIdentifier(pc[1]));
+            site->sequence = NamespaceCacheSequence();
+        }
+        CNamespaceEntry* const entry = site->entry;
+        if (!entry || entry->m_kind != EntryScriptFunction || !entry->m_functionOffset || !entry->m_codeBlock)
+            [[unlikely]]
+            ZEV_NEXT();
+        RHXu32 count;
+        RHXu32 numbered;
+        const RHXf64* numbers;
+        const char* texts[4];
+        if (!gStringStack.TakeFewArguments(count, numbered, numbers, texts)) [[unlikely]]
+            ZEV_NEXT();
+        // From here on as the Call's function path.
+        ++pc;
+        ZEV_SAVE();
+        if (fr->functionCall)
+            gEvalState.SetTopFramePosition(fr->block, ZEV_HERE() - 1);
+        const char* name = WordToIdentifier(*pc);
+        pc += 3;
+        ZEV_SPILL();
+        calledMethod = false;
+        const CodeWord next = *pc;
+        fr->pc = pc;
+        ExecFrame* const callee = &gInlineFrames[gInlineDepth++];
+        callee->caller = fr;
+        fr = callee;
+        CCodeBlock* const calledBlock = entry->m_codeBlock;
+        CodeWord* const calledCode = calledBlock->m_code.data();
+        const RHXu32 offset = entry->m_functionOffset;
+        fr->block = calledBlock;
+        fr->code = calledCode;
+        fr->failedPc = calledCode + offset;
+        fr->position = offset;
+        fr->functionName = name;
+        fr->ns = entry->m_namespace;
+        fr->numberWanted = next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText ||
+                           next == Op::PushArgument || next == Op::Return;
+        fr->functionCall = true;
+        fr->method = false;
+        fr->callerFailure = construction.failure;
+        construction.failure = 0;
+        calledBlock->AddRef();
+        ++gExecDepth;
+        gStringStack.m_functionOffset = 0;
+        const RHXu32 declared = static_cast<RHXu32>(calledCode[offset + 5]);
+        fr->slotBase = SlotBase(calledBlock->m_localSlots.data(), calledCode);
+        fr->strings = calledBlock->m_functionStrings.data();
+        fr->floats = calledBlock->m_functionFloats.data();
+        if (count == 1)
+            EnterNumberFunction(fr, numbers[0]);
+        else
+            EnterNumbersFunction(fr, count, numbers, numbered, texts);
         SetRunning(calledBlock);
         ZEV_RELOAD();
         pc = calledCode + offset + 6 + declared;
