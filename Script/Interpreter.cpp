@@ -3093,40 +3093,48 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_FRAME_ARGUMENT(L_FrameArgumentMultiplyLocalConstant, left * right)
     ZEV_FRAME_ARGUMENT(L_FrameArgumentDivideLocalConstant, left / right)
 #undef ZEV_FRAME_ARGUMENT
+    // The float stack's room the FrameArgument...Call instructions need, missing where the plain
+    // words would find it missing: after the argument frame is pushed (the direct calls below skip
+    // the frame, which the plain steps push first).
+#define ZEV_FRAME_FLOAT_ROOM()                                                                                         \
+    if (floatTop + 2 >= Interpreter::kValueStackSize) [[unlikely]]                                                     \
+    {                                                                                                                  \
+        gStringStack.PushFrame();                                                                                      \
+        Interpreter::Overflow("float stack");                                                                          \
+    }
     // The same followed by a call of a function with that argument alone: once the call is resolved
-    // (and while no breakpoint holds its place), frame_argument_call runs it.
+    // (and while no breakpoint holds its place), frame_argument_call runs it; otherwise the frame and
+    // the argument are pushed.
 #define ZEV_FRAME_ARGUMENT_CALL(label, expression)                                                                     \
     label:                                                                                                             \
     {                                                                                                                  \
         ZEV_SAVE();                                                                                                    \
-        gStringStack.PushFrame();                                                                                      \
+        ZEV_FRAME_FLOAT_ROOM();                                                                                        \
         const RHXf64 right = fr->floats[pc[1]];                                                                        \
-        ZEV_FLOAT_ROOM(1);                                                                                             \
         ZEV_SELECT_AT(entry, pc + 3, false);                                                                           \
-        ZEV_FLOAT_ROOM(2);                                                                                             \
         const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
         frameArgument = (expression);                                                                                  \
         if (pc[8] == Op::Call)                                                                                         \
             goto frame_argument_call;                                                                                  \
-        goto frame_argument_push;                                                                                      \
+        goto frame_argument_frame_push;                                                                                \
     }
     ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentAddLocalConstantCall, right + left)
     ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentSubtractLocalConstantCall, left - right)
     ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentMultiplyLocalConstantCall, left * right)
     ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentDivideLocalConstantCall, left / right)
 #undef ZEV_FRAME_ARGUMENT_CALL
-    // The resolved call of a FrameArgument...Call instruction (its frame pushed, its argument in
-    // frameArgument): a script function runs here as the Call's function path runs it, binding
-    // the number without the argument frame, which is taken back (the string stack is left as the
-    // argument's push and the call's taking would leave it, the current text empty). Whatever
-    // that path does not cover (an argument that is no short whole number, an entry that is no
-    // script function's, calls switched off, the trace on, the recursion limit reached, a string
-    // stack at a limit) pushes the argument and runs the Call as it is.
+    // The resolved call of a FrameArgument...Call instruction (its argument in frameArgument): a
+    // script function runs here as the Call's function path runs it, binding the number without
+    // the argument frame, which is skipped (the string stack is left as pushing the frame and the
+    // argument and the call's taking would leave it, the current text empty). Whatever that path
+    // does not cover (an argument that is no short whole number, an entry that is no script
+    // function's, calls switched off, the trace on, the recursion limit reached, a string stack at
+    // a limit) pushes the frame and the argument and runs the Call as it is.
     frame_argument_call:
     {
         if (!IsShortWholeNumber(frameArgument) || noCalls || Con::getTraceFlag() ||
             gExecDepth >= Interpreter::kMaxExecDepth) [[unlikely]]
-            goto frame_argument_push;
+            goto frame_argument_frame_push;
         auto* site = reinterpret_cast<CCodeBlock::CallSite*>(pc[10]);
         if (site->sequence != NamespaceCacheSequence())
         {
@@ -3136,9 +3144,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         CNamespaceEntry* const entry = site->entry;
         if (!entry || entry->m_kind != EntryScriptFunction || !entry->m_functionOffset || !entry->m_codeBlock)
             [[unlikely]]
-            goto frame_argument_push;
-        if (!gStringStack.TakeBackNumberFrame(2)) [[unlikely]]
-            goto frame_argument_push;
+            goto frame_argument_frame_push;
+        if (!gStringStack.SkipNumberFrame(2)) [[unlikely]]
+            goto frame_argument_frame_push;
         // From here on as the Call's function path.
         pc += 9;
         ZEV_SAVE();
@@ -3187,11 +3195,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     label:                                                                                                             \
     {                                                                                                                  \
         ZEV_SAVE();                                                                                                    \
-        gStringStack.PushFrame();                                                                                      \
+        ZEV_FRAME_FLOAT_ROOM();                                                                                        \
         const RHXf64 right = fr->floats[pc[1]];                                                                        \
-        ZEV_FLOAT_ROOM(1);                                                                                             \
         ZEV_SELECT_AT(entry, pc + 3, false);                                                                           \
-        ZEV_FLOAT_ROOM(2);                                                                                             \
         const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
         frameArgument = (expression);                                                                                  \
         goto frame_locals_call;                                                                                        \
@@ -3201,18 +3207,19 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_FRAME_ARGUMENT_LOCALS_CALL(L_FrameArgumentMultiplyLocalConstantLocalsCall, left * right)
     ZEV_FRAME_ARGUMENT_LOCALS_CALL(L_FrameArgumentDivideLocalConstantLocalsCall, left / right)
 #undef ZEV_FRAME_ARGUMENT_LOCALS_CALL
-    // The call of a FrameArgument...LocalsCall instruction (its frame pushed, its first argument in
-    // frameArgument), as frame_argument_call runs it, the locals that follow (PushLocalArgument
-    // words) bound as the numbers or texts they hold. Besides what frame_argument_call falls back
-    // on, a local that is not in the execution's slots, holds a number that is no short whole
-    // number (a fraction, -0) or is a global or bound variable, a word after the run that is no
-    // longer what the load step saw (a breakpoint holds its place) or a call not resolved yet
-    // push the first argument and run the words after the run as they are.
+    // The call of a FrameArgument...LocalsCall instruction (its frame not pushed yet, its first
+    // argument in frameArgument), as frame_argument_call runs it, the locals that follow
+    // (PushLocalArgument words) bound as the numbers or texts they hold. Besides what
+    // frame_argument_call falls back on, a local that is not in the execution's slots, holds a
+    // number that is no short whole number (a fraction, -0) or is a global or bound variable, a
+    // word after the run that is no longer what the load step saw (a breakpoint holds its place)
+    // or a call not resolved yet push the frame and the first argument and run the words after the
+    // run as they are.
     frame_locals_call:
     {
         if (!IsShortWholeNumber(frameArgument) || noCalls || Con::getTraceFlag() ||
             gExecDepth >= Interpreter::kMaxExecDepth) [[unlikely]]
-            goto frame_argument_push;
+            goto frame_argument_frame_push;
         RHXf64 numbers[4];
         const char* texts[4];
         numbers[0] = frameArgument;
@@ -3224,7 +3231,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         {
             CVariableEntry* const local = fr->slots[ZEV_SLOT_AT(at + 1)];
             if (!local) [[unlikely]]
-                goto frame_argument_push;
+                goto frame_argument_frame_push;
             if (HoldsShortWholeNumber(*local, numbers[count]))
                 numbered |= 1u << count;
             else if (local->m_type == kVariableString && !local->IsBound() && !IsGlobalName(local->m_name))
@@ -3232,13 +3239,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 // is while the callee's frame is entered.
                 texts[count] = local->m_stringValue;
             else
-                goto frame_argument_push;
+                goto frame_argument_frame_push;
             last = local;
             ++count;
             at += 4;
         }
         if (*at != Op::Call || !last) [[unlikely]]
-            goto frame_argument_push;
+            goto frame_argument_frame_push;
         auto* site = reinterpret_cast<CCodeBlock::CallSite*>(at[2]);
         if (site->sequence != NamespaceCacheSequence())
         {
@@ -3248,9 +3255,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         CNamespaceEntry* const entry = site->entry;
         if (!entry || entry->m_kind != EntryScriptFunction || !entry->m_functionOffset || !entry->m_codeBlock)
             [[unlikely]]
-            goto frame_argument_push;
-        if (!gStringStack.TakeBackNumberFrame(count + 1)) [[unlikely]]
-            goto frame_argument_push;
+            goto frame_argument_frame_push;
+        if (!gStringStack.SkipNumberFrame(count + 1)) [[unlikely]]
+            goto frame_argument_frame_push;
         // The plain pushes leave the last local the current variable.
         gEvalState.m_currentVariable = last;
         // From here on as the Call's function path.
@@ -3369,9 +3376,10 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         pc = calledCode + offset + 6 + declared;
         ZEV_NEXT();
     }
-    // The FrameArgument instruction's frame is pushed: its argument is pushed as PushFloatArgument
-    // pushes it.
-    frame_argument_push:
+    // The FrameArgument instruction's frame is pushed (by the ...Call forms, which skip it when they
+    // call), and its argument is pushed as PushFloatArgument pushes it.
+    frame_argument_frame_push:
+        gStringStack.PushFrame();
         if (!gStringStack.PushNumberArgument(frameArgument))
         {
             gStringStack.SetFloat(frameArgument);
@@ -3397,6 +3405,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #undef ZEV_FIELD_NUMBER
 #undef ZEV_SELECT_LOCAL_OBJECT_FIELD
 #undef ZEV_TEXT_READS_BACK
+#undef ZEV_FRAME_FLOAT_ROOM
 #undef ZEV_FLOAT_ROOM
 #undef ZEV_SELECT_AT
     // Return, and the codes outside the instruction set.

@@ -85,6 +85,24 @@ class ScriptStringStack
         m_lastArgc = argc;
         return true;
     }
+    // Leaves the string stack as pushing an argument frame, argc - 1 (one to four) arguments as
+    // numbers and TakeBackNumberFrame(argc) would, without the pushes. False (nothing done) where
+    // those steps would reach a limit.
+    bool SkipNumberFrame(RHXu32 argc)
+    {
+        if (m_frameCount >= kMaxFrames || m_savedCount + 1 >= kMaxSavedStarts + 2 - argc || m_rowDepth >= kMaxRows ||
+            static_cast<RHXu64>(m_start) + kReturnRoom + (argc - 1) * 2 * kShortCopy + 2 > kBufferSize)
+            return false;
+        m_numberedArguments[m_frameCount] = 0;
+        m_firstArguments[m_frameCount].source = nullptr;
+        m_frames[m_frameCount] = m_savedCount;
+        m_saved[m_savedCount] = m_start;
+        m_lastArgumentsEnd = m_start;
+        m_length = 0;
+        m_buffer[m_start] = 0;
+        m_lastArgc = argc;
+        return true;
+    }
     // Takes the latest argument frame, of one argument pushed as a number or of two to four
     // arguments, for a call of a script function that binds them without a vector: count, numbered
     // and numbers as TakeCallArguments gives them (bit i of numbered for argument i + 1), and
