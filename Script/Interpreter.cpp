@@ -923,12 +923,12 @@ inline void EnterFunction(ExecFrame* fr, RHXi32 argc, const char** argv, RHXu32 
 }
 
 // EnterFunction for a call of kCount arguments (one to four) bound without an argument frame (see
-// the interpreter's frame_argument_call and frame_locals_call), whose caller has checked that the
-// trace is off: bit i of numbered is set when argument i is the whole number numbers[i], and
-// texts[i] is the text of each other one. A frame that holds exactly the
+// the interpreter's frame_argument_call, frame_locals_call and returned_arguments_call), whose
+// caller has checked that the trace is off: bit i of numbered is set when argument i is the whole
+// number numbers[i], and texts[i] is the text of each other one. A frame that holds exactly the
 // parameters of the previous call at this depth, when the function has no fewer parameters than
-// the call arguments, takes the values over as BindParameters would, without the arguments' texts;
-// any other frame is bound anew from the texts the argument frame would have given.
+// the call has arguments, takes the values over as BindParameters would, without the arguments'
+// texts; any other frame is bound anew from the texts the argument frame would have given.
 template <RHXu32 kCount>
 [[gnu::always_inline]] inline void EnterArgumentsFunction(ExecFrame* fr, const RHXf64* numbers, RHXu32 numbered,
                                                           const char* const* texts)
@@ -975,7 +975,8 @@ template <RHXu32 kCount>
     EnterArgumentsFunction<1>(fr, &value, 1, nullptr);
 }
 
-// The same for a call of count arguments (two to four; see the interpreter's frame_locals_call).
+// The same for a call of count arguments (two to four; see the interpreter's frame_locals_call and
+// returned_arguments_call).
 [[gnu::noinline]] void EnterNumbersFunction(ExecFrame* fr, RHXu32 count, const RHXf64* numbers, RHXu32 numbered,
                                             const char* const* texts)
 {
