@@ -822,9 +822,10 @@ struct ExecFrame
     // The caller's declaration failure position, while this function runs.
     RHXu32 callerFailure;
     // The caller's next instruction reads the result as a number, stores it into a local or
-    // passes it to another call as an argument: a return of a whole number (IsShortWholeNumber)
-    // may give the number instead of its text (gNumberReturned). Never for an execution that
-    // native code runs.
+    // passes it to another call as an argument, or returns it at once (given on as the number
+    // when its own caller wants one, else as its text): a return of a whole number
+    // (IsShortWholeNumber) may give the number instead of its text (gNumberReturned). Never for an
+    // execution that native code runs.
     bool numberWanted;
     bool functionCall;
     // Called as a method: its object stops being the call's when it returns.
@@ -928,28 +929,87 @@ inline void EnterFunction(ExecFrame* fr, RHXi32 argc, const char** argv, RHXu32 
     EnterFunction(fr, argc, argv, 0, nullptr, kUnknownLength);
 }
 
-// The same for a call whose one argument is the whole number value, bound without an argument
-// frame (see the interpreter's frame_argument_call). Out of line: the interpreter's loop keeps its
-// room.
-[[gnu::noinline]] void EnterNumberFunction(ExecFrame* fr, RHXf64 value)
+// The parameters of a call bound without an argument frame (see EnterNumbersFunction) when the
+// frame cannot be taken over as it is: the arguments get texts as the argument frame would have
+// given them (bit i of numbered: numbers[i], else texts[i]), and BindNewParameters binds them.
+[[gnu::noinline]] void BindNewNumberParameters(CVariableDictionary* frame, const CodeWord* names, const RHXu8* slotOf,
+                                               RHXu32 count, const RHXf64* numbers, RHXu32 numbered,
+                                               const char* const* texts, CVariableEntry** slots)
 {
-    // Room for the argument's text, should the binding need it (see BindNewParameters).
-    char text[2 * ScriptStringStack::kShortCopy];
-    const char* argv[2] = {fr->functionName, text};
-    EnterFunction(fr, 2, argv, 1, &value, kUnknownLength);
+    // Room for the numbers' texts (see BindNewParameters), which reads the arguments from argv[1]
+    // on; the arguments beyond the parameters are not bound.
+    char text[4][2 * ScriptStringStack::kShortCopy];
+    const char* argv[5] = {};
+    numbered &= (1u << count) - 1;
+    for (RHXu32 i = 0; i < count; ++i)
+        argv[i + 1] = numbered & (1u << i) ? text[i] : texts[i];
+    BindNewParameters(frame, names, slotOf, count, argv + 1, numbered, numbers, slots);
 }
 
-// The same for a call of count arguments (two to four), bound without an argument frame (see the
-// interpreter's frame_locals_call): bit i of numbered is set when argument i is the whole number
-// numbers[i], and texts[i] is the text of each other one.
+// EnterFunction for a call of kCount arguments (one to four) bound without an argument frame (see
+// the interpreter's frame_argument_call, frame_locals_call and returned_arguments_call), whose
+// caller has checked that the trace is off: bit i of numbered is set when argument i is the whole
+// number numbers[i], and texts[i] is the text of each other one. A frame that holds exactly the
+// parameters of the previous call at this depth, when the function has no fewer parameters than
+// the call has arguments, takes the values over as BindParameters would, without the arguments'
+// texts; any other frame is bound anew from the texts the argument frame would have given.
+template <RHXu32 kCount>
+[[gnu::always_inline]] inline void EnterArgumentsFunction(ExecFrame* fr, const RHXf64* numbers, RHXu32 numbered,
+                                                          const char* const* texts)
+{
+    CCodeBlock* const block = fr->block;
+    const RHXu32 position = fr->position;
+    const CodeWord* const code = fr->code;
+    const RHXu32 parameters = static_cast<RHXu32>(code[position + 5]);
+    const RHXu32 used = kCount < parameters ? kCount : parameters;
+    CVariableDictionary* frame = gEvalState.EnterFunctionFrame(fr->functionName, fr->ns, block, position);
+    CVariableEntry** const slots = fr->slots;
+    ClearSlots(slots, block->FunctionSlotCount(position));
+    const CodeWord* const names = code + position + 6;
+    // The parameters' slots (see SlotBase).
+    const RHXu8* const slotOf =
+        reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(names) / sizeof(CodeWord));
+    bool kept = used == kCount && frame->EntryCount() == kCount && frame->KeptInOrder();
+    for (RHXu32 i = 0; i < kCount && kept; ++i)
+        kept = frame->KeptEntry(i)->m_name == WordToIdentifier(names[i]);
+    if (kept)
+    {
+        CVariableEntry* entry = nullptr;
+        for (RHXu32 i = 0; i < kCount; ++i)
+        {
+            entry = frame->KeptEntry(i);
+            if (numbered & (1u << i))
+                entry->SetFloat(static_cast<RHXf32>(numbers[i]));
+            else
+                entry->SetText(texts[i]);
+            slots[slotOf[i]] = entry;
+        }
+        gEvalState.m_currentVariable = entry;
+    }
+    else if (used || frame->EntryCount())
+        BindNewNumberParameters(frame, names, slotOf, used, numbers, numbered, texts, slots);
+    // Slot 0 stands for "no slot": it stays empty.
+    slots[0] = nullptr;
+}
+
+// The same for a call whose one argument is the whole number value (see the interpreter's
+// frame_argument_call). Out of line: the interpreter's loop keeps its room.
+[[gnu::noinline]] void EnterNumberFunction(ExecFrame* fr, RHXf64 value)
+{
+    EnterArgumentsFunction<1>(fr, &value, 1, nullptr);
+}
+
+// The same for a call of count arguments (two to four; see the interpreter's frame_locals_call and
+// returned_arguments_call).
 [[gnu::noinline]] void EnterNumbersFunction(ExecFrame* fr, RHXu32 count, const RHXf64* numbers, RHXu32 numbered,
                                             const char* const* texts)
 {
-    char text[4][2 * ScriptStringStack::kShortCopy];
-    const char* argv[5] = {fr->functionName};
-    for (RHXu32 i = 0; i < count; ++i)
-        argv[i + 1] = numbered & (1u << i) ? text[i] : texts[i];
-    EnterFunction(fr, static_cast<RHXi32>(count + 1), argv, numbered, numbers, kUnknownLength);
+    if (count == 3)
+        EnterArgumentsFunction<3>(fr, numbers, numbered, texts);
+    else if (count == 2)
+        EnterArgumentsFunction<2>(fr, numbers, numbered, texts);
+    else
+        EnterArgumentsFunction<4>(fr, numbers, numbered, texts);
 }
 
 // What one execution restores when it ends, normally or by unwinding.
@@ -2267,16 +2327,27 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 ZEV_PUSH_INT(static_cast<RHXu32>(static_cast<RHXi32>(returnedNumber)));
                 break;
             case Op::PushArgument:
-                // The result is an argument of another call (tak's calls as arguments).
+                // The result is an argument of another call (tak's calls as arguments), maybe its
+                // last one.
                 if (!gStringStack.PushWholeNumberArgument(returnedNumber))
                 {
                     GiveReturnedNumberText(returnedNumber);
                     --pc;
                 }
+                else if (*pc == Op::Call)
+                    goto returned_arguments_call;
                 break;
             default:
                 if (pc[-1] == Op::StoreLocalText)
                     goto L_StoreLocalNumber;
+                // The result returned at once (`return f()`) goes on as the number to a caller that
+                // wants one too, unless the trace line needs the text: the Return runs next.
+                if (pc[-1] == Op::Return && fr->numberWanted && !Con::getTraceFlag())
+                {
+                    ReturnNumber(returnedNumber);
+                    --pc;
+                    break;
+                }
                 GiveReturnedNumberText(returnedNumber);
                 --pc;
             }
@@ -3109,40 +3180,48 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_FRAME_ARGUMENT(L_FrameArgumentMultiplyLocalConstant, left * right)
     ZEV_FRAME_ARGUMENT(L_FrameArgumentDivideLocalConstant, left / right)
 #undef ZEV_FRAME_ARGUMENT
+    // The float stack's room the FrameArgument...Call instructions need, missing where the plain
+    // words would find it missing: after the argument frame is pushed (the direct calls below skip
+    // the frame, which the plain steps push first).
+#define ZEV_FRAME_FLOAT_ROOM()                                                                                         \
+    if (floatTop + 2 >= Interpreter::kValueStackSize) [[unlikely]]                                                     \
+    {                                                                                                                  \
+        gStringStack.PushFrame();                                                                                      \
+        Interpreter::Overflow("float stack");                                                                          \
+    }
     // The same followed by a call of a function with that argument alone: once the call is resolved
-    // (and while no breakpoint holds its place), frame_argument_call runs it.
+    // (and while no breakpoint holds its place), frame_argument_call runs it; otherwise the frame and
+    // the argument are pushed.
 #define ZEV_FRAME_ARGUMENT_CALL(label, expression)                                                                     \
     label:                                                                                                             \
     {                                                                                                                  \
         ZEV_SAVE();                                                                                                    \
-        gStringStack.PushFrame();                                                                                      \
+        ZEV_FRAME_FLOAT_ROOM();                                                                                        \
         const RHXf64 right = fr->floats[pc[1]];                                                                        \
-        ZEV_FLOAT_ROOM(1);                                                                                             \
         ZEV_SELECT_AT(entry, pc + 3, false);                                                                           \
-        ZEV_FLOAT_ROOM(2);                                                                                             \
         const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
         frameArgument = (expression);                                                                                  \
         if (pc[8] == Op::Call)                                                                                         \
             goto frame_argument_call;                                                                                  \
-        goto frame_argument_push;                                                                                      \
+        goto frame_argument_frame_push;                                                                                \
     }
     ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentAddLocalConstantCall, right + left)
     ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentSubtractLocalConstantCall, left - right)
     ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentMultiplyLocalConstantCall, left * right)
     ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentDivideLocalConstantCall, left / right)
 #undef ZEV_FRAME_ARGUMENT_CALL
-    // The resolved call of a FrameArgument...Call instruction (its frame pushed, its argument in
-    // frameArgument): a script function runs here as the Call's function path runs it, binding
-    // the number without the argument frame, which is taken back (the string stack is left as the
-    // argument's push and the call's taking would leave it, the current text empty). Whatever
-    // that path does not cover (an argument that is no short whole number, an entry that is no
-    // script function's, calls switched off, the trace on, the recursion limit reached, a string
-    // stack at a limit) pushes the argument and runs the Call as it is.
+    // The resolved call of a FrameArgument...Call instruction (its argument in frameArgument): a
+    // script function runs here as the Call's function path runs it, binding the number without
+    // the argument frame, which is skipped (the string stack is left as pushing the frame and the
+    // argument and the call's taking would leave it, the current text empty). Whatever that path
+    // does not cover (an argument that is no short whole number, an entry that is no script
+    // function's, calls switched off, the trace on, the recursion limit reached, a string stack at
+    // a limit) pushes the frame and the argument and runs the Call as it is.
     frame_argument_call:
     {
         if (!IsShortWholeNumber(frameArgument) || noCalls || Con::getTraceFlag() ||
             gExecDepth >= Interpreter::kMaxExecDepth) [[unlikely]]
-            goto frame_argument_push;
+            goto frame_argument_frame_push;
         auto* site = reinterpret_cast<CCodeBlock::CallSite*>(pc[10]);
         if (site->sequence != NamespaceCacheSequence())
         {
@@ -3152,9 +3231,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         CNamespaceEntry* const entry = site->entry;
         if (!entry || entry->m_kind != EntryScriptFunction || !entry->m_functionOffset || !entry->m_codeBlock)
             [[unlikely]]
-            goto frame_argument_push;
-        if (!gStringStack.TakeBackNumberFrame(2)) [[unlikely]]
-            goto frame_argument_push;
+            goto frame_argument_frame_push;
+        if (!gStringStack.SkipNumberFrame(2)) [[unlikely]]
+            goto frame_argument_frame_push;
         // From here on as the Call's function path.
         pc += 9;
         ZEV_SAVE();
@@ -3203,11 +3282,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     label:                                                                                                             \
     {                                                                                                                  \
         ZEV_SAVE();                                                                                                    \
-        gStringStack.PushFrame();                                                                                      \
+        ZEV_FRAME_FLOAT_ROOM();                                                                                        \
         const RHXf64 right = fr->floats[pc[1]];                                                                        \
-        ZEV_FLOAT_ROOM(1);                                                                                             \
         ZEV_SELECT_AT(entry, pc + 3, false);                                                                           \
-        ZEV_FLOAT_ROOM(2);                                                                                             \
         const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
         frameArgument = (expression);                                                                                  \
         goto frame_locals_call;                                                                                        \
@@ -3217,18 +3294,19 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     ZEV_FRAME_ARGUMENT_LOCALS_CALL(L_FrameArgumentMultiplyLocalConstantLocalsCall, left * right)
     ZEV_FRAME_ARGUMENT_LOCALS_CALL(L_FrameArgumentDivideLocalConstantLocalsCall, left / right)
 #undef ZEV_FRAME_ARGUMENT_LOCALS_CALL
-    // The call of a FrameArgument...LocalsCall instruction (its frame pushed, its first argument in
-    // frameArgument), as frame_argument_call runs it, the locals that follow (PushLocalArgument
-    // words) bound as the numbers or texts they hold. Besides what frame_argument_call falls back
-    // on, a local that is not in the execution's slots, holds a number that is no short whole
-    // number (a fraction, -0) or is a global or bound variable, a word after the run that is no
-    // longer what the load step saw (a breakpoint holds its place) or a call not resolved yet
-    // push the first argument and run the words after the run as they are.
+    // The call of a FrameArgument...LocalsCall instruction (its frame not pushed yet, its first
+    // argument in frameArgument), as frame_argument_call runs it, the locals that follow
+    // (PushLocalArgument words) bound as the numbers or texts they hold. Besides what
+    // frame_argument_call falls back on, a local that is not in the execution's slots, holds a
+    // number that is no short whole number (a fraction, -0) or is a global or bound variable, a
+    // word after the run that is no longer what the load step saw (a breakpoint holds its place)
+    // or a call not resolved yet push the frame and the first argument and run the words after the
+    // run as they are.
     frame_locals_call:
     {
         if (!IsShortWholeNumber(frameArgument) || noCalls || Con::getTraceFlag() ||
             gExecDepth >= Interpreter::kMaxExecDepth) [[unlikely]]
-            goto frame_argument_push;
+            goto frame_argument_frame_push;
         RHXf64 numbers[4];
         const char* texts[4];
         numbers[0] = frameArgument;
@@ -3240,7 +3318,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         {
             CVariableEntry* const local = fr->slots[ZEV_SLOT_AT(at + 1)];
             if (!local) [[unlikely]]
-                goto frame_argument_push;
+                goto frame_argument_frame_push;
             if (HoldsShortWholeNumber(*local, numbers[count]))
                 numbered |= 1u << count;
             else if (local->m_type == kVariableString && !local->IsBound() && !IsGlobalName(local->m_name))
@@ -3248,13 +3326,13 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
                 // is while the callee's frame is entered.
                 texts[count] = local->m_stringValue;
             else
-                goto frame_argument_push;
+                goto frame_argument_frame_push;
             last = local;
             ++count;
             at += 4;
         }
         if (*at != Op::Call || !last) [[unlikely]]
-            goto frame_argument_push;
+            goto frame_argument_frame_push;
         auto* site = reinterpret_cast<CCodeBlock::CallSite*>(at[2]);
         if (site->sequence != NamespaceCacheSequence())
         {
@@ -3264,9 +3342,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         CNamespaceEntry* const entry = site->entry;
         if (!entry || entry->m_kind != EntryScriptFunction || !entry->m_functionOffset || !entry->m_codeBlock)
             [[unlikely]]
-            goto frame_argument_push;
-        if (!gStringStack.TakeBackNumberFrame(count + 1)) [[unlikely]]
-            goto frame_argument_push;
+            goto frame_argument_frame_push;
+        if (!gStringStack.SkipNumberFrame(count + 1)) [[unlikely]]
+            goto frame_argument_frame_push;
         // The plain pushes leave the last local the current variable.
         gEvalState.m_currentVariable = last;
         // From here on as the Call's function path.
@@ -3311,9 +3389,84 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         pc = calledCode + offset + 6 + declared;
         ZEV_NEXT();
     }
-    // The FrameArgument instruction's frame is pushed: its argument is pushed as PushFloatArgument
-    // pushes it.
-    frame_argument_push:
+    // A resolved Call whose last argument is a number a call just returned (pc at the Call word):
+    // a script function called with one to four arguments (one: a number) runs here
+    // as the Call's function path runs it, binding the arguments without a vector (see
+    // ScriptStringStack::TakeFewArguments); a result it returns at once (`return f(...)`) comes
+    // back as a number when this function's caller wants one (see numberWanted). Whatever that
+    // does not cover (other arguments, a method, an entry that is no script function's, calls
+    // switched off, the trace on, the recursion limit reached, a string stack at a limit) runs the
+    // Call as it is.
+    returned_arguments_call:
+    {
+        if (static_cast<RHXu32>(pc[3]) != CallFunction || noCalls || Con::getTraceFlag() ||
+            gExecDepth >= Interpreter::kMaxExecDepth) [[unlikely]]
+            ZEV_NEXT();
+        auto* site = reinterpret_cast<CCodeBlock::CallSite*>(pc[2]);
+        if (site->sequence != NamespaceCacheSequence())
+        {
+            site->entry = site->ns->FindEntry(WordToIdentifier(pc[1]));
+            site->sequence = NamespaceCacheSequence();
+        }
+        CNamespaceEntry* const entry = site->entry;
+        if (!entry || entry->m_kind != EntryScriptFunction || !entry->m_functionOffset || !entry->m_codeBlock)
+            [[unlikely]]
+            ZEV_NEXT();
+        RHXu32 count;
+        RHXu32 numbered;
+        const RHXf64* numbers;
+        const char* texts[4];
+        if (!gStringStack.TakeFewArguments(count, numbered, numbers, texts)) [[unlikely]]
+            ZEV_NEXT();
+        // From here on as the Call's function path.
+        ++pc;
+        ZEV_SAVE();
+        if (fr->functionCall)
+            gEvalState.SetTopFramePosition(fr->block, ZEV_HERE() - 1);
+        const char* name = WordToIdentifier(*pc);
+        pc += 3;
+        ZEV_SPILL();
+        calledMethod = false;
+        const CodeWord next = *pc;
+        fr->pc = pc;
+        ExecFrame* const callee = &gInlineFrames[gInlineDepth++];
+        callee->caller = fr;
+        fr = callee;
+        CCodeBlock* const calledBlock = entry->m_codeBlock;
+        CodeWord* const calledCode = calledBlock->m_code.data();
+        const RHXu32 offset = entry->m_functionOffset;
+        fr->block = calledBlock;
+        fr->code = calledCode;
+        fr->failedPc = calledCode + offset;
+        fr->position = offset;
+        fr->functionName = name;
+        fr->ns = entry->m_namespace;
+        fr->numberWanted = next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText ||
+                           next == Op::PushArgument || next == Op::Return;
+        fr->functionCall = true;
+        fr->method = false;
+        fr->callerFailure = construction.failure;
+        construction.failure = 0;
+        calledBlock->AddRef();
+        ++gExecDepth;
+        gStringStack.m_functionOffset = 0;
+        const RHXu32 declared = static_cast<RHXu32>(calledCode[offset + 5]);
+        fr->slotBase = SlotBase(calledBlock->m_localSlots.data(), calledCode);
+        fr->strings = calledBlock->m_functionStrings.data();
+        fr->floats = calledBlock->m_functionFloats.data();
+        if (count == 1)
+            EnterNumberFunction(fr, numbers[0]);
+        else
+            EnterNumbersFunction(fr, count, numbers, numbered, texts);
+        SetRunning(calledBlock);
+        ZEV_RELOAD();
+        pc = calledCode + offset + 6 + declared;
+        ZEV_NEXT();
+    }
+    // The FrameArgument instruction's frame is pushed (by the ...Call forms, which skip it when they
+    // call), and its argument is pushed as PushFloatArgument pushes it.
+    frame_argument_frame_push:
+        gStringStack.PushFrame();
         if (!gStringStack.PushNumberArgument(frameArgument))
         {
             gStringStack.SetFloat(frameArgument);
@@ -3339,6 +3492,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
 #undef ZEV_FIELD_NUMBER
 #undef ZEV_SELECT_LOCAL_OBJECT_FIELD
 #undef ZEV_TEXT_READS_BACK
+#undef ZEV_FRAME_FLOAT_ROOM
 #undef ZEV_FLOAT_ROOM
 #undef ZEV_SELECT_AT
     // Return, and the codes outside the instruction set.

@@ -120,6 +120,53 @@ class ScriptStringStack
         m_length = static_cast<RHXu32>(std::strlen(m_buffer + m_start));
         return true;
     }
+    // Leaves the string stack as pushing an argument frame, argc - 1 (one to four) arguments as
+    // numbers and TakeBackNumberFrame(argc) would, without the pushes. False (nothing done) where
+    // those steps would reach a limit.
+    bool SkipNumberFrame(RHXu32 argc)
+    {
+        if (m_frameCount >= kMaxFrames || m_savedCount + 1 >= kMaxSavedStarts + 2 - argc || m_rowDepth >= kMaxRows ||
+            static_cast<RHXu64>(m_start) + kReturnRoom + (argc - 1) * 2 * kShortCopy + 2 > kBufferSize)
+            return false;
+        m_numberedArguments[m_frameCount] = 0;
+        m_firstArguments[m_frameCount].source = nullptr;
+        m_frames[m_frameCount] = m_savedCount;
+        m_saved[m_savedCount] = m_start;
+        m_lastArgumentsEnd = m_start;
+        m_length = 0;
+        m_buffer[m_start] = 0;
+        m_lastArgc = argc;
+        return true;
+    }
+    // Takes the latest argument frame, of one argument pushed as a number or of two to four
+    // arguments, for a call of a script function that binds them without a vector: count, numbered
+    // and numbers as TakeCallArguments gives them (bit i of numbered for argument i + 1), and
+    // texts[i] the text of each other argument, valid until the next push. The string stack is left
+    // as TakeCallArguments leaves it. False (nothing done) for any other frame, and where
+    // TakeCallArguments would reach a limit.
+    bool TakeFewArguments(RHXu32& count, RHXu32& numbered, const RHXf64*& numbers, const char** texts)
+    {
+        if (m_frameCount == 0 || m_rowDepth >= kMaxRows)
+            return false;
+        const RHXu32 first = m_frames[m_frameCount - 1];
+        const RHXu32 taken = m_savedCount - first - 1;
+        const RHXu32 bits = m_numberedArguments[m_frameCount - 1];
+        if (taken - 1 > 3 || (taken == 1 && !bits))
+            return false;
+        for (RHXu32 i = 0; i < taken; ++i)
+            texts[i] = m_buffer + m_saved[first + 1 + i];
+        --m_frameCount;
+        count = taken;
+        numbered = bits;
+        numbers = m_savedNumbers + first + 1;
+        m_lastArgumentsEnd = m_start;
+        m_savedCount = first;
+        m_start = m_saved[first];
+        m_length = 0;
+        m_buffer[m_start] = 0;
+        m_lastArgc = taken + 1;
+        return true;
+    }
     // Takes the latest argument frame as a vector: argv[0] is name, then the argument texts.
     void TakeArguments(const char* name, RHXi32& argc, const char**& argv);
     // The same for a call, leaving the arguments pushed as numbers unwritten: bit i - 1 of

@@ -126,7 +126,7 @@ struct CVariableEntry
             FreeString();
         m_type = kVariableInt;
     }
-    void SetFloat(RHXf32 value)
+    [[gnu::always_inline]] void SetFloat(RHXf32 value)
     {
         if (m_type == kVariableFloat)
         {

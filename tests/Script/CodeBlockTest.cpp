@@ -889,6 +889,57 @@ TEST_F(CodeBlockTest, localArgumentCallsRunTheCalleeTheyFind)
     EXPECT_EQ(std::string(Con::evaluate("return localsCalls(18, 9);")), "otherotherothernative");
 }
 
+// A call whose last argument is a number another call returned binds its arguments (numbers and
+// texts, fewer than the parameters) straight into a script callee, and a number returned at once
+// (`return f(...)`) reaches a caller that adds to it as a number and one that joins it as text;
+// breakpoints on every line stop once per line, and a redefined or native callee is the one that
+// runs.
+TEST_F(CodeBlockTest, callsOfReturnedNumbersRunTheCalleeTheyFind)
+{
+    const char* const text = "function retSame(%a) { return %a; }\n"
+                             "function retNum(%a) { return %a * 1; }\n"
+                             "function retShow(%a, %b, %c) { return \"[\" @ %a @ \",\" @ %b @ \",\" @ %c @ \"]\"; }\n"
+                             "function retCalls(%x, %y)\n{\n"
+                             "%s = retShow(retNum(%x), retSame(%y), retNum(%x - 1)) @ retShow(%y, retNum(%x));\n"
+                             "return %s @ retShow(retNum(%y)) @ (retSum(%x, %y) + 1) @ retSum(%x, %y);\n}\n"
+                             "function retPlus(%a, %b) { return %a + %b; }\n"
+                             "function retSum(%x, %y) { return retPlus(retNum(%x), retNum(%y)); }";
+    std::vector<RHXu32> codes;
+    CCodeBlock* block = EvaluateAndListCodes(text, "returnedcalls.spt", codes);
+    ASSERT_NE(block, nullptr);
+    // The answers of the plain calls.
+    EXPECT_EQ(std::string(Con::evaluate("return retCalls(5, 7);")), "[5,7,4][7,5,][7,,]1312");
+    EXPECT_EQ(std::string(Con::evaluate("return retCalls(-0.5, \"-0\") @ retCalls(\"t x\", 3);")),
+              "[-0.5,-0,-1.5][-0,-0.5,][-0,,]0.5-0.5[0,3,-1][3,0,][3,,]43");
+    // Called by native code, which takes the text.
+    EXPECT_EQ(std::string(Con::callFunction(3, "retSum", "3", "4")), "7");
+    block->SetAllBreakpoints();
+    gLinesHit.clear();
+    Interpreter::SetDebuggerHooks({[](CCodeBlock*, RHXu32 line) { gLinesHit.push_back(line); }, nullptr});
+    EXPECT_EQ(std::string(Con::evaluate("return retCalls(999999, 0.25);")),
+              "[999999,0.25,999998][0.25,999999,][0.25,,]1e+06999999");
+    Interpreter::SetDebuggerHooks({nullptr, nullptr});
+    block->ClearAllBreakpoints();
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 6u), 1);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 7u), 1);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 1u), 1);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 2u), 8);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 3u), 3);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 9u), 2);
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 10u), 2);
+    Con::evaluate("function retShow(%a, %b, %c) { return \"<\" @ %a @ %c @ %b @ \">\"; }", false, "redefined.spt");
+    EXPECT_EQ(std::string(Con::evaluate("return retCalls(7, 2);")), "<762><27><2>109");
+    Con::addStringFunction(
+        "retShow", [](CObjectBase*, RHXi32 argc, const char** argv) -> const char* {
+            return argc == 4 && std::strcmp(argv[1], "9") == 0 && std::strcmp(argv[2], "4.5") == 0 &&
+                           std::strcmp(argv[3], "8") == 0
+                       ? "native"
+                       : "other";
+        },
+        "retShow(a, b, c)", 2, 4);
+    EXPECT_EQ(std::string(Con::evaluate("return retCalls(9, 4.5);")), "nativeotherother14.513.5");
+}
+
 // A line that starts inside a run (here moved by hand into the middle of the loop body's first
 // run) keeps the run from being combined there, so its breakpoint still stops.
 // A declaration with a constant class and object name, its fields and its end run as combined

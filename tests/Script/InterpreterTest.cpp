@@ -218,6 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OverflowCase{"recursion", "function down(%n) {\n return down(%n + 1) + 1;\n}",
                      "$r = down(0); return \"after\";", "overflow"},
+        OverflowCase{"returnedArgumentRecursion",
+                     "function up(%n) {\n return up(same(%n + 1));\n}\nfunction same(%n) {\n return %n;\n}",
+                     "$r = up(0); return \"after\";", "overflow"},
         OverflowCase{"stringRecursion", "function deep(%n) {\n return \"a\" @ deep(%n);\n}", "return deep(1);",
                      "overflow"},
         OverflowCase{"tooManyArguments",
