@@ -310,6 +310,10 @@ enum Combined : RHXu32
     FrameArgumentSubtractLocalConstantLocalsCall,
     FrameArgumentMultiplyLocalConstantLocalsCall,
     FrameArgumentDivideLocalConstantLocalsCall,
+    // PushArgumentFrame, then PushLocalArgument's run (SelectVariable v, LoadVariableString,
+    // PushArgument) followed by zero to three more locals pushed as arguments and a method call on
+    // the first (`%o.inc(%n)`).
+    FrameLocalMethodCall,
     kCombinedEnd
 };
 

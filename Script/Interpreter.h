@@ -241,7 +241,7 @@ inline void ScriptStringStack::Ensure(RHXu64 end)
         Interpreter::Overflow("string stack");
 }
 
-inline void ScriptStringStack::SetShortText(const char* text, RHXu32 length)
+[[gnu::always_inline]] inline void ScriptStringStack::SetShortText(const char* text, RHXu32 length)
 {
     Ensure(static_cast<RHXu64>(m_start) + kShortCopy + 2);
     std::memcpy(m_buffer + m_start, text, kShortCopy);
