@@ -1099,6 +1099,15 @@ RHXu32 CallNative(CNamespaceEntry* entry, CObjectBase* object, RHXi32 argc, cons
         return 0;
     }
 }
+
+// CallNative for a native method called by the interpreter's L_FrameLocalMethodCall. Out of line:
+// the interpreter's loop keeps its room (and its own call of CallNative inline).
+[[gnu::noinline]] RHXu32 CallNativeMethod(CNamespaceEntry* entry, CObjectBase* object, RHXi32 argc, const char** argv,
+                                          CodeWord next, const CCodeBlock* block, RHXu32 position,
+                                          const char* runningFunction)
+{
+    return CallNative(entry, object, argc, argv, next, block, position, runningFunction);
+}
 } // namespace
 
 namespace
@@ -3340,18 +3349,18 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     // than 0) that names one, and the method the object's namespace gives is a script function,
     // the method runs here as the Call's method path runs it, its object's text (the local's, or
     // the id's) bound to its first parameter as that path binds it and the further locals bound as
-    // the numbers or texts they hold, without the argument frame, which is taken back. Anything
-    // else runs the words after PushArgumentFrame as they are, from the object's push: calls
-    // switched off, the trace on, the recursion limit reached; a local not in the execution's
-    // slots, a local that remembers no object (a path, a name not looked up yet or since a change
-    // of the registry), a negative id, an object missing; a further local that holds a number that
-    // is no short whole number or is a bound variable; a word after the run that is no longer what
-    // the load step saw (a breakpoint holds its place); a method missing, undefined, native or
-    // without code; a string stack at a limit.
+    // the numbers or texts they hold, without pushing the argument frame (the string stack is left
+    // as the pushes and the call's taking would leave it). A native method gets its arguments
+    // pushed here and the Call runs as it is. Anything else runs the words as they are, from the
+    // frame's push: calls switched off, the trace on, the recursion limit reached; a local not in
+    // the execution's slots, a local that remembers no object (a path, a name not looked up yet
+    // or since a change of the registry), a negative id, an object missing; a further local that
+    // holds a number that is no short whole number or is a bound variable; a word after the run
+    // that is no longer what the load step saw (a breakpoint holds its place); a method missing,
+    // undefined or without code; a string stack at a limit.
     L_FrameLocalMethodCall:
     {
         ZEV_SAVE();
-        gStringStack.PushFrame();
         if (noCalls || Con::getTraceFlag() || gExecDepth >= Interpreter::kMaxExecDepth) [[unlikely]]
             goto method_object_push;
         CVariableEntry* const self = fr->slots[ZEV_SLOT_AT(pc + 1)];
@@ -3378,9 +3387,9 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         }
         if (!object) [[unlikely]]
             goto method_object_push;
-        // What the pushes would need of the string stack's room at most (see SetText,
-        // SetShortText, PushWholeNumberArgument and AdvanceTerminate): each argument takes its
-        // text and terminator, or a number's room.
+        // What the pushes would need of the string stack's room above the frame's at most (see
+        // SetText, SetShortText, PushWholeNumberArgument and AdvanceTerminate): each argument takes
+        // its text and terminator, or a number's room.
         RHXu64 room = 2 * ScriptStringStack::kShortCopy + call.objectLength;
         call.count = 1;
         call.numbered = 0;
@@ -3417,19 +3426,20 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             goto method_object_push;
         if (entry->m_kind != EntryScriptFunction)
         {
-            // A native method's arguments are pushed here as PushLocalArgument pushes them (the
-            // object's text copied as SetShortText would copy it, which needs this much room), and
-            // the Call runs as it is.
+            // A native method gets its arguments as the pushes and the Call's method path give
+            // them: pushed here as PushLocalArgument pushes them, then taken and passed on.
+            gStringStack.PushFrame();
             if (!call.objectText)
                 gStringStack.PushWholeNumberArgument(call.numbers[0]);
             else
             {
-                if (static_cast<RHXu64>(gStringStack.Start()) + ScriptStringStack::kShortCopy + 2 >
-                    ScriptStringStack::kBufferSize) [[unlikely]]
-                    goto method_object_push;
                 gStringStack.NoteFirstArgument(
                     {self, object, ObjectRegistry::LookupGeneration(), gStringTable->Serial(), gStringStack.Text(), 0});
-                gStringStack.SetText(call.objectText, call.objectLength);
+                if (call.objectLength < ScriptStringStack::kShortCopy &&
+                    self->m_bufferSize >= ScriptStringStack::kShortCopy)
+                    gStringStack.SetShortText(call.objectText, call.objectLength);
+                else
+                    gStringStack.SetText(call.objectText, call.objectLength);
                 gStringStack.AdvanceTerminate();
             }
             for (RHXu32 i = 1; i < call.count; ++i)
@@ -3447,12 +3457,34 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             }
             gEvalState.m_currentVariable = last;
             pc = at + 1;
-            goto L_Call;
+            ZEV_SAVE();
+            const RHXu32 callPosition = ZEV_HERE() - 1;
+            if (fr->functionCall)
+                gEvalState.SetTopFramePosition(fr->block, callPosition);
+            const char* name = WordToIdentifier(*pc);
+            RHXi32 callArgc = 0;
+            const char** callArgv = nullptr;
+            RHXu32 numbered = 0;
+            const RHXf64* numbers = nullptr;
+            gStringStack.TakeCallArguments(name, callArgc, callArgv, numbered, numbers);
+            pc += 3;
+            if (!call.objectText)
+            {
+                FormatMethodObjectId(const_cast<char*>(callArgv[1]), call.objectId);
+                numbered &= ~1u;
+            }
+            gEvalState.m_thisObject = object;
+            ZEV_SPILL();
+            calledMethod = true;
+            if (numbered)
+                ScriptStringStack::WriteNumberArguments(callArgv, numbered, numbers);
+            pc += CallNativeMethod(entry, object, callArgc, callArgv, *pc, fr->block, callPosition, fr->functionName);
+            ZEV_RELOAD();
+            goto call_returned;
         }
         if (!entry->m_functionOffset || !entry->m_codeBlock) [[unlikely]]
             goto method_object_push;
-        if (static_cast<RHXu64>(gStringStack.Start()) + room > ScriptStringStack::kBufferSize ||
-            !gStringStack.TakeBackNumberFrame(call.count + 1)) [[unlikely]]
+        if (!gStringStack.PassNumberFrame(call.count + 1, room)) [[unlikely]]
             goto method_object_push;
         // The plain pushes leave the last local the current variable.
         gEvalState.m_currentVariable = last;
@@ -3499,7 +3531,11 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         pc = calledCode + offset + 6 + declared;
         ZEV_NEXT();
     }
+    // The FrameLocalMethodCall instruction's words run as they are: its frame is pushed and the
+    // object's local is pushed as PushLocalArgument pushes it (its name word is the word after the
+    // run's SelectVariable).
     method_object_push:
+        gStringStack.PushFrame();
         ++pc;
         goto L_PushLocalArgument;
     // FloatAdd, FloatToString, Return: the sum returned as ReturnFloat returns it. Fewer than two

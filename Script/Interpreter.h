@@ -85,6 +85,24 @@ class ScriptStringStack
         m_lastArgc = argc;
         return true;
     }
+    // The same for an argument frame not pushed at all: the string stack is left as PushFrame,
+    // pushing argc - 1 arguments whose texts take room bytes of the string stack at most, and
+    // TakeCallArguments would leave it. False (nothing done) where those steps would reach a limit.
+    bool PassNumberFrame(RHXu32 argc, RHXu64 room)
+    {
+        // PushFrame's limits, then those of the pushes after it (argc is at most 5).
+        const RHXu64 start = static_cast<RHXu64>(m_start) + kReturnRoom;
+        if (m_frameCount >= kMaxFrames || m_savedCount + 1 >= kMaxSavedStarts + 2 - argc || m_rowDepth >= kMaxRows ||
+            start + (room > (argc - 1) * 2 * kShortCopy ? room : (argc - 1) * 2 * kShortCopy) + 2 > kBufferSize)
+            return false;
+        m_numberedArguments[m_frameCount] = 0;
+        m_firstArguments[m_frameCount].source = nullptr;
+        m_lastArgumentsEnd = m_start;
+        m_length = 0;
+        m_buffer[m_start] = 0;
+        m_lastArgc = argc;
+        return true;
+    }
     // Takes the latest argument frame as a vector: argv[0] is name, then the argument texts.
     void TakeArguments(const char* name, RHXi32& argc, const char**& argv);
     // The same for a call, leaving the arguments pushed as numbers unwritten: bit i - 1 of
