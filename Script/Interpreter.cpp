@@ -1016,10 +1016,10 @@ BoundMethodObject gBoundMethodObject;
         }
         else
         {
-            const char* args[4] = {call.objectText};
+            const char* argv[5] = {fr->functionName, call.objectText};
             for (RHXu32 i = 1; i < call.count; ++i)
-                args[i] = call.numbered & (1u << i) ? text[i] : call.texts[i];
-            BindNewParameters(frame, names, slotOf, used, args, call.numbered, call.numbers, slots);
+                argv[i + 1] = call.numbered & (1u << i) ? text[i] : call.texts[i];
+            BindNewParameters(frame, names, slotOf, used, argv + 1, call.numbered, call.numbers, slots);
         }
     }
     // Slot 0 stands for "no slot": it stays empty.
@@ -1101,7 +1101,7 @@ RHXu32 CallNative(CNamespaceEntry* entry, CObjectBase* object, RHXi32 argc, cons
 }
 
 // CallNative for a native method called by the interpreter's L_FrameLocalMethodCall. Out of line:
-// the interpreter's loop keeps its room (and its own call of CallNative inline).
+// the interpreter's loop keeps its room.
 [[gnu::noinline]] RHXu32 CallNativeMethod(CNamespaceEntry* entry, CObjectBase* object, RHXi32 argc, const char** argv,
                                           CodeWord next, const CCodeBlock* block, RHXu32 position,
                                           const char* runningFunction)
@@ -3351,13 +3351,14 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     // the id's) bound to its first parameter as that path binds it and the further locals bound as
     // the numbers or texts they hold, without pushing the argument frame (the string stack is left
     // as the pushes and the call's taking would leave it). A native method gets its arguments
-    // pushed here and the Call runs as it is. Anything else runs the words as they are, from the
-    // frame's push: calls switched off, the trace on, the recursion limit reached; a local not in
-    // the execution's slots, a local that remembers no object (a path, a name not looked up yet
-    // or since a change of the registry), a negative id, an object missing; a further local that
-    // holds a number that is no short whole number or is a bound variable; a word after the run
-    // that is no longer what the load step saw (a breakpoint holds its place); a method missing,
-    // undefined or without code; a string stack at a limit.
+    // pushed, taken and passed on here as the pushes and the Call's method path would. Anything
+    // else runs the words as they are, from the frame's push: calls switched off, the trace on,
+    // the recursion limit reached; a local not in the execution's slots, a local that remembers
+    // no object (a path, a name not looked up yet or since a change of the registry), a negative
+    // id, an object missing; a further local that holds a number that is no short whole number or
+    // is a bound variable; a word after the run that is no longer what the load step saw (a
+    // breakpoint holds its place); a method missing, undefined or without code; a string stack at
+    // a limit.
     L_FrameLocalMethodCall:
     {
         ZEV_SAVE();
