@@ -391,6 +391,7 @@ constexpr CombinedRun kRuns[] = {
      {PushArgumentFrame, PushIdentifier, PushArgument, PushStringConstant, PushArgument, CreateObject}},
     {AddEndRootObject, 2, {AddObject, EndObject}},
     {StoreNewObjectField, 5, {StringAdvance, SelectNewObject, SelectField, StringTerminateRewind, StoreFieldString}},
+    {FrameLocalMethodCall, 4, {PushArgumentFrame, SelectVariable, LoadVariableString, PushArgument}},
 };
 
 #undef ZEV_COUNT_JUMP_RUN
@@ -459,6 +460,20 @@ bool AcceptsOperands(RHXu32 combined, const CodeWord* code, RHXu32 position, RHX
             ++locals;
         }
         return locals && at + 4 <= end && code[at] == CallResolve && static_cast<RHXu32>(code[at + 3]) == CallFunction;
+    }
+    // The run's five words are followed by zero to three locals pushed as arguments and a method
+    // call (written resolved: a method is found on the object each time).
+    if (combined == FrameLocalMethodCall)
+    {
+        RHXu32 at = position + 5;
+        RHXu32 locals = 0;
+        while (locals < 3 && at + 4 <= end && code[at] == SelectVariable && code[at + 2] == LoadVariableString &&
+               code[at + 3] == PushArgument)
+        {
+            at += 4;
+            ++locals;
+        }
+        return at + 4 <= end && code[at] == Call && static_cast<RHXu32>(code[at + 3]) == CallMethod;
     }
     return true;
 }

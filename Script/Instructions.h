@@ -319,6 +319,10 @@ enum Combined : RHXu32
     // StringAdvance, SelectNewObject, SelectField f, StringTerminateRewind, StoreFieldString: a
     // declaration's field assigned the text just made.
     StoreNewObjectField,
+    // PushArgumentFrame, then PushLocalArgument's run (SelectVariable v, LoadVariableString,
+    // PushArgument) followed by zero to three more locals pushed as arguments and a method call on
+    // the first (`%o.inc(%n)`).
+    FrameLocalMethodCall,
     kCombinedEnd
 };
 

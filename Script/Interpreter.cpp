@@ -1012,6 +1012,104 @@ template <RHXu32 kCount>
         EnterArgumentsFunction<4>(fr, numbers, numbered, texts);
 }
 
+// The arguments of a method call that the interpreter's L_FrameLocalMethodCall binds without an
+// argument frame: count arguments (one to four), the first the text of the method's object,
+// objectText (objectLength characters), or the text of the id objectId (no less than 0) when
+// objectText is null; of the others, bit i of numbered is set when argument i is the whole number
+// numbers[i], and texts[i] is the text of each other one.
+struct MethodArguments
+{
+    RHXf64 numbers[4];
+    const char* texts[4];
+    const char* objectText;
+    // The serial of the local's text that objectText is (see CVariableEntry::m_textSerial); 0 for
+    // an id.
+    RHXu64 objectTextSerial;
+    RHXu32 objectLength;
+    RHXi32 objectId;
+    RHXu32 count;
+    RHXu32 numbered;
+};
+
+// The method's first parameter that EnterMethodFunction gave the text of a local last, with the
+// serials of its text and of the local's text then: while both serials are still theirs, the two
+// variables hold the same text as then (every text stored takes a new serial), so the parameter
+// holds the local's text without comparing them.
+struct BoundMethodObject
+{
+    const CVariableEntry* entry = nullptr;
+    RHXu64 entrySerial = 0;
+    RHXu64 sourceSerial = 0;
+};
+BoundMethodObject gBoundMethodObject;
+
+// EnterFunction for such a call, while the trace is off: a frame that the previous call at this
+// depth left holding exactly these parameters takes the arguments as BindParameters gives them to
+// it (the first as the text of the method's object), any other binds their texts through
+// BindNewParameters. Out of line: the interpreter's loop keeps its room.
+[[gnu::noinline]] void EnterMethodFunction(ExecFrame* fr, MethodArguments& call)
+{
+    char text[4][2 * ScriptStringStack::kShortCopy];
+    if (!call.objectText)
+    {
+        call.objectLength = static_cast<RHXu32>(FormatMethodObjectId(text[0], call.objectId));
+        call.objectText = text[0];
+    }
+    CCodeBlock* const block = fr->block;
+    const RHXu32 position = fr->position;
+    const CodeWord* const code = fr->code;
+    const RHXu32 parameters = static_cast<RHXu32>(code[position + 5]);
+    const RHXu32 used = call.count < parameters ? call.count : parameters;
+    CVariableDictionary* frame = gEvalState.EnterFunctionFrame(fr->functionName, fr->ns, block, position);
+    CVariableEntry** const slots = fr->slots;
+    ClearSlots(slots, block->FunctionSlotCount(position));
+    if (used || frame->EntryCount())
+    {
+        const CodeWord* const names = code + position + 6;
+        // The parameters' slots (see SlotBase).
+        const RHXu8* const slotOf =
+            reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(names) / sizeof(CodeWord));
+        bool kept = frame->EntryCount() == used && used && frame->KeptInOrder();
+        for (RHXu32 i = 0; i < used && kept; ++i)
+            kept = frame->KeptEntry(i)->m_name == WordToIdentifier(names[i]);
+        if (kept)
+        {
+            CVariableEntry* entry = frame->KeptEntry(0);
+            const BoundMethodObject& bound = gBoundMethodObject;
+            if (!call.objectTextSerial || bound.entry != entry || bound.sourceSerial != call.objectTextSerial ||
+                bound.entrySerial != entry->m_textSerial || entry->m_type != kVariableString)
+            {
+                if (!entry->HoldsText(call.objectText, call.objectLength))
+                    SetMethodObjectText(*entry, call.objectText, call.objectLength);
+                if (call.objectTextSerial && entry->m_type == kVariableString)
+                    gBoundMethodObject = {entry, entry->m_textSerial, call.objectTextSerial};
+            }
+            slots[slotOf[0]] = entry;
+            for (RHXu32 i = 1; i < used; ++i)
+            {
+                entry = frame->KeptEntry(i);
+                if (!(call.numbered & (1u << i)))
+                    entry->SetText(call.texts[i]);
+                else if (entry->m_type == kVariableFloat)
+                    entry->SetFloatOfFloatVariable(static_cast<RHXf32>(call.numbers[i]));
+                else
+                    entry->SetFloat(static_cast<RHXf32>(call.numbers[i]));
+                slots[slotOf[i]] = entry;
+            }
+            gEvalState.m_currentVariable = entry;
+        }
+        else
+        {
+            const char* argv[5] = {fr->functionName, call.objectText};
+            for (RHXu32 i = 1; i < call.count; ++i)
+                argv[i + 1] = call.numbered & (1u << i) ? text[i] : call.texts[i];
+            BindNewParameters(frame, names, slotOf, used, argv + 1, call.numbered, call.numbers, slots);
+        }
+    }
+    // Slot 0 stands for "no slot": it stays empty.
+    slots[0] = nullptr;
+}
+
 // What one execution restores when it ends, normally or by unwinding.
 struct ExecScope
 {
@@ -1084,6 +1182,15 @@ RHXu32 CallNative(CNamespaceEntry* entry, CObjectBase* object, RHXi32 argc, cons
         gStringStack.SetText("");
         return 0;
     }
+}
+
+// CallNative for a native method called by the interpreter's L_FrameLocalMethodCall. Out of line:
+// the interpreter's loop keeps its room.
+[[gnu::noinline]] RHXu32 CallNativeMethod(CNamespaceEntry* entry, CObjectBase* object, RHXi32 argc, const char** argv,
+                                          CodeWord next, const CCodeBlock* block, RHXu32 position,
+                                          const char* runningFunction)
+{
+    return CallNative(entry, object, argc, argv, next, block, position, runningFunction);
 }
 } // namespace
 
@@ -1540,6 +1647,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             &&L_CreateConstantObject,
             &&L_AddEndRootObject,
             &&L_StoreNewObjectField,
+            &&L_FrameLocalMethodCall,
         };
         if (!kLabels[0])
         {
@@ -3474,6 +3582,202 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         }
         pc += 8;
         ZEV_NEXT();
+    // PushArgumentFrame and the push of a local that names a method call's object, followed by
+    // locals pushed as further arguments (PushLocalArgument words) and the method call (`%o.inc(%n)`):
+    // when the local remembers its object (RememberedObject) or holds an id as a number (no less
+    // than 0) that names one, and the method the object's namespace gives is a script function,
+    // the method runs here as the Call's method path runs it, its object's text (the local's, or
+    // the id's) bound to its first parameter as that path binds it and the further locals bound as
+    // the numbers or texts they hold, without pushing the argument frame (the string stack is left
+    // as the pushes and the call's taking would leave it). A native method gets its arguments
+    // pushed, taken and passed on here as the pushes and the Call's method path would. Anything
+    // else runs the words as they are, from the frame's push: calls switched off, the trace on,
+    // the recursion limit reached; a local not in the execution's slots, a local that remembers
+    // no object (a path, a name not looked up yet or since a change of the registry), a negative
+    // id, an object missing; a further local that holds a number that is no short whole number or
+    // is a bound variable; a word after the run that is no longer what the load step saw (a
+    // breakpoint holds its place); a method missing, undefined or without code; a string stack at
+    // a limit.
+    L_FrameLocalMethodCall:
+    {
+        ZEV_SAVE();
+        if (noCalls || Con::getTraceFlag() || gExecDepth >= Interpreter::kMaxExecDepth) [[unlikely]]
+            goto method_object_push;
+        CVariableEntry* const self = fr->slots[ZEV_SLOT_AT(pc + 1)];
+        if (!self) [[unlikely]]
+            goto method_object_push;
+        MethodArguments call;
+        CObjectBase* object;
+        if (HoldsShortWholeNumber(*self, call.numbers[0]))
+        {
+            if (call.numbers[0] < 0.0) [[unlikely]]
+                goto method_object_push;
+            call.objectText = nullptr;
+            call.objectTextSerial = 0;
+            call.objectLength = 0;
+            call.objectId = static_cast<RHXi32>(call.numbers[0]);
+            object = LookupObjectById(call.objectId);
+        }
+        else
+        {
+            object = RememberedObject(*self);
+            call.objectText = self->m_stringValue;
+            call.objectTextSerial = self->m_textSerial;
+            call.objectLength = self->m_objectTextLength;
+        }
+        if (!object) [[unlikely]]
+            goto method_object_push;
+        // What the pushes would need of the string stack's room above the frame's at most (see
+        // SetText, SetShortText, PushWholeNumberArgument and AdvanceTerminate): each argument takes
+        // its text and terminator, or a number's room.
+        RHXu64 room = 2 * ScriptStringStack::kShortCopy + call.objectLength;
+        call.count = 1;
+        call.numbered = 0;
+        CVariableEntry* last = self;
+        CodeWord* at = pc + 4;
+        while (*at == Op::PushLocalArgument && call.count < 4)
+        {
+            CVariableEntry* const local = fr->slots[ZEV_SLOT_AT(at + 1)];
+            if (!local) [[unlikely]]
+                goto method_object_push;
+            if (HoldsShortWholeNumber(*local, call.numbers[call.count]))
+            {
+                call.numbered |= 1u << call.count;
+                room += 2 * ScriptStringStack::kShortCopy;
+            }
+            else if (local->m_type == kVariableString && !local->IsBound() && !IsGlobalName(local->m_name))
+            {
+                // A local's text is bound as a copy, as the text pushed would be; it stays where it
+                // is while the method's frame is entered.
+                call.texts[call.count] = local->m_stringValue;
+                room += 2 * ScriptStringStack::kShortCopy + local->m_textLength;
+            }
+            else
+                goto method_object_push;
+            last = local;
+            ++call.count;
+            at += 4;
+        }
+        if (*at != Op::Call || static_cast<RHXu32>(at[3]) != CallMethod) [[unlikely]]
+            goto method_object_push;
+        CNamespace* const objectNs = object->GetNamespace();
+        CNamespaceEntry* const entry = objectNs ? FindMethod(objectNs, WordToIdentifier(at[1])) : nullptr;
+        if (!entry || entry->m_kind == EntryUndefined) [[unlikely]]
+            goto method_object_push;
+        if (entry->m_kind != EntryScriptFunction)
+        {
+            // A native method gets its arguments as the pushes and the Call's method path give
+            // them: pushed here as PushLocalArgument pushes them, then taken and passed on.
+            gStringStack.PushFrame();
+            if (!call.objectText)
+                gStringStack.PushWholeNumberArgument(call.numbers[0]);
+            else
+            {
+                gStringStack.NoteFirstArgument(
+                    {self, object, ObjectRegistry::LookupGeneration(), gStringTable->Serial(), gStringStack.Text(), 0});
+                if (call.objectLength < ScriptStringStack::kShortCopy &&
+                    self->m_bufferSize >= ScriptStringStack::kShortCopy)
+                    gStringStack.SetShortText(call.objectText, call.objectLength);
+                else
+                    gStringStack.SetText(call.objectText, call.objectLength);
+                gStringStack.AdvanceTerminate();
+            }
+            for (RHXu32 i = 1; i < call.count; ++i)
+            {
+                // Where the push's own instruction would report an overflow.
+                fr->failedPc = pc + 4 * i + 1;
+                if (call.numbered & (1u << i))
+                    gStringStack.PushWholeNumberArgument(call.numbers[i]);
+                else
+                {
+                    const CVariableEntry* const local = fr->slots[ZEV_SLOT_AT(pc + 4 * i + 1)];
+                    gStringStack.SetText(local->m_stringValue, local->m_textLength);
+                    gStringStack.AdvanceTerminate();
+                }
+            }
+            gEvalState.m_currentVariable = last;
+            pc = at + 1;
+            ZEV_SAVE();
+            const RHXu32 callPosition = ZEV_HERE() - 1;
+            if (fr->functionCall)
+                gEvalState.SetTopFramePosition(fr->block, callPosition);
+            const char* name = WordToIdentifier(*pc);
+            RHXi32 callArgc = 0;
+            const char** callArgv = nullptr;
+            RHXu32 numbered = 0;
+            const RHXf64* numbers = nullptr;
+            gStringStack.TakeCallArguments(name, callArgc, callArgv, numbered, numbers);
+            pc += 3;
+            if (!call.objectText)
+            {
+                FormatMethodObjectId(const_cast<char*>(callArgv[1]), call.objectId);
+                numbered &= ~1u;
+            }
+            gEvalState.m_thisObject = object;
+            ZEV_SPILL();
+            calledMethod = true;
+            if (numbered)
+                ScriptStringStack::WriteNumberArguments(callArgv, numbered, numbers);
+            pc += CallNativeMethod(entry, object, callArgc, callArgv, *pc, fr->block, callPosition, fr->functionName);
+            ZEV_RELOAD();
+            goto call_returned;
+        }
+        if (!entry->m_functionOffset || !entry->m_codeBlock) [[unlikely]]
+            goto method_object_push;
+        if (!gStringStack.PassNumberFrame(call.count + 1, room)) [[unlikely]]
+            goto method_object_push;
+        // The plain pushes leave the last local the current variable.
+        gEvalState.m_currentVariable = last;
+        // From here on as the Call's method path.
+        pc = at + 1;
+        ZEV_SAVE();
+        if (fr->functionCall)
+            gEvalState.SetTopFramePosition(fr->block, ZEV_HERE() - 1);
+        const char* name = WordToIdentifier(*pc);
+        pc += 3;
+        gEvalState.m_thisObject = object;
+        ZEV_SPILL();
+        calledMethod = true;
+        const CodeWord next = *pc;
+        fr->pc = pc;
+        ExecFrame* const callee = &gInlineFrames[gInlineDepth++];
+        callee->caller = fr;
+        fr = callee;
+        CCodeBlock* const calledBlock = entry->m_codeBlock;
+        CodeWord* const calledCode = calledBlock->m_code.data();
+        const RHXu32 offset = entry->m_functionOffset;
+        fr->block = calledBlock;
+        fr->code = calledCode;
+        fr->failedPc = calledCode + offset;
+        fr->position = offset;
+        fr->functionName = name;
+        fr->ns = entry->m_namespace;
+        fr->numberWanted = next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText ||
+                           next == Op::PushArgument;
+        fr->functionCall = true;
+        fr->method = true;
+        fr->callerFailure = construction.failure;
+        construction.failure = 0;
+        calledBlock->AddRef();
+        ++gExecDepth;
+        gStringStack.m_functionOffset = 0;
+        const RHXu32 declared = static_cast<RHXu32>(calledCode[offset + 5]);
+        fr->slotBase = SlotBase(calledBlock->m_localSlots.data(), calledCode);
+        fr->strings = calledBlock->m_functionStrings.data();
+        fr->floats = calledBlock->m_functionFloats.data();
+        EnterMethodFunction(fr, call);
+        SetRunning(calledBlock);
+        ZEV_RELOAD();
+        pc = calledCode + offset + 6 + declared;
+        ZEV_NEXT();
+    }
+    // The FrameLocalMethodCall instruction's words run as they are: its frame is pushed and the
+    // object's local is pushed as PushLocalArgument pushes it (its name word is the word after the
+    // run's SelectVariable).
+    method_object_push:
+        gStringStack.PushFrame();
+        ++pc;
+        goto L_PushLocalArgument;
     // FloatAdd, FloatToString, Return: the sum returned as ReturnFloat returns it. Fewer than two
     // values on the float stack run the plain words.
     L_AddReturnFloat:

@@ -167,6 +167,24 @@ class ScriptStringStack
         m_lastArgc = taken + 1;
         return true;
     }
+    // For an argument frame not pushed at all: leaves the string stack as PushFrame, pushing argc - 1
+    // arguments whose texts take room bytes of the string stack at most, and TakeCallArguments would
+    // leave it. False (nothing done) where those steps would reach a limit.
+    bool PassNumberFrame(RHXu32 argc, RHXu64 room)
+    {
+        // PushFrame's limits, then those of the pushes after it (argc is at most 5).
+        const RHXu64 start = static_cast<RHXu64>(m_start) + kReturnRoom;
+        if (m_frameCount >= kMaxFrames || m_savedCount + 1 >= kMaxSavedStarts + 2 - argc || m_rowDepth >= kMaxRows ||
+            start + (room > (argc - 1) * 2 * kShortCopy ? room : (argc - 1) * 2 * kShortCopy) + 2 > kBufferSize)
+            return false;
+        m_numberedArguments[m_frameCount] = 0;
+        m_firstArguments[m_frameCount].source = nullptr;
+        m_lastArgumentsEnd = m_start;
+        m_length = 0;
+        m_buffer[m_start] = 0;
+        m_lastArgc = argc;
+        return true;
+    }
     // Takes the latest argument frame as a vector: argv[0] is name, then the argument texts.
     void TakeArguments(const char* name, RHXi32& argc, const char**& argv);
     // The same for a call, leaving the arguments pushed as numbers unwritten: bit i - 1 of
@@ -329,7 +347,7 @@ inline void ScriptStringStack::Ensure(RHXu64 end)
         Interpreter::Overflow("string stack");
 }
 
-inline void ScriptStringStack::SetShortText(const char* text, RHXu32 length)
+[[gnu::always_inline]] inline void ScriptStringStack::SetShortText(const char* text, RHXu32 length)
 {
     Ensure(static_cast<RHXu64>(m_start) + kShortCopy + 2);
     std::memcpy(m_buffer + m_start, text, kShortCopy);

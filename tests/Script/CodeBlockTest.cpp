@@ -940,6 +940,100 @@ TEST_F(CodeBlockTest, callsOfReturnedNumbersRunTheCalleeTheyFind)
     EXPECT_EQ(std::string(Con::evaluate("return retCalls(9, 4.5);")), "nativeotherother14.513.5");
 }
 
+// A method call on a local's object whose further arguments are locals (`%o.m(%x, %y)`) runs as one
+// instruction up to the call once the local remembers its object (or holds its id as a number):
+// the answers are the plain steps' ones for names, ids, numbers (a fraction falls back) and texts,
+// bound into new and kept frames of the method; a breakpoint on every
+// line stops once per line; a missing object warns as before, and a redefined method or a native
+// method of the same name is the one that runs.
+TEST_F(CodeBlockTest, methodCallsOnALocalRunTheMethodTheyFind)
+{
+    CreateRootSets();
+    const char* const text =
+        "function CScriptObject::mshow(%this, %a, %b) "
+        "{ return \"[\" @ %this.v @ \",\" @ %a @ \",\" @ %b @ \"]\"; }\n"
+        "function methodCalls(%o, %x, %y)\n{\n%n = %x + 0;\n%s = %o.mshow();\n"
+        "%s = %s @ %o.mshow(%n);\n"
+        "return %s @ %o.mshow(%n, %y) @ %o.mshow(%y, %n, %o) @ %o.getName();\n}\n"
+        "function methodTurns(%a, %b)\n{\n%s = \"\";\n%b = %b.getId() + 0;\nfor (%i = 0; %i < 3; %i++)\n"
+        "%s = %s @ %a.mshow(%i) @ %b.mshow(%i);\nreturn %s;\n}";
+    std::vector<RHXu32> codes;
+    CCodeBlock* block = EvaluateAndListCodes(text, "methodcalls.spt", codes);
+    ASSERT_NE(block, nullptr);
+    Con::evaluate("new CScriptObject(Tray) { v = 3; }; $cup = new CScriptObject() { v = \"c\"; };");
+    ASSERT_NE(LookupObject("Tray"), nullptr) << Joined();
+    // The eight calls each form it, followed by their locals and the method call.
+    RHXu32 at = 0;
+    std::vector<RHXu32> locals;
+    for (const RHXu32 code : codes)
+    {
+        if (code == Op::FrameLocalMethodCall)
+        {
+            RHXu32 next = at + 5;
+            while (block->Code()[next] == Op::PushLocalArgument)
+                next += 4;
+            EXPECT_EQ(block->Code()[next], static_cast<CodeWord>(Op::Call));
+            EXPECT_EQ(block->Code()[next + 3], static_cast<CodeWord>(CallMethod));
+            locals.push_back((next - at - 5) / 4);
+        }
+        at += Op::Length(block->Code(), at);
+    }
+    EXPECT_EQ(locals, (std::vector<RHXu32>{0, 1, 2, 3, 0, 0, 1, 1}));
+    // Calls on two objects by turns (the second by its id as a number) give the method's kept frame
+    // the other object each time.
+    EXPECT_EQ(std::string(Con::evaluate("return methodTurns(\"Tray\", $cup + 0);")),
+              "[3,0,][c,0,][3,1,][c,1,][3,2,][c,2,]");
+    EXPECT_EQ(std::string(Con::evaluate("return methodTurns($cup, \"tray\");")),
+              "[c,0,][3,0,][c,1,][3,1,][c,2,][3,2,]");
+    const struct
+    {
+        const char* call;
+        const char* result;
+    } cases[] = {{"methodCalls(\"Tray\", 5, \"t x\")", "[3,,][3,5,][3,5,t x][3,t x,5]Tray"},
+                 {"methodCalls(\"tray\", -0.5, \"-0\")", "[3,,][3,-0.5,][3,-0.5,-0][3,-0,-0.5]Tray"},
+                 {"methodCalls($cup + 0, 999999, 1e6)", "[c,,][c,999999,][c,999999,1e+06][c,1e+06,999999]"},
+                 {"methodCalls(\"\" @ $cup, \"\", 0.25)", "[c,,][c,0,][c,0,0.25][c,0.25,0]"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(Con::evaluate((std::string("return ") + c.call + ";").c_str())), c.result) << c.call;
+    block->SetAllBreakpoints();
+    gLinesHit.clear();
+    Interpreter::SetDebuggerHooks({[](CCodeBlock*, RHXu32 line) { gLinesHit.push_back(line); }, nullptr});
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(Con::evaluate((std::string("return ") + c.call + ";").c_str())), c.result) << c.call;
+    Interpreter::SetDebuggerHooks({nullptr, nullptr});
+    block->ClearAllBreakpoints();
+    for (const RHXu32 line : {4u, 5u, 6u, 7u})
+        EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), line), 4) << line;
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 1u), 16);
+    ClearMessages();
+    EXPECT_EQ(std::string(Con::evaluate("return methodCalls(\"Nobody\", 1, 2);")), "");
+    EXPECT_NE(Joined().find("methodcalls.spt (6): Unable to find object: 'Nobody' attempting to call function 'mshow'"),
+              std::string::npos)
+        << Joined();
+    Con::evaluate("function CScriptObject::mshow(%this, %a, %b) { return \"<\" @ %b @ %a @ \">\"; }", false,
+                  "redefined.spt");
+    EXPECT_EQ(std::string(Con::evaluate("return methodCalls(\"Tray\", 7, 8);")), "<><7><87><78>Tray");
+    // The native gets the object and the arguments' texts, the first naming the object.
+    Con::addStringMethod(
+        "CScriptObject", "mshow",
+        [](CObjectBase* object, RHXi32 argc, const char** argv) -> const char*
+        {
+            static std::string joined;
+            joined = LookupObject(argv[1]) == object ? "+" : "-";
+            for (RHXi32 i = 2; i < argc; ++i)
+                joined = joined + argv[i] + ";";
+            return joined.c_str();
+        },
+        "obj.mshow(a, b)", 2, 5);
+    EXPECT_EQ(std::string(Con::evaluate("return methodCalls(\"Tray\", 9, \"x y\");")), "++9;+9;x y;+x y;9;Tray;Tray");
+    const std::string cup = Con::evaluate("return $cup;");
+    EXPECT_EQ(std::string(Con::evaluate("return methodCalls($cup + 0, 9, \"x y\");")),
+              "++9;+9;x y;+x y;9;" + cup + ";");
+    // A local holding the id as a number.
+    EXPECT_EQ(std::string(Con::evaluate("return methodTurns(\"Tray\", $cup);")), "+0;+0;+1;+1;+2;+2;");
+    DeleteRootSets();
+}
+
 // A line that starts inside a run (here moved by hand into the middle of the loop body's first
 // run) keeps the run from being combined there, so its breakpoint still stops.
 // A declaration with a constant class and object name, its fields and its end run as combined
