@@ -46,6 +46,20 @@ class CScriptEvalState
         m_frames.Last().position = {code, position};
         return m_topFrame;
     }
+    // The dictionary that EnterFunctionFrame would enter next when it reuses a frame left by an
+    // earlier call, or null when it would allocate a new one.
+    CVariableDictionary* SpareFrame() const
+    {
+        return m_depth < m_frames.Count() ? m_frames.Data()[m_depth].dictionary : nullptr;
+    }
+    // EnterFunctionFrame when SpareFrame() is not null (the frame it returns is entered).
+    void EnterSpareFrame(const char* scopeName, CNamespace* scopeNamespace, CCodeBlock* code, RHXu32 position)
+    {
+        FrameSlot& slot = m_frames[m_depth++];
+        slot.dictionary->SetScope(scopeName, scopeNamespace);
+        slot.position = {code, position};
+        m_topFrame = slot.dictionary;
+    }
     // Pops and frees the top frame; nothing when there is none.
     void LeaveFrame()
     {

@@ -992,11 +992,41 @@ template <RHXu32 kCount>
     slots[0] = nullptr;
 }
 
-// The same for a call whose one argument is the whole number value (see the interpreter's
-// frame_argument_call). Out of line: the interpreter's loop keeps its room.
-[[gnu::noinline]] void EnterNumberFunction(ExecFrame* fr, RHXf64 value)
+// The same for a call whose one argument is the whole number value (see EnterNumberFunction).
+[[gnu::noinline]] void EnterNumberFunctionAnew(ExecFrame* fr, RHXf64 value)
 {
     EnterArgumentsFunction<1>(fr, &value, 1, nullptr);
+}
+
+// The same for a call whose one argument is the whole number value (see the interpreter's
+// frame_argument_call). Out of line: the interpreter's loop keeps its room. The usual call (a
+// spare frame that holds the previous call's one parameter as a float, which SetFloat would
+// store to as SetFloatOfFloatVariable does) is checked before anything changes and then made
+// without any call, so that this stays a leaf that saves no registers; every other call is made
+// by EnterNumberFunctionAnew.
+[[gnu::noinline]] void EnterNumberFunction(ExecFrame* fr, RHXf64 value)
+{
+    CCodeBlock* const block = fr->block;
+    const RHXu32 position = fr->position;
+    const CodeWord* const code = fr->code;
+    const CodeWord* const names = code + position + 6;
+    CVariableDictionary* const frame = gEvalState.SpareFrame();
+    if (!frame || code[position + 5] == 0 || frame->EntryCount() != 1 || !frame->KeptInOrder()) [[unlikely]]
+        return EnterNumberFunctionAnew(fr, value);
+    CVariableEntry* const entry = frame->KeptEntry(0);
+    if (entry->m_name != WordToIdentifier(names[0]) || entry->m_type != kVariableFloat) [[unlikely]]
+        return EnterNumberFunctionAnew(fr, value);
+    gEvalState.EnterSpareFrame(fr->functionName, fr->ns, block, position);
+    CVariableEntry** const slots = fr->slots;
+    ClearSlots(slots, block->FunctionSlotCount(position));
+    // The parameter's slot (see SlotBase).
+    const RHXu8* const slotOf =
+        reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(names) / sizeof(CodeWord));
+    entry->SetFloatOfFloatVariable(static_cast<RHXf32>(value));
+    slots[slotOf[0]] = entry;
+    gEvalState.m_currentVariable = entry;
+    // Slot 0 stands for "no slot": it stays empty.
+    slots[0] = nullptr;
 }
 
 // The same for a call of count arguments (two to four; see the interpreter's frame_locals_call and
