@@ -992,6 +992,48 @@ template <RHXu32 kCount>
     slots[0] = nullptr;
 }
 
+// The usual call of kCount whole-number arguments (see EnterArgumentsFunction): a spare frame
+// that holds the previous call's kCount parameters as floats, which SetFloat would store to as
+// SetFloatOfFloatVariable does, for a function with kCount parameters or more. Checked before
+// anything changes; false (nothing done) for any other call. It calls nothing, so that the
+// function it is inlined into stays a leaf that saves no registers (EnterNumberFunction does the
+// same for one argument in its own order, which keeps it a leaf).
+template <RHXu32 kCount>
+[[gnu::always_inline]] inline bool EnterKeptNumbers(ExecFrame* fr, const RHXf64* numbers)
+{
+    CCodeBlock* const block = fr->block;
+    const RHXu32 position = fr->position;
+    const CodeWord* const code = fr->code;
+    const CodeWord* const names = code + position + 6;
+    CVariableDictionary* const frame = gEvalState.SpareFrame();
+    if (!frame || static_cast<RHXu32>(code[position + 5]) < kCount || frame->EntryCount() != kCount ||
+        !frame->KeptInOrder()) [[unlikely]]
+        return false;
+    for (RHXu32 i = 0; i < kCount; ++i)
+    {
+        const CVariableEntry* const entry = frame->KeptEntry(i);
+        if (entry->m_name != WordToIdentifier(names[i]) || entry->m_type != kVariableFloat) [[unlikely]]
+            return false;
+    }
+    gEvalState.EnterSpareFrame(fr->functionName, fr->ns, block, position);
+    CVariableEntry** const slots = fr->slots;
+    ClearSlots(slots, block->FunctionSlotCount(position));
+    // The parameters' slots (see SlotBase).
+    const RHXu8* const slotOf =
+        reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(names) / sizeof(CodeWord));
+    CVariableEntry* entry = nullptr;
+    for (RHXu32 i = 0; i < kCount; ++i)
+    {
+        entry = frame->KeptEntry(i);
+        entry->SetFloatOfFloatVariable(static_cast<RHXf32>(numbers[i]));
+        slots[slotOf[i]] = entry;
+    }
+    gEvalState.m_currentVariable = entry;
+    // Slot 0 stands for "no slot": it stays empty.
+    slots[0] = nullptr;
+    return true;
+}
+
 // The same for a call whose one argument is the whole number value (see EnterNumberFunction).
 [[gnu::noinline]] void EnterNumberFunctionAnew(ExecFrame* fr, RHXf64 value)
 {
@@ -1029,10 +1071,9 @@ template <RHXu32 kCount>
     slots[0] = nullptr;
 }
 
-// The same for a call of count arguments (two to four; see the interpreter's frame_locals_call and
-// returned_arguments_call).
-[[gnu::noinline]] void EnterNumbersFunction(ExecFrame* fr, RHXu32 count, const RHXf64* numbers, RHXu32 numbered,
-                                            const char* const* texts)
+// The same for a call of count arguments (two to four; see EnterNumbersFunction).
+[[gnu::noinline]] void EnterNumbersFunctionAnew(ExecFrame* fr, RHXu32 count, const RHXf64* numbers, RHXu32 numbered,
+                                                const char* const* texts)
 {
     if (count == 3)
         EnterArgumentsFunction<3>(fr, numbers, numbered, texts);
@@ -1040,6 +1081,17 @@ template <RHXu32 kCount>
         EnterArgumentsFunction<2>(fr, numbers, numbered, texts);
     else
         EnterArgumentsFunction<4>(fr, numbers, numbered, texts);
+}
+
+// The same for a call of count arguments (two to four; see the interpreter's frame_locals_call and
+// returned_arguments_call). A call of three whole numbers, the usual one, is made by
+// EnterKeptNumbers when it can be; every other one by EnterNumbersFunctionAnew.
+[[gnu::noinline]] void EnterNumbersFunction(ExecFrame* fr, RHXu32 count, const RHXf64* numbers, RHXu32 numbered,
+                                            const char* const* texts)
+{
+    if (count == 3 && numbered == 7 && EnterKeptNumbers<3>(fr, numbers))
+        return;
+    return EnterNumbersFunctionAnew(fr, count, numbers, numbered, texts);
 }
 
 // The arguments of a method call that the interpreter's L_FrameLocalMethodCall binds without an
