@@ -569,13 +569,7 @@ class CVariableDictionary
     {
         CVariableEntry* e = TakeEmptyEntry(base, base);
         e->m_arrayIndex = index;
-        e->m_next = head;
-        head = e;
-        // A frame holding elements is not kept for the next call (its entries are not parameters).
-        m_emptyInFull = true;
-        if (++m_elementCount > m_elementMask + 1)
-            RehashElements(2 * (m_elementMask + 1));
-        return e;
+        return LinkElement(e, head);
     }
     // AddElementAt of an element holding the integer value (as SetInt leaves a variable), made
     // in one pass: the empty text TakeEmptyEntry would give it first is never seen.
@@ -595,8 +589,14 @@ class CVariableDictionary
         // Spare entries keep small buffers only; this is SetInt's own rule.
         if (e->m_bufferSize > CVariableEntry::kKeptBufferLimit) [[unlikely]]
             e->FreeString();
+        return LinkElement(e, head);
+    }
+    // Puts a new element at the head of its bucket and counts it, growing the table as needed.
+    CVariableEntry* LinkElement(CVariableEntry* e, CVariableEntry*& head)
+    {
         e->m_next = head;
         head = e;
+        // A frame holding elements is not kept for the next call (its entries are not parameters).
         m_emptyInFull = true;
         if (++m_elementCount > m_elementMask + 1)
             RehashElements(2 * (m_elementMask + 1));
