@@ -68,39 +68,6 @@ void FreeValueBuffer(char* buffer, RHXu32 capacity)
         MemFree(buffer);
 }
 
-// memcpy, with the texts of most values (up to 16 bytes) copied inline in two overlapping moves.
-void CopyValue(char* to, const char* from, std::size_t size)
-{
-    if (size >= 8 && size <= 16)
-    {
-        RHXu64 head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + size - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + size - 8, &tail, 8);
-    }
-    else if (size >= 4 && size < 8)
-    {
-        RHXu32 head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + size - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + size - 4, &tail, 4);
-    }
-    else if (size >= 2 && size < 4)
-    {
-        RHXu16 head, tail;
-        std::memcpy(&head, from, 2);
-        std::memcpy(&tail, from + size - 2, 2);
-        std::memcpy(to, &head, 2);
-        std::memcpy(to + size - 2, &tail, 2);
-    }
-    else
-    {
-        std::memcpy(to, from, size);
-    }
-}
-
 // A new entry holding a copy of value (size bytes with its terminator); null when the heap is
 // exhausted.
 DynamicFieldDictionary::Entry* NewEntry(const char* name, const char* value, std::size_t size)
@@ -109,7 +76,7 @@ DynamicFieldDictionary::Entry* NewEntry(const char* name, const char* value, std
     char* buffer = NewValueBuffer(size, capacity);
     if (!buffer)
         return nullptr;
-    CopyValue(buffer, value, size);
+    DynamicFieldDictionary::CopyOverlapping(buffer, value, size);
     DynamicFieldDictionary::Entry* entry = gFreeEntries;
     if (entry)
         gFreeEntries = entry->next;

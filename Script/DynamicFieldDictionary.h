@@ -129,19 +129,8 @@ class DynamicFieldDictionary final
         }
         return length;
     }
-    // Copies of every entry of other, appended in other's bucket and chain order.
-    void CopyFrom(const DynamicFieldDictionary& other);
-
-    // The chain of bucket i (0 to kBucketCount - 1), in chain order.
-    const Entry* Bucket(RHXu32 i) const { return m_buckets[i]; }
-    RHXu32 Count() const { return m_count; }
-
-  private:
-    static bool FitsBuffer(std::size_t size, RHXu32 capacity)
-    {
-        return size <= capacity && (capacity <= kShrinkAbove || size * 4 >= capacity);
-    }
-    // memmove, with the short texts that most fields hold (counters, flags, names) copied inline.
+    // memmove, with the short texts that most fields hold (counters, flags, names: up to 16 bytes
+    // with the terminator) copied inline in two overlapping moves that read before they write.
     static void CopyOverlapping(char* to, const char* from, std::size_t size)
     {
         if (size <= 16 && size >= 8)
@@ -160,10 +149,30 @@ class DynamicFieldDictionary final
             std::memcpy(to, &head, 4);
             std::memcpy(to + size - 4, &tail, 4);
         }
+        else if (size < 4 && size >= 2)
+        {
+            RHXu16 head, tail;
+            std::memcpy(&head, from, 2);
+            std::memcpy(&tail, from + size - 2, 2);
+            std::memcpy(to, &head, 2);
+            std::memcpy(to + size - 2, &tail, 2);
+        }
         else
         {
             std::memmove(to, from, size);
         }
+    }
+    // Copies of every entry of other, appended in other's bucket and chain order.
+    void CopyFrom(const DynamicFieldDictionary& other);
+
+    // The chain of bucket i (0 to kBucketCount - 1), in chain order.
+    const Entry* Bucket(RHXu32 i) const { return m_buckets[i]; }
+    RHXu32 Count() const { return m_count; }
+
+  private:
+    static bool FitsBuffer(std::size_t size, RHXu32 capacity)
+    {
+        return size <= capacity && (capacity <= kShrinkAbove || size * 4 >= capacity);
     }
     // Set's removal, new entry and new buffer, at the chain link where name's entry is or would be.
     [[gnu::noinline]] Entry* SetSlowly(Entry** link, const char* name, const char* value, std::size_t length);
