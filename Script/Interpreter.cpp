@@ -834,6 +834,13 @@ struct ExecFrame
     // They stay valid for the whole call: a frame's entries leave it only when it ends. The slots
     // beyond the last are room for ClearSlots.
     CVariableEntry* slots[CCodeBlock::kMaxLocalSlots + 4];
+
+    // The slots of the name words from names on, one byte each (see SlotBase): the parameters'
+    // slots when names are a function's parameter names.
+    const RHXu8* SlotsOf(const CodeWord* names) const
+    {
+        return reinterpret_cast<const RHXu8*>(slotBase + reinterpret_cast<std::uintptr_t>(names) / sizeof(CodeWord));
+    }
 };
 ExecFrame gInlineFrames[Interpreter::kMaxExecDepth + 1];
 RHXu32 gInlineDepth = 0;
@@ -913,9 +920,7 @@ inline void EnterFunction(ExecFrame* fr, RHXi32 argc, const char** argv, RHXu32 
     if (used || frame->EntryCount())
     {
         const CodeWord* const names = code + position + 6;
-        // The parameters' slots (see SlotBase).
-        const RHXu8* const slotOf =
-            reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(names) / sizeof(CodeWord));
+        const RHXu8* const slotOf = fr->SlotsOf(names);
         BindParameters(frame, names, slotOf, used, argv + 1, numbered, numbered ? numbers : nullptr, firstLength,
                        slots);
     }
@@ -966,9 +971,7 @@ template <RHXu32 kCount>
     CVariableEntry** const slots = fr->slots;
     ClearSlots(slots, block->FunctionSlotCount(position));
     const CodeWord* const names = code + position + 6;
-    // The parameters' slots (see SlotBase).
-    const RHXu8* const slotOf =
-        reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(names) / sizeof(CodeWord));
+    const RHXu8* const slotOf = fr->SlotsOf(names);
     bool kept = used == kCount && frame->EntryCount() == kCount && frame->KeptInOrder();
     for (RHXu32 i = 0; i < kCount && kept; ++i)
         kept = frame->KeptEntry(i)->m_name == WordToIdentifier(names[i]);
@@ -1018,9 +1021,7 @@ template <RHXu32 kCount>
     gEvalState.EnterSpareFrame(fr->functionName, fr->ns, block, position);
     CVariableEntry** const slots = fr->slots;
     ClearSlots(slots, block->FunctionSlotCount(position));
-    // The parameters' slots (see SlotBase).
-    const RHXu8* const slotOf =
-        reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(names) / sizeof(CodeWord));
+    const RHXu8* const slotOf = fr->SlotsOf(names);
     CVariableEntry* entry = nullptr;
     for (RHXu32 i = 0; i < kCount; ++i)
     {
@@ -1061,9 +1062,7 @@ template <RHXu32 kCount>
     gEvalState.EnterSpareFrame(fr->functionName, fr->ns, block, position);
     CVariableEntry** const slots = fr->slots;
     ClearSlots(slots, block->FunctionSlotCount(position));
-    // The parameter's slot (see SlotBase).
-    const RHXu8* const slotOf =
-        reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(names) / sizeof(CodeWord));
+    const RHXu8* const slotOf = fr->SlotsOf(names);
     entry->SetFloatOfFloatVariable(static_cast<RHXf32>(value));
     slots[slotOf[0]] = entry;
     gEvalState.m_currentVariable = entry;
@@ -1148,9 +1147,7 @@ BoundMethodObject gBoundMethodObject;
     if (used || frame->EntryCount())
     {
         const CodeWord* const names = code + position + 6;
-        // The parameters' slots (see SlotBase).
-        const RHXu8* const slotOf =
-            reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(names) / sizeof(CodeWord));
+        const RHXu8* const slotOf = fr->SlotsOf(names);
         bool kept = frame->EntryCount() == used && used && frame->KeptInOrder();
         for (RHXu32 i = 0; i < used && kept; ++i)
             kept = frame->KeptEntry(i)->m_name == WordToIdentifier(names[i]);
@@ -1344,8 +1341,7 @@ enum class CountOperation
 [[gnu::noinline]] CObjectBase* CountFieldInPlace(ExecFrame* fr, CodeWord* pc, RHXu32 floatTop, RHXf64 right,
                                                  CountOperation operation)
 {
-    const RHXu8 slot =
-        *reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(pc + 2) / sizeof(CodeWord));
+    const RHXu8 slot = *fr->SlotsOf(pc + 2);
     CVariableEntry* local = fr->slots[slot];
     CObjectBase* object = local ? RememberedObject(*local) : nullptr;
     DynamicFieldDictionary::Entry* field = object ? object->FindDynamicEntry(WordToIdentifier(pc[6])) : nullptr;
@@ -1395,8 +1391,7 @@ enum class CountOperation
 {
     if (operation == CountOperation::Add && right == 1.0)
     {
-        const RHXu8 slot = *reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(pc + 2) /
-                                                                              sizeof(CodeWord));
+        const RHXu8 slot = *fr->SlotsOf(pc + 2);
         CVariableEntry* local = fr->slots[slot];
         CObjectBase* object = local ? RememberedObject(*local) : nullptr;
         DynamicFieldDictionary::Entry* field =
@@ -1774,8 +1769,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         RHXi32 objectArgc = 0;
         const char** objectArgv = nullptr;
 // The slot of the name word at namePc in the running code (see SlotBase).
-#define ZEV_SLOT_AT(namePc)                                                                                            \
-    (*reinterpret_cast<const RHXu8*>(fr->slotBase + reinterpret_cast<std::uintptr_t>(namePc) / sizeof(CodeWord)))
+#define ZEV_SLOT_AT(namePc) (*fr->SlotsOf(namePc))
         CodeWord* pc = fr->code + ip;
         ZEV_NEXT();
 
@@ -3422,7 +3416,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         if (!entry || entry->m_kind != EntryScriptFunction || !entry->m_functionOffset || !entry->m_codeBlock)
             [[unlikely]]
             goto frame_argument_frame_push;
-        if (!gStringStack.SkipNumberFrame(2)) [[unlikely]]
+        if (!gStringStack.PassNumberFrame(2)) [[unlikely]]
             goto frame_argument_frame_push;
         // From here on as the Call's function path.
         pc += 9;
@@ -3533,7 +3527,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         if (!entry || entry->m_kind != EntryScriptFunction || !entry->m_functionOffset || !entry->m_codeBlock)
             [[unlikely]]
             goto frame_argument_frame_push;
-        if (!gStringStack.SkipNumberFrame(count + 1)) [[unlikely]]
+        if (!gStringStack.PassNumberFrame(count + 1)) [[unlikely]]
             goto frame_argument_frame_push;
         // The plain pushes leave the last local the current variable.
         gEvalState.m_currentVariable = last;

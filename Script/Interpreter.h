@@ -67,24 +67,6 @@ class ScriptStringStack
     }
     // The same for a value known to be such a whole number.
     bool PushWholeNumberArgument(RHXf64 value);
-    // Takes back the argument frame just pushed, still empty, for a call of a script function that
-    // binds its argc - 1 arguments without it: the string stack is left as pushing the arguments
-    // and TakeCallArguments would leave it (the current text empty, no argument text pending,
-    // argc noted). False (nothing done) where those steps would reach a limit.
-    bool TakeBackNumberFrame(RHXu32 argc)
-    {
-        // The pushes of argc - 1 arguments need as many saved starts (argc is at most 5).
-        if (m_savedCount >= kMaxSavedStarts + 2 - argc || m_rowDepth >= kMaxRows ||
-            static_cast<RHXu64>(m_start) + (argc - 1) * 2 * kShortCopy + 2 > kBufferSize)
-            return false;
-        m_savedCount = m_frames[--m_frameCount];
-        m_start = m_saved[m_savedCount];
-        m_lastArgumentsEnd = m_start;
-        m_length = 0;
-        m_buffer[m_start] = 0;
-        m_lastArgc = argc;
-        return true;
-    }
     // Pushes an argument frame, count texts that lie outside the string stack (constants of the
     // running code) as its arguments, and takes it as TakeArguments(name) would, without writing
     // the texts: the string stack is left as those steps would leave it (the current text empty,
@@ -120,24 +102,6 @@ class ScriptStringStack
         m_length = static_cast<RHXu32>(std::strlen(m_buffer + m_start));
         return true;
     }
-    // Leaves the string stack as pushing an argument frame, argc - 1 (one to four) arguments as
-    // numbers and TakeBackNumberFrame(argc) would, without the pushes. False (nothing done) where
-    // those steps would reach a limit.
-    bool SkipNumberFrame(RHXu32 argc)
-    {
-        if (m_frameCount >= kMaxFrames || m_savedCount + 1 >= kMaxSavedStarts + 2 - argc || m_rowDepth >= kMaxRows ||
-            static_cast<RHXu64>(m_start) + kReturnRoom + (argc - 1) * 2 * kShortCopy + 2 > kBufferSize)
-            return false;
-        m_numberedArguments[m_frameCount] = 0;
-        m_firstArguments[m_frameCount].source = nullptr;
-        m_frames[m_frameCount] = m_savedCount;
-        m_saved[m_savedCount] = m_start;
-        m_lastArgumentsEnd = m_start;
-        m_length = 0;
-        m_buffer[m_start] = 0;
-        m_lastArgc = argc;
-        return true;
-    }
     // Takes the latest argument frame, of one argument pushed as a number or of two to four
     // arguments, for a call of a script function that binds them without a vector: count, numbered
     // and numbers as TakeCallArguments gives them (bit i of numbered for argument i + 1), and
@@ -167,10 +131,12 @@ class ScriptStringStack
         m_lastArgc = taken + 1;
         return true;
     }
-    // For an argument frame not pushed at all: leaves the string stack as PushFrame, pushing argc - 1
-    // arguments whose texts take room bytes of the string stack at most, and TakeCallArguments would
-    // leave it. False (nothing done) where those steps would reach a limit.
-    bool PassNumberFrame(RHXu32 argc, RHXu64 room)
+    // For an argument frame not pushed at all, for a call of a script function that binds its
+    // argc - 1 arguments without it: leaves the string stack as PushFrame, pushing the arguments
+    // (as numbers, or as texts that take room bytes of the string stack at most) and
+    // TakeCallArguments would leave it (the current text empty, no argument text pending, argc
+    // noted). False (nothing done) where those steps would reach a limit.
+    bool PassNumberFrame(RHXu32 argc, RHXu64 room = 0)
     {
         // PushFrame's limits, then those of the pushes after it (argc is at most 5).
         const RHXu64 start = static_cast<RHXu64>(m_start) + kReturnRoom;
