@@ -32,7 +32,7 @@ inline std::vector<std::string> SplitFuzzLines(const std::uint8_t* data, std::si
 // Registers a font of 16-pixel lines with 6x10 boxes and 8-pixel advances, ASCII only, as path.
 inline void AddFuzzListFont(const char* path)
 {
-    SyntheticFontSpec spec;
-    spec.wideChars = nullptr;
-    gResourceManager->AddInstance(path, MakeSyntheticFont(spec).release(), false);
+    SyntheticFontSpec layout;
+    layout.wideChars = nullptr;
+    gResourceManager->AddInstance(path, MakeSyntheticFont(layout).release(), false);
 }
