@@ -9,8 +9,8 @@
 
 #include "Input/GbkText.h"
 #include "Input/InputState.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 namespace
 {

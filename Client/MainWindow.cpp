@@ -26,9 +26,9 @@
 #include "Platform/GameEvent.h"
 #include "Platform/Process.h"
 #include "Platform/ReportHandler.h"
-#include "Script/Console.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/Interpreter.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Runtime/Interpreter.h"
 #include "Video/VideoDevice.h"
 
 namespace

@@ -11,7 +11,7 @@
 #include "Platform/DiskFile.h"
 #include "Platform/ResourceManager.h"
 #include "Platform/ResourceManagerPath.h"
-#include "Script/ConsoleFunctionDecl.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
 
 namespace
 {

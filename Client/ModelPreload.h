@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Common/Types.h"
-#include "Script/DataBlockObject.h"
+#include "Script/Objects/DataBlockObject.h"
 
 class CStream;
 

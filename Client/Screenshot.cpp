@@ -19,7 +19,7 @@
 #include "Platform/DiskFile.h"
 #include "Platform/ResourceManager.h"
 #include "Platform/ResourceManagerPath.h"
-#include "Script/ConsoleFunctionDecl.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
 
 #include <sys/stat.h>
 

@@ -18,7 +18,7 @@
 #include "Network/GameConn.h"
 #include "Platform/Display.h"
 #include "Platform/ResourceManager.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UIControlBase.h"
 #include "UI/UIMainWnd.h"
 #include "UI/UIMouseGamePlay.h"

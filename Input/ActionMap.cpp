@@ -19,13 +19,13 @@
 #include "Platform/ConsoleOutput.h"
 #include "Platform/GameEvent.h"
 #include "Platform/ResourceManager.h"
-#include "Script/Console.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/Interpreter.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/RootSets.h"
-#include "Script/ScriptScanner.h"
-#include "Script/SetBase.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Runtime/Interpreter.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/RootSets.h"
+#include "Script/Compiler/ScriptScanner.h"
+#include "Script/Objects/SetBase.h"
 
 CClass<CActionMap> CActionMap::sClassRecord("CActionMap");
 

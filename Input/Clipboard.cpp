@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Input/GbkText.h"
-#include "Script/Interpreter.h"
+#include "Script/Runtime/Interpreter.h"
 
 const char* GetClipboardText()
 {

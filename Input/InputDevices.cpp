@@ -5,8 +5,8 @@
 #include "Input/KeyboardLayout.h"
 #include "Input/WindowMessage.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/ConsoleFunctionDecl.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
 
 namespace
 {

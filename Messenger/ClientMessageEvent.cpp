@@ -9,7 +9,7 @@
 #include <strings.h>
 
 #include "Network/PacketStream.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 #include "UI/UIMouseGamePlay.h"
 
 IMPLEMENT_NET_EVENT(CClientMessageEvent, kEventDirectionServerToClient);

@@ -9,8 +9,8 @@
 #include "Common/Memory.h"
 #include "Network/GameConn.h"
 #include "Network/PacketStream.h"
-#include "Script/Console.h"
-#include "Script/ConsoleFunctionDecl.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
 
 IMPLEMENT_NET_EVENT(CServerMessageEvent, kEventDirectionClientToServer);
 

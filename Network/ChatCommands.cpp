@@ -9,7 +9,7 @@
 #include "Common/StringUtil.h"
 #include "Network/ChatProtocol.h"
 #include "Network/ChatProtocolHost.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include "Network/ChatProtocol.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/TcpObject.h"
-#include "Script/Console.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UITextList.h"
 #include "UI/UITextList2.h"
 

@@ -10,7 +10,7 @@
 #include "Network/ChatProtocolHost.h"
 #include "Network/TcpObject.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 RHXu32 ChatWhisperMode = 0;
 

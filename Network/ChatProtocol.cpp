@@ -18,7 +18,7 @@
 #include "Network/TcpObject.h"
 #include "Platform/ConsoleOutput.h"
 #include "Platform/ResourceManager.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include "Network/ChatProtocol.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/ChatSocket.h"
-#include "Script/Console.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UITextList.h"
 
 namespace

@@ -6,7 +6,7 @@
 
 #include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 CClass<CChatSocket> CChatSocket::sClassRecord("CChatSocket");
 CChatSocket ChatSocketInstance;

@@ -15,9 +15,9 @@
 #include "Network/ServiceMessageTable.h"
 #include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/ObjectRef.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Objects/ObjectRef.h"
 
 namespace
 {

@@ -13,10 +13,10 @@
 #include "Network/PacketStream.h"
 #include "Network/SocketLayer.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/EventQueue.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Library/EventQueue.h"
+#include "Script/Objects/RootSets.h"
 
 CClass<CGameConn> CGameConn::sClassRecord("CGameConn");
 

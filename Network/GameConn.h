@@ -9,7 +9,7 @@
 #include "Math/Matrix.h"
 #include "Network/Move.h"
 #include "Network/NetConn.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 
 class CControlObject;
 class CObjectBase;

@@ -5,8 +5,8 @@
 #include "Network/ControlObject.h"
 #include "Network/GameConn.h"
 #include "Platform/ReportHandler.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Objects/ObjectRegistry.h"
 
 namespace
 {

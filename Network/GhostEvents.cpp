@@ -4,7 +4,7 @@
 #include "Network/NetConn.h"
 #include "Network/NetObject.h"
 #include "Network/PacketStream.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 IMPLEMENT_NET_EVENT(GhostingMessageEvent, kEventDirectionAny);
 IMPLEMENT_NET_EVENT(GhostAlwaysObjectEvent, kEventDirectionAny);

@@ -2,7 +2,7 @@
 #include "Network/GhostHooks.h"
 
 #include "Network/NetObject.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 namespace
 {

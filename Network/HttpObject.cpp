@@ -7,7 +7,7 @@
 #include <strings.h>
 
 #include "Platform/ConsoleOutput.h"
-#include "Script/ConsoleFunctionDecl.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
 
 CClass<CHttpObject> CHttpObject::sClassRecord("CHttpObject");
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 namespace
 {

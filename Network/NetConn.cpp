@@ -16,11 +16,11 @@
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/NetStringTable.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Runtime/NetStringTable.h"
+#include "Script/Objects/ObjectRegistry.h"
 
 CClass<CNetConn> CNetConn::sClassRecord("CNetConn");
 

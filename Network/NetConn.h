@@ -6,8 +6,8 @@
 #include "Common/Types.h"
 #include "Network/ConnProtocol.h"
 #include "Platform/GameEvent.h"
-#include "Script/EventQueue.h"
-#include "Script/GroupBase.h"
+#include "Script/Library/EventQueue.h"
+#include "Script/Objects/GroupBase.h"
 
 class CNetObject;
 class CNetworkEvent;

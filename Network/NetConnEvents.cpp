@@ -6,7 +6,7 @@
 #include "Network/NetStringEvent.h"
 #include "Network/NetworkEvent.h"
 #include "Network/PacketStream.h"
-#include "Script/ClassBase.h"
+#include "Script/Objects/ClassBase.h"
 
 const char* CNetConn::sLastEventClassName = "";
 

@@ -8,7 +8,7 @@
 #include "Network/NetObject.h"
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 namespace
 {

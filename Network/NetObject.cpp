@@ -1,8 +1,8 @@
 // CNetObject: dirty masks and the dirty list, scope-always and the empty update steps.
 #include "Network/NetObject.h"
 
-#include "Script/RootSets.h"
-#include "Script/SetBase.h"
+#include "Script/Objects/RootSets.h"
+#include "Script/Objects/SetBase.h"
 
 CClass<CNetObject> CNetObject::sClassRecord("CNetObject", kClassIdGroupNone);
 CNetObject* CNetObject::sDirtyList = nullptr;

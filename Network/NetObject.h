@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Common/Types.h"
-#include "Script/ObjectBase.h"
+#include "Script/Objects/ObjectBase.h"
 
 class CNetConn;
 class CPacketStream;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Common/Types.h"
-#include "Script/NetStringTable.h"
+#include "Script/Runtime/NetStringTable.h"
 
 // Texts that travel often (tagged strings of scripts, remote command names) get a local id from
 // 1 to 4095; each connection sends a text with its id once (NetStringEvent) and maps the peer's

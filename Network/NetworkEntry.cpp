@@ -9,7 +9,7 @@
 #include "Network/PacketHandler.h"
 #include "Network/PacketStream.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Common/Types.h"
-#include "Script/ClassBase.h"
+#include "Script/Objects/ClassBase.h"
 
 class CNetConn;
 class CPacketStream;

@@ -12,8 +12,8 @@
 #include "Network/NetStringTable.h"
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/ConsoleFunctionDecl.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
 
 IMPLEMENT_NET_EVENT(RemoteCommandEvent, kEventDirectionAny);
 

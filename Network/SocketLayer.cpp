@@ -18,7 +18,7 @@
 
 #include "Network/NetAddress.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/TelnetConsoleSockets.h"
+#include "Script/Telnet/TelnetConsoleSockets.h"
 
 namespace
 {

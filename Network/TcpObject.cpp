@@ -10,10 +10,10 @@
 #include "Network/NetAddress.h"
 #include "Network/SocketLayer.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/RootSets.h"
-#include "Script/SetBase.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Objects/RootSets.h"
+#include "Script/Objects/SetBase.h"
 
 CClass<CTcpObject> CTcpObject::sClassRecord("CTcpObject");
 

@@ -8,7 +8,7 @@
 #include "Network/ChatProtocol.h"
 #include "Network/TcpFrameHeader.h"
 #include "Platform/GameEvent.h"
-#include "Script/ObjectBase.h"
+#include "Script/Objects/ObjectBase.h"
 
 // Connection states.
 enum TcpObjectState : RHXi32

@@ -6,7 +6,7 @@
 
 #include "Common/Types.h"
 #include "Math/Rect.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/ConsoleTypes.h"
 
 namespace CellGeometry
 {

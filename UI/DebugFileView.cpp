@@ -16,7 +16,7 @@
 #include "Graphics/GrafX/GSurfaceText.h"
 #include "Graphics/GrafX/GraphicFont.h"
 #include "Platform/ResourceManager.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 #include "UI/UICanvasHost.h"
 #include "UI/UIStyle.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Input/KeyCodes.h"
-#include "Script/Console.h"
-#include "Script/Namespace.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Runtime/Namespace.h"
+#include "Script/Objects/ObjectRegistry.h"
 
 CUIClass<GuiConsoleEditCtrl> GuiConsoleEditCtrl::sClassRecord("GuiConsoleEditCtrl");
 

@@ -2,7 +2,7 @@
 // variables and an object's methods through the script engine, Shift+Tab backwards.
 #pragma once
 
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 #include "UI/UITextEdit.h"
 
 // Main thread only. Script class "GuiConsoleEditCtrl". The text it runs comes from the local

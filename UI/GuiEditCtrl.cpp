@@ -11,12 +11,12 @@
 #include "Graphics/GrafX/GSurface.h"
 #include "Platform/ConsoleOutput.h"
 #include "Platform/ResourceManager.h"
-#include "Script/Compiler.h"
-#include "Script/Console.h"
-#include "Script/GroupBase.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/RootSets.h"
-#include "Script/SetBase.h"
+#include "Script/Compiler/Compiler.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/GroupBase.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/RootSets.h"
+#include "Script/Objects/SetBase.h"
 
 CUIClass<GuiEditCtrl> GuiEditCtrl::sClassRecord("GuiEditCtrl");
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Common/DynamicArray.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 #include "UI/UIControlBase.h"
 
 // Main thread only. Script class "GuiEditCtrl". The edited controls belong to their windows: the

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Common/DynamicArray.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 #include "UI/UIControlBase.h"
 
 class CUICursor;

@@ -14,8 +14,8 @@
 #include "Input/ImeManager.h"
 #include "Input/InputState.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "UI/UIStyle.h"
 #include "UI/UIText.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

@@ -10,9 +10,9 @@
 
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GSurface.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/EventQueue.h"
-#include "Script/MathConsoleTypes.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Library/EventQueue.h"
+#include "Script/Console/MathConsoleTypes.h"
 #include "UI/UICanvasHost.h"
 #include "UI/UIStyle.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "Script/Console.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UIControlBase.h"
 #include "UI/UIControlHooks.h"
 

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "Script/Console.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/RootSets.h"
-#include "Script/SetBase.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/RootSets.h"
+#include "Script/Objects/SetBase.h"
 #include "UI/HelpButtonBar.h"
 #include "UI/UIControlBase.h"
 #include "UI/UIScrollBar.h"

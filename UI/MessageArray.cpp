@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Platform/ConsoleOutput.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/FileObject.h"
-#include "Script/StringFunctions.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Library/FileObject.h"
+#include "Script/Library/StringFunctions.h"
 
 CClass<CMessageArray> CMessageArray::sClassRecord("CMessageArray");
 

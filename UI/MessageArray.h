@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Script/ObjectBase.h"
+#include "Script/Objects/ObjectBase.h"
 
 // Main thread only. Script class "CMessageArray".
 class CMessageArray : public CObjectBase

@@ -2,8 +2,8 @@
 // list's methods file registers them under its own class name).
 #pragma once
 
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 namespace TextListScript
 {

@@ -5,7 +5,7 @@
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GSurfaceBitmap.h"
 #include "Platform/Clock.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/ConsoleTypes.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

@@ -6,8 +6,8 @@
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "UI/UIAnimatedImage.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

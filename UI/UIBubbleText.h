@@ -1,7 +1,7 @@
 // The bubble text: a static text that opens its text in a popup bubble when clicked.
 #pragma once
 
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 #include "UI/UIText.h"
 
 class CUITextLabel;

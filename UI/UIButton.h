@@ -6,7 +6,7 @@
 
 #include "Common/DynamicArray.h"
 #include "Graphics/GrafX/TextureManager.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 #include "UI/UIButtonBase.h"
 
 // What the two classes share. Not a script class of its own: each subclass has its record and

@@ -6,8 +6,8 @@
 
 #include "Common/StringTable.h"
 #include "Platform/ReportHandler.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "UI/UIControlHooks.h"
 #include "UI/UIStyle.h"
 

@@ -4,8 +4,8 @@
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GSurfaceBitmap.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "UI/UIStyle.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

@@ -2,7 +2,7 @@
 // namespace and registers the fields, followed by the class's script methods.
 #pragma once
 
-#include "Script/ClassBase.h"
+#include "Script/Objects/ClassBase.h"
 
 // T provides, besides what CClass<T> asks (ParentClassRecord, InitPersistFields):
 //   static void InitScriptMethods();  // registers the class's script methods

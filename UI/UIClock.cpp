@@ -7,8 +7,8 @@
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GSurfaceText.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "UI/UIStyle.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

@@ -6,7 +6,7 @@
 
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GSurfaceBitmap.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UIPlayerSource.h"
 #include "UI/UIStyle.h"
 #include "UI/UIText.h"

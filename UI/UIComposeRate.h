@@ -2,7 +2,7 @@
 // the embed slots, and UIComposeBar, a three-piece bar of the player's compose progress.
 #pragma once
 
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 #include "UI/UIProgressBar.h"
 
 struct UIEmbedItemView;

@@ -9,7 +9,7 @@
 #include "Graphics/GrafX/TextureManager.h"
 #include "Math/Point.h"
 #include "Platform/ResourceManager.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 #include "UI/UIHierarchy.h"
 
 class CGraphicFont;

@@ -10,7 +10,7 @@
 #include "Math/Point.h"
 #include "Math/Rect.h"
 #include "Platform/ResourceManager.h"
-#include "Script/GroupBase.h"
+#include "Script/Objects/GroupBase.h"
 #include "UI/UIClassRecord.h"
 #include "UI/UIEvent.h"
 #include "UI/UIMarkupTags.h"

@@ -13,8 +13,8 @@
 #include "Graphics/GrafX/GraphicFont.h"
 #include "Platform/ConsoleOutput.h"
 #include "Platform/Display.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "UI/UIControlBase.h"
 #include "UI/UIStyle.h"
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "Common/StringTable.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UIControlBase.h"
 #include "UI/UIStyle.h"
 

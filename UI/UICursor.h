@@ -6,7 +6,7 @@
 #include "Graphics/GrafX/TextureManager.h"
 #include "Math/Color.h"
 #include "Math/Point.h"
-#include "Script/ObjectBase.h"
+#include "Script/Objects/ObjectBase.h"
 
 // A script object of class "CUICursor" (not a control). Main thread only; Render inside the GL
 // context of the drawing layer.

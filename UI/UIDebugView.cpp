@@ -7,7 +7,7 @@
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GSurfaceText.h"
 #include "Graphics/GrafX/GraphicFont.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 #include "UI/UIStyle.h"
 
 CUIClass<CUIDebugView> CUIDebugView::sClassRecord("CUIDebugView");

@@ -4,7 +4,7 @@
 
 #include "Common/DynamicArray.h"
 #include "Graphics/GrafX/TextureManager.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 #include "UI/UIControlBase.h"
 #include "UI/UIImageButton.h"
 

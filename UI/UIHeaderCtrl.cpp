@@ -12,8 +12,8 @@
 #include "Graphics/GrafX/GSurfaceText.h"
 #include "Graphics/GrafX/GraphicFont.h"
 #include "Platform/Display.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "UI/UIStyle.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

@@ -8,9 +8,9 @@
 
 #include "Graphics/GrafX/GSurface.h"
 #include "Input/InputState.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
 #include "UI/CellGeometry.h"
 #include "UI/UIScrollBar.h"
 #include "UI/UIStyle.h"

@@ -6,7 +6,7 @@
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GSurfaceBitmap.h"
 #include "Graphics/GrafX/GSurfaceText.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "UI/UICanvasHost.h"
 #include "UI/UIStyle.h"
 

@@ -8,9 +8,9 @@
 #include "Input/KeyCodes.h"
 #include "Platform/GameEvent.h"
 #include "Platform/ReportHandler.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UIStyle.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

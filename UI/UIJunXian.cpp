@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "Script/ObjectRegistry.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UIPlayerSource.h"
 #include "UI/UIText.h"
 

@@ -8,8 +8,8 @@
 
 #include "Input/InputState.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UIStyle.h"
 
 UICanvasHooks CanvasHooks;

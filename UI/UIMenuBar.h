@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 #include "UI/UIControlBase.h"
 #include "UI/UITextList.h"
 

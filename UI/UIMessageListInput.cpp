@@ -7,9 +7,9 @@
 #include <strings.h>
 
 #include "Input/InputState.h"
-#include "Script/Console.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/SetBase.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/SetBase.h"
 #include "UI/UIControlHooks.h"
 #include "UI/UIMessageList.h"
 #include "UI/UITextEdit.h"

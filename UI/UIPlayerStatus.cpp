@@ -7,9 +7,9 @@
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GSurfaceBitmap.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UIPlayerSource.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

@@ -6,7 +6,7 @@
 
 #include "Graphics/GrafX/TextureManager.h"
 #include "Math/Rect.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 #include "UI/UIButtonBase.h"
 #include "UI/UIControlBase.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Math/Color.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 #include "UI/UIScrollBar.h"
 #include "UI/UIText.h"
 #include "UI/UITextList.h"

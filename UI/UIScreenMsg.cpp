@@ -8,7 +8,7 @@
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GSurfaceText.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 #include "UI/UIImage.h"
 #include "UI/UIStyle.h"
 #include "UI/UIText.h"

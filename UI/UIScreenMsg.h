@@ -7,7 +7,7 @@
 #include "Graphics/GrafX/GraphicFont.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Platform/ResourceManager.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "UI/UIControlBase.h"
 
 

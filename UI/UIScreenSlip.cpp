@@ -8,8 +8,8 @@
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GraphicFont.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/MathConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/MathConsoleTypes.h"
 #include "UI/UIStyle.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

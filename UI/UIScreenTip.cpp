@@ -8,7 +8,7 @@
 #include "Graphics/GrafX/GraphicFont.h"
 #include "Platform/Clock.h"
 #include "Platform/Display.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UIMainWnd.h"
 #include "UI/UIStyle.h"
 #include "UI/UITextLabel.h"

@@ -11,9 +11,9 @@
 #include "Input/InputState.h"
 #include "Input/KeyCodes.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UIControlHooks.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

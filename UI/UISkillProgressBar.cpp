@@ -2,8 +2,8 @@
 #include "UI/UISkillProgressBar.h"
 
 #include "Graphics/GrafX/GSurface.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "UI/UICanvasHost.h"
 #include "UI/UIPlayerSource.h"
 

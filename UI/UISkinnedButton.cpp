@@ -3,7 +3,7 @@
 
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GSurfaceBitmap.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "UI/NinePieceFrame.h"
 #include "UI/UIStyle.h"
 

@@ -9,7 +9,7 @@
 #include "Math/Point.h"
 #include "Math/Rect.h"
 #include "Platform/ResourceManager.h"
-#include "Script/ObjectBase.h"
+#include "Script/Objects/ObjectBase.h"
 
 class CGraphicFont;
 

@@ -10,9 +10,9 @@
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GraphicFont.h"
-#include "Script/Console.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "UI/UIStyle.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

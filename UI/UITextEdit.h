@@ -10,7 +10,7 @@
 #include "Common/Types.h"
 #include "Math/Color.h"
 #include "Platform/ResourceManager.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 #include "UI/ChatItemLink.h"
 #include "UI/UIText.h"
 

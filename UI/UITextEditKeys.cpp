@@ -8,7 +8,7 @@
 #include "Graphics/GrafX/GraphicFont.h"
 #include "Input/Clipboard.h"
 #include "Input/InputState.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 #include "UI/UIMainWnd.h"
 #include "UI/UIStyle.h"
 #include "UI/UITextEdit.h"

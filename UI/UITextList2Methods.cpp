@@ -1,7 +1,7 @@
 // The multi-column list's script methods.
 #include "Common/StringTable.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "UI/TextListRow.h"
 #include "UI/TextListScriptMethods.h"
 #include "UI/UITextList2.h"

@@ -1,6 +1,6 @@
 // The text list's script methods.
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "UI/TextListScriptMethods.h"
 #include "UI/UITextList.h"
 

@@ -12,8 +12,8 @@
 #include "Graphics/GrafX/GSurfaceBitmap.h"
 #include "Graphics/GrafX/GSurfaceText.h"
 #include "Graphics/GrafX/GraphicFont.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
 #include "UI/UICanvasHost.h"
 #include "UI/UIStyle.h"
 

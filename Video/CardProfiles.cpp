@@ -13,7 +13,7 @@
 #include "Platform/Processor.h"
 #include "Platform/ReportHandler.h"
 #include "Platform/ResourceManager.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 #include "Video/VideoDevice.h"
 
 CardProfileConfigVars CardProfileConfig;

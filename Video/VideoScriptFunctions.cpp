@@ -7,8 +7,8 @@
 
 #include "Graphics/GrafX/GLScriptFunctions.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "Video/CardProfiles.h"
 #include "Video/VideoDevice.h"
 

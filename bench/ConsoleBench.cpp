@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Common/StringTable.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/Namespace.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Runtime/Namespace.h"
 
 // Counts every heap allocation of the program (the console's come through malloc).
 extern "C" void* __libc_malloc(std::size_t size);

@@ -8,8 +8,8 @@
 #include "Graphics/Scene/SceneGraph.h"
 #include "Graphics/Scene/SceneGraphHost.h"
 #include "Graphics/Scene/SceneTraversalState.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 namespace
 {

@@ -22,9 +22,9 @@ extern "C"
 
 #include "Common/StringTable.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 
 namespace
 {

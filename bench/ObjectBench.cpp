@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "Common/StringTable.h"
-#include "Script/ClassBase.h"
-#include "Script/EventQueue.h"
-#include "Script/GroupBase.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/RootSets.h"
-#include "Script/ScriptObject.h"
+#include "Script/Objects/ClassBase.h"
+#include "Script/Library/EventQueue.h"
+#include "Script/Objects/GroupBase.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/RootSets.h"
+#include "Script/Objects/ScriptObject.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Common/StringTable.h"
-#include "Script/Compiler.h"
+#include "Script/Compiler/Compiler.h"
 
 extern char** environ;
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Common/StringTable.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/StringFunctions.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Library/StringFunctions.h"
 
 namespace
 {

@@ -1,11 +1,43 @@
 # Helpers that give every engine library, test program, benchmark and fuzz target the same shape.
 
+# zev_folder_sources(<variable> <folder> <pattern> [<sub-folder>...])
+# The files matching pattern in folder and its sub-folders, less those of any sub-folder that is a
+# library or test program of its own: one with a CMakeLists.txt of its own (added by
+# add_subdirectory), or one named after the pattern (a program that the folder's CMakeLists.txt
+# builds apart). A library's other sub-folders only sort its files by concern.
+function(zev_folder_sources variable folder pattern)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${folder}/${pattern})
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${folder}/*/CMakeLists.txt)
+  set(own_folders)
+  foreach(list_file IN LISTS own_lists)
+    get_filename_component(own_folder ${list_file} DIRECTORY)
+    list(APPEND own_folders ${own_folder})
+  endforeach()
+  foreach(apart IN LISTS ARGN)
+    list(APPEND own_folders ${folder}/${apart})
+  endforeach()
+  set(kept)
+  foreach(file IN LISTS found)
+    set(own OFF)
+    foreach(own_folder IN LISTS own_folders)
+      string(FIND "${file}" "${own_folder}/" at)
+      if(at EQUAL 0)
+        set(own ON)
+      endif()
+    endforeach()
+    if(NOT own)
+      list(APPEND kept ${file})
+    endif()
+  endforeach()
+  set(${variable} ${kept} PARENT_SCOPE)
+endfunction()
+
 # zev_library(<name> [DEPS <target>...] [SYSTEM <target>...])
-# A static library from every .cpp of the current folder (sub-folders with their own library are
-# added by add_subdirectory). Sources are included from the tree's root: #include "Common/Memory.h".
+# A static library from every .cpp of the current folder and its sub-folders (see
+# zev_folder_sources). Sources are included from the tree's root: #include "Common/Memory.h".
 function(zev_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  zev_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} *.cpp)
   if(NOT sources)
     # A folder whose code has not landed yet: a library of its dependencies only.
     add_library(${name} INTERFACE)
@@ -18,16 +50,19 @@ function(zev_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM})
 endfunction()
 
-# zev_test(<library> [LIBS <target>...])
-# One GoogleTest program per library, from every .cpp of tests/<library>/, registered with CTest.
+# zev_test(<library> [LIBS <target>...] [APART <sub-folder>...])
+# One GoogleTest program per library, from every .cpp of tests/<library>/ and its sub-folders (see
+# zev_folder_sources) but the APART ones, registered with CTest. The fixtures at the top of the
+# folder, which the sub-folders' tests share, are found by their bare names.
 function(zev_test library)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "LIBS;APART" ${ARGN})
+  zev_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} *.cpp ${ARG_APART})
   if(NOT sources)
     return()
   endif()
   set(target test_${library})
   add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${library} ${ARG_LIBS} zev_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # Tests that read the bundled content or fixtures find the tree through this.
   target_compile_definitions(${target} PRIVATE ZEV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -9,9 +9,9 @@
 #include "Input/ActionMap.h"
 #include "Input/KeyboardLayout.h"
 #include "Platform/GameEvent.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include "Network/ChatEmoteTable.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/TcpObject.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 namespace
 {

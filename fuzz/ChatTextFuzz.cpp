@@ -8,7 +8,7 @@
 
 #include "Graphics/GrafX/GraphicFont.h"
 #include "Platform/Display.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 #include "SyntheticFont.h"
 #include "UIScriptStart.h"
 #include "UI/UIMessageList.h"

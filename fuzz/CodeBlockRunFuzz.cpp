@@ -6,7 +6,7 @@
 
 #include "ScriptEngineFuzz.h"
 #include "Common/MemoryStream.h"
-#include "Script/CodeBlock.h"
+#include "Script/Runtime/CodeBlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -15,9 +15,9 @@
 #include "Network/PacketStream.h"
 #include "Network/PingThread.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 
 namespace
 {

@@ -7,8 +7,8 @@
 #include "Common/DynamicArray.h"
 #include "Common/StringTable.h"
 #include "Math/Color.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 namespace
 {

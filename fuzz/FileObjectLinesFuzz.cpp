@@ -10,7 +10,7 @@
 
 #include "Common/StringTable.h"
 #include "Platform/ResourceManager.h"
-#include "Script/FileObject.h"
+#include "Script/Library/FileObject.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

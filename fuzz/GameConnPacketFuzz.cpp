@@ -13,9 +13,9 @@
 #include "Network/NetObject.h"
 #include "Network/NetStringTable.h"
 #include "Network/PacketStream.h"
-#include "Script/Console.h"
-#include "Script/GroupBase.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/GroupBase.h"
+#include "Script/Objects/RootSets.h"
 #include "StubControlObject.h"
 
 namespace

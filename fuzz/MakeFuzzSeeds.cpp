@@ -12,8 +12,8 @@
 #include "Common/MemoryStream.h"
 #include "Common/StringTable.h"
 #include "PackageWriter.h"
-#include "Script/CodeBlock.h"
-#include "Script/Compiler.h"
+#include "Script/Runtime/CodeBlock.h"
+#include "Script/Compiler/Compiler.h"
 
 namespace
 {

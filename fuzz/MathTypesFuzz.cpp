@@ -10,9 +10,9 @@
 #include "Math/Matrix.h"
 #include "Math/Point.h"
 #include "Math/Rect.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "Common/StringTable.h"
-#include "Script/GroupBase.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/RootSets.h"
+#include "Script/Objects/GroupBase.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/RootSets.h"
 
 namespace
 {

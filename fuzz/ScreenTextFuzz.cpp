@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Script/Console.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UIScreenMsg.h"
 #include "UI/UIScreenSlip.h"
 #include "UI/UIText.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Common/StringTable.h"
-#include "Script/Compiler.h"
-#include "Script/ScriptScanner.h"
+#include "Script/Compiler/Compiler.h"
+#include "Script/Compiler/ScriptScanner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

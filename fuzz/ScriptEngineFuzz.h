@@ -10,13 +10,13 @@
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
 #include "Platform/ResourceManager.h"
-#include "Script/CodeBlock.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/Interpreter.h"
-#include "Script/MathConsoleTypes.h"
-#include "Script/Namespace.h"
-#include "Script/RootSets.h"
+#include "Script/Runtime/CodeBlock.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Runtime/Interpreter.h"
+#include "Script/Console/MathConsoleTypes.h"
+#include "Script/Runtime/Namespace.h"
+#include "Script/Objects/RootSets.h"
 
 namespace ScriptEngineFuzz
 {

@@ -4,7 +4,7 @@
 # library's other parts as they are (all their objects, so that every class and built-in registers
 # itself, as in zevscript). The seeds are the script-level tests, as text and compiled; the script
 # text target also takes the language's tokens.
-add_library(zev_fuzz_interpreter OBJECT ${PROJECT_SOURCE_DIR}/Script/Interpreter.cpp)
+add_library(zev_fuzz_interpreter OBJECT ${PROJECT_SOURCE_DIR}/Script/Runtime/Interpreter.cpp)
 target_compile_definitions(zev_fuzz_interpreter PUBLIC ZEV_INSTRUCTION_BUDGET)
 target_link_libraries(zev_fuzz_interpreter PUBLIC ScriptParts)
 zev_fuzz(fuzz_ScriptRun ScriptRunFuzz.cpp LIBS zev_fuzz_interpreter ScriptParts

@@ -8,8 +8,8 @@
 
 #include "ScriptEngineFuzz.h"
 #include "Common/MemoryStream.h"
-#include "Script/CodeBlock.h"
-#include "Script/Compiler.h"
+#include "Script/Runtime/CodeBlock.h"
+#include "Script/Compiler/Compiler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -6,8 +6,8 @@
 #include "Common/StringTable.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/TcpObject.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 namespace
 {

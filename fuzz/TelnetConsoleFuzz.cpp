@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "Common/StringTable.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/TelnetConsole.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Telnet/TelnetConsole.h"
 #include "TelnetFuzzSockets.h"
 
 namespace

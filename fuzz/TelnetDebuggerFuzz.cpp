@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "Common/StringTable.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/TelnetDebugger.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Telnet/TelnetDebugger.h"
 #include "TelnetFuzzSockets.h"
 
 namespace

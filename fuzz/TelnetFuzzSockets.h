@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Script/TelnetConsoleSockets.h"
+#include "Script/Telnet/TelnetConsoleSockets.h"
 
 class TelnetFuzzSockets final : public ITelnetSockets
 {

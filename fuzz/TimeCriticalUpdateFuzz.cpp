@@ -11,9 +11,9 @@
 #include "Graphics/Scene/TimeCriticalObject.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "Network/ChatProtocolHost.h"
 #include "Network/GameConn.h"
 #include "Network/ClientPacketHandler.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 std::string ClientGameplayState::sAccountServer;
 std::string ClientGameplayState::sFtpServer;

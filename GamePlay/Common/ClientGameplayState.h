@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Common/Types.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 
 class Player;
 

@@ -2,7 +2,7 @@
 #include "GamePlay/Common/LocalObjectPropertyData.h"
 
 #include "Graphics/Scene/RenderableObject.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Objects/ObjectRegistry.h"
 
 CLocalObjectPropertyData::~CLocalObjectPropertyData()
 {

@@ -9,7 +9,7 @@
 #include "Network/ChatSocket.h"
 #include "Network/SocketLayer.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 namespace
 {

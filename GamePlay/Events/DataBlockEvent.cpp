@@ -7,9 +7,9 @@
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
-#include "Script/Console.h"
-#include "Script/DataBlockObject.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/DataBlockObject.h"
+#include "Script/Objects/ObjectRegistry.h"
 
 IMPLEMENT_NET_EVENT(CDataBlockEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(SetMissionCRCEvent, kEventDirectionServerToClient);

@@ -13,7 +13,7 @@
 #include "Graphics/Scene/TimeCriticalObject.h"
 #include "Math/Matrix.h"
 #include "Network/ControlObject.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 
 class CActorHandler;
 class CGameObjectData;

@@ -8,7 +8,7 @@
 #include "Graphics/Scene/AbstractPolygonList.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/PhysicalZone.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 bool CGameObject::BuildPolyList(CAbstractPolygonList* list, const CBox3F&, const CPoint4F&)
 {

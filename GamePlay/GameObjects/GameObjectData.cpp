@@ -4,8 +4,8 @@
 
 #include "Graphics/Actor/ActorRepository.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Console/ConsoleTypes.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

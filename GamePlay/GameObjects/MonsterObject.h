@@ -4,7 +4,7 @@
 
 #include "GamePlay/GameObjects/GameObject.h"
 #include "Network/GameConn.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 
 class CMonsterObjectData;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "GamePlay/GameObjects/PlayerQuests.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 CClass<CNpcObjectData> CNpcObjectData::sClassRecord("CNpcObjectData", kClassIdGroupDataBlock, kClassGroupDefault,
                                                     kEventDirectionAny);

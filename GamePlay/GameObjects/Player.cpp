@@ -19,8 +19,8 @@
 #include "Network/GameConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 CClass<Player> Player::sClassRecord("Player", kClassIdGroupObject, kClassGroupDefault, kEventDirectionAny);
 

@@ -14,7 +14,7 @@
 #include "GamePlay/GameObjects/PlayerQuests.h"
 #include "Math/Point.h"
 #include "Network/ChatProtocolHost.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 
 class CActorHandler;
 class CGameConn;

@@ -3,7 +3,7 @@
 
 #include "GamePlay/GameObjects/GameObject.h"
 #include "Graphics/Scene/Convex.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 
 namespace
 {

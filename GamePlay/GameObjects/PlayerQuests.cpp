@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 #include "UI/UIMissionView.h"
 
 namespace

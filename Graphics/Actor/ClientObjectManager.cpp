@@ -6,8 +6,8 @@
 #include "Graphics/Actor/StaticActor.h"
 #include "Platform/ResourceManager.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/ObjectRegistry.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

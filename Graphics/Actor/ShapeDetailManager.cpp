@@ -9,7 +9,7 @@
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Actor/ActorPartInstance.h"
 #include "Graphics/GrafX/GSurface.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 CShapeDetailManager* gShapeDetailManager = nullptr;
 

@@ -2,8 +2,8 @@
 #include "Graphics/Actor/ShapeVariables.h"
 
 #include "Graphics/GrafX/GLScriptFunctions.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 ShapeConfigVars ShapeConfig;
 

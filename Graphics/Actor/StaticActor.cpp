@@ -23,7 +23,7 @@
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/ConsoleTypes.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

@@ -6,9 +6,9 @@
 #include "Common/StringUtil.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GLNPatch.h"
-#include "Script/Console.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Console/ConsoleTypes.h"
 
 void bindConfigVariable(const char* name, RHXi32 consoleType, void* address)
 {

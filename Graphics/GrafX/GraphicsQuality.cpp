@@ -5,7 +5,7 @@
 #include <strings.h>
 
 #include "Graphics/GrafX/GLLog.h"
-#include "Script/ConsoleFunctionDecl.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
 
 namespace GraphicsQuality
 {

@@ -8,8 +8,8 @@
 
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GLLog.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Objects/ObjectRegistry.h"
 
 CClass<CMaterialPropertyMap> CMaterialPropertyMap::sClassRecord(CMaterialPropertyMap::kObjectName);
 

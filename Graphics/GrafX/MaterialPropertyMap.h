@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Common/Types.h"
-#include "Script/ObjectBase.h"
+#include "Script/Objects/ObjectBase.h"
 
 struct MaterialMapEntry
 {

@@ -11,9 +11,9 @@
 #include "Graphics/GrafX/GLLog.h"
 #include "Graphics/GrafX/GraphicsQuality.h"
 #include "Platform/ResourceManager.h"
-#include "Script/Console.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Console/ConsoleTypes.h"
 
 bool UseReducedTexture = false;
 

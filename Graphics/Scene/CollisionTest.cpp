@@ -9,9 +9,9 @@
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/RenderableObject.h"
-#include "Script/Console.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Console/ConsoleTypes.h"
 
 CCollisionTestSettings gCollisionTestSettings;
 CCollisionTest gCollisionTest;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "Graphics/GrafX/GLFunctionTable.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 namespace
 {

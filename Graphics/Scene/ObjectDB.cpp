@@ -10,7 +10,7 @@
 #include "Graphics/Scene/ExtrudedPolygonList.h"
 #include "Graphics/Scene/Polyhedron.h"
 #include "Graphics/Scene/RenderableObject.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 CObjectDB gClientObjectDB;
 CObjectDB gServerObjectDB;

@@ -9,7 +9,7 @@
 #include "Math/Box.h"
 #include "Math/Matrix.h"
 #include "Math/Point.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 
 class CRenderableObject;
 class CAbstractPolygonList;

@@ -9,9 +9,9 @@
 #include "Graphics/Scene/EarlyOutPolygonList.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/RenderableObject.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/Interpreter.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Runtime/Interpreter.h"
+#include "Script/Objects/ObjectRegistry.h"
 
 namespace
 {

@@ -10,9 +10,9 @@
 #include "Common/StreamMath.h"
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "Platform/ConsoleOutput.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/Interpreter.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Runtime/Interpreter.h"
 
 #include "Graphics/GrafX/GLFunctionTable.h"
 

@@ -13,10 +13,10 @@
 #include "Math/Quaternion.h"
 #include "Platform/Clock.h"
 #include "Platform/ReportHandler.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/Interpreter.h"
-#include "Script/MathConsoleTypes.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Runtime/Interpreter.h"
+#include "Script/Console/MathConsoleTypes.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

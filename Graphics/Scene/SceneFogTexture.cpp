@@ -9,7 +9,7 @@
 #include "Graphics/Scene/SceneTraversalState.h"
 #include "Common/FileStream.h"
 #include "Platform/ResourceManager.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 namespace
 {

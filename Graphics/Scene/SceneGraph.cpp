@@ -12,7 +12,7 @@
 #include "Network/ControlObject.h"
 #include "Network/GameConn.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/EventQueue.h"
+#include "Script/Library/EventQueue.h"
 
 CSceneGraph* gClientSceneGraph = nullptr;
 CSceneGraph* gServerSceneGraph = nullptr;

@@ -10,7 +10,7 @@
 #include "Graphics/Scene/SceneGraphHost.h"
 #include "Graphics/Scene/SceneTraversalState.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 namespace
 {

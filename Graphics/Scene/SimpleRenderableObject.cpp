@@ -11,7 +11,7 @@
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/Clock.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/ConsoleTypes.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

@@ -9,10 +9,10 @@
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/ObjectRegistry.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

@@ -7,8 +7,8 @@
 #include "Common/Types.h"
 #include "Graphics/Scene/RenderableObject.h"
 #include "Math/Point.h"
-#include "Script/DataBlockObject.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/DataBlockObject.h"
+#include "Script/Objects/ObjectRef.h"
 
 struct CMove;
 class CTimeCriticalObject;

@@ -3,7 +3,7 @@
 
 #include "Common/Types.h"
 #include "Math/Matrix.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 
 struct CameraQuery
 {

@@ -12,9 +12,9 @@
 #include "Math/Quaternion.h"
 #include "Platform/Clock.h"
 #include "Platform/ReportHandler.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

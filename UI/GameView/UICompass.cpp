@@ -6,7 +6,7 @@
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GSurfaceBitmap.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "UI/GameView/GameViewWorld.h"
 #include "UI/UIStyle.h"
 

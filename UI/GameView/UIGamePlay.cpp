@@ -3,7 +3,7 @@
 #include "UI/GameView/UIGamePlay.h"
 
 #include "Graphics/GrafX/GSurface.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 #include "UI/GameView/GameViewWorld.h"
 
 CUIClass<CUIGamePlay> CUIGamePlay::sClassRecord("CUIGamePlay");

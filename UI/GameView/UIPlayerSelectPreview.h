@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Math/Rect.h"
-#include "Script/ObjectRef.h"
+#include "Script/Objects/ObjectRef.h"
 #include "UI/GameView/PreviewScene.h"
 #include "UI/GameView/UIGameViewBase.h"
 #include "UI/UIButtonBase.h"

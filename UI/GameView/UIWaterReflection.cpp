@@ -11,7 +11,7 @@
 #include "Graphics/Scene/SceneGraph.h"
 #include "Graphics/Scene/SceneGraphHost.h"
 #include "Platform/Display.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 #include "UI/GameView/GameViewWorld.h"
 
 CUIClass<CUIWaterReflection> CUIWaterReflection::sClassRecord("CUIWaterReflection");

@@ -20,11 +20,11 @@
 #include "Platform/ConsoleOutput.h"
 #include "Platform/Process.h"
 #include "Platform/ReportHandler.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/EventQueue.h"
-#include "Script/GroupBase.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Library/EventQueue.h"
+#include "Script/Objects/GroupBase.h"
+#include "Script/Objects/RootSets.h"
 #include "Video/VideoDevice.h"
 
 using namespace ClientTest;

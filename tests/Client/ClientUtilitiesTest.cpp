@@ -6,11 +6,11 @@
 #include "Client/ClientUtilities.h"
 #include "Client/GameCamera.h"
 #include "Common/StringTable.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/RootSets.h"
-#include "Script/ScriptObject.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/RootSets.h"
+#include "Script/Objects/ScriptObject.h"
 #include "ShellWorldDoubles.h"
 
 using namespace WorldTest;

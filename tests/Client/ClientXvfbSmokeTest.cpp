@@ -21,8 +21,8 @@
 #include "Platform/Clock.h"
 #include "Platform/Display.h"
 #include "Platform/GameEvent.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "Video/VideoDevice.h"
 
 namespace

@@ -6,8 +6,8 @@
 #include "Client/ClientApp.h"
 #include "Client/GameCamera.h"
 #include "Common/StringTable.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "ShellWorldDoubles.h"
 #include "UI/GameView/GameViewWorld.h"
 

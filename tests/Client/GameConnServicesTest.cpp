@@ -8,9 +8,9 @@
 #include "Common/StringTable.h"
 #include "Network/GameConn.h"
 #include "Network/GameConnHost.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 #include "StubControlObject.h"
 
 using namespace ClientTest;

@@ -12,8 +12,8 @@
 #include "Common/MemoryStream.h"
 #include "Platform/ResourceManager.h"
 #include "ResourceEnvironment.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "ShellWorldDoubles.h"
 #include "TempDir.h"
 

@@ -11,7 +11,7 @@
 #include "ClientTestSupport.h"
 #include "Common/StringTable.h"
 #include "Graphics/Scene/TimeCriticalObject.h"
-#include "Script/RootSets.h"
+#include "Script/Objects/RootSets.h"
 
 using namespace ClientTest;
 

@@ -5,7 +5,7 @@
 #include "Client/ProcessList.h"
 #include "ClientTestSupport.h"
 #include "Common/StringTable.h"
-#include "Script/RootSets.h"
+#include "Script/Objects/RootSets.h"
 
 using namespace ClientTest;
 

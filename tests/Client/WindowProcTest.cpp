@@ -24,7 +24,7 @@
 #include "Platform/Display.h"
 #include "Platform/GameEvent.h"
 #include "Platform/Process.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 #include "Video/VideoDevice.h"
 
 namespace

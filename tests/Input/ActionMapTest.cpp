@@ -14,11 +14,11 @@
 #include "Platform/GameEvent.h"
 #include "Platform/ResourceManager.h"
 #include "ResourceEnvironment.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/RootSets.h"
-#include "Script/SetBase.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/RootSets.h"
+#include "Script/Objects/SetBase.h"
 #include "TempDir.h"
 
 namespace

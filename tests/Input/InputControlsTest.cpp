@@ -17,8 +17,8 @@
 #include "Input/WindowMessage.h"
 #include "Platform/Display.h"
 #include "Platform/ImeControl.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 namespace
 {

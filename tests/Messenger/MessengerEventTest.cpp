@@ -11,10 +11,10 @@
 #include "Network/GameConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/GroupBase.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/GroupBase.h"
+#include "Script/Objects/RootSets.h"
 
 namespace
 {

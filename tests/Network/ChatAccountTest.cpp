@@ -5,7 +5,7 @@
 #include <zlib.h>
 
 #include "ChatTestSupport.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 using namespace ChatTest;
 

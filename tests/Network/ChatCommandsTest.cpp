@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChatTestSupport.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 using namespace ChatTest;
 

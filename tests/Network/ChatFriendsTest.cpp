@@ -10,8 +10,8 @@
 
 #include "ChatTestSupport.h"
 #include "Network/ChatProtocol.h"
-#include "Script/Console.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UITextList.h"
 #include "UI/UITextList2.h"
 

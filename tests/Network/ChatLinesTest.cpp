@@ -6,7 +6,7 @@
 #include "ChatTestSupport.h"
 #include "Network/ChatEmoteTable.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 using namespace ChatTest;
 

@@ -7,7 +7,7 @@
 #include "ChatTestSupport.h"
 #include "Common/MD5.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 using namespace ChatTest;
 

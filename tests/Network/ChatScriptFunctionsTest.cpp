@@ -11,9 +11,9 @@
 #include "Network/ChatScriptFunctions.h"
 #include "Network/ChatSocket.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
-#include "Script/Namespace.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Runtime/Namespace.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UITextList.h"
 
 using namespace ChatTest;

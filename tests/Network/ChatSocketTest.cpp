@@ -11,7 +11,7 @@
 #include "Network/ChatSocket.h"
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 using namespace ChatTest;
 

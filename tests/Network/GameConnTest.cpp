@@ -11,10 +11,10 @@
 #include "Network/PacketStream.h"
 #include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/EventQueue.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Library/EventQueue.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/RootSets.h"
 
 namespace GameConnTest
 {

@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 
 #include "Platform/Clock.h"
-#include "Script/RootSets.h"
+#include "Script/Objects/RootSets.h"
 
 namespace GameConnTest
 {

@@ -14,7 +14,7 @@
 #include "Network/NetworkEntry.h"
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
-#include "Script/RootSets.h"
+#include "Script/Objects/RootSets.h"
 
 namespace GameConnTest
 {

@@ -11,10 +11,10 @@
 #include "Network/GhostHooks.h"
 #include "Network/NetObject.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
-#include "Script/GroupBase.h"
-#include "Script/RootSets.h"
-#include "Script/SetBase.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/GroupBase.h"
+#include "Script/Objects/RootSets.h"
+#include "Script/Objects/SetBase.h"
 
 using namespace NetConnTest;
 

@@ -23,9 +23,9 @@
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/RootSets.h"
 
 namespace
 {

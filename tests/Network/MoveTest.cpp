@@ -6,7 +6,7 @@
 #include "Network/Move.h"
 #include "Network/MoveSource.h"
 #include "Network/PacketStream.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 
 namespace GameConnTest
 {

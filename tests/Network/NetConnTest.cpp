@@ -8,9 +8,9 @@
 #include "NetConnTestSupport.h"
 #include "Network/NetworkEntry.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
-#include "Script/EventQueue.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Library/EventQueue.h"
+#include "Script/Objects/ObjectRegistry.h"
 
 namespace NetConnTest
 {

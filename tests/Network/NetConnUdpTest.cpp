@@ -17,8 +17,8 @@
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/RootSets.h"
 
 namespace NetConnTest
 {

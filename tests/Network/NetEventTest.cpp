@@ -10,8 +10,8 @@
 #include "Network/NetStringTable.h"
 #include "Network/NetworkEvent.h"
 #include "Platform/Clock.h"
-#include "Script/GroupBase.h"
-#include "Script/RootSets.h"
+#include "Script/Objects/GroupBase.h"
+#include "Script/Objects/RootSets.h"
 
 using namespace NetConnTest;
 

@@ -9,9 +9,9 @@
 #include "NetConnTestSupport.h"
 #include "Network/NetStringTable.h"
 #include "Network/RemoteCommandEvent.h"
-#include "Script/Console.h"
-#include "Script/GroupBase.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/GroupBase.h"
+#include "Script/Objects/RootSets.h"
 
 using namespace NetConnTest;
 

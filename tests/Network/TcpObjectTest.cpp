@@ -13,10 +13,10 @@
 #include "LoopbackPort.h"
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
-#include "Script/Namespace.h"
-#include "Script/RootSets.h"
-#include "Script/SetBase.h"
+#include "Script/Console/Console.h"
+#include "Script/Runtime/Namespace.h"
+#include "Script/Objects/RootSets.h"
+#include "Script/Objects/SetBase.h"
 
 using namespace ChatTest;
 

@@ -14,11 +14,11 @@
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/TelnetConsole.h"
-#include "Script/TelnetConsoleSockets.h"
-#include "Script/TelnetDebugger.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Telnet/TelnetConsole.h"
+#include "Script/Telnet/TelnetConsoleSockets.h"
+#include "Script/Telnet/TelnetDebugger.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 #include "ConsoleTestSupport.h"
 
 #include "Platform/ConsoleOutput.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 namespace ConsoleTest
 {

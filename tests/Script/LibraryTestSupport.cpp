@@ -5,9 +5,9 @@
 
 #include "Common/FilePath.h"
 #include "Platform/ResourceManager.h"
-#include "Script/Console.h"
-#include "Script/MathConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/MathConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 
 namespace LibraryTest
 {

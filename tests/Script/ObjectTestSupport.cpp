@@ -1,7 +1,7 @@
 // Shared fixtures of the object model tests.
 #include "ObjectTestSupport.h"
 
-#include "Script/EventQueue.h"
+#include "Script/Library/EventQueue.h"
 
 namespace ObjectTest
 {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Script/GroupBase.h"
-#include "Script/ObjectBase.h"
-#include "Script/RootSets.h"
+#include "Script/Objects/GroupBase.h"
+#include "Script/Objects/ObjectBase.h"
+#include "Script/Objects/RootSets.h"
 
 namespace ObjectTest
 {

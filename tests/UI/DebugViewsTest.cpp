@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Graphics/GrafX/GraphicFont.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 #include "UI/DebugFileView.h"
 #include "UI/UIDebugView.h"
 #include "UITextEditTestSupport.h"

@@ -10,7 +10,7 @@
 #include "Common/FilePath.h"
 #include "ConsoleCapture.h"
 #include "Platform/ResourceManager.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/GuiEditCtrl.h"
 #include "UI/UIMainWnd.h"
 #include "UIMainWndTestSupport.h"

@@ -8,7 +8,7 @@
 #include "Input/InputState.h"
 #include "InputEvents.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 #include "UI/GuiMouseEventCtrl.h"
 #include "UI/UIMainWnd.h"
 #include "UIMainWndTestSupport.h"

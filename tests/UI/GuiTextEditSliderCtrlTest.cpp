@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Script/EventQueue.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Library/EventQueue.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/GuiTextEditSliderCtrl.h"
 #include "UITextEditTestSupport.h"
 

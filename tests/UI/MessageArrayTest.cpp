@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ConsoleCapture.h"
-#include "Script/Console.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "TextListTestSupport.h"
 #include "UI/MessageArray.h"
 #include "UI/UIMessageArray.h"

@@ -8,8 +8,8 @@
 #include "Input/InputState.h"
 #include "Platform/Clock.h"
 #include "Platform/Display.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/RootSets.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/RootSets.h"
 #include "UI/UIScreenTip.h"
 #include "Video/VideoDevice.h"
 

@@ -11,8 +11,8 @@
 
 #include "Platform/ResourceManager.h"
 #include "ProfileFixtures.h"
-#include "Script/Console.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/GuiConsoleEditCtrl.h"
 #include "UI/GuiConsoleTextCtrl.h"
 #include "UI/UIConsole.h"

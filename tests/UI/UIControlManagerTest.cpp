@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Platform/Clock.h"
-#include "Script/Console.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UIControlManager.h"
 #include "UI/UIMainWnd.h"
 #include "UIMainWndTestSupport.h"

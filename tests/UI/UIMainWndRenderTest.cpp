@@ -8,7 +8,7 @@
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Platform/Display.h"
-#include "Script/RootSets.h"
+#include "Script/Objects/RootSets.h"
 #include "UI/UIMainWnd.h"
 #include "UIMainWndTestSupport.h"
 #include "Video/VideoDevice.h"

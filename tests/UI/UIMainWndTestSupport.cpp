@@ -1,7 +1,7 @@
 // Fixtures of the canvas tests.
 #include "UIMainWndTestSupport.h"
 
-#include "Script/ObjectRegistry.h"
+#include "Script/Objects/ObjectRegistry.h"
 
 namespace UITest
 {

@@ -9,7 +9,7 @@
 
 #include "ConsoleCapture.h"
 #include "ProfileFixtures.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "TextListTestSupport.h"
 #include "UI/UIPopupMenu.h"
 #include "UI/UIScrollBar.h"

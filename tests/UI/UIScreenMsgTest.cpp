@@ -7,8 +7,8 @@
 
 #include "ConsoleCapture.h"
 #include "ProfileFixtures.h"
-#include "Script/Console.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "TextListTestSupport.h"
 #include "UI/UIScreenMsg.h"
 #include "UI/UIScreenSlip.h"

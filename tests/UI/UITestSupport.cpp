@@ -13,10 +13,10 @@
 #include "Platform/Display.h"
 #include "Platform/ResourceManager.h"
 #include "ProfileFixtures.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 #include "SyntheticFont.h"
 
 namespace UITest

@@ -11,7 +11,7 @@
 
 #include "GLTestContext.h"
 #include "ResourceEnvironment.h"
-#include "Script/ObjectBase.h"
+#include "Script/Objects/ObjectBase.h"
 #include "TempDir.h"
 #include "UI/UIStyle.h"
 

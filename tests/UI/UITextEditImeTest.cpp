@@ -8,7 +8,7 @@
 
 #include "Input/ImeManager.h"
 #include "Input/WindowMessage.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/UITextList.h"
 #include "UITextEditTestSupport.h"
 

@@ -8,7 +8,7 @@
 
 #include "Common/MemoryStream.h"
 #include "ConsoleCapture.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "SyntheticFont.h"
 #include "UITextEditTestSupport.h"
 

@@ -13,8 +13,8 @@
 #include "Input/InputState.h"
 #include "Platform/Clock.h"
 #include "ProfileFixtures.h"
-#include "Script/Console.h"
-#include "Script/EventQueue.h"
+#include "Script/Console/Console.h"
+#include "Script/Library/EventQueue.h"
 #include "UITextEditTestSupport.h"
 
 namespace

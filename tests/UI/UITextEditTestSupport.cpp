@@ -5,8 +5,8 @@
 #include "Input/ImeManager.h"
 #include "Input/InputState.h"
 #include "Platform/ResourceManager.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/RootSets.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/RootSets.h"
 
 namespace UITest
 {

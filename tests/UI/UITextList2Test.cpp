@@ -10,7 +10,7 @@
 
 #include "Platform/Display.h"
 #include "ProfileFixtures.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "TextListTestSupport.h"
 #include "UI/UIHeaderCtrl.h"
 #include "UI/UITextList2.h"

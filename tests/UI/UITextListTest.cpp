@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ProfileFixtures.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "TextListTestSupport.h"
 #include "UI/UIScrollBar.h"
 #include "UI/UITextList.h"

@@ -9,9 +9,9 @@
 
 #include "Input/InputState.h"
 #include "ProfileFixtures.h"
-#include "Script/Console.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/SetBase.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/SetBase.h"
 #include "TextListTestSupport.h"
 #include "UI/UITreeView.h"
 

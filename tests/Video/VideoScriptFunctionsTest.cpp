@@ -11,9 +11,9 @@
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "MesaAllocations.h"
 #include "Platform/GLContext.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/Namespace.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Runtime/Namespace.h"
 #include "Video/VideoDevice.h"
 #include "Video/VideoScriptFunctions.h"
 

@@ -30,8 +30,8 @@
 #include "PeerProcess.h"
 #include "PeerTestSupport.h"
 #include "Platform/Clock.h"
-#include "Script/Console.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "TempDir.h"
 
 namespace

@@ -18,7 +18,7 @@
 #include "PeerTestSupport.h"
 #include "Platform/Clock.h"
 #include "TempDir.h"
-#include "Script/Console.h"
+#include "Script/Console/Console.h"
 #include "UI/UIStyle.h"
 #include "UI/UITextEdit.h"
 #include "UI/UITextLabel.h"

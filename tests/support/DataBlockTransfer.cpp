@@ -3,7 +3,7 @@
 
 #include "GamePlay/Events/DataBlockEvent.h"
 #include "Network/NetConn.h"
-#include "Script/DataBlockObject.h"
+#include "Script/Objects/DataBlockObject.h"
 
 namespace
 {

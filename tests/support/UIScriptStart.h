@@ -3,10 +3,10 @@
 
 #include "Common/StringTable.h"
 #include "Platform/ResourceManager.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 #include "UI/UIStyle.h"
 
 // Creates the string table and the resource manager, registers the built-in, math and style

@@ -14,12 +14,12 @@
 #include "Platform/ConsoleOutput.h"
 #include "Platform/DiskFile.h"
 #include "Platform/ResourceManager.h"
-#include "Script/Compiler.h"
-#include "Script/Console.h"
-#include "Script/EventQueue.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Compiler/Compiler.h"
+#include "Script/Console/Console.h"
+#include "Script/Library/EventQueue.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 
 namespace ScriptRunner
 {

@@ -21,9 +21,9 @@
 #include "GamePlay/GameObjects/PlayerDataRepository.h"
 #include "Network/GhostHooks.h"
 #include "PlayerUpdateWriter.h"
-#include "Script/Console.h"
-#include "Script/ConsoleFunctionDecl.h"
-#include "Script/MathConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
+#include "Script/Console/MathConsoleTypes.h"
 
 namespace
 {

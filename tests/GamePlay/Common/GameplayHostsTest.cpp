@@ -9,9 +9,9 @@
 #include "GamePlay/Common/GameplayHosts.h"
 #include "Network/ClientPacketHandler.h"
 #include "Network/TcpObject.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 
 namespace
 {

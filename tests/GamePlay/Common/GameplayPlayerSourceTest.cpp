@@ -8,10 +8,10 @@
 #include "GamePlay/Common/GameplayPlayerSource.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Network/GameConn.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 
 namespace
 {

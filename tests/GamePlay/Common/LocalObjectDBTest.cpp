@@ -12,7 +12,7 @@
 #include "Graphics/Actor/StaticActor.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/RenderableObject.h"
-#include "Script/ObjectBase.h"
+#include "Script/Objects/ObjectBase.h"
 
 namespace
 {

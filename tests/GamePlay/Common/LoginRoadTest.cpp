@@ -9,8 +9,8 @@
 #include "GamePlay/Common/LoginScriptFunctions.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/ChatSocket.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 namespace
 {

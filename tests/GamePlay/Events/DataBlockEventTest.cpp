@@ -14,12 +14,12 @@
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/DataBlockObject.h"
-#include "Script/GroupBase.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/DataBlockObject.h"
+#include "Script/Objects/GroupBase.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/RootSets.h"
 
 namespace
 {

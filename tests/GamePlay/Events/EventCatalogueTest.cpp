@@ -7,9 +7,9 @@
 #include "Network/NetConn.h"
 #include "Network/NetworkEvent.h"
 #include "Network/PacketStream.h"
-#include "Script/ClassBase.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Objects/ClassBase.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 namespace
 {

@@ -10,8 +10,8 @@
 #include "GamePlay/GameObjects/PlayerMovement.h"
 #include "Graphics/Scene/BoxConvex.h"
 #include "Graphics/Scene/ObjectDB.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 namespace
 {

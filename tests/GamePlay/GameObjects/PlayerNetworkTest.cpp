@@ -20,10 +20,10 @@
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 #include "PlayerUpdateWriter.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 #include "TableWriter.h"
 
 namespace

@@ -10,8 +10,8 @@
 #include "GamePlay/GameObjects/NpcObjectData.h"
 #include "GamePlay/GameObjects/PlayerItemSlots.h"
 #include "GamePlay/GameObjects/PlayerQuests.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 namespace
 {

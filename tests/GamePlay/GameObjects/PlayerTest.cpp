@@ -21,10 +21,10 @@
 #include "Network/PacketStream.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 
 namespace
 {

@@ -12,8 +12,8 @@
 #include "Graphics/Actor/ActorPartInstance.h"
 #include "Graphics/Actor/ShapeVariables.h"
 #include "ResourceEnvironment.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "ShapeDescription.h"
 #include "TempDir.h"
 

@@ -11,8 +11,8 @@
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Actor/ActorPartInstance.h"
 #include "Graphics/Actor/ShapeDetailManager.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 #include "ShapeDescription.h"
 
 namespace

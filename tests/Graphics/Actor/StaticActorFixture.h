@@ -17,11 +17,11 @@
 #include "Network/PacketStream.h"
 #include "Platform/ResourceManager.h"
 #include "ResourceEnvironment.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/RootSets.h"
 #include "TempDir.h"
 
 inline CMatrixF Translation(const CPoint3F& at)

@@ -9,9 +9,9 @@
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GLLog.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/Namespace.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Runtime/Namespace.h"
 
 namespace
 {

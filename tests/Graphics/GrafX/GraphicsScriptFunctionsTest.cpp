@@ -7,9 +7,9 @@
 #include "Graphics/GrafX/GraphicsQuality.h"
 #include "Graphics/GrafX/MaterialPropertyMap.h"
 #include "Graphics/GrafX/TextureManager.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 
 namespace
 {

@@ -16,9 +16,9 @@
 #include "Graphics/GrafX/MaterialList.h"
 #include "Graphics/GrafX/MaterialPropertyMap.h"
 #include "ResourceEnvironment.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 #include "TempDir.h"
 
 namespace

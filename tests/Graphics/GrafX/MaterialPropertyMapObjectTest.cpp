@@ -7,9 +7,9 @@
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GLLog.h"
 #include "Graphics/GrafX/MaterialPropertyMap.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 
 namespace
 {

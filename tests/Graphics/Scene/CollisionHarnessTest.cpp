@@ -10,9 +10,9 @@
 #include "Graphics/Scene/CollisionTest.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/Polytope.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
 
 namespace
 {

@@ -15,9 +15,9 @@
 #include "Graphics/Scene/EarlyOutPolygonList.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/PlaneExtractorPolygonList.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
 
 namespace
 {

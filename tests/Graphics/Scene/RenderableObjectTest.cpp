@@ -7,11 +7,11 @@
 
 #include "Common/StringTable.h"
 #include "Graphics/Scene/ObjectDB.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
 #include "Math/Quaternion.h"
-#include "Script/RootSets.h"
+#include "Script/Objects/RootSets.h"
 #include "SceneTestObjects.h"
 
 namespace

@@ -7,8 +7,8 @@
 #include "Common/StringTable.h"
 #include "GLTestContext.h"
 #include "SceneGraphTestObjects.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 namespace
 {

@@ -7,8 +7,8 @@
 #include "GLTestContext.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "SceneGraphTestObjects.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
 
 namespace
 {

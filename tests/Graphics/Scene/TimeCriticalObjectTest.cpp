@@ -11,11 +11,11 @@
 #include "Graphics/Scene/TimeCriticalObject.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
-#include "Script/Console.h"
-#include "Script/ConsoleTypes.h"
-#include "Script/MathConsoleTypes.h"
-#include "Script/ObjectRegistry.h"
-#include "Script/RootSets.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/RootSets.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "RecordingCanvas.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/GameView/UICommanderHud.h"
 #include "UI/GameView/UICompass.h"
 #include "UITestSupport.h"

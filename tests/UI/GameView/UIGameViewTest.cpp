@@ -9,7 +9,7 @@
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "RecordingCanvas.h"
-#include "Script/ObjectRegistry.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/GameView/GameViewWorld.h"
 #include "UI/GameView/UIGamePlay.h"
 #include "UITestSupport.h"
