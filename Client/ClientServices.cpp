@@ -17,9 +17,9 @@
 #include "Network/NetworkEntry.h"
 #include "Network/PacketHandler.h"
 #include "Network/TcpObject.h"
-#include "UI/UIMainWnd.h"
-#include "UI/UIMissionView.h"
-#include "UI/UIMouseGamePlay.h"
+#include "UI/Core/UIMainWnd.h"
+#include "UI/Core/UIMissionView.h"
+#include "UI/Core/UIMouseGamePlay.h"
 #include "Video/ShaderManager.h"
 #include "Video/VideoDevice.h"
 

@@ -24,7 +24,7 @@
 #include "Script/Runtime/Interpreter.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "Script/Objects/ObjectRef.h"
-#include "UI/UIMarkupTags.h"
+#include "UI/Core/UIMarkupTags.h"
 #include "Video/VideoDevice.h"
 
 namespace

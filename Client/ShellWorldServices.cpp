@@ -19,9 +19,9 @@
 #include "Platform/Display.h"
 #include "Platform/ResourceManager.h"
 #include "Script/Objects/ObjectRegistry.h"
-#include "UI/UIControlBase.h"
-#include "UI/UIMainWnd.h"
-#include "UI/UIMouseGamePlay.h"
+#include "UI/Core/UIControlBase.h"
+#include "UI/Core/UIMainWnd.h"
+#include "UI/Core/UIMouseGamePlay.h"
 #include "Video/VideoDevice.h"
 
 namespace

@@ -68,10 +68,10 @@
 #include "Graphics/Scene/SceneGraph.h"
 #include "Graphics/Scene/SceneGraphHost.h"
 #include "Script/Objects/SetBase.h"
-#include "UI/UIMainWnd.h"
-#include "UI/UIMessageList.h"
-#include "UI/UIStyle.h"
-#include "UI/UITextEdit.h"
+#include "UI/Core/UIMainWnd.h"
+#include "UI/Chat/UIMessageList.h"
+#include "UI/Core/UIStyle.h"
+#include "UI/Text/UITextEdit.h"
 #include "Video/VideoDevice.h"
 
 namespace

@@ -10,7 +10,7 @@
 
 #include "Network/PacketStream.h"
 #include "Script/Console/Console.h"
-#include "UI/UIMouseGamePlay.h"
+#include "UI/Core/UIMouseGamePlay.h"
 
 IMPLEMENT_NET_EVENT(CClientMessageEvent, kEventDirectionServerToClient);
 

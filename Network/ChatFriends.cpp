@@ -11,8 +11,8 @@
 #include "Network/TcpObject.h"
 #include "Script/Console/Console.h"
 #include "Script/Objects/ObjectRegistry.h"
-#include "UI/UITextList.h"
-#include "UI/UITextList2.h"
+#include "UI/Lists/UITextList.h"
+#include "UI/Lists/UITextList2.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "Network/ChatSocket.h"
 #include "Script/Console/Console.h"
 #include "Script/Objects/ObjectRegistry.h"
-#include "UI/UITextList.h"
+#include "UI/Lists/UITextList.h"
 
 namespace
 {

@@ -17,8 +17,8 @@
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
-#include "UI/UIMainWnd.h"
-#include "UI/UIStyle.h"
+#include "UI/Core/UIMainWnd.h"
+#include "UI/Core/UIStyle.h"
 #include "Video/VideoDevice.h"
 
 namespace

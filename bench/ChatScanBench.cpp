@@ -11,8 +11,8 @@
 #include "Platform/Display.h"
 #include "SyntheticFont.h"
 #include "UIScriptStart.h"
-#include "UI/UIMessageList.h"
-#include "UI/UITextEdit.h"
+#include "UI/Chat/UIMessageList.h"
+#include "UI/Text/UITextEdit.h"
 
 namespace
 {

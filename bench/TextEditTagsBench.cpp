@@ -13,8 +13,8 @@
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
 #include "SyntheticFont.h"
-#include "UI/UIStyle.h"
-#include "UI/UITextEdit.h"
+#include "UI/Core/UIStyle.h"
+#include "UI/Text/UITextEdit.h"
 
 namespace
 {

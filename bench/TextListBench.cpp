@@ -18,9 +18,9 @@
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
 #include "SyntheticFont.h"
-#include "UI/TextListRow.h"
-#include "UI/UIStyle.h"
-#include "UI/UITextList.h"
+#include "UI/Lists/TextListRow.h"
+#include "UI/Core/UIStyle.h"
+#include "UI/Lists/UITextList.h"
 
 namespace
 {

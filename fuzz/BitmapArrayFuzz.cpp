@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Graphics/GrafX/GraphicImage.h"
-#include "UI/UIStyle.h"
+#include "UI/Core/UIStyle.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "Script/Objects/RootSets.h"
-#include "UI/UITextList.h"
-#include "UI/UITextList2.h"
+#include "UI/Lists/UITextList.h"
+#include "UI/Lists/UITextList2.h"
 
 namespace
 {

@@ -11,9 +11,9 @@
 #include "Script/Console/Console.h"
 #include "SyntheticFont.h"
 #include "UIScriptStart.h"
-#include "UI/UIMessageList.h"
-#include "UI/UIStyle.h"
-#include "UI/UITextEdit.h"
+#include "UI/Chat/UIMessageList.h"
+#include "UI/Core/UIStyle.h"
+#include "UI/Text/UITextEdit.h"
 
 namespace
 {

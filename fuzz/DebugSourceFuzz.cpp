@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "UI/DebugFileView.h"
+#include "UI/Tools/DebugFileView.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "UI/UIScreenTip.h"
+#include "UI/Menus/UIScreenTip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -16,9 +16,9 @@
 #include "Script/Objects/RootSets.h"
 #include "SyntheticFont.h"
 #include "UIScriptStart.h"
-#include "UI/GuiMLTextEditCtrl.h"
-#include "UI/UIEvent.h"
-#include "UI/UIStyle.h"
+#include "UI/Text/GuiMLTextEditCtrl.h"
+#include "UI/Core/UIEvent.h"
+#include "UI/Core/UIStyle.h"
 
 namespace
 {

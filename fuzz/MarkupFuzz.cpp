@@ -14,9 +14,9 @@
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
-#include "UI/UIControlBase.h"
-#include "UI/UIMarkupTags.h"
-#include "UI/UIStyle.h"
+#include "UI/Core/UIControlBase.h"
+#include "UI/Core/UIMarkupTags.h"
+#include "UI/Core/UIStyle.h"
 
 namespace
 {

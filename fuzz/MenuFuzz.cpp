@@ -13,9 +13,9 @@
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
 #include "UIScriptStart.h"
-#include "UI/UIContextMenu.h"
-#include "UI/UIPopupMenu.h"
-#include "UI/UIStyle.h"
+#include "UI/Menus/UIContextMenu.h"
+#include "UI/Menus/UIPopupMenu.h"
+#include "UI/Core/UIStyle.h"
 
 namespace
 {

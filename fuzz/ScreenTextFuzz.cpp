@@ -10,9 +10,9 @@
 
 #include "Script/Console/Console.h"
 #include "Script/Objects/ObjectRegistry.h"
-#include "UI/UIScreenMsg.h"
-#include "UI/UIScreenSlip.h"
-#include "UI/UIText.h"
+#include "UI/Chat/UIScreenMsg.h"
+#include "UI/Chat/UIScreenSlip.h"
+#include "UI/Controls/UIText.h"
 #include "UIScriptStart.h"
 
 namespace

@@ -14,8 +14,8 @@
 #include "Script/Objects/RootSets.h"
 #include "SyntheticFont.h"
 #include "UIScriptStart.h"
-#include "UI/UIStyle.h"
-#include "UI/UITextEdit.h"
+#include "UI/Core/UIStyle.h"
+#include "UI/Text/UITextEdit.h"
 
 namespace
 {

@@ -13,11 +13,11 @@
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
 #include "UIScriptStart.h"
-#include "UI/TextListRow.h"
-#include "UI/UIHeaderCtrl.h"
-#include "UI/UIStyle.h"
-#include "UI/UITextList.h"
-#include "UI/UITextList2.h"
+#include "UI/Lists/TextListRow.h"
+#include "UI/Lists/UIHeaderCtrl.h"
+#include "UI/Core/UIStyle.h"
+#include "UI/Lists/UITextList.h"
+#include "UI/Lists/UITextList2.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 
 #include "Common/MemoryStream.h"
 #include "Common/StringTable.h"
-#include "UI/UIMainWnd.h"
+#include "UI/Core/UIMainWnd.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

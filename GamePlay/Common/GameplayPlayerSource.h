@@ -3,7 +3,7 @@
 // and prestige tables.
 #pragma once
 
-#include "UI/UIPlayerSource.h"
+#include "UI/Bars/UIPlayerSource.h"
 
 class Player;
 

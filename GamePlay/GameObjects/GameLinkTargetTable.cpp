@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "GamePlay/GameObjects/DataTableReader.h"
-#include "UI/UIMarkupTags.h"
+#include "UI/Core/UIMarkupTags.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "Script/Console/Console.h"
-#include "UI/UIMissionView.h"
+#include "UI/Core/UIMissionView.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "Graphics/GrafX/GSurfaceBitmap.h"
 #include "Script/Console/ConsoleTypes.h"
 #include "UI/GameView/GameViewWorld.h"
-#include "UI/UIStyle.h"
+#include "UI/Core/UIStyle.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

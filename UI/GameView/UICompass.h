@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Graphics/GrafX/TextureManager.h"
-#include "UI/UIImage.h"
+#include "UI/Controls/UIImage.h"
 
 // Main thread only. Script class "CUICompass". The card is the image's own bitmap.
 class CUICompass : public CUIImage

@@ -4,8 +4,8 @@
 
 #include "Math/Point.h"
 #include "UI/GameView/CameraQuery.h"
-#include "UI/UIClassRecord.h"
-#include "UI/UIControlBase.h"
+#include "UI/Core/UIClassRecord.h"
+#include "UI/Core/UIControlBase.h"
 
 // Main thread only. Script class "CUIGameViewBase".
 class CUIGameViewBase : public CUIControlBase

@@ -13,9 +13,9 @@
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/ObjectRegistry.h"
-#include "UI/UIButtonBase.h"
-#include "UI/UIPlayerSource.h"
-#include "UI/UIText.h"
+#include "UI/Controls/UIButtonBase.h"
+#include "UI/Bars/UIPlayerSource.h"
+#include "UI/Controls/UIText.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 

@@ -10,7 +10,7 @@
 #include "Script/Objects/ObjectRef.h"
 #include "UI/GameView/PreviewScene.h"
 #include "UI/GameView/UIGameViewBase.h"
-#include "UI/UIButtonBase.h"
+#include "UI/Controls/UIButtonBase.h"
 
 // Main thread only. Script class "CUIPlayerSelectPreview".
 class CUIPlayerSelectPreview : public CUIGameViewBase

@@ -20,8 +20,8 @@
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "Script/Objects/RootSets.h"
-#include "UI/UIMainWnd.h"
-#include "UI/UIStyle.h"
+#include "UI/Core/UIMainWnd.h"
+#include "UI/Core/UIStyle.h"
 
 namespace
 {

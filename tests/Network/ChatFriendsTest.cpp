@@ -12,8 +12,8 @@
 #include "Network/ChatProtocol.h"
 #include "Script/Console/Console.h"
 #include "Script/Objects/ObjectRegistry.h"
-#include "UI/UITextList.h"
-#include "UI/UITextList2.h"
+#include "UI/Lists/UITextList.h"
+#include "UI/Lists/UITextList2.h"
 
 using namespace ChatTest;
 

@@ -14,7 +14,7 @@
 #include "Script/Console/Console.h"
 #include "Script/Runtime/Namespace.h"
 #include "Script/Objects/ObjectRegistry.h"
-#include "UI/UITextList.h"
+#include "UI/Lists/UITextList.h"
 
 using namespace ChatTest;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "UI/UIPlayerSource.h"
+#include "UI/Bars/UIPlayerSource.h"
 
 namespace UITest
 {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "UI/UICanvasHost.h"
-#include "UI/UIControlBase.h"
+#include "UI/Core/UICanvasHost.h"
+#include "UI/Core/UIControlBase.h"
 
 class RecordingCanvas : public CUIControlBase, public CUICanvasHost
 {

@@ -10,7 +10,7 @@
 #include "Platform/Display.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "Script/Objects/RootSets.h"
-#include "UI/UIScreenTip.h"
+#include "UI/Menus/UIScreenTip.h"
 #include "Video/VideoDevice.h"
 
 namespace UITest

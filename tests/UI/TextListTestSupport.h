@@ -9,7 +9,7 @@
 #include "GLTestContext.h"
 #include "Math/Point.h"
 #include "Platform/GameEvent.h"
-#include "UI/UIMainWnd.h"
+#include "UI/Core/UIMainWnd.h"
 #include "UITestSupport.h"
 #include "Video/VideoDevice.h"
 

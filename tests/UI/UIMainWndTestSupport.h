@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "UI/UIControlBase.h"
-#include "UI/UIMainWnd.h"
+#include "UI/Core/UIControlBase.h"
+#include "UI/Core/UIMainWnd.h"
 #include "UITestSupport.h"
 
 namespace UITest

@@ -13,7 +13,7 @@
 #include "ResourceEnvironment.h"
 #include "Script/Objects/ObjectBase.h"
 #include "TempDir.h"
-#include "UI/UIStyle.h"
+#include "UI/Core/UIStyle.h"
 
 namespace UITest
 {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "Platform/GameEvent.h"
-#include "UI/UIMainWnd.h"
-#include "UI/UITextEdit.h"
+#include "UI/Core/UIMainWnd.h"
+#include "UI/Text/UITextEdit.h"
 #include "UITestSupport.h"
 
 namespace UITest

@@ -19,11 +19,11 @@
 #include "Platform/Clock.h"
 #include "TempDir.h"
 #include "Script/Console/Console.h"
-#include "UI/UIStyle.h"
-#include "UI/UITextEdit.h"
-#include "UI/UITextLabel.h"
-#include "UI/UITextList.h"
-#include "UI/UITextList2.h"
+#include "UI/Core/UIStyle.h"
+#include "UI/Text/UITextEdit.h"
+#include "UI/Controls/UITextLabel.h"
+#include "UI/Lists/UITextList.h"
+#include "UI/Lists/UITextList2.h"
 
 using PeerTest::EnvelopePayload;
 using PeerTest::ReadServerFrames;

@@ -7,7 +7,7 @@
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
-#include "UI/UIStyle.h"
+#include "UI/Core/UIStyle.h"
 
 // Creates the string table and the resource manager, registers the built-in, math and style
 // console types, starts the console with its root sets and points the font cache at "fonts"

@@ -12,7 +12,7 @@
 #include "GamePlay/GameObjects/ObjectAddonRepository.h"
 #include "GamePlay/GameObjects/TitleTable.h"
 #include "TableWriter.h"
-#include "UI/UIMarkupTags.h"
+#include "UI/Core/UIMarkupTags.h"
 
 namespace
 {

@@ -13,9 +13,9 @@
 #include "Script/Console/Console.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "UI/GameView/UIPlayerSelectPreview.h"
-#include "UI/UISkinnedButton.h"
-#include "UI/UIButtonBase.h"
-#include "UI/UIText.h"
+#include "UI/Controls/UISkinnedButton.h"
+#include "UI/Controls/UIButtonBase.h"
+#include "UI/Controls/UIText.h"
 #include "UITestSupport.h"
 
 namespace

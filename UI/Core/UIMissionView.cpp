@@ -1,0 +1,10 @@
+// The quest view's least form (not built yet): none exists.
+#include "UI/Core/UIMissionView.h"
+
+CUIMissionView* CUIMissionView::Instance()
+{
+    return nullptr;
+}
+
+void CUIMissionView::TickTimedMissions() {}
+void CUIMissionView::CollectMissionNpcs() {}
