@@ -148,6 +148,8 @@ class CCodeBlock
     // The slot count of the function whose name word is at position, or of the top-level code.
     RHXu32 FunctionSlotCount(RHXu32 position) const { return LocalSlot(position); }
     RHXu32 TopLevelSlotCount() const { return m_topLevelSlots; }
+    // The slots of all code positions, one byte each (what LocalSlot reads), for the interpreter.
+    const RHXu8* LocalSlotTable() const { return m_localSlots.data(); }
 
   private:
     void BuildBreakList();

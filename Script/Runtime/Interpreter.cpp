@@ -1322,8 +1322,9 @@ namespace
     field->decimalLength = static_cast<RHXu8>(length);
 }
 
-// The operations a constant may count a field by (the constant-field instructions).
-enum class CountOperation
+// The four operations of the combined arithmetic instructions, and the ones a constant may count a
+// field by (the constant-field instructions); see Apply for their operand order.
+enum class Arithmetic
 {
     Add,
     Subtract,
@@ -1339,7 +1340,7 @@ enum class CountOperation
 // null when the step does not apply and the instructions run one by one. Out of line, so that the
 // interpreter loop's own code stays as it is.
 [[gnu::noinline]] CObjectBase* CountFieldInPlace(ExecFrame* fr, CodeWord* pc, RHXu32 floatTop, RHXf64 right,
-                                                 CountOperation operation)
+                                                 Arithmetic operation)
 {
     const RHXu8 slot = *fr->SlotsOf(pc + 2);
     CVariableEntry* local = fr->slots[slot];
@@ -1357,16 +1358,16 @@ enum class CountOperation
     RHXf64 value = 0.0;
     switch (operation)
     {
-    case CountOperation::Add:
+    case Arithmetic::Add:
         value = right + left;
         break;
-    case CountOperation::Subtract:
+    case Arithmetic::Subtract:
         value = left - right;
         break;
-    case CountOperation::Multiply:
+    case Arithmetic::Multiply:
         value = left * right;
         break;
-    case CountOperation::Divide:
+    case Arithmetic::Divide:
         value = left / right;
         break;
     }
@@ -1387,9 +1388,9 @@ enum class CountOperation
 // and stored, its digits counted up (CountDecimalFieldUp). It calls nothing but the overflow
 // reports, so it saves no registers; anything else is CountFieldInPlace's.
 [[gnu::noinline]] CObjectBase* CountField(ExecFrame* fr, CodeWord* pc, RHXu32 floatTop, RHXf64 right,
-                                          CountOperation operation)
+                                          Arithmetic operation)
 {
-    if (operation == CountOperation::Add && right == 1.0)
+    if (operation == Arithmetic::Add && right == 1.0)
     {
         const RHXu8 slot = *fr->SlotsOf(pc + 2);
         CVariableEntry* local = fr->slots[slot];
@@ -1415,6 +1416,31 @@ enum class CountOperation
     return CountFieldInPlace(fr, pc, floatTop, right, operation);
 }
 } // namespace
+
+// The instruction handlers of the execution loop, by family. Each takes the loop's registers it
+// uses by reference (see Registers.inl) and is inlined into the loop, which stays one function.
+// Each group of files uses what the groups before it define.
+#include "Script/Runtime/DispatchTable.inl"
+#include "Script/Runtime/Registers.inl"
+
+// The plain instructions.
+#include "Script/Runtime/ArithmeticInstructions.inl"
+#include "Script/Runtime/DebuggerInstructions.inl"
+#include "Script/Runtime/JumpInstructions.inl"
+#include "Script/Runtime/ObjectInstructions.inl"
+#include "Script/Runtime/StackInstructions.inl"
+#include "Script/Runtime/VariableInstructions.inl"
+
+// Calls and elements, and the combined instructions on locals that the combined jumps build on.
+#include "Script/Runtime/CallInstructions.inl"
+#include "Script/Runtime/CombinedLocals.inl"
+#include "Script/Runtime/ElementInstructions.inl"
+
+// The other combined instructions.
+#include "Script/Runtime/CombinedCalls.inl"
+#include "Script/Runtime/CombinedFields.inl"
+#include "Script/Runtime/CombinedJumps.inl"
+#include "Script/Runtime/CombinedTexts.inl"
 
 const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespace* ns, RHXi32 argc, const char** argv,
                              bool noCalls, bool setFrame)
@@ -1497,266 +1523,21 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
             scope.nativeFrame = gStringStack.EnterNativeFrame(scope.nativeSavedStart);
 
         SetRunning(this);
-        // The tops of the number stacks are kept in registers while instructions run; they are
-        // written back (spilled) before anything that may run other script or use the stacks,
-        // and read again after it.
+        // The tops of the number stacks, in registers while instructions run (see ZEV_SPILL).
         RHXu32 intTop = gIntTop;
         RHXu32 floatTop = gFloatTop;
-// The position of the next code word, and the save point an overflow report takes its line from:
-// instructions that call what may stop the execution record where they are first (keeping the
-// position out of the unwinding path lets it stay in a register everywhere else).
-#define ZEV_HERE() static_cast<RHXu32>(pc - fr->code)
-#define ZEV_SAVE() (fr->failedPc = pc)
-#define ZEV_SPILL() (gIntTop = intTop, gFloatTop = floatTop)
-#define ZEV_RELOAD() (intTop = gIntTop, floatTop = gFloatTop)
-#define ZEV_PUSH_INT(value)                                                                                            \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        const RHXu32 pushed = (value);                                                                                 \
-        if (intTop + 1 >= Interpreter::kValueStackSize)                                                                \
-            ZEV_SAVE(), Interpreter::Overflow("integer stack");                                                        \
-        gIntStack[++intTop] = pushed;                                                                                  \
-    } while (0)
-#define ZEV_PUSH_FLOAT(value)                                                                                          \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        const RHXf64 pushed = (value);                                                                                 \
-        if (floatTop + 1 >= Interpreter::kValueStackSize)                                                              \
-            ZEV_SAVE(), Interpreter::Overflow("float stack");                                                          \
-        gFloatStack[++floatTop] = pushed;                                                                              \
-    } while (0)
-#define ZEV_POP_INT() (intTop == 0 ? (ZEV_SAVE(), UnderflowInt()) : gIntStack[intTop--])
-#define ZEV_TOP_INT() (*(intTop == 0 ? (ZEV_SAVE(), &UnderflowInt()) : &gIntStack[intTop]))
-#define ZEV_POP_FLOAT() (floatTop == 0 ? (ZEV_SAVE(), UnderflowFloat()) : gFloatStack[floatTop--])
-#define ZEV_TOP_FLOAT() (*(floatTop == 0 ? (ZEV_SAVE(), &UnderflowFloat()) : &gFloatStack[floatTop]))
-        // Threaded dispatch: each instruction jumps straight to the next one's code. The table has
-        // room for every value of a code's low byte, so that no code word can index outside it;
-        // the codes beyond the instruction set end the execution like Return.
+        // The dispatch table (see ZEV_DISPATCH); the codes beyond the instruction set end the
+        // execution like Return.
         static const void* kLabels[kDispatchSize];
-        static const void* const kInstructionLabels[Op::kCodeCount + 1] = {
-            &&L_DeclareFunction,
-            &&L_CreateObject,
-            &&L_NoOperation2,
-            &&L_NoOperation3,
-            &&L_AddObject,
-            &&L_EndObject,
-            &&L_JumpIfFloatZero,
-            &&L_JumpIfIntZero,
-            &&L_JumpIfFloatNonZero,
-            &&L_JumpIfIntNonZero,
-            &&L_JumpIfIntZeroKeep,
-            &&L_JumpIfIntNonZeroKeep,
-            &&L_Jump,
-            &&L_Return,
-            &&L_CompareEqual,
-            &&L_CompareGreater,
-            &&L_CompareGreaterEqual,
-            &&L_CompareLess,
-            &&L_CompareLessEqual,
-            &&L_CompareNotEqual,
-            &&L_BitXor,
-            &&L_Remainder,
-            &&L_BitAnd,
-            &&L_BitOr,
-            &&L_LogicalNot,
-            &&L_FloatLogicalNot,
-            &&L_BitNot,
-            &&L_ShiftRight,
-            &&L_ShiftLeft,
-            &&L_LogicalAnd,
-            &&L_LogicalOr,
-            &&L_FloatAdd,
-            &&L_FloatSubtract,
-            &&L_FloatMultiply,
-            &&L_FloatDivide,
-            &&L_FloatNegate,
-            &&L_SelectVariable,
-            &&L_SelectVariableCreate,
-            &&L_SelectArrayVariable,
-            &&L_SelectArrayVariableCreate,
-            &&L_LoadVariableInt,
-            &&L_LoadVariableFloat,
-            &&L_LoadVariableString,
-            &&L_StoreVariableInt,
-            &&L_StoreVariableFloat,
-            &&L_StoreVariableString,
-            &&L_SelectObject,
-            &&L_SelectNewObject,
-            &&L_SelectField,
-            &&L_SelectFieldIndex,
-            &&L_LoadFieldInt,
-            &&L_LoadFieldFloat,
-            &&L_LoadFieldString,
-            &&L_StoreFieldInt,
-            &&L_StoreFieldFloat,
-            &&L_StoreFieldString,
-            &&L_StringToInt,
-            &&L_StringToFloat,
-            &&L_DiscardString,
-            &&L_FloatToInt,
-            &&L_FloatToString,
-            &&L_DiscardFloat,
-            &&L_IntToFloat,
-            &&L_IntToString,
-            &&L_DiscardInt,
-            &&L_PushIntConstant,
-            &&L_PushFloatConstant,
-            &&L_PushTaggedString,
-            &&L_PushStringConstant,
-            &&L_PushIdentifier,
-            &&L_CallResolve,
-            &&L_Call,
-            &&L_NoOperation72,
-            &&L_StringAdvance,
-            &&L_StringAdvanceChar,
-            &&L_StringAdvanceUnderscore,
-            &&L_StringAdvanceTerminate,
-            &&L_StringRewind,
-            &&L_StringTerminateRewind,
-            &&L_StringCompare,
-            &&L_PushArgument,
-            &&L_PushArgumentFrame,
-            &&L_Breakpoint,
-            &&L_Invalid,
-        };
+        static const void* const kInstructionLabels[Op::kCodeCount + 1] = {ZEV_INSTRUCTION_LABELS(ZEV_LABEL_ADDRESS)};
         static const void* const kCombinedLabels[Op::kCombinedEnd - Op::kFirstCombined] = {
-            &&L_AddLocalConstant,
-            &&L_SubtractLocalConstant,
-            &&L_MultiplyLocalConstant,
-            &&L_DivideLocalConstant,
-            &&L_AddLocal,
-            &&L_SubtractLocal,
-            &&L_MultiplyLocal,
-            &&L_DivideLocal,
-            &&L_AddLocalStore,
-            &&L_SubtractLocalStore,
-            &&L_MultiplyLocalStore,
-            &&L_DivideLocalStore,
-            &&L_AddIntoLocal,
-            &&L_SubtractIntoLocal,
-            &&L_MultiplyIntoLocal,
-            &&L_DivideIntoLocal,
-            &&L_StoreLocalFloat,
-            &&L_StoreLocalInt,
-            &&L_StoreLocalText,
-            &&L_IncrementLocal,
-            &&L_DecrementLocal,
-            &&L_IncrementJumpIfLocalEqualConstant,
-            &&L_IncrementJumpIfLocalGreaterConstant,
-            &&L_IncrementJumpIfLocalGreaterEqualConstant,
-            &&L_IncrementJumpIfLocalLessConstant,
-            &&L_IncrementJumpIfLocalLessEqualConstant,
-            &&L_IncrementJumpIfLocalNotEqualConstant,
-            &&L_DecrementJumpIfLocalEqualConstant,
-            &&L_DecrementJumpIfLocalGreaterConstant,
-            &&L_DecrementJumpIfLocalGreaterEqualConstant,
-            &&L_DecrementJumpIfLocalLessConstant,
-            &&L_DecrementJumpIfLocalLessEqualConstant,
-            &&L_DecrementJumpIfLocalNotEqualConstant,
-            &&L_JumpIfLocalEqualConstant,
-            &&L_JumpIfLocalGreaterConstant,
-            &&L_JumpIfLocalGreaterEqualConstant,
-            &&L_JumpIfLocalLessConstant,
-            &&L_JumpIfLocalLessEqualConstant,
-            &&L_JumpIfLocalNotEqualConstant,
-            &&L_JumpUnlessLocalEqualConstant,
-            &&L_JumpUnlessLocalGreaterConstant,
-            &&L_JumpUnlessLocalGreaterEqualConstant,
-            &&L_JumpUnlessLocalLessConstant,
-            &&L_JumpUnlessLocalLessEqualConstant,
-            &&L_JumpUnlessLocalNotEqualConstant,
-            &&L_LoadLocalText,
-            &&L_ReturnLocal,
-            &&L_ReturnFloat,
-            &&L_PushLocalArgument,
-            &&L_PushFloatArgument,
-            &&L_AdvanceFloat,
-            &&L_LoadLocalObjectFieldFloat,
-            &&L_StoreLocalObjectField,
-            &&L_StoreFloatLocalObjectField,
-            &&L_AddConstantField,
-            &&L_SubtractConstantField,
-            &&L_MultiplyConstantField,
-            &&L_DivideConstantField,
-            &&L_MultiplyAddLocals,
-            &&L_MultiplyAddConstantStore,
-            &&L_JumpUnlessFloatRemainderEqual,
-            &&L_JumpUnlessFloatRemainderNotEqual,
-            &&L_AppendCharLocal,
-            &&L_AppendLocal,
-            &&L_AppendCharConstant,
-            &&L_AppendConstant,
-            &&L_AppendCharLocalUnread,
-            &&L_AppendLocalUnread,
-            &&L_AppendCharConstantUnread,
-            &&L_AppendConstantUnread,
-            &&L_JumpIfLocalEqualLocal,
-            &&L_JumpIfLocalGreaterLocal,
-            &&L_JumpIfLocalGreaterEqualLocal,
-            &&L_JumpIfLocalLessLocal,
-            &&L_JumpIfLocalLessEqualLocal,
-            &&L_JumpIfLocalNotEqualLocal,
-            &&L_JumpUnlessLocalEqualLocal,
-            &&L_JumpUnlessLocalGreaterLocal,
-            &&L_JumpUnlessLocalGreaterEqualLocal,
-            &&L_JumpUnlessLocalLessLocal,
-            &&L_JumpUnlessLocalLessEqualLocal,
-            &&L_JumpUnlessLocalNotEqualLocal,
-            &&L_SelectElement,
-            &&L_SelectElementCreate,
-            &&L_IncrementJumpIfLocalLessLocal,
-            &&L_RemainderLocalConstant,
-            &&L_FrameArgumentAddLocalConstant,
-            &&L_FrameArgumentSubtractLocalConstant,
-            &&L_FrameArgumentMultiplyLocalConstant,
-            &&L_FrameArgumentDivideLocalConstant,
-            &&L_AddReturnFloat,
-            &&L_StoreRemainderElement,
-            &&L_AddElementStore,
-            &&L_FrameArgumentAddLocalConstantCall,
-            &&L_FrameArgumentSubtractLocalConstantCall,
-            &&L_FrameArgumentMultiplyLocalConstantCall,
-            &&L_FrameArgumentDivideLocalConstantCall,
-            &&L_FrameArgumentAddLocalConstantLocalsCall,
-            &&L_FrameArgumentSubtractLocalConstantLocalsCall,
-            &&L_FrameArgumentMultiplyLocalConstantLocalsCall,
-            &&L_FrameArgumentDivideLocalConstantLocalsCall,
-            &&L_CreateConstantObject,
-            &&L_AddEndRootObject,
-            &&L_StoreNewObjectField,
-            &&L_FrameLocalMethodCall,
-        };
+            ZEV_COMBINED_LABELS(ZEV_LABEL_ADDRESS)};
         if (!kLabels[0])
         {
             std::fill_n(kLabels, kDispatchSize, &&L_Invalid);
             std::copy_n(kInstructionLabels, Op::kCodeCount + 1, kLabels);
             std::copy_n(kCombinedLabels, Op::kCombinedEnd - Op::kFirstCombined, kLabels + Op::kFirstCombined);
         }
-#ifdef ZEV_INSTRUCTION_BUDGET
-// Fuzzing builds: every instruction spends one of the budget, and one more for each 128
-// characters of the current text (instructions that copy, join, compare or intern a text take
-// time in its length); once it is spent each instruction stops the execution as an overflow
-// does, so that generated scripts that never end do end, and soon.
-#define ZEV_DISPATCH(word)                                                                                             \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        const RHXu64 cost = 1 + (gStringStack.Length() >> 7);                                                         \
-        if (gInstructionBudget < cost)                                                                                 \
-        {                                                                                                              \
-            gInstructionBudget = 0;                                                                                    \
-            ZEV_SAVE(), Interpreter::Overflow("instruction budget");                                                   \
-        }                                                                                                              \
-        gInstructionBudget -= cost;                                                                                    \
-        goto* kLabels[(word) & (kDispatchSize - 1)];                                                                   \
-    } while (0)
-#else
-#define ZEV_DISPATCH(word)                                                                                             \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        goto* kLabels[(word) & (kDispatchSize - 1)];                                                                   \
-    } while (0)
-#endif
-#define ZEV_NEXT() ZEV_DISPATCH(*pc++)
         // The entry a Call runs, taken from its namespace word or handed over by CallResolve.
         CNamespaceEntry* resolved = nullptr;
         // The number a script function returned instead of text, for the instruction that takes it.
@@ -1768,2147 +1549,365 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         // The argument vector of the object declaration being created (CreateObject).
         RHXi32 objectArgc = 0;
         const char** objectArgv = nullptr;
-// The slot of the name word at namePc in the running code (see SlotBase).
-#define ZEV_SLOT_AT(namePc) (*fr->SlotsOf(namePc))
         CodeWord* pc = fr->code + ip;
         ZEV_NEXT();
 
-    L_DeclareFunction:
-    {
-        if (!noCalls)
-        {
-            const char* name = WordToIdentifier(*pc);
-            const char* nsName = WordToIdentifier(pc[1]);
-            const char* package = WordToIdentifier(pc[2]);
-            SuspendPackages();
-            CNamespace::FindOrCreate(nsName, package)->DefineFunction(name, fr->block, pc[3] ? ZEV_HERE() : 0);
-            ResumePackages();
-        }
-        pc = fr->code + static_cast<RHXu32>(pc[4]);
-        ZEV_NEXT();
-    }
+        // Most instructions are one step of their handler (the rest of the line), then the next.
+#define ZEV_STEP(name, ...)                                                                                            \
+    L_##name : __VA_ARGS__;                                                                                            \
+    ZEV_NEXT();
+
+        // ---- Declarations (ObjectInstructions.inl) ----
+        ZEV_STEP(DeclareFunction, RunDeclareFunction(pc, fr, noCalls))
     L_CreateObject:
-    {
-        ZEV_SAVE();
-        if (noCalls)
-        {
-            pc = fr->code + static_cast<RHXu32>(pc[2]);
+        if (!TakeObjectArguments(pc, fr, noCalls, objectArgc, objectArgv))
             ZEV_NEXT();
-        }
-        gStringStack.TakeArguments(nullptr, objectArgc, objectArgv);
-    }
-    // CreateObject's operands at pc, its argument vector taken (CreateConstantObject comes here too).
     create_object:
-    {
-        ZEV_SPILL();
-        const bool created = construction.Create(WordToIdentifier(*pc), pc[1] != 0, static_cast<RHXu32>(pc[2]),
-                                                 objectArgc, objectArgv, CodePlace{fr->block, ZEV_HERE() - 1});
-        ZEV_RELOAD();
-        if (created)
-            pc += 3;
-        else
-            pc = fr->code + static_cast<RHXu32>(pc[2]);
+        RunCreateObject(pc, fr, intTop, floatTop, construction, objectArgc, objectArgv);
         ZEV_NEXT();
-    }
-    L_AddObject:
-    {
-        ZEV_SAVE();
-        const bool placeAtRoot = *pc++ != 0;
-        const RHXu32 enclosing = placeAtRoot ? 0 : ZEV_TOP_INT();
-        ZEV_SPILL();
-        const bool added = construction.Add(placeAtRoot, CodePlace{fr->block, ZEV_HERE() - 2}, enclosing);
-        ZEV_RELOAD();
-        // A failed declaration destroys its object, which SelectNewObject may have selected. The
-        // field assignments of compiled script come before AddObject and select the object again.
-        currentObject = nullptr;
-        if (!added)
-        {
-            if (construction.failure)
-                pc = fr->code + construction.failure;
-            ZEV_NEXT();
-        }
-        if (placeAtRoot)
-            ZEV_TOP_INT() = static_cast<RHXu32>(construction.AddedId());
-        else
-            ZEV_PUSH_INT(static_cast<RHXu32>(construction.AddedId()));
-        ZEV_NEXT();
-    }
-    L_EndObject:
-        construction.End();
-        currentObject = nullptr; // as after AddObject: End may destroy the object
-        if (*pc++ == 0)
-            ZEV_POP_INT();
-        ZEV_NEXT();
-    // PushArgumentFrame, PushIdentifier c, PushArgument, PushStringConstant n, PushArgument,
-    // CreateObject p d f (a combined instruction): the class name and the object name are handed
-    // to the declaration where they lie (an identifier and a string constant of the code) instead
-    // of being copied onto the string stack and taken back. Where one of those steps would reach a
-    // limit, or calls are off, the words run one by one.
     L_CreateConstantObject:
-    {
-        const char* className = WordToIdentifier(pc[1]);
-        const char* const texts[2] = {className ? className : "", fr->strings + pc[4]};
-        objectArgv = noCalls ? nullptr : gStringStack.TakeConstantArguments(nullptr, texts, 2);
-        if (!objectArgv) [[unlikely]]
+        if (!TakeConstantObjectArguments(pc, fr, noCalls, objectArgc, objectArgv)) [[unlikely]]
             goto L_PushArgumentFrame;
-        objectArgc = 3;
-        pc += 7;
-        ZEV_SAVE();
         goto create_object;
-    }
-    // AddObject 1, EndObject 1 (a combined instruction): the object of a declaration at the root
-    // without sub-objects added, its id left on the integer stack, and the declaration closed. A
-    // failed add continues as AddObject's does (at the EndObject word when there is no failure
-    // position).
-    L_AddEndRootObject:
-    {
-        ZEV_SAVE();
-        ++pc;
-        ZEV_SPILL();
-        RHXi32 addedId = 0;
-        const bool added = construction.AddAndEnd(CodePlace{fr->block, ZEV_HERE() - 2}, addedId);
-        ZEV_RELOAD();
-        currentObject = nullptr;
-        if (!added)
-        {
-            if (construction.failure)
-                pc = fr->code + construction.failure;
-            ZEV_NEXT();
-        }
-        ZEV_TOP_INT() = static_cast<RHXu32>(addedId);
-        pc += 2;
+        ZEV_STEP(AddObject, RunAddObject(pc, fr, intTop, floatTop, construction, currentObject))
+        ZEV_STEP(AddEndRootObject, RunAddEndRootObject(pc, fr, intTop, floatTop, construction, currentObject))
+        ZEV_STEP(EndObject, RunEndObject(pc, fr, intTop, construction, currentObject))
+
+        // ---- Jumps (JumpInstructions.inl) ----
+        ZEV_STEP(JumpIfFloatZero, RunJumpIfFloatZero(pc, fr, floatTop))
+        ZEV_STEP(JumpIfIntZero, RunJumpIfIntZero(pc, fr, intTop))
+        ZEV_STEP(JumpIfFloatNonZero, RunJumpIfFloatNonZero(pc, fr, floatTop))
+        ZEV_STEP(JumpIfIntNonZero, RunJumpIfIntNonZero(pc, fr, intTop))
+        ZEV_STEP(JumpIfIntZeroKeep, RunJumpKeep<true>(pc, fr, intTop))
+        ZEV_STEP(JumpIfIntNonZeroKeep, RunJumpKeep<false>(pc, fr, intTop))
+        ZEV_STEP(Jump, RunJump(pc, fr))
+
+        // ---- Arithmetic and comparisons (ArithmeticInstructions.inl) ----
+        ZEV_STEP(CompareEqual, RunCompare<Relation::Equal>(pc, fr, intTop, floatTop))
+        ZEV_STEP(CompareGreater, RunCompare<Relation::Greater>(pc, fr, intTop, floatTop))
+        ZEV_STEP(CompareGreaterEqual, RunCompare<Relation::GreaterEqual>(pc, fr, intTop, floatTop))
+        ZEV_STEP(CompareLess, RunCompare<Relation::Less>(pc, fr, intTop, floatTop))
+        ZEV_STEP(CompareLessEqual, RunCompare<Relation::LessEqual>(pc, fr, intTop, floatTop))
+        ZEV_STEP(CompareNotEqual, RunCompare<Relation::NotEqual>(pc, fr, intTop, floatTop))
+        ZEV_STEP(BitXor, RunBitXor(pc, fr, intTop))
+        ZEV_STEP(Remainder, RunRemainder(pc, fr, intTop))
+        ZEV_STEP(BitAnd, RunBitAnd(pc, fr, intTop))
+        ZEV_STEP(BitOr, RunBitOr(pc, fr, intTop))
+        ZEV_STEP(LogicalNot, RunLogicalNot(pc, fr, intTop))
+        ZEV_STEP(FloatLogicalNot, RunFloatLogicalNot(pc, fr, intTop, floatTop))
+        ZEV_STEP(BitNot, RunBitNot(pc, fr, intTop))
+        ZEV_STEP(ShiftRight, RunShiftRight(pc, fr, intTop))
+        ZEV_STEP(ShiftLeft, RunShiftLeft(pc, fr, intTop))
+        ZEV_STEP(LogicalAnd, RunLogicalAnd(pc, fr, intTop))
+        ZEV_STEP(LogicalOr, RunLogicalOr(pc, fr, intTop))
+        ZEV_STEP(FloatAdd, RunFloatOperation<Arithmetic::Add>(pc, fr, floatTop))
+        ZEV_STEP(FloatSubtract, RunFloatOperation<Arithmetic::Subtract>(pc, fr, floatTop))
+        ZEV_STEP(FloatMultiply, RunFloatOperation<Arithmetic::Multiply>(pc, fr, floatTop))
+        ZEV_STEP(FloatDivide, RunFloatOperation<Arithmetic::Divide>(pc, fr, floatTop))
+        ZEV_STEP(FloatNegate, RunFloatNegate(pc, fr, floatTop))
+
+        // ---- Variables and fields (VariableInstructions.inl) ----
+        ZEV_STEP(SelectVariable, RunSelectVariable<false>(pc, fr, floatTop))
+        ZEV_STEP(SelectVariableCreate, RunSelectVariable<true>(pc, fr, floatTop))
+        ZEV_STEP(LoadVariableInt, RunLoadVariableInt(pc, fr, intTop))
+        ZEV_STEP(LoadVariableFloat, RunLoadVariableFloat(pc, fr, floatTop))
+        ZEV_STEP(LoadVariableString, RunLoadVariableString(pc, fr))
+        ZEV_STEP(StoreVariableInt, RunStoreVariableInt(pc, fr, intTop))
+        ZEV_STEP(StoreVariableFloat, RunStoreVariableFloat(pc, fr, floatTop))
+        ZEV_STEP(StoreVariableString, StoreVariableText(gStringStack.Text()))
+        ZEV_STEP(SelectObject, currentObject = LookupObject(gStringStack.Text(), gStringStack.Length()))
+        ZEV_STEP(SelectNewObject, currentObject = construction.Current())
+        ZEV_STEP(SelectField, RunSelectField(pc, currentField))
+        ZEV_STEP(SelectFieldIndex, RunSelectFieldIndex(pc, fr))
+        ZEV_STEP(LoadFieldInt, RunLoadFieldInt(pc, fr, intTop, floatTop, currentObject, currentField))
+        ZEV_STEP(LoadFieldFloat, RunLoadFieldFloat(pc, fr, intTop, floatTop, currentObject, currentField))
+        ZEV_STEP(LoadFieldString, RunLoadFieldString(pc, fr, intTop, floatTop, currentObject, currentField))
+        ZEV_STEP(StoreFieldInt, RunStoreFieldInt(pc, fr, intTop, floatTop, currentObject, currentField))
+        ZEV_STEP(StoreFieldFloat, RunStoreFieldFloat(pc, fr, intTop, floatTop, currentObject, currentField))
+        ZEV_STEP(StoreFieldString, StoreCurrentText(intTop, floatTop, currentObject, currentField))
+
+        // ---- Elements (ElementInstructions.inl) ----
+        ZEV_STEP(SelectArrayVariable, RunSelectArrayVariable<false>())
+        ZEV_STEP(SelectArrayVariableCreate, RunSelectArrayVariable<true>())
+        ZEV_STEP(SelectElement, RunSelectElement<false>(pc, fr, intTop, floatTop))
+        ZEV_STEP(SelectElementCreate, RunSelectElement<true>(pc, fr, intTop, floatTop))
+    L_StoreRemainderElement:
+        if (!RunStoreRemainderElement(pc, fr, intTop)) [[unlikely]]
+            goto L_PushIntConstant;
         ZEV_NEXT();
-    }
-    L_JumpIfFloatZero:
-        pc = ZEV_POP_FLOAT() == 0.0 ? fr->code + static_cast<RHXu32>(*pc) : pc + 1;
+    L_AddElementStore:
+        if (!RunAddElementStore(pc, fr, floatTop)) [[unlikely]]
+            goto L_SelectElement;
         ZEV_NEXT();
-    L_JumpIfIntZero:
-        pc = ZEV_POP_INT() == 0 ? fr->code + static_cast<RHXu32>(*pc) : pc + 1;
-        ZEV_NEXT();
-    L_JumpIfFloatNonZero:
-        pc = ZEV_POP_FLOAT() != 0.0 ? fr->code + static_cast<RHXu32>(*pc) : pc + 1;
-        ZEV_NEXT();
-    L_JumpIfIntNonZero:
-        pc = ZEV_POP_INT() != 0 ? fr->code + static_cast<RHXu32>(*pc) : pc + 1;
-        ZEV_NEXT();
-    L_JumpIfIntZeroKeep:
-        if (ZEV_TOP_INT() == 0)
-            pc = fr->code + static_cast<RHXu32>(*pc);
-        else
-        {
-            --intTop;
-            ++pc;
-        }
-        ZEV_NEXT();
-    L_JumpIfIntNonZeroKeep:
-        if (ZEV_TOP_INT() != 0)
-            pc = fr->code + static_cast<RHXu32>(*pc);
-        else
-        {
-            --intTop;
-            ++pc;
-        }
-        ZEV_NEXT();
-    L_Jump:
-        pc = fr->code + static_cast<RHXu32>(*pc);
-        ZEV_NEXT();
-#define ZEV_COMPARE(label, relation)                                                                                   \
-    label:                                                                                                             \
-    {                                                                                                                  \
-        const RHXf64 left = ZEV_POP_FLOAT();                                                                           \
-        const RHXf64 right = ZEV_POP_FLOAT();                                                                          \
-        const bool holds = left relation right;                                                                        \
-        if (*pc == Op::JumpIfIntNonZero)                                                                               \
-            pc = holds ? fr->code + static_cast<RHXu32>(pc[1]) : pc + 2;                                               \
-        else if (*pc == Op::JumpIfIntZero)                                                                             \
-            pc = holds ? pc + 2 : fr->code + static_cast<RHXu32>(pc[1]);                                               \
-        else                                                                                                           \
-            ZEV_PUSH_INT(holds ? 1 : 0);                                                                               \
-        ZEV_NEXT();                                                                                                    \
-    }
-        ZEV_COMPARE(L_CompareEqual, ==)
-        ZEV_COMPARE(L_CompareGreater, >)
-        ZEV_COMPARE(L_CompareGreaterEqual, >=)
-        ZEV_COMPARE(L_CompareLess, <)
-        ZEV_COMPARE(L_CompareLessEqual, <=)
-        ZEV_COMPARE(L_CompareNotEqual, !=)
-#undef ZEV_COMPARE
-    L_BitXor:
-    {
-        const RHXu32 left = ZEV_POP_INT();
-        ZEV_TOP_INT() ^= left;
-        ZEV_NEXT();
-    }
-    L_Remainder:
-    {
-        const RHXu32 left = ZEV_POP_INT();
-        RHXu32& right = ZEV_TOP_INT();
-        if (right == 0)
-        {
-            Con::warn("%s: Remainder by zero; the result is 0.", fr->block->GetFileLine(ZEV_HERE() - 1));
-            right = 0;
-        }
-        else
-            right = left % right;
-        ZEV_NEXT();
-    }
-    L_BitAnd:
-    {
-        const RHXu32 left = ZEV_POP_INT();
-        ZEV_TOP_INT() &= left;
-        ZEV_NEXT();
-    }
-    L_BitOr:
-    {
-        const RHXu32 left = ZEV_POP_INT();
-        ZEV_TOP_INT() |= left;
-        ZEV_NEXT();
-    }
-    L_LogicalNot:
-    {
-        RHXu32& top = ZEV_TOP_INT();
-        top = top == 0 ? 1 : 0;
-        ZEV_NEXT();
-    }
-    L_FloatLogicalNot:
-        ZEV_PUSH_INT(ZEV_POP_FLOAT() == 0.0 ? 1 : 0);
-        ZEV_NEXT();
-    L_BitNot:
-    {
-        RHXu32& top = ZEV_TOP_INT();
-        top = ~top;
-        ZEV_NEXT();
-    }
-    L_ShiftRight:
-    {
-        const RHXu32 left = ZEV_POP_INT();
-        RHXu32& right = ZEV_TOP_INT();
-        right = left >> (right & 31);
-        ZEV_NEXT();
-    }
-    L_ShiftLeft:
-    {
-        const RHXu32 left = ZEV_POP_INT();
-        RHXu32& right = ZEV_TOP_INT();
-        right = left << (right & 31);
-        ZEV_NEXT();
-    }
-    L_LogicalAnd:
-    {
-        const RHXu32 left = ZEV_POP_INT();
-        RHXu32& right = ZEV_TOP_INT();
-        right = (left && right) ? 1 : 0;
-        ZEV_NEXT();
-    }
-    L_LogicalOr:
-    {
-        const RHXu32 left = ZEV_POP_INT();
-        RHXu32& right = ZEV_TOP_INT();
-        right = (left || right) ? 1 : 0;
-        ZEV_NEXT();
-    }
-    L_FloatAdd:
-    {
-        const RHXf64 left = ZEV_POP_FLOAT();
-        RHXf64& right = ZEV_TOP_FLOAT();
-        right = right + left;
-        ZEV_NEXT();
-    }
-    L_FloatSubtract:
-    {
-        const RHXf64 left = ZEV_POP_FLOAT();
-        RHXf64& right = ZEV_TOP_FLOAT();
-        right = left - right;
-        ZEV_NEXT();
-    }
-    L_FloatMultiply:
-    {
-        const RHXf64 left = ZEV_POP_FLOAT();
-        RHXf64& right = ZEV_TOP_FLOAT();
-        right = left * right;
-        ZEV_NEXT();
-    }
-    L_FloatDivide:
-    {
-        const RHXf64 left = ZEV_POP_FLOAT();
-        RHXf64& right = ZEV_TOP_FLOAT();
-        right = left / right;
-        ZEV_NEXT();
-    }
-    L_FloatNegate:
-    {
-        RHXf64& top = ZEV_TOP_FLOAT();
-        top = -top;
-        ZEV_NEXT();
-    }
-    // The common pairs of instructions run as one when the second follows in the code (a
-    // breakpoint in its place, or a jump to it, runs it on its own as usual).
-#define ZEV_LOAD_FLOAT_NEXT(entry)                                                                                     \
-    if (*pc == Op::LoadVariableFloat)                                                                                  \
-    {                                                                                                                  \
-        ++pc;                                                                                                          \
-        ZEV_PUSH_FLOAT((entry) ? static_cast<RHXf64>((entry)->AsFloat()) : 0.0);                                       \
-    }
-    // A local found once is found again in the execution's slot; a miss is not kept, so a
-    // variable that comes into being later is found then.
-#define ZEV_SELECT_VARIABLE(create)                                                                                    \
-    {                                                                                                                  \
-        const RHXu32 slot = ZEV_SLOT_AT(pc);                                                                           \
-        CVariableEntry* entry = fr->slots[slot];                                                                       \
-        if (!entry)                                                                                                    \
-        {                                                                                                              \
-            entry = SelectVariable(WordToIdentifier(*pc), create);                                                     \
-            if (slot)                                                                                                  \
-                fr->slots[slot] = entry;                                                                               \
-        }                                                                                                              \
-        gEvalState.m_currentVariable = entry;                                                                          \
-        ++pc;                                                                                                          \
-        ZEV_LOAD_FLOAT_NEXT(entry);                                                                                    \
-        ZEV_NEXT();                                                                                                    \
-    }
-    L_SelectVariable:
-        ZEV_SELECT_VARIABLE(false)
-    L_SelectVariableCreate:
-        ZEV_SELECT_VARIABLE(true)
-#undef ZEV_SELECT_VARIABLE
-    L_SelectArrayVariable:
-        gEvalState.m_currentVariable = SelectVariable(gStringTable->Intern(gStringStack.Text()), false);
-        ZEV_NEXT();
-    L_SelectArrayVariableCreate:
-        gEvalState.m_currentVariable = SelectVariable(gStringTable->Intern(gStringStack.Text()), true);
-        ZEV_NEXT();
-    L_LoadVariableInt:
-    {
-        CVariableEntry* v = gEvalState.m_currentVariable;
-        ZEV_PUSH_INT(v ? static_cast<RHXu32>(v->AsInt()) : 0);
-        ZEV_NEXT();
-    }
-    L_LoadVariableFloat:
-    {
-        CVariableEntry* v = gEvalState.m_currentVariable;
-        ZEV_PUSH_FLOAT(v ? static_cast<RHXf64>(v->AsFloat()) : 0.0);
-        ZEV_NEXT();
-    }
-    L_LoadVariableString:
-    {
-        ZEV_SAVE();
-        SetVariableText(gEvalState.m_currentVariable);
-        ZEV_NEXT();
-    }
-    L_StoreVariableInt:
-        if (CVariableEntry* v = gEvalState.m_currentVariable)
-            v->SetInt(static_cast<RHXi32>(ZEV_TOP_INT()));
-        if (*pc == Op::DiscardInt)
-        {
-            ++pc;
-            ZEV_POP_INT();
-        }
-        ZEV_NEXT();
-    L_StoreVariableFloat:
-        if (CVariableEntry* v = gEvalState.m_currentVariable)
-            v->SetFloat(static_cast<RHXf32>(ZEV_TOP_FLOAT()));
-        if (*pc == Op::DiscardFloat)
-        {
-            ++pc;
-            ZEV_POP_FLOAT();
-        }
-        ZEV_NEXT();
-    L_StoreVariableString:
-        StoreVariableText(gStringStack.Text());
-        ZEV_NEXT();
-    L_SelectObject:
-        currentObject = LookupObject(gStringStack.Text(), gStringStack.Length());
-        ZEV_NEXT();
-    L_SelectNewObject:
-        currentObject = construction.Current();
-        ZEV_NEXT();
-    L_SelectField:
-        currentField = WordToIdentifier(*pc++);
-        gFieldIndex[0] = 0;
-        ZEV_NEXT();
-    L_SelectFieldIndex:
-        ZEV_SAVE();
-        if (gStringStack.Length() >= sizeof gFieldIndex)
-            Interpreter::Overflow("field index text");
-        std::memcpy(gFieldIndex, gStringStack.Text(), gStringStack.Length() + 1);
-        ZEV_NEXT();
-#define ZEV_FIELD_TEXT() currentObject->GetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr)
-    // Whether the text of a float value (FloatToString's "%g") reads back as the value itself: a
-    // whole number of magnitude below a million prints as its digits, and -0 as "-0", which
-    // TextToFloat reads exactly. Other values keep no number with a field's text.
-#define ZEV_TEXT_READS_BACK(value) (IsShortWholeNumber(value) || (value) == 0.0)
-#define ZEV_STORE_FIELD()                                                                                              \
-    currentObject->SetFieldText(currentField, gFieldIndex[0] ? gFieldIndex : nullptr, gStringStack.Text(),             \
-                                gStringStack.Length())
-    L_LoadFieldInt:
-    {
-        ZEV_SPILL();
-        const RHXu32 value = currentObject ? TextToInt(ZEV_FIELD_TEXT()) : 0;
-        ZEV_RELOAD();
-        ZEV_PUSH_INT(value);
-        ZEV_NEXT();
-    }
-    L_LoadFieldFloat:
-    {
-        ZEV_SPILL();
-        const RHXf64 value = !currentObject   ? 0.0
-                             : gFieldIndex[0] ? TextToFloat(ZEV_FIELD_TEXT())
-                                              : currentObject->GetFieldNumber(currentField, TextToFloat);
-        ZEV_RELOAD();
-        ZEV_PUSH_FLOAT(value);
-        ZEV_NEXT();
-    }
-    L_LoadFieldString:
-        ZEV_SAVE();
-        ZEV_SPILL();
-        gStringStack.SetText(currentObject ? ZEV_FIELD_TEXT() : "");
-        ZEV_RELOAD();
-        ZEV_NEXT();
-    L_StoreFieldInt:
-        ZEV_SAVE();
-        gStringStack.SetInt(static_cast<RHXi32>(ZEV_TOP_INT()));
-        if (currentObject)
-        {
-            ZEV_SPILL();
-            ZEV_STORE_FIELD();
-            ZEV_RELOAD();
-        }
-        ZEV_NEXT();
-    L_StoreFieldFloat:
-    {
-        ZEV_SAVE();
-        const RHXf64 value = ZEV_TOP_FLOAT();
-        gStringStack.SetFloat(value);
-        if (currentObject)
-        {
-            ZEV_SPILL();
-            if (gFieldIndex[0])
-                ZEV_STORE_FIELD();
-            else
-                currentObject->SetFieldNumberText(currentField, gStringStack.Text(), gStringStack.Length(),
-                                                  ZEV_TEXT_READS_BACK(value), value);
-            ZEV_RELOAD();
-        }
-        ZEV_NEXT();
-    }
-    L_StoreFieldString:
-        if (currentObject)
-        {
-            ZEV_SPILL();
-            ZEV_STORE_FIELD();
-            ZEV_RELOAD();
-        }
-        ZEV_NEXT();
-    // StringAdvance, SelectNewObject, SelectField f, StringTerminateRewind, StoreFieldString (a
-    // combined instruction): the text just made stored into the declaration's field f. Where the
-    // advance would reach the string stack's limit, the words run one by one.
-    L_StoreNewObjectField:
-        if (!gStringStack.AdvanceTerminateRewind()) [[unlikely]]
-            goto L_StringAdvance;
-        currentObject = construction.Current();
-        currentField = WordToIdentifier(pc[2]);
-        gFieldIndex[0] = 0;
-        pc += 4;
-        ZEV_SAVE(); // as StringTerminateRewind's
-        ++pc;
-        if (currentObject)
-        {
-            ZEV_SPILL();
-            ZEV_STORE_FIELD();
-            ZEV_RELOAD();
-        }
-        ZEV_NEXT();
-#undef ZEV_FIELD_TEXT
-#undef ZEV_STORE_FIELD
-    L_StringToInt:
-        ZEV_PUSH_INT(TextToInt(gStringStack.Text()));
-        ZEV_NEXT();
-    L_StringToFloat:
-        ZEV_PUSH_FLOAT(TextToFloat(gStringStack.Text()));
-        ZEV_NEXT();
-    L_DiscardString:
-        ZEV_NEXT();
-    L_FloatToInt:
-        ZEV_PUSH_INT(FloatToInt(ZEV_POP_FLOAT()));
-        ZEV_NEXT();
-    L_FloatToString:
-        ZEV_SAVE();
-        gStringStack.SetFloat(ZEV_POP_FLOAT());
-        ZEV_NEXT();
-    L_DiscardFloat:
-        ZEV_POP_FLOAT();
-        ZEV_NEXT();
-    L_IntToFloat:
-        ZEV_PUSH_FLOAT(static_cast<RHXf64>(ZEV_POP_INT()));
-        ZEV_NEXT();
-    L_IntToString:
-        ZEV_SAVE();
-        gStringStack.SetInt(static_cast<RHXi32>(ZEV_POP_INT()));
-        ZEV_NEXT();
-    L_DiscardInt:
-        ZEV_POP_INT();
-        ZEV_NEXT();
-    L_PushIntConstant:
-        ZEV_PUSH_INT(static_cast<RHXu32>(*pc++));
-        ZEV_NEXT();
-    L_PushFloatConstant:
-        ZEV_PUSH_FLOAT(fr->floats[*pc++]);
-        ZEV_NEXT();
-    L_PushTaggedString:
-    {
-        ZEV_SAVE();
-        // The text is tagged once; the instruction then becomes a plain string push (unless a
-        // breakpoint holds its place, which keeps the tagged push: it finds the text tagged).
-        if (pc[-1] == Op::PushTaggedString)
-            pc[-1] = Op::PushStringConstant;
-        char* text = const_cast<char*>(fr->strings) + *pc;
-        if (text[0] != 1)
-        {
-            const RHXu32 id = NetStrings::AddString(text);
-            text[0] = 1;
-            FormatString(text + 1, CompilerStringTable::kTaggedLength - 1, "%u", id);
-        }
-        gStringStack.SetText(text);
-        ++pc;
-        ZEV_NEXT();
-    }
-    L_PushStringConstant:
-        ZEV_SAVE();
-        gStringStack.SetText(fr->strings + *pc++);
-        ZEV_NEXT();
-    L_PushIdentifier:
-    {
-        ZEV_SAVE();
-        const char* identifier = WordToIdentifier(*pc++);
-        gStringStack.SetText(identifier ? identifier : "");
-        ZEV_NEXT();
-    }
-    L_CallResolve:
-    {
-        ZEV_SAVE();
-        const char* name = WordToIdentifier(*pc);
-        const char* nsName = WordToIdentifier(pc[1]);
-        CNamespace* callNs = CNamespace::FindOrCreate(nsName, nullptr);
-        CNamespaceEntry* entry = callNs->FindEntry(name);
-        if (!entry)
-        {
-            Con::warn("%s: Unable to find function %s%s%s", fr->block->GetFileLine(ZEV_HERE() - 1),
-                      nsName ? nsName : "", nsName ? "::" : "", name ? name : "");
-            RHXi32 droppedArgc = 0;
-            const char** droppedArgv = nullptr;
-            gStringStack.TakeArguments(name, droppedArgc, droppedArgv);
-            gStringStack.SetText("");
-            pc += 3;
-            ZEV_NEXT();
-        }
-        // The call is resolved in place once, to a call site of the unit that remembers the
-        // namespace and the entry (looked up again when the namespaces have changed since). A
-        // breakpoint holding the instruction's place saved the unresolved code for later: there
-        // the call stays unresolved and is looked up each time.
-        if (pc[-1] == Op::CallResolve)
-        {
-            pc[1] = reinterpret_cast<CodeWord>(fr->block->AddCallSite(callNs, entry, NamespaceCacheSequence()));
-            pc[-1] = Op::Call;
-        }
-        resolved = entry;
-        goto call;
-    }
-    L_Call:
-        resolved = nullptr;
-        if (static_cast<RHXu32>(pc[2]) == CallFunction)
-        {
-            auto* site = reinterpret_cast<CCodeBlock::CallSite*>(pc[1]);
-            if (site->sequence != NamespaceCacheSequence())
-            {
-                site->entry = site->ns->FindEntry(WordToIdentifier(*pc));
-                site->sequence = NamespaceCacheSequence();
-            }
-            resolved = site->entry;
-        }
-    call:
-    {
-        ZEV_SAVE();
-        const RHXu32 callPosition = ZEV_HERE() - 1;
-        if (fr->functionCall)
-            gEvalState.SetTopFramePosition(fr->block, callPosition);
-        const char* name = WordToIdentifier(*pc);
-        const RHXu32 kind = static_cast<RHXu32>(pc[2]);
-        RHXi32 callArgc = 0;
-        const char** callArgv = nullptr;
-        // Arguments pushed as numbers stay so for a script function, which binds the numbers;
-        // everything else gets their texts.
-        RHXu32 numbered = 0;
-        const RHXf64* numbers = nullptr;
-        gStringStack.TakeCallArguments(name, callArgc, callArgv, numbered, numbers);
-        pc += 3;
-        CNamespaceEntry* entry = nullptr;
-        CObjectBase* object = nullptr;
-        RHXu32 firstLength = kUnknownLength;
-        if (kind == CallFunction)
-            entry = resolved;
-        else if (kind == CallMethod)
-        {
-            if (callArgc > 1)
-            {
-                // The object's text ends where the next argument starts (or the arguments end),
-                // unless it was left as a number: then it is written here.
-                char* text = const_cast<char*>(callArgv[1]);
-                std::size_t length;
-                if (numbered & 1)
-                {
-                    const RHXi32 id = static_cast<RHXi32>(numbers[0]);
-                    numbered &= ~1u;
-                    // The text of a number that is no less than 0 is all digits: it names the
-                    // object with that id and nothing else.
-                    if (id >= 0)
-                    {
-                        length = FormatMethodObjectId(text, id);
-                        object = LookupObjectById(id);
-                    }
-                    else
-                    {
-                        length = FormatDecimal(text, id);
-                        object = LookupObject(text, length);
-                    }
-                }
-                else
-                {
-                    length = static_cast<std::size_t>((callArgc > 2 ? callArgv[2] : gStringStack.ArgumentsEnd()) -
-                                                      text - 1);
-                    // The object the local the text came from named when it was pushed holds while
-                    // no lookup answer has changed since.
-                    const ScriptStringStack::FirstArgument& note = gStringStack.TakenFirstArgument();
-                    if (note.source && note.object && note.lookupGeneration == ObjectRegistry::LookupGeneration() &&
-                        gStringTable && gStringTable->Serial() == note.tableSerial)
-                        object = note.object;
-                    else
-                    {
-                        object = LookupObject(text, length);
-                        if (note.source && object)
-                            RememberObject(*note.source, object, text, length);
-                    }
-                }
-                firstLength = static_cast<RHXu32>(length);
-            }
-            if (!object)
-            {
-                Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'",
-                          fr->block->GetFileLine(callPosition), callArgc > 1 ? callArgv[1] : "", name ? name : "");
-                gStringStack.SetText("");
-                ZEV_NEXT();
-            }
-            gEvalState.m_thisObject = object;
-            CNamespace* objectNs = object->GetNamespace();
-            entry = objectNs ? FindMethod(objectNs, name) : nullptr;
-        }
-        else if (fr->ns && fr->ns->m_parent)
-            entry = fr->ns->m_parent->FindEntry(name);
-        if (!entry || entry->m_kind == EntryUndefined)
-        {
-            if (!noCalls)
-            {
-                Con::warn("%s: Unknown command %s.", fr->block->GetFileLine(callPosition), name ? name : "");
-                if (kind == CallMethod)
-                {
-                    char chain[512];
-                    NamespaceChain(object->GetNamespace(), chain, sizeof chain);
-                    Con::warn("  Object %s(%d) %s", object->GetName() ? object->GetName() : "", object->GetId(),
-                              chain);
-                }
-            }
-            gStringStack.SetText("");
-            gEvalState.m_thisObject = nullptr;
-            ZEV_NEXT();
-        }
-        if (noCalls)
-        {
-            gStringStack.SetText("");
-            gEvalState.m_thisObject = nullptr;
-            ZEV_NEXT();
-        }
-        ZEV_SPILL();
-        calledMethod = kind == CallMethod;
-        if (entry->m_kind == EntryScriptFunction)
-        {
-            if (!entry->m_functionOffset || !entry->m_codeBlock)
-                gStringStack.SetText("");
-            else
-            {
-                // The function runs here, in the next frame: the caller's registers stay as they
-                // are until it returns (L_Return), and it enters and binds its variable frame as a
-                // nested execution would.
-                const CodeWord next = *pc;
-                fr->pc = pc;
-                ExecFrame* const callee = &gInlineFrames[gInlineDepth++];
-                callee->caller = fr;
-                fr = callee;
-                CCodeBlock* const calledBlock = entry->m_codeBlock;
-                CodeWord* const calledCode = calledBlock->m_code.data();
-                const RHXu32 offset = entry->m_functionOffset;
-                fr->block = calledBlock;
-                fr->code = calledCode;
-                fr->failedPc = calledCode + offset;
-                fr->position = offset;
-                fr->functionName = name;
-                fr->ns = entry->m_namespace;
-                fr->numberWanted = next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText ||
-                                   next == Op::PushArgument;
-                fr->functionCall = true;
-                fr->method = calledMethod;
-                fr->callerFailure = construction.failure;
-                construction.failure = 0;
-                calledBlock->AddRef();
-                ++gExecDepth;
-                gStringStack.m_functionOffset = 0;
-                if (gExecDepth > Interpreter::kMaxExecDepth)
-                    Interpreter::Overflow("nested executions (recursion too deep)");
-                const RHXu32 declared = static_cast<RHXu32>(calledCode[offset + 5]);
-                fr->slotBase = SlotBase(calledBlock->m_localSlots.data(), calledCode);
-                fr->strings = calledBlock->m_functionStrings.data();
-                fr->floats = calledBlock->m_functionFloats.data();
-                EnterFunction(fr, callArgc, callArgv, numbered, numbers, firstLength);
-                SetRunning(calledBlock);
-                ZEV_RELOAD();
-                pc = calledCode + offset + 6 + declared;
-                ZEV_NEXT();
-            }
-        }
-        else
-        {
-            if (numbered)
-                ScriptStringStack::WriteNumberArguments(callArgv, numbered, numbers);
-            pc += CallNative(entry, gEvalState.m_thisObject, callArgc, callArgv, *pc, fr->block, callPosition,
-                             fr->functionName);
-        }
-        ZEV_RELOAD();
-    }
-    call_returned:
-    {
-        SetRunning(fr->block);
-        // The call may have deleted the selected object. Compiled script selects an object right
-        // before its field is used, never across a call; a damaged file could, and then finds none.
-        currentObject = nullptr;
-        if (calledMethod)
-            gEvalState.m_thisObject = nullptr;
-        // Taken before anything else can run script.
-        const bool numberReturned = gNumberReturned;
-        gNumberReturned = false;
-        returnedNumber = gReturnedNumber;
-        if (gAborting)
-            Interpreter::Overflow(nullptr);
-        if (gHooks.callReturned)
-            gHooks.callReturned();
-        if (numberReturned)
-        {
-            // The function gave its result as a number: the next instruction takes it as it
-            // would have taken the text.
-            switch (*pc++)
-            {
-            case Op::StringToFloat:
-                ZEV_PUSH_FLOAT(returnedNumber);
-                break;
-            case Op::StringToInt:
-                ZEV_PUSH_INT(static_cast<RHXu32>(static_cast<RHXi32>(returnedNumber)));
-                break;
-            case Op::PushArgument:
-                // The result is an argument of another call (tak's calls as arguments), maybe its
-                // last one.
-                if (!gStringStack.PushWholeNumberArgument(returnedNumber))
-                {
-                    GiveReturnedNumberText(returnedNumber);
-                    --pc;
-                }
-                else if (*pc == Op::Call)
-                    goto returned_arguments_call;
-                break;
-            default:
-                if (pc[-1] == Op::StoreLocalText)
-                    goto L_StoreLocalNumber;
-                // The result returned at once (`return f()`) goes on as the number to a caller that
-                // wants one too, unless the trace line needs the text: the Return runs next.
-                if (pc[-1] == Op::Return && fr->numberWanted && !Con::getTraceFlag())
-                {
-                    ReturnNumber(returnedNumber);
-                    --pc;
-                    break;
-                }
-                GiveReturnedNumberText(returnedNumber);
-                --pc;
-            }
-        }
-        ZEV_NEXT();
-    }
-    L_StringAdvance:
-        ZEV_SAVE();
-        gStringStack.Advance();
-        ZEV_NEXT();
-    L_StringAdvanceChar:
-        ZEV_SAVE();
-        gStringStack.AdvanceChar(static_cast<char>(*pc++ & 0xFF));
-        ZEV_NEXT();
-    L_StringAdvanceUnderscore:
-        ZEV_SAVE();
-        gStringStack.AdvanceChar('_');
-        ZEV_NEXT();
+
+        // ---- Stacks and constants (StackInstructions.inl) ----
+        ZEV_STEP(StringToInt, RunStringToInt(pc, fr, intTop))
+        ZEV_STEP(StringToFloat, RunStringToFloat(pc, fr, floatTop))
+        ZEV_STEP(FloatToInt, RunFloatToInt(pc, fr, intTop, floatTop))
+        ZEV_STEP(FloatToString, RunFloatToString(pc, fr, floatTop))
+        ZEV_STEP(DiscardFloat, RunDiscardFloat(pc, fr, floatTop))
+        ZEV_STEP(IntToFloat, RunIntToFloat(pc, fr, intTop, floatTop))
+        ZEV_STEP(IntToString, RunIntToString(pc, fr, intTop))
+        ZEV_STEP(DiscardInt, RunDiscardInt(pc, fr, intTop))
+        ZEV_STEP(PushIntConstant, RunPushIntConstant(pc, fr, intTop))
+        ZEV_STEP(PushFloatConstant, RunPushFloatConstant(pc, fr, floatTop))
+        ZEV_STEP(PushTaggedString, RunPushTaggedString(pc, fr))
+        ZEV_STEP(PushStringConstant, RunPushStringConstant(pc, fr))
+        ZEV_STEP(PushIdentifier, RunPushIdentifier(pc, fr))
+        ZEV_STEP(StringAdvance, RunStringAdvance(pc, fr))
+        ZEV_STEP(StringAdvanceChar, RunStringAdvanceChar(pc, fr))
+        ZEV_STEP(StringAdvanceUnderscore, RunStringAdvanceUnderscore(pc, fr))
     L_StringAdvanceTerminate:
-    L_PushArgument:
-        ZEV_SAVE();
-        gStringStack.AdvanceTerminate();
-        ZEV_NEXT();
-    L_StringRewind:
-        ZEV_SAVE();
-        gStringStack.Rewind();
-        ZEV_NEXT();
-    L_StringTerminateRewind:
-        ZEV_SAVE();
-        gStringStack.TerminateRewind();
-        ZEV_NEXT();
-    L_StringCompare:
-        ZEV_SAVE();
-        ZEV_PUSH_INT(gStringStack.Compare() ? 1 : 0);
-        ZEV_NEXT();
-    L_PushArgumentFrame:
-        ZEV_SAVE();
-        gStringStack.PushFrame();
-        ZEV_NEXT();
-    L_Breakpoint:
-    {
-        const BreakLine where = fr->block->FindBreakLine(ZEV_HERE() - 1);
-        if (fr->functionCall)
-            gEvalState.SetTopFramePosition(fr->block, ZEV_HERE() - 1);
-        if (fr->functionCall && where.line != 0 && gHooks.breakpoint)
-        {
-            ZEV_SPILL();
-            gHooks.breakpoint(fr->block, where.line);
-            ZEV_RELOAD();
-        }
-        ZEV_DISPATCH(where.code == Op::Breakpoint ? static_cast<CodeWord>(Op::Invalid) : where.code);
-    }
+        ZEV_STEP(PushArgument, RunStringAdvanceTerminate(pc, fr))
+        ZEV_STEP(StringRewind, RunStringRewind(pc, fr))
+        ZEV_STEP(StringTerminateRewind, RunStringTerminateRewind(pc, fr))
+        ZEV_STEP(StringCompare, RunStringCompare(pc, fr, intTop))
+        ZEV_STEP(PushArgumentFrame, RunPushArgumentFrame(pc, fr))
+    L_DiscardString:
     L_NoOperation2:
     L_NoOperation3:
     L_NoOperation72:
         ZEV_NEXT();
 
-    // ---- Combined instructions (see Op::Combined) ----
-    // Each does what its run of instructions does, in the same order, with one dispatch. The run
-    // lies on one line, so a save point at its start gives the line of any instruction in it.
-    // The variable at the name word namePc points at, selected as SelectVariable selects it.
-#define ZEV_SELECT_AT(entry, namePc, create)                                                                           \
-    CVariableEntry* entry = fr->slots[ZEV_SLOT_AT(namePc)];                                                            \
-    if (!entry)                                                                                                        \
-    {                                                                                                                  \
-        entry = SelectVariable(WordToIdentifier(*(namePc)), create);                                                   \
-        if (const RHXu32 slot = ZEV_SLOT_AT(namePc))                                                                   \
-            fr->slots[slot] = entry;                                                                                   \
-    }                                                                                                                  \
-    gEvalState.m_currentVariable = entry
-    // Room for the run's pushes: the push that makes the stack hold more floats than it did fails
-    // where its own instruction would.
-#define ZEV_FLOAT_ROOM(more)                                                                                           \
-    if (floatTop + (more) >= Interpreter::kValueStackSize)                                                             \
-    ZEV_SAVE(), Interpreter::Overflow("float stack")
-    // PushFloatConstant k, SelectVariable v, LoadVariableFloat, and the operation.
-#define ZEV_LOCAL_CONSTANT(label, expression)                                                                          \
-    label:                                                                                                             \
-    {                                                                                                                  \
-        const RHXf64 right = fr->floats[*pc];                                                                          \
-        ZEV_FLOAT_ROOM(1);                                                                                             \
-        ZEV_SELECT_AT(entry, pc + 2, false);                                                                           \
-        ZEV_FLOAT_ROOM(2);                                                                                             \
-        const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
-        gFloatStack[++floatTop] = (expression);                                                                        \
-        pc += 5;                                                                                                       \
-        ZEV_NEXT();                                                                                                    \
-    }
-    ZEV_LOCAL_CONSTANT(L_AddLocalConstant, right + left)
-    ZEV_LOCAL_CONSTANT(L_SubtractLocalConstant, left - right)
-    ZEV_LOCAL_CONSTANT(L_MultiplyLocalConstant, left * right)
-    ZEV_LOCAL_CONSTANT(L_DivideLocalConstant, left / right)
-#undef ZEV_LOCAL_CONSTANT
-    // SelectVariable v, LoadVariableFloat, and the operation with the value below.
-#define ZEV_LOCAL_TOP(label, expression)                                                                               \
-    label:                                                                                                             \
-    {                                                                                                                  \
-        ZEV_SELECT_AT(entry, pc, false);                                                                               \
-        ZEV_FLOAT_ROOM(1);                                                                                             \
-        const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
-        RHXf64& right = ZEV_TOP_FLOAT();                                                                               \
-        right = (expression);                                                                                          \
-        pc += 3;                                                                                                       \
-        ZEV_NEXT();                                                                                                    \
-    }
-    ZEV_LOCAL_TOP(L_AddLocal, right + left)
-    ZEV_LOCAL_TOP(L_SubtractLocal, left - right)
-    ZEV_LOCAL_TOP(L_MultiplyLocal, left * right)
-    ZEV_LOCAL_TOP(L_DivideLocal, left / right)
-#undef ZEV_LOCAL_TOP
-    // SelectVariable v, LoadVariableFloat, the operation with the value below, and the result
-    // stored into the variable selected next (SelectVariableCreate w, StoreVariableFloat,
-    // DiscardFloat), or into v itself (v selected by SelectVariableCreate, StoreVariableFloat,
-    // DiscardFloat).
-#define ZEV_LOCAL_STORE(label, expression, targetPc, create, length)                                                  \
-    label:                                                                                                             \
-    {                                                                                                                  \
-        ZEV_SELECT_AT(entry, pc, create);                                                                              \
-        ZEV_FLOAT_ROOM(1);                                                                                             \
-        const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
-        const RHXf64 right = ZEV_TOP_FLOAT();                                                                          \
-        const RHXf64 result = (expression);                                                                            \
-        CVariableEntry* target = entry;                                                                                \
-        if ((targetPc) != pc)                                                                                          \
-        {                                                                                                              \
-            ZEV_SELECT_AT(selected, targetPc, true);                                                                   \
-            target = selected;                                                                                         \
-        }                                                                                                              \
-        --floatTop;                                                                                                    \
-        if (target)                                                                                                    \
-            target->SetFloat(static_cast<RHXf32>(result));                                                             \
-        pc += (length);                                                                                                \
-        ZEV_NEXT();                                                                                                    \
-    }
-    ZEV_LOCAL_STORE(L_AddLocalStore, right + left, pc + 4, false, 7)
-    ZEV_LOCAL_STORE(L_SubtractLocalStore, left - right, pc + 4, false, 7)
-    ZEV_LOCAL_STORE(L_MultiplyLocalStore, left * right, pc + 4, false, 7)
-    ZEV_LOCAL_STORE(L_DivideLocalStore, left / right, pc + 4, false, 7)
-    ZEV_LOCAL_STORE(L_AddIntoLocal, right + left, pc, true, 5)
-    ZEV_LOCAL_STORE(L_SubtractIntoLocal, left - right, pc, true, 5)
-    ZEV_LOCAL_STORE(L_MultiplyIntoLocal, left * right, pc, true, 5)
-    ZEV_LOCAL_STORE(L_DivideIntoLocal, left / right, pc, true, 5)
-#undef ZEV_LOCAL_STORE
-    L_StoreLocalFloat:
-    {
-        ZEV_SELECT_AT(entry, pc, true);
-        const RHXf64 value = ZEV_POP_FLOAT();
-        if (entry)
-            entry->SetFloat(static_cast<RHXf32>(value));
-        pc += 3;
-        ZEV_NEXT();
-    }
-    L_StoreLocalInt:
-    {
-        ZEV_SELECT_AT(entry, pc, true);
-        const RHXu32 value = ZEV_POP_INT();
-        if (entry)
-            entry->SetInt(static_cast<RHXi32>(value));
-        pc += 3;
-        ZEV_NEXT();
-    }
-    L_StoreLocalText:
-    {
-        ZEV_SELECT_AT(entry, pc, true);
-        (void)entry;
-        StoreVariableText(gStringStack.Text());
-        pc += 3;
-        ZEV_NEXT();
-    }
-    // The same run taking the number a script function returned instead of text (see the call
-    // instructions): a local stores the number, which reads and prints as its text would; a
-    // global takes the text.
-    L_StoreLocalNumber:
-    {
-        ZEV_SELECT_AT(entry, pc, true);
-        if (entry && !IsGlobalName(entry->m_name))
-            entry->SetFloat(static_cast<RHXf32>(returnedNumber));
-        else
+        // ---- Calls (CallInstructions.inl) ----
+    L_CallResolve:
+        if (!RunCallResolve(pc, fr, resolved))
+            ZEV_NEXT();
+        goto call;
+    L_Call:
+        resolved = ResolvedEntry(pc);
+    call:
+        if (!RunCall(pc, fr, intTop, floatTop, resolved, construction, calledMethod, noCalls))
+            ZEV_NEXT();
+    call_returned:
+        switch (CallReturned(pc, fr, intTop, floatTop, currentObject, calledMethod, returnedNumber))
         {
-            gStringStack.SetFloat(returnedNumber);
-            StoreVariableText(gStringStack.Text());
+        case AfterCall::Next:
+            ZEV_NEXT();
+        case AfterCall::ReturnedArgumentsCall:
+            goto returned_arguments_call;
+        case AfterCall::StoreLocalNumber:
+            goto L_StoreLocalNumber;
         }
-        pc += 3;
-        ZEV_NEXT();
-    }
-    // PushFloatConstant k, SelectVariableCreate v, LoadVariableFloat, the operation,
-    // StoreVariableFloat, DiscardFloat: the stack is as it was. stored runs right after the store
-    // (with pc still at the run's first operand).
-#define ZEV_COUNT_AT(expression, stored)                                                                               \
-    {                                                                                                                  \
-        const RHXf64 right = fr->floats[*pc];                                                                          \
-        ZEV_FLOAT_ROOM(1);                                                                                             \
-        ZEV_SELECT_AT(entry, pc + 2, true);                                                                            \
-        ZEV_FLOAT_ROOM(2);                                                                                             \
-        if (entry)                                                                                                     \
-        {                                                                                                              \
-            const RHXf64 left = static_cast<RHXf64>(entry->AsFloat());                                                 \
-            entry->SetFloat(static_cast<RHXf32>(expression));                                                          \
-            stored                                                                                                     \
-        }                                                                                                              \
-        pc += 7;                                                                                                       \
-    }
-#define ZEV_COUNT_LOCAL(label, expression)                                                                             \
-    label:                                                                                                             \
-        ZEV_COUNT_AT(expression, )                                                                                     \
-        ZEV_NEXT();
-    ZEV_COUNT_LOCAL(L_IncrementLocal, right + left)
-    ZEV_COUNT_LOCAL(L_DecrementLocal, left - right)
-#undef ZEV_COUNT_LOCAL
-    // PushFloatConstant k, SelectVariable v, LoadVariableFloat, the comparison, and the jump
-    // when it holds (JumpIfIntNonZero) or when it does not (JumpIfIntZero).
-#define ZEV_JUMP_AT(relation, jumpWhen)                                                                                \
-    {                                                                                                                  \
-        const RHXf64 right = fr->floats[*pc];                                                                          \
-        ZEV_FLOAT_ROOM(1);                                                                                             \
-        ZEV_SELECT_AT(entry, pc + 2, false);                                                                           \
-        ZEV_FLOAT_ROOM(2);                                                                                             \
-        const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
-        pc = (left relation right) == (jumpWhen) ? fr->code + static_cast<RHXu32>(pc[6]) : pc + 7;                     \
-    }
-#define ZEV_JUMP_LOCAL(label, relation, jumpWhen)                                                                      \
-    label:                                                                                                             \
-        ZEV_JUMP_AT(relation, jumpWhen)                                                                                \
-        ZEV_NEXT();
-    ZEV_JUMP_LOCAL(L_JumpIfLocalEqualConstant, ==, true)
-    ZEV_JUMP_LOCAL(L_JumpIfLocalGreaterConstant, >, true)
-    ZEV_JUMP_LOCAL(L_JumpIfLocalGreaterEqualConstant, >=, true)
-    ZEV_JUMP_LOCAL(L_JumpIfLocalLessConstant, <, true)
-    ZEV_JUMP_LOCAL(L_JumpIfLocalLessEqualConstant, <=, true)
-    ZEV_JUMP_LOCAL(L_JumpIfLocalNotEqualConstant, !=, true)
-    ZEV_JUMP_LOCAL(L_JumpUnlessLocalEqualConstant, ==, false)
-    ZEV_JUMP_LOCAL(L_JumpUnlessLocalGreaterConstant, >, false)
-    ZEV_JUMP_LOCAL(L_JumpUnlessLocalGreaterEqualConstant, >=, false)
-    ZEV_JUMP_LOCAL(L_JumpUnlessLocalLessConstant, <, false)
-    ZEV_JUMP_LOCAL(L_JumpUnlessLocalLessEqualConstant, <=, false)
-    ZEV_JUMP_LOCAL(L_JumpUnlessLocalNotEqualConstant, !=, false)
-#undef ZEV_JUMP_LOCAL
-    // A loop's count and test: the count's run, then the test's from the word after it.
-    // When the test reads the variable just counted (the usual loop), the value it reads is the
-    // one just stored, which an unbound variable holds as the 32-bit float.
-    // A float local found before, counted and tested (the loop's own test) with the stack's room,
-    // takes the short way: its count and test read and store the 32-bit float alone.
-#define ZEV_COUNT_JUMP_FLOAT(expression, relation)                                                                     \
-    if (CVariableEntry* const counted = fr->slots[ZEV_SLOT_AT(pc + 2)];                                                \
-        counted && counted->m_type == kVariableFloat && pc[10] == pc[2] &&                                             \
-        floatTop + 2 < Interpreter::kValueStackSize) [[likely]]                                                        \
-    {                                                                                                                  \
-        const RHXf64 right = fr->floats[*pc];                                                                          \
-        const RHXf64 left = static_cast<RHXf64>(counted->m_floatValue);                                                \
-        const RHXf32 stored = static_cast<RHXf32>(expression);                                                         \
-        counted->SetFloatOfFloatVariable(stored);                                                                      \
-        gEvalState.m_currentVariable = counted;                                                                        \
-        pc =                                                                                                           \
-            static_cast<RHXf64>(stored) relation fr->floats[pc[8]] ? fr->code + static_cast<RHXu32>(pc[14]) : pc + 15; \
-        ZEV_NEXT();                                                                                                    \
-    }
-#define ZEV_COUNT_JUMP(label, expression, relation)                                                                    \
-    label:                                                                                                             \
-        ZEV_COUNT_JUMP_FLOAT(expression, relation)                                                                     \
-        ZEV_COUNT_AT(expression, if (!entry->IsBound() && pc[10] == pc[2]) {                                           \
-            pc = static_cast<RHXf64>(entry->m_floatValue) relation fr->floats[pc[8]]                                   \
-                     ? fr->code + static_cast<RHXu32>(pc[14])                                                          \
-                     : pc + 15;                                                                                        \
-            ZEV_NEXT();                                                                                                \
-        })                                                                                                             \
-        ++pc;                                                                                                          \
-        ZEV_JUMP_AT(relation, true)                                                                                    \
-        ZEV_NEXT();
-    ZEV_COUNT_JUMP(L_IncrementJumpIfLocalEqualConstant, right + left, ==)
-    ZEV_COUNT_JUMP(L_IncrementJumpIfLocalGreaterConstant, right + left, >)
-    ZEV_COUNT_JUMP(L_IncrementJumpIfLocalGreaterEqualConstant, right + left, >=)
-    ZEV_COUNT_JUMP(L_IncrementJumpIfLocalLessConstant, right + left, <)
-    ZEV_COUNT_JUMP(L_IncrementJumpIfLocalLessEqualConstant, right + left, <=)
-    ZEV_COUNT_JUMP(L_IncrementJumpIfLocalNotEqualConstant, right + left, !=)
-    ZEV_COUNT_JUMP(L_DecrementJumpIfLocalEqualConstant, left - right, ==)
-    ZEV_COUNT_JUMP(L_DecrementJumpIfLocalGreaterConstant, left - right, >)
-    ZEV_COUNT_JUMP(L_DecrementJumpIfLocalGreaterEqualConstant, left - right, >=)
-    ZEV_COUNT_JUMP(L_DecrementJumpIfLocalLessConstant, left - right, <)
-    ZEV_COUNT_JUMP(L_DecrementJumpIfLocalLessEqualConstant, left - right, <=)
-    ZEV_COUNT_JUMP(L_DecrementJumpIfLocalNotEqualConstant, left - right, !=)
-#undef ZEV_COUNT_JUMP
-#undef ZEV_COUNT_JUMP_FLOAT
-#undef ZEV_COUNT_AT
-#undef ZEV_JUMP_AT
-    L_LoadLocalText:
-    {
-        ZEV_SAVE();
-        ZEV_SELECT_AT(entry, pc, false);
-        SetVariableText(entry);
-        pc += 2;
-        ZEV_NEXT();
-    }
-    // A caller that reads the result as a number gets a whole number as it is (see numberWanted),
-    // unless the trace line needs the text.
-    L_ReturnLocal:
-    {
-        ZEV_SAVE();
-        ZEV_SELECT_AT(entry, pc, false);
-        RHXf64 number;
-        if (fr->numberWanted && entry && HoldsShortWholeNumber(*entry, number) && !Con::getTraceFlag())
-        {
-            ReturnNumber(number);
-            goto L_Return;
-        }
-        SetVariableText(entry);
-        goto L_Return;
-    }
-    L_ReturnFloat:
-    {
-        ZEV_SAVE();
-        const RHXf64 value = ZEV_POP_FLOAT();
-        if (fr->numberWanted && IsShortWholeNumber(value) && !Con::getTraceFlag())
-            ReturnNumber(value);
-        else
-            gStringStack.SetFloat(value);
-        goto L_Return;
-    }
-    // A whole number goes to the call as it is (see ScriptStringStack::PushNumberArgument).
-    L_PushLocalArgument:
-    {
-        ZEV_SAVE();
-        ZEV_SELECT_AT(entry, pc, false);
-        RHXf64 number;
-        if (!entry || !HoldsShortWholeNumber(*entry, number) || !gStringStack.PushWholeNumberArgument(number))
-        {
-            // A local's text as a call's first argument may name a method's object: the call
-            // takes the object the local remembers (or has it remember the one it finds). A
-            // local's entry stays where it is while the call's arguments are made.
-            CObjectBase* remembered = nullptr;
-            if (entry && !IsGlobalName(entry->m_name))
-            {
-                remembered = RememberedObject(*entry);
-                const bool wholeText = !remembered && entry->m_type == kVariableString;
-                gStringStack.NoteFirstArgument({entry, remembered, ObjectRegistry::LookupGeneration(),
-                                                remembered ? gStringTable->Serial() : 0, gStringStack.Text(),
-                                                wholeText ? entry->m_textSerial : 0});
-            }
-            if (remembered)
-            {
-                // An object's name or id is short, in a buffer of the usual size.
-                if (entry->m_objectTextLength < ScriptStringStack::kShortCopy &&
-                    entry->m_bufferSize >= ScriptStringStack::kShortCopy)
-                    gStringStack.SetShortText(entry->m_stringValue, entry->m_objectTextLength);
-                else
-                    gStringStack.SetText(entry->m_stringValue, entry->m_objectTextLength);
-            }
-            else if (entry && entry->m_type == kVariableString)
-                gStringStack.SetText(entry->m_stringValue, entry->m_textLength);
-            else
-                gStringStack.SetText(entry ? entry->AsText() : "");
-            gStringStack.AdvanceTerminate();
-        }
-        pc += 3;
-        ZEV_NEXT();
-    }
-    L_PushFloatArgument:
-    {
-        ZEV_SAVE();
-        const RHXf64 value = ZEV_POP_FLOAT();
-        if (!gStringStack.PushNumberArgument(value))
-        {
-            gStringStack.SetFloat(value);
-            gStringStack.AdvanceTerminate();
-        }
-        ++pc;
-        ZEV_NEXT();
-    }
-    L_AdvanceFloat:
-        ZEV_SAVE();
-        gStringStack.SetFloat(ZEV_POP_FLOAT());
-        gStringStack.Advance();
-        ++pc;
-        ZEV_NEXT();
-    // SelectVariable v, LoadVariableString, SelectObject, SelectField f, and the field's use. A
-    // local that remembers the object its text names (see RememberedObject) is not looked up again;
-    // the text is still made the current one where it may be read (copyName), and only its room is
-    // checked where it is not: a store that makes another text in its place first, or a number
-    // stored into a field next (which formats the number there before anything reads the text).
-#define ZEV_SELECT_LOCAL_OBJECT_FIELD(at, copyName)                                                                    \
-    ZEV_SAVE();                                                                                                        \
-    {                                                                                                                  \
-        ZEV_SELECT_AT(entry, at, false);                                                                               \
-        CObjectBase* remembered = entry ? RememberedObject(*entry) : nullptr;                                          \
-        if (remembered) [[likely]]                                                                                     \
-        {                                                                                                              \
-            if (copyName)                                                                                              \
-                gStringStack.SetText(entry->m_stringValue, entry->m_objectTextLength);                                 \
-            else if (static_cast<RHXu64>(gStringStack.Start()) + entry->m_objectTextLength + 2 >                       \
-                     ScriptStringStack::kBufferSize)                                                                   \
-                Interpreter::Overflow("string stack");                                                                 \
-            currentObject = remembered;                                                                                \
-        }                                                                                                              \
-        else                                                                                                           \
-        {                                                                                                              \
-            gStringStack.SetText(entry ? entry->AsText() : "");                                                        \
-            currentObject = LookupAndRememberObject(entry, gStringStack.Text(), gStringStack.Length());                \
-        }                                                                                                              \
-    }                                                                                                                  \
-    currentField = WordToIdentifier((at)[4]);                                                                          \
-    gFieldIndex[0] = 0
-    // The selected plain field read as a number: a number kept with a dynamic field needs no
-    // spill (nothing else runs).
-#define ZEV_FIELD_NUMBER(value)                                                                                        \
-    RHXf64 value = 0.0;                                                                                                \
-    if (currentObject && !currentObject->GetKnownFieldNumber(currentField, value)) [[unlikely]]                        \
-    {                                                                                                                  \
-        ZEV_SPILL();                                                                                                   \
-        value = currentObject->GetFieldNumber(currentField, TextToFloat);                                              \
-        ZEV_RELOAD();                                                                                                  \
-    }
-    L_LoadLocalObjectFieldFloat:
-    {
-        ZEV_SELECT_LOCAL_OBJECT_FIELD(pc, pc[6] != Op::StoreFloatLocalObjectField);
-        ZEV_FIELD_NUMBER(value);
-        ZEV_PUSH_FLOAT(value);
-        pc += 6;
-        ZEV_NEXT();
-    }
-    L_StoreLocalObjectField:
-        ZEV_SELECT_LOCAL_OBJECT_FIELD(pc, false);
-        gStringStack.TerminateRewind();
-        if (currentObject)
-        {
-            ZEV_SPILL();
-            currentObject->SetFieldText(currentField, nullptr, gStringStack.Text(), gStringStack.Length());
-            ZEV_RELOAD();
-        }
-        pc += 8;
-        ZEV_NEXT();
-    // FloatToString, StringAdvance, then StoreLocalObjectField's run: a number stored into a field
-    // of the object a local names. The number's text is made where FloatToString puts it and is the
-    // current text afterwards, as the run leaves it; when the local remembers its object, the
-    // name's text is not put above it (only its room and the string stack's nesting are checked,
-    // as StringAdvance and LoadVariableString would), and the field keeps the number with the text.
-    L_StoreFloatLocalObjectField:
-    {
-        ZEV_SAVE();
-        const RHXf64 value = ZEV_POP_FLOAT();
-        const bool readsBack = ZEV_TEXT_READS_BACK(value);
-        // "%g" of a whole number below a million is its "%d" (but for -0, which "%d" cannot give).
-        if (IsShortWholeNumber(value))
-            gStringStack.SetInt(static_cast<RHXi32>(value));
-        else
-            gStringStack.SetFloat(value);
-        if (gStringStack.GetMark().savedStarts >= ScriptStringStack::kMaxSavedStarts)
-            Interpreter::Overflow("string stack");
-        ZEV_SELECT_AT(entry, pc + 2, false);
-        CObjectBase* remembered = entry ? RememberedObject(*entry) : nullptr;
-        if (!remembered) [[unlikely]]
-        {
-            gStringStack.Advance();
-            pc += 2;
-            goto L_StoreLocalObjectField;
-        }
-        if (static_cast<RHXu64>(gStringStack.Start()) + gStringStack.Length() + entry->m_objectTextLength + 2 >
-            ScriptStringStack::kBufferSize)
-            Interpreter::Overflow("string stack");
-        currentObject = remembered;
-        currentField = WordToIdentifier(pc[6]);
-        gFieldIndex[0] = 0;
-        if (!remembered->SetDynamicFieldNumberText(currentField, gStringStack.Text(), gStringStack.Length(), readsBack,
-                                                   value)) [[unlikely]]
-        {
-            ZEV_SPILL();
-            remembered->SetFieldText(currentField, nullptr, gStringStack.Text(), gStringStack.Length());
-            ZEV_RELOAD();
-        }
-        pc += 10;
-        ZEV_NEXT();
-    }
-    // PushFloatConstant k, LoadLocalObjectFieldFloat's run, and the operation: a constant with a
-    // field of the object a local names ("%o.count + 1"), and with StoreFloatLocalObjectField on the
-    // same local and field after it ("%o.count = %o.count + 1") both at once when CountFieldInPlace can.
-#define ZEV_CONSTANT_FIELD(label, expression, operation)                                                               \
-    label:                                                                                                             \
-    {                                                                                                                  \
-        const RHXf64 right = fr->floats[*pc];                                                                          \
-        ZEV_FLOAT_ROOM(1);                                                                                             \
-        if (pc[9] == Op::StoreFloatLocalObjectField && pc[12] == pc[2] && pc[16] == pc[6])                             \
-            if (CObjectBase* counted = CountField(fr, pc, floatTop, right, operation)) [[likely]]                      \
-            {                                                                                                          \
-                currentObject = counted;                                                                               \
-                currentField = WordToIdentifier(pc[6]);                                                                \
-                gFieldIndex[0] = 0;                                                                                    \
-                pc += 20;                                                                                              \
-                ZEV_NEXT();                                                                                            \
-            }                                                                                                          \
-        ZEV_SELECT_LOCAL_OBJECT_FIELD(pc + 2, pc[9] != Op::StoreFloatLocalObjectField);                                \
-        ZEV_FIELD_NUMBER(left);                                                                                        \
-        ZEV_FLOAT_ROOM(2);                                                                                             \
-        gFloatStack[++floatTop] = (expression);                                                                        \
-        pc += 9;                                                                                                       \
-        ZEV_NEXT();                                                                                                    \
-    }
-    ZEV_CONSTANT_FIELD(L_AddConstantField, right + left, CountOperation::Add)
-    ZEV_CONSTANT_FIELD(L_SubtractConstantField, left - right, CountOperation::Subtract)
-    ZEV_CONSTANT_FIELD(L_MultiplyConstantField, left * right, CountOperation::Multiply)
-    ZEV_CONSTANT_FIELD(L_DivideConstantField, left / right, CountOperation::Divide)
-    // PushIdentifier a, StringAdvance, SelectVariable v, LoadVariableString, StringRewind,
-    // SelectArrayVariable (Create): the element a[v] (see SelectElement); a LoadVariableFloat that
-    // follows the selection, or a StoreVariableInt (Float) and its DiscardInt (DiscardFloat) that
-    // follow the creating one, run with it.
-#define ZEV_STORE_NUMBER_NEXT(entry)                                                                                   \
-    if (*pc == Op::StoreVariableInt)                                                                               \
-    {                                                                                                                  \
-        ++pc;                                                                                                          \
-        if (entry)                                                                                                     \
-            (entry)->SetInt(static_cast<RHXi32>(ZEV_TOP_INT()));                                                       \
-        if (*pc == Op::DiscardInt)                                                                                     \
-        {                                                                                                              \
-            ++pc;                                                                                                      \
-            ZEV_POP_INT();                                                                                             \
-        }                                                                                                              \
-    }                                                                                                                  \
-    else if (*pc == Op::StoreVariableFloat)                                                                            \
-    {                                                                                                                  \
-        ++pc;                                                                                                          \
-        if (entry)                                                                                                     \
-            (entry)->SetFloat(static_cast<RHXf32>(ZEV_TOP_FLOAT()));                                                   \
-        if (*pc == Op::DiscardFloat)                                                                                   \
-        {                                                                                                              \
-            ++pc;                                                                                                      \
-            ZEV_POP_FLOAT();                                                                                           \
-        }                                                                                                              \
-    }
-#define ZEV_SELECT_ELEMENT(label, create, next)                                                                              \
-    label:                                                                                                             \
-    {                                                                                                                  \
-        ZEV_SAVE();                                                                                                    \
-        ZEV_SELECT_AT(index, pc + 3, false);                                                                           \
-        CVariableEntry* const element = SelectElement(WordToIdentifier(*pc), index, create);                           \
-        gEvalState.m_currentVariable = element;                                                                        \
-        pc += 7;                                                                                                       \
-        next;                                                                                                          \
-        ZEV_NEXT();                                                                                                    \
-    }
-    ZEV_SELECT_ELEMENT(L_SelectElement, false, ZEV_LOAD_FLOAT_NEXT(element))
-    ZEV_SELECT_ELEMENT(L_SelectElementCreate, true, ZEV_STORE_NUMBER_NEXT(element))
-#undef ZEV_SELECT_ELEMENT
-#undef ZEV_STORE_NUMBER_NEXT
-    // RemainderLocalConstant's run, then SelectElementCreate's with its StoreVariableInt and
-    // DiscardInt (`%a[%w] = %v % k`): the remainder is stored into the element without passing
-    // through the integer stack. The remainder's own conditions (v in the execution's slots, k
-    // other than zero, the integer stack's room) or else the plain words from the first; the
-    // element is selected as SelectElementCreate selects it.
-    L_StoreRemainderElement:
-    {
-        const RHXu32 divisor = static_cast<RHXu32>(*pc);
-        CVariableEntry* const counted = fr->slots[ZEV_SLOT_AT(pc + 2)];
-        if (!counted || divisor == 0 || intTop + 2 >= Interpreter::kValueStackSize) [[unlikely]]
-            goto L_PushIntConstant;
-        // A float counter's integer reading, made as CVariableEntry::ReadInt makes it (here, not
-        // by a call).
-        RHXi32 reading;
-        if (counted->m_type == kVariableFloat && counted->m_intPending)
-        {
-            reading = Con::truncToInt(counted->m_floatValue);
-            counted->m_intValue = reading;
-            counted->m_intPending = false;
-        }
-        else
-            reading = counted->AsInt();
-        const RHXi32 remainder = static_cast<RHXi32>(static_cast<RHXu32>(reading) % divisor);
-        ZEV_SAVE();
-        ZEV_SELECT_AT(index, pc + 9, false);
-        gEvalState.m_currentVariable = StoreElementInt(WordToIdentifier(pc[6]), index, remainder);
-        pc += 15;
-        ZEV_NEXT();
-    }
-    // SelectElement's run, LoadVariableFloat, then AddLocalStore's run into the local it reads
-    // (`%s = %s + %a[%w]`). With s a float local in the execution's slots whose reading is known
-    // and the float stack's room for the run's two pushes, the element is selected as
-    // SelectElement selects it and the sum stored without the stack; anything else runs
-    // SelectElement's own handler and the plain words after it.
-    L_AddElementStore:
-    {
-        CVariableEntry* const sum = fr->slots[ZEV_SLOT_AT(pc + 9)];
-        if (!sum || sum->m_type != kVariableFloat || !sum->HoldsFloatReading() ||
-            floatTop + 2 >= Interpreter::kValueStackSize) [[unlikely]]
-            goto L_SelectElement;
-        ZEV_SAVE();
-        ZEV_SELECT_AT(index, pc + 3, false);
-        CVariableEntry* const element = SelectElement(WordToIdentifier(*pc), index, false);
-        const RHXf64 right = element ? static_cast<RHXf64>(element->AsFloat()) : 0.0;
-        // Read after the element's: the element may be the sum itself.
-        const RHXf64 left = static_cast<RHXf64>(sum->AsFloat());
-        gEvalState.m_currentVariable = sum;
-        sum->SetFloat(static_cast<RHXf32>(right + left));
-        pc += 16;
-        ZEV_NEXT();
-    }
-#undef ZEV_CONSTANT_FIELD
-    // ---- Arithmetic on local numbers ----
-    // These take their locals from the execution's slots only, and only when their numbers are
-    // known as AsFloat would read them (and a store finds a float variable, which SetFloat only
-    // changes in its value): otherwise (a local not found yet or without a slot, a text not yet
-    // read as a number, a stack without the room or the values the run needs) the run's compiled
-    // instructions run one by one from its first, which find, convert and report all as usual.
-    // The operands are taken in the order of the instructions' own operations.
-    // a * b + c for the locals of SelectVariable c, LoadVariableFloat, SelectVariable b,
-    // LoadVariableFloat, SelectVariable a, LoadVariableFloat, FloatMultiply, FloatAdd.
+        __builtin_unreachable();
+
+        // ---- The debugger (DebuggerInstructions.inl) ----
+    L_Breakpoint:
+        ZEV_DISPATCH(RunBreakpoint(pc, fr, intTop, floatTop));
+
+        // ---- Combined instructions on locals (CombinedLocals.inl; see Op::Combined) ----
+        ZEV_STEP(AddLocalConstant, RunLocalConstant<Arithmetic::Add>(pc, fr, floatTop))
+        ZEV_STEP(SubtractLocalConstant, RunLocalConstant<Arithmetic::Subtract>(pc, fr, floatTop))
+        ZEV_STEP(MultiplyLocalConstant, RunLocalConstant<Arithmetic::Multiply>(pc, fr, floatTop))
+        ZEV_STEP(DivideLocalConstant, RunLocalConstant<Arithmetic::Divide>(pc, fr, floatTop))
+        ZEV_STEP(AddLocal, RunLocalTop<Arithmetic::Add>(pc, fr, floatTop))
+        ZEV_STEP(SubtractLocal, RunLocalTop<Arithmetic::Subtract>(pc, fr, floatTop))
+        ZEV_STEP(MultiplyLocal, RunLocalTop<Arithmetic::Multiply>(pc, fr, floatTop))
+        ZEV_STEP(DivideLocal, RunLocalTop<Arithmetic::Divide>(pc, fr, floatTop))
+        ZEV_STEP(AddLocalStore, RunLocalStore<Arithmetic::Add, false>(pc, fr, floatTop))
+        ZEV_STEP(SubtractLocalStore, RunLocalStore<Arithmetic::Subtract, false>(pc, fr, floatTop))
+        ZEV_STEP(MultiplyLocalStore, RunLocalStore<Arithmetic::Multiply, false>(pc, fr, floatTop))
+        ZEV_STEP(DivideLocalStore, RunLocalStore<Arithmetic::Divide, false>(pc, fr, floatTop))
+        ZEV_STEP(AddIntoLocal, RunLocalStore<Arithmetic::Add, true>(pc, fr, floatTop))
+        ZEV_STEP(SubtractIntoLocal, RunLocalStore<Arithmetic::Subtract, true>(pc, fr, floatTop))
+        ZEV_STEP(MultiplyIntoLocal, RunLocalStore<Arithmetic::Multiply, true>(pc, fr, floatTop))
+        ZEV_STEP(DivideIntoLocal, RunLocalStore<Arithmetic::Divide, true>(pc, fr, floatTop))
+        ZEV_STEP(StoreLocalFloat, RunStoreLocalFloat(pc, fr, floatTop))
+        ZEV_STEP(IncrementLocal, RunCountLocal<Arithmetic::Add>(pc, fr, floatTop))
+        ZEV_STEP(DecrementLocal, RunCountLocal<Arithmetic::Subtract>(pc, fr, floatTop))
+        ZEV_STEP(StoreLocalInt, RunStoreLocalInt(pc, fr, intTop))
+        ZEV_STEP(StoreLocalText, RunStoreLocalText(pc, fr))
+        ZEV_STEP(StoreLocalNumber, RunStoreLocalNumber(pc, fr, returnedNumber))
     L_MultiplyAddLocals:
-    {
-        CVariableEntry* const c = fr->slots[ZEV_SLOT_AT(pc)];
-        CVariableEntry* const b = fr->slots[ZEV_SLOT_AT(pc + 3)];
-        CVariableEntry* const a = fr->slots[ZEV_SLOT_AT(pc + 6)];
-        if (!a || !b || !c || !a->HoldsFloatReading() || !b->HoldsFloatReading() || !c->HoldsFloatReading() ||
-            floatTop + 3 >= Interpreter::kValueStackSize) [[unlikely]]
+        if (!RunMultiplyAddLocals(pc, fr, floatTop)) [[unlikely]]
             goto L_SelectVariable;
-        gEvalState.m_currentVariable = a;
-        const RHXf64 product = static_cast<RHXf64>(a->m_floatValue) * static_cast<RHXf64>(b->m_floatValue);
-        gFloatStack[++floatTop] = static_cast<RHXf64>(c->m_floatValue) + product;
-        pc += 10;
         ZEV_NEXT();
-    }
-    // u = w + v * k for PushFloatConstant k, SelectVariable v, LoadVariableFloat, FloatMultiply,
-    // SelectVariable w, LoadVariableFloat, FloatAdd, SelectVariableCreate u, StoreVariableFloat,
-    // DiscardFloat (an accumulating sum): the stack is as it was.
     L_MultiplyAddConstantStore:
-    {
-        CVariableEntry* const v = fr->slots[ZEV_SLOT_AT(pc + 2)];
-        CVariableEntry* const w = fr->slots[ZEV_SLOT_AT(pc + 6)];
-        CVariableEntry* const u = fr->slots[ZEV_SLOT_AT(pc + 10)];
-        if (!v || !w || !u || !v->HoldsFloatReading() || !w->HoldsFloatReading() || u->m_type != kVariableFloat ||
-            floatTop + 2 >= Interpreter::kValueStackSize) [[unlikely]]
+        if (!RunMultiplyAddConstantStore(pc, fr, floatTop)) [[unlikely]]
             goto L_PushFloatConstant;
-        const RHXf64 product = static_cast<RHXf64>(v->m_floatValue) * fr->floats[*pc];
-        u->SetFloatOfFloatVariable(static_cast<RHXf32>(product + static_cast<RHXf64>(w->m_floatValue)));
-        gEvalState.m_currentVariable = u;
-        pc += 13;
         ZEV_NEXT();
-    }
-    // FloatToInt, Remainder, IntToFloat, the comparison and JumpIfIntZero t: the float on top made
-    // an integer, its remainder by the integer on top (a remainder by zero, which warns, runs the
-    // instructions), compared with the float below it.
-#define ZEV_REMAINDER_JUMP(label, relation)                                                                            \
-    label:                                                                                                             \
-    {                                                                                                                  \
-        if (floatTop < 2 || intTop < 1 || intTop + 1 >= Interpreter::kValueStackSize || gIntStack[intTop] == 0)        \
-            [[unlikely]]                                                                                               \
-            goto L_FloatToInt;                                                                                         \
-        const RHXu32 remainder = FloatToInt(gFloatStack[floatTop]) % gIntStack[intTop];                                \
-        --intTop;                                                                                                      \
-        const RHXf64 left = static_cast<RHXf64>(remainder);                                                            \
-        const RHXf64 right = gFloatStack[floatTop - 1];                                                                \
-        floatTop -= 2;                                                                                                 \
-        pc = left relation right ? pc + 5 : fr->code + static_cast<RHXu32>(pc[4]);                                     \
-        ZEV_NEXT();                                                                                                    \
-    }
-        ZEV_REMAINDER_JUMP(L_JumpUnlessFloatRemainderEqual, ==)
-        ZEV_REMAINDER_JUMP(L_JumpUnlessFloatRemainderNotEqual, !=)
-#undef ZEV_REMAINDER_JUMP
-    // A variable's text joined with more and stored back into it ("%s = %s SPC %i"): the piece is
-    // appended in the variable's own buffer instead of the whole text being copied to the string
-    // stack and back. This holds for a variable holding a text, a piece that is another variable
-    // (or none) or a constant, and a joined text long enough for SetText to take it whole; the
-    // stored text, its number readings and the current variable are as the run leaves them, and
-    // the joined text is the current one afterwards unless the code after never reads it (the
-    // Unread twins). Anything else, or a text the string stack could not hold, runs the compiled
-    // instructions (from the first selection), which also report any overflow as before.
-#define ZEV_APPEND(label, joinerWords, pieceIsLocal, keepsText)                                                        \
-    label:                                                                                                             \
-    {                                                                                                                  \
-        ZEV_SAVE();                                                                                                    \
-        constexpr RHXu32 pieceAt = 2 + (joinerWords);                                                                  \
-        constexpr RHXu32 targetAt = pieceAt + ((pieceIsLocal) ? 3 : 2) + 2;                                            \
-        const char joiner = (joinerWords) == 2 ? static_cast<char>(pc[3] & 0xFF) : 0;                                  \
-        if (pc[targetAt] == pc[0] && ((joinerWords) == 1 || joiner != 0))                                              \
-        {                                                                                                              \
-            ZEV_SELECT_AT(entry, pc, false);                                                                           \
-            if (entry && entry->m_type == kVariableString)                                                             \
-            {                                                                                                          \
-                char number[kNumberTextSize];                                                                          \
-                const char* piece = "";                                                                                \
-                RHXu32 pieceLength = 0;                                                                                \
-                bool appends = true;                                                                                   \
-                if (pieceIsLocal)                                                                                      \
-                {                                                                                                      \
-                    ZEV_SELECT_AT(source, pc + pieceAt + 1, false);                                                    \
-                    if (source == entry)                                                                               \
-                        appends = false;                                                                               \
-                    else if (!source)                                                                                  \
-                    {                                                                                                  \
-                    }                                                                                                  \
-                    else if (source->m_type == kVariableString)                                                        \
-                    {                                                                                                  \
-                        piece = source->m_stringValue;                                                                 \
-                        pieceLength = source->m_textLength;                                                            \
-                    }                                                                                                  \
-                    else if (source->m_type == kVariableFloat)                                                         \
-                    {                                                                                                  \
-                        piece = number;                                                                                \
-                        pieceLength = FormatGeneral(number, static_cast<RHXf64>(source->m_floatValue));                \
-                    }                                                                                                  \
-                    else if (source->m_type == kVariableInt)                                                           \
-                    {                                                                                                  \
-                        piece = number;                                                                                \
-                        pieceLength = FormatDecimal(number, source->m_intValue);                                       \
-                    }                                                                                                  \
-                    else                                                                                               \
-                    {                                                                                                  \
-                        piece = source->AsText();                                                                      \
-                        pieceLength = static_cast<RHXu32>(std::strlen(piece));                                         \
-                    }                                                                                                  \
-                }                                                                                                      \
-                else                                                                                                   \
-                {                                                                                                      \
-                    piece = fr->strings + pc[pieceAt + 1];                                                             \
-                    pieceLength = static_cast<RHXu32>(std::strlen(piece));                                             \
-                }                                                                                                      \
-                const RHXu32 joinerLength = (joinerWords) == 2 ? 1 : 0;                                                \
-                const RHXu64 length = static_cast<RHXu64>(entry->m_textLength) + joinerLength + pieceLength;           \
-                if (appends && length >= CVariableEntry::kShortText &&                                                 \
-                    static_cast<RHXu64>(gStringStack.Start()) + length + kNumberTextSize + 2 <=                        \
-                        ScriptStringStack::kBufferSize &&                                                              \
-                    gStringStack.GetMark().savedStarts < ScriptStringStack::kMaxSavedStarts)                           \
-                {                                                                                                      \
-                    entry->AppendText(&joiner, joinerLength, piece, pieceLength);                                      \
-                    gEvalState.m_currentVariable = entry;                                                              \
-                    if (keepsText)                                                                                     \
-                        gStringStack.SetText(entry->m_stringValue, entry->m_textLength);                               \
-                    pc += targetAt + 3;                                                                                \
-                    ZEV_NEXT();                                                                                        \
-                }                                                                                                      \
-            }                                                                                                          \
-        }                                                                                                              \
-        goto L_SelectVariable;                                                                                         \
-    }
-    ZEV_APPEND(L_AppendCharLocal, 2, true, true)
-    ZEV_APPEND(L_AppendLocal, 1, true, true)
-    ZEV_APPEND(L_AppendCharConstant, 2, false, true)
-    ZEV_APPEND(L_AppendConstant, 1, false, true)
-    ZEV_APPEND(L_AppendCharLocalUnread, 2, true, false)
-    ZEV_APPEND(L_AppendLocalUnread, 1, true, false)
-    ZEV_APPEND(L_AppendCharConstantUnread, 2, false, false)
-    ZEV_APPEND(L_AppendConstantUnread, 1, false, false)
-#undef ZEV_APPEND
-    // SelectVariable r, LoadVariableFloat, SelectVariable l, LoadVariableFloat, the comparison
-    // of l with r, and the jump when it holds (JumpIfIntNonZero) or when it does not
-    // (JumpIfIntZero): the stacks are as they were, the current variable is l.
-#define ZEV_JUMP_LOCAL_LOCAL(label, relation, jumpWhen)                                                                \
-    label:                                                                                                             \
-    {                                                                                                                  \
-        ZEV_SELECT_AT(rightEntry, pc, false);                                                                          \
-        ZEV_FLOAT_ROOM(1);                                                                                             \
-        const RHXf64 right = rightEntry ? static_cast<RHXf64>(rightEntry->AsFloat()) : 0.0;                            \
-        ZEV_SELECT_AT(leftEntry, pc + 3, false);                                                                       \
-        ZEV_FLOAT_ROOM(2);                                                                                             \
-        const RHXf64 left = leftEntry ? static_cast<RHXf64>(leftEntry->AsFloat()) : 0.0;                               \
-        pc = (left relation right) == (jumpWhen) ? fr->code + static_cast<RHXu32>(pc[7]) : pc + 8;                     \
-        ZEV_NEXT();                                                                                                    \
-    }
-    ZEV_JUMP_LOCAL_LOCAL(L_JumpIfLocalEqualLocal, ==, true)
-    ZEV_JUMP_LOCAL_LOCAL(L_JumpIfLocalGreaterLocal, >, true)
-    ZEV_JUMP_LOCAL_LOCAL(L_JumpIfLocalGreaterEqualLocal, >=, true)
-    ZEV_JUMP_LOCAL_LOCAL(L_JumpIfLocalLessLocal, <, true)
-    ZEV_JUMP_LOCAL_LOCAL(L_JumpIfLocalLessEqualLocal, <=, true)
-    ZEV_JUMP_LOCAL_LOCAL(L_JumpIfLocalNotEqualLocal, !=, true)
-    ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalEqualLocal, ==, false)
-    ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalGreaterLocal, >, false)
-    ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalGreaterEqualLocal, >=, false)
-    ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalLessLocal, <, false)
-    ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalLessEqualLocal, <=, false)
-    ZEV_JUMP_LOCAL_LOCAL(L_JumpUnlessLocalNotEqualLocal, !=, false)
-#undef ZEV_JUMP_LOCAL_LOCAL
-    // A loop's count (PushFloatConstant k, SelectVariableCreate v, ..., DiscardFloat) and its
-    // test of v against a local l (SelectVariable l, LoadVariableFloat, SelectVariable v,
-    // LoadVariableFloat, CompareLess, JumpIfIntNonZero t). A float counter and a limit whose
-    // number reading is known, both in the execution's slots, with the float stack's room, take
-    // the short way; anything else runs the count's own instruction and then the plain words.
-    L_IncrementJumpIfLocalLessLocal:
-    {
-        CVariableEntry* const counted = fr->slots[ZEV_SLOT_AT(pc + 2)];
-        CVariableEntry* const limit = fr->slots[ZEV_SLOT_AT(pc + 8)];
-        // (The test reads the counter just counted: the run is only formed so, see AcceptsOperands.)
-        if (counted && limit && counted->m_type == kVariableFloat && limit->HoldsFloatReading() &&
-            floatTop + 2 < Interpreter::kValueStackSize) [[likely]]
-        {
-            const RHXf64 right = fr->floats[*pc];
-            const RHXf64 left = static_cast<RHXf64>(counted->m_floatValue);
-            const RHXf32 stored = static_cast<RHXf32>(right + left);
-            counted->SetFloatOfFloatVariable(stored);
-            // Read after the store: the limit may be the counter itself.
-            const RHXf64 bound = static_cast<RHXf64>(limit->m_floatValue);
-            gEvalState.m_currentVariable = counted;
-            pc = static_cast<RHXf64>(stored) < bound ? fr->code + static_cast<RHXu32>(pc[15]) : pc + 16;
-            ZEV_NEXT();
-        }
-        goto L_IncrementLocal;
-    }
-    // PushIntConstant k, SelectVariable v, LoadVariableInt, Remainder: v's integer reading, taken
-    // as unsigned, modulo k. A local in the execution's slots, a divisor other than zero and the
-    // integer stack's room take the short way; anything else runs the plain words from the first.
     L_RemainderLocalConstant:
-    {
-        const RHXu32 divisor = static_cast<RHXu32>(*pc);
-        CVariableEntry* const entry = fr->slots[ZEV_SLOT_AT(pc + 2)];
-        if (!entry || divisor == 0 || intTop + 2 >= Interpreter::kValueStackSize) [[unlikely]]
+        if (!RunRemainderLocalConstant(pc, fr, intTop)) [[unlikely]]
             goto L_PushIntConstant;
-        gEvalState.m_currentVariable = entry;
-        gIntStack[++intTop] = static_cast<RHXu32>(entry->AsInt()) % divisor;
-        pc += 5;
         ZEV_NEXT();
-    }
-    // PushArgumentFrame, PushFloatConstant k, SelectVariable v, LoadVariableFloat, the operation,
-    // FloatToString, PushArgument: a call's first argument v op k, pushed as PushFloatArgument
-    // pushes it (a short whole number stays a number) without passing through the float stack,
-    // whose room is still checked as the plain words would check it.
-#define ZEV_FRAME_ARGUMENT(label, expression)                                                                          \
-    label:                                                                                                             \
-    {                                                                                                                  \
-        ZEV_SAVE();                                                                                                    \
-        gStringStack.PushFrame();                                                                                      \
-        const RHXf64 right = fr->floats[pc[1]];                                                                        \
-        ZEV_FLOAT_ROOM(1);                                                                                             \
-        ZEV_SELECT_AT(entry, pc + 3, false);                                                                           \
-        ZEV_FLOAT_ROOM(2);                                                                                             \
-        const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
-        const RHXf64 value = (expression);                                                                             \
-        if (!gStringStack.PushNumberArgument(value))                                                                   \
-        {                                                                                                              \
-            gStringStack.SetFloat(value);                                                                              \
-            gStringStack.AdvanceTerminate();                                                                           \
-        }                                                                                                              \
-        pc += 8;                                                                                                       \
-        ZEV_NEXT();                                                                                                    \
-    }
-    ZEV_FRAME_ARGUMENT(L_FrameArgumentAddLocalConstant, right + left)
-    ZEV_FRAME_ARGUMENT(L_FrameArgumentSubtractLocalConstant, left - right)
-    ZEV_FRAME_ARGUMENT(L_FrameArgumentMultiplyLocalConstant, left * right)
-    ZEV_FRAME_ARGUMENT(L_FrameArgumentDivideLocalConstant, left / right)
-#undef ZEV_FRAME_ARGUMENT
-    // The float stack's room the FrameArgument...Call instructions need, missing where the plain
-    // words would find it missing: after the argument frame is pushed (the direct calls below skip
-    // the frame, which the plain steps push first).
-#define ZEV_FRAME_FLOAT_ROOM()                                                                                         \
-    if (floatTop + 2 >= Interpreter::kValueStackSize) [[unlikely]]                                                     \
-    {                                                                                                                  \
-        gStringStack.PushFrame();                                                                                      \
-        Interpreter::Overflow("float stack");                                                                          \
-    }
-    // The same followed by a call of a function with that argument alone: once the call is resolved
-    // (and while no breakpoint holds its place), frame_argument_call runs it; otherwise the frame and
-    // the argument are pushed.
-#define ZEV_FRAME_ARGUMENT_CALL(label, expression)                                                                     \
-    label:                                                                                                             \
-    {                                                                                                                  \
-        ZEV_SAVE();                                                                                                    \
-        ZEV_FRAME_FLOAT_ROOM();                                                                                        \
-        const RHXf64 right = fr->floats[pc[1]];                                                                        \
-        ZEV_SELECT_AT(entry, pc + 3, false);                                                                           \
-        const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
-        frameArgument = (expression);                                                                                  \
-        if (pc[8] == Op::Call)                                                                                         \
-            goto frame_argument_call;                                                                                  \
-        goto frame_argument_frame_push;                                                                                \
-    }
-    ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentAddLocalConstantCall, right + left)
-    ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentSubtractLocalConstantCall, left - right)
-    ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentMultiplyLocalConstantCall, left * right)
-    ZEV_FRAME_ARGUMENT_CALL(L_FrameArgumentDivideLocalConstantCall, left / right)
+
+        // ---- Combined jumps (CombinedJumps.inl) ----
+#define ZEV_JUMP_STEP(name, handler, relation, jumpWhen)                                                               \
+    L_##name : handler<Relation::relation, jumpWhen>(pc, fr, floatTop);                                                \
+    ZEV_NEXT();
+        ZEV_JUMP_STEP(JumpIfLocalEqualConstant, RunJumpLocalConstant, Equal, true)
+        ZEV_JUMP_STEP(JumpIfLocalGreaterConstant, RunJumpLocalConstant, Greater, true)
+        ZEV_JUMP_STEP(JumpIfLocalGreaterEqualConstant, RunJumpLocalConstant, GreaterEqual, true)
+        ZEV_JUMP_STEP(JumpIfLocalLessConstant, RunJumpLocalConstant, Less, true)
+        ZEV_JUMP_STEP(JumpIfLocalLessEqualConstant, RunJumpLocalConstant, LessEqual, true)
+        ZEV_JUMP_STEP(JumpIfLocalNotEqualConstant, RunJumpLocalConstant, NotEqual, true)
+        ZEV_JUMP_STEP(JumpUnlessLocalEqualConstant, RunJumpLocalConstant, Equal, false)
+        ZEV_JUMP_STEP(JumpUnlessLocalGreaterConstant, RunJumpLocalConstant, Greater, false)
+        ZEV_JUMP_STEP(JumpUnlessLocalGreaterEqualConstant, RunJumpLocalConstant, GreaterEqual, false)
+        ZEV_JUMP_STEP(JumpUnlessLocalLessConstant, RunJumpLocalConstant, Less, false)
+        ZEV_JUMP_STEP(JumpUnlessLocalLessEqualConstant, RunJumpLocalConstant, LessEqual, false)
+        ZEV_JUMP_STEP(JumpUnlessLocalNotEqualConstant, RunJumpLocalConstant, NotEqual, false)
+        ZEV_JUMP_STEP(JumpIfLocalEqualLocal, RunJumpLocalLocal, Equal, true)
+        ZEV_JUMP_STEP(JumpIfLocalGreaterLocal, RunJumpLocalLocal, Greater, true)
+        ZEV_JUMP_STEP(JumpIfLocalGreaterEqualLocal, RunJumpLocalLocal, GreaterEqual, true)
+        ZEV_JUMP_STEP(JumpIfLocalLessLocal, RunJumpLocalLocal, Less, true)
+        ZEV_JUMP_STEP(JumpIfLocalLessEqualLocal, RunJumpLocalLocal, LessEqual, true)
+        ZEV_JUMP_STEP(JumpIfLocalNotEqualLocal, RunJumpLocalLocal, NotEqual, true)
+        ZEV_JUMP_STEP(JumpUnlessLocalEqualLocal, RunJumpLocalLocal, Equal, false)
+        ZEV_JUMP_STEP(JumpUnlessLocalGreaterLocal, RunJumpLocalLocal, Greater, false)
+        ZEV_JUMP_STEP(JumpUnlessLocalGreaterEqualLocal, RunJumpLocalLocal, GreaterEqual, false)
+        ZEV_JUMP_STEP(JumpUnlessLocalLessLocal, RunJumpLocalLocal, Less, false)
+        ZEV_JUMP_STEP(JumpUnlessLocalLessEqualLocal, RunJumpLocalLocal, LessEqual, false)
+        ZEV_JUMP_STEP(JumpUnlessLocalNotEqualLocal, RunJumpLocalLocal, NotEqual, false)
+#undef ZEV_JUMP_STEP
+#define ZEV_COUNT_JUMP(name, operation, relation)                                                                      \
+    L_##name : RunCountJump<Arithmetic::operation, Relation::relation>(pc, fr, floatTop);                              \
+    ZEV_NEXT();
+        ZEV_COUNT_JUMP(IncrementJumpIfLocalEqualConstant, Add, Equal)
+        ZEV_COUNT_JUMP(IncrementJumpIfLocalGreaterConstant, Add, Greater)
+        ZEV_COUNT_JUMP(IncrementJumpIfLocalGreaterEqualConstant, Add, GreaterEqual)
+        ZEV_COUNT_JUMP(IncrementJumpIfLocalLessConstant, Add, Less)
+        ZEV_COUNT_JUMP(IncrementJumpIfLocalLessEqualConstant, Add, LessEqual)
+        ZEV_COUNT_JUMP(IncrementJumpIfLocalNotEqualConstant, Add, NotEqual)
+        ZEV_COUNT_JUMP(DecrementJumpIfLocalEqualConstant, Subtract, Equal)
+        ZEV_COUNT_JUMP(DecrementJumpIfLocalGreaterConstant, Subtract, Greater)
+        ZEV_COUNT_JUMP(DecrementJumpIfLocalGreaterEqualConstant, Subtract, GreaterEqual)
+        ZEV_COUNT_JUMP(DecrementJumpIfLocalLessConstant, Subtract, Less)
+        ZEV_COUNT_JUMP(DecrementJumpIfLocalLessEqualConstant, Subtract, LessEqual)
+        ZEV_COUNT_JUMP(DecrementJumpIfLocalNotEqualConstant, Subtract, NotEqual)
+#undef ZEV_COUNT_JUMP
+    L_IncrementJumpIfLocalLessLocal:
+        if (!RunIncrementJumpIfLocalLessLocal(pc, fr, floatTop)) [[unlikely]]
+            goto L_IncrementLocal;
+        ZEV_NEXT();
+    L_JumpUnlessFloatRemainderEqual:
+        if (!RunRemainderJump<Relation::Equal>(pc, fr, intTop, floatTop)) [[unlikely]]
+            goto L_FloatToInt;
+        ZEV_NEXT();
+    L_JumpUnlessFloatRemainderNotEqual:
+        if (!RunRemainderJump<Relation::NotEqual>(pc, fr, intTop, floatTop)) [[unlikely]]
+            goto L_FloatToInt;
+        ZEV_NEXT();
+
+        // ---- Combined text instructions (CombinedTexts.inl) ----
+        ZEV_STEP(LoadLocalText, RunLoadLocalText(pc, fr))
+#define ZEV_APPEND(name, joinerWords, pieceIsLocal, keepsText)                                                         \
+    L_##name : if (!RunAppend<joinerWords, pieceIsLocal, keepsText>(pc, fr)) goto L_SelectVariable;                    \
+    ZEV_NEXT();
+        ZEV_APPEND(AppendCharLocal, 2, true, true)
+        ZEV_APPEND(AppendLocal, 1, true, true)
+        ZEV_APPEND(AppendCharConstant, 2, false, true)
+        ZEV_APPEND(AppendConstant, 1, false, true)
+        ZEV_APPEND(AppendCharLocalUnread, 2, true, false)
+        ZEV_APPEND(AppendLocalUnread, 1, true, false)
+        ZEV_APPEND(AppendCharConstantUnread, 2, false, false)
+        ZEV_APPEND(AppendConstantUnread, 1, false, false)
+#undef ZEV_APPEND
+
+        // ---- Combined field instructions (CombinedFields.inl) ----
+    L_LoadLocalObjectFieldFloat:
+        RunLoadLocalObjectFieldFloat(pc, fr, intTop, floatTop, currentObject, currentField);
+        ZEV_NEXT();
+        ZEV_STEP(StoreLocalObjectField, RunStoreLocalObjectField(pc, fr, intTop, floatTop, currentObject, currentField))
+    L_StoreFloatLocalObjectField:
+        if (!RunStoreFloatLocalObjectField(pc, fr, intTop, floatTop, currentObject, currentField)) [[unlikely]]
+            goto L_StoreLocalObjectField;
+        ZEV_NEXT();
+#define ZEV_CONSTANT_FIELD(name, operation)                                                                            \
+    L_##name : RunConstantField<Arithmetic::operation>(pc, fr, intTop, floatTop, currentObject, currentField);         \
+    ZEV_NEXT();
+        ZEV_CONSTANT_FIELD(AddConstantField, Add)
+        ZEV_CONSTANT_FIELD(SubtractConstantField, Subtract)
+        ZEV_CONSTANT_FIELD(MultiplyConstantField, Multiply)
+        ZEV_CONSTANT_FIELD(DivideConstantField, Divide)
+#undef ZEV_CONSTANT_FIELD
+    L_StoreNewObjectField:
+        if (!RunStoreNewObjectField(pc, fr, intTop, floatTop, construction, currentObject, currentField)) [[unlikely]]
+            goto L_StringAdvance;
+        ZEV_NEXT();
+
+        // ---- Combined calls and returns (CombinedCalls.inl) ----
+    L_ReturnLocal:
+        RunReturnLocal(pc, fr);
+        goto L_Return;
+    L_ReturnFloat:
+        RunReturnFloat(pc, fr, floatTop);
+        goto L_Return;
+    L_AddReturnFloat:
+        if (!RunAddReturnFloat(pc, fr, floatTop)) [[unlikely]]
+            goto L_FloatAdd;
+        goto L_Return;
+        ZEV_STEP(PushLocalArgument, RunPushLocalArgument(pc, fr))
+        ZEV_STEP(PushFloatArgument, RunPushFloatArgument(pc, fr, floatTop))
+        ZEV_STEP(AdvanceFloat, RunAdvanceFloat(pc, fr, floatTop))
+        ZEV_STEP(FrameArgumentAddLocalConstant, RunFrameArgument<Arithmetic::Add>(pc, fr, floatTop))
+        ZEV_STEP(FrameArgumentSubtractLocalConstant, RunFrameArgument<Arithmetic::Subtract>(pc, fr, floatTop))
+        ZEV_STEP(FrameArgumentMultiplyLocalConstant, RunFrameArgument<Arithmetic::Multiply>(pc, fr, floatTop))
+        ZEV_STEP(FrameArgumentDivideLocalConstant, RunFrameArgument<Arithmetic::Divide>(pc, fr, floatTop))
+        // The same followed by a call of a function with that argument alone: once the call is
+        // resolved (and while no breakpoint holds its place), frame_argument_call runs it;
+        // otherwise the frame and the argument are pushed.
+#define ZEV_FRAME_ARGUMENT_CALL(name, operation)                                                                       \
+    L_##name : frameArgument = FrameArgumentValue<Arithmetic::operation>(pc, fr, floatTop);                            \
+    if (pc[8] == Op::Call)                                                                                             \
+        goto frame_argument_call;                                                                                      \
+    goto frame_argument_frame_push;
+        ZEV_FRAME_ARGUMENT_CALL(FrameArgumentAddLocalConstantCall, Add)
+        ZEV_FRAME_ARGUMENT_CALL(FrameArgumentSubtractLocalConstantCall, Subtract)
+        ZEV_FRAME_ARGUMENT_CALL(FrameArgumentMultiplyLocalConstantCall, Multiply)
+        ZEV_FRAME_ARGUMENT_CALL(FrameArgumentDivideLocalConstantCall, Divide)
 #undef ZEV_FRAME_ARGUMENT_CALL
-    // The resolved call of a FrameArgument...Call instruction (its argument in frameArgument): a
-    // script function runs here as the Call's function path runs it, binding the number without
-    // the argument frame, which is skipped (the string stack is left as pushing the frame and the
-    // argument and the call's taking would leave it, the current text empty). Whatever that path
-    // does not cover (an argument that is no short whole number, an entry that is no script
-    // function's, calls switched off, the trace on, the recursion limit reached, a string stack at
-    // a limit) pushes the frame and the argument and runs the Call as it is.
     frame_argument_call:
-    {
-        if (!IsShortWholeNumber(frameArgument) || noCalls || Con::getTraceFlag() ||
-            gExecDepth >= Interpreter::kMaxExecDepth) [[unlikely]]
-            goto frame_argument_frame_push;
-        auto* site = reinterpret_cast<CCodeBlock::CallSite*>(pc[10]);
-        if (site->sequence != NamespaceCacheSequence())
-        {
-            site->entry = site->ns->FindEntry(WordToIdentifier(pc[9]));
-            site->sequence = NamespaceCacheSequence();
-        }
-        CNamespaceEntry* const entry = site->entry;
-        if (!entry || entry->m_kind != EntryScriptFunction || !entry->m_functionOffset || !entry->m_codeBlock)
+        if (!CallWithFrameArgument(pc, fr, intTop, floatTop, frameArgument, noCalls, calledMethod, construction))
             [[unlikely]]
             goto frame_argument_frame_push;
-        if (!gStringStack.PassNumberFrame(2)) [[unlikely]]
-            goto frame_argument_frame_push;
-        // From here on as the Call's function path.
-        pc += 9;
-        ZEV_SAVE();
-        if (fr->functionCall)
-            gEvalState.SetTopFramePosition(fr->block, ZEV_HERE() - 1);
-        const char* name = WordToIdentifier(*pc);
-        pc += 3;
-        ZEV_SPILL();
-        calledMethod = false;
-        const CodeWord next = *pc;
-        fr->pc = pc;
-        ExecFrame* const callee = &gInlineFrames[gInlineDepth++];
-        callee->caller = fr;
-        fr = callee;
-        CCodeBlock* const calledBlock = entry->m_codeBlock;
-        CodeWord* const calledCode = calledBlock->m_code.data();
-        const RHXu32 offset = entry->m_functionOffset;
-        fr->block = calledBlock;
-        fr->code = calledCode;
-        fr->failedPc = calledCode + offset;
-        fr->position = offset;
-        fr->functionName = name;
-        fr->ns = entry->m_namespace;
-        fr->numberWanted = next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText ||
-                           next == Op::PushArgument;
-        fr->functionCall = true;
-        fr->method = false;
-        fr->callerFailure = construction.failure;
-        construction.failure = 0;
-        calledBlock->AddRef();
-        ++gExecDepth;
-        gStringStack.m_functionOffset = 0;
-        const RHXu32 declared = static_cast<RHXu32>(calledCode[offset + 5]);
-        fr->slotBase = SlotBase(calledBlock->m_localSlots.data(), calledCode);
-        fr->strings = calledBlock->m_functionStrings.data();
-        fr->floats = calledBlock->m_functionFloats.data();
-        EnterNumberFunction(fr, frameArgument);
-        SetRunning(calledBlock);
-        ZEV_RELOAD();
-        pc = calledCode + offset + 6 + declared;
         ZEV_NEXT();
-    }
-    // The same followed by locals pushed as arguments and a call of a function with those
-    // arguments: once the call is resolved, frame_locals_call runs it.
-#define ZEV_FRAME_ARGUMENT_LOCALS_CALL(label, expression)                                                              \
-    label:                                                                                                             \
-    {                                                                                                                  \
-        ZEV_SAVE();                                                                                                    \
-        ZEV_FRAME_FLOAT_ROOM();                                                                                        \
-        const RHXf64 right = fr->floats[pc[1]];                                                                        \
-        ZEV_SELECT_AT(entry, pc + 3, false);                                                                           \
-        const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;                                       \
-        frameArgument = (expression);                                                                                  \
-        goto frame_locals_call;                                                                                        \
-    }
-    ZEV_FRAME_ARGUMENT_LOCALS_CALL(L_FrameArgumentAddLocalConstantLocalsCall, right + left)
-    ZEV_FRAME_ARGUMENT_LOCALS_CALL(L_FrameArgumentSubtractLocalConstantLocalsCall, left - right)
-    ZEV_FRAME_ARGUMENT_LOCALS_CALL(L_FrameArgumentMultiplyLocalConstantLocalsCall, left * right)
-    ZEV_FRAME_ARGUMENT_LOCALS_CALL(L_FrameArgumentDivideLocalConstantLocalsCall, left / right)
+        // The same followed by locals pushed as arguments and a call of a function with those
+        // arguments: once the call is resolved, frame_locals_call runs it.
+#define ZEV_FRAME_ARGUMENT_LOCALS_CALL(name, operation)                                                                \
+    L_##name : frameArgument = FrameArgumentValue<Arithmetic::operation>(pc, fr, floatTop);                            \
+    goto frame_locals_call;
+        ZEV_FRAME_ARGUMENT_LOCALS_CALL(FrameArgumentAddLocalConstantLocalsCall, Add)
+        ZEV_FRAME_ARGUMENT_LOCALS_CALL(FrameArgumentSubtractLocalConstantLocalsCall, Subtract)
+        ZEV_FRAME_ARGUMENT_LOCALS_CALL(FrameArgumentMultiplyLocalConstantLocalsCall, Multiply)
+        ZEV_FRAME_ARGUMENT_LOCALS_CALL(FrameArgumentDivideLocalConstantLocalsCall, Divide)
 #undef ZEV_FRAME_ARGUMENT_LOCALS_CALL
-    // The call of a FrameArgument...LocalsCall instruction (its frame not pushed yet, its first
-    // argument in frameArgument), as frame_argument_call runs it, the locals that follow
-    // (PushLocalArgument words) bound as the numbers or texts they hold. Besides what
-    // frame_argument_call falls back on, a local that is not in the execution's slots, holds a
-    // number that is no short whole number (a fraction, -0) or is a global or bound variable, a
-    // word after the run that is no longer what the load step saw (a breakpoint holds its place)
-    // or a call not resolved yet push the frame and the first argument and run the words after the
-    // run as they are.
     frame_locals_call:
-    {
-        if (!IsShortWholeNumber(frameArgument) || noCalls || Con::getTraceFlag() ||
-            gExecDepth >= Interpreter::kMaxExecDepth) [[unlikely]]
-            goto frame_argument_frame_push;
-        RHXf64 numbers[4];
-        const char* texts[4];
-        numbers[0] = frameArgument;
-        RHXu32 count = 1;
-        RHXu32 numbered = 1;
-        CVariableEntry* last = nullptr;
-        CodeWord* at = pc + 8;
-        while (*at == Op::PushLocalArgument && count < 4)
-        {
-            CVariableEntry* const local = fr->slots[ZEV_SLOT_AT(at + 1)];
-            if (!local) [[unlikely]]
-                goto frame_argument_frame_push;
-            if (HoldsShortWholeNumber(*local, numbers[count]))
-                numbered |= 1u << count;
-            else if (local->m_type == kVariableString && !local->IsBound() && !IsGlobalName(local->m_name))
-                // A local's text is bound as a copy, as the text pushed would be; it stays where it
-                // is while the callee's frame is entered.
-                texts[count] = local->m_stringValue;
-            else
-                goto frame_argument_frame_push;
-            last = local;
-            ++count;
-            at += 4;
-        }
-        if (*at != Op::Call || !last) [[unlikely]]
-            goto frame_argument_frame_push;
-        auto* site = reinterpret_cast<CCodeBlock::CallSite*>(at[2]);
-        if (site->sequence != NamespaceCacheSequence())
-        {
-            site->entry = site->ns->FindEntry(WordToIdentifier(at[1]));
-            site->sequence = NamespaceCacheSequence();
-        }
-        CNamespaceEntry* const entry = site->entry;
-        if (!entry || entry->m_kind != EntryScriptFunction || !entry->m_functionOffset || !entry->m_codeBlock)
+        if (!CallWithFrameLocals(pc, fr, intTop, floatTop, frameArgument, noCalls, calledMethod, construction))
             [[unlikely]]
             goto frame_argument_frame_push;
-        if (!gStringStack.PassNumberFrame(count + 1)) [[unlikely]]
-            goto frame_argument_frame_push;
-        // The plain pushes leave the last local the current variable.
-        gEvalState.m_currentVariable = last;
-        // From here on as the Call's function path.
-        pc = at + 1;
-        ZEV_SAVE();
-        if (fr->functionCall)
-            gEvalState.SetTopFramePosition(fr->block, ZEV_HERE() - 1);
-        const char* name = WordToIdentifier(*pc);
-        pc += 3;
-        ZEV_SPILL();
-        calledMethod = false;
-        const CodeWord next = *pc;
-        fr->pc = pc;
-        ExecFrame* const callee = &gInlineFrames[gInlineDepth++];
-        callee->caller = fr;
-        fr = callee;
-        CCodeBlock* const calledBlock = entry->m_codeBlock;
-        CodeWord* const calledCode = calledBlock->m_code.data();
-        const RHXu32 offset = entry->m_functionOffset;
-        fr->block = calledBlock;
-        fr->code = calledCode;
-        fr->failedPc = calledCode + offset;
-        fr->position = offset;
-        fr->functionName = name;
-        fr->ns = entry->m_namespace;
-        fr->numberWanted = next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText ||
-                           next == Op::PushArgument;
-        fr->functionCall = true;
-        fr->method = false;
-        fr->callerFailure = construction.failure;
-        construction.failure = 0;
-        calledBlock->AddRef();
-        ++gExecDepth;
-        gStringStack.m_functionOffset = 0;
-        const RHXu32 declared = static_cast<RHXu32>(calledCode[offset + 5]);
-        fr->slotBase = SlotBase(calledBlock->m_localSlots.data(), calledCode);
-        fr->strings = calledBlock->m_functionStrings.data();
-        fr->floats = calledBlock->m_functionFloats.data();
-        EnterNumbersFunction(fr, count, numbers, numbered, texts);
-        SetRunning(calledBlock);
-        ZEV_RELOAD();
-        pc = calledCode + offset + 6 + declared;
         ZEV_NEXT();
-    }
-    // A resolved Call whose last argument is a number a call just returned (pc at the Call word):
-    // a script function called with one to four arguments (one: a number) runs here
-    // as the Call's function path runs it, binding the arguments without a vector (see
-    // ScriptStringStack::TakeFewArguments); a result it returns at once (`return f(...)`) comes
-    // back as a number when this function's caller wants one (see numberWanted). Whatever that
-    // does not cover (other arguments, a method, an entry that is no script function's, calls
-    // switched off, the trace on, the recursion limit reached, a string stack at a limit) runs the
-    // Call as it is.
     returned_arguments_call:
-    {
-        if (static_cast<RHXu32>(pc[3]) != CallFunction || noCalls || Con::getTraceFlag() ||
-            gExecDepth >= Interpreter::kMaxExecDepth) [[unlikely]]
-            ZEV_NEXT();
-        auto* site = reinterpret_cast<CCodeBlock::CallSite*>(pc[2]);
-        if (site->sequence != NamespaceCacheSequence())
-        {
-            site->entry = site->ns->FindEntry(WordToIdentifier(pc[1]));
-            site->sequence = NamespaceCacheSequence();
-        }
-        CNamespaceEntry* const entry = site->entry;
-        if (!entry || entry->m_kind != EntryScriptFunction || !entry->m_functionOffset || !entry->m_codeBlock)
-            [[unlikely]]
-            ZEV_NEXT();
-        RHXu32 count;
-        RHXu32 numbered;
-        const RHXf64* numbers;
-        const char* texts[4];
-        if (!gStringStack.TakeFewArguments(count, numbered, numbers, texts)) [[unlikely]]
-            ZEV_NEXT();
-        // From here on as the Call's function path.
-        ++pc;
-        ZEV_SAVE();
-        if (fr->functionCall)
-            gEvalState.SetTopFramePosition(fr->block, ZEV_HERE() - 1);
-        const char* name = WordToIdentifier(*pc);
-        pc += 3;
-        ZEV_SPILL();
-        calledMethod = false;
-        const CodeWord next = *pc;
-        fr->pc = pc;
-        ExecFrame* const callee = &gInlineFrames[gInlineDepth++];
-        callee->caller = fr;
-        fr = callee;
-        CCodeBlock* const calledBlock = entry->m_codeBlock;
-        CodeWord* const calledCode = calledBlock->m_code.data();
-        const RHXu32 offset = entry->m_functionOffset;
-        fr->block = calledBlock;
-        fr->code = calledCode;
-        fr->failedPc = calledCode + offset;
-        fr->position = offset;
-        fr->functionName = name;
-        fr->ns = entry->m_namespace;
-        fr->numberWanted = next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText ||
-                           next == Op::PushArgument || next == Op::Return;
-        fr->functionCall = true;
-        fr->method = false;
-        fr->callerFailure = construction.failure;
-        construction.failure = 0;
-        calledBlock->AddRef();
-        ++gExecDepth;
-        gStringStack.m_functionOffset = 0;
-        const RHXu32 declared = static_cast<RHXu32>(calledCode[offset + 5]);
-        fr->slotBase = SlotBase(calledBlock->m_localSlots.data(), calledCode);
-        fr->strings = calledBlock->m_functionStrings.data();
-        fr->floats = calledBlock->m_functionFloats.data();
-        if (count == 1)
-            EnterNumberFunction(fr, numbers[0]);
-        else
-            EnterNumbersFunction(fr, count, numbers, numbered, texts);
-        SetRunning(calledBlock);
-        ZEV_RELOAD();
-        pc = calledCode + offset + 6 + declared;
+        CallWithReturnedArguments(pc, fr, intTop, floatTop, noCalls, calledMethod, construction);
         ZEV_NEXT();
-    }
-    // The FrameArgument instruction's frame is pushed (by the ...Call forms, which skip it when they
-    // call), and its argument is pushed as PushFloatArgument pushes it.
     frame_argument_frame_push:
-        gStringStack.PushFrame();
-        if (!gStringStack.PushNumberArgument(frameArgument))
-        {
-            gStringStack.SetFloat(frameArgument);
-            gStringStack.AdvanceTerminate();
-        }
-        pc += 8;
+        PushFrameArgument(pc, frameArgument);
         ZEV_NEXT();
-    // PushArgumentFrame and the push of a local that names a method call's object, followed by
-    // locals pushed as further arguments (PushLocalArgument words) and the method call (`%o.inc(%n)`):
-    // when the local remembers its object (RememberedObject) or holds an id as a number (no less
-    // than 0) that names one, and the method the object's namespace gives is a script function,
-    // the method runs here as the Call's method path runs it, its object's text (the local's, or
-    // the id's) bound to its first parameter as that path binds it and the further locals bound as
-    // the numbers or texts they hold, without pushing the argument frame (the string stack is left
-    // as the pushes and the call's taking would leave it). A native method gets its arguments
-    // pushed, taken and passed on here as the pushes and the Call's method path would. Anything
-    // else runs the words as they are, from the frame's push: calls switched off, the trace on,
-    // the recursion limit reached; a local not in the execution's slots, a local that remembers
-    // no object (a path, a name not looked up yet or since a change of the registry), a negative
-    // id, an object missing; a further local that holds a number that is no short whole number or
-    // is a bound variable; a word after the run that is no longer what the load step saw (a
-    // breakpoint holds its place); a method missing, undefined or without code; a string stack at
-    // a limit.
     L_FrameLocalMethodCall:
-    {
-        ZEV_SAVE();
-        if (noCalls || Con::getTraceFlag() || gExecDepth >= Interpreter::kMaxExecDepth) [[unlikely]]
-            goto method_object_push;
-        CVariableEntry* const self = fr->slots[ZEV_SLOT_AT(pc + 1)];
-        if (!self) [[unlikely]]
-            goto method_object_push;
-        MethodArguments call;
-        CObjectBase* object;
-        if (HoldsShortWholeNumber(*self, call.numbers[0]))
+        switch (RunFrameLocalMethodCall(pc, fr, intTop, floatTop, noCalls, calledMethod, construction))
         {
-            if (call.numbers[0] < 0.0) [[unlikely]]
-                goto method_object_push;
-            call.objectText = nullptr;
-            call.objectTextSerial = 0;
-            call.objectLength = 0;
-            call.objectId = static_cast<RHXi32>(call.numbers[0]);
-            object = LookupObjectById(call.objectId);
-        }
-        else
-        {
-            object = RememberedObject(*self);
-            call.objectText = self->m_stringValue;
-            call.objectTextSerial = self->m_textSerial;
-            call.objectLength = self->m_objectTextLength;
-        }
-        if (!object) [[unlikely]]
-            goto method_object_push;
-        // What the pushes would need of the string stack's room above the frame's at most (see
-        // SetText, SetShortText, PushWholeNumberArgument and AdvanceTerminate): each argument takes
-        // its text and terminator, or a number's room.
-        RHXu64 room = 2 * ScriptStringStack::kShortCopy + call.objectLength;
-        call.count = 1;
-        call.numbered = 0;
-        CVariableEntry* last = self;
-        CodeWord* at = pc + 4;
-        while (*at == Op::PushLocalArgument && call.count < 4)
-        {
-            CVariableEntry* const local = fr->slots[ZEV_SLOT_AT(at + 1)];
-            if (!local) [[unlikely]]
-                goto method_object_push;
-            if (HoldsShortWholeNumber(*local, call.numbers[call.count]))
-            {
-                call.numbered |= 1u << call.count;
-                room += 2 * ScriptStringStack::kShortCopy;
-            }
-            else if (local->m_type == kVariableString && !local->IsBound() && !IsGlobalName(local->m_name))
-            {
-                // A local's text is bound as a copy, as the text pushed would be; it stays where it
-                // is while the method's frame is entered.
-                call.texts[call.count] = local->m_stringValue;
-                room += 2 * ScriptStringStack::kShortCopy + local->m_textLength;
-            }
-            else
-                goto method_object_push;
-            last = local;
-            ++call.count;
-            at += 4;
-        }
-        if (*at != Op::Call || static_cast<RHXu32>(at[3]) != CallMethod) [[unlikely]]
-            goto method_object_push;
-        CNamespace* const objectNs = object->GetNamespace();
-        CNamespaceEntry* const entry = objectNs ? FindMethod(objectNs, WordToIdentifier(at[1])) : nullptr;
-        if (!entry || entry->m_kind == EntryUndefined) [[unlikely]]
-            goto method_object_push;
-        if (entry->m_kind != EntryScriptFunction)
-        {
-            // A native method gets its arguments as the pushes and the Call's method path give
-            // them: pushed here as PushLocalArgument pushes them, then taken and passed on.
-            gStringStack.PushFrame();
-            if (!call.objectText)
-                gStringStack.PushWholeNumberArgument(call.numbers[0]);
-            else
-            {
-                gStringStack.NoteFirstArgument(
-                    {self, object, ObjectRegistry::LookupGeneration(), gStringTable->Serial(), gStringStack.Text(), 0});
-                if (call.objectLength < ScriptStringStack::kShortCopy &&
-                    self->m_bufferSize >= ScriptStringStack::kShortCopy)
-                    gStringStack.SetShortText(call.objectText, call.objectLength);
-                else
-                    gStringStack.SetText(call.objectText, call.objectLength);
-                gStringStack.AdvanceTerminate();
-            }
-            for (RHXu32 i = 1; i < call.count; ++i)
-            {
-                // Where the push's own instruction would report an overflow.
-                fr->failedPc = pc + 4 * i + 1;
-                if (call.numbered & (1u << i))
-                    gStringStack.PushWholeNumberArgument(call.numbers[i]);
-                else
-                {
-                    const CVariableEntry* const local = fr->slots[ZEV_SLOT_AT(pc + 4 * i + 1)];
-                    gStringStack.SetText(local->m_stringValue, local->m_textLength);
-                    gStringStack.AdvanceTerminate();
-                }
-            }
-            gEvalState.m_currentVariable = last;
-            pc = at + 1;
-            ZEV_SAVE();
-            const RHXu32 callPosition = ZEV_HERE() - 1;
-            if (fr->functionCall)
-                gEvalState.SetTopFramePosition(fr->block, callPosition);
-            const char* name = WordToIdentifier(*pc);
-            RHXi32 callArgc = 0;
-            const char** callArgv = nullptr;
-            RHXu32 numbered = 0;
-            const RHXf64* numbers = nullptr;
-            gStringStack.TakeCallArguments(name, callArgc, callArgv, numbered, numbers);
-            pc += 3;
-            if (!call.objectText)
-            {
-                FormatMethodObjectId(const_cast<char*>(callArgv[1]), call.objectId);
-                numbered &= ~1u;
-            }
-            gEvalState.m_thisObject = object;
-            ZEV_SPILL();
-            calledMethod = true;
-            if (numbered)
-                ScriptStringStack::WriteNumberArguments(callArgv, numbered, numbers);
-            pc += CallNativeMethod(entry, object, callArgc, callArgv, *pc, fr->block, callPosition, fr->functionName);
-            ZEV_RELOAD();
+        case MethodCallStep::Entered:
+            ZEV_NEXT();
+        case MethodCallStep::Returned:
             goto call_returned;
+        case MethodCallStep::Declined:
+            break;
         }
-        if (!entry->m_functionOffset || !entry->m_codeBlock) [[unlikely]]
-            goto method_object_push;
-        if (!gStringStack.PassNumberFrame(call.count + 1, room)) [[unlikely]]
-            goto method_object_push;
-        // The plain pushes leave the last local the current variable.
-        gEvalState.m_currentVariable = last;
-        // From here on as the Call's method path.
-        pc = at + 1;
-        ZEV_SAVE();
-        if (fr->functionCall)
-            gEvalState.SetTopFramePosition(fr->block, ZEV_HERE() - 1);
-        const char* name = WordToIdentifier(*pc);
-        pc += 3;
-        gEvalState.m_thisObject = object;
-        ZEV_SPILL();
-        calledMethod = true;
-        const CodeWord next = *pc;
-        fr->pc = pc;
-        ExecFrame* const callee = &gInlineFrames[gInlineDepth++];
-        callee->caller = fr;
-        fr = callee;
-        CCodeBlock* const calledBlock = entry->m_codeBlock;
-        CodeWord* const calledCode = calledBlock->m_code.data();
-        const RHXu32 offset = entry->m_functionOffset;
-        fr->block = calledBlock;
-        fr->code = calledCode;
-        fr->failedPc = calledCode + offset;
-        fr->position = offset;
-        fr->functionName = name;
-        fr->ns = entry->m_namespace;
-        fr->numberWanted = next == Op::StringToFloat || next == Op::StringToInt || next == Op::StoreLocalText ||
-                           next == Op::PushArgument;
-        fr->functionCall = true;
-        fr->method = true;
-        fr->callerFailure = construction.failure;
-        construction.failure = 0;
-        calledBlock->AddRef();
-        ++gExecDepth;
-        gStringStack.m_functionOffset = 0;
-        const RHXu32 declared = static_cast<RHXu32>(calledCode[offset + 5]);
-        fr->slotBase = SlotBase(calledBlock->m_localSlots.data(), calledCode);
-        fr->strings = calledBlock->m_functionStrings.data();
-        fr->floats = calledBlock->m_functionFloats.data();
-        EnterMethodFunction(fr, call);
-        SetRunning(calledBlock);
-        ZEV_RELOAD();
-        pc = calledCode + offset + 6 + declared;
-        ZEV_NEXT();
-    }
-    // The FrameLocalMethodCall instruction's words run as they are: its frame is pushed and the
-    // object's local is pushed as PushLocalArgument pushes it (its name word is the word after the
-    // run's SelectVariable).
-    method_object_push:
+        // Its words run as they are: the frame is pushed and the object's local is pushed as
+        // PushLocalArgument pushes it (its name word is the word after the run's SelectVariable).
         gStringStack.PushFrame();
         ++pc;
         goto L_PushLocalArgument;
-    // FloatAdd, FloatToString, Return: the sum returned as ReturnFloat returns it. Fewer than two
-    // values on the float stack run the plain words.
-    L_AddReturnFloat:
-    {
-        if (floatTop < 2) [[unlikely]]
-            goto L_FloatAdd;
-        ZEV_SAVE();
-        const RHXf64 value = gFloatStack[floatTop - 1] + gFloatStack[floatTop];
-        floatTop -= 2;
-        if (fr->numberWanted && IsShortWholeNumber(value) && !Con::getTraceFlag())
-            ReturnNumber(value);
-        else
-            gStringStack.SetFloat(value);
-        goto L_Return;
-    }
-#undef ZEV_FIELD_NUMBER
-#undef ZEV_SELECT_LOCAL_OBJECT_FIELD
-#undef ZEV_TEXT_READS_BACK
-#undef ZEV_FRAME_FLOAT_ROOM
-#undef ZEV_FLOAT_ROOM
-#undef ZEV_SELECT_AT
-    // Return, and the codes outside the instruction set.
+
+        // ---- Return, and the codes outside the instruction set ----
     L_Return:
     L_Invalid:
         if (gInlineDepth != inlineBase)
         {
-            // A script function this execution called returns: it ends as a nested execution
-            // would, and its caller goes on after the call.
-            if (Con::getTraceFlag())
-            {
-                ZEV_SPILL();
-                TraceLeaving(fr->ns, fr->functionName);
-                ZEV_RELOAD();
-            }
-            const ExecFrame* const returning = fr;
-            fr = EndInlineCall(fr, construction, true);
-            pc = fr->pc;
-            calledMethod = returning->method;
+            ReturnFromInlineCall(pc, fr, intTop, floatTop, construction, calledMethod);
             goto call_returned;
         }
         ZEV_SPILL();
-#undef ZEV_NEXT
-#undef ZEV_DISPATCH
-#undef ZEV_SPILL
-#undef ZEV_RELOAD
-#undef ZEV_LOAD_FLOAT_NEXT
-#undef ZEV_HERE
-#undef ZEV_SAVE
-#undef ZEV_SLOT_AT
-#undef ZEV_PUSH_INT
-#undef ZEV_POP_INT
-#undef ZEV_TOP_INT
-#undef ZEV_PUSH_FLOAT
-#undef ZEV_POP_FLOAT
-#undef ZEV_TOP_FLOAT
         if (fr->functionCall && Con::getTraceFlag())
             TraceLeaving(fr->ns, fr->functionName);
         result = gStringStack.Text();
@@ -3972,3 +1971,22 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     Release();
     return result;
 }
+#undef ZEV_STEP
+#undef ZEV_NEXT
+#undef ZEV_DISPATCH
+#undef ZEV_LABEL_ADDRESS
+#undef ZEV_INSTRUCTION_LABELS
+#undef ZEV_COMBINED_LABELS
+#undef ZEV_FLOAT_ROOM
+#undef ZEV_SELECT_AT
+#undef ZEV_SLOT_AT
+#undef ZEV_TOP_FLOAT
+#undef ZEV_POP_FLOAT
+#undef ZEV_TOP_INT
+#undef ZEV_POP_INT
+#undef ZEV_PUSH_FLOAT
+#undef ZEV_PUSH_INT
+#undef ZEV_RELOAD
+#undef ZEV_SPILL
+#undef ZEV_SAVE
+#undef ZEV_HERE
