@@ -2,8 +2,8 @@
 
 # zev_folder_sources(<variable> <folder> <pattern> [<sub-folder>...])
 # The files matching pattern in folder and its sub-folders, less those of any sub-folder that is a
-# library or test program of its own: one with a CMakeLists.txt of its own (added by
-# add_subdirectory), or one named after the pattern (a program that the folder's CMakeLists.txt
+# library or program of its own: one with a CMakeLists.txt of its own (added by add_subdirectory),
+# or one of the sub-folders given after the pattern (a program that the folder's CMakeLists.txt
 # builds apart). A library's other sub-folders only sort its files by concern.
 function(zev_folder_sources variable folder pattern)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${folder}/${pattern})
