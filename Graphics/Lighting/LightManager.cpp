@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/Lighting/DynamicLightingCache.h"
@@ -54,13 +55,13 @@ CLightInfo& MakeDefaultLight()
 {
     // Stands in for the sun of a mission that has none. The record's own defaults are a black
     // light travelling upwards, which would draw every lit object black; the stand-in is a white
-    // light from above, a little from the side, so that such a mission is still seen.
+    // light from high up on the -x, -y side, so that such a mission is still seen.
     static CLightInfo light;
     static bool made = false;
     if (!made)
     {
         made = true;
-        light.direction = {0.35f, 0.45f, -0.82f};
+        light.direction = {0.25f, 0.6f, -0.76f};
         light.direction.Normalize();
         light.color = {1.0f, 1.0f, 1.0f, 1.0f};
         light.ambient = {0.0f, 0.0f, 0.0f, 1.0f};
