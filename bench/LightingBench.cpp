@@ -12,6 +12,7 @@
 #include "Graphics/Lighting/LightManager.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/RenderableObject.h"
+#include "Graphics/Scene/SceneGraph.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"

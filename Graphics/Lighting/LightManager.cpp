@@ -198,6 +198,7 @@ void CLightManager::registerLights(bool staticPass)
     registeredLights.Clear();
     objectLights.Clear();
     sunLight = nullptr;
+    ++m_generation;
     CSetBase* set = GetRootSet(RootSet::LightSet);
     if (!set)
         return;
@@ -209,21 +210,36 @@ void CLightManager::registerLights(bool staticPass)
 
 void CLightManager::addLight(CLightInfo* light)
 {
-    if (light)
-        registeredLights.PushBack(light);
+    if (!light)
+        return;
+    registeredLights.PushBack(light);
+    ++m_generation;
 }
 
 void CLightManager::getAllLights(CDynamicArray<CLightInfo*>& list) const
 {
-    list.Clear();
-    for (CLightInfo* light : registeredLights)
-        list.PushBack(light);
+    const auto byAddress = [](const CLightInfo* a, const CLightInfo* b) { return std::less<const CLightInfo*>()(a, b); };
+    if (m_sortedGeneration != m_generation || m_sortedCount != registeredLights.Count())
+    {
+        m_sortedRegistered = registeredLights;
+        CLightInfo** first = m_sortedRegistered.Data();
+        CLightInfo** last = first + m_sortedRegistered.Count();
+        std::sort(first, last, byAddress);
+        m_sortedRegistered.Resize(RHXu32(std::unique(first, last) - first));
+        m_sortedGeneration = m_generation;
+        m_sortedCount = registeredLights.Count();
+    }
+    list = m_sortedRegistered;
+    // The object's own lights (a few) go in at their places.
     for (CLightInfo* light : objectLights)
-        list.PushBack(light);
-    CLightInfo** first = list.Data();
-    CLightInfo** last = first + list.Count();
-    std::sort(first, last, [](const CLightInfo* a, const CLightInfo* b) { return std::less<const CLightInfo*>()(a, b); });
-    list.Resize(RHXu32(std::unique(first, last) - first));
+    {
+        CLightInfo** first = list.Data();
+        CLightInfo** at = std::lower_bound(first, first + list.Count(), light, byAddress);
+        const RHXu32 index = RHXu32(at - first);
+        if (index < list.Count() && list[index] == light)
+            continue;
+        list.Insert(index, light);
+    }
 }
 
 CLightInfo* CLightManager::getSunLight() const
@@ -375,12 +391,16 @@ RHXu32 CLightManager::selectBestLights(CRenderableObject* object, const CBox3F& 
     const RHXf32 radius = (box.max - box.min).Len() * 0.5f;
     for (CLightInfo* light : bestLights)
         scoreLight(light, object, box, centre, radius, distanceScoring);
+    // Highest score first, cut at the limit and before the first score of 0 or less: the lights
+    // that score nothing are dropped first, then only the best `limit` are put in order.
+    RHXu32 lit = 0;
+    for (RHXu32 i = 0; i < bestLights.Count(); ++i)
+        if (bestLights[i]->score > 0)
+            bestLights[lit++] = bestLights[i];
+    const RHXu32 count = std::min(lit, limit);
     CLightInfo** first = bestLights.Data();
-    std::sort(first, first + bestLights.Count(),
-              [](const CLightInfo* a, const CLightInfo* b) { return a->score > b->score; });
-    RHXu32 count = 0;
-    while (count < bestLights.Count() && count < limit && bestLights[count]->score > 0)
-        ++count;
+    std::partial_sort(first, first + count, first + lit,
+                      [](const CLightInfo* a, const CLightInfo* b) { return a->score > b->score; });
     bestLights.Resize(count);
     return count;
 }

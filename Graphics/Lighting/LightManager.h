@@ -160,4 +160,10 @@ class CLightManager
   private:
     RHXi32 m_objectZones[2] = {-2, -2};
     bool m_objectRenderable = false;
+    // The registered lights sorted by address, each once: made once for all the objects lit
+    // between two registrations (addLight moves the generation on).
+    mutable CDynamicArray<CLightInfo*> m_sortedRegistered;
+    mutable RHXu32 m_sortedGeneration = 0;
+    mutable RHXu32 m_sortedCount = 0xFFFFFFFFu;
+    RHXu32 m_generation = 0;
 };
