@@ -44,6 +44,8 @@
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Indoor/InteriorLightmaps.h"
 #include "Graphics/Landscape/TerrainRenderer.h"
+#include "Graphics/Lighting/LightManager.h"
+#include "Graphics/Lighting/LightManagerHost.h"
 #include "Graphics/Lighting/LightingServices.h"
 #include "Input/ActionMap.h"
 #include "Input/ImeManager.h"
@@ -372,11 +374,20 @@ void CStartupServices::CreateSceneGraphs()
 {
     ISceneGraphHost::Set(&ClientSceneHost());
     ::CreateSceneGraphs();
+    // The client scene graph's light manager lives as long as it does.
+    if (gClientSceneGraph && !gClientSceneGraph->GetLightManager())
+        gClientSceneGraph->SetLightManager(new CLightManager);
+    InstallLightingHooks();
 }
 
 void CStartupServices::DestroySceneGraphs()
 {
+    CLightManager* lightManager = gClientSceneGraph ? gClientSceneGraph->GetLightManager() : nullptr;
+    if (gClientSceneGraph)
+        gClientSceneGraph->SetLightManager(nullptr);
     ::DestroySceneGraphs();
+    delete lightManager;
+    RemoveLightingHooks();
     ISceneGraphHost::Set(nullptr);
 }
 

@@ -655,9 +655,17 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(AskUntil(client, "CHATLOG", "ChatLog.getText()", "[Map] Aster: hear her", 20000),
               "[Map] Aster: hear her")
         << client.Output();
+    // The scene lights what it draws: the lighting models are listed and the light manager's
+    // preferences are bound.
+    EXPECT_EQ(Ask(client, "LIGHTING",
+                  "qlLightingModelCount() @ \"|\" @ qlLightingModelName(4) @ \"|\" @ "
+                  "$Config::CLightManager::qlMaxBestLights",
+                  5000),
+              "6|QL - Near Linear (Lumivar)|10");
     // The play view draws the three figures from the player's camera: the player's blue one in the
     // middle, the NPC's green one ahead on the right, the monster's red one far ahead on the left
-    // (each figure's texture is a checker of two colours of its kind).
+    // (each figure's texture is a checker of two colours of its kind). The figures are lit, so
+    // their colours are told apart by their proportions rather than by their brightness.
     Shot world;
     ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, world));
     if (const char* keep = std::getenv("ZEV_KEEP_WORLD_SHOT"))
@@ -674,9 +682,9 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
             }
         return n;
     };
-    const auto green = [](int r, int g, int b) { return g > r + 40 && g > b + 20; };
-    const auto red = [](int r, int g, int b) { return r > g + 60 && r > b + 60; };
-    const auto paleBlue = [](int r, int, int b) { return r > 150 && b > 200; };
+    const auto green = [](int r, int g, int b) { return g * 10 > r * 11 && g * 10 > b * 11 && g > 40; };
+    const auto red = [](int r, int g, int b) { return r * 2 > g * 3 && r * 2 > b * 3 && r > 40; };
+    const auto paleBlue = [](int r, int, int b) { return r * 10 > b * 7 && b > 120; };
     EXPECT_GT(count(520, 200, 1024, 500, green), 20) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(0, 150, 400, 400, red), 5) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(400, 300, 624, 520, paleBlue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
