@@ -3,11 +3,11 @@
 #include "GamePlay/Events/ServerGamePlayEvent.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
+#include "GamePlay/Events/EventArguments.h"
 #include "GamePlay/Events/ServerNoticeDispatcher.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
@@ -27,14 +27,6 @@ CServerGamePlayEvent::CServerGamePlayEvent(RHXu32 infoType) : m_infoType(infoTyp
 
 CServerGamePlayEvent::~CServerGamePlayEvent() = default;
 
-RHXi32 CServerGamePlayEvent::CutCount(RHXi32 count, RHXi32 wireMax)
-{
-    assert(count <= wireMax && "more arguments than a notice carries");
-    if (count > wireMax)
-        return wireMax;
-    return count < 0 ? 0 : count;
-}
-
 void CServerGamePlayEvent::CopyText(TextSlot& slot, const char* text)
 {
     const std::size_t length = text ? strnlen(text, kTextLength) : 0;
@@ -43,63 +35,65 @@ void CServerGamePlayEvent::CopyText(TextSlot& slot, const char* text)
     slot[length] = '\0';
 }
 
+RHXi32 CServerGamePlayEvent::TakeTexts(va_list args, RHXi32 count, TextSlot* slots)
+{
+    count = EventArguments::CutCount(count, kMaxSentTexts);
+    for (RHXi32 i = 0; i < count; ++i)
+        CopyText(slots[i], va_arg(args, const char*));
+    return count;
+}
+
 void CServerGamePlayEvent::SetShortArgs(RHXi32 count, ...)
 {
-    m_shortCount = CutCount(count, kMaxSentValues);
+    m_shortCount = EventArguments::CutCount(count, kMaxSentValues);
     va_list args;
     va_start(args, count);
-    for (RHXi32 i = 0; i < m_shortCount; ++i)
-        m_shortArgs[i] = va_arg(args, RHXi32);
+    EventArguments::TakeInts(args, m_shortCount, m_shortArgs);
     va_end(args);
 }
 
 void CServerGamePlayEvent::SetIntArgs(RHXi32 count, ...)
 {
-    m_intCount = CutCount(count, kMaxSentValues);
+    m_intCount = EventArguments::CutCount(count, kMaxSentValues);
     va_list args;
     va_start(args, count);
-    for (RHXi32 i = 0; i < m_intCount; ++i)
-        m_intArgs[i] = va_arg(args, RHXi32);
+    EventArguments::TakeInts(args, m_intCount, m_intArgs);
     va_end(args);
 }
 
 void CServerGamePlayEvent::SetStringArgs(RHXi32 count, ...)
 {
-    m_stringCount = CutCount(count, kMaxSentTexts);
     va_list args;
     va_start(args, count);
-    for (RHXi32 i = 0; i < m_stringCount; ++i)
-        CopyText(m_strings[i], va_arg(args, const char*));
+    m_stringCount = TakeTexts(args, count, m_strings);
     va_end(args);
 }
 
 void CServerGamePlayEvent::SetStringArgs2(RHXi32 count, ...)
 {
-    m_stringCount2 = CutCount(count, kMaxSentTexts);
     va_list args;
     va_start(args, count);
-    for (RHXi32 i = 0; i < m_stringCount2; ++i)
-        CopyText(m_strings2[i], va_arg(args, const char*));
+    m_stringCount2 = TakeTexts(args, count, m_strings2);
     va_end(args);
 }
 
 void CServerGamePlayEvent::SetShortArgArray(const RHXi32* values, RHXi32 count)
 {
-    m_shortCount = CutCount(count, kMaxSentValues);
+    m_shortCount = EventArguments::CutCount(count, kMaxSentValues);
     for (RHXi32 i = 0; i < m_shortCount; ++i)
         m_shortArgs[i] = values ? values[i] : 0;
 }
 
 void CServerGamePlayEvent::SetStringArgArray(const char* const* texts, RHXi32 count)
 {
-    m_stringCount = CutCount(count, kMaxSentTexts);
+    m_stringCount = EventArguments::CutCount(count, kMaxSentTexts);
     for (RHXi32 i = 0; i < m_stringCount; ++i)
         CopyText(m_strings[i], texts ? texts[i] : nullptr);
 }
 
 void CServerGamePlayEvent::SetData(RHXi32 length, const void* bytes)
 {
-    m_dataLength = CutCount(length, kMaxData);
+    m_dataLength = EventArguments::CutCount(length, kMaxData);
     if (m_dataLength == 0)
         return;
     if (!m_data)

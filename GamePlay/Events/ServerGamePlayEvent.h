@@ -1,6 +1,7 @@
 // CServerGamePlayEvent: the map server's generic notice to the client.
 #pragma once
 
+#include <cstdarg>
 #include <memory>
 
 #include "Common/Types.h"
@@ -79,7 +80,7 @@ class CServerGamePlayEvent : public CNetworkEvent
     using TextSlot = char[kTextLength + 1];
 
     static bool IsIndex(RHXi32 i, RHXi32 size) { return i >= 0 && i < size; }
-    static RHXi32 CutCount(RHXi32 count, RHXi32 wireMax);
+    static RHXi32 TakeTexts(va_list args, RHXi32 count, TextSlot* slots);
     static void CopyText(TextSlot& slot, const char* text);
     static void PackTexts(CPacketStream* stream, const TextSlot* slots, RHXi32 count);
     static RHXi32 UnpackTexts(CPacketStream* stream, TextSlot* slots);
