@@ -64,6 +64,7 @@
 #include "Script/Objects/GroupBase.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
+#include "Client/ClientGroundLighting.h"
 #include "Client/ClientSceneHost.h"
 #include "Graphics/Scene/SceneGraph.h"
 #include "Graphics/Scene/SceneGraphHost.h"
@@ -371,12 +372,14 @@ bool CStartupServices::CreateMaterialPropertyMap()
 void CStartupServices::CreateSceneGraphs()
 {
     ISceneGraphHost::Set(&ClientSceneHost());
+    SetGroundLightingSource(&ClientGroundLighting());
     ::CreateSceneGraphs();
 }
 
 void CStartupServices::DestroySceneGraphs()
 {
     ::DestroySceneGraphs();
+    SetGroundLightingSource(nullptr);
     ISceneGraphHost::Set(nullptr);
 }
 

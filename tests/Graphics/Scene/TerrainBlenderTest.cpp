@@ -69,13 +69,13 @@ class BlenderRig
     // Every square has the materials of the mask (bit m for material m).
     void Present(RHXu32 mask)
     {
-        for (RHXu16& s : squares)
-            s = static_cast<RHXu16>(mask << CTerrainBlender::kMaterialBitBase);
+        for (RHXu32& s : squares)
+            s = mask << CTerrainBlender::kMaterialBitBase;
     }
     RHXu16 At(RHXu32 x, RHXu32 y) const { return mipStore[0][y * 128 + x]; }
 
     std::vector<std::vector<RHXu8>> alphas;
-    std::vector<RHXu16> squares;
+    std::vector<RHXu32> squares;
     std::vector<RHXu16> light;
     std::unique_ptr<CTerrainBlender> blender;
     std::array<std::vector<RHXu16>, 8> mipStore;
