@@ -167,6 +167,14 @@ bool CTerrainFile::save(const char* path)
     CFileStream stream;
     if (!gResourceManager->OpenFileForWrite(stream, path, CFileStream::ModeWrite))
         return false;
+    const bool written = write(stream);
+    const bool ok = stream.Flush() && written && stream.GetStatus() == CStream::StreamOk;
+    stream.Close();
+    return ok;
+}
+
+bool CTerrainFile::write(CStream& stream)
+{
     stream.WriteUInt8(kFileVersion);
     for (RHXu16 h : heights)
         stream.WriteUInt16(h);
@@ -186,9 +194,7 @@ bool CTerrainFile::save(const char* path)
             stream.Write(kVertexCount, alphaMaps[slot]);
     WriteScript(stream, textureScript.get());
     WriteScript(stream, heightfieldScript.get());
-    const bool ok = stream.Flush() && stream.GetStatus() == CStream::StreamOk;
-    stream.Close();
-    return ok;
+    return stream.GetStatus() == CStream::StreamOk;
 }
 
 CVFileBase* CreateTerrainFile(CStream& stream)

@@ -81,6 +81,9 @@ class CTerrainFile : public CVFileBase
     // the file cannot be opened or a write failed. A named slot whose alpha map is all zero (or
     // missing) loses its name, in memory too.
     bool save(const char* path);
+    // The file's bytes in the same form onto an open stream (for tools writing outside the mod
+    // folders); false when a write failed.
+    bool write(CStream& stream);
 
     // ---- Summaries ----
     void buildLevels();
