@@ -285,14 +285,18 @@ TEST_F(TerrainObjectTest, aGhostFromTheServersUpdateLoadsTheFileAndFollowsLaterE
 
     // The ghost shares the server's file entry here; its flags come from the file as loaded, so
     // the runs of the initial part wait for the first empties update.
+    ConsoleCapture console;
     CTerrainObject* ghost = Ghost(update.Bytes());
     ASSERT_NE(ghost, nullptr) << NetError();
+    EXPECT_TRUE(console.Contains("Missing terrain texture: Data/Missions/grass"));
+    EXPECT_TRUE(console.Contains("Missing terrain texture: Data/Missions/rock"));
     EXPECT_STREQ(ghost->GetDetailTextureName(), "Data/Missions/detail");
     EXPECT_EQ(ghost->GetEmptySquares().Count(), 1u);
     RHXf32 h = 0;
     ASSERT_TRUE(ghost->getHeight(64 * 8.0f, 64 * 8.0f, &h));
     EXPECT_FLOAT_EQ(h, 625.0f);
-    // The client builds its blend set (two materials, blank images) and a neutral light map.
+    // The client builds its blend set (two materials, blank images: there are no bitmaps) and a
+    // neutral light map.
     ASSERT_NE(ghost->GetBlender(), nullptr);
     EXPECT_EQ(ghost->GetBlender()->GetMaterialCount(), 2u);
     ASSERT_NE(ghost->GetLightMap(), nullptr);
@@ -472,4 +476,49 @@ TEST(TerrainLightMask, keepsTheLightsWhoseSphereReachesTheEntrysBox)
     TerrainLight lights[4] = {{{-50, 80, 15}, 1}, {{-30, 80, 15}, 6.5f}, {{-30, 80, 15}, 6}, {{-50, 80, 30}, 10.5f}};
     EXPECT_EQ(terrainLightMask(entry, 2, 4, 8, 0xF, 8.0f, {-100, 0}, lights), 0xBu);
     EXPECT_EQ(terrainLightMask(entry, 2, 4, 8, 0x4, 8.0f, {-100, 0}, lights), 0u);
+}
+
+// Sample Plain's terrain as the stand-in map server ghosts it: the client's copy of the content
+// loads it, finds its material textures beside it, and stands the figures on flat ground.
+TEST(SamplePlainTerrain, aGhostOfTheSampleTerrainLoadsAndAnswersHeights)
+{
+    TerrainEnvironment env;
+    const std::filesystem::path content = std::filesystem::path(ZEV_SOURCE_DIR) / "content";
+    for (const char* file : {"Data/Missions/SamplePlain.ter", "Data/Missions/grass.png", "Data/Missions/rock.png",
+                             "Data/Texture/Terrain/Detail/lightFalloffMono.png"})
+        WriteFile(env.Root() / file, ReadFile(content / file));
+    env.Rescan();
+    RHXu32 crc = 0;
+    ASSERT_TRUE(gResourceManager->GetFileCRC("Data/Missions/SamplePlain.ter", crc, CResourceManager::kLoadCrcInitial));
+
+    TerrainUpdate update;
+    update.initial = TerrainUpdate::Initial{crc, "Data/Missions/SamplePlain.ter", "", "", 1.0f, 0.01f, 8, 8};
+    auto ghost = std::make_unique<CTerrainObject>();
+    ghost->SetNetFlags(ghost->GetNetFlags() | CNetObject::IsGhost);
+    std::vector<RHXu8> bytes = update.Bytes();
+    CPacketStream in(bytes.data(), static_cast<RHXi32>(bytes.size()), 0);
+    ghost->UnpackUpdate(nullptr, &in);
+    ConsoleCapture console;
+    ASSERT_TRUE(ghost->Register()) << CNetConn::GetLastErrorBuffer();
+    EXPECT_FALSE(console.Contains("Missing terrain texture"));
+    EXPECT_STREQ(ghost->getFile()->materialNames[0], "Data/Missions/grass");
+    EXPECT_STREQ(ghost->getFile()->materialNames[1], "Data/Missions/rock");
+    ASSERT_NE(ghost->GetBlender(), nullptr);
+    EXPECT_EQ(ghost->GetBlender()->GetMaterialCount(), 2u);
+
+    const CPoint3F origin = ghost->GetWorldPosition();
+    RHXf32 h = -1;
+    // The figures' places (the player, the NPC, the monster) and a hill top.
+    for (auto [x, y] : {std::pair{4.0f, 5.0f}, {12.0f, 20.0f}, {-30.0f, 45.0f}})
+    {
+        ASSERT_TRUE(ghost->getHeight(x - origin.x, y - origin.y, &h));
+        EXPECT_LT(h, 0.5f) << x << "," << y;
+    }
+    ASSERT_TRUE(ghost->getHeight(-512.0f - origin.x, -512.0f - origin.y, &h));
+    EXPECT_NEAR(h, 30.0f, 0.05f);
+    // The hills are gentle: no square is steep.
+    for (RHXu32 i = 0; i < 65536; ++i)
+        ASSERT_FALSE(ghost->getFile()->levels[0][i].flags & TerrainFlags::kSteep) << i;
+    ghost->DeleteObject();
+    ghost.release();
 }
