@@ -101,9 +101,11 @@ bool SampleSquare(const CTerrainFile& file, RHXi32 squareSize, RHXf32 x, RHXf32 
     const RHXf32 fxFloor = std::floor(px), fyFloor = std::floor(py);
     if (!std::isfinite(fxFloor) || !std::isfinite(fyFloor))
         return false;
-    // Only the low bits of the square index count: reduce before converting.
-    const RHXi32 ix = RHXi32(RHXi64(std::fmod(fxFloor, 256.0f)));
-    const RHXi32 iy = RHXi32(RHXi64(std::fmod(fyFloor, 256.0f)));
+    // Only the low 8 bits of the square index count; a float too large for a 64-bit integer is a
+    // multiple of 256 anyway.
+    constexpr RHXf32 kExact = 9.0e18f;
+    const RHXi32 ix = std::fabs(fxFloor) < kExact ? RHXi32(RHXi64(fxFloor) & 255) : 0;
+    const RHXi32 iy = std::fabs(fyFloor) < kExact ? RHXi32(RHXi64(fyFloor) & 255) : 0;
     const TerrainLevelEntry& entry = file.levels[0][CTerrainFile::Index(ix, iy)];
     if (entry.flags & TerrainFlags::kEmpty)
         return false;
@@ -118,17 +120,18 @@ bool SampleSquare(const CTerrainFile& file, RHXi32 squareSize, RHXf32 x, RHXf32 
     return true;
 }
 
+// The four triangle planes are all evaluated and one is picked: random query points would
+// otherwise mispredict the triangle choice about every other time.
 RHXf32 SampleHeight(const SquareSample& q)
 {
-    if (q.split)
-    {
-        if (q.fx > q.fy)
-            return q.h00 + (q.h10 - q.h00) * q.fx + (q.h11 - q.h10) * q.fy;
-        return q.h00 + (q.h01 - q.h00) * q.fy + (q.h11 - q.h01) * q.fx;
-    }
-    if (1.0f - q.fx > q.fy)
-        return q.h10 + (q.h00 - q.h10) * (1.0f - q.fx) + (q.h01 - q.h00) * q.fy;
-    return q.h10 + (q.h01 - q.h11) * (1.0f - q.fx) + (q.h11 - q.h10) * q.fy;
+    const RHXf32 gx = 1.0f - q.fx;
+    const RHXf32 splitLower = q.h00 + (q.h10 - q.h00) * q.fx + (q.h11 - q.h10) * q.fy;
+    const RHXf32 splitUpper = q.h00 + (q.h01 - q.h00) * q.fy + (q.h11 - q.h01) * q.fx;
+    const RHXf32 otherLower = q.h10 + (q.h00 - q.h10) * gx + (q.h01 - q.h00) * q.fy;
+    const RHXf32 otherUpper = q.h10 + (q.h01 - q.h11) * gx + (q.h11 - q.h10) * q.fy;
+    const RHXf32 split = q.fx > q.fy ? splitLower : splitUpper;
+    const RHXf32 other = gx > q.fy ? otherLower : otherUpper;
+    return q.split ? split : other;
 }
 
 CPoint3F SampleNormal(const SquareSample& q, RHXf32 s, bool normalise)

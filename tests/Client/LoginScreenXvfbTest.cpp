@@ -588,8 +588,8 @@ const char* const kConnectionClasses =
 
 // With the stand-in map server too: entering the world as Aster shows the loading window, the map
 // server lets the character in, its LoadScene notice loads "Sample Plain" and hides the loading
-// window, the datablock, the ghost-always NPC, the monster ghost and the player's own ghost arrive
-// and are drawn, a chat line comes back from the chat server; quitting sends the disconnect and ends
+// window, the datablock, the ghost-always NPC and terrain block, the monster ghost and the player's
+// own ghost arrive and are drawn, a chat line comes back from the chat server; quitting sends the disconnect and ends
 // the client with status 0.
 TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
 {
@@ -634,8 +634,16 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
               "Player");
-    // The connection's group owns the received datablock and the three ghosts.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "4");
+    // The connection's group owns the received datablock and the four ghosts: the terrain block
+    // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
+    // scene's terrain.
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "5");
+    const std::string all = Ask(client, "ALLGHOSTS",
+                                std::string(kConnectionClasses) +
+                                    " @ \" \" @ ServerConnection.getObject(3).getClassName() @ \" \" @ "
+                                    "ServerConnection.getObject(4).getClassName()",
+                                5000);
+    EXPECT_NE(all.find("CTerrainObject"), std::string::npos) << all;
     // The selection window has gone from the screen.
     EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
                             [](const Shot& s) { return !HasTitleBar(s); }));

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "ConsoleCapture.h"
+#include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/Landscape/TerrainFile.h"
 #include "TerrainFixtures.h"
 
@@ -371,4 +372,31 @@ TEST_F(TerrainFileTest, aHeightEditWithARegionRebuildUpdatesRangesAndBlockErrors
     file->buildLevels();
     EXPECT_EQ(file->levels[8][0].maxHeight, 3216);
     EXPECT_GT(file->levels[8][0].error, 0);
+}
+
+TEST_F(TerrainFileTest, textureSeamsMeetAtTheEdgesAndTheCentreOfTheLargerMips)
+{
+    // 64 x 64 has seven levels; the last four (8 x 8 and below) are left alone.
+    CGraphicImage image(64, 64, true, RGB);
+    for (RHXu32 level = 0; level < image.getNumMipLevels(); ++level)
+        for (RHXu32 y = 0; y < image.getHeight(level); ++y)
+            for (RHXu32 x = 0; x < image.getWidth(level); ++x)
+            {
+                RHXu8* p = image.getAddress(x, y, level);
+                p[0] = RHXu8(x * 4 + 1), p[1] = RHXu8(y * 4), p[2] = 9;
+            }
+    CTerrainFile::smoothTextureSeams(image);
+    // Column seam of level 0 at row 10 (x 63 and 0: 253 and 1), the centre (31 and 32: 125, 129);
+    // the rows were met after the columns.
+    EXPECT_EQ(image.getAddress(63, 10)[0], 127);
+    EXPECT_EQ(image.getAddress(0, 10)[0], 127);
+    EXPECT_EQ(image.getAddress(31, 10)[0], 127);
+    EXPECT_EQ(image.getAddress(32, 10)[0], 127);
+    EXPECT_EQ(image.getAddress(5, 63)[1], image.getAddress(5, 0)[1]);
+    EXPECT_EQ(image.getAddress(5, 0)[1], 126); // (252 + 0) / 2
+    EXPECT_EQ(image.getAddress(5, 10)[0], 21);  // untouched
+    // Level 2 (16 x 16) is met; level 3 (8 x 8) is not.
+    EXPECT_EQ(image.getAddress(15, 3, 2)[0], image.getAddress(0, 3, 2)[0]);
+    EXPECT_EQ(image.getAddress(7, 3, 3)[0], 29);
+    EXPECT_EQ(image.getAddress(0, 3, 3)[0], 1);
 }

@@ -285,9 +285,13 @@ TEST_F(TerrainObjectTest, aGhostFromTheServersUpdateLoadsTheFileAndFollowsLaterE
 
     // The ghost shares the server's file entry here; its flags come from the file as loaded, so
     // the runs of the initial part wait for the first empties update.
+    // A bump texture that cannot be loaded is reported; the block comes without bump.
+    update.initial->bumpTexture = "Data/Missions/bump";
     ConsoleCapture console;
     CTerrainObject* ghost = Ghost(update.Bytes());
     ASSERT_NE(ghost, nullptr) << NetError();
+    EXPECT_TRUE(console.Contains("Error: missing bump map texture"));
+    EXPECT_TRUE(ghost->GetBumpTexture().isNull());
     EXPECT_TRUE(console.Contains("Missing terrain texture: Data/Missions/grass"));
     EXPECT_TRUE(console.Contains("Missing terrain texture: Data/Missions/rock"));
     EXPECT_STREQ(ghost->GetDetailTextureName(), "Data/Missions/detail");
@@ -435,6 +439,9 @@ TEST_F(TerrainObjectTest, theScriptMethodsSaveTheFileAndSetItsScripts)
     env.Eval("HillBlock.SetHeightfieldScript(\"raise();\");");
     EXPECT_EQ(env.Eval("return HillBlock.GetTextureScript();"), std::string("paint();"));
     EXPECT_EQ(env.Eval("return HillBlock.GetHeightfieldScript();"), std::string("raise();"));
+    // The block places itself: it has no "position" field of its own; "squareSize" is one.
+    EXPECT_EQ(env.Eval("return HillBlock.squareSize;"), std::string("8"));
+    EXPECT_EQ(env.Eval("return HillBlock.position;"), std::string(""));
     EXPECT_EQ(env.Eval("return HillBlock.save(\"Data/Missions/copy\");"), std::string("1"));
     EXPECT_EQ(env.Eval("return HillBlock.save(\"Data/Missions/other.TER\");"), std::string("1"));
     EXPECT_EQ(env.Eval("return HillBlock.save(\"../copy\");"), std::string("0"));
