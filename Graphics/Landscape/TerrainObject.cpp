@@ -328,6 +328,8 @@ bool CTerrainObject::OnAdd()
             SetLastNetError("You are missing a file needed to Play this mission: %s", fileName);
         if (entry)
             gResourceManager->Release(entry);
+        // Undo the base add (a server block leaves the ghost-always set).
+        CRenderableObject::OnRemove();
         return false;
     }
     CResourceRef loaded(entry);
@@ -341,6 +343,7 @@ bool CTerrainObject::OnAdd()
             SetLastNetError("Your terrain file doesn't match the version that is running on the server.");
             m_fileRef.Release();
             m_file = nullptr;
+            CRenderableObject::OnRemove();
             return false;
         }
         if (!Empty(m_detailTextureName))
@@ -361,6 +364,7 @@ bool CTerrainObject::OnAdd()
         {
             m_fileRef.Release();
             m_file = nullptr;
+            CRenderableObject::OnRemove();
             return false;
         }
         if (!m_textureEventRegistered)
