@@ -263,7 +263,8 @@ void CTerrainFile::smoothTextureSeams(CGraphicImage& image)
     if (image.getFormat() != RGB || image.getNumMipLevels() <= 4)
         return;
     const auto mean = [](RHXu8 a, RHXu8 b) { return RHXu8(a / 2 + b / 2 + (a & b & 1)); };
-    const auto meet = [&](RHXu8* p, RHXu8* q) {
+    const auto meet = [&](RHXu8* p, RHXu8* q)
+    {
         for (RHXu32 c = 0; c < 3; ++c)
             p[c] = q[c] = mean(p[c], q[c]);
     };
@@ -338,9 +339,8 @@ void CTerrainFile::buildBlockRecord(RHXu32 bx, RHXu32 by)
     const RHXi32 x0 = RHXi32(bx * 4), y0 = RHXi32(by * 4);
     const auto H = [&](RHXi32 dx, RHXi32 dy) { return RHXi32(getHeight(x0 + dx, y0 + dy)); };
     RHXi32 error = 0;
-    const auto dev = [&](RHXi32 ax, RHXi32 ay, RHXi32 bx2, RHXi32 by2, RHXi32 mx, RHXi32 my) {
-        error = std::max(error, std::abs(((H(ax, ay) + H(bx2, by2)) >> 1) - H(mx, my)));
-    };
+    const auto dev = [&](RHXi32 ax, RHXi32 ay, RHXi32 bx2, RHXi32 by2, RHXi32 mx, RHXi32 my)
+    { error = std::max(error, std::abs(((H(ax, ay) + H(bx2, by2)) >> 1) - H(mx, my))); };
     for (RHXi32 r : {0, 2, 4})
     {
         dev(0, r, 2, r, 1, r);
@@ -395,23 +395,24 @@ void CTerrainFile::buildLevelEntries(RHXu32 k)
                     if (i + j <= n)
                         errorB = std::max(errorB, std::fabs(h00 + (h10 - h00) * fi + (h01 - h00) * fj - h));
                     if (i + j >= n)
-                        errorB = std::max(errorB,
-                                          std::fabs(h11 + (h01 - h11) * (1.0 - fi) + (h10 - h11) * (1.0 - fj) - h));
+                        errorB =
+                            std::max(errorB, std::fabs(h11 + (h01 - h11) * (1.0 - fi) + (h10 - h11) * (1.0 - fj) - h));
                 }
             const RHXu32 a = Clamp16(errorA), b = Clamp16(errorB);
             TerrainLevelEntry& entry = levels[k][ey * side + ex];
             entry.minHeight = RHXu16(minH);
             entry.maxHeight = RHXu16(maxH);
             entry.flags = emptyCount == n * n ? (TerrainFlags::kEmpty | TerrainFlags::kPartlyEmpty)
-                          : emptyCount    ? TerrainFlags::kPartlyEmpty
-                                          : 0u;
+                          : emptyCount        ? TerrainFlags::kPartlyEmpty
+                                              : 0u;
             const RHXu32 parity = ((ex ^ ey) & 1) == 0 ? 1u : 0u;
             RHXu32 split;
             if (k == 0)
                 split = parity;
             else if (k <= 3)
             {
-                const RHXu32 parentSplit = levels[k + 1][(ey >> 1) * (side >> 1) + (ex >> 1)].flags & TerrainFlags::kSplit;
+                const RHXu32 parentSplit =
+                    levels[k + 1][(ey >> 1) * (side >> 1) + (ex >> 1)].flags & TerrainFlags::kSplit;
                 split = parity == parentSplit ? parity : (a < b ? 1u : 0u);
             }
             else

@@ -36,9 +36,9 @@ struct TerrainLevelEntry
 // One block of 4 x 4 squares, as the terrain renderer reduces it.
 struct TerrainBlockRecord
 {
-    RHXu16 error0 = 0; // 5 x 5 vertices reduced to 3 x 3 along rows and columns
-    RHXu16 error1 = 0; // error0 with the diagonal midpoints
-    RHXu16 error2 = 0; // error1 with 3 x 3 reduced to the corners
+    RHXu16 error0 = 0;    // 5 x 5 vertices reduced to 3 x 3 along rows and columns
+    RHXu16 error1 = 0;    // error0 with the diagonal midpoints
+    RHXu16 error2 = 0;    // error1 with 3 x 3 reduced to the corners
     RHXu16 emptyMask = 0; // bit r x 4 + c: square (4bx + c, 4by + r) empty (filled by the block)
 };
 

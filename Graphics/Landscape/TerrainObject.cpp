@@ -166,7 +166,8 @@ bool PrepareMaterialBitmap(CGraphicImage& bitmap)
             return false;
         for (RHXu32 y = 0; y < kMaterialTextureSize; ++y)
             for (RHXu32 x = 0; x < kMaterialTextureSize; ++x)
-                std::memcpy(scaled.getAddress(x, y), bitmap.getAddress(x * w / kMaterialTextureSize, y * h / kMaterialTextureSize), 3);
+                std::memcpy(scaled.getAddress(x, y),
+                            bitmap.getAddress(x * w / kMaterialTextureSize, y * h / kMaterialTextureSize), 3);
         bitmap.allocate(kMaterialTextureSize, kMaterialTextureSize, false, RGB);
         std::memcpy(bitmap.getBits(), scaled.getBits(), kMaterialTextureSize * kMaterialTextureSize * 3);
     }
@@ -181,7 +182,8 @@ void OnTerrainTextureEvent(RHXu32 eventCode, void* userData)
 
 CTerrainObject* FindServerTerrain()
 {
-    CObjectBase* object = gStringTable ? ObjectRegistry::NameDictionary()->Find(gStringTable->Intern("Terrain")) : nullptr;
+    CObjectBase* object =
+        gStringTable ? ObjectRegistry::NameDictionary()->Find(gStringTable->Intern("Terrain")) : nullptr;
     auto* terrain = dynamic_cast<CTerrainObject*>(object);
     return terrain && !terrain->IsGhostObject() ? terrain : nullptr;
 }
@@ -242,24 +244,24 @@ const char* GetHeightfieldScriptMethod(CObjectBase* object, RHXi32, const char**
 }
 
 constexpr const char* kClass = "CTerrainObject";
-const CConsoleFunctionDecl gGetTerrainHeightDecl(
-    nullptr, "getTerrainHeight", GetTerrainHeightFunction,
-    "(CPoint2I pos) - gets the terrain height at the specified position.", 2, 2);
-const CConsoleFunctionDecl gSaveDecl(
-    kClass, "save", SaveMethod,
-    "(string fileName) - saves the terrain block's terrain file to the specified file name.", 3, 3);
-const CConsoleFunctionDecl gSetTextureScriptDecl(
-    kClass, "SetTextureScript", SetTextureScriptMethod,
-    "(string script) - sets the texture script associated with this terrain file.", 3, 3);
-const CConsoleFunctionDecl gSetHeightfieldScriptDecl(
-    kClass, "SetHeightfieldScript", SetHeightfieldScriptMethod,
-    "(string script) - sets the heightfield script associated with this terrain file.", 3, 3);
-const CConsoleFunctionDecl gGetTextureScriptDecl(
-    kClass, "GetTextureScript", GetTextureScriptMethod,
-    "() - gets the texture script associated with the terrain file.", 2, 2);
-const CConsoleFunctionDecl gGetHeightfieldScriptDecl(
-    kClass, "GetHeightfieldScript", GetHeightfieldScriptMethod,
-    "() - gets the heightfield script associated with the terrain file.", 2, 2);
+const CConsoleFunctionDecl gGetTerrainHeightDecl(nullptr, "getTerrainHeight", GetTerrainHeightFunction,
+                                                 "(CPoint2I pos) - gets the terrain height at the specified position.",
+                                                 2, 2);
+const CConsoleFunctionDecl
+    gSaveDecl(kClass, "save", SaveMethod,
+              "(string fileName) - saves the terrain block's terrain file to the specified file name.", 3, 3);
+const CConsoleFunctionDecl
+    gSetTextureScriptDecl(kClass, "SetTextureScript", SetTextureScriptMethod,
+                          "(string script) - sets the texture script associated with this terrain file.", 3, 3);
+const CConsoleFunctionDecl
+    gSetHeightfieldScriptDecl(kClass, "SetHeightfieldScript", SetHeightfieldScriptMethod,
+                              "(string script) - sets the heightfield script associated with this terrain file.", 3, 3);
+const CConsoleFunctionDecl gGetTextureScriptDecl(kClass, "GetTextureScript", GetTextureScriptMethod,
+                                                 "() - gets the texture script associated with the terrain file.", 2,
+                                                 2);
+const CConsoleFunctionDecl
+    gGetHeightfieldScriptDecl(kClass, "GetHeightfieldScript", GetHeightfieldScriptMethod,
+                              "() - gets the heightfield script associated with the terrain file.", 2, 2);
 } // namespace
 
 // ---- Construction and fields ----
@@ -478,7 +480,8 @@ bool CTerrainObject::buildMaterialSet()
     for (RHXu32 slot = 0; slot < n; ++slot)
         maps[slot] = m_file->getAlphaMap(slot);
     m_blender = std::make_unique<CTerrainBlender>(n, kBlendLevels, maps);
-    const char* directory = m_fileRef.GetEntry() && m_fileRef.GetEntry()->directory ? m_fileRef.GetEntry()->directory : "";
+    const char* directory =
+        m_fileRef.GetEntry() && m_fileRef.GetEntry()->directory ? m_fileRef.GetEntry()->directory : "";
     for (RHXu32 slot = 0; slot < n; ++slot)
     {
         const char* name = m_file->materialNames[slot];
@@ -728,7 +731,8 @@ bool CTerrainObject::unpackEmpties()
 RHXu32 CTerrainObject::PackUpdate(CNetConn*, RHXu32 mask, RHXu32, CPacketStream* stream, RHXu32& remaining2)
 {
     remaining2 = 0;
-    const auto writeRuns = [&] {
+    const auto writeRuns = [&]
+    {
         stream->WriteInt(m_emptySquares.Count(), 32);
         for (RHXi32 run : m_emptySquares)
             stream->WriteInt(RHXu32(run), 32);

@@ -46,7 +46,7 @@ class CTerrainObject : public CRenderableObject
     static constexpr RHXu32 kTypeBits =
         TypeMasks::StaticObject | TypeMasks::TerrainObject | TypeMasks::StaticRenderedObject;
     static constexpr RHXi32 kDefaultSquareSize = 8;
-    static constexpr RHXu32 kMaxRuns = 100;          // runs kept by packEmptySquares
+    static constexpr RHXu32 kMaxRuns = 100;           // runs kept by packEmptySquares
     static constexpr RHXu32 kMaxReceivedRuns = 65536; // one run per square at the most
     static constexpr RHXi32 kMaxStringLength = 255;
     static constexpr RHXu32 kLightMapSize = 512;

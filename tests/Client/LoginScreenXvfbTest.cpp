@@ -581,10 +581,12 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
 }
 } // namespace
 
-// The classes of the objects the game connection holds (its datablock and ghosts), as "A B C".
+// The classes of the objects the game connection holds (its datablock and four ghosts), as
+// "A B C D E".
 const char* const kConnectionClasses =
     "ServerConnection.getObject(0).getClassName() @ \" \" @ ServerConnection.getObject(1).getClassName() @ "
-    "\" \" @ ServerConnection.getObject(2).getClassName()";
+    "\" \" @ ServerConnection.getObject(2).getClassName() @ \" \" @ ServerConnection.getObject(3).getClassName() @ "
+    "\" \" @ ServerConnection.getObject(4).getClassName()";
 
 // With the stand-in map server too: entering the world as Aster shows the loading window, the map
 // server lets the character in, its LoadScene notice loads "Sample Plain" and hides the loading
@@ -627,8 +629,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   5000),
               "00|Data/Missions/SamplePlain.mis|Sample Plain");
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
-    // The NPC comes as a ghost-always object, the monster and the player's own ghost with normal
-    // ghosting; the player's ghost becomes the connection's control object.
+    // The NPC and the terrain block come as ghost-always objects, the monster and the player's own
+    // ghost with normal ghosting; the player's ghost becomes the connection's control object.
     const std::string ghosts = AskUntil(client, "GHOSTS", kConnectionClasses, "CMonsterObject", 20000);
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
@@ -638,12 +640,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
     // scene's terrain.
     EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "5");
-    const std::string all = Ask(client, "ALLGHOSTS",
-                                std::string(kConnectionClasses) +
-                                    " @ \" \" @ ServerConnection.getObject(3).getClassName() @ \" \" @ "
-                                    "ServerConnection.getObject(4).getClassName()",
-                                5000);
-    EXPECT_NE(all.find("CTerrainObject"), std::string::npos) << all;
+    EXPECT_NE(ghosts.find("CTerrainObject"), std::string::npos) << ghosts;
     // The selection window has gone from the screen.
     EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
                             [](const Shot& s) { return !HasTitleBar(s); }));

@@ -7,7 +7,8 @@
 
 void TerrainUpdate::Write(CPacketStream& s) const
 {
-    const auto writeRuns = [&] {
+    const auto writeRuns = [&]
+    {
         s.WriteInt(static_cast<RHXu32>(runs.size()), 32);
         for (RHXu32 run : runs)
             s.WriteInt(run, 32);

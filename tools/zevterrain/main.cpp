@@ -16,7 +16,7 @@ namespace
 {
 constexpr RHXu32 kTextureSize = 256;
 constexpr RHXu32 kFalloffSize = 64;
-constexpr RHXf64 kHillHeight = 30.0; // world units at the top of a hill
+constexpr RHXf64 kHillHeight = 30.0;  // world units at the top of a hill
 constexpr RHXf64 kHillPeriod = 128.0; // vertices: the hills repeat twice across the grid
 
 // 0 on the grid lines every 128 vertices (world 0 is vertex 128: the sample's figures stand on

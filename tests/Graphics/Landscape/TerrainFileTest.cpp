@@ -102,8 +102,8 @@ TEST_F(TerrainFileTest, aFileCutInAnySectionFailsWithAConsoleError)
     const std::size_t names = 1 + 131072 + 65536;
     const std::size_t maps = names + 6 + 1 + 5 + 33;
     const std::size_t scripts = maps + 2 * 65536;
-    const std::size_t cuts[] = {0,         1,        100,          names - 1,        names + 3, maps + 10,
-                                scripts,   scripts + 2, scripts + 5, whole.size() - 12, whole.size() - 1};
+    const std::size_t cuts[] = {0,       1,           100,         names - 1,         names + 3,       maps + 10,
+                                scripts, scripts + 2, scripts + 5, whole.size() - 12, whole.size() - 1};
     for (std::size_t cut : cuts)
     {
         ConsoleCapture console;
@@ -244,8 +244,7 @@ TEST_F(TerrainFileTest, levelSummariesFollowTheSplitRulesRangesAndWrappedCorners
         EXPECT_EQ(file->levels[0][i].error, 0) << i;
     // Square (255, 0) uses the vertices x = 255 and x = 0.
     EXPECT_EQ(file->levelEntry(0, 255, 0).maxHeight, 60000);
-    EXPECT_EQ(file->levelEntry(0, 255, 0).minHeight,
-              std::min<RHXu16>({5, t.heights[511], t.heights[256]}));
+    EXPECT_EQ(file->levelEntry(0, 255, 0).minHeight, std::min<RHXu16>({5, t.heights[511], t.heights[256]}));
 
     // Level 8: all four corners are vertex (0, 0), so both diagonals are planes at 60000.
     const TerrainLevelEntry& whole = file->levels[8][0];
@@ -291,9 +290,9 @@ TEST_F(TerrainFileTest, blockRecordsMeasureTheirMidpointDeviations)
     TerBytes t;
     // Block (1, 0): squares 4..7. A row midpoint raised by 40, a diagonal midpoint by 100, the
     // centre of the 3 x 3 edge by 300.
-    t.heights[0 * 256 + 5] = 40;   // (5, 0): midpoint of (4, 0)-(6, 0)
-    t.heights[1 * 256 + 7] = 100;  // (7, 1): diagonal midpoint only
-    t.heights[0 * 256 + 6] = 300;  // (6, 0): midpoint of (4, 0)-(8, 0)
+    t.heights[0 * 256 + 5] = 40;  // (5, 0): midpoint of (4, 0)-(6, 0)
+    t.heights[1 * 256 + 7] = 100; // (7, 1): diagonal midpoint only
+    t.heights[0 * 256 + 6] = 300; // (6, 0): midpoint of (4, 0)-(8, 0)
     auto file = ReadTer(t.Build());
     ASSERT_NE(file, nullptr);
     const TerrainBlockRecord& b = file->blocks[1];
@@ -394,7 +393,7 @@ TEST_F(TerrainFileTest, textureSeamsMeetAtTheEdgesAndTheCentreOfTheLargerMips)
     EXPECT_EQ(image.getAddress(32, 10)[0], 127);
     EXPECT_EQ(image.getAddress(5, 63)[1], image.getAddress(5, 0)[1]);
     EXPECT_EQ(image.getAddress(5, 0)[1], 126); // (252 + 0) / 2
-    EXPECT_EQ(image.getAddress(5, 10)[0], 21);  // untouched
+    EXPECT_EQ(image.getAddress(5, 10)[0], 21); // untouched
     // Level 2 (16 x 16) is met; level 3 (8 x 8) is not.
     EXPECT_EQ(image.getAddress(15, 3, 2)[0], image.getAddress(0, 3, 2)[0]);
     EXPECT_EQ(image.getAddress(7, 3, 3)[0], 29);

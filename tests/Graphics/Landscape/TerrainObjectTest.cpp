@@ -133,8 +133,8 @@ TEST_F(TerrainObjectTest, theBlockCentresItselfAndAnswersTheHillAtWorldPoints)
     {
         ASSERT_TRUE(block->getHeight(vx * 8.0f, vy * 8.0f, &h));
         EXPECT_FLOAT_EQ(h, Hill(vx, vy)) << vx << "," << vy;
-        const RHXf32 world = std::stof(env.Eval(("return getTerrainHeight(\"" + std::to_string(vx * 8 + origin.x) + " " +
-                                                 std::to_string(vy * 8 + origin.y) + "\");")
+        const RHXf32 world = std::stof(env.Eval(("return getTerrainHeight(\"" + std::to_string(vx * 8 + origin.x) +
+                                                 " " + std::to_string(vy * 8 + origin.y) + "\");")
                                                     .c_str()));
         EXPECT_NEAR(world, Hill(vx, vy), 1e-3f) << vx << "," << vy; // the console prints a few digits
     }
@@ -165,7 +165,13 @@ TEST_F(TerrainObjectTest, theBlockCentresItselfAndAnswersTheHillAtWorldPoints)
         EXPECT_NEAR(n.x, fd.x, 2e-3f) << x << "," << y;
         EXPECT_NEAR(n.y, fd.y, 2e-3f) << x << "," << y;
         EXPECT_NEAR(n.z, fd.z, 2e-3f) << x << "," << y;
-        EXPECT_FLOAT_EQ(hh, [&] { RHXf32 v; block->getHeight(x, y, &v); return v; }());
+        EXPECT_FLOAT_EQ(hh,
+                        [&]
+                        {
+                            RHXf32 v;
+                            block->getHeight(x, y, &v);
+                            return v;
+                        }());
     }
     // On the diagonal of a split square both triangles give the same height.
     RHXf32 onDiagonal = 0, justAbove = 0;
@@ -278,8 +284,8 @@ TEST_F(TerrainObjectTest, aGhostFromTheServersUpdateLoadsTheFileAndFollowsLaterE
     server->SetTextureNames("Data/Missions/detail", "");
     // The server's own CRC and settings through the writer's layout.
     TerrainUpdate update;
-    update.initial = TerrainUpdate::Initial{server->GetFileCrc(), "Data/Missions/hill.ter", "Data/Missions/detail", "",
-                                            1.0f, 0.01f, 8, 8};
+    update.initial = TerrainUpdate::Initial{
+        server->GetFileCrc(), "Data/Missions/hill.ter", "Data/Missions/detail", "", 1.0f, 0.01f, 8, 8};
     update.runs = {RHXu32(server->GetEmptySquares()[0])};
     EXPECT_EQ(update.Bytes(), Packed(*server, CTerrainObject::kInitialMask));
 
@@ -348,15 +354,18 @@ TEST_F(TerrainObjectTest, forgedUpdatesAreRefusedBeforeAnythingChanges)
         const char* what;
         std::vector<RHXu8> bytes;
     };
-    const auto initial = [](RHXi32 squareSize, const char* file, const char* detail) {
+    const auto initial = [](RHXi32 squareSize, const char* file, const char* detail)
+    {
         TerrainUpdate u;
         u.initial = TerrainUpdate::Initial{1, file, detail, "", 1, 0.01f, 8, squareSize};
         return u.Bytes();
     };
     // Run counts beyond the grid or beyond the bits the packet holds.
-    const auto countOnly = [](RHXu32 count, bool empties) {
-        std::string bits = empties ? "01" : "1" + Bits32(1) + kEmptyString + kEmptyString + kEmptyString + Bits32(0) +
-                                                Bits32(0) + Bits32(8) + Bits32(8);
+    const auto countOnly = [](RHXu32 count, bool empties)
+    {
+        std::string bits = empties ? "01"
+                                   : "1" + Bits32(1) + kEmptyString + kEmptyString + kEmptyString + Bits32(0) +
+                                         Bits32(0) + Bits32(8) + Bits32(8);
         bits += Bits32(count) + Bits32(5) + Bits32(6);
         return Pack(bits);
     };
