@@ -66,6 +66,7 @@
 #include "Script/Objects/GroupBase.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
+#include "Client/ClientGroundLighting.h"
 #include "Client/ClientSceneHost.h"
 #include "Graphics/Scene/SceneGraph.h"
 #include "Graphics/Scene/SceneGraphHost.h"
@@ -373,6 +374,7 @@ bool CStartupServices::CreateMaterialPropertyMap()
 void CStartupServices::CreateSceneGraphs()
 {
     ISceneGraphHost::Set(&ClientSceneHost());
+    SetGroundLightingSource(&ClientGroundLighting());
     ::CreateSceneGraphs();
     // The client scene graph's light manager lives as long as it does.
     if (gClientSceneGraph && !gClientSceneGraph->GetLightManager())
@@ -388,6 +390,7 @@ void CStartupServices::DestroySceneGraphs()
     ::DestroySceneGraphs();
     delete lightManager;
     RemoveLightingHooks();
+    SetGroundLightingSource(nullptr);
     ISceneGraphHost::Set(nullptr);
 }
 

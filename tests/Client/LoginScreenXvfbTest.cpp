@@ -581,15 +581,17 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
 }
 } // namespace
 
-// The classes of the objects the game connection holds (its datablock and ghosts), as "A B C".
+// The classes of the objects the game connection holds (its datablock and four ghosts), as
+// "A B C D E".
 const char* const kConnectionClasses =
     "ServerConnection.getObject(0).getClassName() @ \" \" @ ServerConnection.getObject(1).getClassName() @ "
-    "\" \" @ ServerConnection.getObject(2).getClassName()";
+    "\" \" @ ServerConnection.getObject(2).getClassName() @ \" \" @ ServerConnection.getObject(3).getClassName() @ "
+    "\" \" @ ServerConnection.getObject(4).getClassName()";
 
 // With the stand-in map server too: entering the world as Aster shows the loading window, the map
 // server lets the character in, its LoadScene notice loads "Sample Plain" and hides the loading
-// window, the datablock, the ghost-always NPC, the monster ghost and the player's own ghost arrive
-// and are drawn, a chat line comes back from the chat server; quitting sends the disconnect and ends
+// window, the datablock, the ghost-always NPC and terrain block, the monster ghost and the player's
+// own ghost arrive and are drawn, a chat line comes back from the chat server; quitting sends the disconnect and ends
 // the client with status 0.
 TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
 {
@@ -627,15 +629,18 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   5000),
               "00|Data/Missions/SamplePlain.mis|Sample Plain");
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
-    // The NPC comes as a ghost-always object, the monster and the player's own ghost with normal
-    // ghosting; the player's ghost becomes the connection's control object.
+    // The NPC and the terrain block come as ghost-always objects, the monster and the player's own
+    // ghost with normal ghosting; the player's ghost becomes the connection's control object.
     const std::string ghosts = AskUntil(client, "GHOSTS", kConnectionClasses, "CMonsterObject", 20000);
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
               "Player");
-    // The connection's group owns the received datablock and the three ghosts.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "4");
+    // The connection's group owns the received datablock and the four ghosts: the terrain block
+    // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
+    // scene's terrain.
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "5");
+    EXPECT_NE(ghosts.find("CTerrainObject"), std::string::npos) << ghosts;
     // The selection window has gone from the screen.
     EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
                             [](const Shot& s) { return !HasTitleBar(s); }));
