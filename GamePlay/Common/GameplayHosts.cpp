@@ -7,6 +7,7 @@
 #include "GamePlay/Common/CityWarState.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameplayTables.h"
+#include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Graphics/GrafX/TextureManager.h"
@@ -172,6 +173,8 @@ void CGameplayConnHost::SetMapEntered(bool entered)
 
 void CGameplayConnHost::InitialControlSet()
 {
+    // The world's datablocks are in: the selection decal can be found now.
+    m_state.LoadSelectionDecal();
     ChatSocketInstance.OnWorldEntered();
 }
 
@@ -315,9 +318,18 @@ void InstallGameplayHosts()
     GhostHooks::SetPlayerTable(&ghostHost);
     GhostHooks::SetLocalPlayer(&ghostHost);
     PlayerQuests::SetSpecialMissionLookup(EspecialMissionList::Contains);
-    // The controls reset and set the gameplay cursor through the one state.
+    // The controls reset and set the gameplay cursor through the one state; the cursor modes know
+    // their cursors from the start; the third-person camera reports its distance to the state.
     UIControlHooks::SetCursorResetGate(ResetGameplayCursor);
     UIControlHooks::SetCursorModeSetter(SetGameplayCursorMode);
+    GetClientGameplayState().LoadCursorNames();
+    static CGameplayCameraNearFlag cameraNear(GetClientGameplayState());
+    CameraHooks::SetNearFlag(&cameraNear);
+}
+
+void CGameplayCameraNearFlag::SetCameraNearFlag(RHXf32 distance)
+{
+    m_state.SetCameraNearFlag(distance);
 }
 
 void ResetGameplayCursor()

@@ -2,6 +2,7 @@
 // and the game connection's host, registered at start-up.
 #pragma once
 
+#include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/PlayerHooks.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/GameConnHost.h"
@@ -93,6 +94,17 @@ class CGameplayPlayerHost : public CPlayerGameplayHost
     void EndFetchProgress() override;
 };
 
+// The third-person camera's distance sets the local player's camera-near flag.
+class CGameplayCameraNearFlag : public ICameraNearFlag
+{
+  public:
+    explicit CGameplayCameraNearFlag(ClientGameplayState& state) : m_state(state) {}
+    void SetCameraNearFlag(RHXf32 distance) override;
+
+  private:
+    ClientGameplayState& m_state;
+};
+
 // The controls' cursor hooks on the one gameplay state: the mouse-move reset and the mode setter.
 void ResetGameplayCursor();
 void SetGameplayCursorMode(RHXi32 mode);
@@ -115,6 +127,7 @@ class CGameplayGhostHost : public IGhostPlayerTable, public IGhostLocalPlayer
     ClientGameplayState& m_state;
 };
 
-// Registers the three hosts (the first two on the one gameplay state) in the load step, before
-// the start-up script.
+// Registers the hosts on the one gameplay state in the load step, before the start-up script: the
+// chat, game-connection, player and ghost hosts, the controls' cursor hooks and the camera's
+// near-flag report; and loads the cursor modes' cursor names.
 void InstallGameplayHosts();

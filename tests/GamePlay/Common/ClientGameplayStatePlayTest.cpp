@@ -11,9 +11,11 @@
 #include "GameplayDoubles.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameplayHosts.h"
+#include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/ObjectAddonRepository.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Input/InputState.h"
+#include "Network/GhostHooks.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
@@ -486,4 +488,43 @@ TEST_F(GameplayStatePlayTest, aShutdownNoticeCountsDownInRedAndEndsAtTheLoginScr
     ASSERT_EQ(m_chat.systemLines.size(), 1u);
     EXPECT_EQ(m_chat.systemLines[0].text, "Server will be shut down in 2 min 0 s, please quit timely.");
     EXPECT_EQ(m_console.Calls().size(), 1u);
+}
+
+TEST_F(GameplayStatePlayTest, startUpInstallsTheControlsCursorHooksAndTheCameraReport)
+{
+    InstallGameplayHosts();
+    UIControlHooks::SetGameplayCursorMode(8);
+    EXPECT_EQ(m_state.GetCursorMode(), 8) << "the cursor names are loaded at start-up";
+    ASSERT_NE(CameraHooks::GetNearFlag(), nullptr);
+    CameraHooks::GetNearFlag()->SetCameraNearFlag(2.0f);
+    EXPECT_EQ(m_local.m_cameraNear, 1);
+
+    // The mouse over a control gives the normal cursor back, except to a living player in a shop.
+    struct ResetCase
+    {
+        RHXi32 lifeState;
+        RHXu32 operations;
+        RHXi32 mode;
+    };
+    for (const ResetCase c : {ResetCase{CGameObject::kAlive, 0, 0}, ResetCase{CGameObject::kAlive, Player::OperationShopBuy, 8},
+                              ResetCase{CGameObject::kAlive, Player::OperationShopSell, 8},
+                              ResetCase{CGameObject::kDead, Player::OperationShopSell, 0}})
+    {
+        m_state.SetCursorMode(8);
+        m_local.m_lifeState = c.lifeState;
+        m_local.m_operationFlags = c.operations;
+        ResetGameplayCursor();
+        EXPECT_EQ(m_state.GetCursorMode(), c.mode) << c.lifeState << " " << c.operations;
+    }
+    m_local.m_lifeState = CGameObject::kAlive;
+    m_local.m_operationFlags = 0;
+
+    UIControlHooks::SetCursorResetGate(nullptr);
+    UIControlHooks::SetCursorModeSetter(nullptr);
+    CameraHooks::SetNearFlag(nullptr);
+    SetChatGameplayHost(nullptr);
+    IGameConnHost::Set(nullptr);
+    SetPlayerGameplayHost(nullptr);
+    GhostHooks::SetPlayerTable(nullptr);
+    GhostHooks::SetLocalPlayer(nullptr);
 }
