@@ -65,6 +65,17 @@ class ClientGameplayAction
     RHXi32 m_paramCount = 0;
 };
 
+// The cursor steps of the actions' End and Cancel variants, on the one gameplay state.
+namespace ClientGameplayCursor
+{
+// Cursor mode 0 (the End of the skill-cast, team, faction and rank actions).
+void Normal();
+// Cursor modes enabled again, then mode 0 (the End and Cancel of the shortcut exchange, the Cancel
+// of the skill cast).
+void RestoreModes();
+void SetMode(RHXi32 mode);
+} // namespace ClientGameplayCursor
+
 // The common shape of actions that keep their parameters in Slots slots: AddParam asks AcceptParam,
 // stores the parameter in the slot of the current count, counts it and calls OnParamAdded;
 // GetCurrentParam is the last one stored. The accepted parameters are freed with the action.
@@ -101,4 +112,25 @@ template <RHXi32 Slots> class ClientGameplaySlotAction : public ClientGameplayAc
     }
 
     std::array<ClientGameplayParamPtr, static_cast<std::size_t>(Slots)> m_params;
+};
+
+// The two-slot targeting actions (item use, skill cast): after the first parameter the targeting
+// cursor (mode 10 for an item, 8 for a skill) shows while the target is awaited, after the second
+// the normal cursor returns.
+class ClientGameplayTargetingAction : public ClientGameplaySlotAction<2>
+{
+  public:
+    ClientGameplayTargetingAction(RHXu8 typeId, RHXi32 targetingMode)
+        : ClientGameplaySlotAction<2>(typeId, 2), m_targetingMode(targetingMode)
+    {
+    }
+
+  protected:
+    void AfterParamStored() override
+    {
+        ClientGameplayCursor::SetMode(m_paramCount == 1 ? m_targetingMode : 0);
+    }
+
+  private:
+    RHXi32 m_targetingMode;
 };

@@ -94,6 +94,7 @@ ClientGameplayState::~ClientGameplayState()
 {
     // The pending action did not execute: it is cancelled before it goes.
     CancelAction();
+    SetConversation(nullptr);
 }
 
 bool ClientGameplayState::LoadServerList()

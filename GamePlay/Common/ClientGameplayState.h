@@ -256,9 +256,10 @@ class ClientGameplayState
     RHXu32 GetLastItemUseTime() const { return m_lastItemUseTime; }
 
     // ---- Conversation ----
-    // Deletes the previous conversation and keeps the new one (null: none).
+    // Deletes the previous conversation and keeps the new one (null: none). The state owns it; the
+    // pointer is watched all the same, so a conversation deleted elsewhere is never deleted twice.
     void SetConversation(Conversation* conversation);
-    Conversation* GetConversation() const { return m_conversation.get(); }
+    Conversation* GetConversation() const { return m_conversation.Get(); }
     // For a conversation of kind 1, 3 or 5, the reply becomes the value of that option.
     void SetSelectConversationOption(RHXi32 index);
     void SetConversationMode(RHXi32 mode, RHXi32 id)
@@ -424,7 +425,7 @@ class ClientGameplayState
     CObjectRef<CGameObject> m_followObject;
     CObjectRef<CGameObject> m_talkNpc;
     std::vector<CObjectRef<CGameObject>> m_watchedObjects;
-    OwnedConversation m_conversation;
+    CObjectRef<Conversation> m_conversation;
     RHXi32 m_selectedReply = -1;
     RHXi32 m_conversationMode = 0;
     RHXi32 m_conversationId = 0;

@@ -435,13 +435,17 @@ void ClientGameplayState::SetQuickCastStamp(RHXu32 time)
 
 void ClientGameplayState::SetConversation(Conversation* conversation)
 {
-    if (conversation != m_conversation.get())
-        m_conversation.reset(conversation);
+    Conversation* previous = m_conversation.Get();
+    if (conversation == previous)
+        return;
+    m_conversation = conversation;
+    if (previous)
+        previous->DeleteObject();
 }
 
 void ClientGameplayState::SetSelectConversationOption(RHXi32 index)
 {
-    const Conversation* conversation = m_conversation.get();
+    const Conversation* conversation = m_conversation.Get();
     if (!conversation || !Conversation::KindHasOptions(conversation->type))
         return;
     if (index < 0 || index >= conversation->GetOptionCount())

@@ -1,7 +1,6 @@
 // Conversation: an NPC conversation as the gameplay state keeps it (its kind and reply options).
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "Common/Types.h"
@@ -30,14 +29,3 @@ class Conversation : public CObjectBase
     RHXi32 triggerType = 0;
     RHXi32 triggerMission = -1;
 };
-
-// The gameplay state owns the current conversation; it leaves the registry as it is deleted.
-struct ConversationDeleter
-{
-    void operator()(Conversation* conversation) const
-    {
-        if (conversation)
-            conversation->DeleteObject();
-    }
-};
-using OwnedConversation = std::unique_ptr<Conversation, ConversationDeleter>;

@@ -682,6 +682,16 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_GT(count(400, 300, 624, 520, paleBlue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 150, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
 
+    // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
+    // the tint of the background animation the skill-target cursor shows, loses it when the
+    // animation hides, and the end of a shutdown notice returns to the login window.
+    client.Type("ShowBGPostAni(2);\n");
+    EXPECT_EQ(Ask(client, "POSTANI", "WorldBackProfile.fillColor", 5000), "96 70 70 255");
+    client.Type("HideBGPostAni();\n");
+    EXPECT_EQ(Ask(client, "NOPOSTANI", "WorldBackProfile.fillColor", 5000), "58 86 122 255");
+    client.Type("BackToLogin02();\n");
+    EXPECT_EQ(Ask(client, "SHUTDOWN", "$Account::State @ \"|\" @ LoginWindow.IsVisible()", 5000), "login|1");
+
     client.Type("quit();\n");
     shown.Close();
     EXPECT_EQ(client.Wait(60000), 0) << client.Output();

@@ -1,14 +1,19 @@
 // The action framework on the gameplay state: a probe action that takes a shortcut and a target
 // and posts one request on a captured game connection, replaced, cancelled, prepared, committed
-// and re-entered from its own Execute.
+// and re-entered from its own Execute; the targeting cursor of the two-slot actions.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "Common/StringTable.h"
 #include "GameplayDoubles.h"
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/GameObjects/Player.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 
 namespace
 {
@@ -73,11 +78,22 @@ ClientGameplayParamPtr Target(RHXi32 ghostIndex)
 class ClientGameplayActionTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { gLog.clear(); }
+    void SetUp() override
+    {
+        gLog.clear();
+        CStringTable::Create();
+        Con::registerBuiltinTypes();
+        Con::registerMathTypes();
+        Con::init();
+        CreateRootSets();
+    }
     void TearDown() override
     {
         m_state.CancelAction();
         m_state.ClearPrepareAction();
+        DeleteRootSets();
+        Con::shutdown();
+        CStringTable::Destroy();
     }
     ClientGameplayState& m_state = GetClientGameplayState();
     GameplayDoubles::CapturingGameConn m_connection;
@@ -197,4 +213,54 @@ TEST_F(ClientGameplayActionTest, anExecuteThatSetsANewActionLeavesTheNewOnePendi
     std::unique_ptr<ClientGameplayAction> taken = m_state.TakePendingAction();
     EXPECT_NE(taken, nullptr);
     EXPECT_EQ(m_state.GetAction(), nullptr) << "the shop windows commit a taken action themselves";
+}
+
+namespace
+{
+// An item use whose Cancel gives the cursor modes back, as the shortcut exchange's does.
+class TargetingProbe : public ClientGameplayTargetingAction
+{
+  public:
+    TargetingProbe() : ClientGameplayTargetingAction(14, ClientGameplayState::kCursorItemTarget) {}
+    bool AcceptParam(const ClientGameplayParam* param) override
+    {
+        return ClientGameplayTargetingAction::AcceptParam(param) &&
+               (m_paramCount == 0 ? IsParamOf<ClientGameplayParam_ShortcutInfo>(param)
+                                  : IsParamOf<ClientGameplayParam_ObjectInfo>(param));
+    }
+    void Cancel() override { ClientGameplayCursor::RestoreModes(); }
+};
+
+int gDragged = 0;
+} // namespace
+
+TEST_F(ClientGameplayActionTest, aTargetingActionShowsItsCursorUntilItHasItsTargetAndItsCancelRestoresTheModes)
+{
+    m_state.LoadCursorNames();
+    m_state.SetCursorMode(3);
+    m_state.SetAction(std::make_unique<TargetingProbe>());
+    EXPECT_FALSE(m_state.AddParam(Target(1)));
+    EXPECT_EQ(m_state.GetCursorMode(), 3) << "a refused parameter changes no cursor";
+    m_state.AddParam(Shortcut(1, 0, 0));
+    EXPECT_EQ(m_state.GetCursorMode(), ClientGameplayState::kCursorItemTarget);
+    m_state.AddParam(Target(1));
+    EXPECT_EQ(m_state.GetCursorMode(), 0);
+    EXPECT_EQ(m_connection.PostedCount(), 0u) << "the probe sends nothing of its own";
+
+    // A drag has disabled the cursor modes; the cancelled action gives them back with mode 0.
+    Player local;
+    m_connection.SetControlObject(&local);
+    DragShortcutLookup lookup;
+    lookup.find = [](Player&, RHXi32, RHXi32, RHXi32) { return reinterpret_cast<ShortcutObject*>(&gDragged); };
+    ClientGameplayState::SetDragShortcutLookup(lookup);
+    m_state.SetCursorMode(3);
+    m_state.BeginDragShortcut(1, 0, 0, 1, 0, 0);
+    ASSERT_FALSE(m_state.AreCursorModesEnabled());
+    m_state.SetAction(std::make_unique<TargetingProbe>());
+    m_state.CancelAction();
+    EXPECT_TRUE(m_state.AreCursorModesEnabled());
+    EXPECT_EQ(m_state.GetCursorMode(), 0);
+    ClientGameplayState::SetDragShortcutLookup({});
+    m_state.ClearDragShortcut();
+    m_connection.SetControlObject(nullptr);
 }
