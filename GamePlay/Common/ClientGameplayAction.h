@@ -126,10 +126,7 @@ class ClientGameplayTargetingAction : public ClientGameplaySlotAction<2>
     }
 
   protected:
-    void AfterParamStored() override
-    {
-        ClientGameplayCursor::SetMode(m_paramCount == 1 ? m_targetingMode : 0);
-    }
+    void AfterParamStored() override { ClientGameplayCursor::SetMode(m_paramCount == 1 ? m_targetingMode : 0); }
 
   private:
     RHXi32 m_targetingMode;

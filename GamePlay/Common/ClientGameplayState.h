@@ -225,7 +225,10 @@ class ClientGameplayState
     static void SetDragShortcutLookup(const DragShortcutLookup& lookup);
 
     // ---- Target slot (the item a dragged item is applied to) ----
-    void SetTargetSlot(RHXi32 slotType, RHXi32 slotIndex, RHXi32 subIndex) { m_targetSlot = {slotType, slotIndex, subIndex}; }
+    void SetTargetSlot(RHXi32 slotType, RHXi32 slotIndex, RHXi32 subIndex)
+    {
+        m_targetSlot = {slotType, slotIndex, subIndex};
+    }
     RHXi32 GetTargetSlotType() const { return m_targetSlot.slotType; }
     RHXi32 GetTargetSlotIndex() const { return m_targetSlot.slotIndex; }
     RHXi32 GetTargetSubIndex() const { return m_targetSlot.subIndex; }

@@ -16,15 +16,9 @@
 
 namespace
 {
-// The type-mask bits that choose the selection ring, and the player bit of the notice.
-constexpr RHXu32 kPlayerType = 0x8000;
+// The type-mask bits that choose the selection ring.
 constexpr RHXu32 kLivingMonsterType = 0x20000;
 constexpr RHXu32 kNpcType = 0x40000;
-// The player's option bits read here.
-constexpr RHXu32 kOptionShowSelectedName = 0x200;
-constexpr RHXu32 kOptionPostAnimation = 0x400;
-// The local player's operation bit while it inspects another player's equipment.
-constexpr RHXu32 kOperationInspectEquipment = 0x1000;
 // The first program cursor: mode i shows cursor 103 + i.
 constexpr RHXi32 kFirstCursorNumber = 103;
 // Drag kinds that keep the cursor as it is.
@@ -163,19 +157,20 @@ void ClientGameplayState::SetSelectObject(CGameObject* object)
     CGameObject* previous = m_selectObject.Get();
     if (object)
     {
-        if (object != previous && (object->GetTypeMask() & kPlayerType) && player->HasOption(kOptionShowSelectedName))
+        if (object != previous && (object->GetTypeMask() & Player::kPlayerObjectType) &&
+            player->HasOption(Player::OptionShowSelectedName))
         {
             if (const Player* selected = dynamic_cast<const Player*>(object))
             {
                 char notice[kSelectNoticeSize];
-                std::snprintf(notice, sizeof(notice), "The character name of the player selected is %s, character number: %s%d.",
-                              selected->GetName(), selected->m_sex ? "F" : "M",
-                              static_cast<RHXi32>(selected->m_characterNumber));
+                std::snprintf(
+                    notice, sizeof(notice), "The character name of the player selected is %s, character number: %s%d.",
+                    selected->GetName(), selected->m_sex ? "F" : "M", static_cast<RHXi32>(selected->m_characterNumber));
                 if (CChatNoticeSink* sink = GetChatNoticeSink())
                     sink->AddNoticeToChat(notice);
             }
         }
-        if ((player->m_operationFlags & kOperationInspectEquipment) && object != player->GetInteractObject())
+        if ((player->m_operationFlags & Player::OperationInspectEquipment) && object != player->GetInteractObject())
             RunScript("CloseGUIWindow53");
     }
     if (object != previous)
@@ -264,7 +259,7 @@ void ClientGameplayState::SetCursorMode(RHXi32 mode)
         return;
     const Player* player = GetControlPlayer();
     const char* animation = mode == 1 ? "1" : mode == 8 ? "2" : mode == 2 ? "3" : nullptr;
-    if (animation && player && player->HasOption(kOptionPostAnimation) && m_postAnimation)
+    if (animation && player && player->HasOption(Player::OptionFirstPerson) && m_postAnimation)
         RunScript("ShowBGPostAni", animation);
     else
         RunScript("HideBGPostAni");

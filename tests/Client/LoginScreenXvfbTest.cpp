@@ -685,12 +685,16 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the
     // animation hides, and the end of a shutdown notice returns to the login window.
-    client.Type("ShowBGPostAni(2);\n");
-    EXPECT_EQ(Ask(client, "POSTANI", "WorldBackProfile.fillColor", 5000), "96 70 70 255");
-    client.Type("HideBGPostAni();\n");
-    EXPECT_EQ(Ask(client, "NOPOSTANI", "WorldBackProfile.fillColor", 5000), "58 86 122 255");
-    client.Type("BackToLogin02();\n");
-    EXPECT_EQ(Ask(client, "SHUTDOWN", "$Account::State @ \"|\" @ LoginWindow.IsVisible()", 5000), "login|1");
+    // (Each call and its reading are one expression, the reading after the last "|": the mouse over a
+    // control hides the animation again.)
+    const auto backdrop = [&client](const std::string& tag, const std::string& call) {
+        const std::string answer = Ask(client, tag, call + " @ \"|\" @ WorldBackProfile.fillColor", 5000);
+        return answer.substr(answer.rfind('|') + 1);
+    };
+    EXPECT_EQ(backdrop("POSTANI", "ShowBGPostAni(2)"), "96 70 70 255");
+    EXPECT_EQ(backdrop("NOPOSTANI", "HideBGPostAni()"), "58 86 122 255");
+    EXPECT_EQ(Ask(client, "SHUTDOWN", "BackToLogin02() @ $Account::State @ \"|\" @ LoginWindow.IsVisible()", 5000),
+              "login|1");
 
     client.Type("quit();\n");
     shown.Close();

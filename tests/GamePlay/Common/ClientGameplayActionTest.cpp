@@ -8,9 +8,9 @@
 #include <string>
 
 #include "Common/StringTable.h"
-#include "GameplayDoubles.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GameplayDoubles.h"
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"

@@ -33,17 +33,34 @@ TEST(ClientGameplayParam, eachClassAppliesItsValidityRuleAtTheEdges)
         {"fresh object", [] { return Make<ClientGameplayParam_ObjectInfo>(); }, true},
         {"fresh object ex", [] { return Make<ClientGameplayParam_ObjectInfoEx>(); }, true},
         {"fresh shortcut", [] { return Make<Shortcut>(); }, false},
-        {"shortcut with sub-index -1", [] { return Make<Shortcut>([](Shortcut& p) { p.slot = {0, 0, -1}; }); }, false},
-        {"shortcut all 0", [] { return Make<Shortcut>([](Shortcut& p) { p.slot = {0, 0, 0}; }); }, true},
-        {"binding with only the source", [] { return Make<Binding>([](Binding& p) { p.source = {1, 2, 3}; }); }, false},
+        {"shortcut with sub-index -1", [] { return Make<Shortcut>(
+                                                [](Shortcut& p) {
+                                                    p.slot = {0, 0, -1};
+                                                }); }, false},
+        {"shortcut all 0", [] { return Make<Shortcut>(
+                                    [](Shortcut& p) {
+                                        p.slot = {0, 0, 0};
+                                    }); }, true},
+        {"binding with only the source", [] { return Make<Binding>(
+                                                  [](Binding& p) {
+                                                      p.source = {1, 2, 3};
+                                                  }); }, false},
         {"binding with the target index -1",
-         [] { return Make<Binding>([](Binding& p) { p.source = {1, 2, 3}, p.target = {1, -1, 0}; }); }, false},
-        {"binding complete", [] { return Make<Binding>([](Binding& p) { p.source = {1, 2, 3}, p.target = {0, 0, 0}; }); },
-         true},
+         [] { return Make<Binding>(
+                  [](Binding& p) {
+                      p.source = {1, 2, 3}, p.target = {1, -1, 0};
+                  }); }, false},
+        {"binding complete",
+         [] { return Make<Binding>(
+                  [](Binding& p) {
+                      p.source = {1, 2, 3}, p.target = {0, 0, 0};
+                  }); }, true},
         {"erase-ext fresh", [] { return Make<ClientGameplayParam_EraseExtInfo>(); }, false},
         {"change picture fresh", [] { return Make<ClientGameplayParam_ChangePictureInfo>(); }, false},
         {"add bag set",
-         [] { return Make<ClientGameplayParam_AddBagInfo>([](ClientGameplayParam_AddBagInfo& p) { p.slot = {1, 0, 0}; }); },
+         [] {
+             return Make<ClientGameplayParam_AddBagInfo>([](ClientGameplayParam_AddBagInfo& p) { p.slot = {1, 0, 0}; });
+         },
          true},
         {"reset pro point fresh", [] { return Make<ClientGameplayParam_ResetProPointInfo>(); }, false},
         {"reset skill point fresh", [] { return Make<ClientGameplayParam_ResetSkillPointInfo>(); }, false},
@@ -52,17 +69,17 @@ TEST(ClientGameplayParam, eachClassAppliesItsValidityRuleAtTheEdges)
         {"extend fresh", [] { return Make<ClientGameplayParam_ExtendInfo>(); }, true},
         {"shop entry fresh", [] { return Make<ClientGameplayParam_NpcShopShortInfo>(); }, false},
         {"shop entry count 0",
-         [] {
-             return Make<ClientGameplayParam_NpcShopShortInfo>([](ClientGameplayParam_NpcShopShortInfo& p) {
-                 p.itemIndex = 0, p.count = 0;
-             });
+         []
+         {
+             return Make<ClientGameplayParam_NpcShopShortInfo>([](ClientGameplayParam_NpcShopShortInfo& p)
+                                                               { p.itemIndex = 0, p.count = 0; });
          },
          false},
         {"shop entry index 0 count 1",
-         [] {
-             return Make<ClientGameplayParam_NpcShopShortInfo>([](ClientGameplayParam_NpcShopShortInfo& p) {
-                 p.itemIndex = 0, p.count = 1;
-             });
+         []
+         {
+             return Make<ClientGameplayParam_NpcShopShortInfo>([](ClientGameplayParam_NpcShopShortInfo& p)
+                                                               { p.itemIndex = 0, p.count = 1; });
          },
          true},
         {"team operation 0", [] { return std::make_unique<ClientGameplayParam_TeamHandleInfo>(); }, false},
@@ -74,7 +91,8 @@ TEST(ClientGameplayParam, eachClassAppliesItsValidityRuleAtTheEdges)
         {"trade operation 0", [] { return Make<ClientGameplayParam_TradeHandleInfo>(); }, false},
         {"trade operation 3",
          [] {
-             return Make<ClientGameplayParam_TradeHandleInfo>([](ClientGameplayParam_TradeHandleInfo& p) { p.operation = 3; });
+             return Make<ClientGameplayParam_TradeHandleInfo>([](ClientGameplayParam_TradeHandleInfo& p)
+                                                              { p.operation = 3; });
          },
          true},
         {"faction operation 0", [] { return std::make_unique<ClientGameplayParam_FactionHandleInfo>(); }, false},
@@ -82,27 +100,33 @@ TEST(ClientGameplayParam, eachClassAppliesItsValidityRuleAtTheEdges)
         {"compose item -1", [] { return std::make_unique<ClientGameplayParam_ComposeItemHandleInfo>(); }, false},
         {"compose item 0", [] { return std::make_unique<ClientGameplayParam_ComposeItemHandleInfo>(0); }, true},
         {"move item with the fourth value -1",
-         [] {
-             return Make<ClientGameplayParam_MoveItemObjectInfo>([](ClientGameplayParam_MoveItemObjectInfo& p) {
-                 p.slot[0] = p.slot[1] = p.slot[2] = 0;
-             });
+         []
+         {
+             return Make<ClientGameplayParam_MoveItemObjectInfo>([](ClientGameplayParam_MoveItemObjectInfo& p)
+                                                                 { p.slot[0] = p.slot[1] = p.slot[2] = 0; });
          },
          false},
         {"move item all four 0",
-         [] {
-             return Make<ClientGameplayParam_MoveItemObjectInfo>([](ClientGameplayParam_MoveItemObjectInfo& p) {
-                 p.slot[0] = p.slot[1] = p.slot[2] = p.slot[3] = 0;
-             });
+         []
+         {
+             return Make<ClientGameplayParam_MoveItemObjectInfo>(
+                 [](ClientGameplayParam_MoveItemObjectInfo& p) { p.slot[0] = p.slot[1] = p.slot[2] = p.slot[3] = 0; });
          },
          true},
         {"bank -1", [] { return std::make_unique<ClientGameplayParam_BankInfo>(); }, false},
         {"bank 0", [] { return std::make_unique<ClientGameplayParam_BankInfo>(0); }, true},
         {"expression -1", [] { return Make<ClientGameplayParam_ExpressionInfo>(); }, false},
         {"expression 2",
-         [] { return Make<ClientGameplayParam_ExpressionInfo>([](ClientGameplayParam_ExpressionInfo& p) { p.expression = 2; }); },
+         [] {
+             return Make<ClientGameplayParam_ExpressionInfo>([](ClientGameplayParam_ExpressionInfo& p)
+                                                             { p.expression = 2; });
+         },
          true},
         {"expression 3",
-         [] { return Make<ClientGameplayParam_ExpressionInfo>([](ClientGameplayParam_ExpressionInfo& p) { p.expression = 3; }); },
+         [] {
+             return Make<ClientGameplayParam_ExpressionInfo>([](ClientGameplayParam_ExpressionInfo& p)
+                                                             { p.expression = 3; });
+         },
          false},
         {"gather fresh", [] { return Make<ClientGameplayParam_GatherInfo>(); }, true},
         {"compose fresh", [] { return Make<ClientGameplayParam_ComposeInfo>(); }, true},
@@ -117,12 +141,14 @@ TEST(ClientGameplayParam, eachClassAppliesItsValidityRuleAtTheEdges)
         {"repair fresh", [] { return Make<ClientGameplayParam_Repair>(); }, true},
         {"embed type fresh", [] { return std::make_unique<ClientGameplayParam_Embedtype>(); }, true},
         {"split count 0", [] { return Make<ClientGameplayParam_Num_Info>(); }, false},
-        {"split count 1", [] { return Make<ClientGameplayParam_Num_Info>([](ClientGameplayParam_Num_Info& p) { p.count = 1; }); },
-         true},
+        {"split count 1",
+         [] { return Make<ClientGameplayParam_Num_Info>([](ClientGameplayParam_Num_Info& p) { p.count = 1; }); }, true},
         {"split count 254",
-         [] { return Make<ClientGameplayParam_Num_Info>([](ClientGameplayParam_Num_Info& p) { p.count = 254; }); }, true},
+         [] { return Make<ClientGameplayParam_Num_Info>([](ClientGameplayParam_Num_Info& p) { p.count = 254; }); },
+         true},
         {"split count 255",
-         [] { return Make<ClientGameplayParam_Num_Info>([](ClientGameplayParam_Num_Info& p) { p.count = 255; }); }, false},
+         [] { return Make<ClientGameplayParam_Num_Info>([](ClientGameplayParam_Num_Info& p) { p.count = 255; }); },
+         false},
         {"stall -1", [] { return std::make_unique<ClientGameplayAction_StallHandleInfo>(); }, false},
         {"stall 0", [] { return std::make_unique<ClientGameplayAction_StallHandleInfo>(0); }, true},
         {"add item fresh", [] { return Make<ClientGameplayParam_AddItemInfo>(); }, true},

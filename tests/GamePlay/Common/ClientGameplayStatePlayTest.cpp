@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "Common/StringTable.h"
-#include "GameplayDoubles.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameplayHosts.h"
 #include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/ObjectAddonRepository.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GameplayDoubles.h"
 #include "Input/InputState.h"
 #include "Network/GhostHooks.h"
-#include "Script/Console/MathConsoleTypes.h"
 #include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
 
 using namespace GameplayDoubles;
@@ -57,8 +57,8 @@ class GameplayStatePlayTest : public ::testing::Test
         CreateRootSets();
         for (const char* name : {"HideBGPostAni", "ShowBGPostAni", "BackToLogin02", "CloseGUIWindow53"})
             m_console.Define(name);
-        for (RHXu32 ring : {ClientGameplayState::kNpcRing, ClientGameplayState::kMonsterRing,
-                            ClientGameplayState::kObjectRing})
+        for (RHXu32 ring :
+             {ClientGameplayState::kNpcRing, ClientGameplayState::kMonsterRing, ClientGameplayState::kObjectRing})
             CObjectAddonRepository::Instance().Register(GameObjectAddonData{ring, 0, "ring.dts", 0});
         ClientGameplayState::SetCursorCanvas(&m_canvas);
         m_connection.SetControlObject(&m_local);
@@ -119,8 +119,8 @@ TEST_F(GameplayStatePlayTest, selectingAPlayerNamesItOnceAndTheRingFollowsTheSel
     m_state.SetSelectObject(&other);
     ASSERT_EQ(m_chat.notices.size(), 1u);
     // The whole text: an 80-byte buffer would have cut the name and the number.
-    EXPECT_EQ(m_chat.notices[0], "The character name of the player selected is " + longName +
-                                     ", character number: F-2147483648.");
+    EXPECT_EQ(m_chat.notices[0],
+              "The character name of the player selected is " + longName + ", character number: F-2147483648.");
     EXPECT_EQ(m_state.GetSelectObject(), &other);
     EXPECT_EQ(GetGlobalSelectedObject(), &other);
     EXPECT_TRUE(HasRing(other, ClientGameplayState::kObjectRing));
@@ -140,9 +140,9 @@ TEST_F(GameplayStatePlayTest, selectingAPlayerNamesItOnceAndTheRingFollowsTheSel
         RHXu32 typeBits;
         RHXu32 ring;
     };
-    for (const RingCase c : {RingCase{0x40000, ClientGameplayState::kNpcRing},
-                             RingCase{0x20000, ClientGameplayState::kMonsterRing},
-                             RingCase{0x60000, ClientGameplayState::kNpcRing}, RingCase{0, ClientGameplayState::kObjectRing}})
+    for (const RingCase c :
+         {RingCase{0x40000, ClientGameplayState::kNpcRing}, RingCase{0x20000, ClientGameplayState::kMonsterRing},
+          RingCase{0x60000, ClientGameplayState::kNpcRing}, RingCase{0, ClientGameplayState::kObjectRing}})
     {
         TestObject object(c.typeBits);
         m_state.SetSelectObject(&object);
@@ -236,8 +236,11 @@ TEST_F(GameplayStatePlayTest, cursorModesSetTheirCursorOnceAndShowTheBackgroundA
         RHXi32 mode;
         const char* call;
     };
-    const AnimationCase cases[] = {{1, "ShowBGPostAni(1)"}, {8, "ShowBGPostAni(2)"}, {2, "ShowBGPostAni(3)"},
-                                   {3, "HideBGPostAni()"}, {0, "HideBGPostAni()"}};
+    const AnimationCase cases[] = {{1, "ShowBGPostAni(1)"},
+                                   {8, "ShowBGPostAni(2)"},
+                                   {2, "ShowBGPostAni(3)"},
+                                   {3, "HideBGPostAni()"},
+                                   {0, "HideBGPostAni()"}};
     m_local.m_optionWord |= Player::OptionFirstPerson;
     for (bool option : {false, true})
     {
@@ -282,7 +285,7 @@ TEST_F(GameplayStatePlayTest, aDraggedShortcutIsLookedUpAtItsRemappedPlaceAndHan
         const char* looked;
     };
     const RemapCase cases[] = {{3, 0, 1, "3/0/8"}, {3, 1, 1, "3/0/9"}, {3, 2, 1, "3/0/10"}, {3, 3, 1, "3/0/7"},
-                               {3, 9, 1, "3/1/1"},  {3, 2, 0, "3/2/0"}, {2, 2, 1, "2/2/1"}};
+                               {3, 9, 1, "3/1/1"}, {3, 2, 0, "3/2/0"}, {2, 2, 1, "2/2/1"}};
     for (const RemapCase& c : cases)
     {
         lookups.clear();
@@ -373,8 +376,8 @@ TEST_F(GameplayStatePlayTest, stampsConversationRepliesRecipesAndTheCameraFlag)
         RHXu32 time, stored;
     };
     m_state.SetQuickCastStamp(0);
-    for (const StampCase c : {StampCase{5000, 5000}, StampCase{5999, 5000}, StampCase{6000, 6000},
-                              StampCase{0, 0}, StampCase{10, 0}, StampCase{1000, 1000}})
+    for (const StampCase c : {StampCase{5000, 5000}, StampCase{5999, 5000}, StampCase{6000, 6000}, StampCase{0, 0},
+                              StampCase{10, 0}, StampCase{1000, 1000}})
     {
         m_state.SetQuickCastStamp(c.time);
         EXPECT_EQ(m_state.GetQuickCastStamp(), c.stored) << c.time;
@@ -403,10 +406,14 @@ TEST_F(GameplayStatePlayTest, stampsConversationRepliesRecipesAndTheCameraFlag)
 
     static int freed = 0;
     freed = 0;
-    auto fake = [] { return OwnedItemShortcut(reinterpret_cast<ItemShortcut*>(new int(1)), {[](ItemShortcut* item) {
-                                                  delete reinterpret_cast<int*>(item);
-                                                  ++freed;
-                                              }}); };
+    auto fake = []
+    {
+        return OwnedItemShortcut(reinterpret_cast<ItemShortcut*>(new int(1)), {[](ItemShortcut* item)
+                                                                               {
+                                                                                   delete reinterpret_cast<int*>(item);
+                                                                                   ++freed;
+                                                                               }});
+    };
     EXPECT_FALSE(m_state.SetPrescriptionProduct(nullptr));
     EXPECT_FALSE(m_state.AddPrescriptionMaterial(nullptr));
     EXPECT_FALSE(m_state.SetLivingSkillProduct(nullptr));
@@ -425,7 +432,8 @@ TEST_F(GameplayStatePlayTest, stampsConversationRepliesRecipesAndTheCameraFlag)
     EXPECT_EQ(m_state.GetLivingSkillProduct(), nullptr);
     m_state.SetPrescriptionProduct(fake());
 
-    for (const auto& [distance, flag] : {std::pair{0.49f, 0}, std::pair{0.5f, 1}, std::pair{0.0f, 0}, std::pair{3.0f, 1}})
+    for (const auto& [distance, flag] :
+         {std::pair{0.49f, 0}, std::pair{0.5f, 1}, std::pair{0.0f, 0}, std::pair{3.0f, 1}})
     {
         m_state.SetCameraNearFlag(distance);
         EXPECT_EQ(m_local.m_cameraNear, flag) << distance;
@@ -436,9 +444,11 @@ TEST_F(GameplayStatePlayTest, hidingTheSystemCursorLocksTheMouseAndTheDisconnect
 {
     static std::vector<std::string> applied;
     applied.clear();
-    SetApplyCursorStateHook([] {
-        applied.push_back(std::string(IsCursorVisible() ? "shown" : "hidden") + (IsMouseLocked() ? " locked" : " free"));
-    });
+    SetApplyCursorStateHook(
+        [] {
+            applied.push_back(std::string(IsCursorVisible() ? "shown" : "hidden") +
+                              (IsMouseLocked() ? " locked" : " free"));
+        });
     m_state.HideSystemCursor(true);
     EXPECT_TRUE(m_state.IsSystemCursorHidden());
     EXPECT_FALSE(IsCursorVisible());
@@ -506,9 +516,10 @@ TEST_F(GameplayStatePlayTest, startUpInstallsTheControlsCursorHooksAndTheCameraR
         RHXu32 operations;
         RHXi32 mode;
     };
-    for (const ResetCase c : {ResetCase{CGameObject::kAlive, 0, 0}, ResetCase{CGameObject::kAlive, Player::OperationShopBuy, 8},
-                              ResetCase{CGameObject::kAlive, Player::OperationShopSell, 8},
-                              ResetCase{CGameObject::kDead, Player::OperationShopSell, 0}})
+    for (const ResetCase c :
+         {ResetCase{CGameObject::kAlive, 0, 0}, ResetCase{CGameObject::kAlive, Player::OperationShopBuy, 8},
+          ResetCase{CGameObject::kAlive, Player::OperationShopSell, 8},
+          ResetCase{CGameObject::kDead, Player::OperationShopSell, 0}})
     {
         m_state.SetCursorMode(8);
         m_local.m_lifeState = c.lifeState;
