@@ -695,6 +695,20 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_GT(count(400, 300, 624, 520, paleBlue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 150, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
 
+    // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
+    // the tint of the background animation the skill-target cursor shows, loses it when the
+    // animation hides, and the end of a shutdown notice returns to the login window.
+    // (Each call and its reading are one expression, the reading after the last "|": the mouse over a
+    // control hides the animation again.)
+    const auto backdrop = [&client](const std::string& tag, const std::string& call) {
+        const std::string answer = Ask(client, tag, call + " @ \"|\" @ WorldBackProfile.fillColor", 5000);
+        return answer.substr(answer.rfind('|') + 1);
+    };
+    EXPECT_EQ(backdrop("POSTANI", "ShowBGPostAni(2)"), "96 70 70 255");
+    EXPECT_EQ(backdrop("NOPOSTANI", "HideBGPostAni()"), "58 86 122 255");
+    EXPECT_EQ(Ask(client, "SHUTDOWN", "BackToLogin02() @ $Account::State @ \"|\" @ LoginWindow.IsVisible()", 5000),
+              "login|1");
+
     client.Type("quit();\n");
     shown.Close();
     EXPECT_EQ(client.Wait(60000), 0) << client.Output();
