@@ -530,6 +530,8 @@ void CStartupServices::DeleteDetailManager()
 void CStartupServices::ClearItemTables()
 {
     ItemPropertyTables::Clear();
+    LuckyStarData::Clear();
+    g_ItemRepository.Clear();
 }
 
 void CStartupServices::SaveHotKeys()

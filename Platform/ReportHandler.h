@@ -26,6 +26,10 @@ struct ReportAlerts
 void SetReportAlerts(const ReportAlerts& alerts);
 // Back to the standard-error form.
 void ResetReportAlerts();
+// Shows the registered boxes (or their standard-error form) for layers below the window: modal,
+// main thread only. ShowAlertRetry answers true for Retry.
+void ShowAlertOK(const char* caption, const char* text);
+bool ShowAlertRetry(const char* caption, const char* text);
 
 class CReportHandler
 {
