@@ -31,6 +31,7 @@ class CItem
     {
         RHXu8 Code = 0;
         RHXu8 Param = 0;
+        bool operator==(const Attribute&) const = default;
     };
 
     // The initial values: entries 5-14 Code 254, 15-22 Code 255, the rest 0; TimeStamp now.
