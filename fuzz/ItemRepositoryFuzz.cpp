@@ -40,15 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(used >= ItemRepository::kMinRecordSize && used <= size - 4);
         Require(first.MaxDurability <= ItemTemplate::kMaxDurabilityLimit);
         Require(std::strlen(first.Code) <= 32 && std::strlen(first.Name) <= 119);
-        // The first record of the file always wins its code; it can be found when its code is 12
-        // characters without lower-case letters or blanks at either end.
+        // The first record of the file always wins its code; it is found by it when the code is 12
+        // characters without lower-case letters or blanks at either end (other codes may still
+        // find a later record whose code is their normalised form).
         const std::size_t length = std::strlen(first.Code);
         bool findable = length == 12 && !IsBlank(first.Code[0]) && !IsBlank(first.Code[11]);
         for (std::size_t i = 0; findable && i < length; ++i)
             findable = !(first.Code[i] >= 'a' && first.Code[i] <= 'z');
         const ItemTemplate* found = repository.FindByCode(first.Code);
-        Require(findable == (found != nullptr));
-        Require(!found || found->ItemId == first.ItemId);
+        if (findable)
+            Require(found && found->ItemId == first.ItemId);
     }
     repository.Clear();
     CStringTable::Destroy();

@@ -13,26 +13,16 @@ namespace
 constexpr float kRaiseFactor = 1.1f;
 constexpr float kStrengthenStep = 0.08f;
 
-// Strengthening slot of each query type that has one (-1: none).
-constexpr RHXi32 SlotOf(RHXi32 type)
+// The query type that each strengthening slot feeds, in slot order.
+constexpr RHXi32 kSlotTypes[ItemTemplate::kStrengthenSlots] = {0, 1, 6, 18, 23, 26, 29, 31, 40, 41, 16, 14, 15};
+
+// The strengthening slot of a query type, -1 for none.
+RHXi32 SlotOf(RHXi32 type)
 {
-    switch (type)
-    {
-    case 0: return 0;
-    case 1: return 1;
-    case 6: return 2;
-    case 18: return 3;
-    case 23: return 4;
-    case 26: return 5;
-    case 29: return 6;
-    case 31: return 7;
-    case 40: return 8;
-    case 41: return 9;
-    case 16: return 10;
-    case 14: return 11;
-    case 15: return 12;
-    default: return -1;
-    }
+    for (RHXi32 slot = 0; slot < static_cast<RHXi32>(ItemTemplate::kStrengthenSlots); ++slot)
+        if (kSlotTypes[slot] == type)
+            return slot;
+    return -1;
 }
 
 // The base template value of the query types that read one directly.
@@ -40,21 +30,37 @@ RHXi32 BaseOf(const ItemTemplate& t, RHXi32 type)
 {
     switch (type)
     {
-    case 0: return t.AttributeValue[0];
-    case 1: return t.AttributeValue[1];
-    case 14: return t.AttributeValue[6];
-    case 15: return t.AttributeValue[7];
-    case 16: return t.AttributeValue[8];
-    case 20: return t.AttributeValue[10];
-    case 21: return t.AttributeValue[11];
-    case 25: return t.AttributeValue[14];
-    case 26: return t.AttributeValue[15];
-    case 27: return t.AttributeValue[16];
-    case 31: case 48: return t.AttributeValue[18];
-    case 32: return t.AttributeValue[19];
-    case 33: return t.AttributeValue[20];
-    case 40: return t.AttributeValue[21];
-    case 41: return t.AttributeValue[22];
+    case 0:
+        return t.AttributeValue[0];
+    case 1:
+        return t.AttributeValue[1];
+    case 14:
+        return t.AttributeValue[6];
+    case 15:
+        return t.AttributeValue[7];
+    case 16:
+        return t.AttributeValue[8];
+    case 20:
+        return t.AttributeValue[10];
+    case 21:
+        return t.AttributeValue[11];
+    case 25:
+        return t.AttributeValue[14];
+    case 26:
+        return t.AttributeValue[15];
+    case 27:
+        return t.AttributeValue[16];
+    case 31:
+    case 48:
+        return t.AttributeValue[18];
+    case 32:
+        return t.AttributeValue[19];
+    case 33:
+        return t.AttributeValue[20];
+    case 40:
+        return t.AttributeValue[21];
+    case 41:
+        return t.AttributeValue[22];
     default:
         if (type >= 34 && type <= 39)
             return t.WideAttribute[type - 34];
@@ -69,14 +75,33 @@ constexpr RHXi32 PairOf(RHXi32 type)
 {
     switch (type)
     {
-    case 2: case 3: case 4: return 2;
-    case 6: case 7: return 3;
-    case 9: case 10: return 4;
-    case 12: case 13: return 5;
-    case 17: case 18: case 19: return 9;
-    case 22: case 23: case 24: return 12;
-    case 28: case 29: case 30: return 17;
-    default: return -1;
+    case 2:
+    case 3:
+    case 4:
+        return 2;
+    case 6:
+    case 7:
+        return 3;
+    case 9:
+    case 10:
+        return 4;
+    case 12:
+    case 13:
+        return 5;
+    case 17:
+    case 18:
+    case 19:
+        return 9;
+    case 22:
+    case 23:
+    case 24:
+        return 12;
+    case 28:
+    case 29:
+    case 30:
+        return 17;
+    default:
+        return -1;
     }
 }
 
@@ -130,8 +155,14 @@ bool CItem::IsEquipment() const
 {
     switch (GetKind())
     {
-    case 1: case 2: case 3: case 4: case 6: return true;
-    default: return false;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -196,7 +227,7 @@ RHXi64 CItem::Query(RHXi32 type, RHXi64 a, RHXi64 b) const
     // The strengthening sum takes the place of the first slot that is set and has an amount.
     RHXi64 sum = 0;
     if (tables)
-        for (RHXi32 n = 1; n <= StrengthenLevel; ++n)
+        for (RHXi32 n = 1; n <= std::min(StrengthenLevel, ItemPropertyTables::kMaxStrengthenLevel); ++n)
             sum += tables->GetStrengthenBonus(t.Code, n);
     std::array<RHXi64, ItemTemplate::kStrengthenSlots> slots = {};
     bool replaced = false;
@@ -230,9 +261,8 @@ RHXi64 CItem::Query(RHXi32 type, RHXi64 a, RHXi64 b) const
             }
     }
 
-    const auto combine = [m](RHXi64 v, RHXi64 add) -> RHXi64 {
-        return v != 0 ? Truncate(static_cast<float>(v + add) * m) : add;
-    };
+    const auto combine = [m](RHXi64 v, RHXi64 add) -> RHXi64
+    { return v != 0 ? Truncate(static_cast<float>(v + add) * m) : add; };
     const RHXi32 slotIndex = SlotOf(type);
     const RHXi64 slot = slotIndex >= 0 ? slots[slotIndex] : 0;
     const RHXi32 pairIndex = PairOf(type);
@@ -245,7 +275,14 @@ RHXi64 CItem::Query(RHXi32 type, RHXi64 a, RHXi64 b) const
 
     switch (type)
     {
-    case 0: case 1: case 14: case 15: case 16: case 31: case 40: case 41:
+    case 0:
+    case 1:
+    case 14:
+    case 15:
+    case 16:
+    case 31:
+    case 40:
+    case 41:
         return combine(base, r + slot);
     case 2:
         return combine(flag ? pair * (13 * a + 9 * b + 51) / 100 : pair, r);
@@ -255,23 +292,48 @@ RHXi64 CItem::Query(RHXi32 type, RHXi64 a, RHXi64 b) const
         return combine(flag ? pair * (4 * a + 15) / 100 : pair, r);
     case 28:
         return combine(flag ? pair * (2 * a + 5) / 100 : pair, r);
-    case 3: case 9: case 12:
+    case 3:
+    case 9:
+    case 12:
         return !flag ? combine(pair, r) : r;
-    case 4: case 10: case 13:
+    case 4:
+    case 10:
+    case 13:
         return flag ? combine(pair, r) : r;
-    case 6: case 18: case 23: case 29:
+    case 6:
+    case 18:
+    case 23:
+    case 29:
         return !flag ? combine(pair, r + slot) : r + slot;
-    case 7: case 19: case 24: case 30:
+    case 7:
+    case 19:
+    case 24:
+    case 30:
         if (!extras)
             return flag ? combine(pair, previousSlot) : previousSlot;
         return flag ? combine(pair, r) : r;
-    case 20: case 21: case 25: case 32: case 33: case 34: case 35: case 44: case 45: case 46: case 47:
+    case 20:
+    case 21:
+    case 25:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
         return base + r;
     case 26:
         return (extras ? Truncate(static_cast<float>(base) * m) : base) + r + slot;
     case 27:
         return (extras ? Truncate(static_cast<float>(base) * m) : base) + r;
-    case 36: case 37: case 38: case 39: case 42: case 43:
+    case 36:
+    case 37:
+    case 38:
+    case 39:
+    case 42:
+    case 43:
         return combine(base, r);
     case 48:
         if (extras)
@@ -337,7 +399,7 @@ RHXi32 CItem::GetSellValue() const
         if (MaxAmount == 0)
             return 0;
         return Clamp(Truncate(static_cast<float>(CurrentAmount) / static_cast<float>(MaxAmount) *
-                        static_cast<float>(Template->BasePrice)));
+                              static_cast<float>(Template->BasePrice)));
     }
     return Clamp(Template->BasePrice);
 }

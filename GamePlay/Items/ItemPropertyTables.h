@@ -20,6 +20,8 @@ class ItemPropertyTables
     static constexpr RHXi32 kColumns = 2 * kPairs;
     static constexpr RHXi32 kCombinations = 60;
     static constexpr RHXi32 kStrengthenLines = 1280;
+    // Strengthening levels above this add no bonus.
+    static constexpr RHXi32 kMaxStrengthenLevel = 12;
     static constexpr std::size_t kNameSize = 128;
     // Tokens keep at most this many characters; the item codes of the strengthening file fewer.
     static constexpr std::size_t kTokenLength = 31;
@@ -31,13 +33,13 @@ class ItemPropertyTables
     // The six files in their reading order; InlayCodeInfoList is read twice.
     enum class File
     {
-        InlayValues,    // "InlayPropertyValue.txt"
-        ExtValues,      // "ExtPropertyValue.txt"
-        StrengthenList, // "EmbPropertyValue.txt"
-        CombinationList,     // "InlayCodeList.txt"
-        CombinationInfo,     // "InlayCodeInfoList.txt", first reading: numbers
-        CombinationNames,    // "InlayCodeInfoList.txt", second reading: names
-        RewardValues,   // "InlayRewardList.txt"
+        InlayValues,      // "InlayPropertyValue.txt"
+        ExtValues,        // "ExtPropertyValue.txt"
+        StrengthenList,   // "EmbPropertyValue.txt"
+        CombinationList,  // "InlayCodeList.txt"
+        CombinationInfo,  // "InlayCodeInfoList.txt", first reading: numbers
+        CombinationNames, // "InlayCodeInfoList.txt", second reading: names
+        RewardValues,     // "InlayRewardList.txt"
     };
 
     struct CombinationName
@@ -59,11 +61,11 @@ class ItemPropertyTables
     void ReadText(File file, const char* text, std::size_t size);
 
     // The attribute code table: 17 pairs of a base and a variant code; column 2k and 2k + 1.
-    static RHXu8 GetAttributeCode(RHXi32 column);       // 255 outside 0-33
-    static RHXi32 GetAttributeColumn(RHXu8 code);       // 0 for codes outside the table
-    static RHXu8 GetBaseCode(RHXu8 code);               // 0 for codes outside the table
+    static RHXu8 GetAttributeCode(RHXi32 column); // 255 outside 0-33
+    static RHXi32 GetAttributeColumn(RHXu8 code); // 0 for codes outside the table
+    static RHXu8 GetBaseCode(RHXu8 code);         // 0 for codes outside the table
     static bool IsAttributeCode(RHXu8 code);
-    static RHXi32 GetPairIndex(RHXu8 code);             // -1 for codes outside the table
+    static RHXi32 GetPairIndex(RHXu8 code); // -1 for codes outside the table
 
     RHXi32 GetExtValue(RHXi32 row, RHXu8 code) const;
     RHXi32 GetInlayValue(RHXi32 row, RHXu8 code) const;

@@ -223,8 +223,8 @@ bool ItemRepository::LoadBytes(const RHXu8* data, std::size_t size, const char* 
         Insert(std::move(record));
     }
     if (read < count)
-        Con::warn("ItemRepository: %s: the file ends after %u of its %u records; the rest are missing.", source,
-                  read, count);
+        Con::warn("ItemRepository: %s: the file ends after %u of its %u records; the rest are missing.", source, read,
+                  count);
     AddBuiltIns();
     return true;
 }

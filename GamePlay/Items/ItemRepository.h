@@ -47,7 +47,7 @@ struct ItemTemplate
     RHXu32 Value617 = 0;
     RHXu32 ReputationSellValue = 0;
     RHXu16 Word625 = 0;
-    RHXu32 UseFlags = 0; // 0x1 may be banked, 0x2 wears, 0x8 may be used
+    RHXu32 UseFlags = 0;  // 0x1 may be banked, 0x2 wears, 0x8 may be used
     RHXu32 ItemLevel = 0; // lowest player level, and the 1-based row of the item property tables
     RHXu32 Value635 = 0;
     RHXu32 CooldownGroup = 0;

@@ -63,7 +63,7 @@ class LuckyStarData
     RHXi32 m_drawValue = 0;
     std::array<RHXi32, kSlots> m_slots = {};
     RHXi32 m_finalSlot = 0;
-    std::array<RHXu8, kSlots * kCodesPerSlot> m_codes = {};
+    std::array<RHXu8, kSlots* kCodesPerSlot> m_codes = {};
     std::array<Section, kSections> m_sections = {};
     std::vector<Entry> m_entries;
 };

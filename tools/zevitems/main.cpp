@@ -21,10 +21,10 @@ bool ToNumber(const std::string& text, long long& value)
     return !text.empty() && end && *end == 0;
 }
 
-template <typename T>
-Setter Number(T ItemRecordFixture::*field)
+template <typename T> Setter Number(T ItemRecordFixture::*field)
 {
-    return [field](ItemRecordFixture& r, const std::string& text) {
+    return [field](ItemRecordFixture& r, const std::string& text)
+    {
         long long value = 0;
         if (!ToNumber(text, value))
             return false;
@@ -35,7 +35,8 @@ Setter Number(T ItemRecordFixture::*field)
 
 Setter Text(std::string ItemRecordFixture::*field)
 {
-    return [field](ItemRecordFixture& r, const std::string& text) {
+    return [field](ItemRecordFixture& r, const std::string& text)
+    {
         r.*field = text;
         return true;
     };
@@ -66,18 +67,22 @@ std::map<std::string, Setter> Columns()
         {"classgroup", Number(&ItemRecordFixture::classGroup)},
         {"charges", Number(&ItemRecordFixture::chargeCapacity)},
         {"maxlevel", Number(&ItemRecordFixture::maxLevel)},
-        {"quest", [](ItemRecordFixture& r, const std::string& text) {
+        {"quest",
+         [](ItemRecordFixture& r, const std::string& text)
+         {
              r.questFlag = text == "1";
              return text == "0" || text == "1";
          }},
     };
     for (int i = 0; i < 4; ++i)
-        columns["model" + std::to_string(i + 1)] = [i](ItemRecordFixture& r, const std::string& text) {
+        columns["model" + std::to_string(i + 1)] = [i](ItemRecordFixture& r, const std::string& text)
+        {
             r.models[static_cast<std::size_t>(i)] = text;
             return true;
         };
     for (int i = 0; i < 23; ++i)
-        columns["attr" + std::to_string(i)] = [i](ItemRecordFixture& r, const std::string& text) {
+        columns["attr" + std::to_string(i)] = [i](ItemRecordFixture& r, const std::string& text)
+        {
             long long value = 0;
             if (!ToNumber(text, value))
                 return false;

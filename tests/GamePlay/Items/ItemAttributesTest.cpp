@@ -28,12 +28,12 @@ class ItemAttributesTest : public ItemTest
         t.attributeFlag[12] = true;
         t.attributeValue[17] = 100; // pair of types 28-30
         t.attributeFlag[17] = true;
-        t.attributeValue[15] = 10;       // type 26
-        t.attributeValue[18] = 77;       // types 31 and 48
-        t.wideAttribute[2] = 16777217;   // type 36: 2^24 + 1 has no single-precision form
-        t.strengthenFlag[0] = true;      // slot 0 takes the strengthening sum
+        t.attributeValue[15] = 10;     // type 26
+        t.attributeValue[18] = 77;     // types 31 and 48
+        t.wideAttribute[2] = 16777217; // type 36: 2^24 + 1 has no single-precision form
+        t.strengthenFlag[0] = true;    // slot 0 takes the strengthening sum
         t.strengthenAmount[0] = 5;
-        t.strengthenFlag[2] = true;      // slot 2 (type 6) keeps its amount
+        t.strengthenFlag[2] = true; // slot 2 (type 6) keeps its amount
         t.strengthenAmount[2] = 30;
         ItemRecordFixture ammo = Record(8001, "ITEM00_8_001", 8);
         ammo.attributeValue[18] = 77;
@@ -107,8 +107,8 @@ TEST_F(ItemAttributesTest, queryAttributeFollowsTheArithmetic)
     // Extended: the strengthening sum of levels 1-5 is 1 x 4 + 2 = 6 and replaces slot 0; R for
     // type 0 is trunc(20 x 1.4f) = 28 from the extension entry plus 33 from the gem.
     const Case cases[] = {
-        {"MaxHP", 0, 0, 0, 100, 183},              // trunc((100 + 61 + 6) x 1.1f) = trunc(183.7)
-        {"scaled pair, a = b = 0", 2, 0, 0, 102, 112}, // 200 x 51 / 100; trunc(102 x 1.1f)
+        {"MaxHP", 0, 0, 0, 100, 183},                     // trunc((100 + 61 + 6) x 1.1f) = trunc(183.7)
+        {"scaled pair, a = b = 0", 2, 0, 0, 102, 112},    // 200 x 51 / 100; trunc(102 x 1.1f)
         {"scaled pair, a = 2, b = 1", 2, 2, 1, 172, 189}, // 200 x 86 / 100; trunc(172 x 1.1f)
         {"pair with flag, type 3", 3, 0, 0, 0, 0},
         {"pair with flag, type 4", 4, 0, 0, 200, 220},

@@ -71,10 +71,9 @@ TEST_F(ItemInfoFilesTest, gridsAreReadInSequenceFromRowOne)
 
 TEST_F(ItemInfoFilesTest, strengtheningLinesAreKeyedByTheCodeDigits)
 {
-    Read(ItemPropertyTables::File::StrengthenList,
-         "ITEM12_3_456\t1\t2\t3\t4\t5\t6\n"
-         "ITEM00_0_007 with a long tail\t9\t9\t9\t9\t9\t9\n"
-         "ITEM12_3_456\t10\t20\t30\t40\t50\t60\n");
+    Read(ItemPropertyTables::File::StrengthenList, "ITEM12_3_456\t1\t2\t3\t4\t5\t6\n"
+                                                   "ITEM00_0_007 with a long tail\t9\t9\t9\t9\t9\t9\n"
+                                                   "ITEM12_3_456\t10\t20\t30\t40\t50\t60\n");
     const auto* row = Tables().FindStrengthenRow(123456);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ((*row)[0], 10) << "a later line replaces";
@@ -138,7 +137,8 @@ TEST_F(ItemInfoFilesTest, luckyFileReadsSectionsAndEntries)
 {
     LuckyStarData data;
     ConsoleCapture console;
-    const std::string entries = "2\t" + std::string(40, 'a') + "\tfirst text\t7\t1\t2\t3\t4\t5\tb\tt\t8\t0\t0\t0\t0\t0\t";
+    const std::string entries =
+        "2\t" + std::string(40, 'a') + "\tfirst text\t7\t1\t2\t3\t4\t5\tb\tt\t8\t0\t0\t0\t0\t0\t";
     const std::string text = LuckyText(entries);
     data.ReadText(text.data(), text.size(), "t");
     EXPECT_TRUE(console.Lines().empty());

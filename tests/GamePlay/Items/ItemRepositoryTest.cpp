@@ -3,8 +3,8 @@
 #include <cstring>
 #include <map>
 
-#include "GamePlay/Items/ItemCode.h"
 #include "ConsoleCapture.h"
+#include "GamePlay/Items/ItemCode.h"
 #include "ItemTestSupport.h"
 #include "Platform/ResourceManager.h"
 #include "ResourceEnvironment.h"
@@ -34,18 +34,17 @@ TEST_F(ItemRepositoryTest, writerPutsEveryFieldAtItsOffset)
     r.maxLevel = 70;
     const Bytes bytes = ItemTableWriter::WriteRecord(r);
     const std::map<std::size_t, std::uint8_t> expected = {
-        {0, 0x04}, {1, 0x03}, {2, 0x02}, {3, 0x01},                                     // ItemId
-        {4, 'I'}, {5, 'T'}, {6, 'E'}, {7, 'M'}, {8, '0'}, {9, '1'}, {10, '_'}, {11, '2'}, // Code
-        {12, '_'}, {13, '0'}, {14, '0'}, {15, '3'},
-        {37, 6},                                                        // Kind
-        {49, 's'}, {50, 'w'},                                           // ModelPath1
-        {458, 0xFF}, {459, 0xFF}, {460, 0xFF}, {461, 0xFF},             // StackLimit -1
-        {462, 0x40}, {463, 0x9C},                                       // MaxDurability 40000
-        {904, 0x06}, {905, 0xFF},                                       // AttributeValue[14] -250
-        {942, 0x34}, {943, 0x12},                                       // AttributeValue[21]
-        {968, 3},                                                       // class group
-        {969, 0xFE}, {970, 0xFF}, {971, 0xFF}, {972, 0xFF},             // WideAttribute[11] -2
-        {1061, 0x0D}, {1062, 0x0C}, {1063, 0x0B}, {1064, 0x0A},         // StrengthenAmount[12]
+        {0, 0x04},    {1, 0x03},    {2, 0x02},    {3, 0x01},                                              // ItemId
+        {4, 'I'},     {5, 'T'},     {6, 'E'},     {7, 'M'},     {8, '0'}, {9, '1'}, {10, '_'}, {11, '2'}, // Code
+        {12, '_'},    {13, '0'},    {14, '0'},    {15, '3'},    {37, 6},                                  // Kind
+        {49, 's'},    {50, 'w'},                                                                          // ModelPath1
+        {458, 0xFF},  {459, 0xFF},  {460, 0xFF},  {461, 0xFF},  // StackLimit -1
+        {462, 0x40},  {463, 0x9C},                              // MaxDurability 40000
+        {904, 0x06},  {905, 0xFF},                              // AttributeValue[14] -250
+        {942, 0x34},  {943, 0x12},                              // AttributeValue[21]
+        {968, 3},                                               // class group
+        {969, 0xFE},  {970, 0xFF},  {971, 0xFF},  {972, 0xFF},  // WideAttribute[11] -2
+        {1061, 0x0D}, {1062, 0x0C}, {1063, 0x0B}, {1064, 0x0A}, // StrengthenAmount[12]
     };
     ASSERT_EQ(bytes.size(), 1068u + 3 + 2 + 1 + 16);
     for (std::size_t i = 0; i < 1068; ++i)
@@ -108,9 +107,16 @@ TEST_F(ItemRepositoryTest, findByCodeNormalisesTheQueryButNotTheStoredCodes)
         bool found;
     };
     const Case cases[] = {
-        {"ITEM00_0_007", true},    {" ITEM00_0_007\n", true}, {"item00_0_007", true},  {"\tItem00_0_007 ", true},
-        {"ITEM00_0_00", false},    {"ITEM00_0_0070", false},  {"", false},             {nullptr, false},
-        {"item00_0_005", false},   {"ITEM00_0_005", false},
+        {"ITEM00_0_007", true},
+        {" ITEM00_0_007\n", true},
+        {"item00_0_007", true},
+        {"\tItem00_0_007 ", true},
+        {"ITEM00_0_00", false},
+        {"ITEM00_0_0070", false},
+        {"", false},
+        {nullptr, false},
+        {"item00_0_005", false},
+        {"ITEM00_0_005", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(g_ItemRepository.FindByCode(c.query) != nullptr, c.found) << (c.query ? c.query : "(null)");
@@ -146,7 +152,8 @@ TEST_F(ItemRepositoryTest, itemIdToCodeFormatsAndInterns)
 
 TEST_F(ItemRepositoryTest, damagedFilesKeepTheCompleteRecordsAndSaySo)
 {
-    const Bytes two = ItemTableWriter::WriteRepository({Record(1001, "ITEM00_1_001", 2), Record(1002, "ITEM00_1_002", 2)});
+    const Bytes two =
+        ItemTableWriter::WriteRepository({Record(1001, "ITEM00_1_001", 2), Record(1002, "ITEM00_1_002", 2)});
     struct Case
     {
         const char* what;
@@ -181,7 +188,7 @@ TEST_F(ItemRepositoryTest, damagedFilesKeepTheCompleteRecordsAndSaySo)
 TEST_F(ItemRepositoryTest, fixedTextsWithoutTerminatorAreCut)
 {
     Bytes bytes = ItemTableWriter::WriteRepository({Record(3, "ITEM00_0_003", 2)});
-    std::memset(bytes.data() + 4 + 214, 'N', 120); // Name fills its field with no zero byte
+    std::memset(bytes.data() + 4 + 214, 'N', 120);   // Name fills its field with no zero byte
     std::memset(bytes.data() + 4 + 4 + 12, 'Z', 21); // Code runs on to the end of its field
     ASSERT_TRUE(g_ItemRepository.LoadBytes(bytes.data(), bytes.size(), "t"));
     EXPECT_EQ(g_ItemRepository.Size(), 4u);

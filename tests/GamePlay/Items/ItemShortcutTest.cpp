@@ -225,8 +225,8 @@ TEST_F(ItemShortcutTest, itemsBuiltFromTheRepositoryTakeTheirTemplateValues)
 TEST_F(ItemShortcutTest, createItemShortcutReadsThePackedRecord)
 {
     std::array<std::uint8_t, 78> golden = {};
-    const std::uint8_t head[28] = {0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4, 0xE3, 0x2E, 0, 0, 0x44, 0x33,
-                                   0x22, 0x11, 30, 0, 60, 0, 2, 4, 6, 0x0D, 0x0C, 0x0B, 0x0A, 1};
+    const std::uint8_t head[28] = {0xFF, 0xFF, 0xFF, 0xFF, 1,  2, 3, 4, 0xE3, 0x2E, 0,    0,    0x44, 0x33,
+                                   0x22, 0x11, 30,   0,    60, 0, 2, 4, 6,    0x0D, 0x0C, 0x0B, 0x0A, 1};
     std::memcpy(golden.data(), head, sizeof head);
     golden[28 + 10] = 55; // entry 5: code 55, Param 9 (not looked up)
     golden[28 + 11] = 9;
