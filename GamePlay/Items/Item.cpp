@@ -119,7 +119,7 @@ RHXi64 Truncate(float value)
         return INT_MIN;
     if (!(value < static_cast<float>(INT_MAX)))
         return INT_MAX;
-    return static_cast<RHXi64>(std::trunc(value));
+    return static_cast<RHXi64>(value); // the conversion truncates toward zero
 }
 
 RHXi32 Clamp(RHXi64 value)
@@ -224,22 +224,19 @@ RHXi64 CItem::Query(RHXi32 type, RHXi64 a, RHXi64 b) const
     const bool extras = HasExtras();
     const RHXi32 row = GetTableRow();
 
-    // The strengthening sum takes the place of the first slot that is set and has an amount.
-    RHXi64 sum = 0;
-    if (tables)
-        for (RHXi32 n = 1; n <= std::min(StrengthenLevel, ItemPropertyTables::kMaxStrengthenLevel); ++n)
-            sum += tables->GetStrengthenBonus(t.Code, n);
-    std::array<RHXi64, ItemTemplate::kStrengthenSlots> slots = {};
-    bool replaced = false;
-    for (std::size_t i = 0; i < slots.size(); ++i)
+    // A slot's value is its amount while its flag is set; the strengthening sum takes the place of
+    // the first slot that is set and has an amount.
+    const auto slotValue = [&](RHXi32 index) -> RHXi64
     {
-        slots[i] = t.StrengthenFlag[i] ? t.StrengthenAmount[i] : 0;
-        if (!replaced && t.StrengthenFlag[i] && t.StrengthenAmount[i] != 0)
-        {
-            slots[i] = sum;
-            replaced = true;
-        }
-    }
+        if (index < 0 || !t.StrengthenFlag[index])
+            return 0;
+        for (RHXi32 i = 0; i < index; ++i)
+            if (t.StrengthenFlag[i] && t.StrengthenAmount[i] != 0)
+                return t.StrengthenAmount[index];
+        if (t.StrengthenAmount[index] == 0)
+            return 0;
+        return tables ? tables->GetStrengthenSum(t.Code, StrengthenLevel) : 0;
+    };
 
     RHXi64 r = 0;
     if (extras && tables)
@@ -263,15 +260,11 @@ RHXi64 CItem::Query(RHXi32 type, RHXi64 a, RHXi64 b) const
 
     const auto combine = [m](RHXi64 v, RHXi64 add) -> RHXi64
     { return v != 0 ? Truncate(static_cast<float>(v + add) * m) : add; };
-    const RHXi32 slotIndex = SlotOf(type);
-    const RHXi64 slot = slotIndex >= 0 ? slots[slotIndex] : 0;
+    const RHXi64 slot = slotValue(SlotOf(type));
     const RHXi32 pairIndex = PairOf(type);
     const bool flag = pairIndex >= 0 && t.AttributeFlag[pairIndex];
     const RHXi64 pair = pairIndex >= 0 ? t.AttributeValue[pairIndex] : 0;
     const RHXi64 base = BaseOf(t, type);
-    // Types 7, 19, 24 and 30 read the slot of the type before them (6, 18, 23, 29).
-    const RHXi32 pairSlotIndex = SlotOf(type - 1);
-    const RHXi64 previousSlot = pairSlotIndex >= 0 ? slots[pairSlotIndex] : 0;
 
     switch (type)
     {
@@ -310,7 +303,11 @@ RHXi64 CItem::Query(RHXi32 type, RHXi64 a, RHXi64 b) const
     case 24:
     case 30:
         if (!extras)
+        {
+            // Without extras these read the slot of the type before them (6, 18, 23, 29).
+            const RHXi64 previousSlot = slotValue(SlotOf(type - 1));
             return flag ? combine(pair, previousSlot) : previousSlot;
+        }
         return flag ? combine(pair, r) : r;
     case 20:
     case 21:

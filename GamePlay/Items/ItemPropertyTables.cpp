@@ -22,6 +22,19 @@ constexpr RHXu8 kPairCodes[ItemPropertyTables::kPairs][2] = {
     {9, 58},  {3, 59},  {12, 60}, {16, 61}, {14, 62}, {15, 63}, {36, 64}, {37, 65},
 };
 
+// The pair of every byte code (-1: none), so that lookups of the hot queries take one step.
+constexpr std::array<RHXi8, 256> MakePairOfCode()
+{
+    std::array<RHXi8, 256> pairs = {};
+    for (RHXi8& pair : pairs)
+        pair = -1;
+    for (RHXi32 k = 0; k < ItemPropertyTables::kPairs; ++k)
+        for (RHXu8 code : kPairCodes[k])
+            pairs[code] = static_cast<RHXi8>(k);
+    return pairs;
+}
+constexpr std::array<RHXi8, 256> kPairOfCode = MakePairOfCode();
+
 struct FileName
 {
     ItemPropertyTables::File file;
@@ -198,10 +211,7 @@ RHXu8 ItemPropertyTables::GetAttributeCode(RHXi32 column)
 
 RHXi32 ItemPropertyTables::GetPairIndex(RHXu8 code)
 {
-    for (RHXi32 k = 0; k < kPairs; ++k)
-        if (kPairCodes[k][0] == code || kPairCodes[k][1] == code)
-            return k;
-    return -1;
+    return kPairOfCode[code];
 }
 
 bool ItemPropertyTables::IsAttributeCode(RHXu8 code)
@@ -264,6 +274,21 @@ RHXi32 ItemPropertyTables::GetStrengthenBonus(const char* itemCode, RHXi32 level
         return 0;
     const std::array<RHXi32, 6>* row = FindStrengthenRow(ItemIdFromCodeDigits(itemCode));
     return row ? (*row)[column] : 0; // an item without a line reads as a line of zeros
+}
+
+RHXi64 ItemPropertyTables::GetStrengthenSum(const char* itemCode, RHXi32 level) const
+{
+    const std::array<RHXi32, 6>* row = level >= 1 ? FindStrengthenRow(ItemIdFromCodeDigits(itemCode)) : nullptr;
+    if (!row)
+        return 0;
+    // Levels 1-4 give the first value, 5-8 the second, 9 to 12 one value each.
+    const RHXi32 top = std::min(level, kMaxStrengthenLevel);
+    RHXi64 sum = static_cast<RHXi64>(std::min(top, 4)) * (*row)[0];
+    if (top > 4)
+        sum += static_cast<RHXi64>(std::min(top, 8) - 4) * (*row)[1];
+    for (RHXi32 n = 9; n <= top; ++n)
+        sum += (*row)[static_cast<std::size_t>(n - 7)];
+    return sum;
 }
 
 RHXi32 ItemPropertyTables::FindInlayCombination(const CItem& item, RHXi32 first) const

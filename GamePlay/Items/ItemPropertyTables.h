@@ -72,6 +72,8 @@ class ItemPropertyTables
     RHXi32 GetRewardValue(RHXi32 row, RHXi32 column) const;
     // The bonus of one strengthening level of the item whose id the code's digits give.
     RHXi32 GetStrengthenBonus(const char* itemCode, RHXi32 level) const;
+    // The bonuses of levels 1 to level added up (the row is found once).
+    RHXi64 GetStrengthenSum(const char* itemCode, RHXi32 level) const;
     // The combination number of the gems in entries first and first + 1 (5 or 10), 0 for none.
     RHXi32 FindInlayCombination(const CItem& item, RHXi32 first) const;
     // Copies the combination's 128-byte name into buffer (kNameSize bytes); unchanged for none.

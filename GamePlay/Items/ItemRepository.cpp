@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "Common/StringTable.h"
@@ -21,6 +22,46 @@ constexpr std::size_t kTailSize = 16;
 const char* Intern(const char* text)
 {
     return gStringTable ? gStringTable->Intern(text, true) : "";
+}
+
+// The same field of neighbouring records often holds the same text (model paths, icons, empty
+// texts): each field remembers its last text, so that a repeat costs one comparison rather than a
+// string-table lookup. The table's serial tells a memo of an earlier table apart.
+struct InternMemo
+{
+    RHXu64 serial = 0;
+    std::string text;
+    const char* interned = nullptr;
+};
+enum MemoField
+{
+    kMemoModel = 0, // four model paths
+    kMemoIcon = 4,
+    kMemoName,
+    kMemoDisplayName,
+    kMemoDescription,
+    kMemoCountedText, // three counted texts
+    kMemoFields = kMemoCountedText + 3,
+};
+InternMemo sMemos[kMemoFields];
+
+// Texts of the file are at most 255 bytes, so the bounded intern takes them in place.
+const char* InternN(const char* text, std::size_t length, int memoField = -1)
+{
+    if (!gStringTable)
+        return "";
+    InternMemo* memo = memoField >= 0 ? &sMemos[memoField] : nullptr;
+    if (memo && memo->interned && memo->serial == gStringTable->Serial() && memo->text.size() == length &&
+        std::memcmp(memo->text.data(), text, length) == 0)
+        return memo->interned;
+    const char* interned = gStringTable->InternN(text, static_cast<RHXu32>(length), true);
+    if (memo)
+    {
+        memo->serial = gStringTable->Serial();
+        memo->text.assign(text, length);
+        memo->interned = interned;
+    }
+    return interned;
 }
 
 bool IsBlank(char c)
@@ -45,35 +86,40 @@ class FixedFields
     RHXi32 I32(std::size_t at) const { return static_cast<RHXi32>(U32(at)); }
     // A zero-terminated text of at most size - 1 characters: a field without a terminator is cut
     // before its last byte.
-    std::string Text(std::size_t at, std::size_t size) const
+    std::string_view Text(std::size_t at, std::size_t size) const
     {
         const char* begin = reinterpret_cast<const char*>(m_bytes + at);
-        std::size_t length = 0;
-        while (length + 1 < size && begin[length] != 0)
-            ++length;
-        return std::string(begin, length);
+        const void* end = std::memchr(begin, 0, size - 1);
+        return std::string_view(begin,
+                                end ? static_cast<std::size_t>(static_cast<const char*>(end) - begin) : size - 1);
     }
-    const char* InternedText(std::size_t at, std::size_t size) const { return Intern(Text(at, size).c_str()); }
+    const char* InternedText(std::size_t at, std::size_t size, int memoField = -1) const
+    {
+        const std::string_view text = Text(at, size);
+        return InternN(text.data(), text.size(), memoField);
+    }
 
   private:
     const RHXu8* m_bytes;
 };
 
-std::string Trimmed(const std::string& text)
+std::string_view Trimmed(std::string_view text)
 {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
-const char* ModelPath(const FixedFields& f, std::size_t at)
+const char* ModelPath(const FixedFields& f, std::size_t at, int memoField)
 {
-    const std::string path = "Data/Item/Weapon/" + Trimmed(f.Text(at, 33));
-    return Intern(path.c_str());
+    static constexpr char kPrefix[] = "Data/Item/Weapon/";
+    char path[sizeof kPrefix + 33];
+    const std::string_view name = Trimmed(f.Text(at, 33));
+    std::memcpy(path, kPrefix, sizeof kPrefix - 1);
+    std::memcpy(path + sizeof kPrefix - 1, name.data(), name.size());
+    return InternN(path, sizeof kPrefix - 1 + name.size(), memoField);
 }
 
 void ReadFixedPart(const FixedFields& f, ItemTemplate& r)
@@ -84,14 +130,14 @@ void ReadFixedPart(const FixedFields& f, ItemTemplate& r)
     r.SubKind = f.U32(41);
     r.Number = f.U32(45);
     for (std::size_t i = 0; i < r.ModelPath.size(); ++i)
-        r.ModelPath[i] = ModelPath(f, 49 + 33 * i);
-    r.IconName = f.InternedText(181, 33);
-    r.Name = f.InternedText(214, 120);
-    r.DisplayName = f.InternedText(334, 120);
+        r.ModelPath[i] = ModelPath(f, 49 + 33 * i, kMemoModel + static_cast<int>(i));
+    r.IconName = f.InternedText(181, 33, kMemoIcon);
+    r.Name = f.InternedText(214, 120, kMemoName);
+    r.DisplayName = f.InternedText(334, 120, kMemoDisplayName);
     r.Price = f.U32(454);
     r.StackLimit = f.I32(458);
     r.MaxDurability = std::min(f.U32(462), ItemTemplate::kMaxDurabilityLimit);
-    r.Description = f.InternedText(466, 128);
+    r.Description = f.InternedText(466, 128, kMemoDescription);
     r.LevelValue = f.U32(594);
     r.Value598 = f.U32(598);
     r.Value602 = f.U32(602);
@@ -157,31 +203,27 @@ bool ReadItemTemplate(const RHXu8* bytes, std::size_t size, ItemTemplate& record
         return false;
     // The counted texts come first: their lengths decide whether the whole record is there.
     std::size_t at = ItemTemplate::kFixedSize;
-    std::array<std::string, 3> texts;
-    for (std::string& text : texts)
+    std::array<std::size_t, 3> textAt = {};
+    for (std::size_t& text : textAt)
     {
-        if (at + 1 > size)
+        if (at + 1 > size || at + 1 + bytes[at] > size)
             return false;
-        const std::size_t length = bytes[at];
-        if (at + 1 + length > size)
-            return false;
-        text.assign(reinterpret_cast<const char*>(bytes + at + 1), length);
-        at += 1 + length;
+        text = at;
+        at += 1 + bytes[at];
     }
     if (at + kTailSize > size)
         return false;
-    ItemTemplate r;
-    ReadFixedPart(FixedFields(bytes), r);
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        r.CountedText[i] = Intern(texts[i].c_str());
+    ReadFixedPart(FixedFields(bytes), record);
+    for (std::size_t i = 0; i < textAt.size(); ++i)
+        record.CountedText[i] = InternN(reinterpret_cast<const char*>(bytes + textAt[i] + 1), bytes[textAt[i]],
+                                        kMemoCountedText + static_cast<int>(i));
     const FixedFields tail(bytes + at);
-    r.TailByte = tail.U8(0);
-    r.TailValue1 = tail.U32(1);
-    r.MaxLevel = tail.U32(5);
-    r.TailValue2 = tail.U32(9);
-    r.TailFlag = tail.Flag(13);
-    r.TailWord = tail.U16(14);
-    record = r;
+    record.TailByte = tail.U8(0);
+    record.TailValue1 = tail.U32(1);
+    record.MaxLevel = tail.U32(5);
+    record.TailValue2 = tail.U32(9);
+    record.TailFlag = tail.Flag(13);
+    record.TailWord = tail.U16(14);
     used = at + kTailSize;
     return true;
 }
@@ -211,16 +253,17 @@ bool ItemRepository::LoadBytes(const RHXu8* data, std::size_t size, const char* 
         return false;
     }
     const RHXu32 count = FixedFields(data).U32(0);
+    ReserveRecords(std::min<std::size_t>(count, (size - kCountSize) / kMinRecordSize) + 3);
     std::size_t at = kCountSize;
     RHXu32 read = 0;
+    ItemTemplate record; // every field is read anew for each record
     for (; read < count; ++read)
     {
-        auto record = std::make_unique<ItemTemplate>();
         std::size_t used = 0;
-        if (!ReadItemTemplate(data + at, size - at, *record, used))
+        if (!ReadItemTemplate(data + at, size - at, record, used))
             break;
         at += used;
-        Insert(std::move(record));
+        Insert(record);
     }
     if (read < count)
         Con::warn("ItemRepository: %s: the file ends after %u of its %u records; the rest are missing.", source, read,
@@ -229,10 +272,22 @@ bool ItemRepository::LoadBytes(const RHXu8* data, std::size_t size, const char* 
     return true;
 }
 
-void ItemRepository::Insert(std::unique_ptr<ItemTemplate> record)
+void ItemRepository::ReserveRecords(std::size_t count)
 {
-    std::string key = record->Code;
-    m_records.emplace(std::move(key), std::move(record)); // an existing code keeps its record
+    if (!m_blocks.empty() && m_blocks.back().capacity() - m_blocks.back().size() >= count)
+        return;
+    m_index.reserve(m_index.size() + count);
+    m_blocks.emplace_back().reserve(std::max<std::size_t>(count, 16));
+}
+
+void ItemRepository::Insert(const ItemTemplate& record)
+{
+    if (m_index.count(std::string_view(record.Code)))
+        return; // an existing code keeps its record
+    ReserveRecords(1);
+    std::vector<ItemTemplate>& block = m_blocks.back();
+    block.push_back(record);
+    m_index.emplace(std::string_view(block.back().Code), &block.back());
 }
 
 void ItemRepository::AddBuiltIns()
@@ -251,17 +306,17 @@ void ItemRepository::AddBuiltIns()
     };
     for (const BuiltIn& b : kBuiltIns)
     {
-        auto record = std::make_unique<ItemTemplate>();
-        record->Code = Intern(b.code);
-        record->ItemId = b.id;
-        record->IconName = Intern(b.icon);
-        record->Name = Intern(b.name);
-        record->DisplayName = record->Name;
-        record->StackLimit = -1;
-        record->MaxDurability = 100;
-        record->UseFlags = 13;
-        record->UseTargetFlags = 255;
-        Insert(std::move(record));
+        ItemTemplate record;
+        record.Code = Intern(b.code);
+        record.ItemId = b.id;
+        record.IconName = Intern(b.icon);
+        record.Name = Intern(b.name);
+        record.DisplayName = record.Name;
+        record.StackLimit = -1;
+        record.MaxDurability = 100;
+        record.UseFlags = 13;
+        record.UseTargetFlags = 255;
+        Insert(record);
     }
 }
 
@@ -279,8 +334,8 @@ const ItemTemplate* ItemRepository::FindByCode(const char* code) const
     char key[kCodeLength];
     for (std::size_t i = 0; i < kCodeLength; ++i)
         key[i] = (code[i] >= 'a' && code[i] <= 'z') ? static_cast<char>(code[i] - 'a' + 'A') : code[i];
-    const auto found = m_records.find(std::string_view(key, kCodeLength));
-    return found == m_records.end() ? nullptr : found->second.get();
+    const auto found = m_index.find(std::string_view(key, kCodeLength));
+    return found == m_index.end() ? nullptr : found->second;
 }
 
 const ItemTemplate* ItemRepository::FindById(RHXu32 itemId) const
@@ -290,5 +345,6 @@ const ItemTemplate* ItemRepository::FindById(RHXu32 itemId) const
 
 void ItemRepository::Clear()
 {
-    m_records.clear();
+    m_index.clear();
+    m_blocks.clear();
 }

@@ -3,10 +3,10 @@
 
 #include <array>
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "Common/Types.h"
 
@@ -119,18 +119,19 @@ class ItemRepository
     // FindByCode(ItemIdToCode(id)).
     const ItemTemplate* FindById(RHXu32 itemId) const;
     void Clear();
-    std::size_t Size() const { return m_records.size(); }
+    std::size_t Size() const { return m_index.size(); }
 
   private:
-    struct KeyHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    };
-    void Insert(std::unique_ptr<ItemTemplate> record);
+    void Insert(const ItemTemplate& record);
     void AddBuiltIns();
+    // Makes room for count more records in the last block.
+    void ReserveRecords(std::size_t count);
 
-    std::unordered_map<std::string, std::unique_ptr<ItemTemplate>, KeyHash, std::equal_to<>> m_records;
+    // The records, in blocks that never grow past their first capacity, so that the pointers
+    // FindByCode gives stay valid until Clear.
+    std::vector<std::vector<ItemTemplate>> m_blocks;
+    // A record's interned Code to the record.
+    std::unordered_map<std::string_view, const ItemTemplate*> m_index;
 };
 
 extern ItemRepository g_ItemRepository;
