@@ -94,7 +94,8 @@ struct ItemTemplate
 // took. Needs the string table.
 bool ReadItemTemplate(const RHXu8* bytes, std::size_t size, ItemTemplate& record, std::size_t& used);
 
-// The item templates by code. Filled once at start-up, read-only afterwards; main thread only.
+// The item templates by code. Filled once at start-up, read-only afterwards; main thread only. Its
+// keys and texts are the string table's: clear the repository before the table is destroyed.
 class ItemRepository
 {
   public:
