@@ -1,5 +1,5 @@
-// Fuzz target: an item-information text or the lucky file. The first byte picks the file, the rest
-// is its text; reading stays inside the text and keeps every name terminated and bounded.
+// Fuzz target: an item-information text. The first byte picks the file, the rest is its text;
+// reading stays inside the text and keeps every name terminated and bounded.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "GamePlay/Items/ItemPropertyTables.h"
-#include "GamePlay/Items/LuckyStarData.h"
 
 namespace
 {
@@ -23,18 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const int which = data[0] % (kFiles + 1);
+    const int which = data[0] % kFiles;
     // An exact copy, so that any read past the text is caught by the sanitizer.
     std::vector<char> text(data + 1, data + size);
-    if (which == kFiles)
-    {
-        LuckyStarData lucky;
-        lucky.ReadText(text.data(), text.size(), "fuzz");
-        Require(lucky.GetEntries().size() <= text.size() / LuckyStarData::kMinEntryBytes);
-        for (const LuckyStarData::Entry& entry : lucky.GetEntries())
-            Require(std::strlen(entry.name) < sizeof entry.name && std::strlen(entry.text) < sizeof entry.text);
-        return 0;
-    }
     auto tables = std::make_unique<ItemPropertyTables>();
     tables->ReadText(static_cast<ItemPropertyTables::File>(which), text.data(), text.size());
     for (RHXi32 i = 0; i < ItemPropertyTables::kCombinations; ++i)

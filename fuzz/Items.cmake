@@ -2,6 +2,7 @@
 # the item wire layout read into a shortcut.
 zev_fuzz(fuzz_ItemRepository ItemRepositoryFuzz.cpp LIBS Items)
 zev_fuzz(fuzz_ItemInfoFiles ItemInfoFilesFuzz.cpp LIBS Items)
+zev_fuzz(fuzz_LuckyFile LuckyFileFuzz.cpp LIBS Items)
 zev_fuzz(fuzz_ItemUnpack ItemUnpackFuzz.cpp LIBS Items)
 # The unpack target loads its templates with the item tests' record writer.
 target_sources(fuzz_ItemUnpack PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ItemTableWriter.cpp)
