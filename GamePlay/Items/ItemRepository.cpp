@@ -75,6 +75,10 @@ class FixedFields
   public:
     explicit FixedFields(const RHXu8* bytes) : m_bytes(bytes) {}
     RHXu8 U8(std::size_t at) const { return m_bytes[at]; }
+    template <std::size_t N> void Bytes(std::size_t at, std::array<RHXu8, N>& out) const
+    {
+        std::memcpy(out.data(), m_bytes + at, N);
+    }
     bool Flag(std::size_t at) const { return m_bytes[at] != 0; }
     RHXu16 U16(std::size_t at) const { return static_cast<RHXu16>(m_bytes[at] | (m_bytes[at + 1] << 8)); }
     RHXi16 I16(std::size_t at) const { return static_cast<RHXi16>(U16(at)); }
@@ -155,8 +159,7 @@ void ReadFixedPart(const FixedFields& f, ItemTemplate& r)
     r.Value643 = f.U32(643);
     r.UseTargetFlags = f.U32(647);
     for (std::size_t b = 0; b < r.Block651.size(); ++b)
-        for (std::size_t i = 0; i < r.Block651[b].size(); ++i)
-            r.Block651[b][i] = f.U8(651 + 50 * b + i);
+        f.Bytes(651 + 50 * b, r.Block651[b]);
     r.Value851 = f.U32(851);
     r.RequiredSpirit = f.U32(855);
     r.RequiredPhysical = f.U32(859);
