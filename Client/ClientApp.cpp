@@ -26,6 +26,7 @@
 #include "GamePlay/Events/EventCatalogue.h"
 #include "GamePlay/Events/GameplayRequestPoster.h"
 #include "Graphics/Effects/PlayerCameraEffects.h"
+#include "GamePlay/Items/ItemShortcut.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Input/ApplicationActive.h"
@@ -150,6 +151,7 @@ ClientApp::~ClientApp()
     VideoHooks.isAppRunning = nullptr;
     CTextureManager::setApplicationActiveSource(nullptr);
     UnregisterGameViewWorld();
+    ItemShortcutHooks::SetMaker(nullptr);
 }
 
 void ClientApp::RegisterShellHooks()
@@ -161,6 +163,7 @@ void ClientApp::RegisterShellHooks()
     VideoHooks.isAppRunning = AppRunningHook;
     CTextureManager::setApplicationActiveSource(IsApplicationActive);
     RegisterGameViewWorld();
+    ItemShortcutHooks::SetMaker(MakeOwnedItemShortcut);
     m_hooksRegistered = true;
 }
 

@@ -544,6 +544,8 @@ void CStartupServices::DeleteDetailManager()
 void CStartupServices::ClearItemTables()
 {
     ItemPropertyTables::Clear();
+    LuckyStarData::Clear();
+    g_ItemRepository.Clear();
 }
 
 void CStartupServices::SaveHotKeys()

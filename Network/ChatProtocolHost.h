@@ -134,8 +134,8 @@ class CChatGameplayHost
         (void)tagCount;
         return false;
     }
-    // Whether an item of that id is known (the item tables). Not built yet: false, so no text
-    // counts as an item tag.
+    // Whether an item of that id is known (the item tables, which the gameplay host asks); false
+    // here, so a host without them counts no text as an item tag.
     virtual bool IsKnownItem(RHXu32 itemId)
     {
         (void)itemId;

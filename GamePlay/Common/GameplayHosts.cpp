@@ -11,6 +11,7 @@
 #include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/Items/ItemRepository.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Network/ChatSocket.h"
 #include "UI/Core/UIControlHooks.h"
@@ -205,6 +206,11 @@ bool CGameplayPlayerHost::CheckHostile(const CGameObject* attacker, const CGameO
 }
 
 // ---- The local player's answers ----
+
+bool CGameplayChatHost::IsKnownItem(RHXu32 itemId)
+{
+    return g_ItemRepository.FindById(itemId) != nullptr;
+}
 
 bool CGameplayChatHost::HasLocalPlayer()
 {

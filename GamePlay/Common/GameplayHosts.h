@@ -51,6 +51,8 @@ class CGameplayChatHost : public CChatGameplayHost
     // The local player (ClientGameplayState::GetControlPlayer); without one the answers stay
     // "not available".
     bool HasLocalPlayer() override;
+    // Whether the id's item code has a template in the item repository.
+    bool IsKnownItem(RHXu32 itemId) override;
     RHXu32 GetPlayerId() override;
     RHXi16 GetPlayerLevel() override;
     RHXu32 GetPlayerLegionId() override;

@@ -428,6 +428,9 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
     const std::string output = client.Output();
     for (const char* missing : {"Unable to find function", "Unable to find object", "Unable to instantiate"})
         EXPECT_EQ(output.find(missing), std::string::npos) << output;
+    // The sample item tables load at start-up without a box or a warning.
+    for (const char* item : {"not find!", "ItemRepository:", "LuckyStarData:"})
+        EXPECT_EQ(output.find(item), std::string::npos) << output;
 
     std::ifstream file(content + "/Config/Game.cfg");
     ASSERT_TRUE(file.good()) << output;

@@ -7,6 +7,7 @@
 #include "Common/StringTable.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameplayHosts.h"
+#include "GamePlay/Items/ItemRepository.h"
 #include "Network/ClientPacketHandler.h"
 #include "Network/TcpObject.h"
 #include "Script/Console/Console.h"
@@ -90,3 +91,17 @@ TEST_F(GameplayHostsTest, loginListAndRedirectReachTheGameplayState)
     EXPECT_EQ(ClientPacketHandler::GetConnectState().state, MapServerConnectState::kAsking);
     EXPECT_EQ(ClientPacketHandler::GetConnectState().address.port, 7003);
 }
+
+namespace
+{
+TEST_F(GameplayHostsTest, chatItemTagsCountOnlyItemsWithATemplate)
+{
+    const std::vector<std::uint8_t> bytes = {0, 0, 0, 0}; // no records: only the built-in ones
+    ASSERT_TRUE(g_ItemRepository.LoadBytes(bytes.data(), bytes.size(), "test"));
+    EXPECT_TRUE(GetChatGameplayHost().IsKnownItem(0));
+    EXPECT_TRUE(GetChatGameplayHost().IsKnownItem(2));
+    EXPECT_FALSE(GetChatGameplayHost().IsKnownItem(12003));
+    g_ItemRepository.Clear();
+    EXPECT_FALSE(GetChatGameplayHost().IsKnownItem(0));
+}
+} // namespace
