@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "Audio/AudioProfile.h"
 #include "Client/AlertBox.h"
 #include "Client/ClientClock.h"
 #include "Client/ClientServices.h"
@@ -50,6 +51,7 @@
 #include "Script/Objects/RootSets.h"
 #include "Script/Telnet/TelnetConsole.h"
 #include "Script/Telnet/TelnetDebugger.h"
+#include "UI/Core/UIControlHooks.h"
 #include "Video/VideoDevice.h"
 
 namespace
@@ -150,6 +152,7 @@ ClientApp::~ClientApp()
     VideoHooks.isAppRunning = nullptr;
     CTextureManager::setApplicationActiveSource(nullptr);
     UnregisterGameViewWorld();
+    UIControlHooks::SetSoundPlayer(nullptr);
 }
 
 void ClientApp::RegisterShellHooks()
@@ -161,6 +164,7 @@ void ClientApp::RegisterShellHooks()
     VideoHooks.isAppRunning = AppRunningHook;
     CTextureManager::setApplicationActiveSource(IsApplicationActive);
     RegisterGameViewWorld();
+    UIControlHooks::SetSoundPlayer(AudioPlayInterfaceSound);
     m_hooksRegistered = true;
 }
 

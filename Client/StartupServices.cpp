@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "Audio/AudioManagerEx.h"
+#include "Audio/AudioProfile.h"
+#include "Audio/SoundRecord.h"
 #include "Client/AlertBox.h"
 #include "Client/ClientUtilities.h"
 #include "Client/MainWindow.h"
@@ -313,8 +315,8 @@ void CStartupServices::CreateParticlePool()
 
 void CStartupServices::LoadAudioTables()
 {
-    AudioManagerEx::LoadSoundTable("Data/SoundData.dat");
-    AudioManagerEx::LoadAudioProfileTable("Data/AudioProfileData.dat");
+    LoadSoundTable("Data/SoundData.dat");
+    LoadAudioProfileTable("Data/AudioProfileData.dat");
 }
 
 void CStartupServices::LoadWordFilter()
@@ -387,7 +389,7 @@ bool CStartupServices::GetGamma(RHXf32& gamma)
 
 bool CStartupServices::InitAudio()
 {
-    return AudioManagerEx::Init(1000, 0, nullptr, 200, 16, 32, 16, 32);
+    return gAudioManager && gAudioManager->Init(1000, 0, nullptr, 200, 16, 32, 16, 32) == AudioOk;
 }
 
 void CStartupServices::SeedRandom(RHXi32 seed)
@@ -420,7 +422,8 @@ void CStartupServices::ExecScript(const char* path)
 
 void CStartupServices::SetGroupVolume(int group, RHXf32 volume)
 {
-    AudioManagerEx::SetGroupVolume(group, volume);
+    if (gAudioManager)
+        gAudioManager->SetGroupVolume(group, volume);
 }
 
 void CStartupServices::CreateDecalManager()
@@ -554,12 +557,13 @@ void CStartupServices::ResetActorRepository()
 
 void CStartupServices::ReleaseAllSounds()
 {
-    AudioManagerEx::ReleaseAllSounds();
+    ::ReleaseAllSounds();
 }
 
 void CStartupServices::ShutdownAudio()
 {
-    AudioManagerEx::Shutdown();
+    if (gAudioManager)
+        gAudioManager->Shutdown();
 }
 
 void CStartupServices::DeleteRootSets()

@@ -1,6 +1,8 @@
 // The gameplay state's hosts of the account and chat protocol and of the game connection.
 #include "GamePlay/Common/GameplayHosts.h"
 
+#include "Audio/AudioProfile.h"
+
 #include <cstring>
 
 #include "Common/StringUtil.h"
@@ -117,6 +119,11 @@ void CGameplayChatHost::ClearNameFixTable()
 void CGameplayChatHost::SetNameFix(RHXu32 characterId, RHXu32 flag)
 {
     m_state.NameFix(characterId) = flag;
+}
+
+void CGameplayChatHost::PlayInterfaceSound(const char* profile)
+{
+    AudioPlayProfileByName(profile, AudioPlayOverlap, nullptr, nullptr, nullptr);
 }
 
 bool CGameplayChatHost::IsBackSelectState()
