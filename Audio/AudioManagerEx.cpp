@@ -435,7 +435,7 @@ RHXi32 AudioManagerEx::Update()
         return AudioErrGeneral;
     }
     UpdateFades();
-    CMatrixF camera;
+    CMatrixF camera{};
     CPoint3F position{};
     const bool inWorld = (gListenerSource ? gListenerSource : ConnectionListener)(camera, position);
     if (inWorld)

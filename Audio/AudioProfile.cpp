@@ -99,6 +99,9 @@ RHXi32 AudioProfile::Play(RHXi32 mode, const CPoint3F* atPosition, const CPoint3
         return fail(AudioErrGeneral);
     if (gAudioManager->GetChannelsPlaying() >= gAudioManager->MaxChannels())
         return AudioErrGeneral;
+    // A group index outside 0..3 (read from the file) names no group: refused before anything starts.
+    if (!ValidGroup(group))
+        return fail(AudioErrGeneral);
     if (mode == AudioPlayPositioned)
         mode = AudioPlayOverlap;
     if (kind == AudioKindBackground)
@@ -128,9 +131,6 @@ RHXi32 AudioProfile::Play(RHXi32 mode, const CPoint3F* atPosition, const CPoint3
         if (!soundRecord->sound)
             return fail(AudioErrGeneral);
     }
-    // A group index outside 0..3 names no group: refused before a channel starts.
-    if (!ValidGroup(group))
-        return fail(AudioErrGeneral);
     const RHXi32 played = gAudioManager->PlaySound(kChannelFree, soundRecord->sound, true, *this);
     if (played != AudioOk)
         return fail(played);
@@ -249,7 +249,9 @@ void AudioProfile::SetFading(bool add, const AudioFade* entry)
     if (mine != fades.end())
     {
         fades.erase(mine);
-        --soundRecord->userCount;
+        // A fade that ends releases the record first, which already zeroed the count.
+        if (soundRecord->userCount > 0)
+            --soundRecord->userCount;
     }
     fading = false;
 }
