@@ -256,25 +256,35 @@ void AudioProfile::SetFading(bool add, const AudioFade* entry)
     fading = false;
 }
 
+void ReadAudioProfileTable(CStream& stream)
+{
+    AudioProfileTable& table = GetAudioProfileTable();
+    RHXi32 count = 0;
+    if (!stream.ReadExact(4, &count))
+        return;
+    for (RHXi32 i = 0; i < count; ++i)
+    {
+        auto profile = std::make_unique<AudioProfile>();
+        // A profile cut short ends the table; the whole ones before it stay.
+        if (!profile->Read(stream))
+            break;
+        const std::string key = profile->name;
+        if (table.find(key) == table.end())
+            table.emplace(key, std::move(profile));
+    }
+}
+
 bool LoadAudioProfileTable(const char* path)
 {
     if (!gResourceManager || !path)
         return false;
-    CStreamGuard stream(gResourceManager->OpenStream(path));
-    if (!stream || stream->GetStatus() != CStream::StreamOk)
-        return false;
+    {
+        CStreamGuard stream(gResourceManager->OpenStream(path));
+        if (!stream || stream->GetStatus() != CStream::StreamOk)
+            return false;
+        ReadAudioProfileTable(*stream.Get());
+    }
     AudioProfileTable& table = GetAudioProfileTable();
-    RHXi32 count = 0;
-    if (stream->ReadExact(4, &count))
-        for (RHXi32 i = 0; i < count; ++i)
-        {
-            auto profile = std::make_unique<AudioProfile>();
-            if (!profile->Read(*stream.Get()))
-                break;
-            const std::string key = profile->name;
-            if (table.find(key) == table.end())
-                table.emplace(key, std::move(profile));
-        }
     for (auto& entry : table)
         entry.second->soundRecord = FindSoundRecord(entry.second->soundName);
     return true;

@@ -84,6 +84,8 @@ AudioProfileTable& GetAudioProfileTable();
 // Reads the table (a name already in it keeps its first profile) and resolves each profile's sound
 // record; false when the file is missing.
 bool LoadAudioProfileTable(const char* path);
+// The reading part of LoadAudioProfileTable: the profiles of a table file into the table.
+void ReadAudioProfileTable(CStream& stream);
 bool WriteAudioProfileTable(const char* path);
 // The interface sound player the UI controls call: the profile of the name in the play mode, at the
 // profile's own volume; nothing for an unknown name.

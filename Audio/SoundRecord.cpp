@@ -191,26 +191,35 @@ void SoundRecord::Clear()
     sound = 0;
 }
 
+void ReadSoundTable(CStream& stream)
+{
+    SoundTable& table = GetSoundTable();
+    RHXi32 count = 0;
+    if (!stream.ReadExact(4, &count))
+        return;
+    for (RHXi32 i = 0; i < count; ++i)
+    {
+        auto record = std::make_unique<SoundRecord>();
+        // A record cut short ends the table; the whole ones before it stay.
+        if (!record->Read(stream))
+            break;
+        const std::string key = record->name;
+        if (table.find(key) == table.end())
+            table.emplace(key, std::move(record));
+    }
+}
+
 bool LoadSoundTable(const char* path)
 {
     if (!gResourceManager || !path)
         return false;
-    CStreamGuard stream(gResourceManager->OpenStream(path));
-    if (!stream || stream->GetStatus() != CStream::StreamOk)
-        return false;
+    {
+        CStreamGuard stream(gResourceManager->OpenStream(path));
+        if (!stream || stream->GetStatus() != CStream::StreamOk)
+            return false;
+        ReadSoundTable(*stream.Get());
+    }
     SoundTable& table = GetSoundTable();
-    RHXi32 count = 0;
-    if (stream->ReadExact(4, &count))
-        for (RHXi32 i = 0; i < count; ++i)
-        {
-            auto record = std::make_unique<SoundRecord>();
-            // A record cut short ends the table; the whole ones before it stay.
-            if (!record->Read(*stream.Get()))
-                break;
-            const std::string key = record->name;
-            if (table.find(key) == table.end())
-                table.emplace(key, std::move(record));
-        }
     bool ok = true;
     for (auto& entry : table)
         if (entry.second->resident && !entry.second->sound && entry.second->Load(SoundFolderSearch) != AudioOk)

@@ -65,6 +65,8 @@ SoundTable& GetSoundTable();
 // Reads the table (records of a name already in it are skipped), then loads every resident record
 // from the searched folders. False when the file is missing or a resident load failed.
 bool LoadSoundTable(const char* path);
+// The reading part of LoadSoundTable: the records of a table file into the table.
+void ReadSoundTable(CStream& stream);
 // Writes the table in the file layout to a disk file; false when it cannot be opened.
 bool WriteSoundTable(const char* path);
 SoundRecord* FindSoundRecord(const char* name);

@@ -428,6 +428,9 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
     const std::string output = client.Output();
     for (const char* missing : {"Unable to find function", "Unable to find object", "Unable to instantiate"})
         EXPECT_EQ(output.find(missing), std::string::npos) << output;
+    // The sound system started (silent without a device), its tables loaded and the buttons'
+    // sounds played without a failure.
+    EXPECT_EQ(output.find("FMOD Error!"), std::string::npos) << output;
 
     std::ifstream file(content + "/Config/Game.cfg");
     ASSERT_TRUE(file.good()) << output;
