@@ -771,7 +771,8 @@ void COpenALSoundSystem::ApplyListener()
 void COpenALSoundSystem::QueueSample(Channel& channel)
 {
     // A finite loop count plays the buffer count + 1 times from the queue; forever loops the source.
-    alSourceStop(channel.source);
+    // Rewinding (not stopping) keeps a source that has not started in its initial state.
+    alSourceRewind(channel.source);
     alSourcei(channel.source, AL_BUFFER, 0);
     if (channel.loopsLeft == kLoopForever)
     {

@@ -327,8 +327,9 @@ RHXi32 FakeSoundSystem::GroupGetNumChannels(GroupHandle group, RHXi32& count)
 RHXi32 FakeSoundSystem::GroupGetChannel(GroupHandle group, RHXi32 index, ChannelHandle& out)
 {
     out = 0;
+    RHXi32 at = 0;
     for (auto& entry : channels)
-        if (entry.second.group == group && index-- == 0)
+        if (entry.second.group == group && at++ == index)
             out = entry.first;
     return Call("GroupGetChannel", std::to_string(group) + "," + std::to_string(index));
 }

@@ -26,7 +26,8 @@ void Put(std::vector<unsigned char>& out, std::uint32_t value, int bytes)
 
 void PutTag(std::vector<unsigned char>& out, const char* tag)
 {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(tag[i]));
 }
 
 bool ParseNumber(const std::string& text, double& value)
@@ -92,6 +93,7 @@ std::vector<unsigned char> SoundWriter::Wav(const std::vector<std::int16_t>& sam
 {
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<unsigned char> out;
+    out.reserve(44 + dataBytes);
     PutTag(out, "RIFF");
     Put(out, 36 + dataBytes, 4);
     PutTag(out, "WAVE");

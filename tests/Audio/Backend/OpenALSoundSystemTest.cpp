@@ -276,3 +276,24 @@ TEST_F(OpenALTest, aStreamRefillsItsQueueLoopsAndEnds)
     ASSERT_EQ(0, m_system->ChannelGetPosition(loop.channel, ms));
     EXPECT_LT(ms, 300u);
 }
+
+TEST_F(OpenALTest, aSampleLoopsItsCountOnTheDevice)
+{
+    if (!InitLoopback())
+        GTEST_SKIP() << "no OpenAL loopback device";
+    Write("Data/Sounds/Ui/short.wav", Wav(SoundWriter::Tone(440, 100, 0.5, kRate)));
+    Scan();
+    AddSound("short", "short.wav", 0, false, true);
+    AudioProfile& twice = AddProfile("twice", "short");
+    twice.loop = true;
+    twice.applyLoopCount = true;
+    twice.loopCount = 1;
+    ASSERT_EQ(0, twice.Play(AudioPlayOverlap));
+    // 100 ms of sound played twice: still going at 150 ms, over by 250 ms.
+    std::vector<float> block(2 * 4410);
+    ASSERT_TRUE(m_system->RenderLoopback(block.data(), 4410));
+    ASSERT_TRUE(m_system->RenderLoopback(block.data(), 2205));
+    EXPECT_TRUE(twice.IsPlaying());
+    ASSERT_TRUE(m_system->RenderLoopback(block.data(), 4410));
+    EXPECT_FALSE(twice.IsPlaying());
+}
