@@ -26,6 +26,7 @@
 #include "GamePlay/Common/LoginScriptFunctions.h"
 #include "GamePlay/Events/EventCatalogue.h"
 #include "GamePlay/Events/GameplayRequestPoster.h"
+#include "GamePlay/Interface/WordFilter.h"
 #include "Graphics/Effects/PlayerCameraEffects.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Scene/ObjectDB.h"
@@ -397,6 +398,8 @@ bool ClientApp::LoadGameData()
     ResetConnectState();
     // The login road: the gameplay state's hosts and script functions and the request poster.
     InstallGameplayHosts();
+    // Chat lines sent and received are masked by the word filter.
+    InstallWordFilter();
     InstallGameplayRequestPoster();
     InstallPlayerCameraEffects();
     // The bars and displays of the interface read the local player through this source.

@@ -14,6 +14,21 @@
 #include "Graphics/GrafX/TextureManager.h"
 #include "Network/ChatSocket.h"
 
+namespace
+{
+CGameplayChatHost::TextFilter gTextFilter = nullptr;
+} // namespace
+
+void CGameplayChatHost::SetTextFilter(TextFilter filter)
+{
+    gTextFilter = filter;
+}
+
+bool CGameplayChatHost::FilterText(char* text, const RHXi32* tagStarts, const RHXi32* tagLengths, RHXi32 tagCount)
+{
+    return gTextFilter && text && gTextFilter(text, tagStarts, tagLengths, tagCount);
+}
+
 const char* CGameplayChatHost::GetAccountName()
 {
     return m_state.GetAccountName();

@@ -17,6 +17,13 @@ class CGameplayChatHost : public CChatGameplayHost
   public:
     explicit CGameplayChatHost(ClientGameplayState& state) : m_state(state) {}
 
+    // The filter of chat texts (the word filter, which lives above this library and installs
+    // itself at start-up): masks listed words outside the tags in place, true when it changed the
+    // text. Until one is installed no text is filtered.
+    using TextFilter = bool (*)(char* text, const RHXi32* tagStarts, const RHXi32* tagLengths, RHXi32 tagCount);
+    static void SetTextFilter(TextFilter filter);
+    bool FilterText(char* text, const RHXi32* tagStarts, const RHXi32* tagLengths, RHXi32 tagCount) override;
+
     const char* GetAccountName() override;
     const char* GetPassword() override;
     const char* GetDeletePassword() override;
