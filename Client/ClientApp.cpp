@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "Audio/AudioProfile.h"
 #include "Client/AlertBox.h"
 #include "Client/ClientClock.h"
 #include "Client/ClientServices.h"
@@ -51,6 +52,7 @@
 #include "Script/Objects/RootSets.h"
 #include "Script/Telnet/TelnetConsole.h"
 #include "Script/Telnet/TelnetDebugger.h"
+#include "UI/Core/UIControlHooks.h"
 #include "Video/VideoDevice.h"
 
 namespace
@@ -152,6 +154,7 @@ ClientApp::~ClientApp()
     CTextureManager::setApplicationActiveSource(nullptr);
     UnregisterGameViewWorld();
     ItemShortcutHooks::SetMaker(nullptr);
+    UIControlHooks::SetSoundPlayer(nullptr);
 }
 
 void ClientApp::RegisterShellHooks()
@@ -164,6 +167,7 @@ void ClientApp::RegisterShellHooks()
     CTextureManager::setApplicationActiveSource(IsApplicationActive);
     RegisterGameViewWorld();
     ItemShortcutHooks::SetMaker(MakeOwnedItemShortcut);
+    UIControlHooks::SetSoundPlayer(AudioPlayInterfaceSound);
     m_hooksRegistered = true;
 }
 

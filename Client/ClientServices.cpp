@@ -211,7 +211,8 @@ void CClientServices::PlayControlPeriodicUpdate()
 
 void CClientServices::AudioUpdate()
 {
-    AudioManagerEx::Update();
+    if (gAudioManager)
+        gAudioManager->Update();
 }
 
 void CClientServices::ProcessFrameInput()
@@ -221,12 +222,16 @@ void CClientServices::ProcessFrameInput()
 
 float CClientServices::GetGroupVolume(int group)
 {
-    return AudioManagerEx::GetGroupVolume(group);
+    RHXf32 volume = 0.0f;
+    if (gAudioManager)
+        gAudioManager->GetGroupVolume(group, volume);
+    return volume;
 }
 
 void CClientServices::SetGroupVolume(int group, float volume)
 {
-    AudioManagerEx::SetGroupVolume(group, volume);
+    if (gAudioManager)
+        gAudioManager->SetGroupVolume(group, volume);
 }
 
 void CClientServices::ShowYesNoDialog(const char* text, const char* yesScript, const char* noScript)

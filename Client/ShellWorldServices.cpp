@@ -225,7 +225,8 @@ void CShellWorldServices::InstantiateActorShape(const char* name)
 
 void CShellWorldServices::UpdateAudioChannels()
 {
-    AudioManagerEx::UpdateChannels();
+    if (gAudioManager)
+        gAudioManager->UpdateFades();
 }
 
 bool CShellWorldServices::WaitPreloadEvent(RHXu32 milliseconds)

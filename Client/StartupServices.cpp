@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "Audio/AudioManagerEx.h"
+#include "Audio/AudioProfile.h"
+#include "Audio/SoundRecord.h"
 #include "Client/AlertBox.h"
 #include "Client/ClientUtilities.h"
 #include "Client/MainWindow.h"
@@ -316,8 +318,8 @@ void CStartupServices::CreateParticlePool()
 
 void CStartupServices::LoadAudioTables()
 {
-    AudioManagerEx::LoadSoundTable("Data/SoundData.dat");
-    AudioManagerEx::LoadAudioProfileTable("Data/AudioProfileData.dat");
+    LoadSoundTable("Data/SoundData.dat");
+    LoadAudioProfileTable("Data/AudioProfileData.dat");
 }
 
 void CStartupServices::LoadWordFilter()
@@ -401,7 +403,7 @@ bool CStartupServices::GetGamma(RHXf32& gamma)
 
 bool CStartupServices::InitAudio()
 {
-    return AudioManagerEx::Init(1000, 0, nullptr, 200, 16, 32, 16, 32);
+    return gAudioManager && gAudioManager->Init(1000, 0, nullptr, 200, 16, 32, 16, 32) == AudioOk;
 }
 
 void CStartupServices::SeedRandom(RHXi32 seed)
@@ -434,7 +436,8 @@ void CStartupServices::ExecScript(const char* path)
 
 void CStartupServices::SetGroupVolume(int group, RHXf32 volume)
 {
-    AudioManagerEx::SetGroupVolume(group, volume);
+    if (gAudioManager)
+        gAudioManager->SetGroupVolume(group, volume);
 }
 
 void CStartupServices::CreateDecalManager()
@@ -570,12 +573,13 @@ void CStartupServices::ResetActorRepository()
 
 void CStartupServices::ReleaseAllSounds()
 {
-    AudioManagerEx::ReleaseAllSounds();
+    ::ReleaseAllSounds();
 }
 
 void CStartupServices::ShutdownAudio()
 {
-    AudioManagerEx::Shutdown();
+    if (gAudioManager)
+        gAudioManager->Shutdown();
 }
 
 void CStartupServices::DeleteRootSets()

@@ -1,5 +1,4 @@
 // The gameplay state's hosts of the account and chat protocol and of the game connection.
-#include "GamePlay/Interface/WordFilter.h"
 #include "GamePlay/Common/GameplayHosts.h"
 
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/Interface/WordFilter.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Network/ChatSocket.h"
@@ -147,6 +147,13 @@ void CGameplayChatHost::ClearNameFixTable()
 void CGameplayChatHost::SetNameFix(RHXu32 characterId, RHXu32 flag)
 {
     m_state.NameFix(characterId) = flag;
+}
+
+void CGameplayChatHost::PlayInterfaceSound(const char* profile)
+{
+    // The audio layer installs the interface sound player at start-up (play mode 1: a new channel
+    // even while the last one plays).
+    UIControlHooks::PlayInterfaceSound(profile, 1);
 }
 
 bool CGameplayChatHost::IsBackSelectState()

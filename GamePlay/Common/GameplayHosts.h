@@ -11,8 +11,8 @@
 class ClientGameplayState;
 
 // The account answers store into the gameplay state; the requests read it. The local player, its
-// team and legion, the word filter, the item tables and interface sounds are not built yet: those
-// answers stay "not available" (see CChatGameplayHost).
+// team and legion, the word filter and the item tables are not built yet: those answers stay "not
+// available" (see CChatGameplayHost). Interface sounds play through the audio profiles.
 class CGameplayChatHost : public CChatGameplayHost
 {
   public:
@@ -46,6 +46,8 @@ class CGameplayChatHost : public CChatGameplayHost
     void ClearNameFixTable() override;
     void SetNameFix(RHXu32 characterId, RHXu32 flag) override;
     bool IsBackSelectState() override;
+    // Plays the profile once, at no position, at its own volume.
+    void PlayInterfaceSound(const char* profile) override;
     void ClearWorldSelection() override;
 
     // The local player (ClientGameplayState::GetControlPlayer); without one the answers stay

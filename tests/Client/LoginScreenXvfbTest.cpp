@@ -431,6 +431,9 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
     // The sample item tables load at start-up without a box or a warning.
     for (const char* item : {"not find!", "ItemRepository:", "LuckyStarData:"})
         EXPECT_EQ(output.find(item), std::string::npos) << output;
+    // The sound system started (silent without a device), its tables loaded and the buttons'
+    // sounds played without a failure.
+    EXPECT_EQ(output.find("FMOD Error!"), std::string::npos) << output;
 
     std::ifstream file(content + "/Config/Game.cfg");
     ASSERT_TRUE(file.good()) << output;

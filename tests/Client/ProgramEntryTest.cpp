@@ -204,6 +204,15 @@ std::vector<std::string> Names(const std::string& folder)
     return names;
 }
 
+// The names in the runtime folder, less the folder the sound server's client library makes there
+// when the sound system looks for a device.
+std::vector<std::string> RuntimeNames(const std::string& folder)
+{
+    std::vector<std::string> names = Names(folder);
+    names.erase(std::remove(names.begin(), names.end(), "pulse"), names.end());
+    return names;
+}
+
 TEST(ClientProgram, withoutAServerListItShowsTheBoxAndEndsWithStatusOneCreatingNothing)
 {
     TempDir dir;
@@ -234,7 +243,7 @@ TEST_F(ClientProgramRuns, aQuitTypedAtTheConsoleEndsItInOrderAndSavesTheConfigGr
                                      "$Config::MadeByScript = 42; $NotConfig = 7; quit();\n");
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Names(m_dir.Path("game")), std::vector<std::string>{"config"}) << "nothing else in the game folder";
-    EXPECT_EQ(Names(m_dir.Path("run")), std::vector<std::string>{kUpdateCheckLockName});
+    EXPECT_EQ(RuntimeNames(m_dir.Path("run")), std::vector<std::string>{kUpdateCheckLockName});
     // The settings file goes into the existing folder whatever its letter case.
     std::ifstream file(m_dir.Path("game/config/Game.cfg"));
     ASSERT_TRUE(file.good()) << run.errors;
@@ -270,7 +279,7 @@ TEST_F(ClientProgramRuns, anUnwritableSettingsFileIsReportedAndQuitStillEndsInOr
     const ProgramRun run = RunClient(m_dir.Path("game"), m_dir.Path("run"), "quit();\n");
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(std::filesystem::is_directory(m_dir.Path("game/config/Game.cfg")));
-    EXPECT_EQ(Names(m_dir.Path("run")), std::vector<std::string>{kUpdateCheckLockName}) << "the lock was let go";
+    EXPECT_EQ(RuntimeNames(m_dir.Path("run")), std::vector<std::string>{kUpdateCheckLockName}) << "the lock was let go";
 }
 
 TEST_F(ClientProgramRuns, sigtermEndsItInOrder)
