@@ -87,6 +87,14 @@ void RestoreTexturesHook()
         game->RestoreTextures();
 }
 
+// The application whose frame rate the game views show (set while its hooks are registered).
+const ClientApp* gFrameRateApp = nullptr;
+
+RHXf32 FrameRateHook()
+{
+    return gFrameRateApp ? gFrameRateApp->GetFrameRate() : 0.0f;
+}
+
 bool AppRunningHook()
 {
     CGameInterface* game = GetGameInterface();
@@ -150,6 +158,8 @@ ClientApp::~ClientApp()
     VideoHooks.isAppRunning = nullptr;
     CTextureManager::setApplicationActiveSource(nullptr);
     UnregisterGameViewWorld();
+    if (gFrameRateApp == this)
+        gFrameRateApp = nullptr;
 }
 
 void ClientApp::RegisterShellHooks()
@@ -160,7 +170,8 @@ void ClientApp::RegisterShellHooks()
     VideoHooks.restoreTextures = RestoreTexturesHook;
     VideoHooks.isAppRunning = AppRunningHook;
     CTextureManager::setApplicationActiveSource(IsApplicationActive);
-    RegisterGameViewWorld();
+    gFrameRateApp = this;
+    RegisterGameViewWorld(FrameRateHook);
     m_hooksRegistered = true;
 }
 
