@@ -50,6 +50,7 @@
 #include "Script/Objects/RootSets.h"
 #include "Script/Telnet/TelnetConsole.h"
 #include "Script/Telnet/TelnetDebugger.h"
+#include "UI/GameView/PlayChatNoticeSink.h"
 #include "Video/VideoDevice.h"
 
 namespace
@@ -408,6 +409,9 @@ bool ClientApp::LoadGameData()
     InstallPlayerCameraEffects();
     // The bars and displays of the interface read the local player through this source.
     InstallGameplayPlayerSource();
+    // The chat protocol's notices, slips and system lines go to the play control.
+    static CPlayChatNoticeSink chatNotices;
+    SetChatNoticeSink(&chatNotices);
     RegisterLoginScriptFunctions();
     RegisterChatScriptFunctions();
     services.ExecScript("Client/main_en.spt");
