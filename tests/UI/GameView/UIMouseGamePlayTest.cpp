@@ -30,6 +30,7 @@
 #include "Script/Runtime/Namespace.h"
 #include "UI/Chat/UIMessageList.h"
 #include "UI/Chat/UIScreenMsg.h"
+#include "UI/Controls/UIImage2.h"
 #include "UI/Core/UIControlHooks.h"
 #include "UI/Core/UIStyle.h"
 #include "UI/GameView/GameViewWorld.h"
@@ -537,4 +538,35 @@ TEST_F(PlayControlTest, aMiddleLineAndABubbleOverThePlayViewMatchTheGoldenImage)
                 ++differing;
         }
     EXPECT_LE(differing, kWidth * kHeight / 200) << "set ZEV_KEEP_PLAY_MESSAGES_SHOT=/some/file.png to see it";
+}
+
+TEST_F(PlayControlTest, theAttackerIndicatorTakesAHiddenImageOnTheCircleTowardsTheAttacker)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    Eval("new CUIControlBase(GUIWindow01_BGPost) { extent = \"100 100\";"
+         " new CUIImage2(Attacker_0) { extent = \"10 10\"; };"
+         " new CUIImage2(Attacker_1) { extent = \"10 10\"; visible = false; }; };"
+         "TestCanvas.addObject(GUIWindow01_BGPost);");
+    auto image = [](const char* name) { return dynamic_cast<CUIImage2*>(LookupObject(name)); };
+    play->ShowAttackerIndicator(0.0f, 10.0f);
+    EXPECT_FALSE(image("Attacker_1")->IsVisible()) << "no local player";
+    ASSERT_NE(LocalPlayer(true), nullptr);
+
+    struct Case
+    {
+        RHXf32 x, y;
+        const char* image;
+        CPoint2I at;
+    };
+    // Radius 50 - 5; ahead of the player is the top of the circle, to its right the right side.
+    const Case cases[] = {{0.0f, 10.0f, "Attacker_1", {45, 0}}, {10.0f, 0.0f, "Attacker_0", {90, 45}}};
+    for (const Case& c : cases)
+    {
+        play->ShowAttackerIndicator(c.x, c.y);
+        CUIImage2* shown = image(c.image);
+        EXPECT_TRUE(shown->IsVisible()) << c.image;
+        EXPECT_TRUE(shown->m_userAttenuation) << c.image;
+        EXPECT_EQ(shown->GetPosition().x, c.at.x) << c.image;
+        EXPECT_EQ(shown->GetPosition().y, c.at.y) << c.image;
+    }
 }
