@@ -691,6 +691,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(AskUntil(client, "SHOWFPS", "UIShowFPS.IsVisible()", "1", 5000), "1");
     client.Type("AddSysMessage(\"Welcome to Sample Plain\"); AddWordMessage(\"Hello there\");\n");
     const auto pale = [](int r, int g, int b) { return r > 225 && g > 225 && b > 200; };
+    EXPECT_LT(count(300, 100, 724, 600, pale), 100) << "nothing pale over the player before the bubble";
     EXPECT_TRUE(WaitForShot(display, xwindow, 300, 100, 424, 500, world, 50,
                             [&](const Shot& s) {
                                 int n = 0;
@@ -703,6 +704,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                                 return n > 300;
                             }))
         << "the speech bubble over the player";
+    if (const char* keep = std::getenv("ZEV_KEEP_BUBBLE_SHOT"))
+    {
+        EXPECT_TRUE(WritePng(keep, world));
+    }
 
     client.Type("quit();\n");
     shown.Close();
