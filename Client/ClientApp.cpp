@@ -50,6 +50,7 @@
 #include "Script/Objects/RootSets.h"
 #include "Script/Telnet/TelnetConsole.h"
 #include "Script/Telnet/TelnetDebugger.h"
+#include "UI/GameView/PlayCameraDistance.h"
 #include "UI/GameView/PlayChatNoticeSink.h"
 #include "Video/VideoDevice.h"
 
@@ -412,6 +413,9 @@ bool ClientApp::LoadGameData()
     // The chat protocol's notices, slips and system lines go to the play control.
     static CPlayChatNoticeSink chatNotices;
     SetChatNoticeSink(&chatNotices);
+    // The game objects' cameras keep their distances in the play control.
+    static CPlayCameraDistance cameraDistance;
+    CameraHooks::SetDistanceControl(&cameraDistance);
     RegisterLoginScriptFunctions();
     RegisterChatScriptFunctions();
     services.ExecScript("Client/main_en.spt");

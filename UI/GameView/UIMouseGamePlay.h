@@ -130,6 +130,9 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl
     void SetShowMonsterNames(bool on) { m_showMonsterNames = on; }
     RHXu32 GetBattleMessageMask() const { return m_battleMessageMask; }
     RHXf32 GetTargetCameraDistance() const { return m_targetCameraDistance; }
+    // The distance the player chose while an obstacle holds the camera closer; 0 when none.
+    RHXf32 GetRestoreCameraDistance() const { return m_restoreCameraDistance; }
+    void SetRestoreCameraDistance(RHXf32 distance) { m_restoreCameraDistance = distance; }
     bool IsZoomAnimating() const { return m_zoomAnimating; }
     RHXf32 GetMouseSensitivity() const { return m_mouseSensitivity; }
     void SetMouseSensitivity(RHXf32 value) { m_mouseSensitivity = value; }

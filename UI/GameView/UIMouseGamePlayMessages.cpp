@@ -194,7 +194,11 @@ void CUIMouseGamePlay::RenderWordMessages()
     if (m_screenMessages.WordMessages().empty())
         return;
     CUIStyle* profile = GetProfile();
-    SurfacePainter painter(*this, profile ? profile->GetFont() : nullptr, BubbleStyle());
+    CUIStyle* bubble = BubbleStyle();
+    // A redeclared profile cuts its pieces again on its next use (once; later calls keep them).
+    if (bubble)
+        bubble->BuildBitmapArrayRects();
+    SurfacePainter painter(*this, profile ? profile->GetFont() : nullptr, bubble);
     m_screenMessages.RenderWordMessages(painter, TickNow());
 }
 

@@ -34,6 +34,7 @@
 #include "UI/Core/UIControlHooks.h"
 #include "UI/Core/UIStyle.h"
 #include "UI/GameView/GameViewWorld.h"
+#include "UI/GameView/PlayCameraDistance.h"
 #include "UI/GameView/PlayChatNoticeSink.h"
 #include "UI/GameView/PlayControlGameplay.h"
 #include "UI/GameView/UIMouseGamePlay.h"
@@ -352,6 +353,14 @@ TEST_F(PlayControlTest, theZoomMovesAFixedStepThenInProportionToTheGameTimeAndSt
     EXPECT_FALSE(play->IsZoomAnimating());
     EXPECT_LE(std::fabs(CGameConn::GetCameraZoom() - 4.1f), 0.06f);
 
+    // The game objects' cameras reach the distances through the registered control; without a
+    // play control it answers as if none were registered.
+    CPlayCameraDistance control;
+    control.SetTargetCameraDistance(9.0f);
+    control.SetRestoreCameraDistance(12.0f);
+    EXPECT_EQ(play->GetTargetCameraDistance(), 9.0f);
+    EXPECT_EQ(control.GetRestoreCameraDistance(), 12.0f);
+
     // The camera reset leaves the distance alone.
     const RHXf32 distance = CGameConn::GetCameraZoom();
     play->SetMouseSensitivity(250.0f);
@@ -359,6 +368,10 @@ TEST_F(PlayControlTest, theZoomMovesAFixedStepThenInProportionToTheGameTimeAndSt
     EXPECT_EQ(play->GetMouseSensitivity(), 400.0f);
     EXPECT_EQ(world.fovResets, 1);
     EXPECT_EQ(CGameConn::GetCameraZoom(), distance);
+    Eval("UiGamePlay.delete();");
+    EXPECT_EQ(control.GetTargetCameraDistance(), CGameConn::GetCameraZoom());
+    EXPECT_EQ(control.GetRestoreCameraDistance(), 0.0f);
+    control.SetTargetCameraDistance(3.0f);
     CGameConn::SetCameraZoom(7.4f);
 }
 
