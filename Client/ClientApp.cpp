@@ -53,6 +53,8 @@
 #include "Script/Telnet/TelnetConsole.h"
 #include "Script/Telnet/TelnetDebugger.h"
 #include "UI/Core/UIControlHooks.h"
+#include "UI/GameView/PlayCameraDistance.h"
+#include "UI/GameView/PlayChatNoticeSink.h"
 #include "Video/VideoDevice.h"
 
 namespace
@@ -88,6 +90,14 @@ void RestoreTexturesHook()
 {
     if (CGameInterface* game = GetGameInterface())
         game->RestoreTextures();
+}
+
+// The application whose frame rate the game views show (set while its hooks are registered).
+const ClientApp* gFrameRateApp = nullptr;
+
+RHXf32 FrameRateHook()
+{
+    return gFrameRateApp ? gFrameRateApp->GetFrameRate() : 0.0f;
 }
 
 bool AppRunningHook()
@@ -155,6 +165,8 @@ ClientApp::~ClientApp()
     UnregisterGameViewWorld();
     ItemShortcutHooks::SetMaker(nullptr);
     UIControlHooks::SetSoundPlayer(nullptr);
+    if (gFrameRateApp == this)
+        gFrameRateApp = nullptr;
 }
 
 void ClientApp::RegisterShellHooks()
@@ -165,7 +177,8 @@ void ClientApp::RegisterShellHooks()
     VideoHooks.restoreTextures = RestoreTexturesHook;
     VideoHooks.isAppRunning = AppRunningHook;
     CTextureManager::setApplicationActiveSource(IsApplicationActive);
-    RegisterGameViewWorld();
+    gFrameRateApp = this;
+    RegisterGameViewWorld(FrameRateHook);
     ItemShortcutHooks::SetMaker(MakeOwnedItemShortcut);
     UIControlHooks::SetSoundPlayer(AudioPlayInterfaceSound);
     m_hooksRegistered = true;
@@ -404,6 +417,12 @@ bool ClientApp::LoadGameData()
     InstallPlayerCameraEffects();
     // The bars and displays of the interface read the local player through this source.
     InstallGameplayPlayerSource();
+    // The chat protocol's notices, slips and system lines go to the play control.
+    static CPlayChatNoticeSink chatNotices;
+    SetChatNoticeSink(&chatNotices);
+    // The game objects' cameras keep their distances in the play control.
+    static CPlayCameraDistance cameraDistance;
+    CameraHooks::SetDistanceControl(&cameraDistance);
     RegisterLoginScriptFunctions();
     RegisterChatScriptFunctions();
     services.ExecScript("Client/main_en.spt");

@@ -19,7 +19,7 @@
 #include "Network/TcpObject.h"
 #include "UI/Core/UIMainWnd.h"
 #include "UI/Core/UIMissionView.h"
-#include "UI/Core/UIMouseGamePlay.h"
+#include "UI/Core/UIPlayControl.h"
 #include "Video/ShaderManager.h"
 #include "Video/VideoDevice.h"
 
@@ -200,12 +200,12 @@ void CClientServices::TickTimedMissions()
 
 bool CClientServices::HasPlayControl()
 {
-    return CUIMouseGamePlay::Instance() != nullptr;
+    return IPlayControl::Instance() != nullptr;
 }
 
 void CClientServices::PlayControlPeriodicUpdate()
 {
-    if (CUIMouseGamePlay* control = CUIMouseGamePlay::Instance())
+    if (IPlayControl* control = IPlayControl::Instance())
         control->PeriodicUpdate();
 }
 

@@ -22,7 +22,7 @@
 #include "Script/Objects/ObjectRegistry.h"
 #include "UI/Core/UIControlBase.h"
 #include "UI/Core/UIMainWnd.h"
-#include "UI/Core/UIMouseGamePlay.h"
+#include "UI/Core/UIPlayControl.h"
 #include "Video/VideoDevice.h"
 
 namespace
@@ -161,7 +161,7 @@ void CShellWorldServices::GetWindowClientSize(RHXi32& width, RHXi32& height)
 bool CShellWorldServices::RenderPlayControl(const CPoint2I& offset, const CRectI& updateRect)
 {
     auto* control = dynamic_cast<CUIControlBase*>(LookupObject("UiGamePlay"));
-    if (!control || !CUIMouseGamePlay::IsPlayControl(control))
+    if (!control || !IPlayControl::IsPlayControl(control))
         return false;
     control->OnRender(offset, updateRect);
     return true;
@@ -169,7 +169,7 @@ bool CShellWorldServices::RenderPlayControl(const CPoint2I& offset, const CRectI
 
 void CShellWorldServices::PostMiddleScreenMessage(const char* text, RHXi32 colour, RHXi32 mode)
 {
-    if (CUIMouseGamePlay* play = CUIMouseGamePlay::Instance())
+    if (IPlayControl* play = IPlayControl::Instance())
         play->PostMiddleScreenMessage(text, colour, mode);
 }
 

@@ -10,7 +10,7 @@
 
 #include "Network/PacketStream.h"
 #include "Script/Console/Console.h"
-#include "UI/Core/UIMouseGamePlay.h"
+#include "UI/Core/UIPlayControl.h"
 
 IMPLEMENT_NET_EVENT(CClientMessageEvent, kEventDirectionServerToClient);
 
@@ -100,7 +100,7 @@ void CClientMessageEvent::Process(CNetConn*)
         if (ParseSceneNumber(m_text, number))
             std::snprintf(numberText, sizeof numberText, "%ld", number);
         Con::callFunction(2, "OnLoadScene", numberText);
-        if (CUIMouseGamePlay* play = CUIMouseGamePlay::Instance())
+        if (IPlayControl* play = IPlayControl::Instance())
             play->ClearSelectedObject();
         return;
     }

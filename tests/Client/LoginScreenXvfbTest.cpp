@@ -701,6 +701,33 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_GT(count(400, 300, 624, 520, paleBlue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 150, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
 
+    // The play control holds the screen as "UiGamePlay": a system line reaches the chat panel, the
+    // frame rate shows on request, and a speech bubble rises over the player.
+    EXPECT_EQ(Ask(client, "PLAYCONTROL",
+                  "UiGamePlay.getClassName() @ \"|\" @ UIShowFPS.IsVisible() @ AutoMoveText.IsVisible()", 5000),
+              "CUIMouseGamePlay|00");
+    client.Type("CUIMouseGamePlay::ShowFPS();\n");
+    EXPECT_EQ(AskUntil(client, "SHOWFPS", "UIShowFPS.IsVisible()", "1", 5000), "1");
+    client.Type("AddSysMessage(\"Welcome to Sample Plain\"); AddWordMessage(\"Hello there\");\n");
+    const auto pale = [](int r, int g, int b) { return r > 225 && g > 225 && b > 200; };
+    EXPECT_LT(count(300, 100, 724, 600, pale), 100) << "nothing pale over the player before the bubble";
+    EXPECT_TRUE(WaitForShot(display, xwindow, 300, 100, 424, 500, world, 50,
+                            [&](const Shot& s) {
+                                int n = 0;
+                                for (int y = 0; y < 500; ++y)
+                                    for (int x = 0; x < 424; ++x)
+                                    {
+                                        const unsigned char* p = s.At(x, y);
+                                        n += pale(p[0], p[1], p[2]) ? 1 : 0;
+                                    }
+                                return n > 300;
+                            }))
+        << "the speech bubble over the player";
+    if (const char* keep = std::getenv("ZEV_KEEP_BUBBLE_SHOT"))
+    {
+        EXPECT_TRUE(WritePng(keep, world));
+    }
+
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the
     // animation hides, and the end of a shutdown notice returns to the login window.

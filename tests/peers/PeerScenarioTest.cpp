@@ -385,7 +385,7 @@ TEST_F(PeerScenarioTest, aLineTypedIntoTheChatScreenIsEchoedAndShown)
     };
     // The base profile of main_en.spt and the world screen the chat window joins; the game socket
     // is not part of this test.
-    Con::evaluate("function SetNetPort(%port) {} new CUIStyle(style_default) {}; new CUIControlBase(WorldScreen) {};",
+    Con::evaluate("function SetNetPort(%port) {} new CUIStyle(style_default) {}; new CUIControlBase(UiGamePlay) {};",
                   false, nullptr);
     run("Client/ui/account.spt");
     run("Client/ui/chat.spt");
