@@ -116,6 +116,24 @@ TEST_F(ContextMenuTest, addRowWithZeroOneOneAddsAnInactiveCheckedRowThatSelectsW
     EXPECT_EQ(Eval("return Menu.getSelectedId();"), "7");
 }
 
+TEST_F(ContextMenuTest, aMenuTheCanvasClosesShowsAgainWithNoCurrentOrHoveredRow)
+{
+    Build();
+    Eval("Menu.addRow(1, \"One\"); Menu.addRow(2, \"Two\"); $Context_Menu = \"Menu\";");
+    MoveTo(kMenuX + 10, RowY(1) + 5);
+    EXPECT_EQ(Menu()->m_hoveredCell.y, 1);
+    // The click selects the row, and the canvas closes the context menu after every left click.
+    Click(kMenuX + 10, RowY(1) + 5);
+    EXPECT_EQ(Eval("return $sel;"), "2|Two|");
+    EXPECT_FALSE(Menu()->IsVisible());
+    Eval("Menu.setVisible(true);");
+    Frame();
+    EXPECT_EQ(Menu()->SelectedRow(), -1);
+    EXPECT_EQ(Menu()->m_hoveredCell.x, -1);
+    EXPECT_EQ(Menu()->m_hoveredCell.y, -1);
+    EXPECT_EQ(Eval("return Menu.getValue();"), "");
+}
+
 TEST_F(ContextMenuTest, rowMethodsFindReplaceAndRemoveByIdAndIndex)
 {
     Build();
