@@ -19,7 +19,7 @@ void ClientUpdateTick(RHXu32 stepMs, RHXu32 elapsedMs)
     services.MissilesAdvance(stepMs);
     services.BeamsAdvance(stepMs);
     services.CityWarTick();
-    services.GameClockAdvance(elapsedMs);
+    services.GameClockAdvance(stepMs);
     if (services.HasCanvas())
         services.PeriodicNudge();
     if (services.HasMissionView())
