@@ -611,7 +611,7 @@ void ClientApp::ProcessTimeEvent(const TimeEvent& event)
     // The platform's game time follows real time; the world, the game clock and the scheduler
     // take the step.
     AdvanceGameTimeMs(elapsed);
-    ClientUpdateTick(step, elapsed);
+    ClientUpdateTick(step);
     services.SendServerConnection();
     AdvanceEventClockBy(step);
     if (services.HasCanvas() && IsApplicationActive())

@@ -10,7 +10,7 @@ namespace
 RHXu32 gLastAudioUpdate = 0;
 }
 
-void ClientUpdateTick(RHXu32 stepMs, RHXu32 elapsedMs)
+void ClientUpdateTick(RHXu32 stepMs)
 {
     CClientServices& services = ClientServices();
     CProcessList& list = ClientProcessList();

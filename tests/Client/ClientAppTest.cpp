@@ -239,7 +239,7 @@ TEST_F(ClientAppTest, theAudioUpdateRunsAtMostEveryThirtyMillisecondsOfTickCount
     {
         FakeClock::sNow = c.now;
         Log().clear();
-        ClientUpdateTick(0, 0);
+        ClientUpdateTick(0);
         EXPECT_EQ(Entries("audio").size(), c.audio ? 1u : 0u) << c.now;
     }
 }
@@ -492,7 +492,7 @@ TEST_F(ClientAppTest, theClientUpdateTicksTheClientListOnlyAndFirst)
     ProbeObject local("local");
     ClientProcessList().Append(&ghost);
     ServerProcessList().Append(&local);
-    ClientUpdateTick(32, 32); // a whole tick, wherever earlier tests left the list's clock
+    ClientUpdateTick(32); // a whole tick, wherever earlier tests left the list's clock
     const std::string log = Joined(Log());
     EXPECT_EQ(Entries("tick ghost").size(), 1u) << log;
     EXPECT_LT(log.find("advance ghost 0.032"), log.find("missiles 32")) << "the list comes first: " << log;
