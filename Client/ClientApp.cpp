@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Audio/AudioProfile.h"
 #include "Client/AlertBox.h"
+#include "Client/ChatLogNoticeSink.h"
 #include "Client/ClientClock.h"
 #include "Client/ClientServices.h"
 #include "Client/ClientUpdate.h"
@@ -32,6 +34,7 @@
 #include "Graphics/Scene/ObjectDB.h"
 #include "Input/ApplicationActive.h"
 #include "Input/ImeManager.h"
+#include "Network/ChatProtocolHost.h"
 #include "Network/ChatScriptFunctions.h"
 #include "Network/ClientPacketHandler.h"
 #include "Network/PacketStream.h"
@@ -67,6 +70,50 @@ constexpr RHXf32 kFpsSmoothing = 0.07f;
 
 // Each line entered at the console becomes a console event of the size the console gives it; a
 // size that no record holds drops the line.
+// The console lines that arrived since the last scheduler advance, run in the order they came.
+// Of queued events with equal due times the last posted runs first, and the console hands over
+// piped or pasted input several lines at a time: one queued event per batch keeps their order.
+class CConsoleLinesEvent : public CGameEventBase
+{
+  public:
+    ~CConsoleLinesEvent() override
+    {
+        if (sPending == this)
+            sPending = nullptr;
+    }
+
+    void Process(CObjectBase* target) override
+    {
+        // Lines arriving while these run start a batch of their own.
+        sPending = nullptr;
+        for (const std::string& line : m_lines)
+        {
+            const char* args[2] = {"eval", line.c_str()};
+            CConsoleEvent(2, args, false).Process(target);
+        }
+    }
+
+    // Appends line to the batch still waiting, or queues a new batch at the current event time.
+    static void Post(CObjectBase* root, const char* line)
+    {
+        if (sPending && IsTimedEventPending(sPending->GetEventId()))
+        {
+            sPending->m_lines.emplace_back(line);
+            return;
+        }
+        auto* event = new CConsoleLinesEvent;
+        event->m_lines.emplace_back(line);
+        // Without a root group the event has no target and is dropped (PostTimedEvent deletes it).
+        if (PostTimedEvent(root, event, GetEventClock()) != 0)
+            sPending = event;
+    }
+
+  private:
+    static CConsoleLinesEvent* sPending;
+    std::vector<std::string> m_lines;
+};
+CConsoleLinesEvent* CConsoleLinesEvent::sPending = nullptr;
+
 void ConsoleLineToEvent(const char* line, RHXu32 eventSize)
 {
     ConsoleLineEvent event;
@@ -242,10 +289,11 @@ bool ClientApp::Init()
     // Every event class record must be in the program before the console numbers the classes.
     LinkEventClasses();
     services.ConsoleInit();
+    // The console window object starts disabled, so that the platform start-up reads the keyboard
+    // layout; the start-up script turns it on with enableWinConsole.
     if (m_useConsoleWindow)
     {
         CreateConsoleWindow();
-        EnableWinConsole("true");
         m_consoleWindowCreated = true;
     }
     services.InitNetwork();
@@ -425,6 +473,8 @@ bool ClientApp::LoadGameData()
     CameraHooks::SetDistanceControl(&cameraDistance);
     RegisterLoginScriptFunctions();
     RegisterChatScriptFunctions();
+    // The chat protocol's notices go into the main chat display.
+    InstallChatLogNoticeSink();
     services.ExecScript("Client/main_en.spt");
     services.SetShadowDetail(Con::getFloatVariable("$Config::Shadows", 1.0f));
 
@@ -537,6 +587,7 @@ void ClientApp::Shutdown()
         m_consoleWindowCreated = false;
     }
     services.ShutdownNetwork();
+    SetChatNoticeSink(nullptr);
     services.ConsoleShutdown();
     services.DestroyResourceManager();
     services.DestroyTextureManager();
@@ -568,11 +619,14 @@ RHXu32 ClientApp::ComputeStep(RHXu32 elapsedMs, RHXi32 timeAdvance, RHXf32 timeS
 {
     if (timeAdvance != 0)
         return timeAdvance > 0 ? static_cast<RHXu32>(timeAdvance) : 0;
-    const RHXf32 scaled = static_cast<RHXf32>(elapsedMs) * timeScale;
-    // NaN fails both comparisons and so gives 0 as well.
-    if (!(scaled > 0.0f))
+    // Only conversions that would be undefined are kept from happening: a scale below 0 or NaN
+    // (NaN fails the comparison) gives no step, and a product beyond 32 bits the largest one.
+    const double scaled = static_cast<double>(elapsedMs) * static_cast<double>(timeScale);
+    if (!(scaled > 0.0))
         return 0;
-    return static_cast<RHXu32>(std::fmin(scaled, static_cast<RHXf32>(kMaxTimeStepMs)));
+    if (scaled >= 4294967295.0)
+        return 0xFFFFFFFFu;
+    return static_cast<RHXu32>(scaled);
 }
 
 void ClientApp::ProcessTimeEvent(const TimeEvent& event)
@@ -580,9 +634,10 @@ void ClientApp::ProcessTimeEvent(const TimeEvent& event)
     CClientServices& services = ClientServices();
     const RHXu32 elapsed = event.elapsedTime < kMaxTimeStepMs ? event.elapsedTime : kMaxTimeStepMs;
     const RHXu32 step = ComputeStep(elapsed, m_timeAdvance, m_timeScale);
-    // The game clock follows real time; the world and the scheduler take the scaled step.
+    // The platform's game time follows real time; the world, the game clock and the scheduler
+    // take the step.
     AdvanceGameTimeMs(elapsed);
-    ClientUpdateTick(step, elapsed);
+    ClientUpdateTick(step);
     services.SendServerConnection();
     AdvanceEventClockBy(step);
     if (services.HasCanvas() && IsApplicationActive())
@@ -661,9 +716,9 @@ void ClientApp::ProcessQuitEvent()
 
 void ClientApp::ProcessConsoleEvent(const ConsoleLineEvent& event)
 {
-    const char* args[2] = {"eval", event.data};
-    // Without a root group the event has no target and is dropped (PostTimedEvent deletes it).
-    PostTimedEvent(GetRootGroup(), new CConsoleEvent(2, args, false), GetEventClock());
+    // The line runs as a script call of eval at the next scheduler advance, after the lines that
+    // came before it.
+    CConsoleLinesEvent::Post(GetRootGroup(), event.data);
 }
 
 void ClientApp::ProcessPacketReceiveEvent(const PacketReceiveEvent& event)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "Network/GameConnHost.h"
 #include "Network/PacketStream.h"
 #include "Script/Console/Console.h"
 #include "UI/Core/UIPlayControl.h"
@@ -99,6 +100,7 @@ void CClientMessageEvent::Process(CNetConn*)
         char numberText[16] = "";
         if (ParseSceneNumber(m_text, number))
             std::snprintf(numberText, sizeof numberText, "%ld", number);
+        IGameConnHost::Get().SetCurrentMapName(m_text);
         Con::callFunction(2, "OnLoadScene", numberText);
         if (IPlayControl* play = IPlayControl::Instance())
             play->ClearSelectedObject();

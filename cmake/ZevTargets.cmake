@@ -64,8 +64,7 @@ function(zev_test library)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${library} ${ARG_LIBS} zev_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  # Tests that read the bundled content or fixtures find the tree through this.
-  target_compile_definitions(${target} PRIVATE ZEV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Tests that read the bundled content or fixtures find the tree as ZEV_SOURCE_DIR (zev_test_support).
   gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "ZEV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

@@ -357,6 +357,7 @@ void ClientGameplayState::ResetLoginData()
     m_transportMapId[0] = '\0';
     m_backSelectState = false;
     m_mapEntered = false;
+    m_currentMapName.clear();
 }
 
 // ---- The local player and the ghosted players ----

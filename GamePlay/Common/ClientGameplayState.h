@@ -379,6 +379,9 @@ class ClientGameplayState
     bool ConnectToMapServer(const char* address);
     bool IsMapEntered() const { return m_mapEntered; }
     void SetMapEntered(bool entered) { m_mapEntered = entered; }
+    // The map the world was entered on, as the map server named it ("MAP1001"); "" before.
+    void SetCurrentMapName(const char* name) { m_currentMapName = name ? name : ""; }
+    const char* GetCurrentMapName() const { return m_currentMapName.c_str(); }
 
     // Empties the login road (for tests and a fresh login): texts, lists, creation record.
     void ResetLoginData();
@@ -415,6 +418,7 @@ class ClientGameplayState
     char m_transportMapId[kTransportMapIdSize] = {};
     bool m_backSelectState = false;
     bool m_mapEntered = false;
+    std::string m_currentMapName;
     std::unordered_map<RHXu32, CObjectRef<CObjectBase>> m_playersById;
 
     void ExecuteAndEnd();

@@ -73,6 +73,11 @@ bool CGameplayChatHost::IsMapEntered()
     return m_state.IsMapEntered();
 }
 
+const char* CGameplayChatHost::GetCurrentMapName()
+{
+    return m_state.GetCurrentMapName();
+}
+
 RHXu32 CGameplayChatHost::GetSelectedCharacterId()
 {
     const CharacterRecord* record = m_state.GetSelectedCharacter();
@@ -183,6 +188,11 @@ bool CGameplayConnHost::HasServerList()
 void CGameplayConnHost::SetMapEntered(bool entered)
 {
     m_state.SetMapEntered(entered);
+}
+
+void CGameplayConnHost::SetCurrentMapName(const char* name)
+{
+    m_state.SetCurrentMapName(name);
 }
 
 void CGameplayConnHost::InitialControlSet()

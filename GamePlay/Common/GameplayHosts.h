@@ -32,6 +32,8 @@ class CGameplayChatHost : public CChatGameplayHost
     const RHXu8* GetNewCharacterRecord() override;
     bool IsMapEntered() override;
     RHXu32 GetSelectedCharacterId() override;
+    // The gameplay state's current map name, kept when the world was entered.
+    const char* GetCurrentMapName() override;
     bool SelectCharacterForMap(RHXu32 characterId) override;
     void ConnectToMapServer(const char* addressText) override;
 
@@ -81,6 +83,7 @@ class CGameplayConnHost : public IGameConnHost
     void SetMapEntered(bool entered) override;
     // The disconnect shows the system cursor again (and unlocks the mouse).
     void ShowSystemCursor() override;
+    void SetCurrentMapName(const char* name) override;
     // Of the initial-control sequence, the chat connection's part (the world was entered); the
     // canvas, quest view, audio and navigation parts come with those subsystems.
     void InitialControlSet() override;

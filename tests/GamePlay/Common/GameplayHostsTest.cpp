@@ -8,7 +8,9 @@
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameplayHosts.h"
 #include "GamePlay/Items/ItemRepository.h"
+#include "Network/ChatProtocol.h"
 #include "Network/ClientPacketHandler.h"
+#include "Network/GameConnHost.h"
 #include "Network/TcpObject.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/ConsoleTypes.h"
@@ -60,6 +62,18 @@ class GameplayHostsTest : public ::testing::Test
     CTcpObject* m_account = nullptr;
 };
 } // namespace
+
+TEST_F(GameplayHostsTest, theMapNameKeptWhenTheWorldIsEnteredGivesTheChatItsMapId)
+{
+    EXPECT_EQ(CChatProtocol::CurrentMapId(), 0u);
+    IGameConnHost::Get().SetCurrentMapName("MAP1001");
+    EXPECT_STREQ(GetClientGameplayState().GetCurrentMapName(), "MAP1001");
+    EXPECT_STREQ(GetChatGameplayHost().GetCurrentMapName(), "MAP1001");
+    EXPECT_EQ(CChatProtocol::CurrentMapId(), 1001u);
+    // A fresh login forgets it.
+    GetClientGameplayState().ResetLoginData();
+    EXPECT_STREQ(GetChatGameplayHost().GetCurrentMapName(), "");
+}
 
 TEST_F(GameplayHostsTest, loginListAndRedirectReachTheGameplayState)
 {
