@@ -13,7 +13,6 @@
 
 #include "Audio/AudioProfile.h"
 #include "Client/AlertBox.h"
-#include "Client/ChatLogNoticeSink.h"
 #include "Client/ClientClock.h"
 #include "Client/ClientServices.h"
 #include "Client/ClientUpdate.h"
@@ -473,8 +472,6 @@ bool ClientApp::LoadGameData()
     CameraHooks::SetDistanceControl(&cameraDistance);
     RegisterLoginScriptFunctions();
     RegisterChatScriptFunctions();
-    // The chat protocol's notices go into the main chat display.
-    InstallChatLogNoticeSink();
     services.ExecScript("Client/main_en.spt");
     services.SetShadowDetail(Con::getFloatVariable("$Config::Shadows", 1.0f));
 
