@@ -2,6 +2,8 @@
 // animated lights and collision hulls, as read from a ".dif" file.
 #pragma once
 
+#include <vector>
+
 #include "Common/DynamicArray.h"
 #include "Common/Stream.h"
 #include "Common/Types.h"
@@ -272,5 +274,5 @@ class Interior
 
   private:
     bool readBody(CStream& stream);
-    void sizeMissingLightmaps();
+    void sizeMissingLightmaps(const std::vector<bool>& undecoded);
 };

@@ -394,10 +394,12 @@ bool Interior::readBody(CStream& s)
         secondaryLightmaps[i] = nullptr;
         lightmapRetain[i] = false;
     }
+    std::vector<bool> undecoded(lightmapCount, false);
     for (RHXu32 i = 0; i < lightmapCount; ++i)
     {
         bool decoded = false;
         lightmaps[i] = ReadLightmapImage(s, decoded);
+        undecoded[i] = !decoded;
         if (HasSecondLightmap(v))
         {
             bool second = false;
@@ -408,7 +410,7 @@ bool Interior::readBody(CStream& s)
             return false;
         lightmapRetain[i] = retain != 0;
     }
-    sizeMissingLightmaps();
+    sizeMissingLightmaps(undecoded);
 
     if (!ReadValues(s, solidLeafSurfaces, "solid leaf surface"))
         return false;
@@ -527,14 +529,13 @@ bool Interior::readBody(CStream& s)
     return s.GetStatus() == CStream::StreamOk;
 }
 
-void Interior::sizeMissingLightmaps()
+void Interior::sizeMissingLightmaps(const std::vector<bool>& undecoded)
 {
     // A lightmap that could not be decoded becomes white, large enough for the rectangle of every
     // surface that names it, so the rest of the interior code reads defined texels.
     for (RHXu32 i = 0; i < lightmaps.Count(); ++i)
     {
-        CGraphicImage* image = lightmaps[i];
-        if (image->getWidth() > 0 && image->getHeight() > 0)
+        if (!undecoded[i])
             continue;
         RHXu32 width = 1, height = 1;
         for (RHXu32 f = 0; f < surfaces.Count(); ++f)
@@ -546,7 +547,7 @@ void Interior::sizeMissingLightmaps()
             width = std::max<RHXu32>(width, RHXu32(surfaces[f].lightmapX) + surfaces[f].lightmapWidth);
             height = std::max<RHXu32>(height, RHXu32(surfaces[f].lightmapY) + surfaces[f].lightmapHeight);
         }
-        image->allocate(width, height, false, RGB);
+        lightmaps[i]->allocate(width, height, false, RGB);
     }
 }
 
