@@ -371,4 +371,20 @@ TEST(InteriorLoader, sampleHutLoads)
     EXPECT_GE(level.portals.Count(), 2u);
     EXPECT_GT(level.surfaces.Count(), 0u);
     EXPECT_GT(level.lightmaps.Count(), 0u);
+    // The tree puts a point of each room in its zone and a point far off outside.
+    const auto zoneAt = [&](CPoint3F p) {
+        RHXu16 ref = 0;
+        for (RHXu32 steps = 0; !Interior::isLeaf(ref) && steps <= level.bspNodes.Count(); ++steps)
+        {
+            const Interior::BSPNode& node = level.bspNodes[ref];
+            const CPlaneF& plane = level.planes[Interior::planeIndex(node.planeRef)];
+            const float d = plane.DistToPlane(p) * ((node.planeRef & Interior::kPlaneFlipBit) ? -1.0f : 1.0f);
+            ref = d >= 0 ? node.frontChild : node.backChild;
+        }
+        return Interior::isLeaf(ref) && !Interior::isSolidLeaf(ref) ? int(Interior::leafIndex(ref)) : -1;
+    };
+    EXPECT_EQ(zoneAt({3, 2, 1}), 1);
+    EXPECT_EQ(zoneAt({8, 2, 1}), 2);
+    EXPECT_EQ(zoneAt({20, -5, 1}), 0);
+    EXPECT_EQ(zoneAt({3, 2, 10}), 0);
 }
