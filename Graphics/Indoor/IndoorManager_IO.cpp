@@ -358,16 +358,18 @@ bool Interior::readBody(CStream& s)
 
     // Surfaces and their lightmap texgens share one count.
     const bool surfaceBools = HasSecondLightmap(v);
+    RHXu32 surfaceIndex = 0;
     if (!ReadList(s, surfaces, surfaceBools ? 39 : 38, "surface", [&](Surface& f) {
             RHXu8 flag = 0;
             if (!(s.ReadUInt32(f.windingStart) && s.ReadUInt8(f.windingCount) && s.ReadUInt16(f.planeRef) &&
                   s.ReadUInt16(f.textureIndex) && s.ReadUInt32(f.texGenIndex) && s.ReadUInt8(f.surfaceFlags) &&
                   s.ReadUInt32(f.fanMask)))
                 return false;
-            TexGen texGen{};
+            if (lightmapTexGens.Count() != surfaces.Count())
+                lightmapTexGens.Resize(surfaces.Count()); // both sized to the one count
+            TexGen& texGen = lightmapTexGens[surfaceIndex++];
             if (!readLMapTG(s, texGen.s, texGen.t))
                 return false;
-            lightmapTexGens.PushBack(texGen);
             if (!(s.ReadUInt16(f.slotCount) && s.ReadUInt32(f.slotStart) && s.ReadUInt8(f.lightmapX) &&
                   s.ReadUInt8(f.lightmapY) && s.ReadUInt8(f.lightmapWidth) && s.ReadUInt8(f.lightmapHeight)))
                 return false;

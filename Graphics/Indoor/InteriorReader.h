@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <type_traits>
 
 #include "Common/DynamicArray.h"
 #include "Common/Stream.h"
@@ -54,21 +55,16 @@ bool ReadList(CStream& stream, CDynamicArray<T>& array, RHXu64 minBytes, const c
     return true;
 }
 
-// A counted list of plain values, bytes read as one block.
+// A counted list of plain little-endian values, read as one block (the count check bounds the
+// block by the bytes left, so its size fits in 32 bits).
 template <typename T> bool ReadValues(CStream& stream, CDynamicArray<T>& array, const char* what)
 {
+    static_assert(std::is_arithmetic_v<T>, "a block read needs plain values");
     RHXu32 count = 0;
     if (!ReadCount(stream, count, sizeof(T), what))
         return false;
     array.Resize(count);
-    for (RHXu32 i = 0; i < count; ++i)
-    {
-        T value{};
-        if (!stream.ReadExact(sizeof(T), &value))
-            return false;
-        array[i] = value;
-    }
-    return true;
+    return count == 0 || stream.ReadExact(RHXu32(count * sizeof(T)), array.Data());
 }
 
 template <typename T> bool WriteValues(CStream& stream, const CDynamicArray<T>& array)
