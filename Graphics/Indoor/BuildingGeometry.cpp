@@ -11,6 +11,9 @@ using namespace InteriorIO;
 
 namespace
 {
+// Every detail-level record carries the 256 cells of its hull grid, 8 bytes each.
+constexpr RHXu64 kMinLevelBytes = Interior::kHullGridCells * 8;
+
 template <typename T> void DeleteAll(CDynamicArray<T*>& array)
 {
     for (T* element : array)
@@ -185,13 +188,12 @@ bool CInteriorResource::read(CStream& s)
         CGraphicImage preview;
         preview.readPNG(s);
     }
-    // The smallest detail-level record is far above 4 bytes; 4 is a safe lower bound per element.
     const auto makeLevel = [] { return new Interior(); };
-    if (!ReadRecords(s, detailLevels, 4, "detail level", "Unable to read detail level %d in interior resource",
-                     makeLevel) ||
-        !ReadRecords(s, subObjectInteriors, 4, "subobject", "Unable to read subobject %d in interior resource",
-                     makeLevel) ||
-        !ReadRecords(s, triggers, 13, "trigger", "Unable to read trigger %d in interior resource",
+    if (!ReadRecords(s, detailLevels, kMinLevelBytes, "detail level",
+                     "Unable to read detail level %d in interior resource", makeLevel) ||
+        !ReadRecords(s, subObjectInteriors, kMinLevelBytes, "subobject",
+                     "Unable to read subobject %d in interior resource", makeLevel) ||
+        !ReadRecords(s, triggers, 25, "trigger", "Unable to read trigger %d in interior resource",
                      [] { return new InteriorTrigger(); }) ||
         !ReadRecords(s, paths, 10, "path", "Unable to read path %d in interior resource",
                      [] { return new InteriorPath(); }) ||
@@ -205,11 +207,25 @@ bool CInteriorResource::read(CStream& s)
     RHXu32 tailFlag = 0;
     if (!s.ReadUInt32(tailFlag))
         return false;
-    if (tailFlag == 1 && detailLevels.Count() != 0 && !detailLevels[0]->readExtraCollision(s))
+    if (tailFlag == 1 && detailLevels.Count() != 0)
     {
-        // The section's validation refuses indices outside its tables, which collision would follow.
-        Con::errorTyped(0, "CInteriorResource::read: unable to read the extra collision section");
-        return false;
+        // A section of another version is only reported: its reader then has taken the version
+        // word alone, and the end word comes from the section's bytes. Any other failure (a short
+        // stream, a refused count) fails the load, and what was read must pass its validation,
+        // since collision follows its indices.
+        const RHXu32 start = s.GetPosition();
+        const bool read = detailLevels[0]->readExtraCollision(s);
+        const bool otherVersion = !read && s.GetStatus() == CStream::StreamOk && s.GetPosition() == start + 4;
+        if (!read && !otherVersion)
+        {
+            Con::errorTyped(0, "CInteriorResource::read: unable to read the extra collision section");
+            return false;
+        }
+        if (const char* failed = detailLevels[0]->validateExtraCollision())
+        {
+            Con::errorTyped(0, "CInteriorResource::read: invalid extra collision section: %s", failed);
+            return false;
+        }
     }
     RHXu32 endWord = 0;
     s.ReadUInt32(endWord);

@@ -182,7 +182,9 @@ class Interior
     static bool readLMapTG(CStream& stream, CPlaneF& sPlane, CPlaneF& tPlane);
     static bool writeLMapTG(CStream& stream, const CPlaneF& sPlane, const CPlaneF& tPlane);
 
-    // The extra collision section the resource file appends for level 0; read validates it.
+    // The extra collision section the resource file appends for level 0. read fails with a
+    // console error on a version other than 14; the resource validates what it read
+    // (validateExtraCollision).
     bool readExtraCollision(CStream& stream);
     bool writeExtraCollision(CStream& stream) const;
 

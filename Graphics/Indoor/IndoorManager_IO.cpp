@@ -687,14 +687,7 @@ bool Interior::readExtraCollision(CStream& s)
         ReadList(s, extraPlanes, 16, "extra plane", [&](CPlaneF& p) { return s.ReadPlaneF(p); }) &&
         ReadValues(s, extraWindings, "extra winding") &&
         ReadList(s, extraWindingRanges, 8, "extra winding range", [&](WindingRange& r) { return ReadRange(s, r); });
-    if (!ok)
-        return false;
-    if (const char* failed = validateExtraCollision())
-    {
-        Con::errorTyped(0, "Interior::readExtraCollision: invalid extra collision section: %s", failed);
-        return false;
-    }
-    return s.GetStatus() == CStream::StreamOk;
+    return ok && s.GetStatus() == CStream::StreamOk;
 }
 
 bool Interior::writeExtraCollision(CStream& s) const

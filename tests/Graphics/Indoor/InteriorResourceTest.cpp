@@ -120,6 +120,28 @@ TEST_F(InteriorResource, tailFlagsOtherThanOneSkipTheSection)
     EXPECT_EQ(again.detailLevels[0]->extraHulls.Count(), 0u);
 }
 
+TEST_F(InteriorResource, extraSectionOfAnotherVersionIsOnlyReported)
+{
+    // The end word is then taken from the section's next bytes; the level has no extra hulls.
+    ConsoleCapture console;
+    CInteriorResource resource;
+    EXPECT_TRUE(Read(Container({WriteLevel(SmallLevel(14))}, 1, ExtraCollision(13)), resource));
+    EXPECT_TRUE(console.Contains("Interior::read: incompatible file version found."));
+    EXPECT_EQ(resource.detailLevels[0]->extraHulls.Count(), 0u);
+}
+
+TEST_F(InteriorResource, everyTruncationIsRefused)
+{
+    const auto bytes = Container({WriteLevel(SmallLevel(12))}, 1, ExtraCollision());
+    for (std::size_t length = 0; length < bytes.size(); ++length)
+    {
+        ConsoleCapture console;
+        CVFileBase* resource = Load(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + length));
+        EXPECT_EQ(resource, nullptr) << length << " bytes";
+        delete resource;
+    }
+}
+
 TEST_F(InteriorResource, previewIsReadAndDiscarded)
 {
     Bytes b;
@@ -163,11 +185,11 @@ TEST_F(InteriorResource, refusalsLeaveNoResource)
     truncated.resize(truncated.size() - 2);
     std::vector<std::uint8_t> badExtra = ExtraCollision();
     badExtra[badExtra.size() - 20] = 9; // the last extra winding names point 9 of 3
-    Bytes subObject;
+    Bytes subObject; // a record of version 15, with room for what a record needs at least
     subObject.u32(1);
-    subObject.append(std::vector<std::uint8_t>(4, 0));
-    std::vector<std::uint8_t> badSubObject = ContainerWithLists(subObject.data);
-    badSubObject.resize(badSubObject.size() + 24, 0); // room for the remaining counts
+    subObject.u32(15);
+    subObject.append(std::vector<std::uint8_t>(4096, 0));
+    const std::vector<std::uint8_t> badSubObject = ContainerWithLists(subObject.data);
     const std::vector<Case> cases = {
         {"container 43", Container({}, 1, {}, 43), "CInteriorResource::read: incompatible file version found."},
         {"container 45", Container({}, 1, {}, 45), "CInteriorResource::read: incompatible file version found."},
@@ -176,8 +198,6 @@ TEST_F(InteriorResource, refusalsLeaveNoResource)
         {"level version 15", Container({WriteLevel(v15)}, 1, ExtraCollision()),
          "Interior::read: incompatible file version found."},
         {"truncated", truncated, nullptr},
-        {"extra section version 13", Container({WriteLevel(SmallLevel(14))}, 1, ExtraCollision(13)),
-         "Interior::read: incompatible file version found."},
         {"extra section index", Container({WriteLevel(SmallLevel(14))}, 1, badExtra), "extra winding point"},
         {"unreadable subobject", badSubObject, "Unable to read subobject 0 in interior resource"},
     };
@@ -287,10 +307,11 @@ TEST_F(InteriorResource, recordsThatCannotBeReadAreConsoleErrors)
     Bytes field;
     field.u32(1);
     field.u32(0);
-    Bytes shortTrigger;
+    Bytes shortTrigger; // a point count that cannot be there
     shortTrigger.u32(1);
     shortTrigger.text("t");
-    shortTrigger.u32(1);
+    shortTrigger.u32(0x10000000u);
+    shortTrigger.append(std::vector<std::uint8_t>(24, 0));
     Bytes shortSpecNode; // a name longer than what is left
     shortSpecNode.u32(1);
     shortSpecNode.u8(200);
@@ -304,6 +325,7 @@ TEST_F(InteriorResource, recordsThatCannotBeReadAreConsoleErrors)
     const std::vector<Case> cases = {
         {"path", lists(2, hugePath.data), "Unable to read path 0 in interior resource"},
         {"field", lists(4, field.data), "Unable to read field 0 in interior resource"},
+        {"list count", lists(0, std::vector<std::uint8_t>{1, 0, 0, 0}), "the subobject count 1 does not fit"},
         {"trigger", lists(1, shortTrigger.data), "Unable to read trigger 0 in interior resource"},
         {"child", lists(3, hugeChild.data), "Unable to read child 0 in interior resource"},
         {"spec node", lists(5, shortSpecNode.data), "Unable to read SpecNode 0 in interior resource"},
