@@ -92,7 +92,8 @@ std::vector<std::uint8_t> WriteResource(Interior* level)
 
 const std::vector<std::uint8_t>& GeometryFile()
 {
-    static const std::vector<std::uint8_t> bytes = [] {
+    static const std::vector<std::uint8_t> bytes = []
+    {
         CStringTable::Create();
         return WriteResource(MakeLevel(true, 1));
     }();
@@ -108,7 +109,8 @@ const std::vector<std::uint8_t>& LightmapFile()
 // The PNG streams of the lightmap file, each written as the resource writes it.
 const std::vector<std::vector<std::uint8_t>>& LightmapPNGs()
 {
-    static const std::vector<std::vector<std::uint8_t>> pngs = [] {
+    static const std::vector<std::vector<std::uint8_t>> pngs = []
+    {
         std::vector<std::vector<std::uint8_t>> out;
         for (RHXu32 i = 0; i < kLightmaps; ++i)
         {

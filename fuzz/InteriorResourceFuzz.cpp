@@ -26,7 +26,8 @@ bool Write(const CInteriorResource& resource, std::vector<std::uint8_t>& out, st
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool started = [] {
+    static const bool started = []
+    {
         CStringTable::Create();
         return true;
     }();

@@ -61,8 +61,7 @@ bool ReadRecords(CStream& s, CDynamicArray<T*>& array, RHXu64 minBytes, const ch
     return true;
 }
 
-template <typename T>
-bool WriteRecords(CStream& s, const CDynamicArray<T*>& array, const char* failure, bool withIndex)
+template <typename T> bool WriteRecords(CStream& s, const CDynamicArray<T*>& array, const char* failure, bool withIndex)
 {
     if (!s.WriteUInt32(array.Count()))
         return false;
@@ -121,10 +120,12 @@ bool InteriorChild::read(CStream& s)
     name = s.ReadInternedString(false);
     if (s.GetStatus() != CStream::StreamOk || !ReadWords(s, values, 5))
         return false;
-    return ReadList(s, names, 1, "child name", [&](const char*& text) {
-               text = s.ReadInternedString(false);
-               return s.GetStatus() == CStream::StreamOk;
-           }) &&
+    return ReadList(s, names, 1, "child name",
+                    [&](const char*& text)
+                    {
+                        text = s.ReadInternedString(false);
+                        return s.GetStatus() == CStream::StreamOk;
+                    }) &&
            s.GetStatus() == CStream::StreamOk;
 }
 

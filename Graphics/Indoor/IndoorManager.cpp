@@ -27,9 +27,8 @@ template <typename T> void DeleteAll(CDynamicArray<T*>& array)
 // that deep trees need no deep recursion. The tree must be acyclic (validate checks it first).
 void ComputeSingleZones(const Interior& level, RHXu16 start, std::vector<RHXi32>& single)
 {
-    const auto leafZone = [](RHXu16 child) -> RHXi32 {
-        return Interior::isSolidLeaf(child) ? -1 : RHXi32(Interior::leafIndex(child));
-    };
+    const auto leafZone = [](RHXu16 child) -> RHXi32
+    { return Interior::isSolidLeaf(child) ? -1 : RHXi32(Interior::leafIndex(child)); };
     single.assign(level.bspNodes.Count(), kNotComputed);
     std::vector<RHXu16> stack{start};
     while (!stack.empty())

@@ -81,11 +81,10 @@ RHXi32 ScaleExponent(RHXf32 component)
 
 bool ReadHull(CStream& s, Interior::Hull& h, bool withFlag)
 {
-    bool ok = s.ReadUInt32(h.pointStart) && s.ReadUInt16(h.pointCount) && s.ReadFloat(h.minX) &&
-              s.ReadFloat(h.maxX) && s.ReadFloat(h.minY) && s.ReadFloat(h.maxY) && s.ReadFloat(h.minZ) &&
-              s.ReadFloat(h.maxZ) && s.ReadUInt32(h.surfaceStart) && s.ReadUInt16(h.surfaceCount) &&
-              s.ReadUInt32(h.planeStart) && s.ReadUInt32(h.polyPlaneStart) && s.ReadUInt32(h.polyPointStart) &&
-              s.ReadUInt32(h.polyStringStart);
+    bool ok = s.ReadUInt32(h.pointStart) && s.ReadUInt16(h.pointCount) && s.ReadFloat(h.minX) && s.ReadFloat(h.maxX) &&
+              s.ReadFloat(h.minY) && s.ReadFloat(h.maxY) && s.ReadFloat(h.minZ) && s.ReadFloat(h.maxZ) &&
+              s.ReadUInt32(h.surfaceStart) && s.ReadUInt16(h.surfaceCount) && s.ReadUInt32(h.planeStart) &&
+              s.ReadUInt32(h.polyPlaneStart) && s.ReadUInt32(h.polyPointStart) && s.ReadUInt32(h.polyStringStart);
     if (ok && withFlag)
     {
         RHXu8 flag = 0;
@@ -204,20 +203,22 @@ bool Interior::readPlanes(CStream& stream)
     if (!ReadList(stream, normals, 12, "normal", [&](CPoint3F& n) { return ReadPoint(stream, n); }))
         return false;
     bool indicesValid = true;
-    const bool ok = ReadList(stream, planes, 6, "plane", [&](CPlaneF& plane) {
-        RHXu16 index = 0;
-        if (!stream.ReadUInt16(index) || !stream.ReadFloat(plane.d))
-            return false;
-        if (index >= normals.Count())
-        {
-            indicesValid = false;
-            return true;
-        }
-        plane.x = normals[index].x;
-        plane.y = normals[index].y;
-        plane.z = normals[index].z;
-        return true;
-    });
+    const bool ok = ReadList(stream, planes, 6, "plane",
+                             [&](CPlaneF& plane)
+                             {
+                                 RHXu16 index = 0;
+                                 if (!stream.ReadUInt16(index) || !stream.ReadFloat(plane.d))
+                                     return false;
+                                 if (index >= normals.Count())
+                                 {
+                                     indicesValid = false;
+                                     return true;
+                                 }
+                                 plane.x = normals[index].x;
+                                 plane.y = normals[index].y;
+                                 plane.z = normals[index].z;
+                                 return true;
+                             });
     if (ok && !indicesValid)
         Con::errorTyped(0, "Interior::read: invalid detail level: plane normal index outside the normal table");
     return ok && indicesValid;
@@ -233,9 +234,13 @@ bool Interior::writePlanes(CStream& stream) const
     };
     struct KeyHash
     {
-        std::size_t operator()(const Key& k) const { return (std::size_t(k.x) * 73856093u) ^ (std::size_t(k.y) * 19349663u) ^ (std::size_t(k.z) * 83492791u); }
+        std::size_t operator()(const Key& k) const
+        {
+            return (std::size_t(k.x) * 73856093u) ^ (std::size_t(k.y) * 19349663u) ^ (std::size_t(k.z) * 83492791u);
+        }
     };
-    const auto bits = [](RHXf32 v) {
+    const auto bits = [](RHXf32 v)
+    {
         RHXu32 b;
         v = (v == 0.0f) ? 0.0f : v;
         std::memcpy(&b, &v, 4);
@@ -316,9 +321,9 @@ bool Interior::readBody(CStream& s)
     if (!ReadList(s, points, 12, "point", [&](CPoint3F& p) { return ReadPoint(s, p); }) ||
         !ReadValues(s, pointBytes, "point byte") ||
         !ReadList(s, texGenPlanes, 32, "texgen", [&](TexGen& g) { return s.ReadPlaneF(g.s) && s.ReadPlaneF(g.t); }) ||
-        !ReadList(s, bspNodes, 6, "BSP node", [&](BSPNode& n) {
-            return s.ReadUInt16(n.planeRef) && s.ReadUInt16(n.frontChild) && s.ReadUInt16(n.backChild);
-        }) ||
+        !ReadList(s, bspNodes, 6, "BSP node",
+                  [&](BSPNode& n)
+                  { return s.ReadUInt16(n.planeRef) && s.ReadUInt16(n.frontChild) && s.ReadUInt16(n.backChild); }) ||
         !ReadList(s, bspSolidLeaves, 6, "solid leaf",
                   [&](SolidLeaf& l) { return s.ReadUInt32(l.surfaceStart) && s.ReadUInt16(l.surfaceCount); }))
         return false;
@@ -334,50 +339,59 @@ bool Interior::readBody(CStream& s)
     if (!ReadValues(s, windings, "winding") ||
         !ReadList(s, windingRanges, 8, "winding range", [&](WindingRange& r) { return ReadRange(s, r); }))
         return false;
-    if (HasWordQuads(v) && !ReadList(s, wordQuads, 16, "word quad", [&](WordQuad& q) {
-            return s.ReadUInt32(q.words[0]) && s.ReadUInt32(q.words[1]) && s.ReadUInt32(q.words[2]) &&
-                   s.ReadUInt32(q.words[3]);
-        }))
+    if (HasWordQuads(v) && !ReadList(s, wordQuads, 16, "word quad",
+                                     [&](WordQuad& q)
+                                     {
+                                         return s.ReadUInt32(q.words[0]) && s.ReadUInt32(q.words[1]) &&
+                                                s.ReadUInt32(q.words[2]) && s.ReadUInt32(q.words[3]);
+                                     }))
         return false;
-    if (!ReadList(s, zones, HasWordQuads(v) ? 20 : 12, "zone", [&](Zone& z) {
-            if (!(s.ReadUInt16(z.portalStart) && s.ReadUInt16(z.portalCount) && s.ReadUInt32(z.surfaceStart) &&
-                  s.ReadUInt16(z.surfaceCount)))
-                return false;
-            if (HasWordQuads(v) && !(s.ReadUInt32(z.extraStart) && s.ReadUInt32(z.extraCount)))
-                return false;
-            return s.ReadUInt16(z.zoneWord);
-        }))
+    if (!ReadList(s, zones, HasWordQuads(v) ? 20 : 12, "zone",
+                  [&](Zone& z)
+                  {
+                      if (!(s.ReadUInt16(z.portalStart) && s.ReadUInt16(z.portalCount) &&
+                            s.ReadUInt32(z.surfaceStart) && s.ReadUInt16(z.surfaceCount)))
+                          return false;
+                      if (HasWordQuads(v) && !(s.ReadUInt32(z.extraStart) && s.ReadUInt32(z.extraCount)))
+                          return false;
+                      return s.ReadUInt16(z.zoneWord);
+                  }))
         return false;
     if (!ReadValues(s, zoneSurfaces, "zone surface") ||
         (HasWordQuads(v) && !ReadValues(s, zoneExtraList, "zone extra")) ||
-        !ReadValues(s, zonePortals, "zone portal") || !ReadList(s, portals, 12, "portal", [&](Portal& p) {
-            return s.ReadUInt16(p.planeRef) && s.ReadUInt16(p.windingCount) && s.ReadUInt32(p.windingStart) &&
-                   s.ReadUInt16(p.frontZone) && s.ReadUInt16(p.backZone);
-        }))
+        !ReadValues(s, zonePortals, "zone portal") ||
+        !ReadList(s, portals, 12, "portal",
+                  [&](Portal& p)
+                  {
+                      return s.ReadUInt16(p.planeRef) && s.ReadUInt16(p.windingCount) && s.ReadUInt32(p.windingStart) &&
+                             s.ReadUInt16(p.frontZone) && s.ReadUInt16(p.backZone);
+                  }))
         return false;
 
     // Surfaces and their lightmap texgens share one count.
     const bool surfaceBools = HasSecondLightmap(v);
     RHXu32 surfaceIndex = 0;
-    if (!ReadList(s, surfaces, surfaceBools ? 39 : 38, "surface", [&](Surface& f) {
-            RHXu8 flag = 0;
-            if (!(s.ReadUInt32(f.windingStart) && s.ReadUInt8(f.windingCount) && s.ReadUInt16(f.planeRef) &&
-                  s.ReadUInt16(f.textureIndex) && s.ReadUInt32(f.texGenIndex) && s.ReadUInt8(f.surfaceFlags) &&
-                  s.ReadUInt32(f.fanMask)))
-                return false;
-            if (lightmapTexGens.Count() != surfaces.Count())
-                lightmapTexGens.Resize(surfaces.Count()); // both sized to the one count
-            TexGen& texGen = lightmapTexGens[surfaceIndex++];
-            if (!readLMapTG(s, texGen.s, texGen.t))
-                return false;
-            if (!(s.ReadUInt16(f.slotCount) && s.ReadUInt32(f.slotStart) && s.ReadUInt8(f.lightmapX) &&
-                  s.ReadUInt8(f.lightmapY) && s.ReadUInt8(f.lightmapWidth) && s.ReadUInt8(f.lightmapHeight)))
-                return false;
-            if (surfaceBools && !s.ReadUInt8(flag))
-                return false;
-            f.surfaceBool = flag != 0;
-            return true;
-        }))
+    if (!ReadList(s, surfaces, surfaceBools ? 39 : 38, "surface",
+                  [&](Surface& f)
+                  {
+                      RHXu8 flag = 0;
+                      if (!(s.ReadUInt32(f.windingStart) && s.ReadUInt8(f.windingCount) && s.ReadUInt16(f.planeRef) &&
+                            s.ReadUInt16(f.textureIndex) && s.ReadUInt32(f.texGenIndex) &&
+                            s.ReadUInt8(f.surfaceFlags) && s.ReadUInt32(f.fanMask)))
+                          return false;
+                      if (lightmapTexGens.Count() != surfaces.Count())
+                          lightmapTexGens.Resize(surfaces.Count()); // both sized to the one count
+                      TexGen& texGen = lightmapTexGens[surfaceIndex++];
+                      if (!readLMapTG(s, texGen.s, texGen.t))
+                          return false;
+                      if (!(s.ReadUInt16(f.slotCount) && s.ReadUInt32(f.slotStart) && s.ReadUInt8(f.lightmapX) &&
+                            s.ReadUInt8(f.lightmapY) && s.ReadUInt8(f.lightmapWidth) && s.ReadUInt8(f.lightmapHeight)))
+                          return false;
+                      if (surfaceBools && !s.ReadUInt8(flag))
+                          return false;
+                      f.surfaceBool = flag != 0;
+                      return true;
+                  }))
         return false;
     if (!ReadValues(s, surfaceNormalLightmap, "normal lightmap index") ||
         !ReadValues(s, surfaceAlarmLightmap, "alarm lightmap index") ||
@@ -417,21 +431,27 @@ bool Interior::readBody(CStream& s)
     if (!ReadValues(s, solidLeafSurfaces, "solid leaf surface"))
         return false;
     triggerableLightCount = 0;
-    if (!ReadList(s, animatedLights, 16, "light", [&](Light& l) {
-            if (!(s.ReadUInt32(l.nameOffset) && s.ReadUInt32(l.stateStart) && s.ReadUInt16(l.stateCount) &&
-                  s.ReadUInt16(l.lightFlags) && s.ReadUInt32(l.duration)))
-                return false;
-            if ((l.lightFlags & 1) == 0)
-                ++triggerableLightCount;
-            return true;
-        }) ||
-        !ReadList(s, lightStates, 13, "light state", [&](LightState& st) {
-            return s.ReadUInt8(st.red) && s.ReadUInt8(st.green) && s.ReadUInt8(st.blue) && s.ReadUInt32(st.time) &&
-                   s.ReadUInt32(st.dataStart) && s.ReadUInt16(st.dataCount);
-        }) ||
-        !ReadList(s, lightStateData, 10, "light state data", [&](LightStateData& d) {
-            return s.ReadUInt32(d.surfaceIndex) && s.ReadUInt32(d.intensityOffset) && s.ReadUInt16(d.slotIndex);
-        }))
+    if (!ReadList(s, animatedLights, 16, "light",
+                  [&](Light& l)
+                  {
+                      if (!(s.ReadUInt32(l.nameOffset) && s.ReadUInt32(l.stateStart) && s.ReadUInt16(l.stateCount) &&
+                            s.ReadUInt16(l.lightFlags) && s.ReadUInt32(l.duration)))
+                          return false;
+                      if ((l.lightFlags & 1) == 0)
+                          ++triggerableLightCount;
+                      return true;
+                  }) ||
+        !ReadList(s, lightStates, 13, "light state",
+                  [&](LightState& st)
+                  {
+                      return s.ReadUInt8(st.red) && s.ReadUInt8(st.green) && s.ReadUInt8(st.blue) &&
+                             s.ReadUInt32(st.time) && s.ReadUInt32(st.dataStart) && s.ReadUInt16(st.dataCount);
+                  }) ||
+        !ReadList(s, lightStateData, 10, "light state data",
+                  [&](LightStateData& d) {
+                      return s.ReadUInt32(d.surfaceIndex) && s.ReadUInt32(d.intensityOffset) &&
+                             s.ReadUInt16(d.slotIndex);
+                  }))
         return false;
     {
         RHXu32 count = 0;
@@ -504,9 +524,8 @@ bool Interior::readBody(CStream& s)
     if (HasAuxArrays(v) &&
         !(ReadList(s, auxPoints, 12, "aux point", [&](CPoint3F& p) { return ReadPoint(s, p); }) &&
           ReadList(s, auxTriples, 12, "aux triple",
-                   [&](Triple& t) {
-                       return s.ReadUInt32(t.values[0]) && s.ReadUInt32(t.values[1]) && s.ReadUInt32(t.values[2]);
-                   }) &&
+                   [&](Triple& t)
+                   { return s.ReadUInt32(t.values[0]) && s.ReadUInt32(t.values[1]) && s.ReadUInt32(t.values[2]); }) &&
           ReadValues(s, auxIndices, "aux index")))
         return false;
 
@@ -555,42 +574,46 @@ void Interior::sizeMissingLightmaps(const std::vector<bool>& undecoded)
 
 bool Interior::write(CStream& s) const
 {
-    bool ok = s.WriteUInt32(kCurrentVersion) && s.WriteUInt32(levelWord) && s.WriteUInt32(minPixels) &&
-              WritePoint(s, boundingBox.min) && WritePoint(s, boundingBox.max) &&
-              WritePoint(s, boundingSphere.centre) && s.WriteFloat(boundingSphere.radius) &&
-              s.WriteUInt8(hasAlarmState ? 1 : 0) && s.WriteUInt32(lightSlotCount) && writePlanes(s) &&
-              WriteList(s, points, [&](const CPoint3F& p) { return WritePoint(s, p); }) && WriteValues(s, pointBytes) &&
-              WriteList(s, texGenPlanes, [&](const TexGen& g) { return s.WritePlaneF(g.s) && s.WritePlaneF(g.t); }) &&
-              WriteList(s, bspNodes,
-                        [&](const BSPNode& n) {
-                            return s.WriteUInt16(n.planeRef) && s.WriteUInt16(n.frontChild) &&
-                                   s.WriteUInt16(n.backChild);
-                        }) &&
-              WriteList(s, bspSolidLeaves,
-                        [&](const SolidLeaf& l) { return s.WriteUInt32(l.surfaceStart) && s.WriteUInt16(l.surfaceCount); });
+    bool ok =
+        s.WriteUInt32(kCurrentVersion) && s.WriteUInt32(levelWord) && s.WriteUInt32(minPixels) &&
+        WritePoint(s, boundingBox.min) && WritePoint(s, boundingBox.max) && WritePoint(s, boundingSphere.centre) &&
+        s.WriteFloat(boundingSphere.radius) && s.WriteUInt8(hasAlarmState ? 1 : 0) && s.WriteUInt32(lightSlotCount) &&
+        writePlanes(s) && WriteList(s, points, [&](const CPoint3F& p) { return WritePoint(s, p); }) &&
+        WriteValues(s, pointBytes) &&
+        WriteList(s, texGenPlanes, [&](const TexGen& g) { return s.WritePlaneF(g.s) && s.WritePlaneF(g.t); }) &&
+        WriteList(s, bspNodes,
+                  [&](const BSPNode& n)
+                  { return s.WriteUInt16(n.planeRef) && s.WriteUInt16(n.frontChild) && s.WriteUInt16(n.backChild); }) &&
+        WriteList(s, bspSolidLeaves,
+                  [&](const SolidLeaf& l) { return s.WriteUInt32(l.surfaceStart) && s.WriteUInt16(l.surfaceCount); });
     if (!ok)
         return false;
     if (materialList)
         ok = materialList->write(s);
     else
         ok = CMaterialList().write(s);
-    ok = ok && WriteValues(s, windings) && WriteList(s, windingRanges, [&](const WindingRange& r) { return WriteRange(s, r); }) &&
+    ok = ok && WriteValues(s, windings) &&
+         WriteList(s, windingRanges, [&](const WindingRange& r) { return WriteRange(s, r); }) &&
          WriteList(s, wordQuads,
-                   [&](const WordQuad& q) {
+                   [&](const WordQuad& q)
+                   {
                        return s.WriteUInt32(q.words[0]) && s.WriteUInt32(q.words[1]) && s.WriteUInt32(q.words[2]) &&
                               s.WriteUInt32(q.words[3]);
                    }) &&
          WriteList(s, zones,
-                   [&](const Zone& z) {
+                   [&](const Zone& z)
+                   {
                        return s.WriteUInt16(z.portalStart) && s.WriteUInt16(z.portalCount) &&
                               s.WriteUInt32(z.surfaceStart) && s.WriteUInt16(z.surfaceCount) &&
                               s.WriteUInt32(z.extraStart) && s.WriteUInt32(z.extraCount) && s.WriteUInt16(z.zoneWord);
                    }) &&
          WriteValues(s, zoneSurfaces) && WriteValues(s, zoneExtraList) && WriteValues(s, zonePortals) &&
-         WriteList(s, portals, [&](const Portal& p) {
-             return s.WriteUInt16(p.planeRef) && s.WriteUInt16(p.windingCount) && s.WriteUInt32(p.windingStart) &&
-                    s.WriteUInt16(p.frontZone) && s.WriteUInt16(p.backZone);
-         });
+         WriteList(s, portals,
+                   [&](const Portal& p)
+                   {
+                       return s.WriteUInt16(p.planeRef) && s.WriteUInt16(p.windingCount) &&
+                              s.WriteUInt32(p.windingStart) && s.WriteUInt16(p.frontZone) && s.WriteUInt16(p.backZone);
+                   });
     if (!ok)
         return false;
     ok = s.WriteUInt32(surfaces.Count());
@@ -617,16 +640,21 @@ bool Interior::write(CStream& s) const
     {
         // The second image is not kept after reading: the primary one stands in for it, which keeps
         // the file readable by every reader of the format.
-        const CGraphicImage* second = i < secondaryLightmaps.Count() && secondaryLightmaps[i] ? secondaryLightmaps[i] : lightmaps[i];
+        const CGraphicImage* second =
+            i < secondaryLightmaps.Count() && secondaryLightmaps[i] ? secondaryLightmaps[i] : lightmaps[i];
         ok = lightmaps[i] && lightmaps[i]->writePNG(s) && second->writePNG(s) &&
              s.WriteUInt8(i < lightmapRetain.Count() && lightmapRetain[i] ? 1 : 0);
     }
-    ok = ok && WriteValues(s, solidLeafSurfaces) && WriteList(s, animatedLights, [&](const Light& l) {
-             return s.WriteUInt32(l.nameOffset) && s.WriteUInt32(l.stateStart) && s.WriteUInt16(l.stateCount) &&
-                    s.WriteUInt16(l.lightFlags) && s.WriteUInt32(l.duration);
-         }) &&
+    ok = ok && WriteValues(s, solidLeafSurfaces) &&
+         WriteList(s, animatedLights,
+                   [&](const Light& l)
+                   {
+                       return s.WriteUInt32(l.nameOffset) && s.WriteUInt32(l.stateStart) &&
+                              s.WriteUInt16(l.stateCount) && s.WriteUInt16(l.lightFlags) && s.WriteUInt32(l.duration);
+                   }) &&
          WriteList(s, lightStates,
-                   [&](const LightState& st) {
+                   [&](const LightState& st)
+                   {
                        return s.WriteUInt8(st.red) && s.WriteUInt8(st.green) && s.WriteUInt8(st.blue) &&
                               s.WriteUInt32(st.time) && s.WriteUInt32(st.dataStart) && s.WriteUInt16(st.dataCount);
                    }) &&
@@ -680,8 +708,10 @@ bool Interior::readExtraCollision(CStream& s)
         ReadValues(s, extraHullFeatureStrings, "extra hull feature string byte") &&
         ReadValues(s, extraHullPoints, "extra hull point") && ReadValues(s, extraHullPlanes, "extra hull plane") &&
         ReadValues(s, extraHullFeatureOffsets, "extra hull feature offset") &&
-        ReadValues(s, extraHullSurfaces, "extra hull surface") && ReadValues(s, extraPolyPlanes, "extra polygon plane") &&
-        ReadValues(s, extraPolyPoints, "extra polygon point") && ReadValues(s, extraPolyStrings, "extra polygon string byte") &&
+        ReadValues(s, extraHullSurfaces, "extra hull surface") &&
+        ReadValues(s, extraPolyPlanes, "extra polygon plane") &&
+        ReadValues(s, extraPolyPoints, "extra polygon point") &&
+        ReadValues(s, extraPolyStrings, "extra polygon string byte") &&
         ReadList(s, extraSurfaces, 8, "extra surface", [&](BareSurface& b) { return ReadBareSurface(s, b); }) &&
         ReadList(s, extraPoints, 12, "extra point", [&](CPoint3F& p) { return ReadPoint(s, p); }) &&
         ReadList(s, extraPlanes, 16, "extra plane", [&](CPlaneF& p) { return s.ReadPlaneF(p); }) &&

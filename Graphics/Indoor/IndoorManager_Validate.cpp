@@ -104,10 +104,9 @@ const char* ValidateHulls(const HullSet& set, RHXu32 surfaceCount, RHXu32 bareSu
             return "polygon point outside the point table";
     for (RHXu32 ref : set.surfaces)
     {
-        const bool bad = plainSurfaces ? ref >= bareSurfaceCount
-                         : (ref & Interior::kBareSurfaceBit)
-                             ? (ref & ~Interior::kBareSurfaceBit) >= bareSurfaceCount
-                             : ref >= surfaceCount;
+        const bool bad = plainSurfaces                       ? ref >= bareSurfaceCount
+                         : (ref & Interior::kBareSurfaceBit) ? (ref & ~Interior::kBareSurfaceBit) >= bareSurfaceCount
+                                                             : ref >= surfaceCount;
         if (bad)
             return "hull surface reference outside its table";
     }
@@ -136,12 +135,12 @@ const char* Interior::validate() const
     const RHXu32 nodeCount = bspNodes.Count();
     const RHXu32 surfaceCount = surfaces.Count();
     const auto badPlane = [&](RHXu16 ref) { return planeIndex(ref) >= planeCount; };
-    const auto badSurfaceRef = [&](RHXu32 ref) {
-        return (ref & kBareSurfaceBit) ? (ref & ~kBareSurfaceBit) >= bareSurfaces.Count() : ref >= surfaceCount;
-    };
+    const auto badSurfaceRef = [&](RHXu32 ref)
+    { return (ref & kBareSurfaceBit) ? (ref & ~kBareSurfaceBit) >= bareSurfaces.Count() : ref >= surfaceCount; };
 
     // The tree: child references, then no cycle (so no walk is deeper than the node count).
-    const auto badChild = [&](RHXu16 child) {
+    const auto badChild = [&](RHXu16 child)
+    {
         if (!isLeaf(child))
             return child >= nodeCount;
         if (isSolidLeaf(child))
@@ -156,7 +155,12 @@ const char* Interior::validate() const
             return "BSP child reference outside its table";
     }
     {
-        enum : RHXu8 { kUnseen, kOnPath, kDone };
+        enum : RHXu8
+        {
+            kUnseen,
+            kOnPath,
+            kDone
+        };
         std::vector<RHXu8> state(nodeCount, kUnseen);
         std::vector<std::pair<RHXu16, RHXu8>> stack;
         for (RHXu32 root = 0; root < nodeCount; ++root)
@@ -289,7 +293,7 @@ const char* Interior::validate() const
     }
 
     // Hulls and their grid.
-    const HullSet set{hulls,      hullFeatureStrings, hullPoints, hullPlanes,  hullFeatureOffsets, hullSurfaces,
+    const HullSet set{hulls,      hullFeatureStrings, hullPoints,  hullPlanes,     hullFeatureOffsets, hullSurfaces,
                       polyPlanes, polyPoints,         polyStrings, points.Count(), planeCount};
     if (const char* failed = ValidateHulls(set, surfaceCount, bareSurfaces.Count(), false))
         return failed;
@@ -317,8 +321,9 @@ const char* Interior::validateExtraCollision() const
         if (planeIndex(bare.planeRef) >= extraPlanes.Count())
             return "extra surface plane reference outside the extra plane table";
     }
-    const HullSet set{extraHulls,      extraHullFeatureStrings, extraHullPoints,  extraHullPlanes,
-                      extraHullFeatureOffsets, extraHullSurfaces, extraPolyPlanes, extraPolyPoints,
-                      extraPolyStrings, extraPoints.Count(),     extraPlanes.Count()};
+    const HullSet set{extraHulls,          extraHullFeatureStrings, extraHullPoints,
+                      extraHullPlanes,     extraHullFeatureOffsets, extraHullSurfaces,
+                      extraPolyPlanes,     extraPolyPoints,         extraPolyStrings,
+                      extraPoints.Count(), extraPlanes.Count()};
     return ValidateHulls(set, 0, extraSurfaces.Count(), true);
 }

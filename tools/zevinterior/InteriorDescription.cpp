@@ -371,7 +371,8 @@ bool Builder::build(std::string& error)
         (&g.t.x)[v] = kTextureScale;
         m_level.texGenPlanes.PushBack(g);
     }
-    CPoint3F lo = {rooms[0].min[0], rooms[0].min[1], rooms[0].min[2]}, hi = {rooms[0].max[0], rooms[0].max[1], rooms[0].max[2]};
+    CPoint3F lo = {rooms[0].min[0], rooms[0].min[1], rooms[0].min[2]},
+             hi = {rooms[0].max[0], rooms[0].max[1], rooms[0].max[2]};
     for (const CInteriorRoom& room : rooms)
     {
         lo = {std::min(lo.x, room.min[0]), std::min(lo.y, room.min[1]), std::min(lo.z, room.min[2])};
@@ -427,7 +428,8 @@ bool CInteriorDescription::Parse(const std::string& text, CInteriorContent& cont
             w.push_back(word);
         if (w.empty())
             continue;
-        const auto fail = [&](const std::string& what) {
+        const auto fail = [&](const std::string& what)
+        {
             error = "line " + std::to_string(number) + ": " + what;
             return false;
         };

@@ -52,7 +52,8 @@ LevelSpec SmallLevel(std::uint32_t version)
     for (std::uint16_t plane : {std::uint16_t(2), std::uint16_t(0x8002), std::uint16_t(0)})
     {
         const std::uint32_t slot = std::uint32_t(s.surfaces.size());
-        s.surfaces.push_back({0, 4, plane, std::uint16_t(slot % 2), 0, 1, 0xF, 0x0000, 0.25f, 0.5f, 1, slot, 0, 0, 4, 4, true});
+        s.surfaces.push_back(
+            {0, 4, plane, std::uint16_t(slot % 2), 0, 1, 0xF, 0x0000, 0.25f, 0.5f, 1, slot, 0, 0, 4, 4, true});
     }
     s.normalLightmaps = {0, 0, 0};
     s.alarmLightmaps = {0, 0, 0};

@@ -185,7 +185,7 @@ TEST_F(InteriorResource, refusalsLeaveNoResource)
     truncated.resize(truncated.size() - 2);
     std::vector<std::uint8_t> badExtra = ExtraCollision();
     badExtra[badExtra.size() - 20] = 9; // the last extra winding names point 9 of 3
-    Bytes subObject; // a record of version 15, with room for what a record needs at least
+    Bytes subObject;                    // a record of version 15, with room for what a record needs at least
     subObject.u32(1);
     subObject.u32(15);
     subObject.append(std::vector<std::uint8_t>(4096, 0));
@@ -291,7 +291,8 @@ TEST_F(InteriorResource, recordsThatCannotBeReadAreConsoleErrors)
         const char* message;
     };
     // Lists after the detail levels: sub-objects, triggers, paths, children, fields, spec nodes.
-    const auto lists = [](std::uint32_t which, const std::vector<std::uint8_t>& record) {
+    const auto lists = [](std::uint32_t which, const std::vector<std::uint8_t>& record)
+    {
         Bytes b;
         for (std::uint32_t list = 0; list < 6; ++list)
             if (list == which)
@@ -394,7 +395,8 @@ TEST(InteriorLoader, sampleHutLoads)
     EXPECT_GT(level.surfaces.Count(), 0u);
     EXPECT_GT(level.lightmaps.Count(), 0u);
     // The tree puts a point of each room in its zone and a point far off outside.
-    const auto zoneAt = [&](CPoint3F p) {
+    const auto zoneAt = [&](CPoint3F p)
+    {
         RHXu16 ref = 0;
         for (RHXu32 steps = 0; !Interior::isLeaf(ref) && steps <= level.bspNodes.Count(); ++steps)
         {

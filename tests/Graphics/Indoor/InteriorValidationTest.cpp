@@ -31,12 +31,20 @@ const std::vector<Mutation>& Mutations()
         {"cyclic tree", [](LevelSpec& s) { s.nodes[1].back = 0; }, "BSP tree has a cycle"},
         {"self loop", [](LevelSpec& s) { s.nodes[0].front = 0; }, "BSP tree has a cycle"},
         {"version 14 leaf past the table", [](LevelSpec& s) { s.nodes[1].back = 0xC000 | 5; }, "BSP child reference"},
-        {"solid leaf range", [](LevelSpec& s) { s.solidLeaves[0] = {1, 2}; }, "solid leaf surface range"},
+        {"solid leaf range",
+         [](LevelSpec& s) {
+             s.solidLeaves[0] = {1, 2};
+         },
+         "solid leaf surface range"},
         {"solid leaf bare surface", [](LevelSpec& s) { s.solidLeafSurfaces[1] = 0x80000001u; },
          "solid leaf surface reference"},
         {"solid leaf surface", [](LevelSpec& s) { s.solidLeafSurfaces[0] = 3; }, "solid leaf surface reference"},
         {"winding point", [](LevelSpec& s) { s.windings[3] = 4; }, "winding point outside the point table"},
-        {"winding range", [](LevelSpec& s) { s.windingRanges[0] = {1, 4}; }, "winding range"},
+        {"winding range",
+         [](LevelSpec& s) {
+             s.windingRanges[0] = {1, 4};
+         },
+         "winding range"},
         {"bare surface windings", [](LevelSpec& s) { s.bares[0].windingCount = 5; }, "bare surface winding range"},
         {"bare surface plane", [](LevelSpec& s) { s.bares[0].plane = 3; }, "bare surface plane reference"},
         {"zone portals", [](LevelSpec& s) { s.zones[1].portalCount = 2; }, "zone portal range"},
@@ -75,7 +83,11 @@ const std::vector<Mutation>& Mutations()
         {"polygon string length", [](LevelSpec& s) { s.polyStrings.pop_back(); }, "hull polygon string"},
         {"polygon plane", [](LevelSpec& s) { s.polyPlanes[0] = 3; }, "polygon plane reference"},
         {"polygon point", [](LevelSpec& s) { s.polyPoints[0] = 4; }, "polygon point outside the point table"},
-        {"grid cell", [](LevelSpec& s) { s.grid[255] = {1, 1}; }, "hull grid cell range"},
+        {"grid cell",
+         [](LevelSpec& s) {
+             s.grid[255] = {1, 1};
+         },
+         "hull grid cell range"},
         {"grid hull", [](LevelSpec& s) { s.gridIndices[0] = 1; }, "hull grid index"},
     };
     return table;
@@ -99,7 +111,8 @@ TEST(InteriorValidation, everyIndexOrRangePushedOutIsRefusedByName)
         ConsoleCapture console;
         Interior level;
         EXPECT_FALSE(ReadLevel(WriteLevel(spec), level)) << m.name;
-        EXPECT_TRUE(console.Contains(m.message)) << m.name << ": " << (console.Lines().empty() ? "" : console.Lines()[0]);
+        EXPECT_TRUE(console.Contains(m.message))
+            << m.name << ": " << (console.Lines().empty() ? "" : console.Lines()[0]);
     }
 }
 

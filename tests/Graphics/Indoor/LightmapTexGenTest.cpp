@@ -122,8 +122,8 @@ TEST(LightmapTexGen, writerRefusesWhatItCannotExpress)
         {{0.3f, 0, 0, 0}, {0, 1, 0, 0}, "Not a power of 2?  Something wrong"},
         {{1, 0, 0, 0}, {0, 0, 4, 0}, "Not a power of 2?  Something wrong"}, // scale rounds to 0
         {{1, 0, 0, 0}, {0, -1, 0, 0}, "Not a power of 2?  Something wrong"},
-        {{1, 0, 0, 0}, {0.5f, 0, 0, 0}, "no axis code"},                       // same axis
-        {{0, 0, 0, 0}, {0, 1, 0, 0}, "no axis code"},                          // no component
+        {{1, 0, 0, 0}, {0.5f, 0, 0, 0}, "no axis code"}, // same axis
+        {{0, 0, 0, 0}, {0, 1, 0, 0}, "no axis code"},    // no component
     };
     for (const Case& c : cases)
     {
