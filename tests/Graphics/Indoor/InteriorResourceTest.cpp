@@ -368,7 +368,7 @@ TEST(InteriorLoader, registeredLoaderLoadsDifFiles)
 TEST(InteriorLoader, sampleHutLoads)
 {
     TempDir dir;
-    const std::string kept = ZEV_SOURCE_DIR "/content/Data/Interiors/SampleHut.dif";
+    const std::string kept = std::string(ZEV_SOURCE_DIR) + "/content/Data/Interiors/SampleHut.dif";
     std::string bytes;
     {
         std::FILE* file = std::fopen(kept.c_str(), "rb");
