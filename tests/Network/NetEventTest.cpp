@@ -188,7 +188,7 @@ TEST_F(NetEvents, laterEventsWaitForTheMissingOneAndRunInOrder)
     EXPECT_EQ(receiver->GetNextReceiveEventSequence(), 10);
 }
 
-TEST_F(NetEvents, sequencesWrapPast127AndARepeatedOneIsDroppedOnce)
+TEST_F(NetEvents, sequencesWrapPast127)
 {
     EventConn* receiver = Make();
     for (int base = 0; base < 126; base += 7)
@@ -196,9 +196,75 @@ TEST_F(NetEvents, sequencesWrapPast127AndARepeatedOneIsDroppedOnce)
                                        {base + 5, 0}, {base + 6, 0}}));
     ASSERT_EQ(receiver->GetNextReceiveEventSequence(), 126);
     gProcessed.clear();
-    Read(receiver, OrderedSection({{126, 1}, {127, 2}, {0, 3}, {0, 9}, {1, 4}}));
-    EXPECT_EQ(gProcessed, (std::vector<int>{1, 2, 3, 4})) << "128 and 129 follow 127; the repeat of 128 runs once";
+    Read(receiver, OrderedSection({{126, 1}, {127, 2}, {0, 3}, {1, 4}}));
+    EXPECT_STREQ(CNetConn::GetLastError(), "");
+    EXPECT_EQ(gProcessed, (std::vector<int>{1, 2, 3, 4})) << "128 and 129 follow 127";
     EXPECT_EQ(receiver->GetNextReceiveEventSequence(), 130);
+    EXPECT_EQ(receiver->GetWaitingEventCount(), 0u);
+}
+
+TEST_F(NetEvents, orderedEventsOutOfPlaceMakeThePacketBad)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Bytes> earlier;
+        Bytes forged;
+        std::string text;
+        std::vector<int> processed;
+        std::size_t waiting;
+    } cases[] = {
+        {"backwards within one packet", {}, OrderedSection({{5, 5}, {3, 3}}),
+         "Invalid packet from eventReadPacket 3 ( ordered event 3 out of place, next is 0)", {}, 1},
+        {"the same sequence twice in one packet", {}, OrderedSection({{0, 0}, {2, 2}, {2, 9}}),
+         "Invalid packet from eventReadPacket 3 ( ordered event 2 out of place, next is 0)", {}, 2},
+        {"a sequence already waiting", {OrderedSection({{4, 4}})}, OrderedSection({{4, 4}}),
+         "Invalid packet from eventReadPacket 3 ( ordered event 4 out of place, next is 0)", {}, 1},
+        {"126 past the next receive sequence", {}, OrderedSection({{0, 0}, {126, 1}}),
+         "Invalid packet from eventReadPacket 3 ( ordered event 126 out of place, next is 0)", {}, 1},
+        {"a processed sequence again, widened to 127 past", {OrderedSection({{0, 0}})}, OrderedSection({{0, 0}}),
+         "Invalid packet from eventReadPacket 3 ( ordered event 128 out of place, next is 1)", {0}, 0},
+        {"125 past is the last one a peer can send", {}, OrderedSection({{0, 0}, {125, 1}}), "", {0}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        gProcessed.clear();
+        EventConn* receiver = Make();
+        for (const Bytes& packet : c.earlier)
+        {
+            Read(receiver, packet);
+            ASSERT_STREQ(CNetConn::GetLastError(), "");
+        }
+        Read(receiver, c.forged);
+        EXPECT_EQ(CNetConn::GetLastError(), c.text);
+        EXPECT_EQ(gProcessed, c.processed) << "nothing runs from a bad packet";
+        EXPECT_EQ(receiver->GetWaitingEventCount(), c.waiting);
+        receiver->DeleteObject();
+    }
+}
+
+TEST_F(NetEvents, fullWindowsOfOrderedEventsFromTheWriterAreAccepted)
+{
+    EventConn* sender = Make();
+    EventConn* receiver = Make();
+    for (int i = 0; i < 300; ++i)
+        sender->PostNetEvent(new AAAValueEvent(i % 256));
+    // The first window of 126 is lost and sent again, then the next window follows its ack.
+    CPacketNotify lost;
+    WriteSection(sender, &lost, 8000);
+    sender->EventPacketDropped(&lost);
+    CPacketNotify resent;
+    Read(receiver, WriteSection(sender, &resent, 8000));
+    ASSERT_STREQ(CNetConn::GetLastError(), "");
+    ASSERT_EQ(gProcessed.size(), 126u);
+    sender->EventPacketReceived(&resent);
+    CPacketNotify next;
+    Read(receiver, WriteSection(sender, &next, 8000));
+    ASSERT_STREQ(CNetConn::GetLastError(), "");
+    ASSERT_EQ(gProcessed.size(), 252u);
+    for (std::size_t i = 0; i < gProcessed.size(); ++i)
+        EXPECT_EQ(gProcessed[i], static_cast<int>(i % 256));
     EXPECT_EQ(receiver->GetWaitingEventCount(), 0u);
 }
 
