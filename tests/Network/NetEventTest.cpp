@@ -266,6 +266,8 @@ TEST_F(NetEvents, fullWindowsOfOrderedEventsFromTheWriterAreAccepted)
     for (std::size_t i = 0; i < gProcessed.size(); ++i)
         EXPECT_EQ(gProcessed[i], static_cast<int>(i % 256));
     EXPECT_EQ(receiver->GetWaitingEventCount(), 0u);
+    sender->EventPacketReceived(&next);
+    EXPECT_EQ(gDelivered.size(), 252u);
 }
 
 TEST_F(NetEvents, lostOrderedEventsAreResentAheadOfNewerOnes)

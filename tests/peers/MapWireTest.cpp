@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GhostSectionWriter.h"
+#include "MapClassTable.h"
 #include "MapConnProtocol.h"
 #include "MapScenario.h"
 #include "MapTestSupport.h"
@@ -306,5 +307,54 @@ TEST(MapScenario, theMapPartIsReadAndBadValuesAreRefused)
         MapScenario refused;
         EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error)) << lines;
         EXPECT_NE(error.find("bad.ini"), std::string::npos) << lines;
+    }
+}
+
+TEST(MapScenario, namedClassesTakeTheirIdsFromTheClassTable)
+{
+    MapClassTable table;
+    std::string error;
+    ASSERT_TRUE(table.Parse("# name idGroup classGroup classId\nAAFirst 0 1 0\nCMonsterObject 0 1 4\n"
+                            "MissionMarkerData 128 1 135\nCChatEvent 255 1 260\n",
+                            error))
+        << error;
+    TempDir dir;
+    dir.WriteFile("named.ini", MapTest::ScenarioText("[DataBlock 3]\nClass = MissionMarkerData\n"
+                                                     "[Ghost wolf]\nIndex = 4\nClass = CMonsterObject\nKind = monster\n"
+                                                     "DataName = Monster_01\n"));
+    MapScenario scenario;
+    ASSERT_TRUE(scenario.Load(dir.Path("named.ini"), error, &table)) << error;
+    ASSERT_EQ(scenario.dataBlocks.size(), 1u);
+    EXPECT_EQ(scenario.dataBlocks[0].classId, 135u);
+    ASSERT_EQ(scenario.ghosts.size(), 1u);
+    EXPECT_EQ(scenario.ghosts[0].classId, 4u);
+
+    struct Case
+    {
+        const char* lines;
+        const char* reason;
+    } bad[] = {
+        {"[Ghost a]\nIndex = 1\nClass = CDragon\nKind = npc\nDataName = X\n", "names the class CDragon"},
+        {"[Ghost a]\nIndex = 1\nClass = MissionMarkerData\nKind = npc\nDataName = X\n", "not in id group 0"},
+        {"[DataBlock 3]\nClass = CMonsterObject\n", "not in id group 128"},
+        {"[DataBlock 3]\nClass = CChatEvent\n", "not in id group 128"},
+    };
+    for (const Case& c : bad)
+    {
+        dir.WriteFile("bad.ini", MapTest::ScenarioText(c.lines));
+        MapScenario refused;
+        EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error, &table)) << c.lines;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    MapScenario withoutTable;
+    EXPECT_FALSE(withoutTable.Load(dir.Path("named.ini"), error));
+    EXPECT_NE(error.find("no class table"), std::string::npos) << error;
+
+    for (const char* text : {"CMonsterObject 0 1\n", "CMonsterObject 0 1 4 extra\n", "A 0 1 4\nA 0 1 5\n",
+                             "Far 0 1 400\n", "Neg 0 1 -1\n"})
+    {
+        MapClassTable refused;
+        EXPECT_FALSE(refused.Parse(text, error)) << text;
+        EXPECT_TRUE(refused.rows.empty());
     }
 }
