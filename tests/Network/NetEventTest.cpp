@@ -2,14 +2,18 @@
 // delivery reports, refusals, and the net strings a connection sends and maps.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Common/MemoryStream.h"
 #include "NetConnTestSupport.h"
 #include "Network/NetStringEvent.h"
 #include "Network/NetStringTable.h"
 #include "Network/NetworkEvent.h"
 #include "Platform/Clock.h"
+#include "Script/Console/Console.h"
 #include "Script/Objects/GroupBase.h"
 #include "Script/Objects/RootSets.h"
 
@@ -479,4 +483,73 @@ TEST_F(NetEvents, aDemoStartBlockCarriesTheWaitingEvents)
     EXPECT_EQ(played->GetWaitingEventCount(), 2u);
     Read(played, OrderedSection({{7, 7}}));
     EXPECT_EQ(gProcessed, (std::vector<int>{7, 8, 9}));
+}
+
+TEST_F(NetEvents, aRecordedConnectionPlaysItsPacketsBackThroughTheSameCode)
+{
+    EventConn* server = Make();
+    EventConn* client = Make();
+    Pair(server, client);
+    server->PostNetEvent(new AAAValueEvent(1));
+    AdvanceGameTimeMs(110);
+    server->CheckPacketSend();
+    ASSERT_EQ(gProcessed, (std::vector<int>{1}));
+
+    // The recording starts with the client's state: event 1 is behind it.
+    std::vector<RHXu8> demo(64 * 1024);
+    auto* recording = new CMemoryStream(static_cast<RHXu32>(demo.size()), demo.data(), false, true);
+    const RHXu32 start = GetGameTimeMs();
+    ASSERT_TRUE(client->StartDemoRecording(std::unique_ptr<CStream>(recording), start));
+    for (int value = 2; value <= 4; ++value)
+    {
+        server->PostNetEvent(new AAAValueEvent(value));
+        AdvanceGameTimeMs(110);
+        server->CheckPacketSend();
+    }
+    const RHXu32 length = recording->GetPosition();
+    client->StopDemoRecording();
+    EXPECT_FALSE(client->IsRecordingDemo());
+    ASSERT_EQ(gProcessed, (std::vector<int>{1, 2, 3, 4}));
+    // The kind, the start block's size, then blocks stamped at 96, 192 and 320 ms (110, 220 and
+    // 330 rounded down to the 32-ms interval), each a whole received datagram.
+    RHXu32 startSize = 0;
+    std::memcpy(&startSize, demo.data() + 4, 4);
+    RHXu32 at = 8 + startSize;
+    std::vector<RHXu32> times;
+    while (at < length)
+    {
+        RHXu32 time = 0;
+        RHXu16 size = 0;
+        std::memcpy(&time, demo.data() + at, 4);
+        EXPECT_EQ(demo[at + 4], CNetConn::kDemoBlockPacket);
+        std::memcpy(&size, demo.data() + at + 5, 2);
+        times.push_back(time);
+        at += 7 + size;
+    }
+    EXPECT_EQ(at, length);
+    EXPECT_EQ(times, (std::vector<RHXu32>{96, 192, 320}));
+
+    // A new connection plays the demo back: the same packets, the same events, in the same steps.
+    gProcessed.clear();
+    EventConn* played = Make();
+    ASSERT_TRUE(played->StartDemoPlayback(std::make_unique<CMemoryStream>(length, demo.data(), true, false), 5000));
+    EXPECT_EQ(played->GetNextReceiveEventSequence(), client->GetNextReceiveEventSequence() - 3);
+    played->AdvanceDemoPlayback(5095);
+    EXPECT_TRUE(gProcessed.empty());
+    played->AdvanceDemoPlayback(5096);
+    EXPECT_EQ(gProcessed, (std::vector<int>{2}));
+    EXPECT_TRUE(played->IsPlayingDemo());
+    played->AdvanceDemoPlayback(6000);
+    EXPECT_EQ(gProcessed, (std::vector<int>{2, 3, 4}));
+    EXPECT_FALSE(played->IsPlayingDemo());
+    EXPECT_EQ(Con::getIntVariable("$Demo::playbackTime"), 1000);
+    EXPECT_TRUE(played->errors.empty());
+
+    // Another connection kind, or a start block cut short, is refused.
+    EventConn* other = Make();
+    other->SetConnectionKind(6);
+    EXPECT_FALSE(other->StartDemoPlayback(std::make_unique<CMemoryStream>(length, demo.data(), true, false), 0));
+    EXPECT_FALSE(other->IsPlayingDemo());
+    EventConn* cut = Make();
+    EXPECT_FALSE(cut->StartDemoPlayback(std::make_unique<CMemoryStream>(8 + startSize / 2, demo.data(), true, false), 0));
 }
