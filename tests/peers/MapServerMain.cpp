@@ -14,6 +14,7 @@
 
 #include "MapClassTable.h"
 #include "MapServer.h"
+#include "MapWire.h"
 #include "Network/PacketStream.h"
 #include "PeerProgram.h"
 
@@ -89,7 +90,8 @@ int main(int argc, char** argv)
     const std::string classFile = options.classes.empty() ? MapClassTable::BesideProgram() : options.classes;
     std::string classError;
     const bool haveClasses = classes.Load(classFile, classError);
-    if (!haveClasses && !options.classes.empty())
+    if ((!haveClasses && !options.classes.empty()) ||
+        (haveClasses && !MapWire::TakeEventClasses(classes, classError)))
     {
         std::fprintf(stderr, "zevmap: %s\n", classError.c_str());
         return 2;
