@@ -1,6 +1,8 @@
 // Buffered disk file stream: one 8 KB-aligned window over a disk file.
 #include "Common/FileStream.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -67,6 +69,14 @@ bool CFileStream::OpenReplacing(const char* path)
         return false;
     }
     const std::string target = ResolveFilePathForWrite(path);
+    // A folder is not a file: refused at the open, as an open of the target itself is.
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+    {
+        Close();
+        SetStatus(StreamUnknownError);
+        return false;
+    }
     const std::string temporary = ResolveFilePathForWrite(target + kReplaceSuffix);
     if (!Open(temporary.c_str(), ModeWrite))
         return false;
