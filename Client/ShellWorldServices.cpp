@@ -11,6 +11,7 @@
 #include "Graphics/Actor/ActorRepository.h"
 #include "Graphics/Effects/LavaOverlay.h"
 #include "Graphics/GrafX/TextureManager.h"
+#include "Graphics/Landscape/TerrainObject.h"
 #include "Graphics/Lighting/SceneLighting.h"
 #include "Graphics/Scene/CollisionTest.h"
 #include "Graphics/Scene/ObjectDB.h"
@@ -46,6 +47,20 @@ class GameConnCamera : public CCameraConnection
 };
 
 GameConnCamera gCamera;
+
+// The client scene's terrain block as the altitude readout asks it.
+class SceneTerrainAltitude : public CAltitudeTerrain
+{
+  public:
+    const CMatrixF& GetWorldToObject() const override { return m_terrain->GetWorldTransform(); }
+    const CMatrixF& GetObjectToWorld() const override { return m_terrain->GetTransform(); }
+    CPoint3F GetScale() const override { return m_terrain->GetScale(); }
+    bool GetHeight(RHXf32 x, RHXf32 y, RHXf32& height) override { return m_terrain->getHeight(x, y, &height); }
+
+    CTerrainObject* m_terrain = nullptr;
+};
+
+SceneTerrainAltitude gTerrainAltitude;
 CShellWorldServices gDefaultServices;
 CShellWorldServices* gServices = &gDefaultServices;
 } // namespace
@@ -73,8 +88,9 @@ bool CShellWorldServices::GetSkyVisibleDistance(RHXf32& distance)
 
 CAltitudeTerrain* CShellWorldServices::ClientTerrain()
 {
-    // The client scene graph keeps no terrain yet (the terrain object is not built): none.
-    return nullptr;
+    gTerrainAltitude.m_terrain =
+        gClientSceneGraph ? dynamic_cast<CTerrainObject*>(gClientSceneGraph->GetTerrain()) : nullptr;
+    return gTerrainAltitude.m_terrain ? &gTerrainAltitude : nullptr;
 }
 
 void CShellWorldServices::RenderScene(RHXu32 typeMask)

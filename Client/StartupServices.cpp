@@ -44,6 +44,8 @@
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Indoor/InteriorLightmaps.h"
 #include "Graphics/Landscape/TerrainRenderer.h"
+#include "Graphics/Lighting/LightManager.h"
+#include "Graphics/Lighting/LightManagerHost.h"
 #include "Graphics/Lighting/LightingServices.h"
 #include "Input/ActionMap.h"
 #include "Input/ImeManager.h"
@@ -64,6 +66,7 @@
 #include "Script/Objects/GroupBase.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
+#include "Client/ClientGroundLighting.h"
 #include "Client/ClientSceneHost.h"
 #include "Graphics/Scene/SceneGraph.h"
 #include "Graphics/Scene/SceneGraphHost.h"
@@ -371,12 +374,23 @@ bool CStartupServices::CreateMaterialPropertyMap()
 void CStartupServices::CreateSceneGraphs()
 {
     ISceneGraphHost::Set(&ClientSceneHost());
+    SetGroundLightingSource(&ClientGroundLighting());
     ::CreateSceneGraphs();
+    // The client scene graph's light manager lives as long as it does.
+    if (gClientSceneGraph && !gClientSceneGraph->GetLightManager())
+        gClientSceneGraph->SetLightManager(new CLightManager);
+    InstallLightingHooks();
 }
 
 void CStartupServices::DestroySceneGraphs()
 {
+    CLightManager* lightManager = gClientSceneGraph ? gClientSceneGraph->GetLightManager() : nullptr;
+    if (gClientSceneGraph)
+        gClientSceneGraph->SetLightManager(nullptr);
     ::DestroySceneGraphs();
+    delete lightManager;
+    RemoveLightingHooks();
+    SetGroundLightingSource(nullptr);
     ISceneGraphHost::Set(nullptr);
 }
 

@@ -141,6 +141,8 @@ class CChatProtocol
     // Keeps the digest of the upper-cased password (at most 19 bytes of it); the temporary copy
     // is wiped.
     void SetUpperPassword(const char* password);
+    // Keeps a digest made that way already (the gameplay state's); null: that of the empty text.
+    void SetUpperPasswordDigest(const RHXu8* digest);
 
     // ---- Channels (numbers 1 to 9; the current channel is kept as its bit) ----
     static constexpr RHXu32 kInitialChannelFlags = 0x93;

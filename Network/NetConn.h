@@ -243,6 +243,8 @@ class CNetConn : public CGroupBase, public CConnProtocol
     RHXi32 GetLastAckedEventSequence() const { return m_lastAckedEventSeq; }
     // Counts of the queues, for tests and diagnostics.
     RHXu32 GetOrderedSendQueueLength() const;
+    // The waiting ordered event at that place of the send queue (0 first), null past its end.
+    const CNetworkEvent* GetOrderedSendEvent(RHXu32 index) const;
     RHXu32 GetUnorderedSendQueueLength() const;
     RHXu32 GetWaitingEventCount() const;
 

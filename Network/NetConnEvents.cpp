@@ -307,6 +307,14 @@ RHXu32 CNetConn::GetOrderedSendQueueLength() const
     return ListLength(m_sendEventQueueHead);
 }
 
+const CNetworkEvent* CNetConn::GetOrderedSendEvent(RHXu32 index) const
+{
+    const EventNote* note = m_sendEventQueueHead;
+    for (; note && index > 0; --index)
+        note = note->next;
+    return note ? note->event : nullptr;
+}
+
 RHXu32 CNetConn::GetUnorderedSendQueueLength() const
 {
     return ListLength(m_unorderedSendEventQueueHead);

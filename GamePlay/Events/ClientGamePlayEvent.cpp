@@ -1,7 +1,8 @@
 // CClientGamePlayEvent: the argument setters, the packed request and posting it.
 #include "GamePlay/Events/ClientGamePlayEvent.h"
 
-#include <cassert>
+#include "GamePlay/Events/EventArguments.h"
+
 #include <cstdarg>
 #include <cstring>
 
@@ -13,37 +14,27 @@ IMPLEMENT_NET_EVENT(CClientGamePlayEvent, kEventDirectionClientToServer);
 
 CClientGamePlayEvent::CClientGamePlayEvent(RHXu32 requestCode) : m_requestCode(requestCode) {}
 
-RHXi32 CClientGamePlayEvent::CutCount(RHXi32 count, RHXi32 wireMax)
-{
-    assert(count <= wireMax && "more arguments than a request carries");
-    if (count > wireMax)
-        return wireMax;
-    return count < 0 ? 0 : count;
-}
-
 void CClientGamePlayEvent::SetShortArgs(RHXi32 count, ...)
 {
-    m_shortCount = CutCount(count, kMaxSentShortArgs);
+    m_shortCount = EventArguments::CutCount(count, kMaxSentShortArgs);
     va_list args;
     va_start(args, count);
-    for (RHXi32 i = 0; i < m_shortCount; ++i)
-        m_shortArgs[i] = va_arg(args, RHXi32);
+    EventArguments::TakeInts(args, m_shortCount, m_shortArgs);
     va_end(args);
 }
 
 void CClientGamePlayEvent::SetIntArgs(RHXi32 count, ...)
 {
-    m_intCount = CutCount(count, kMaxSentIntArgs);
+    m_intCount = EventArguments::CutCount(count, kMaxSentIntArgs);
     va_list args;
     va_start(args, count);
-    for (RHXi32 i = 0; i < m_intCount; ++i)
-        m_intArgs[i] = va_arg(args, RHXi32);
+    EventArguments::TakeInts(args, m_intCount, m_intArgs);
     va_end(args);
 }
 
 void CClientGamePlayEvent::SetStringArgs(RHXi32 count, ...)
 {
-    m_stringCount = CutCount(count, kMaxSentStringArgs);
+    m_stringCount = EventArguments::CutCount(count, kMaxSentStringArgs);
     va_list args;
     va_start(args, count);
     for (RHXi32 i = 0; i < m_stringCount; ++i)
@@ -58,21 +49,21 @@ void CClientGamePlayEvent::SetStringArgs(RHXi32 count, ...)
 
 void CClientGamePlayEvent::SetShortArgArray(const RHXi32* values, RHXi32 count)
 {
-    m_shortCount = CutCount(count, kMaxSentShortArgs);
+    m_shortCount = EventArguments::CutCount(count, kMaxSentShortArgs);
     for (RHXi32 i = 0; i < m_shortCount; ++i)
         m_shortArgs[i] = values ? values[i] : 0;
 }
 
 void CClientGamePlayEvent::SetIntArgArray(const RHXi32* values, RHXi32 count)
 {
-    m_intCount = CutCount(count, kMaxSentIntArgs);
+    m_intCount = EventArguments::CutCount(count, kMaxSentIntArgs);
     for (RHXi32 i = 0; i < m_intCount; ++i)
         m_intArgs[i] = values ? values[i] : 0;
 }
 
 void CClientGamePlayEvent::SetStringArgArray(const char* const* texts, RHXi32 count)
 {
-    m_stringCount = CutCount(count, kMaxSentStringArgs);
+    m_stringCount = EventArguments::CutCount(count, kMaxSentStringArgs);
     for (RHXi32 i = 0; i < m_stringCount; ++i)
     {
         const char* text = texts ? texts[i] : nullptr;

@@ -53,8 +53,6 @@ class CClientGamePlayEvent : public CNetworkEvent
     const char* GetStringSlot(RHXi32 i) const { return m_stringArgs[i]; }
 
   private:
-    static RHXi32 CutCount(RHXi32 count, RHXi32 wireMax);
-
     RHXu32 m_requestCode;
     RHXi32 m_shortCount = 0;
     RHXi32 m_shortArgs[kMaxShortArgs] = {};

@@ -5,6 +5,7 @@
 #include "GamePlay/Events/ClientGamePlayEvent.h"
 #include "GamePlay/Events/DataBlockEvent.h"
 #include "GamePlay/Events/PendingEvents.h"
+#include "GamePlay/Events/ServerGamePlayEvent.h"
 #include "Messenger/ClientMessageEvent.h"
 #include "Messenger/ServerMessageEvent.h"
 #include "Network/GhostEvents.h"

@@ -3,7 +3,6 @@
 
 IMPLEMENT_NET_EVENT(BankEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(BeSummonedEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(CServerGamePlayEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ConversationEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(DropItemEvent, kEventDirectionAny);
 IMPLEMENT_NET_EVENT(EquipSkillEvent, kEventDirectionServerToClient);

@@ -9,7 +9,6 @@
 // held here so that the catalogue below names every record.
 DECLARE_UNAVAILABLE_NET_EVENT(BankEvent);
 DECLARE_UNAVAILABLE_NET_EVENT(BeSummonedEvent);
-DECLARE_UNAVAILABLE_NET_EVENT(CServerGamePlayEvent);
 DECLARE_UNAVAILABLE_NET_EVENT(ConversationEvent);
 DECLARE_UNAVAILABLE_NET_EVENT(DropItemEvent);
 DECLARE_UNAVAILABLE_NET_EVENT(EquipSkillEvent);

@@ -10,6 +10,7 @@
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Actor/ActorRepository.h"
 #include "Graphics/Actor/ShapeDetailManager.h"
+#include "Graphics/Scene/LightingHost.h"
 #include "Graphics/Scene/SceneGraphState.h"
 #include "Graphics/Scene/SceneTraversalState.h"
 #include "Platform/ConsoleOutput.h"
@@ -106,7 +107,10 @@ void CGameObject::RenderObject(CSceneTraversalState*, CSceneGraphState*)
     ApplyShapeDetail(m_bodyModel.get());
     if (m_bodyModel->GetCurrentDetail() < 0)
         return;
+    ILightingHost& lighting = ILightingHost::Get();
+    lighting.SetupGLLighting(this);
     m_bodyModel->RenderAt(m_renderObjToWorld, m_scale);
+    lighting.ResetGLLights();
 }
 
 CMatrixF CGameObject::GetLinkPointByIndex(RHXi32 number) const

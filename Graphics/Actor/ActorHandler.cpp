@@ -599,8 +599,11 @@ void CActorHandler::RenderMeshes(const std::vector<RHXu32>& meshes)
     if (m_translucent)
         alpha *= m_alpha;
 
+    // Under GL lighting (the light manager set it up for this object) the material's diffuse
+    // alpha, not the current colour, gives the fragments their alpha.
+    const bool lit = gl.glIsEnabled && gl.glIsEnabled(GL_LIGHTING);
     gl.glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT |
-                    GL_POLYGON_BIT);
+                    GL_POLYGON_BIT | GL_LIGHTING_BIT);
     gl.glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     gl.glMatrixMode(GL_MODELVIEW);
     gl.glEnableClientState(GL_VERTEX_ARRAY);
@@ -659,6 +662,11 @@ void CActorHandler::RenderMeshes(const std::vector<RHXu32>& meshes)
                 gl.glDisable(GL_BLEND);
             gl.glDepthMask(translucent ? GL_FALSE : GL_TRUE);
             gl.glColor4f(1.0f, 1.0f, 1.0f, alpha);
+            if (lit && gl.glMaterialfv)
+            {
+                const RHXf32 diffuse[4] = {1.0f, 1.0f, 1.0f, alpha};
+                gl.glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+            }
             gl.glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, indices);
 
             // The environment map adds its reflection on top.
@@ -684,8 +692,13 @@ void CActorHandler::RenderMeshes(const std::vector<RHXu32>& meshes)
                 gl.glDisable(GL_TEXTURE_2D);
                 gl.glEnable(GL_BLEND);
                 gl.glDepthMask(GL_FALSE);
+                // The fog colour is laid on as it is, unlit.
+                if (lit)
+                    gl.glDisable(GL_LIGHTING);
                 gl.glColor4f(m_fogColour.r, m_fogColour.g, m_fogColour.b, fog * alpha);
                 gl.glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, indices);
+                if (lit)
+                    gl.glEnable(GL_LIGHTING);
             }
         }
         gl.glPopMatrix();

@@ -17,6 +17,7 @@
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/Scene/AbstractPolygonList.h"
+#include "Graphics/Scene/LightingHost.h"
 #include "Graphics/Scene/SceneGraph.h"
 #include "Graphics/Scene/SceneGraphState.h"
 #include "Graphics/Scene/SceneTraversalState.h"
@@ -262,7 +263,10 @@ void CStaticActor::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
         const RHXf32 fog = state->GetHazeAndFog(toActor.Len(), toActor.z) * m_sceneGraph->GetStaticActorFogScale();
         m_shapeInstance->SetupFog(fog, state->GetFogColour());
     }
+    ILightingHost& lighting = ILightingHost::Get();
+    lighting.SetupGLLighting(this);
     m_shapeInstance->RenderAt(m_renderObjToWorld, m_scale);
+    lighting.ResetGLLights();
 }
 
 // ---- Collision ----

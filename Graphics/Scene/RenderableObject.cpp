@@ -24,6 +24,11 @@ CClass<CRenderableObject> CRenderableObject::sClassRecord("CRenderableObject", k
                                                           kEventDirectionAny);
 CObjectLightRecord gObjectLight;
 
+namespace
+{
+CRenderableObject::RemovalHook sRemovalHook = nullptr;
+} // namespace
+
 void LinkContainerScriptFunctions();
 
 namespace
@@ -85,6 +90,9 @@ CRenderableObject::CRenderableObject()
 
 CRenderableObject::~CRenderableObject()
 {
+    // Objects that were never registered are never removed: their cache entries go here.
+    if (sRemovalHook)
+        sRemovalHook(this);
     // An object deleted while still listed leaves its scene graph and database first, so that no
     // bin keeps a reference to freed memory.
     if (m_sceneGraph)
@@ -114,6 +122,23 @@ bool CRenderableObject::OnAdd()
     ResetWorldBox();
     SetRenderTransform(m_objToWorld);
     return true;
+}
+
+void CRenderableObject::OnRemove()
+{
+    if (sRemovalHook)
+        sRemovalHook(this);
+    CNetObject::OnRemove();
+}
+
+void CRenderableObject::SetRemovalHook(RemovalHook hook)
+{
+    sRemovalHook = hook;
+}
+
+CRenderableObject::RemovalHook CRenderableObject::GetRemovalHook()
+{
+    return sRemovalHook;
 }
 
 void CRenderableObject::OnFieldModified(const char*)

@@ -34,6 +34,9 @@ class CRenderableObject : public CNetObject, public CObjectDB::Link
     // The net-object add, the inverse transform, the boxes and the render transform. It does
     // not join a database: object kinds call AddToContainerAndScene once their boxes are known.
     bool OnAdd() override;
+    // Tells the removal hook (the lighting caches drop the object's entries), then the net-object
+    // step.
+    void OnRemove() override;
     // A non-ghost re-applies its own transform after a field was set.
     void OnFieldModified(const char* fieldName) override;
     RHXu32 PackUpdate(CNetConn* connection, RHXu32 mask, RHXu32 mask2, CPacketStream* stream,
@@ -81,6 +84,12 @@ class CRenderableObject : public CNetObject, public CObjectDB::Link
     virtual void GetPortalPlane(RHXu32 portal, CPlaneF* plane);
     // The colour of the ground under the object, eased over time; always true.
     virtual bool SampleGroundLighting(CColorF* colour);
+
+    // Called with every world object that is removed from the object system or deleted, before it
+    // goes; null (the default) calls nothing. The lighting library sets it at start-up.
+    using RemovalHook = void (*)(CRenderableObject* object);
+    static void SetRemovalHook(RemovalHook hook);
+    static RemovalHook GetRemovalHook();
 
     // A ghost joins the client database and scene graph, any other object the server's.
     void AddToContainerAndScene();
@@ -134,12 +143,14 @@ class CRenderableObject : public CNetObject, public CObjectDB::Link
     RHXu32 m_lastScopedTime = 0;
 
     // Lighting block read by the light manager.
-    RHXu8 m_lightFlags[6] = {1, 1, 1, 0, 0, 0}; // [1]: ground lighting on
-    CColorF m_lightColour{1.0f, 0.0f, 0.0f, 1.0f};
+    // The options: [0] sun and ground, [1] ground, [2] sun, [3] unused, [4] custom ambient,
+    // [5] custom ambient for self-illumination only.
+    RHXu8 m_lightFlags[6] = {1, 1, 1, 0, 0, 0};
+    CColorF m_lightColour{1.0f, 0.0f, 0.0f, 1.0f}; // the custom ambient colour
     const char* m_lightNames = nullptr; // names separated by ";"
-    CDynamicArray<RHXi32> m_lightIndices;
-    RHXu8 m_lightFlag2 = 1;
-    RHXu32 m_lightWord = 0;
+    CDynamicArray<RHXi32> m_lightIndices; // ghost indices of the attached light objects
+    RHXu8 m_lightFlag2 = 1; // the lighting-occlusion option
+    RHXu32 m_lightWord = 0; // the lighting key: its change recasts the occlusion rays
 
     RHXi32 m_duplicate = 0;
 

@@ -145,6 +145,8 @@ class CSceneGraph
     CObjectDB& GetContainer() const;
     CSceneRoot* GetSceneRoot() const;
     CLightManager* GetLightManager() const { return m_lightManager; }
+    // The client scene graph's light manager, made and owned by the application shell with it.
+    void SetLightManager(CLightManager* manager) { m_lightManager = manager; }
     RHXu32 GetZoneCount() const { return m_zoneCount; }
     RHXu32 GetLiveZoneCount() const { return m_liveZoneCount; }
     RHXu32 GetZoneManagerCount() const { return m_zoneManagers.Count(); }

@@ -581,15 +581,17 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
 }
 } // namespace
 
-// The classes of the objects the game connection holds (its datablock and ghosts), as "A B C".
+// The classes of the objects the game connection holds (its datablock and four ghosts), as
+// "A B C D E".
 const char* const kConnectionClasses =
     "ServerConnection.getObject(0).getClassName() @ \" \" @ ServerConnection.getObject(1).getClassName() @ "
-    "\" \" @ ServerConnection.getObject(2).getClassName()";
+    "\" \" @ ServerConnection.getObject(2).getClassName() @ \" \" @ ServerConnection.getObject(3).getClassName() @ "
+    "\" \" @ ServerConnection.getObject(4).getClassName()";
 
 // With the stand-in map server too: entering the world as Aster shows the loading window, the map
 // server lets the character in, its LoadScene notice loads "Sample Plain" and hides the loading
-// window, the datablock, the ghost-always NPC, the monster ghost and the player's own ghost arrive
-// and are drawn, a chat line comes back from the chat server; quitting sends the disconnect and ends
+// window, the datablock, the ghost-always NPC and terrain block, the monster ghost and the player's
+// own ghost arrive and are drawn, a chat line comes back from the chat server; quitting sends the disconnect and ends
 // the client with status 0.
 TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
 {
@@ -627,15 +629,18 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   5000),
               "00|Data/Missions/SamplePlain.mis|Sample Plain");
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
-    // The NPC comes as a ghost-always object, the monster and the player's own ghost with normal
-    // ghosting; the player's ghost becomes the connection's control object.
+    // The NPC and the terrain block come as ghost-always objects, the monster and the player's own
+    // ghost with normal ghosting; the player's ghost becomes the connection's control object.
     const std::string ghosts = AskUntil(client, "GHOSTS", kConnectionClasses, "CMonsterObject", 20000);
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
               "Player");
-    // The connection's group owns the received datablock and the three ghosts.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "4");
+    // The connection's group owns the received datablock and the four ghosts: the terrain block
+    // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
+    // scene's terrain.
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "5");
+    EXPECT_NE(ghosts.find("CTerrainObject"), std::string::npos) << ghosts;
     // The selection window has gone from the screen.
     EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
                             [](const Shot& s) { return !HasTitleBar(s); }));
@@ -655,9 +660,17 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(AskUntil(client, "CHATLOG", "ChatLog.getText()", "[Map] Aster: hear her", 20000),
               "[Map] Aster: hear her")
         << client.Output();
+    // The scene lights what it draws: the lighting models are listed and the light manager's
+    // preferences are bound.
+    EXPECT_EQ(Ask(client, "LIGHTING",
+                  "qlLightingModelCount() @ \"|\" @ qlLightingModelName(4) @ \"|\" @ "
+                  "$Config::CLightManager::qlMaxBestLights",
+                  5000),
+              "6|QL - Near Linear (Lumivar)|10");
     // The play view draws the three figures from the player's camera: the player's blue one in the
     // middle, the NPC's green one ahead on the right, the monster's red one far ahead on the left
-    // (each figure's texture is a checker of two colours of its kind).
+    // (each figure's texture is a checker of two colours of its kind). The figures are lit, so
+    // their colours are told apart by their proportions rather than by their brightness.
     Shot world;
     ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, world));
     if (const char* keep = std::getenv("ZEV_KEEP_WORLD_SHOT"))
@@ -674,13 +687,27 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
             }
         return n;
     };
-    const auto green = [](int r, int g, int b) { return g > r + 40 && g > b + 20; };
-    const auto red = [](int r, int g, int b) { return r > g + 60 && r > b + 60; };
-    const auto paleBlue = [](int r, int, int b) { return r > 150 && b > 200; };
+    const auto green = [](int r, int g, int b) { return g * 10 > r * 11 && g * 10 > b * 11 && g > 40; };
+    const auto red = [](int r, int g, int b) { return r * 2 > g * 3 && r * 2 > b * 3 && r > 40; };
+    const auto paleBlue = [](int r, int, int b) { return r * 10 > b * 7 && b > 120; };
     EXPECT_GT(count(520, 200, 1024, 500, green), 20) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(0, 150, 400, 400, red), 5) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(400, 300, 624, 520, paleBlue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 150, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
+
+    // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
+    // the tint of the background animation the skill-target cursor shows, loses it when the
+    // animation hides, and the end of a shutdown notice returns to the login window.
+    // (Each call and its reading are one expression, the reading after the last "|": the mouse over a
+    // control hides the animation again.)
+    const auto backdrop = [&client](const std::string& tag, const std::string& call) {
+        const std::string answer = Ask(client, tag, call + " @ \"|\" @ WorldBackProfile.fillColor", 5000);
+        return answer.substr(answer.rfind('|') + 1);
+    };
+    EXPECT_EQ(backdrop("POSTANI", "ShowBGPostAni(2)"), "96 70 70 255");
+    EXPECT_EQ(backdrop("NOPOSTANI", "HideBGPostAni()"), "58 86 122 255");
+    EXPECT_EQ(Ask(client, "SHUTDOWN", "BackToLogin02() @ $Account::State @ \"|\" @ LoginWindow.IsVisible()", 5000),
+              "login|1");
 
     client.Type("quit();\n");
     shown.Close();

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "Common/FileStream.h"
 #include "Common/IniFile.h"
 #include "MapClassTable.h"
+#include "Platform/ResourceManager.h"
 
 namespace
 {
@@ -46,6 +48,28 @@ bool ParseFloats(const std::string& text, RHXf32* out, int count)
 bool StartsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
+}
+
+// The CRC the client's resource manager computes for the file when it loads it.
+bool FileCrc(const std::string& path, RHXu32& crc)
+{
+    CFileStream stream;
+    if (!stream.Open(path.c_str(), CFileStream::ModeRead))
+        return false;
+    crc = ComputeStreamCRC(stream, CResourceManager::kLoadCrcInitial);
+    return stream.GetStatus() == CStream::StreamOk || stream.GetStatus() == CStream::StreamEOS;
+}
+
+// The content folder of a scenario: the parent of the folder the scenario file is in.
+std::string ContentFolder(const std::string& fileName)
+{
+    std::string folder = fileName;
+    for (int up = 0; up < 2; ++up)
+    {
+        const std::size_t slash = folder.find_last_of('/');
+        folder = slash == std::string::npos ? "." : folder.substr(0, slash);
+    }
+    return folder.empty() ? "." : folder;
 }
 } // namespace
 
@@ -155,9 +179,23 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
             ghost.always = number(section, "Always", 1, 0) == 1;
             ghost.playerId = number(section, "PlayerId", 0xFFFFFFFFu, 0);
             ghost.optionWord = number(section, "OptionWord", 0xFFFFFFFFu, 0);
-            if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player")
-                fail("[" + section + "] Kind must be monster, npc or player");
-            if (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32)
+            if (ghost.kind == "terrain")
+            {
+                ghost.terrainFile = value(section, "TerrainFile");
+                ghost.detailTexture = value(section, "DetailTexture");
+                ghost.bumpTexture = value(section, "BumpTexture");
+                ghost.squareSize = static_cast<RHXi32>(number(section, "SquareSize", 0x7FFFFFFF, 8));
+                if (ghost.terrainFile.empty() || ghost.terrainFile.size() > 255 || ghost.detailTexture.size() > 255 ||
+                    ghost.bumpTexture.size() > 255)
+                    fail("[" + section + "] needs a TerrainFile of 1 to 255 characters");
+                else if (!value(section, "FileCrc").empty())
+                    ghost.fileCrc = number(section, "FileCrc", 0xFFFFFFFFu, 0);
+                else if (!FileCrc(ContentFolder(fileName) + "/" + ghost.terrainFile, ghost.fileCrc))
+                    fail("[" + section + "] cannot read its TerrainFile " + ghost.terrainFile);
+            }
+            else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player")
+                fail("[" + section + "] Kind must be monster, npc, player or terrain");
+            else if (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32)
                 fail("[" + section + "] needs a DataName of 1 to 32 characters and a Name of up to 32");
             for (const MapGhost& other : ghosts)
                 if (other.index == ghost.index)

@@ -30,7 +30,8 @@ struct MapGhost
     std::string key;
     RHXu32 index = 0;
     RHXu32 classId = 0;
-    // monster, npc or player (a player ghost carries the player's groups after the game object's).
+    // monster, npc, player (a player ghost carries the player's groups after the game object's) or
+    // terrain (a terrain block's update instead of a game object's).
     std::string kind;
     std::string dataName;
     std::string name;
@@ -46,6 +47,14 @@ struct MapGhost
     RHXu32 playerId = 0;
     // The player's option word (its switches: 0x10 chat, 0x20 whisper, ...); 0 for the others.
     RHXu32 optionWord = 0;
+    // A terrain ghost's settings, sent as its initial update: the ".ter" path the client loads
+    // and the CRC of that file (from the scenario's FileCrc, or computed from the file beside the
+    // scenario's content folder when none is given).
+    std::string terrainFile;
+    std::string detailTexture;
+    std::string bumpTexture;
+    RHXi32 squareSize = 8;
+    RHXu32 fileCrc = 0;
 };
 
 // Read from the same INI file as the account server ([Account]/[Character] through PeerScenario):
@@ -55,6 +64,9 @@ struct MapGhost
 //   [DataBlock <id>]  Class (or ClassId)
 //   [Ghost <key>]     Index, Class (or ClassId), Kind, DataName, Name, Level, Position ("x y z"), Yaw,
 //                     Update ("x y z"), Delete (1), Always (1), PlayerId, OptionWord
+//                     and for Kind = terrain: TerrainFile (relative to the content folder, the
+//                     parent of the scenario's folder), DetailTexture, BumpTexture, SquareSize,
+//                     FileCrc (computed from the file when absent)
 struct MapScenario
 {
     PeerScenario peers;

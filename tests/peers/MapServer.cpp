@@ -10,6 +10,7 @@
 #include "GhostSectionWriter.h"
 #include "Network/PacketStream.h"
 #include "PlayerUpdateWriter.h"
+#include "TerrainUpdateWriter.h"
 
 namespace
 {
@@ -68,9 +69,22 @@ GameObjectUpdate GhostUpdate(const MapGhost& ghost, bool creation)
     return update;
 }
 
-// A player ghost carries the player's own groups after the game object part.
+// A player ghost carries the player's own groups after the game object part; a terrain ghost sends
+// a terrain block's update.
 void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
 {
+    if (ghost.kind == "terrain")
+    {
+        // Its settings on creation; a later update carries its (empty) list of holes.
+        TerrainUpdate terrain;
+        if (creation)
+            terrain.initial = TerrainUpdate::Initial{ghost.fileCrc, ghost.terrainFile, ghost.detailTexture,
+                                                     ghost.bumpTexture, 1.0f, 0.01f, 8, ghost.squareSize};
+        else
+            terrain.emptiesOnly = true;
+        terrain.Write(stream);
+        return;
+    }
     if (ghost.kind != "player")
     {
         GhostUpdate(ghost, creation).Write(stream);

@@ -12,7 +12,9 @@
 #include "MapScenario.h"
 #include "MapTestSupport.h"
 #include "MapWire.h"
+#include "Common/FileStream.h"
 #include "Network/PacketStream.h"
+#include "Platform/ResourceManager.h"
 #include "TempDir.h"
 
 namespace
@@ -484,4 +486,44 @@ TEST(MapWire, aGameObjectUpdateFollowsTheDocumentedLayout)
     expected.Fields({{3, 4}, {0, 1}, {1, 1}, {9, 8}});             // the monster part
     EXPECT_EQ(stream.GetBitPosition(), expected.Count());
     EXPECT_EQ(Written(stream, buffer), expected.Get());
+}
+// The sample scenario's terrain ghost names the content's terrain file and carries the CRC the
+// client's resource manager computes for it; a terrain ghost's file must exist unless its CRC is
+// given.
+TEST(MapScenario, aTerrainGhostCarriesItsFileAndTheFilesCrc)
+{
+    MapScenario sample;
+    std::string error;
+    MapClassTable classes;
+    ASSERT_TRUE(classes.Load(ZEV_CLASS_TABLE, error)) << error;
+    ASSERT_TRUE(sample.Load(std::string(ZEV_SOURCE_DIR) + "/content/Config/PeerScenario.ini", error, &classes))
+        << error;
+    const MapGhost* terrain = nullptr;
+    for (const MapGhost& ghost : sample.ghosts)
+        if (ghost.kind == "terrain")
+            terrain = &ghost;
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->terrainFile, "Data/Missions/SamplePlain.ter");
+    EXPECT_TRUE(terrain->always);
+    CFileStream file;
+    ASSERT_TRUE(file.Open((std::string(ZEV_SOURCE_DIR) + "/content/Data/Missions/SamplePlain.ter").c_str(),
+                          CFileStream::ModeRead));
+    EXPECT_EQ(terrain->fileCrc, ComputeStreamCRC(file, CResourceManager::kLoadCrcInitial));
+
+    TempDir dir;
+    dir.WriteFile("given.ini", MapTest::ScenarioText("[Ghost t]\nIndex = 9\nClassId = 8\nKind = terrain\n"
+                                                     "TerrainFile = Data/none.ter\nFileCrc = 0x1234\nSquareSize = 4\n"));
+    MapScenario given;
+    ASSERT_TRUE(given.Load(dir.Path("given.ini"), error)) << error;
+    ASSERT_EQ(given.ghosts.size(), 1u);
+    EXPECT_EQ(given.ghosts[0].fileCrc, 0x1234u);
+    EXPECT_EQ(given.ghosts[0].squareSize, 4);
+    for (const char* lines : {"[Ghost t]\nIndex = 9\nKind = terrain\nTerrainFile = Data/none.ter\n",
+                              "[Ghost t]\nIndex = 9\nKind = terrain\n"})
+    {
+        dir.WriteFile("bad.ini", MapTest::ScenarioText(lines));
+        MapScenario refused;
+        EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error)) << lines;
+        EXPECT_NE(error.find("TerrainFile"), std::string::npos) << error;
+    }
 }

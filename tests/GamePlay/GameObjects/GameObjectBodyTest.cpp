@@ -10,6 +10,7 @@
 
 #include "ConsoleCapture.h"
 #include "GLTestContext.h"
+#include "RecordingLightingHost.h"
 #include "GamePlay/GameObjects/ActionSequenceTable.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
 #include "GamePlay/GameObjects/MonsterObjectData.h"
@@ -166,6 +167,22 @@ TEST_F(GameObjectBodyTest, theFigureIsDrawnAtTheRenderTransform)
     EXPECT_GT(chest[0], chest[2] + 20);
     // Beside the figure the view stays clear.
     m_gl.ExpectPixels({{4, 28, CColorI{0, 0, 0, 255}}, {60, 28, CColorI{0, 0, 0, 255}}}, 8);
+
+    // Drawn again under the lights the light manager sets up for it (a grey light from the
+    // camera's side): the chest at half its colour, GL lighting off after the draw.
+    RecordingLightingHost lighting;
+    ILightingHost::Set(&lighting);
+    m_gl.LookAlongY();
+    GLActiveTable.glEnable(GL_DEPTH_TEST);
+    monster->RenderObject(nullptr, nullptr);
+    ILightingHost::Set(nullptr);
+    EXPECT_EQ(lighting.calls, (std::vector<std::string>{"setup", "reset"}));
+    EXPECT_EQ(lighting.objects, std::vector<CRenderableObject*>{monster});
+    EXPECT_FALSE(GLActiveTable.glIsEnabled(GL_LIGHTING));
+    unsigned char lit[4];
+    m_gl.ReadPixel(32, 28, lit);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(lit[c], chest[c] * RecordingLightingHost::kLevel, 3) << c;
 }
 } // namespace
 

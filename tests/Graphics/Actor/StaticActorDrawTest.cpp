@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "GLTestContext.h"
+#include "RecordingLightingHost.h"
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Actor/ShapeDetailManager.h"
 #include "Graphics/Actor/StaticActor.h"
@@ -65,6 +66,7 @@ class StaticActorDrawTest : public ::testing::Test, public StaticActorFixture
         m_root.reset();
         m_graph.reset();
         ISceneGraphHost::Set(nullptr);
+        ILightingHost::Set(nullptr);
         gShapeDetailManager = nullptr;
     }
     // The camera at the origin looking down +y through a narrow view (240 pixels per unit at a
@@ -130,4 +132,27 @@ TEST_F(StaticActorDrawTest, theCrateDrawsAtTheFineLevelNearAtTheCoarseLevelFarAn
     EXPECT_EQ(crate->images, 0);
     EXPECT_EQ(crate->GetShapeInstance()->GetCurrentDetail(), -1);
     EXPECT_FALSE(Lit(48, 48));
+}
+
+// The light manager sets GL lighting up for the crate before it is drawn and resets it after: under
+// a grey light from the camera's side its front face is drawn at half its unlit colour.
+TEST_F(StaticActorDrawTest, theCrateIsDrawnUnderTheLightsSetUpForIt)
+{
+    PlaceCrate(4.0f);
+    RenderFromOrigin();
+    unsigned char unlit[4];
+    m_gl.ReadPixel(48, 48, unlit);
+    ASSERT_GT(unlit[0] + unlit[1] + unlit[2], 150);
+
+    RecordingLightingHost lighting;
+    ILightingHost::Set(&lighting);
+    RenderFromOrigin();
+    EXPECT_EQ(lighting.calls, (std::vector<std::string>{"setup", "reset"}));
+    ASSERT_EQ(lighting.objects.size(), 1u);
+    EXPECT_EQ(lighting.objects[0], m_actor);
+    EXPECT_FALSE(GLActiveTable.glIsEnabled(GL_LIGHTING));
+    unsigned char lit[4];
+    m_gl.ReadPixel(48, 48, lit);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(lit[c], unlit[c] * RecordingLightingHost::kLevel, 3) << c;
 }

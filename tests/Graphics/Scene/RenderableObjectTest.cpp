@@ -278,3 +278,39 @@ TEST_F(RenderableObjectTest, typeMasksAreExportedToScripts)
     for (const auto& c : cases)
         EXPECT_EQ(Eval(std::string("return $TypeMasks::") + c.name + ";"), c.value) << c.name;
 }
+
+namespace
+{
+std::vector<CRenderableObject*> gRemoved;
+void RecordRemoval(CRenderableObject* object)
+{
+    gRemoved.push_back(object);
+}
+} // namespace
+
+// The removal hook hears of every world object that leaves: a registered one when it is removed
+// from the object system (and again as it is destroyed), one that never was when it is deleted.
+TEST_F(RenderableObjectTest, theRemovalHookHearsOfEveryObjectThatGoes)
+{
+    gRemoved.clear();
+    CRenderableObject::SetRemovalHook(RecordRemoval);
+    TestBox* object = Add({{-1, -1, -1}, {1, 1, 1}}, {0, 0, 0});
+    registered.back() = nullptr;
+    const CRenderableObject* address = object;
+    object->DeleteObject();
+    ASSERT_FALSE(gRemoved.empty());
+    for (CRenderableObject* removed : gRemoved)
+        EXPECT_EQ(removed, address);
+    gRemoved.clear();
+    {
+        TestBox local(1, {{-1, -1, -1}, {1, 1, 1}});
+        EXPECT_TRUE(gRemoved.empty());
+    }
+    EXPECT_EQ(gRemoved.size(), 1u);
+    CRenderableObject::SetRemovalHook(nullptr);
+    gRemoved.clear();
+    {
+        TestBox unheard(1, {{-1, -1, -1}, {1, 1, 1}});
+    }
+    EXPECT_TRUE(gRemoved.empty());
+}

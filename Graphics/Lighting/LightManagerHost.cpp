@@ -1,0 +1,93 @@
+// The lighting host over the client scene graph's light manager.
+#include "Graphics/Lighting/LightManagerHost.h"
+
+#include "Graphics/Lighting/DynamicLightingCache.h"
+#include "Graphics/Lighting/LightManager.h"
+#include "Graphics/Scene/RenderableObject.h"
+#include "Graphics/Scene/SceneGraph.h"
+
+namespace
+{
+CLightManager* Manager()
+{
+    return gClientSceneGraph ? gClientSceneGraph->GetLightManager() : nullptr;
+}
+} // namespace
+
+void CLightManagerHost::SetupGLLighting(CRenderableObject* object)
+{
+    if (CLightManager* manager = Manager())
+        manager->setupGLLighting(object);
+}
+
+void CLightManagerHost::ResetGLLights()
+{
+    if (CLightManager* manager = Manager())
+        manager->resetGLLights();
+}
+
+RHXu32 CLightManagerHost::SelectBestLightsForBox(CRenderableObject* object, const CBox3F& box, RHXu32 limit)
+{
+    CLightManager* manager = Manager();
+    return manager ? manager->selectBestLightsForBox(object, box, limit) : 0;
+}
+
+RHXu32 CLightManagerHost::SelectBestLightsForPoint(CRenderableObject* object, const CPoint3F& point, RHXf32 radius,
+                                                   RHXu32 limit)
+{
+    CLightManager* manager = Manager();
+    return manager ? manager->selectBestLightsForPoint(object, point, radius, limit) : 0;
+}
+
+void CLightManagerHost::GetBestLights(CDynamicArray<CLightInfo*>& out)
+{
+    if (CLightManager* manager = Manager())
+        manager->getBestLights(out);
+    else
+        out.Clear();
+}
+
+void CLightManagerHost::FilterBestLights(bool keepStatic, bool keepDynamic)
+{
+    if (CLightManager* manager = Manager())
+        manager->filterBestLights(keepStatic, keepDynamic);
+}
+
+void CLightManagerHost::InstallBestLights()
+{
+    if (CLightManager* manager = Manager())
+        manager->installBestLights();
+}
+
+RHXu32 CLightManagerHost::GetMaxBestLights()
+{
+    const RHXi32 limit = gLightManagerPreferences.maxBestLights;
+    return limit > 0 ? RHXu32(limit) : 0;
+}
+
+qlInteriorDynamicLightingCacheEntry* CLightManagerHost::LookupInteriorLighting(CRenderableObject* instance,
+                                                                               const void* detail,
+                                                                               const CLightInfo* light)
+{
+    return gInteriorDynamicLightingCache.lookup(instance, detail, light);
+}
+
+CLightManagerHost& LightManagerHost()
+{
+    static CLightManagerHost host;
+    return host;
+}
+
+void InstallLightingHooks()
+{
+    ILightingHost::Set(&LightManagerHost());
+    CRenderableObject::SetRemovalHook(DropDynamicLightingCacheEntries);
+}
+
+void RemoveLightingHooks()
+{
+    ILightingHost::Set(nullptr);
+    CRenderableObject::SetRemovalHook(nullptr);
+    gDTSDynamicLightingCache.clear();
+    gInteriorDynamicLightingCache.clear();
+}

@@ -1,0 +1,32 @@
+// CLightManagerHost: the lighting host the renderers call, over the client scene graph's light
+// manager and the interior lighting cache.
+#pragma once
+
+#include "Graphics/Scene/LightingHost.h"
+
+class CLightManager;
+
+// Every call goes to the client scene graph's light manager; without one (before the load step,
+// after shutdown) the calls do what the default host does.
+class CLightManagerHost : public ILightingHost
+{
+  public:
+    void SetupGLLighting(CRenderableObject* object) override;
+    void ResetGLLights() override;
+    RHXu32 SelectBestLightsForBox(CRenderableObject* object, const CBox3F& box, RHXu32 limit) override;
+    RHXu32 SelectBestLightsForPoint(CRenderableObject* object, const CPoint3F& point, RHXf32 radius,
+                                    RHXu32 limit) override;
+    void GetBestLights(CDynamicArray<CLightInfo*>& out) override;
+    void FilterBestLights(bool keepStatic, bool keepDynamic) override;
+    void InstallBestLights() override;
+    RHXu32 GetMaxBestLights() override;
+    qlInteriorDynamicLightingCacheEntry* LookupInteriorLighting(CRenderableObject* instance, const void* detail,
+                                                                const CLightInfo* light) override;
+};
+
+CLightManagerHost& LightManagerHost();
+
+// Start-up: registers the lighting host and the world objects' removal hook that keeps the
+// dynamic lighting caches to live objects. Shutdown undoes both.
+void InstallLightingHooks();
+void RemoveLightingHooks();
