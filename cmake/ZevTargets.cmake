@@ -120,7 +120,8 @@ endfunction()
 
 # The libraries whose class records register themselves from static records that nothing else
 # references, for scripts (and the network, by class id) to create by name.
-set(ZEV_CLASS_LIBRARIES Script Input GrafX UI Network Messenger Scene Actor GamePlay GameView CACHE INTERNAL "")
+set(ZEV_CLASS_LIBRARIES Script Input GrafX UI Network Messenger Scene Actor GamePlay GameView Landscape
+  CACHE INTERNAL "")
 
 # zev_link_whole(<target> <library>...)
 # Links the libraries whole into the program, so that every class record they hold is in it
