@@ -68,6 +68,8 @@ class CGameplayChatHost : public CChatGameplayHost
     RHXu8 GetPlayerSex() override;
     bool GetFriendSwitch() override;
     PendingFriendRequest* GetPendingFriendRequest() override;
+    // The name of the team list's member of that index (as CTeamList::GetMember); "" when none.
+    const char* GetTeamMemberName(RHXi32 index) override;
 
   private:
     ClientGameplayState& m_state;
@@ -87,6 +89,10 @@ class CGameplayConnHost : public IGameConnHost
     // Of the initial-control sequence, the chat connection's part (the world was entered); the
     // canvas, quest view, audio and navigation parts come with those subsystems.
     void InitialControlSet() override;
+    // The disconnect empties the player registry and every team member's cached object.
+    void ResetGameplayRecords() override;
+    // The acceptance's clock (its second already plus 10) sets the game clock.
+    void SetGameClock(RHXu32 dayOfWeek, RHXu32 hours, RHXu32 minutes, RHXu32 seconds) override;
 
   private:
     ClientGameplayState& m_state;
@@ -119,8 +125,8 @@ class CGameplayCameraNearFlag : public ICameraNearFlag
 void ResetGameplayCursor();
 void SetGameplayCursorMode(RHXi32 mode);
 
-// What ghosting tells the gameplay state and the local player: players enter and leave the table
-// of players by player id; a new NPC ghost gets its head mark from the local player and leaves its
+// What ghosting tells the gameplay state and the local player: players enter and leave the player
+// registry (RegisterPlayer, UnregisterPlayer); a new NPC ghost gets its head mark from the local player and leaves its
 // marked list when it goes; the local player is busy with an object while bit 0x1000 of its state
 // flags is set and it interacts with that object.
 class CGameplayGhostHost : public IGhostPlayerTable, public IGhostLocalPlayer
