@@ -10,9 +10,10 @@
 
 class ClientGameplayState;
 
-// The account answers store into the gameplay state; the requests read it. The local player, its
-// team and legion, the word filter and the item tables are not built yet: those answers stay "not
-// available" (see CChatGameplayHost). Interface sounds play through the audio profiles.
+// The account answers store into the gameplay state; the requests read it. The local player's
+// answers come from the control player, the team members' names from the team list; what the
+// gameplay code does not keep yet stays "not available" (see CChatGameplayHost). Interface sounds
+// play through the audio profiles.
 class CGameplayChatHost : public CChatGameplayHost
 {
   public:
@@ -100,8 +101,8 @@ class CGameplayConnHost : public IGameConnHost
 
 // The player's questions to the gameplay layer: the city war decides hostility first; the
 // gameplay state's busy flag stops the player's actions; an ended fetch progress frees the timed
-// operation (its progress sounds are not built yet). The team list, the area triggers and the
-// loot window are not built yet: those answers stay "not available" (see CPlayerGameplayHost).
+// operation (its progress sounds are not built yet). The area triggers and the loot window are
+// not built yet: those answers stay "not available" (see CPlayerGameplayHost).
 class CGameplayPlayerHost : public CPlayerGameplayHost
 {
   public:
