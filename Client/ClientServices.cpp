@@ -184,7 +184,7 @@ void CClientServices::CityWarTick()
 
 void CClientServices::GameClockAdvance(RHXu32 elapsedMs)
 {
-    CGameClock::Advance(elapsedMs);
+    g_GameClock.Advance(elapsedMs);
 }
 
 bool CClientServices::HasMissionView()

@@ -101,7 +101,7 @@ const OwnerLoad kOwnerLoads[] = {
     {"MarketInfoTable", MarketInfoTable::Load},
     {"CAutoDirectDataTable", CAutoDirectDataTable::Load},
     {"PrecipitationTable", PrecipitationTable::Load},
-    {"EspecialMissionList", EspecialMissionList::Load},
+    {"EspecialMissionList", [](const char* path) { return g_EspecialMissions.Load(path); }},
     {"StatusRepository", StatusRepository::Load},
     {"ParticleRepository", ParticleRepository::Load},
     {"PrescriptionTable", PrescriptionTable::Load},

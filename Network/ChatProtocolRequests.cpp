@@ -15,7 +15,10 @@
 namespace
 {
 // Writes little-endian fields into a buffer it never passes; a write that would not fit is
-// dropped and marks the writer failed.
+// dropped and marks the writer failed. The gameplay code's CMessageWriter writes the same counted
+// strings but cuts an overlong text by bytes, as its reading twin does; the chat texts sent here
+// are cut at a character boundary instead, so the server never gets a lone GBK lead byte. (The
+// networking layer also sits below the gameplay code and cannot use that writer.)
 class CBodyWriter
 {
   public:

@@ -10,6 +10,7 @@
 #include "Common/MD5.h"
 #include "Common/StringTable.h"
 #include "Common/StringUtil.h"
+#include "GamePlay/Common/GameplayUtilities.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/GameConn.h"
@@ -35,24 +36,6 @@ constexpr RHXi32 kCrowdedLoad = 1000;
 constexpr RHXi32 kFullLoad = 1300;
 // The longest name the creation check accepts.
 constexpr std::size_t kMaxCharacterNameLength = 16;
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// The text without blanks, tabs and line ends at its ends, interned as it is written.
-const char* TrimToStringTable(const char* text)
-{
-    std::size_t begin = 0, end = std::strlen(text);
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    if (!gStringTable)
-        return "";
-    return gStringTable->InternN(text + begin, static_cast<RHXu32>(end - begin), true);
-}
 
 // The MD5 of the text into out; the digest's working copies are wiped.
 void DigestInto(RHXu8 (&out)[MD5::kDigestSize], const char* text)

@@ -396,6 +396,8 @@ class ClientGameplayState
     void RemoveGhostPlayer(const Player* player);
     Player* FindPlayer(RHXu32 playerId) const;
     RHXu32 GetGhostPlayerCount() const;
+    // Forgets every player (the game connection closed).
+    void ClearGhostPlayers() { m_playersById.clear(); }
 
   private:
     static std::string sAccountServer;

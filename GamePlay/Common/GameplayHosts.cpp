@@ -6,7 +6,9 @@
 #include "Common/StringUtil.h"
 #include "GamePlay/Common/CityWarState.h"
 #include "GamePlay/Common/ClientGameplayState.h"
-#include "GamePlay/Common/GameplayTables.h"
+#include "GamePlay/Common/EspecialMissionList.h"
+#include "GamePlay/Common/GameClock.h"
+#include "GamePlay/Common/TeamList.h"
 #include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/Player.h"
@@ -202,6 +204,17 @@ void CGameplayConnHost::InitialControlSet()
     ChatSocketInstance.OnWorldEntered();
 }
 
+void CGameplayConnHost::ResetGameplayRecords()
+{
+    ResetPlayerRegistry();
+}
+
+void CGameplayConnHost::SetGameClock(RHXu32 dayOfWeek, RHXu32 hours, RHXu32 minutes, RHXu32 seconds)
+{
+    g_GameClock.Set(static_cast<RHXi32>(dayOfWeek), static_cast<RHXi32>(hours), static_cast<RHXi32>(minutes),
+                    static_cast<RHXi32>(seconds));
+}
+
 void CGameplayConnHost::ShowSystemCursor()
 {
     m_state.HideSystemCursor(false);
@@ -300,18 +313,24 @@ PendingFriendRequest* CGameplayChatHost::GetPendingFriendRequest()
     return player ? &player->m_friendRequest : nullptr;
 }
 
+const char* CGameplayChatHost::GetTeamMemberName(RHXi32 index)
+{
+    const TeamMemberInfo* member = g_TeamList.GetMember(index);
+    return member ? member->name : "";
+}
+
 // ---- Ghosting ----
 
 void CGameplayGhostHost::AddPlayer(CNetObject* player)
 {
     if (auto* p = dynamic_cast<Player*>(player))
-        m_state.AddGhostPlayer(p);
+        RegisterPlayer(p);
 }
 
 void CGameplayGhostHost::RemovePlayer(CNetObject* player)
 {
     if (auto* p = dynamic_cast<Player*>(player))
-        m_state.RemoveGhostPlayer(p);
+        UnregisterPlayer(p);
 }
 
 void CGameplayGhostHost::RefreshNpcHeadMark(CNetObject* npc)
@@ -346,7 +365,7 @@ void InstallGameplayHosts()
     static CGameplayGhostHost ghostHost(GetClientGameplayState());
     GhostHooks::SetPlayerTable(&ghostHost);
     GhostHooks::SetLocalPlayer(&ghostHost);
-    PlayerQuests::SetSpecialMissionLookup(EspecialMissionList::Contains);
+    PlayerQuests::SetSpecialMissionLookup([](RHXu16 questId) { return g_EspecialMissions.Contains(questId); });
     // The controls reset and set the gameplay cursor through the one state; the cursor modes know
     // their cursors from the start; the third-person camera reports its distance to the state.
     UIControlHooks::SetCursorResetGate(ResetGameplayCursor);

@@ -10,9 +10,10 @@
 
 class ClientGameplayState;
 
-// The account answers store into the gameplay state; the requests read it. The local player, its
-// team and legion, the word filter and the item tables are not built yet: those answers stay "not
-// available" (see CChatGameplayHost). Interface sounds play through the audio profiles.
+// The account answers store into the gameplay state; the requests read it. The local player's
+// answers come from the control player, the team members' names from the team list; what the
+// gameplay code does not keep yet stays "not available" (see CChatGameplayHost). Interface sounds
+// play through the audio profiles.
 class CGameplayChatHost : public CChatGameplayHost
 {
   public:
@@ -68,6 +69,8 @@ class CGameplayChatHost : public CChatGameplayHost
     RHXu8 GetPlayerSex() override;
     bool GetFriendSwitch() override;
     PendingFriendRequest* GetPendingFriendRequest() override;
+    // The name of the team list's member of that index (as CTeamList::GetMember); "" when none.
+    const char* GetTeamMemberName(RHXi32 index) override;
 
   private:
     ClientGameplayState& m_state;
@@ -87,6 +90,10 @@ class CGameplayConnHost : public IGameConnHost
     // Of the initial-control sequence, the chat connection's part (the world was entered); the
     // canvas, quest view, audio and navigation parts come with those subsystems.
     void InitialControlSet() override;
+    // The disconnect empties the player registry and every team member's cached object.
+    void ResetGameplayRecords() override;
+    // The acceptance's clock (its second already plus 10) sets the game clock.
+    void SetGameClock(RHXu32 dayOfWeek, RHXu32 hours, RHXu32 minutes, RHXu32 seconds) override;
 
   private:
     ClientGameplayState& m_state;
@@ -94,8 +101,8 @@ class CGameplayConnHost : public IGameConnHost
 
 // The player's questions to the gameplay layer: the city war decides hostility first; the
 // gameplay state's busy flag stops the player's actions; an ended fetch progress frees the timed
-// operation (its progress sounds are not built yet). The team list, the area triggers and the
-// loot window are not built yet: those answers stay "not available" (see CPlayerGameplayHost).
+// operation (its progress sounds are not built yet). The area triggers and the loot window are
+// not built yet: those answers stay "not available" (see CPlayerGameplayHost).
 class CGameplayPlayerHost : public CPlayerGameplayHost
 {
   public:
@@ -119,8 +126,8 @@ class CGameplayCameraNearFlag : public ICameraNearFlag
 void ResetGameplayCursor();
 void SetGameplayCursorMode(RHXi32 mode);
 
-// What ghosting tells the gameplay state and the local player: players enter and leave the table
-// of players by player id; a new NPC ghost gets its head mark from the local player and leaves its
+// What ghosting tells the gameplay state and the local player: players enter and leave the player
+// registry (RegisterPlayer, UnregisterPlayer); a new NPC ghost gets its head mark from the local player and leaves its
 // marked list when it goes; the local player is busy with an object while bit 0x1000 of its state
 // flags is set and it interacts with that object.
 class CGameplayGhostHost : public IGhostPlayerTable, public IGhostLocalPlayer

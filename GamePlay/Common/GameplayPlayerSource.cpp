@@ -1,29 +1,31 @@
-// The local player's values for the interface, and the merit and prestige tables.
+// The local player's values for the interface, with the gameplay code's rank and level tables.
 #include "GamePlay/Common/GameplayPlayerSource.h"
 
-#include <iterator>
-
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Common/GameplayUtilities.h"
 #include "GamePlay/GameObjects/Player.h"
 
 namespace
 {
-constexpr RHXu32 kRankMerit[] = {20,   78,    206,   393,   714,   1185,  1878,   2896,   4606,
-                                 7119, 10813, 16244, 25225, 38426, 57831, 86357, 132949, 208287};
-constexpr RHXu32 kGradePrestige[] = {2000,  4000,  6000,   8000,   13000,  18000,  23000,  28000,  40000,
-                                     52000, 64000, 76000, 103000, 130000, 157000, 184000, 250000, 400000};
-
 CGameplayPlayerSource gSource;
 } // namespace
 
-RHXu32 GetRankMeritRequirement(RHXi32 rank)
+RHXu32 CGameplayPlayerSource::GetRankMeritRequirement(RHXi32 rank)
 {
-    return rank >= 0 && rank < static_cast<RHXi32>(std::size(kRankMerit)) ? kRankMerit[rank] : 0;
+    return static_cast<RHXu32>(GetMilitaryRankThreshold(rank));
 }
 
-RHXu32 GetPrestigeRequirement(RHXi32 grade)
+RHXu32 CGameplayPlayerSource::GetPrestigeRequirement(RHXi32 rank)
 {
-    return grade >= 0 && grade < static_cast<RHXi32>(std::size(kGradePrestige)) ? kGradePrestige[grade] : 0;
+    return static_cast<RHXu32>(GetReputationThreshold(rank));
+}
+
+bool CGameplayPlayerSource::GetLevelUpExp(RHXi32 level, RHXu64& experience)
+{
+    if (level < 0 || level > kMaxCharacterLevel)
+        return false;
+    experience = ::GetLevelUpExp(level);
+    return true;
 }
 
 Player* CGameplayPlayerSource::LocalPlayer()

@@ -1,15 +1,11 @@
 // CGameplayPlayerSource: the local player's values for the interface's bars and displays, read
-// from the game connection's control object when it is a Player, with the gameplay state's merit
-// and prestige tables.
+// from the game connection's control object when it is a Player, with the gameplay code's rank
+// and level tables.
 #pragma once
 
 #include "UI/Bars/UIPlayerSource.h"
 
 class Player;
-
-// The merit needed per military rank 0..17 and the prestige needed per grade 0..17; 0 outside.
-RHXu32 GetRankMeritRequirement(RHXi32 rank);
-RHXu32 GetPrestigeRequirement(RHXi32 grade);
 
 // Main thread only. Registered at start-up by InstallGameplayPlayerSource.
 class CGameplayPlayerSource : public IUIPlayerSource
@@ -41,10 +37,12 @@ class CGameplayPlayerSource : public IUIPlayerSource
     bool GetShowDebuffs() override;
     // The legion's war state is not kept by the player yet: not at war.
     bool IsLegionAtWar() override { return false; }
-    RHXu32 GetRankMeritRequirement(RHXi32 rank) override { return ::GetRankMeritRequirement(rank); }
-    RHXu32 GetPrestigeRequirement(RHXi32 grade) override { return ::GetPrestigeRequirement(grade); }
-    // The level table is not loaded by the client yet: no level is known (false).
-    bool GetLevelUpExp(RHXi32, RHXu64&) override { return false; }
+    // The military rank and reputation tables (GetMilitaryRankThreshold, GetReputationThreshold):
+    // both are indexed by the military rank; 0 outside 0..17.
+    RHXu32 GetRankMeritRequirement(RHXi32 rank) override;
+    RHXu32 GetPrestigeRequirement(RHXi32 rank) override;
+    // The experience table (GetLevelUpExp) for levels 0..300; false outside.
+    bool GetLevelUpExp(RHXi32 level, RHXu64& experience) override;
 };
 
 // Registers the one source with the interface (and null unregisters it at shutdown).

@@ -22,16 +22,6 @@ bool HotKeyTable::Save()
     return false;
 }
 
-bool EspecialMissionList::Load(const char* path)
-{
-    return LoadPendingDataTable("EspecialMissionList", path);
-}
-
-bool EspecialMissionList::Contains(RHXu16)
-{
-    return false;
-}
-
 bool StatusRepository::Load(const char* path)
 {
     return LoadPendingDataTable("StatusRepository", path);

@@ -1,9 +1,11 @@
-// The gameplay tables that start-up loads and shutdown clears: spells, hot keys, special
-// missions, status effects, prescriptions and the dialog texts. Not built yet: this is the least
-// form of what the application shell calls; the gameplay issues replace it.
+// The gameplay tables that start-up loads and shutdown clears: spells, hot keys, status effects,
+// prescriptions and the dialog texts. Not built yet: this is the least form of what the
+// application shell calls; the gameplay issues replace it. (The special missions are their own
+// table, EspecialMissionList.)
 #pragma once
 
 #include "Common/Types.h"
+#include "GamePlay/Common/EspecialMissionList.h"
 
 class SpellRepository
 {
@@ -20,15 +22,6 @@ class HotKeyTable
     static bool Load();
     // Not built yet: there is nothing to save, so false.
     static bool Save();
-};
-
-class EspecialMissionList
-{
-  public:
-    // Loads "Data/EspecialMission.dat". Not built yet: opened and not read, so false.
-    static bool Load(const char* path);
-    // Whether the table lists the quest. Not built yet: the table is not read, so false.
-    static bool Contains(RHXu16 questId);
 };
 
 class StatusRepository

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "Common/StringUtil.h"
+#include "GamePlay/Common/TeamList.h"
 #include "GamePlay/GameObjects/ActionSequenceTable.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
 #include "GamePlay/GameObjects/MonsterObjectData.h"
@@ -66,7 +67,7 @@ void AddChatNotice(const char* format, const char* name)
 
 // ---- Class, construction ----
 
-Player::Player()
+Player::Player() : m_teamList(&g_TeamList)
 {
     SetTypeMaskBits(kPlayerObjectType);
 }
@@ -258,14 +259,19 @@ bool Player::IsCoolDownGroupRunning(RHXi32 group) const
 
 RHXi32 Player::GetTeamMemberCount() const
 {
-    if (!m_teamList)
-        return -1;
-    return GetPlayerGameplayHost().GetTeamMemberCount(m_teamList);
+    return m_teamList ? m_teamList->GetMemberCount() : -1;
 }
 
-bool Player::IsTeamLeader() const
+bool Player::IsTeammate(RHXu32 playerId) const
 {
-    return m_teamList && GetPlayerGameplayHost().IsTeamLeader(m_teamList, m_playerId);
+    return m_teamRole != kTeamRoleNone && m_teamList && m_teamList->HasMember(playerId);
+}
+
+void Player::LeaveTeam()
+{
+    if (m_teamList)
+        m_teamList->Reset(CTeamList::kNoTeam);
+    m_teamRole = kTeamRoleNone;
 }
 
 // ---- Trade ----

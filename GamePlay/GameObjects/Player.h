@@ -347,15 +347,23 @@ class Player : public CGameObject
         RHXi32 level = 0;
     };
 
-    // The team list's member count; -1 without a team list.
+    // The team role: 0 not in a team, 1 the leader, any other value a member.
+    static constexpr RHXu8 kTeamRoleNone = 0;
+    static constexpr RHXu8 kTeamRoleLeader = 1;
+    // The member list's member count; -1 without a member list (0 is an empty one).
     RHXi32 GetTeamMemberCount() const;
-    bool IsInTeam() const { return m_teamRole != 0; }
-    // Asks the team list; false without one.
-    bool IsTeamLeader() const;
+    bool IsInTeam() const { return m_teamRole != kTeamRoleNone; }
+    bool IsTeamLeader() const { return m_teamRole == kTeamRoleLeader; }
+    // Whether the player of that id is in the player's team: false while the role is 0 or there is
+    // no member list, even when a stale list still holds members.
+    bool IsTeammate(RHXu32 playerId) const;
+    // Empties the member list (team id -1) and sets the role to 0.
+    void LeaveTeam();
     void SetFactionBankMoney(RHXi32 money) { m_legionBankMoney = money; }
     RHXi32 GetFactionBankMoney() const { return m_legionBankMoney; }
 
     RHXu8 m_teamRole = 0;
+    // The one team list (g_TeamList) from construction; null only where a caller clears it.
     CTeamList* m_teamList = nullptr;
     RHXi32 m_teamRecord = -1;
     bool m_teamRequestReady = false;

@@ -1,12 +1,11 @@
 // CPlayerGameplayHost: what the player asks of the gameplay layers above the game objects (the city
-// war, the gameplay state, the team list, the area triggers, the loot and progress windows).
+// war, the gameplay state, the area triggers, the loot and progress windows).
 #pragma once
 
 #include "Common/Types.h"
 #include "Math/Point.h"
 
 class CGameObject;
-class CTeamList;
 class Player;
 
 // The record of an area as the player takes it when the area becomes current.
@@ -35,19 +34,6 @@ class CPlayerGameplayHost
     }
     // The gameplay state's busy flag.
     virtual bool IsGameplayBusy() { return false; }
-    // The team list (CTeamList): its member count (-1: not known) and whether the player of that
-    // id leads the team.
-    virtual RHXi32 GetTeamMemberCount(const CTeamList* list)
-    {
-        (void)list;
-        return -1;
-    }
-    virtual bool IsTeamLeader(const CTeamList* list, RHXu32 playerId)
-    {
-        (void)list;
-        (void)playerId;
-        return false;
-    }
     // The area-trigger table (AreaTriggerTable::Find): false when it holds no area of that name.
     virtual bool FindArea(const char* name, PlayerAreaRecord& record)
     {

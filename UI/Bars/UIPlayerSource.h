@@ -61,7 +61,7 @@ class IUIPlayerSource
     virtual bool GetShowDebuffs() = 0;
     virtual bool IsLegionAtWar() = 0;
 
-    // The gameplay state's tables: merit per rank (0..17), prestige per grade (0..17); 0 outside.
+    // The gameplay state's tables: merit and prestige per military rank (0..17); 0 outside.
     virtual RHXu32 GetRankMeritRequirement(RHXi32 rank) = 0;
     virtual RHXu32 GetPrestigeRequirement(RHXi32 grade) = 0;
     // The level table's experience of a level (0..300); false while the table has no such level.

@@ -23,9 +23,6 @@ CUIClass<UIPrestige> UIPrestige::sClassRecord("UIPrestige");
 
 namespace
 {
-// The prestige table has entries for grades 0 to 17; a higher grade counts as full.
-constexpr RHXu8 kLastPrestigeGrade = 17;
-
 void ScriptSetProgress(CObjectBase* o, RHXi32, const char** argv)
 {
     static_cast<CUIProgressBar*>(o)->SetProgress(static_cast<RHXf32>(Con::readNumber(argv[2])));
@@ -314,14 +311,10 @@ void UIPrestige::Update()
     if (!player)
         return; // retried at the next frame
     const RHXu32 value = player->GetPrestigePoints();
-    const RHXu8 grade = player->GetPrestigeGrade();
-    if (grade > kLastPrestigeGrade)
-        SetProgress(1.0f);
-    else
-    {
-        const RHXu32 needed = player->GetPrestigeRequirement(grade);
-        SetProgress(needed == 0 ? 1.0f : static_cast<RHXf32>(value) / static_cast<RHXf32>(needed));
-    }
+    // The reputation table is indexed by the player's military rank; a rank outside it has no
+    // entry (0) and counts as full.
+    const RHXu32 needed = player->GetPrestigeRequirement(player->GetRankIndex());
+    SetProgress(needed == 0 ? 1.0f : static_cast<RHXf32>(value) / static_cast<RHXf32>(needed));
     if (CUIText* text = FindText(m_prestigeText, "GUIWindow09_shengwang"))
     {
         char buffer[16];

@@ -89,7 +89,7 @@ class CUIProgressBar : public CUIControlBase
 };
 
 // Main thread only. Script class "UIPrestige": polls the local player's prestige points against
-// the requirement of the player's grade and writes the points into "GUIWindow09_shengwang".
+// the requirement of the player's military rank and writes the points into "GUIWindow09_shengwang".
 class UIPrestige : public CUIProgressBar
 {
   public:

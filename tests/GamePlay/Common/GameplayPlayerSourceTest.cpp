@@ -69,7 +69,11 @@ TEST_F(PlayerSourceTest, onlyAPlayerControlledByTheGameConnectionIsRead)
     EXPECT_TRUE(source->GetShowBuffs());
     EXPECT_FALSE(source->GetShowDebuffs());
     RHXu64 exp = 5;
-    EXPECT_FALSE(source->GetLevelUpExp(7, exp)); // no level table yet
+    EXPECT_TRUE(source->GetLevelUpExp(10, exp));
+    EXPECT_EQ(exp, 63895u);
+    exp = 5;
+    EXPECT_FALSE(source->GetLevelUpExp(301, exp)) << "no such level";
+    EXPECT_FALSE(source->GetLevelUpExp(-1, exp));
     EXPECT_EQ(exp, 5u);
     connection.SetControlObject(nullptr);
     EXPECT_EQ(IUIPlayerSource::Current(), nullptr);
@@ -83,12 +87,13 @@ TEST_F(PlayerSourceTest, theMeritAndPrestigeTablesEndAtSeventeen)
         RHXu32 merit, prestige;
     };
     const Case cases[] = {{0, 20, 2000}, {9, 7119, 52000}, {12, 25225, 103000}, {17, 208287, 400000}, {18, 0, 0},
-                          {-1, 0, 0}};
+                          {255, 0, 0}, {-1, 0, 0}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.index);
-        EXPECT_EQ(GetRankMeritRequirement(c.index), c.merit);
-        EXPECT_EQ(GetPrestigeRequirement(c.index), c.prestige);
+        CGameplayPlayerSource source;
+        EXPECT_EQ(source.GetRankMeritRequirement(c.index), c.merit);
+        EXPECT_EQ(source.GetPrestigeRequirement(c.index), c.prestige);
     }
 }
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "Common/StringTable.h"
 #include "GameObjectUpdateWriter.h"
+#include "GamePlay/Common/TeamList.h"
 #include "GamePlay/GameObjects/ActionSequenceTable.h"
 #include "GamePlay/GameObjects/GameObject.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
@@ -158,8 +159,8 @@ class RecordingSink : public CChatNoticeSink
     std::vector<std::string> m_calls;
 };
 
-// The gameplay layer as the tests need it: a city war that decides or not, a busy flag, a team
-// list, one area record and a loot window.
+// The gameplay layer as the tests need it: a city war that decides or not, a busy flag, one
+// area record and a loot window.
 class TestGameplayHost : public CPlayerGameplayHost
 {
   public:
@@ -169,8 +170,6 @@ class TestGameplayHost : public CPlayerGameplayHost
         return m_warDecides;
     }
     bool IsGameplayBusy() override { return m_busy; }
-    RHXi32 GetTeamMemberCount(const CTeamList*) override { return 3; }
-    bool IsTeamLeader(const CTeamList*, RHXu32 playerId) override { return playerId == 42; }
     bool FindArea(const char* name, PlayerAreaRecord& record) override
     {
         m_areaLookups.push_back(name);
@@ -741,21 +740,63 @@ TEST_F(PlayerRulesTest, interactionAndLootObjectsAreWatchedAndOnlyOwnBodiesOpen)
     EXPECT_EQ(player.GetLootObject(), nullptr);
 }
 
-TEST_F(PlayerRulesTest, teamQuestionsAskTheTeamListWhenThereIsOne)
+TEST_F(PlayerRulesTest, teamQuestionsFollowTheRoleAndTheMemberList)
 {
+    struct Case
+    {
+        RHXu8 role;
+        bool withList;
+        RHXi32 members; // records of ids 100, 101, ... in the list
+        bool inTeam, leads;
+        RHXi32 memberCount;
+        bool mateOf100;
+    };
+    const Case cases[] = {
+        {0, false, 0, false, false, -1, false}, // no list: -1, not 0
+        {0, true, 0, false, false, 0, false},   // an empty list: 0
+        {1, true, 2, true, true, 2, true},      // role 1 leads
+        {2, true, 2, true, false, 2, true},     // any other role is a member
+        {7, true, 1, true, false, 1, true},
+        {0, true, 3, false, false, 3, false},   // a stale list while the role is 0: no teammates
+        {2, false, 0, true, false, -1, false},  // a member without a list knows no teammate
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "role " << int(c.role) << " list " << c.withList << " members " << c.members);
+        CTeamList list;
+        for (RHXi32 i = 0; i < c.members; ++i)
+        {
+            TeamMemberInfo member;
+            member.playerId = static_cast<RHXu32>(100 + i);
+            list.AddMember(member);
+        }
+        Player player;
+        player.m_playerId = 42;
+        player.m_teamRole = c.role;
+        player.m_teamList = c.withList ? &list : nullptr;
+        EXPECT_EQ(player.IsInTeam(), c.inTeam);
+        EXPECT_EQ(player.IsTeamLeader(), c.leads);
+        EXPECT_EQ(player.GetTeamMemberCount(), c.memberCount);
+        EXPECT_EQ(player.IsTeammate(100), c.mateOf100);
+        EXPECT_FALSE(player.IsTeammate(99));
+    }
+}
+
+TEST_F(PlayerRulesTest, aNewPlayerPointsAtTheOneTeamListAndLeavingEmptiesIt)
+{
+    g_TeamList.Reset(55);
+    TeamMemberInfo member;
+    member.playerId = 9;
+    g_TeamList.AddMember(member);
     Player player;
-    player.m_playerId = 42;
-    EXPECT_EQ(player.GetTeamMemberCount(), -1);
-    EXPECT_FALSE(player.IsTeamLeader());
-    EXPECT_FALSE(player.IsInTeam());
-    player.m_teamRole = 1;
-    EXPECT_TRUE(player.IsInTeam());
-    // Any non-null list: the double answers for it.
-    player.m_teamList = reinterpret_cast<CTeamList*>(&player);
-    EXPECT_EQ(player.GetTeamMemberCount(), 3);
-    EXPECT_TRUE(player.IsTeamLeader());
-    player.m_playerId = 7;
-    EXPECT_FALSE(player.IsTeamLeader());
+    EXPECT_EQ(player.m_teamList, &g_TeamList);
+    player.m_teamRole = 2;
+    EXPECT_TRUE(player.IsTeammate(9));
+    player.LeaveTeam();
+    EXPECT_EQ(player.m_teamRole, 0);
+    EXPECT_EQ(g_TeamList.GetMemberCount(), 0);
+    EXPECT_EQ(g_TeamList.GetTeamId(), CTeamList::kNoTeam);
+    EXPECT_FALSE(player.IsTeammate(9));
     player.SetFactionBankMoney(1234);
     EXPECT_EQ(player.GetFactionBankMoney(), 1234);
 }

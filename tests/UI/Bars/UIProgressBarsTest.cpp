@@ -285,7 +285,7 @@ TEST_F(BarTest, theRankDisplayNamesTheRankAndKeepsItOutsideTheTable)
     EXPECT_NEAR(rank->GetProgress(), 0.5f, 0.001f);
 }
 
-TEST_F(BarTest, thePrestigeBarDividesByItsGradeAndIsFullBeyondTheTable)
+TEST_F(BarTest, thePrestigeBarDividesByTheEntryOfTheMilitaryRankAndIsFullBeyondTheTable)
 {
     Build("new CUIText(GUIWindow09_shengwang) {}; new UIPrestige(Prestige) { UpdateInterval = 100; };");
     auto* bar = Get<UIPrestige>("Prestige");
@@ -294,14 +294,22 @@ TEST_F(BarTest, thePrestigeBarDividesByItsGradeAndIsFullBeyondTheTable)
     EXPECT_FLOAT_EQ(bar->GetProgress(), 0.0f);
     m_player.hasPlayer = true;
     m_player.prestige = 1000;
-    m_player.prestigeGrade = 0;
+    m_player.prestigeGrade = 5; // the grade does not choose the entry
+    m_player.rank = 0;
     Draw("Prestige");
     EXPECT_FLOAT_EQ(bar->GetProgress(), 0.5f);
     EXPECT_STREQ(Get<CUIText>("GUIWindow09_shengwang")->GetText(), "1000");
-    m_player.prestigeGrade = 18;
+    m_player.rank = 1;
     PlayerSourceDouble::Advance(100);
     Draw("Prestige");
-    EXPECT_FLOAT_EQ(bar->GetProgress(), 1.0f);
+    EXPECT_FLOAT_EQ(bar->GetProgress(), 0.25f);
+    for (RHXi32 rank : {18, 255, -1})
+    {
+        m_player.rank = rank;
+        PlayerSourceDouble::Advance(100);
+        Draw("Prestige");
+        EXPECT_FLOAT_EQ(bar->GetProgress(), 1.0f) << rank;
+    }
 }
 
 TEST_F(BarTest, theExperienceBarShowsItsPercentageWithinTheLevelAtMostOncePerInterval)
