@@ -3,8 +3,8 @@
 
 #include <cctype>
 #include <cstring>
-#include <strings.h>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "Audio/AudioManagerEx.h"

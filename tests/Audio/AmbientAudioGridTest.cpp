@@ -88,12 +88,8 @@ TEST_F(AmbientGridTest, theGridCoversTheAreaInWholeCells)
         RHXi32 columns, rows, width, height;
     };
     const Case cases[] = {
-        {{0, 0, 100, 44}, 5, 2, 110, 44},
-        {{-50, 10, 100, 44}, 5, 2, 110, 44},
-        {{0, 0, 5, 3}, 1, 1, 22, 22},
-        {{0, 0, 22, 23}, 1, 2, 22, 44},
-        {{0, 0, 0, 44}, 0, 0, 0, 0},
-        {{0, 0, 100, -5}, 0, 0, 0, 0},
+        {{0, 0, 100, 44}, 5, 2, 110, 44}, {{-50, 10, 100, 44}, 5, 2, 110, 44}, {{0, 0, 5, 3}, 1, 1, 22, 22},
+        {{0, 0, 22, 23}, 1, 2, 22, 44},   {{0, 0, 0, 44}, 0, 0, 0, 0},         {{0, 0, 100, -5}, 0, 0, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -184,8 +180,7 @@ TEST_F(AmbientGridTest, theMissionsAmbientProfilesArePlacedInTheCellsTheyTouch)
         const RHXi32 column = cell % 5, row = cell / 5;
         std::vector<std::string> names;
         for (RHXu32 i = 0; i < Grid().Cell(cell)->EntryCount(); ++i)
-            names.push_back(
-                static_cast<CAmbientAudioExPropertyData*>(Grid().Cell(cell)->Entry(i))->ProfileName());
+            names.push_back(static_cast<CAmbientAudioExPropertyData*>(Grid().Cell(cell)->Entry(i))->ProfileName());
         std::vector<std::string> expected;
         if (cell == 0)
             expected.push_back("CaseOnly");

@@ -6,9 +6,9 @@
 #include "Audio/AmbientAudioEx.h"
 #include "Audio/AudioSoundscape.h"
 #include "Audio/Backend/OpenALSoundSystem.h"
+#include "Common/StringTable.h"
 #include "GamePlay/Common/LocalObjectPropertyData.h"
 #include "Script/Console/Console.h"
-#include "Common/StringTable.h"
 #include "SoundWriter.h"
 
 namespace
