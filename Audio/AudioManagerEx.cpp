@@ -116,12 +116,6 @@ void SetAudioListenerSource(AudioListenerSource source)
     gListenerSource = source;
 }
 
-// The world steps below belong to the ambient grid and the soundscape operations, which are not
-// built yet: no grid exists, so nothing is built, no cell switches and no music changes.
-void BuildAmbientGrid(const char*) {}
-void UpdateAmbientGridCell(RHXi32, RHXi32) {}
-void AudioLeaveWorld() {}
-
 RHXi32 AudioManagerEx::Report(RHXi32 code)
 {
     Con::warn("FMOD Error! (%d) %s.\n", code, AudioErrorString(code));

@@ -113,6 +113,9 @@ class AudioManagerEx
     SoundLayer::ISoundSystem* System() const { return m_system; }
     RHXi32 MaxChannels() const { return m_maxChannels; }
     bool IsOutOfWorld() const { return m_outOfWorld; }
+    // Back to the state of construction: the next update at the login screens runs the leave-world
+    // step again.
+    void ResetWorldState() { m_outOfWorld = false; }
     std::vector<AudioFade>& Fades() { return m_fades; }
 
     // Writes "FMOD Error! (%d) %s.\n" with the code and its text; returns the code.
@@ -136,8 +139,8 @@ extern AudioManagerEx* gAudioManager;
 // Takes the profile off the fade list; 0.
 RHXi32 AudioCancelFade(AudioProfile* profile);
 
-// The world steps the update runs, kept by the ambient grid and the soundscape operations. They are
-// not built yet: each does nothing (no grid is built, no cell becomes current, no music switches).
+// The world steps the update runs: the ambient grid's building for the mission and its switching
+// to the cell under the player (AmbientAudioEx.cpp), and the leave-world step (AudioSoundscape.cpp).
 void BuildAmbientGrid(const char* missionName);
 void UpdateAmbientGridCell(RHXi32 x, RHXi32 y);
 void AudioLeaveWorld();

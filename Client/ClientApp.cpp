@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "Audio/AmbientAudioEx.h"
 #include "Audio/AudioProfile.h"
+#include "Audio/AudioSoundscape.h"
 #include "Client/AlertBox.h"
 #include "Client/ClientClock.h"
 #include "Client/ClientServices.h"
@@ -227,6 +229,10 @@ void ClientApp::RegisterShellHooks()
     RegisterGameViewWorld(FrameRateHook);
     ItemShortcutHooks::SetMaker(MakeOwnedItemShortcut);
     UIControlHooks::SetSoundPlayer(AudioPlayInterfaceSound);
+    // The ambient grid's entries create and destroy their emitters through the audio, and the
+    // game connection's first control object runs the sound's enter-world step.
+    InstallAmbientAudioCalls();
+    CGameplayConnHost::SetEnterWorldStep(AudioEnterWorld);
     m_hooksRegistered = true;
 }
 

@@ -197,11 +197,23 @@ void CGameplayConnHost::SetCurrentMapName(const char* name)
     m_state.SetCurrentMapName(name);
 }
 
+namespace
+{
+CGameplayConnHost::EnterWorldStep gEnterWorldStep = nullptr;
+} // namespace
+
+void CGameplayConnHost::SetEnterWorldStep(EnterWorldStep step)
+{
+    gEnterWorldStep = step;
+}
+
 void CGameplayConnHost::InitialControlSet()
 {
     // The world's datablocks are in: the selection decal can be found now.
     m_state.LoadSelectionDecal();
     ChatSocketInstance.OnWorldEntered();
+    if (gEnterWorldStep)
+        gEnterWorldStep();
 }
 
 void CGameplayConnHost::ResetGameplayRecords()

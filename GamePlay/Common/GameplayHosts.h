@@ -87,13 +87,19 @@ class CGameplayConnHost : public IGameConnHost
     // The disconnect shows the system cursor again (and unlocks the mouse).
     void ShowSystemCursor() override;
     void SetCurrentMapName(const char* name) override;
-    // Of the initial-control sequence, the chat connection's part (the world was entered); the
-    // canvas, quest view, audio and navigation parts come with those subsystems.
+    // Of the initial-control sequence, the chat connection's part (the world was entered) and the
+    // enter-world step of the sound; the canvas, quest view and navigation parts come with those
+    // subsystems.
     void InitialControlSet() override;
     // The disconnect empties the player registry and every team member's cached object.
     void ResetGameplayRecords() override;
     // The acceptance's clock (its second already plus 10) sets the game clock.
     void SetGameClock(RHXu32 dayOfWeek, RHXu32 hours, RHXu32 minutes, RHXu32 seconds) override;
+
+    // The enter-world step of the sound, which lies above this library: the start-up registers
+    // it; none (the default) runs nothing.
+    using EnterWorldStep = void (*)();
+    static void SetEnterWorldStep(EnterWorldStep step);
 
   private:
     ClientGameplayState& m_state;

@@ -179,7 +179,14 @@ TEST_F(AudioTest, outsideTheWorldTheListenerStandsAtTheOrigin)
     m_fake->calls.clear();
     ASSERT_EQ(0, gAudioManager->Update());
     EXPECT_TRUE(gAudioManager->IsOutOfWorld());
-    const std::vector<std::string> expected = {"Set3DListenerAttributes(0,(0,0,0),(0,0,0),(0,0,1),(0,1,0))", "Update()"};
+    // The leave-world step stops the ambient, dynamic and interface groups and looks through the
+    // background group before the listener goes to the origin.
+    const std::vector<std::string> expected = {"GroupStop(3)",
+                                               "GroupStop(4)",
+                                               "GroupStop(2)",
+                                               "GroupGetNumChannels(1)",
+                                               "Set3DListenerAttributes(0,(0,0,0),(0,0,0),(0,0,1),(0,1,0))",
+                                               "Update()"};
     EXPECT_EQ(expected, m_fake->calls);
     s_inWorld = true;
     ASSERT_EQ(0, gAudioManager->Update());

@@ -3,8 +3,13 @@
 
 #include <cstring>
 
+#include "Audio/AudioSoundscape.h"
 #include "Common/StringTable.h"
+#include "GamePlay/Common/LocalObjectDB.h"
 #include "Platform/ResourceManager.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
 
 RHXu32 AudioTest::s_tick = 100000;
 bool AudioTest::s_inWorld = false;
@@ -42,15 +47,32 @@ void AudioTest::SetUp()
 
 void AudioTest::TearDown()
 {
+    // The ambient emitters go before the profiles they play.
+    CLocalObjectDB::AudioInstance().Reset();
+    ResetBackgroundMusicName();
     GetAudioProfileTable().clear();
     GetSoundTable().clear();
     gAudioManager->Fades().clear();
+    gAudioManager->ResetWorldState();
     if (gAudioManager->System())
         gAudioManager->Shutdown();
     SoundLayer::SetSystemFactory(nullptr);
     SetAudioTickSource(nullptr);
     SetAudioListenerSource(nullptr);
+    if (m_console)
+        Con::shutdown();
+    m_console = false;
     m_env.reset();
+}
+
+void AudioTest::StartConsole()
+{
+    if (Con::isActive())
+        return;
+    Con::registerBuiltinTypes();
+    Con::registerMathTypes();
+    Con::init();
+    m_console = true;
 }
 
 void AudioTest::InitManager()

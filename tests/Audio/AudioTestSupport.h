@@ -34,6 +34,9 @@ class AudioTest : public ::testing::Test
     SoundRecord& AddSound(const char* name, const char* file, RHXi32 streamKind = 0, bool is3D = false,
                           bool loop = false);
     AudioProfile& AddProfile(const char* name, const char* sound, RHXi32 kind = 1, RHXi32 group = 1);
+    // Starts the script console for the test (objects register, script functions run); TearDown
+    // shuts it down again.
+    void StartConsole();
 
   public:
     // The fake tick the fades count with, and the listener the update reads.
@@ -47,6 +50,7 @@ class AudioTest : public ::testing::Test
     TempDir m_dir;
     std::unique_ptr<ScopedResourceEnvironment> m_env;
     FakeSoundSystem* m_fake = nullptr;
+    bool m_console = false;
 };
 
 // Little-endian fields and 17-byte names for building table files by hand.

@@ -282,8 +282,7 @@ RHXi32 FakeSoundSystem::ChannelGetPaused(ChannelHandle channel, bool& paused)
 RHXi32 FakeSoundSystem::ChannelGetPosition(ChannelHandle channel, RHXu32& milliseconds)
 {
     FAKE_CHANNEL("ChannelGetPosition", std::to_string(channel));
-    (void)c;
-    milliseconds = 0;
+    milliseconds = c.positionMs;
     return 0;
 }
 #undef FAKE_CHANNEL

@@ -23,6 +23,8 @@ class FakeSoundSystem : public SoundLayer::ISoundSystem
         float maxDistance = 0.0f;
         SoundLayer::Vector position;
         SoundLayer::Vector velocity;
+        // What ChannelGetPosition answers; a test moves it.
+        RHXu32 positionMs = 0;
     };
     struct Sound
     {

@@ -3,8 +3,12 @@
 
 #include <cmath>
 
+#include "Audio/AmbientAudioEx.h"
+#include "Audio/AudioSoundscape.h"
 #include "Audio/Backend/OpenALSoundSystem.h"
 #include "Common/StringTable.h"
+#include "GamePlay/Common/LocalObjectPropertyData.h"
+#include "Script/Console/Console.h"
 #include "SoundWriter.h"
 
 namespace
@@ -238,6 +242,8 @@ TEST_F(OpenALTest, aStreamRefillsItsQueueLoopsAndEnds)
     Scan();
     SoundRecord& once = AddSound("once", "song.wav", 1);
     AudioProfile& song = AddProfile("song", "once", AudioKindBackground, AudioGroupBackground);
+    // The first update at the login screens runs the leave-world step: it goes before the play.
+    gAudioManager->Update();
     ASSERT_EQ(0, song.Play(AudioPlayOnce));
     ASSERT_NE(nullptr, once.fileBuffer);
     // 250 ms rendered in 10 ms steps with an update between each: the tone keeps sounding.
@@ -296,4 +302,70 @@ TEST_F(OpenALTest, aSampleLoopsItsCountOnTheDevice)
     EXPECT_TRUE(twice.IsPlaying());
     ASSERT_TRUE(m_system->RenderLoopback(block.data(), 4410));
     EXPECT_FALSE(twice.IsPlaying());
+}
+
+namespace
+{
+bool AmbientArea(CLocalObjectDB::Rect& area)
+{
+    area = {0, 0, 110, 110};
+    return true;
+}
+} // namespace
+
+TEST_F(OpenALTest, walkingIntoANeighbourThatSharesAnEmitterRendersWithoutAGap)
+{
+    if (!InitLoopback())
+        GTEST_SKIP() << "no OpenAL loopback device";
+    SetAudioMissionAreaSource(AmbientArea);
+    InstallAmbientAudioCalls();
+    // The emitters go before the profiles they play, whatever the test's end.
+    struct Cleanup
+    {
+        ~Cleanup()
+        {
+            CLocalObjectDB::AudioInstance().Reset();
+            CAmbientAudioExPropertyData::SetAudioCalls({});
+            SetAudioMissionAreaSource(nullptr);
+            ResetBackgroundMusicName();
+        }
+    } cleanup;
+    Write("Data/Sounds/Ambient/hum.wav", Wav(SoundWriter::Tone(440, 1000, 0.5, kRate)));
+    Scan();
+    AddSound("hum", "hum.wav", 0, false, true);
+    AudioProfile& hum = AddProfile("Hum", "hum", AudioKindAmbient, AudioGroupAmbient);
+    hum.missionName = gStringTable->Intern("SamplePlain");
+    hum.position = {55.0f, 55.0f, 0.0f};
+    hum.maxDistance = 30.0f;
+    hum.loop = true;
+    Con::setVariable("$CurrentMissionName", "SamplePlain");
+    gAudioManager->Update(); // the login screen, then the world
+    s_inWorld = true;
+    s_position = {30.0f, 30.0f, 0.0f};
+    s_tick += 40;
+    gAudioManager->Update();
+    ASSERT_TRUE(hum.IsPlaying());
+    EXPECT_GT(Render().Both(), 0.1);
+
+    // Into the next cell: every window of the output after the step still carries the tone.
+    s_position = {50.0f, 30.0f, 0.0f};
+    s_tick += 40;
+    gAudioManager->Update();
+    ASSERT_EQ(7, CLocalObjectDB::AudioInstance().CurrentCell());
+    constexpr int kWindow = 256;
+    std::vector<float> out(2 * 16 * kWindow);
+    ASSERT_TRUE(m_system->RenderLoopback(out.data(), 16 * kWindow));
+    for (int w = 0; w < 16; ++w)
+    {
+        double sum = 0.0;
+        for (int i = w * kWindow; i < (w + 1) * kWindow; ++i)
+            sum += out[2 * i] * out[2 * i] + out[2 * i + 1] * out[2 * i + 1];
+        EXPECT_GT(std::sqrt(sum / (2 * kWindow)), 0.1) << "window " << w;
+    }
+
+    // Out of all the emitter's cells: silence.
+    s_position = {100.0f, 100.0f, 0.0f};
+    s_tick += 40;
+    gAudioManager->Update();
+    EXPECT_LT(Render().Both(), 1e-3);
 }

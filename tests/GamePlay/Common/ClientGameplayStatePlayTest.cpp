@@ -462,6 +462,22 @@ TEST_F(GameplayStatePlayTest, hidingTheSystemCursorLocksTheMouseAndTheDisconnect
     SetApplyCursorStateHook(nullptr);
 }
 
+TEST_F(GameplayStatePlayTest, theFirstControlObjectRunsTheRegisteredEnterWorldStep)
+{
+    static int steps = 0;
+    steps = 0;
+    CGameplayConnHost host(m_state);
+    // None registered: the chat part alone runs.
+    host.InitialControlSet();
+    EXPECT_EQ(0, steps);
+    CGameplayConnHost::SetEnterWorldStep([] { ++steps; });
+    host.InitialControlSet();
+    EXPECT_EQ(1, steps);
+    CGameplayConnHost::SetEnterWorldStep(nullptr);
+    host.InitialControlSet();
+    EXPECT_EQ(1, steps);
+}
+
 TEST_F(GameplayStatePlayTest, aShutdownNoticeCountsDownInRedAndEndsAtTheLoginScreen)
 {
     FakeGameplayClock clock;
