@@ -851,6 +851,31 @@ void CTerrainObject::RenderObject(CSceneTraversalState*, CSceneGraphState*)
 
 // ---- Renderer helpers ----
 
+void CTerrainObject::BuildModulate2XLightMaps()
+{
+    if (m_lightMap == nullptr)
+        return;
+    m_neutralLightMap = std::make_unique<CGraphicImage>(kLightMapSize, kLightMapSize, false, RGB5551);
+    auto* neutral = reinterpret_cast<RHXu16*>(m_neutralLightMap->getBits());
+    std::fill(neutral, neutral + kLightMapSize * kLightMapSize, kNeutralLight);
+    auto* swapped = new CGraphicImage(kLightMapSize, kLightMapSize, false, RGB5551);
+    const auto* in = reinterpret_cast<const RHXu16*>(m_lightMap->getBits());
+    auto* out = reinterpret_cast<RHXu16*>(swapped->getBits());
+    for (RHXu32 i = 0; i < kLightMapSize * kLightMapSize; ++i)
+    {
+        const RHXu16 t = in[i];
+        out[i] = RHXu16((t & 0x07C1u) | ((t >> 10) & 0x3Eu) | ((t & 0x3Eu) << 10));
+    }
+    m_lightMapTexture.release();
+    m_lightMapTexture.set(nullptr, swapped, TextureRegistered, true);
+}
+
+void CTerrainObject::ResetModulate2XLightMaps()
+{
+    m_neutralLightMap.reset();
+    m_lightMapTexture.release();
+}
+
 RHXu32 terrainLightMask(const TerrainLevelEntry& entry, RHXu32 k, RHXi32 x, RHXi32 y, RHXu32 candidates,
                         RHXf32 squareSize, const CPoint2F& origin, const TerrainLight* lights)
 {

@@ -502,26 +502,37 @@ void TerrainRenderer::emitFrame(const std::function<void(const TerrainBatch&)>& 
 {
     if (!gTerrain.inFrame)
         return;
-    for (const TerrainTextureEntry* entry = gTerrain.entries; entry != nullptr; entry = entry->nextInFrame)
+    while (gTerrain.frameHead.next != &gTerrain.frameTail)
     {
-        if (entry->patches == nullptr)
-            continue;
-        ++gTerrain.batch;
-        gTerrain.vertexCount = gTerrain.indexCount = 0;
-        for (TerrainPatch* patch = entry->patches; patch != nullptr; patch = patch->next)
+        TerrainTextureEntry* entry = gTerrain.frameHead.next;
+        beginEntry(entry);
+        for (TerrainTextureEntry* part = entry; part != nullptr; part = part == entry ? entry->alternates : part->next)
         {
-            if (gTerrain.mapMode)
-                EmitGrid(patch);
-            else
-                EmitPatch(patch);
-            if (gTerrain.vertexCount >= kBatchVertices || patch->next == nullptr)
+            if (part->patches == nullptr)
+                continue;
+            ++gTerrain.batch;
+            gTerrain.vertexCount = gTerrain.indexCount = 0;
+            for (TerrainPatch* patch = part->patches; patch != nullptr; patch = patch->next)
             {
-                sink(TerrainBatch{gTerrain.batch, gTerrain.vertices, gTerrain.vertexCount, gTerrain.indices,
-                                  gTerrain.indexCount, entry});
-                if (patch->next != nullptr)
-                    ++gTerrain.batch;
-                gTerrain.vertexCount = gTerrain.indexCount = 0;
+                if (gTerrain.mapMode)
+                    EmitGrid(patch);
+                else
+                    EmitPatch(patch);
+                if (gTerrain.vertexCount >= kBatchVertices || patch->next == nullptr)
+                {
+                    sink(TerrainBatch{gTerrain.batch, gTerrain.vertices, gTerrain.vertexCount, gTerrain.indices,
+                                      gTerrain.indexCount, entry});
+                    if (patch->next != nullptr)
+                        ++gTerrain.batch;
+                    gTerrain.vertexCount = gTerrain.indexCount = 0;
+                }
             }
+        }
+        entry->patches = nullptr;
+        while (TerrainTextureEntry* alternate = entry->alternates)
+        {
+            entry->alternates = alternate->next;
+            delete alternate;
         }
     }
 }

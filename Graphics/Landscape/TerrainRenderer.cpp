@@ -58,6 +58,8 @@ void TerrainRenderer::init()
     gTerrain.dynamicLights = true;
     gTerrain.screenError = 4.0f;
     gTerrain.textureCacheSize = 220;
+    flushCache();
+    gTerrain.workBitmap = std::make_unique<CGraphicImage>(128, 128, true, RGB5551);
     Con::bindVariable("TerrainTex::dynamicTextureCount", TypeS32, &gTerrain.dynamicTextureCount);
     Con::bindVariable("TerrainTex::staticTextureCount", TypeS32, &gTerrain.staticTextureCount);
     Con::bindVariable("screenSize", TypeF32, &gTerrain.screenSize);
@@ -73,12 +75,9 @@ void TerrainRenderer::init()
 void TerrainRenderer::shutdown()
 {
     endFrame();
+    gTerrain.workBitmap.reset();
     flushCache();
 }
-
-void TerrainRenderer::flushCache() {}
-
-void TerrainRenderer::invalidateRegion(RHXi32, RHXi32, RHXi32, RHXi32) {}
 
 void TerrainRenderer::setMapMode(bool on) { gTerrain.mapMode = on; }
 
@@ -105,8 +104,7 @@ void TerrainRenderer::endFrame()
 {
     if (!gTerrain.inFrame)
         return;
-    gTerrain.entries = nullptr;
-    gTerrain.lastEntry = nullptr;
+    TerrainEndFrameEntries();
     gTerrain.litTriangles = nullptr;
     gTerrain.currentEntry = nullptr;
     gTerrain.arena = nullptr;
@@ -117,7 +115,10 @@ void TerrainRenderer::endFrame()
     gTerrain.inFrame = false;
 }
 
-const TerrainTextureEntry* TerrainRenderer::frameEntries() { return gTerrain.entries; }
+const TerrainTextureEntry* TerrainRenderer::frameEntries()
+{
+    return gTerrain.frameHead.next != &gTerrain.frameTail ? gTerrain.frameHead.next : nullptr;
+}
 
 const TerrainLitTriangle* TerrainRenderer::litTriangles() { return gTerrain.litTriangles; }
 
@@ -165,22 +166,6 @@ RHXi32 BitCount(RHXu32 n)
         n >>= 1;
     }
     return bits;
-}
-
-// The cache entry of a chosen node; the patches below it join it.
-void AssignTexture(RHXi32 x, RHXi32 y, RHXi32 level)
-{
-    auto* entry = static_cast<TerrainTextureEntry*>(TerrainFrameAlloc(sizeof(TerrainTextureEntry)));
-    entry->x = x;
-    entry->y = y;
-    entry->level = level;
-    if (gTerrain.lastEntry != nullptr)
-        gTerrain.lastEntry->nextInFrame = entry;
-    else
-        gTerrain.entries = entry;
-    gTerrain.lastEntry = entry;
-    gTerrain.currentEntry = entry;
-    ++gTerrain.staticTextureCount;
 }
 
 void WalkBlockCopy(TerrainEdge* top, TerrainEdge* right, TerrainEdge* bottom, TerrainEdge* left)
@@ -252,7 +237,7 @@ void WalkBlockCopy(TerrainEdge* top, TerrainEdge* right, TerrainEdge* bottom, Te
             }
             if (choose)
             {
-                AssignTexture(node.x, node.y, k);
+                TerrainAssignTexture(node.x, node.y, k);
                 node.textured = true;
                 if (gTerrain.mapMode)
                 {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Common/Types.h"
+#include "Graphics/GrafX/TextureManager.h"
 #include "Math/Plane.h"
 #include "Math/Point.h"
 
@@ -89,13 +90,19 @@ struct TerrainLitTriangle
     TerrainTextureEntry* entry;
 };
 
-// The patches of a frame that share one texture: a node of 2^level x 2^level squares.
+// One cached blended texture of a node of 2^level x 2^level squares, kept from frame to frame,
+// with the patches drawn with it in the current frame. An alternate serves another block copy of
+// the same node in one frame: it draws with the texture of the entry heading its chain and lives
+// until the frame ends.
 struct TerrainTextureEntry
 {
-    RHXi32 x, y;   // block square of the node
-    RHXi32 level;  // 2..6
-    TerrainPatch* patches;
-    TerrainTextureEntry* nextInFrame;
+    RHXi32 level = 0; // 2..6
+    RHXi32 x = 0, y = 0; // world square of the node's first square (for the copy last chosen)
+    TerrainPatch* patches = nullptr;
+    CTextureRef texture;
+    TerrainTextureEntry* next = nullptr;
+    TerrainTextureEntry* previous = nullptr;
+    TerrainTextureEntry* alternates = nullptr;
 };
 
 // What one frame needs besides the terrain file, in block-local space. renderBlock fills it from
@@ -150,8 +157,26 @@ class TerrainRenderer
     static void shutdown();
     // Drops every cached blended texture (after materials or light map changed).
     static void flushCache();
-    // Marks the cached textures of the squares x, y .. x + width - 1, y + height - 1 stale.
-    static void invalidateRegion(RHXi32 x, RHXi32 y, RHXi32 width, RHXi32 height);
+    // Drops the cached textures that touch the block squares x, y .. x + width - 1, y + height - 1
+    // grown by one square, whichever block copy they were last drawn for.
+    static void invalidateRect(RHXi32 x, RHXi32 y, RHXi32 width, RHXi32 height);
+    // The cache, for the draw and for tests: the kept lists (levels 2 to 5, level 6), most recently
+    // drawn first, and the spare textures.
+    static const TerrainTextureEntry* keptEntries(bool levelSix);
+    static RHXu32 keptCount(bool levelSix);
+    // The entry after this one in its list; null at the list's end.
+    static const TerrainTextureEntry* nextEntry(const TerrainTextureEntry* entry);
+    // The block's neutral light map and GL light-map texture are rebuilt when next needed.
+    static void resetLightmapTextures(CTerrainObject* block);
+    static RHXu32 freeTextureCount();
+    // Moves the entry from the frame list to the front of its kept list, counts it and blends its
+    // texture when it has none (and the frame has a block to blend from).
+    static void beginEntry(TerrainTextureEntry* entry);
+    // Evicts the kept entries of levels 2 to 5 beyond "textureCacheSize"; their textures become
+    // spare ones.
+    static void trimCache();
+    // Fills the spare-texture stack with 32 textures made from the work bitmap.
+    static void fillFreeTextures();
 
     // Map mode (the commander map around its scene render): every node of level 6 is drawn as a
     // fixed grid.
@@ -167,7 +192,8 @@ class TerrainRenderer
     static void emitFrame(const std::function<void(const TerrainBatch&)>& sink);
     // Gives back the frame's records.
     static void endFrame();
-    // The frame's results, valid until endFrame.
+    // The frame's results, valid until endFrame: the entries chosen and not drawn yet, newest
+    // first (each with its alternates), and the lit triangles.
     static const TerrainTextureEntry* frameEntries();
     static const TerrainLitTriangle* litTriangles();
     static RHXi32 copyCount(); // block copies the frame covers

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/Landscape/TerrainRenderer.h"
 
 struct TerrainRendererState
@@ -34,8 +35,6 @@ struct TerrainRendererState
     RHXi32 copyOffsetX = 0, copyOffsetY = 0; // squares of the current copy from the first
     RHXf32 copyOriginX = 0.0f, copyOriginY = 0.0f;
     RHXi32 copies = 0;
-    TerrainTextureEntry* entries = nullptr;
-    TerrainTextureEntry* lastEntry = nullptr;
     TerrainTextureEntry* currentEntry = nullptr;
     TerrainLitTriangle* litTriangles = nullptr;
 
@@ -45,6 +44,21 @@ struct TerrainRendererState
     RHXu16 indices[TerrainRenderer::kIndexCapacity];
     RHXu32 indexCount = 0;
     RHXi32 batch = 0;
+
+    // The texture cache: slot grids of levels 2..6, the frame list and the two kept lists (each
+    // between a head and a tail sentinel), the spare textures and the work bitmap.
+    static constexpr RHXu32 kFreeTexturesMade = 32;
+    TerrainTextureEntry** slots[7] = {};
+    TerrainTextureEntry frameHead, frameTail;
+    TerrainTextureEntry keptHead, keptTail;
+    TerrainTextureEntry keptSixHead, keptSixTail;
+    bool listsLinked = false;
+    std::vector<CTextureRef> freeTextures;
+    bool freeTexturesMade = false;
+    std::unique_ptr<CGraphicImage> workBitmap;
+    CTerrainObject* block = nullptr;
+    bool modulate2x = false;
+    bool previousModulate2x = false;
 
     // Frame memory: chunks of the scratch block, or of the heap when it has no room.
     RHXu32 scratchMark = 0;
@@ -61,6 +75,13 @@ TerrainPoint* TerrainNewPoint(RHXf32 x, RHXf32 y, RHXf32 z);
 TerrainPoint* TerrainNewGridPoint(RHXi32 x, RHXi32 y);
 TerrainEdge* TerrainAllocEdges(RHXu32 count);
 void TerrainSplitEdge(TerrainEdge* edge, RHXi32 x, RHXi32 y, bool patchLevel);
+// Makes the node's cache entry (or an alternate for another copy) the current one.
+void TerrainAssignTexture(RHXi32 x, RHXi32 y, RHXi32 level);
+// Puts the entries the frame chose but did not draw into their kept lists, drops the alternates
+// and empties the patch lists.
+void TerrainEndFrameEntries();
+// Blends and uploads the entry's texture from the frame's block.
+void TerrainBlendTexture(TerrainTextureEntry* entry);
 // The patch of a level-2 node (or, in map mode, of a level-6 node, edges null).
 void TerrainAddPatch(RHXi32 x, RHXi32 y, TerrainEdge* top, TerrainEdge* right, TerrainEdge* bottom,
                      TerrainEdge* left, RHXf32 distance, RHXu32 lightMask, bool farFlag, bool detail, bool bump);

@@ -113,6 +113,7 @@ class TerrainRendererTest : public ::testing::Test
     {
         TerrainRenderer::endFrame();
         TerrainRenderer::setMapMode(false);
+        TerrainRenderer::flushCache();
     }
 };
 
@@ -316,13 +317,13 @@ TEST_F(TerrainRendererTest, mapModeDrawsEveryLevelSixNodeAsTheFixedGrid)
     const Capture capture = RunFrame(*file, setup);
     ASSERT_FALSE(capture.batches.empty());
     RHXu32 patches = 0;
-    for (const TerrainTextureEntry* e = TerrainRenderer::frameEntries(); e != nullptr; e = e->nextInFrame)
+    for (const TerrainTextureEntry* e = TerrainRenderer::keptEntries(true); e != nullptr;
+         e = TerrainRenderer::nextEntry(e))
     {
-        EXPECT_EQ(e->level, 6);
         EXPECT_EQ(e->x % 64, 0);
-        for (const TerrainPatch* p = e->patches; p != nullptr; p = p->next)
-            ++patches;
+        ++patches;
     }
+    EXPECT_EQ(TerrainRenderer::keptCount(false), 0u) << "map mode textures only nodes of level 6";
     EXPECT_EQ(capture.batches.size(), patches);
     for (RHXu32 n : capture.vertexCounts)
         EXPECT_EQ(n, 9u * 9u + 8u * 8u);
@@ -369,7 +370,7 @@ TEST_F(TerrainRendererTest, textureChoiceFollowsTexDetailAndDistance)
     TerrainRenderer::beginFrame(*file, setup);
     TerrainRenderer::walkFrame();
     RHXi32 minLevel = 9, maxLevel = 0, count = 0;
-    for (const TerrainTextureEntry* e = TerrainRenderer::frameEntries(); e != nullptr; e = e->nextInFrame)
+    for (const TerrainTextureEntry* e = TerrainRenderer::frameEntries(); e != nullptr; e = TerrainRenderer::nextEntry(e))
     {
         minLevel = std::min(minLevel, e->level);
         maxLevel = std::max(maxLevel, e->level);
