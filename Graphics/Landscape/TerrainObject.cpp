@@ -843,10 +843,35 @@ bool CTerrainObject::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stat
     return false;
 }
 
-void CTerrainObject::RenderObject(CSceneTraversalState*, CSceneGraphState*)
+void CTerrainObject::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
 {
-    // The terrain renderer draws the block from its blend set, light map and summaries; it is not
-    // built yet, so the block draws nothing of its own.
+    const GLFunctionTable& gl = GLActiveTable;
+    if (state == nullptr || m_file == nullptr || !gl.glGetIntegerv || !gl.glViewport || !gl.glMatrixMode ||
+        !gl.glPushMatrix || !gl.glPopMatrix || !gl.glMultMatrixf || !gl.glScalef || !gl.glDrawElements)
+        return;
+    GLint viewport[4];
+    gl.glGetIntegerv(GL_VIEWPORT, viewport);
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glPushMatrix();
+    if (state->m_noZoneTests)
+        state->SetupBaseProjection();
+    else
+        state->SetupObjectProjection(this);
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glPushMatrix();
+    // GL takes column-major matrices; ours are row-major.
+    CMatrixF columns = GetRenderTransform();
+    columns.Transpose();
+    gl.glMultMatrixf(columns.m);
+    const CPoint3F& scale = GetScale();
+    gl.glScalef(scale.x, scale.y, scale.z);
+    TerrainRenderer::renderBlock(this, state);
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glPopMatrix();
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glPopMatrix();
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 // ---- Renderer helpers ----

@@ -153,6 +153,14 @@ class TerrainRenderer
 
     // Sets the defaults and binds the preferences.
     static void init();
+    // Draws the block: the caller has set the projection, the block's model-view matrix and the
+    // GL lights. The walk runs in the block's local space.
+    static void renderBlock(CTerrainObject* block, CSceneTraversalState* state);
+    // The frame values of the block's draw from the GL matrices and the traversal state; false
+    // without a block, a terrain file or a state.
+    static bool setupFrame(CTerrainObject* block, CSceneTraversalState* state, TerrainFrameSetup& setup);
+    // Draws every chosen entry's patches in batches, restores the GL state and ends the frame.
+    static void drawFrame();
     // Frees what init made and the cached textures.
     static void shutdown();
     // Drops every cached blended texture (after materials or light map changed).
