@@ -1,6 +1,7 @@
 // The terrain renderer's frame set-up from the GL matrices and the traversal state, and the base
 // pass of the draw: every cache entry's patches in batches with the entry's blended texture on unit
 // 0 and, when multitexturing is usable, the scene's fog texture on unit 1.
+#include <algorithm>
 #include <cmath>
 
 #include "Graphics/GrafX/GLFunctionTable.h"
@@ -55,6 +56,57 @@ void ComputeTexCoords(TerrainVertex* vertices, RHXu32 count, const RHXf32 S[4], 
     }
 }
 
+// The detail texture over the base pass: its texels interpolated towards grey by the vertex
+// colour (the detail fades with distance and haze), then doubled against the frame buffer, so grey
+// leaves the ground as it is.
+void DetailPass(const TerrainBatch& batch, bool fogUnit)
+{
+    GLFunctionTable& gl = GLActiveTable;
+    const TerrainFrameSetup& setup = gTerrain.setup;
+    const RHXf32 D = setup.detailDistance;
+    for (RHXu32 i = 0; i < batch.vertexCount; ++i)
+    {
+        TerrainVertex& v = gTerrain.vertices[i];
+        const RHXf32 dist = v.t;
+        const RHXf32 t = std::clamp((D - dist) / D, 0.0f, 1.0f);
+        const RHXf32 f = setup.state != nullptr ? setup.state->GetHazeAndFog(dist, v.z - setup.camera.z) : 0.0f;
+        const RHXu8 c = RHXu8(std::clamp((1.0f - f) * t * 255.0f + 0.5f, 0.0f, 255.0f));
+        v.color[0] = v.color[1] = v.color[2] = v.color[3] = c;
+    }
+    gl.glEnableClientState(GL_COLOR_ARRAY);
+    gl.glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TerrainVertex), gTerrain.vertices[0].color);
+    gl.glEnable(GL_TEXTURE_2D);
+    gl.glBindTexture(GL_TEXTURE_2D, setup.detailTexture);
+    ComputeTexCoords(gTerrain.vertices, batch.vertexCount, setup.detailS, setup.detailT);
+    gl.glEnable(GL_BLEND);
+    const GLfloat grey[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+    gl.glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_INTERPOLATE_ARB);
+    gl.glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_TEXTURE);
+    gl.glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_ARB, GL_SRC_COLOR);
+    gl.glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_CONSTANT_ARB);
+    gl.glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB_ARB, GL_SRC_COLOR);
+    gl.glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB_ARB, GL_PRIMARY_COLOR_ARB);
+    gl.glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB_ARB, GL_SRC_ALPHA);
+    gl.glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, grey);
+    gl.glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
+    if (fogUnit)
+    {
+        gl.glActiveTextureARB(GL_TEXTURE1_ARB);
+        gl.glDisable(GL_TEXTURE_2D);
+    }
+    DrawIndices(batch);
+    if (fogUnit)
+    {
+        gl.glEnable(GL_TEXTURE_2D);
+        gl.glActiveTextureARB(GL_TEXTURE0_ARB);
+    }
+    gl.glDisable(GL_BLEND);
+    gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    gl.glDisableClientState(GL_COLOR_ARRAY);
+}
+
 } // namespace
 
 void TerrainRenderer::drawFrame()
@@ -89,6 +141,8 @@ void TerrainRenderer::drawFrame()
     gl.glDisable(GL_BLEND);
     gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
+    const bool detailUsable = gTerrain.setup.detailTexture != 0 && gTerrain.setup.detailDistance > 0.0f &&
+                              gGLExtensionFlags.hasTexEnvCombine && !gGLConfig.disableEXTTexEnvCombine;
     const RHXf32 S = RHXf32(gTerrain.squareSize);
     emitFrame([&](const TerrainBatch& batch) {
         if (batch.indexCount == 0)
@@ -117,6 +171,8 @@ void TerrainRenderer::drawFrame()
         DrawIndices(batch);
         if (compiled)
             gl.glUnlockArraysEXT();
+        if (batch.detail && detailUsable)
+            DetailPass(batch, useFog);
     });
 
     if (useFog)
@@ -176,6 +232,18 @@ bool TerrainRenderer::setupFrame(CTerrainObject* block, CSceneTraversalState* st
     setup.detailDistance = RHXf32(setup.squareSize) * P / 64.0f - RHXf32(halfSquare);
     const RHXi32 zeroBump = block->GetZeroBumpScale();
     setup.bumpDistance = RHXf32(setup.squareSize) * P / std::ldexp(1.0f, zeroBump) - RHXf32(halfSquare);
+    setup.state = state;
+    const CTextureRef& detail = block->GetDetailTexture();
+    if (gTerrain.enableDetails && !detail.isNull() && detail.getGLName() != 0 && detail->bitmapWidth > 0 &&
+        detail->bitmapHeight > 0)
+    {
+        const RHXf32 sx = 62.0f / RHXf32(detail->bitmapWidth), sy = 62.0f / RHXf32(detail->bitmapHeight);
+        setup.detailTexture = detail.getGLName();
+        setup.detailS[0] = sx;
+        setup.detailS[3] = -std::trunc(setup.camera.x * sx);
+        setup.detailT[1] = sy;
+        setup.detailT[3] = -std::trunc(setup.camera.y * sy);
+    }
     if (gClientSceneGraph != nullptr)
     {
         setup.fogDistance =

@@ -512,19 +512,24 @@ void TerrainRenderer::emitFrame(const std::function<void(const TerrainBatch&)>& 
                 continue;
             ++gTerrain.batch;
             gTerrain.vertexCount = gTerrain.indexCount = 0;
+            bool detail = false;
             for (TerrainPatch* patch = part->patches; patch != nullptr; patch = patch->next)
             {
                 if (gTerrain.mapMode)
                     EmitGrid(patch);
                 else
+                {
+                    detail = detail || (patch->detail && gTerrain.enableDetails);
                     EmitPatch(patch);
+                }
                 if (gTerrain.vertexCount >= kBatchVertices || patch->next == nullptr)
                 {
                     sink(TerrainBatch{gTerrain.batch, gTerrain.vertices, gTerrain.vertexCount, gTerrain.indices,
-                                      gTerrain.indexCount, entry});
+                                      gTerrain.indexCount, entry, detail});
                     if (patch->next != nullptr)
                         ++gTerrain.batch;
                     gTerrain.vertexCount = gTerrain.indexCount = 0;
+                    detail = false;
                 }
             }
         }

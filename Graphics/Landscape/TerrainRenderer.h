@@ -123,6 +123,12 @@ struct TerrainFrameSetup
     RHXf32 fogScale = 0.0f;
     RHXf32 fogBase = 0.0f;
     RHXf32 fogHeightScale = 0.0f;
+    // The detail texture (GL name, 0: none) and its planes; the traversal state gives the haze
+    // that fades the detail out (none without a state).
+    RHXu32 detailTexture = 0;
+    RHXf32 detailS[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    RHXf32 detailT[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+    const CSceneTraversalState* state = nullptr;
     const TerrainLight* lights = nullptr;
     const CPoint3F* lightColors = nullptr;
     RHXu32 lightCount = 0;
@@ -138,6 +144,7 @@ struct TerrainBatch
     const RHXu16* indices;
     RHXu32 indexCount;
     const TerrainTextureEntry* entry;
+    bool detail; // a patch of the batch is near enough for the detail texture
 };
 
 class TerrainRenderer

@@ -8,6 +8,8 @@
 #include "GLTestContext.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
+#include "Graphics/GrafX/GraphicImage.h"
+#include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Landscape/TerrainRenderer.h"
 #include "TerrainFixtures.h"
 
@@ -22,6 +24,7 @@ class TerrainDrawPassesTest : public ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(m_gl.Ok());
+        CTextureManager::init();
         TerrainRenderer::init();
         m_file = std::make_unique<CTerrainFile>();
         for (RHXi32 i = 0; i < 256 * 256; ++i)
@@ -33,10 +36,12 @@ class TerrainDrawPassesTest : public ::testing::Test
         gGLConfig.disableARBMultitexture = false;
         gGLConfig.disableEXTCompiledVertexArray = false;
         TerrainRenderer::shutdown();
+        CTextureManager::releaseAll();
+        CTextureManager::destroy();
     }
     // Draws the terrain in plain white over red from a camera 20 units above the ground looking
     // along +y, and counts the red pixels in the rows below the horizon band.
-    int BackgroundBelowHorizon()
+    int BackgroundBelowHorizon(RHXu32 detailTexture = 0, std::vector<int>* greens = nullptr)
     {
         const CPoint3F camera{1000.0f, 900.0f, 20.0f};
         m_gl.LookAlongY(camera);
@@ -47,6 +52,9 @@ class TerrainDrawPassesTest : public ::testing::Test
         setup.farDistance = 500.0f;
         setup.pixelsPerUnit = GSurface::projectRadius(1.0f, 1.0f);
         setup.errorScale = 4.0f / setup.pixelsPerUnit;
+        setup.detailTexture = detailTexture;
+        setup.detailDistance = 400.0f;
+        setup.detailS[0] = setup.detailT[1] = 1.0f / 8.0f;
         TerrainRenderer::beginFrame(*m_file, setup);
         TerrainRenderer::walkFrame();
         TerrainRenderer::drawFrame();
@@ -56,10 +64,16 @@ class TerrainDrawPassesTest : public ::testing::Test
             {
                 unsigned char rgba[4];
                 m_gl.ReadPixel(x, y, rgba);
+                if (greens != nullptr)
+                    greens->push_back(rgba[1]);
                 if (rgba[0] > 200 && rgba[1] < 50)
+                {
                     ++red;
-                else
+                }
+                else if (detailTexture == 0)
+                {
                     EXPECT_GT(rgba[1], 200) << "pixel " << x << "," << y;
+                }
             }
         unsigned char sky[4];
         m_gl.ReadPixel(kSize / 2, 4, sky);
@@ -79,6 +93,37 @@ TEST_F(TerrainDrawPassesTest, theGroundHidesTheBackgroundBelowTheHorizonOnEveryP
     gGLConfig.disableARBMultitexture = true;
     gGLConfig.disableEXTCompiledVertexArray = true;
     EXPECT_EQ(BackgroundBelowHorizon(), 0);
+}
+
+// A black and white detail texture darkens the ground near the camera where it is black (2 x black)
+// and leaves it where it is white; far away it fades to grey, which leaves the ground as it is.
+TEST_F(TerrainDrawPassesTest, theDetailPassChangesTheNearGroundOnly)
+{
+    auto* checker = new CGraphicImage(8, 8, false, RGB);
+    for (RHXu32 y = 0; y < 8; ++y)
+        for (RHXu32 x = 0; x < 8; ++x)
+        {
+            RHXu8* p = checker->getAddress(x, y);
+            p[0] = p[1] = p[2] = ((x / 4 + y / 4) % 2) ? 255 : 0;
+        }
+    CTextureRef detail;
+    detail.set(nullptr, checker, TextureInterface, false);
+    ASSERT_NE(detail.getGLName(), 0u);
+    std::vector<int> plain, detailed;
+    EXPECT_EQ(BackgroundBelowHorizon(0, &plain), 0);
+    EXPECT_EQ(BackgroundBelowHorizon(detail.getGLName(), &detailed), 0);
+    ASSERT_EQ(plain.size(), detailed.size());
+    int darker = 0, unchanged = 0;
+    for (size_t i = 0; i < plain.size(); ++i)
+    {
+        EXPECT_LE(detailed[i], plain[i] + 2);
+        if (detailed[i] < plain[i] - 60)
+            ++darker;
+        else if (detailed[i] >= plain[i] - 2)
+            ++unchanged;
+    }
+    EXPECT_GT(darker, int(plain.size()) / 10) << "black detail texels darken the near ground";
+    EXPECT_GT(unchanged, int(plain.size()) / 10) << "white ones leave it";
 }
 
 TEST_F(TerrainDrawPassesTest, theDrawRestoresTheGLState)
