@@ -1,6 +1,7 @@
 // The default start-up and shutdown services: each calls its owner.
 #include "Client/StartupServices.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Audio/AudioManagerEx.h"
@@ -46,6 +47,7 @@
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Indoor/InteriorLightmaps.h"
 #include "Graphics/Landscape/TerrainRenderer.h"
+#include "Graphics/Landscape/TerrainObject.h"
 #include "Graphics/Lighting/LightManager.h"
 #include "Graphics/Lighting/LightManagerHost.h"
 #include "Graphics/Lighting/LightingServices.h"
@@ -74,6 +76,7 @@
 #include "Graphics/Scene/SceneGraphHost.h"
 #include "Script/Objects/SetBase.h"
 #include "UI/Core/UIMainWnd.h"
+#include "UI/GameView/UICommanderHud.h"
 #include "UI/Chat/UIMessageList.h"
 #include "UI/Core/UIStyle.h"
 #include "UI/Text/UITextEdit.h"
@@ -290,9 +293,25 @@ void CStartupServices::LoadGlobalParam(const char* path)
     CGlobalParam::Load(path);
 }
 
+namespace
+{
+// The overview's view of the current terrain: the block's extent in world units (256 squares of
+// its square size) in both directions, bounded to 16 bits.
+bool GetTerrainDimensions(RHXu16& d0, RHXu16& d1)
+{
+    const auto* block = gClientSceneGraph ? dynamic_cast<const CTerrainObject*>(gClientSceneGraph->GetTerrain()) : nullptr;
+    if (block == nullptr || block->getFile() == nullptr)
+        return false;
+    const RHXi64 extent = RHXi64(block->GetSquareSize()) * RHXi64(CTerrainFile::kSize);
+    d0 = d1 = RHXu16(std::clamp<RHXi64>(extent, 0, 0xFFFF));
+    return true;
+}
+} // namespace
+
 void CStartupServices::InitTerrainRenderer()
 {
     TerrainRenderer::init();
+    CUICommanderHud::SetTerrainAccess({&GetTerrainDimensions, &TerrainRenderer::setMapMode});
 }
 
 void CStartupServices::RegisterMoveVariables()

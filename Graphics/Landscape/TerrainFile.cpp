@@ -565,5 +565,5 @@ void CTerrainFile::rebuildRegionMaterials(RHXi32 x0, RHXi32 y0, RHXi32 x1, RHXi3
     for (RHXi32 y = (y0 - 3) >> 1; y <= (y1 + 2) >> 1; ++y)
         for (RHXi32 x = (x0 - 3) >> 1; x <= (x1 + 2) >> 1; ++x)
             orLevel1(RHXu32(x) & 127u, RHXu32(y) & 127u);
-    TerrainRenderer::invalidateRegion(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    TerrainRenderer::invalidateRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }

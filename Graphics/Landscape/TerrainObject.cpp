@@ -843,13 +843,63 @@ bool CTerrainObject::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stat
     return false;
 }
 
-void CTerrainObject::RenderObject(CSceneTraversalState*, CSceneGraphState*)
+void CTerrainObject::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
 {
-    // The terrain renderer draws the block from its blend set, light map and summaries; it is not
-    // built yet, so the block draws nothing of its own.
+    const GLFunctionTable& gl = GLActiveTable;
+    if (state == nullptr || m_file == nullptr || !gl.glGetIntegerv || !gl.glViewport || !gl.glMatrixMode ||
+        !gl.glPushMatrix || !gl.glPopMatrix || !gl.glMultMatrixf || !gl.glScalef || !gl.glDrawElements)
+        return;
+    GLint viewport[4];
+    gl.glGetIntegerv(GL_VIEWPORT, viewport);
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glPushMatrix();
+    if (state->m_noZoneTests)
+        state->SetupBaseProjection();
+    else
+        state->SetupObjectProjection(this);
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glPushMatrix();
+    // GL takes column-major matrices; ours are row-major.
+    CMatrixF columns = GetRenderTransform();
+    columns.Transpose();
+    gl.glMultMatrixf(columns.m);
+    const CPoint3F& scale = GetScale();
+    gl.glScalef(scale.x, scale.y, scale.z);
+    TerrainRenderer::renderBlock(this, state);
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glPopMatrix();
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glPopMatrix();
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 // ---- Renderer helpers ----
+
+void CTerrainObject::BuildModulate2XLightMaps()
+{
+    if (m_lightMap == nullptr)
+        return;
+    m_neutralLightMap = std::make_unique<CGraphicImage>(kLightMapSize, kLightMapSize, false, RGB5551);
+    auto* neutral = reinterpret_cast<RHXu16*>(m_neutralLightMap->getBits());
+    std::fill(neutral, neutral + kLightMapSize * kLightMapSize, kNeutralLight);
+    auto* swapped = new CGraphicImage(kLightMapSize, kLightMapSize, false, RGB5551);
+    const auto* in = reinterpret_cast<const RHXu16*>(m_lightMap->getBits());
+    auto* out = reinterpret_cast<RHXu16*>(swapped->getBits());
+    for (RHXu32 i = 0; i < kLightMapSize * kLightMapSize; ++i)
+    {
+        const RHXu16 t = in[i];
+        out[i] = RHXu16((t & 0x07C1u) | ((t >> 10) & 0x3Eu) | ((t & 0x3Eu) << 10));
+    }
+    m_lightMapTexture.release();
+    m_lightMapTexture.set(nullptr, swapped, TextureRegistered, true);
+}
+
+void CTerrainObject::ResetModulate2XLightMaps()
+{
+    m_neutralLightMap.reset();
+    m_lightMapTexture.release();
+}
 
 RHXu32 terrainLightMask(const TerrainLevelEntry& entry, RHXu32 k, RHXi32 x, RHXi32 y, RHXu32 candidates,
                         RHXf32 squareSize, const CPoint2F& origin, const TerrainLight* lights)

@@ -116,6 +116,14 @@ class CTerrainObject : public CRenderableObject
     // ---- For the renderer and the lighting ----
     const CTerrainBlender* GetBlender() const { return m_blender.get(); }
     CGraphicImage* GetLightMap() const { return m_lightMap.get(); }
+    // The modulate-2x path's images: the neutral light map (every texel kNeutralLight) the blender
+    // lights with, and the GL light-map texture drawn over the blend on a second unit.
+    CGraphicImage* GetNeutralLightMap() const { return m_neutralLightMap.get(); }
+    const CTextureRef& GetLightMapTexture() const { return m_lightMapTexture; }
+    // Makes both from the light map; the texture's texels have the red and blue fields exchanged,
+    // because GL's 5-5-5-1 upload reads red from the top bits.
+    void BuildModulate2XLightMaps();
+    void ResetModulate2XLightMaps();
     RHXi32 GetSquareSize() const { return m_squareSize; }
     RHXu32 GetFileCrc() const { return m_fileCrc; }
     void SetFileCrc(RHXu32 crc) { m_fileCrc = crc; }
@@ -157,6 +165,8 @@ class CTerrainObject : public CRenderableObject
     std::unique_ptr<CTerrainBlender> m_blender;
     std::vector<RHXu32> m_squareMaterials;
     std::unique_ptr<CGraphicImage> m_lightMap;
+    std::unique_ptr<CGraphicImage> m_neutralLightMap;
+    CTextureRef m_lightMapTexture;
     CTerrainFile* m_file = nullptr;
     CTextureRef m_falloffTextureRef;
     CTextureRef m_detailTextureRef;

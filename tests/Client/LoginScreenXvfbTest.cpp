@@ -801,13 +801,21 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
             }
         return n;
     };
-    const auto green = [](int r, int g, int b) { return g * 10 > r * 11 && g * 10 > b * 11 && g > 40; };
+    // The terrain's grass covers the ground below the horizon (whose fog band ends above row 220)
+    // and none of the sky; the NPC's checker is a grey green, its blue near its red, unlike the
+    // grass, whose blue lies well below its red.
+    const auto grass = [](int r, int g, int b) { return g * 10 > r * 11 && g * 10 > b * 11 && g > 40; };
+    const auto green = [](int r, int g, int b) {
+        return g * 10 > r * 11 && g * 10 > b * 11 && g > 40 && b * 10 >= r * 9;
+    };
     const auto red = [](int r, int g, int b) { return r * 2 > g * 3 && r * 2 > b * 3 && r > 40; };
     const auto paleBlue = [](int r, int, int b) { return r * 10 > b * 7 && b > 120; };
-    EXPECT_GT(count(520, 200, 1024, 500, green), 20) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(0, 230, 1024, 500, grass), 1024 * 270 / 2) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_EQ(count(0, 50, 1024, 180, grass), 0) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(520, 220, 1024, 500, green), 20) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(0, 150, 400, 400, red), 5) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(400, 300, 624, 520, paleBlue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
-    EXPECT_EQ(count(0, 150, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
+    EXPECT_EQ(count(0, 220, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
 
     // The play control holds the screen as "UiGamePlay": a system line reaches the chat panel, the
     // frame rate shows on request, and a speech bubble rises over the player.
@@ -818,11 +826,11 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(AskUntil(client, "SHOWFPS", "UIShowFPS.IsVisible()", "1", 5000), "1");
     client.Type("AddSysMessage(\"Welcome to Sample Plain\"); AddWordMessage(\"Hello there\");\n");
     const auto pale = [](int r, int g, int b) { return r > 225 && g > 225 && b > 200; };
-    EXPECT_LT(count(300, 100, 724, 600, pale), 100) << "nothing pale over the player before the bubble";
-    EXPECT_TRUE(WaitForShot(display, xwindow, 300, 100, 424, 500, world, 50,
+    EXPECT_LT(count(300, 220, 724, 600, pale), 100) << "nothing pale over the player before the bubble";
+    EXPECT_TRUE(WaitForShot(display, xwindow, 300, 220, 424, 380, world, 50,
                             [&](const Shot& s) {
                                 int n = 0;
-                                for (int y = 0; y < 500; ++y)
+                                for (int y = 0; y < 380; ++y)
                                     for (int x = 0; x < 424; ++x)
                                     {
                                         const unsigned char* p = s.At(x, y);
