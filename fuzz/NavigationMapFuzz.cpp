@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     map.SetContainer(&world);
     const bool loaded = map.LoadFromStream(stream, "fuzz.afp");
     const std::uint64_t n = map.GetPointCount();
-    Require(loaded == (n != 0 || size == 4));
+    Require(loaded || n == 0);
     Require(!loaded || size == 4 + 13 * n + 8 * n * n);
     // From every way point to a few others, with and without height.
     for (std::uint64_t i = 0; i < n && i < 8; ++i)
