@@ -7,6 +7,7 @@
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameClock.h"
 #include "GamePlay/GameObjects/BeamList.h"
+#include "GamePlay/GameObjects/MoveInputs.h"
 #include "GamePlay/GameObjects/MissileList.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Input/ActionMap.h"
@@ -180,6 +181,11 @@ void CClientServices::BeamsAdvance(RHXu32 stepMs)
 void CClientServices::CityWarTick()
 {
     CityWarState::Tick();
+}
+
+void CClientServices::AutoMoveStep()
+{
+    ::AutoMoveStep();
 }
 
 void CClientServices::GameClockAdvance(RHXu32 elapsedMs)

@@ -52,6 +52,8 @@ class CClientServices : public CProcessListConnections
     virtual void MissilesAdvance(RHXu32 stepMs);
     virtual void BeamsAdvance(RHXu32 stepMs);
     virtual void CityWarTick();
+    // One step of the automatic move toward its destination.
+    virtual void AutoMoveStep();
     virtual void GameClockAdvance(RHXu32 elapsedMs);
     virtual bool HasMissionView();
     virtual void TickTimedMissions();

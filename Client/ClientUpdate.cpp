@@ -19,6 +19,7 @@ void ClientUpdateTick(RHXu32 stepMs)
     services.MissilesAdvance(stepMs);
     services.BeamsAdvance(stepMs);
     services.CityWarTick();
+    services.AutoMoveStep();
     services.GameClockAdvance(stepMs);
     if (services.HasCanvas())
         services.PeriodicNudge();

@@ -21,6 +21,7 @@
 #include "GamePlay/GameObjects/GameLinkTargetTable.h"
 #include "GamePlay/GameObjects/GlobalParam.h"
 #include "GamePlay/GameObjects/MissileList.h"
+#include "GamePlay/GameObjects/AIPath.h"
 #include "GamePlay/GameObjects/WorldServices.h"
 #include "GamePlay/Interface/GameplayFunctions.h"
 #include "GamePlay/Interface/WordFilter.h"
@@ -72,6 +73,7 @@
 #include "Script/Objects/RootSets.h"
 #include "Client/ClientGroundLighting.h"
 #include "Client/ClientSceneHost.h"
+#include "Client/TerrainPathGrid.h"
 #include "Graphics/Scene/SceneGraph.h"
 #include "Graphics/Scene/SceneGraphHost.h"
 #include "Script/Objects/SetBase.h"
@@ -396,6 +398,7 @@ void CStartupServices::CreateSceneGraphs()
 {
     ISceneGraphHost::Set(&ClientSceneHost());
     SetGroundLightingSource(&ClientGroundLighting());
+    CAIPath::SetTerrain(&ClientTerrainPathGrid());
     ::CreateSceneGraphs();
     // The client scene graph's light manager lives as long as it does.
     if (gClientSceneGraph && !gClientSceneGraph->GetLightManager())
@@ -412,6 +415,7 @@ void CStartupServices::DestroySceneGraphs()
     delete lightManager;
     RemoveLightingHooks();
     SetGroundLightingSource(nullptr);
+    CAIPath::SetTerrain(nullptr);
     ISceneGraphHost::Set(nullptr);
 }
 

@@ -32,9 +32,9 @@ class IMoveSource
     virtual RHXi32 GetTriggerCount(RHXi32 index);
     virtual void ClearTriggerCounts();
     // The inputs without script variables.
-    void SetUp(RHXf32 up) { m_up = up; }
-    void SetPitch(RHXf32 pitch) { m_pitch = pitch; }
-    void SetRoll(RHXf32 roll) { m_roll = roll; }
+    virtual void SetUp(RHXf32 up) { m_up = up; }
+    virtual void SetPitch(RHXf32 pitch) { m_pitch = pitch; }
+    virtual void SetRoll(RHXf32 roll) { m_roll = roll; }
 
     // The registered source, never null.
     static IMoveSource& Get();

@@ -10,12 +10,14 @@
 #include "GamePlay/Common/GameClock.h"
 #include "GamePlay/Common/TeamList.h"
 #include "GamePlay/GameObjects/CameraHooks.h"
+#include "GamePlay/GameObjects/NavigationMap.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Interface/WordFilter.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Network/ChatSocket.h"
+#include "Script/Console/Console.h"
 #include "UI/Core/UIControlHooks.h"
 
 bool CGameplayChatHost::FilterText(char* text, const RHXi32* tagStarts, const RHXi32* tagLengths, RHXi32 tagCount)
@@ -212,6 +214,8 @@ void CGameplayConnHost::InitialControlSet()
     // The world's datablocks are in: the selection decal can be found now.
     m_state.LoadSelectionDecal();
     ChatSocketInstance.OnWorldEntered();
+    // The mission's way points for the automatic walk.
+    CNavigationMap::Instance().Load(Con::getVariable("$CurrentMissionName"));
     if (gEnterWorldStep)
         gEnterWorldStep();
 }

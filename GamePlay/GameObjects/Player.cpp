@@ -10,6 +10,7 @@
 #include "GamePlay/GameObjects/ActionSequenceTable.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
 #include "GamePlay/GameObjects/MonsterObjectData.h"
+#include "GamePlay/GameObjects/MoveInputs.h"
 #include "GamePlay/GameObjects/PlayerBody.h"
 #include "GamePlay/GameObjects/PlayerHooks.h"
 #include "GamePlay/GameObjects/TitleTable.h"
@@ -24,8 +25,6 @@
 #include "Script/Console/ConsoleTypes.h"
 
 CClass<Player> Player::sClassRecord("Player", kClassIdGroupObject, kClassGroupDefault, kEventDirectionAny);
-
-RHXi32 Player::sMoveTriggerCount[kMoveTriggerCount] = {};
 
 namespace
 {
@@ -77,12 +76,11 @@ Player::~Player() = default;
 void Player::InitPersistFields()
 {
     CGameObject::InitPersistFields();
-    for (RHXi32 i = 0; i < kMoveTriggerCount; ++i)
-    {
-        char name[32];
-        std::snprintf(name, sizeof name, "mvTriggerCount%d", i);
-        Con::bindVariable(name, TypeS32, &sMoveTriggerCount[i]);
-    }
+}
+
+RHXi32 Player::GetMoveTriggerCount(RHXi32 index)
+{
+    return index >= 0 && index < kMoveTriggerCount ? gMoveInputs.triggerCount[index] : 0;
 }
 
 void Player::SetTickSource(TickSource source)

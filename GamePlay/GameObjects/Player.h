@@ -44,8 +44,7 @@ class Player : public CGameObject
     CClassBase* GetClassRecord() const override { return &sClassRecord; }
     static CClass<Player> sClassRecord;
     static CClassBase* ParentClassRecord() { return &CGameObject::sClassRecord; }
-    // The game object's fields again, and the move trigger counters bound to "$mvTriggerCount0"
-    // to "$mvTriggerCount3".
+    // The game object's fields again.
     static void InitPersistFields();
 
     // The clock (milliseconds) of the cool-downs and the experience-bonus periods; tests put a
@@ -72,9 +71,10 @@ class Player : public CGameObject
     MountedImage m_mountedImages[kMountedImageCount];
     RHXi32 m_mountNodes[kMountNodeCount] = {-1, -1, -1, -1};
 
-    // The four move trigger counters the moves send (one local player: shared by the class).
+    // The four move trigger counters the moves send: the move-input block's ("$mvTriggerCount0" to
+    // "$mvTriggerCount3"; one local player, so shared by the class). 0 for an index out of range.
     static constexpr RHXi32 kMoveTriggerCount = 4;
-    static RHXi32 sMoveTriggerCount[kMoveTriggerCount];
+    static RHXi32 GetMoveTriggerCount(RHXi32 index);
 
     // ==== Identity and look ====
     static constexpr RHXi32 kNameSize = 32;

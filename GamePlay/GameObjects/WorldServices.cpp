@@ -11,5 +11,3 @@ bool AreaTriggerTable::Load(const char* path)
 void InitPathManager() {}
 
 void ShutdownPathManager() {}
-
-void RegisterMoveVariables() {}

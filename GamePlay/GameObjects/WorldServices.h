@@ -1,5 +1,5 @@
 // What start-up and shutdown call of the world objects and navigation that are not built yet: the
-// area-trigger table, the path manager and the move-manager variables. Not built yet: this is the
+// area-trigger table and the path manager (the move variables are in MoveInputs.h). Not built yet: this is the
 // least form; the world-object issues replace it.
 #pragma once
 
@@ -16,6 +16,4 @@ class AreaTriggerTable
 void InitPathManager();
 void ShutdownPathManager();
 
-// Binds the move-manager variables (mvForwardAction and the rest). Not built yet: the move
-// manager has none, so nothing is bound.
-void RegisterMoveVariables();
+#include "GamePlay/GameObjects/MoveInputs.h"

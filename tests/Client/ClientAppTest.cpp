@@ -178,7 +178,7 @@ TEST_F(ClientAppTest, theTimeEventRunsItsStepsInOrder)
     m_services.m_gameConnectionAnswered = true;
     PostTimedEvent(GetRootGroup(), new SchedulerProbe, GetEventClock() + 1);
     Pass(40);
-    EXPECT_EQ(Joined(Log()), "time event 40 | server connection | missiles 40 | beams 40 | city war | game clock 40 | "
+    EXPECT_EQ(Joined(Log()), "time event 40 | server connection | missiles 40 | beams 40 | city war | auto move | game clock 40 | "
                              "nudge | timed missions | play control | audio | send | scheduler | render full | "
                              "net step | chat watch");
 
@@ -190,13 +190,13 @@ TEST_F(ClientAppTest, theTimeEventRunsItsStepsInOrder)
     SetApplicationActive(false);
     Log().clear();
     Pass(40);
-    EXPECT_EQ(Joined(Log()), "time event 40 | server connection | missiles 40 | beams 40 | city war | game clock 40 | "
+    EXPECT_EQ(Joined(Log()), "time event 40 | server connection | missiles 40 | beams 40 | city war | auto move | game clock 40 | "
                              "nudge | audio | send | net step");
     m_services.m_canvas = false;
     SetApplicationActive(true);
     Log().clear();
     Pass(6);
-    EXPECT_EQ(Joined(Log()), "time event 6 | server connection | missiles 6 | beams 6 | city war | game clock 6 | "
+    EXPECT_EQ(Joined(Log()), "time event 6 | server connection | missiles 6 | beams 6 | city war | auto move | game clock 6 | "
                              "send | net step");
 }
 

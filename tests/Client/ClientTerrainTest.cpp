@@ -8,8 +8,10 @@
 #include "Client/ClientGroundLighting.h"
 #include "Client/ClientSceneHost.h"
 #include "Client/ShellWorldServices.h"
+#include "Client/TerrainPathGrid.h"
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GraphicImage.h"
+#include "Graphics/Landscape/TerrainFile.h"
 #include "Graphics/Landscape/TerrainObject.h"
 #include "Graphics/Landscape/TerrainRenderer.h"
 #include "Graphics/Scene/SceneGraph.h"
@@ -115,4 +117,35 @@ TEST_F(ClientTerrainTest, aGhostedTerrainBecomesTheScenesTerrainAndAnswersHeight
     m_ghost = nullptr;
     EXPECT_EQ(gClientSceneGraph->GetTerrain(), nullptr);
     EXPECT_EQ(ShellWorldServices().ClientTerrain(), nullptr);
+}
+
+TEST_F(ClientTerrainTest, thePathFindersGridIsTheGhostedTerrainsSquaresAndFlags)
+{
+    CTerrainPathGrid grid;
+    EXPECT_FALSE(grid.IsAvailable());
+    CTerrainObject* terrain = AddGhost();
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_TRUE(grid.IsAvailable());
+    EXPECT_EQ(grid.GetSquareSize(), 8);
+    CAIPath::SetTerrain(&grid);
+    CAIPath path;
+    // World 0 is vertex 128: the block is centred on the origin.
+    EXPECT_EQ(path.WorldToCell({1, 1, 0}), (CAIPath::Cell{128, 128}));
+    const CPoint3F centre = path.CellToWorld(128, 128);
+    EXPECT_FLOAT_EQ(centre.x, 4.0f);
+    EXPECT_FLOAT_EQ(centre.y, 4.0f);
+    const TerrainLevelEntry& entry = terrain->getFile()->levelEntry(0, 130, 128);
+    EXPECT_EQ(grid.GetGridRecord(130, 128).height0, entry.minHeight);
+    EXPECT_FALSE(path.IsCellBlocked(130, 128));
+    terrain->getFile()->levelEntry(0, 130, 128).flags |= TerrainFlags::kBlocked;
+    EXPECT_TRUE(path.IsCellBlocked(130, 128));
+    EXPECT_TRUE(path.IsAreaBlocked({17, 1, 0}));
+    terrain->getFile()->levelEntry(0, 130, 128).flags &= ~TerrainFlags::kBlocked;
+    // Gone with its block: every cell a wall and no search.
+    m_ghost->DeleteObject();
+    m_ghost = nullptr;
+    EXPECT_FALSE(grid.IsAvailable());
+    EXPECT_TRUE(path.IsCellBlocked(10, 10));
+    EXPECT_FALSE(path.SearchGrid({1, 1, 0}, {2, 2, 0}));
+    CAIPath::SetTerrain(nullptr);
 }

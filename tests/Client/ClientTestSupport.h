@@ -73,6 +73,7 @@ class RecordingServices : public CClientServices
     void MissilesAdvance(RHXu32 stepMs) override { Log().push_back("missiles " + std::to_string(stepMs)); }
     void BeamsAdvance(RHXu32 stepMs) override { Log().push_back("beams " + std::to_string(stepMs)); }
     void CityWarTick() override { Log().push_back("city war"); }
+    void AutoMoveStep() override { Log().push_back("auto move"); }
     void GameClockAdvance(RHXu32 elapsedMs) override { Log().push_back("game clock " + std::to_string(elapsedMs)); }
     bool HasMissionView() override { return m_missionView; }
     void TickTimedMissions() override { Log().push_back("timed missions"); }

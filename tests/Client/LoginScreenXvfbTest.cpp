@@ -720,7 +720,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   "LoadingWindow.IsVisible() @ GUILogin04.IsVisible() @ \"|\" @ $CurrentMissionName @ \"|\" @ "
                   "WorldMapText.getText()",
                   5000),
-              "00|Data/Missions/SamplePlain.mis|Sample Plain");
+              "00|SamplePlain|Sample Plain");
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
     // The NPC and the terrain block come as ghost-always objects, the monster and the player's own
     // ghost with normal ghosting; the player's ghost becomes the connection's control object.

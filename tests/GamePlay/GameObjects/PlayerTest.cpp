@@ -13,6 +13,7 @@
 #include "GamePlay/GameObjects/GameObject.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
 #include "GamePlay/GameObjects/MonsterObjectData.h"
+#include "GamePlay/GameObjects/MoveInputs.h"
 #include "GamePlay/GameObjects/PlayerBody.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/GameObjects/PlayerHooks.h"
@@ -76,10 +77,13 @@ TEST_F(PlayerTest, aNewPlayerIsAGameObjectWithThePlayerBitAndEmptyState)
     EXPECT_STREQ(player->GetName(), "Hero");
     EXPECT_STREQ(player->GetObjectName(), "Hero");
     EXPECT_STREQ(static_cast<CControlObject*>(player.get())->GetPlayerName(), "Hero");
-    // The move trigger counters are the script's "$mvTriggerCount0" to 3.
+    // The move trigger counters are the move-input block's "$mvTriggerCount0" to 3.
+    RegisterMoveVariables();
     Con::evaluate("$mvTriggerCount2 = 5;");
-    EXPECT_EQ(Player::sMoveTriggerCount[2], 5);
-    Player::sMoveTriggerCount[2] = 0;
+    EXPECT_EQ(Player::GetMoveTriggerCount(2), 5);
+    EXPECT_EQ(Player::GetMoveTriggerCount(4), 0);
+    gMoveInputs.triggerCount[2] = 0;
+    IMoveSource::Set(nullptr);
 }
 
 TEST_F(PlayerTest, moneyAndTradeMoneyRefuseNegativesAndTradeMoneyIsCapped)
