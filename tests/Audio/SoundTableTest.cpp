@@ -214,7 +214,7 @@ TEST_F(AudioTest, bulkReleasesSpareResidentAndFadingRecords)
 TEST_F(AudioTest, theSampleContentTablesLoadAndResolve)
 {
     m_env.reset();
-    m_env = std::make_unique<ScopedResourceEnvironment>(ZEV_SOURCE_DIR "/content");
+    m_env = std::make_unique<ScopedResourceEnvironment>(std::string(ZEV_SOURCE_DIR) + "/content");
     const char* names[] = {"Data"};
     gResourceManager->SetModPaths(1, names);
     InitManager();

@@ -24,7 +24,7 @@ void CountOK(const char*, const char*)
 
 TEST_F(ItemTest, sampleItemTablesLoadCleanly)
 {
-    ScopedResourceEnvironment env(ZEV_SOURCE_DIR "/content");
+    ScopedResourceEnvironment env(std::string(ZEV_SOURCE_DIR) + "/content");
     const char* folders[] = {"Data"};
     gResourceManager->SetModPaths(1, folders);
     gBoxes = 0;
