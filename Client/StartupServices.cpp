@@ -376,6 +376,7 @@ bool CStartupServices::CreateMaterialPropertyMap()
 void CStartupServices::CreateSceneGraphs()
 {
     ISceneGraphHost::Set(&ClientSceneHost());
+    ISunLightRegistrar::Set(&ClientSceneHost());
     SetGroundLightingSource(&ClientGroundLighting());
     ::CreateSceneGraphs();
     // The client scene graph's light manager lives as long as it does.
@@ -393,6 +394,7 @@ void CStartupServices::DestroySceneGraphs()
     delete lightManager;
     RemoveLightingHooks();
     SetGroundLightingSource(nullptr);
+    ISunLightRegistrar::Set(nullptr);
     ISceneGraphHost::Set(nullptr);
 }
 

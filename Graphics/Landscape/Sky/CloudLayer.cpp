@@ -141,8 +141,9 @@ void CloudLayer::startStorm(RHXf32 a, RHXf32 fadeRate)
     {
         stormOffset[0] = du >= 0.0f ? 2.0f * R : -2.0f * R;
         stormOffset[1] = stormOffset[0] * k;
+        // Both components head for the centre, whatever the sign of k.
         stormVelocity[0] = stormOffset[0] > 0.0f ? -a : a;
-        stormVelocity[1] = stormOffset[1] > 0.0f ? -(k * a) : k * a;
+        stormVelocity[1] = stormOffset[1] > 0.0f ? -std::fabs(k * a) : std::fabs(k * a);
         gStormClouds.stormAxis = kAxisX;
     }
     else
@@ -158,7 +159,7 @@ void CloudLayer::startStorm(RHXf32 a, RHXf32 fadeRate)
         else
         {
             stormOffset[0] = stormOffset[1] / k;
-            stormVelocity[0] = stormOffset[0] > 0.0f ? -(a / k) : a / k;
+            stormVelocity[0] = stormOffset[0] > 0.0f ? -std::fabs(a / k) : std::fabs(a / k);
         }
         gStormClouds.stormAxis = kAxisY;
     }

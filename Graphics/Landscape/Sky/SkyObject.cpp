@@ -282,11 +282,8 @@ bool CSkyObject::OnAdd()
         AssignName("CSkyObject");
     }
     AddToContainerAndScene();
+    // The scene read texFogScale and StaticActFogScale through its host when the sky entered it.
     DayNightCycle().fixedFogColor = m_fogColor;
-    if (CSceneGraph* scene = GetSceneGraph(); scene && scene == gClientSceneGraph)
-    {
-        scene->SetFogTextureValueScale(m_texFogScale);
-    }
     applyFogParameters();
     return true;
 }
