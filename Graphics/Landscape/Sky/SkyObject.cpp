@@ -1078,6 +1078,14 @@ void CSkyObject::renderSkyAt(const CPoint3F& camera)
 {
     CDayNightCycle& cycle = DayNightCycle();
     cycle.update();
+    // The fog follows the time of day: re-applied when the cycle's colour moved to other bytes.
+    if (cycle.active && m_useDaylightCycle && GetSceneGraph())
+    {
+        const RHXu8 now[3] = {ColourByte(cycle.skyColor.r), ColourByte(cycle.skyColor.g),
+                              ColourByte(cycle.skyColor.b)};
+        if (std::memcmp(now, m_fogColorBytes, 3) != 0 && !gGLConfig.force16BitTexture)
+            applyFogParameters();
+    }
     m_bandBottom = m_bandTop = 1.0f - m_bandLimit;
     m_bandAlpha = m_zenithAlpha = 0.0f;
     RHXf32 depth = 0.0f;
