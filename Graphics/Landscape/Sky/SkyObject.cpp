@@ -1081,9 +1081,11 @@ void CSkyObject::renderSkyAt(const CPoint3F& camera)
     // The fog follows the time of day: re-applied when the cycle's colour moved to other bytes.
     if (cycle.active && m_useDaylightCycle && GetSceneGraph())
     {
-        const RHXu8 now[3] = {ColourByte(cycle.skyColor.r), ColourByte(cycle.skyColor.g),
-                              ColourByte(cycle.skyColor.b)};
-        if (std::memcmp(now, m_fogColorBytes, 3) != 0 && !gGLConfig.force16BitTexture)
+        RHXu8 now[3] = {ColourByte(cycle.skyColor.r), ColourByte(cycle.skyColor.g), ColourByte(cycle.skyColor.b)};
+        if (gGLConfig.force16BitTexture)
+            for (RHXu8& b : now)
+                b = RHXu8((b & 0xF0) | (b >> 4));
+        if (std::memcmp(now, m_fogColorBytes, 3) != 0)
             applyFogParameters();
     }
     m_bandBottom = m_bandTop = 1.0f - m_bandLimit;

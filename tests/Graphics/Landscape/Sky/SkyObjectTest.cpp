@@ -341,3 +341,21 @@ TEST_F(SkyTest, theFogBandFollowsTheCameraDepthInTheFog)
     thick->renderSkyAt({0.0f, 0.0f, 500.0f});
     EXPECT_FLOAT_EQ(thick->BandBottom(), 0.0f);
 }
+
+TEST_F(SkyTest, underTheCycleTheFogTakesTheColourOfTheTimeOfDay)
+{
+    CSkyObject* server = Own(MakeServerSky());
+    ASSERT_NE(server, nullptr);
+    CSkyObject* ghost = GhostSky(Packed(*server, 0xFF));
+    ASSERT_NE(ghost, nullptr);
+    // A sun's arrival builds the keyframes; a quarter of the 48-second day is six in the morning.
+    DayNightCycle().buildKeyframes();
+    AdvanceEventClockBy(48000 - GetEventClock() % 48000 + 12000);
+    ghost->renderSkyAt({0.0f, 0.0f, 500.0f});
+    const CDayNightCycle& cycle = DayNightCycle();
+    EXPECT_NEAR(cycle.skyColor.r, 0.9f, 1e-3f);
+    EXPECT_NEAR(cycle.skyColor.g, 0.5f, 1e-3f);
+    EXPECT_EQ(ghost->FogColorBytes()[0], RHXu8(std::ceil(cycle.skyColor.r * 255.0f)));
+    EXPECT_EQ(ghost->FogColorBytes()[1], RHXu8(std::ceil(cycle.skyColor.g * 255.0f)));
+    EXPECT_NEAR(gClientSceneGraph->GetFogColor().g, cycle.fogColorOut.g, 1e-6f);
+}
