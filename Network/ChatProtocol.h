@@ -169,6 +169,9 @@ class CChatProtocol
     void LeaveLegionChannel(RHXu32 legionId);
     void JoinTradeChannel();
     void LeaveTradeChannel();
+    // The pair of the channel bit that has no name (8), with its id; nothing calls it yet.
+    void JoinBit8Channel(RHXu32 id);
+    void LeaveBit8Channel(RHXu32 id);
     // The number after the first three characters of the current map name ("map12" gives 12).
     static RHXu32 CurrentMapId();
 

@@ -116,3 +116,22 @@ function(zev_fuzz name source)
     add_dependencies(fuzz_all ${name})
   endif()
 endfunction()
+
+# The libraries whose class records register themselves from static records that nothing else
+# references, for scripts (and the network, by class id) to create by name.
+set(ZEV_CLASS_LIBRARIES Script Input GrafX UI Network Messenger Scene Actor GamePlay GameView Landscape
+  CACHE INTERNAL "")
+
+# zev_link_whole(<target> <library>...)
+# Links the libraries whole into the program, so that every class record they hold is in it
+# whatever the optimiser keeps of the program's own references (the client program, and the test
+# programs and tools that create classes from script or number the client's classes). The
+# libraries' own link interfaces follow normally.
+function(zev_link_whole target)
+  set(archives)
+  foreach(library IN LISTS ARGN)
+    list(APPEND archives $<TARGET_FILE:${library}>)
+  endforeach()
+  target_link_options(${target} PRIVATE LINKER:--whole-archive ${archives} LINKER:--no-whole-archive)
+  target_link_libraries(${target} PRIVATE ${ARGN})
+endfunction()

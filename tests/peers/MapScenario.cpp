@@ -7,6 +7,7 @@
 
 #include "Common/FileStream.h"
 #include "Common/IniFile.h"
+#include "MapClassTable.h"
 #include "Platform/ResourceManager.h"
 
 namespace
@@ -72,7 +73,7 @@ std::string ContentFolder(const std::string& fileName)
 }
 } // namespace
 
-bool MapScenario::Load(const std::string& fileName, std::string& error)
+bool MapScenario::Load(const std::string& fileName, std::string& error, const MapClassTable* classes)
 {
     if (!peers.Load(fileName, error))
         return false;
@@ -94,6 +95,32 @@ bool MapScenario::Load(const std::string& fileName, std::string& error)
         if (!text.empty() && !ParseNumber(text, maximum, result))
             fail("[" + section + "] " + key + " is not a number up to " + std::to_string(maximum));
         return result;
+    };
+    // "Class" names the class, whose id the client program's table gives; "ClassId" gives the
+    // number itself (scenarios of the server's own tests, which no client program numbers).
+    auto classId = [&](const std::string& section, RHXi32 idGroup, RHXu32 minimum, RHXu32 maximum) {
+        const std::string name = value(section, "Class");
+        if (name.empty())
+        {
+            const RHXu32 id = number(section, "ClassId", maximum, 0);
+            if (id < minimum)
+                fail("[" + section + "] needs a Class, or a ClassId from " + std::to_string(minimum) + " to " +
+                     std::to_string(maximum));
+            return id;
+        }
+        if (!classes)
+        {
+            fail("[" + section + "] names the class " + name + ", but no class table was given");
+            return RHXu32(0);
+        }
+        const MapClassTable::Row* row = classes->Find(name);
+        if (!row || row->idGroup != idGroup)
+        {
+            fail("[" + section + "] names the class " + name + ", which the class table has not in id group " +
+                 std::to_string(idGroup));
+            return RHXu32(0);
+        }
+        return static_cast<RHXu32>(row->classId);
     };
     auto floats = [&](const std::string& section, const char* key, RHXf32* out, int count) {
         const std::string text = value(section, key);
@@ -132,9 +159,7 @@ bool MapScenario::Load(const std::string& fileName, std::string& error)
             MapDataBlock block;
             if (!ParseNumber(Trimmed(section.substr(10)), 1026, block.id) || block.id < 3)
                 fail("[" + section + "] needs a datablock id from 3 to 1026");
-            block.classId = number(section, "ClassId", 255, 0);
-            if (block.classId < 128)
-                fail("[" + section + "] needs a ClassId from 128 to 255");
+            block.classId = classId(section, kDataBlockIdGroup, 128, 255);
             dataBlocks.push_back(block);
         }
         else if (StartsWith(section, "Ghost "))
@@ -142,7 +167,7 @@ bool MapScenario::Load(const std::string& fileName, std::string& error)
             MapGhost ghost;
             ghost.key = Trimmed(section.substr(6));
             ghost.index = number(section, "Index", kMapMaxGhostIndex, 0);
-            ghost.classId = number(section, "ClassId", 127, 0);
+            ghost.classId = classId(section, kGhostIdGroup, 0, 127);
             ghost.kind = value(section, "Kind");
             ghost.dataName = value(section, "DataName");
             ghost.name = value(section, "Name");

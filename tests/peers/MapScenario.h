@@ -7,6 +7,12 @@
 #include "Common/Types.h"
 #include "PeerScenario.h"
 
+struct MapClassTable;
+
+// The id groups of the client's class numbering that ghosts and datablocks come from.
+constexpr RHXi32 kGhostIdGroup = 0;
+constexpr RHXi32 kDataBlockIdGroup = 128;
+
 // A datablock the map server copies to the client: its object id (3-1026) and its class id as
 // the client numbers its datablock classes (128-255). Every datablock class the sample uses packs
 // no fields of its own, so the event carries the header only.
@@ -71,8 +77,8 @@ struct MapGhost
 //   [Map]  Id, Name, ServerId, AskStatus (17 lets the ask through, else the refusal), ConnectStatus
 //          (18, else the refusal every connect gets), ConnectionValue, Clock ("day hours minutes
 //          seconds"), LoadScene (the text of the LoadScene notice), Compression ("x y z")
-//   [DataBlock <id>]  ClassId
-//   [Ghost <key>]     Index, ClassId, Kind, DataName, Name, Level, Position ("x y z"), Yaw,
+//   [DataBlock <id>]  Class (or ClassId)
+//   [Ghost <key>]     Index, Class (or ClassId), Kind, DataName, Name, Level, Position ("x y z"), Yaw,
 //                     Update ("x y z"), Delete (1), Always (1), PlayerId, OptionWord
 //                     and for Kind = terrain: TerrainFile (relative to the content folder, the
 //                     parent of the scenario's folder), DetailTexture, BumpTexture, SquareSize,
@@ -96,8 +102,10 @@ struct MapScenario
     std::vector<MapDataBlock> dataBlocks;
     std::vector<MapGhost> ghosts;
 
-    // False with a reason in error when the file cannot be read or a value is out of range.
-    bool Load(const std::string& fileName, std::string& error);
+    // False with a reason in error when the file cannot be read or a value is out of range. A
+    // section's Class is looked up in classes (the client program's class table); a scenario that
+    // names classes needs one.
+    bool Load(const std::string& fileName, std::string& error, const MapClassTable* classes = nullptr);
 };
 
 // The ghost indexes the map server hands out lie below this (the client's table holds 16384).

@@ -382,7 +382,7 @@ class MapServer::Connection
             Log("event class " + std::to_string(event.wireClass) + " ignored");
             return;
         }
-        if (event.wireClass != MapWire::kGhostingMessageEvent)
+        if (event.wireClass != MapWire::EventClasses().ghostingMessage)
             return;
         Log("ghosting message type " + std::to_string(event.ghostType));
         if (event.ghostType == 1 && event.ghostSequence == ghostingSequence && !ghostingActive)

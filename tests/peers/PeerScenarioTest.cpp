@@ -369,10 +369,6 @@ TEST_F(PeerScenarioTest, aFriendRequestIsAnsweredAndTheFriendWindowsFollowTheFri
 // Return comes back from the server as a map line and shows in the chat label.
 TEST_F(PeerScenarioTest, aLineTypedIntoTheChatScreenIsEchoedAndShown)
 {
-    // The screen classes must be linked for the script to make them.
-    ASSERT_NE(&CUITextLabel::sClassRecord, nullptr);
-    ASSERT_NE(&CUITextEdit::sClassRecord, nullptr);
-    ASSERT_NE(&UIMessageList::sClassRecord, nullptr);
     registerUIStyleType();
     RegisterChatScriptFunctions();
     m_host.m_account = "sample";
