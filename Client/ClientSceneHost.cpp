@@ -3,6 +3,7 @@
 #include "Client/ClientSceneHost.h"
 
 #include "Graphics/Actor/ShapeDetailManager.h"
+#include "Graphics/Landscape/Sky/SkyObject.h"
 #include "Graphics/Landscape/TerrainObject.h"
 #include "Graphics/Lighting/LightManager.h"
 #include "Graphics/Scene/SceneGraph.h"
@@ -45,6 +46,39 @@ void CClientSceneHost::CollectSceneLights(CSceneGraph* graph)
 {
     if (CLightManager* manager = graph ? graph->GetLightManager() : nullptr)
         manager->registerLights(false);
+}
+
+bool CClientSceneHost::IsSkyObject(CRenderableObject* object)
+{
+    return dynamic_cast<CSkyObject*>(object) != nullptr;
+}
+
+bool CClientSceneHost::GetSkyFogScales(CRenderableObject* sky, RHXf32* texFogScale, RHXf32* staticActorFogScale)
+{
+    auto* skyObject = dynamic_cast<CSkyObject*>(sky);
+    if (!skyObject)
+        return false;
+    *texFogScale = skyObject->TexFogScale();
+    *staticActorFogScale = skyObject->StaticActFogScale();
+    return true;
+}
+
+void CClientSceneHost::ApplyFilter(CLightManager* manager, CColorF& colour, CColorF& ambient, RHXi32 key)
+{
+    if (manager)
+        manager->applyMissionLightingFilter(colour, ambient, key);
+}
+
+void CClientSceneHost::AddLight(CLightManager* manager, CLightInfo* light)
+{
+    if (manager)
+        manager->addLight(light);
+}
+
+void CClientSceneHost::SetSunLight(CLightManager* manager, CLightInfo* light)
+{
+    if (manager)
+        manager->setSunLight(light);
 }
 
 CClientSceneHost& ClientSceneHost()

@@ -1,13 +1,18 @@
 // CClientSceneHost: the client's answers to the scene graph's questions about the subsystems
-// above it (the shape detail-level manager's frame, the terrain block and the light registration).
+// above it (the shape detail-level manager's frame, the terrain block, the sky and the light
+// registration), and the sun's way to the light manager.
 #pragma once
 
+#include "Graphics/Landscape/Sky/SunObject.h"
 #include "Graphics/Scene/SceneGraphHost.h"
 
-// The sky, decal and gameplay answers stay the defaults until those subsystems exist.
-class CClientSceneHost : public ISceneGraphHost
+// The decal and gameplay answers stay the defaults until those subsystems exist.
+class CClientSceneHost : public ISceneGraphHost, public ISunLightRegistrar
 {
   public:
+    // A CSkyObject, and its "texFogScale" and "StaticActFogScale".
+    bool IsSkyObject(CRenderableObject* object) override;
+    bool GetSkyFogScales(CRenderableObject* sky, RHXf32* texFogScale, RHXf32* staticActorFogScale) override;
     // A CTerrainObject; its height through getHeight (terrain object space is terrain-local) and
     // its height range from the summary of the whole grid.
     bool IsTerrainObject(CRenderableObject* object) override;
@@ -17,6 +22,11 @@ class CClientSceneHost : public ISceneGraphHost
     void EndDetailFrame() override;
     // The scene graph's light manager registers the frame's lights (pass 0).
     void CollectSceneLights(CSceneGraph* graph) override;
+
+    // The sun's registration goes to the scene's light manager (key 0 is the mission's filter).
+    void ApplyFilter(CLightManager* manager, CColorF& colour, CColorF& ambient, RHXi32 key) override;
+    void AddLight(CLightManager* manager, CLightInfo* light) override;
+    void SetSunLight(CLightManager* manager, CLightInfo* light) override;
 };
 
 CClientSceneHost& ClientSceneHost();

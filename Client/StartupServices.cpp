@@ -397,6 +397,7 @@ bool CStartupServices::CreateMaterialPropertyMap()
 void CStartupServices::CreateSceneGraphs()
 {
     ISceneGraphHost::Set(&ClientSceneHost());
+    ISunLightRegistrar::Set(&ClientSceneHost());
     SetGroundLightingSource(&ClientGroundLighting());
     CAIPath::SetTerrain(&ClientTerrainPathGrid());
     ::CreateSceneGraphs();
@@ -416,6 +417,7 @@ void CStartupServices::DestroySceneGraphs()
     RemoveLightingHooks();
     SetGroundLightingSource(nullptr);
     CAIPath::SetTerrain(nullptr);
+    ISunLightRegistrar::Set(nullptr);
     ISceneGraphHost::Set(nullptr);
 }
 

@@ -679,11 +679,12 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
 const char* const kConnectionClasses =
     "ServerConnection.getObject(0).getClassName() @ \" \" @ ServerConnection.getObject(1).getClassName() @ "
     "\" \" @ ServerConnection.getObject(2).getClassName() @ \" \" @ ServerConnection.getObject(3).getClassName() @ "
-    "\" \" @ ServerConnection.getObject(4).getClassName()";
+    "\" \" @ ServerConnection.getObject(4).getClassName() @ \" \" @ ServerConnection.getObject(5).getClassName() @ "
+    "\" \" @ ServerConnection.getObject(6).getClassName()";
 
 // With the stand-in map server too: entering the world as Aster shows the loading window, the map
 // server lets the character in, its LoadScene notice loads "Sample Plain" and hides the loading
-// window, the datablock, the ghost-always NPC and terrain block, the monster ghost and the player's
+// window, the datablock, the ghost-always NPC, terrain block, sky and sun, the monster ghost and the player's
 // own ghost arrive and are drawn, a chat line comes back from the chat server; quitting sends the disconnect and ends
 // the client with status 0.
 TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
@@ -729,11 +730,14 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
               "Player");
-    // The connection's group owns the received datablock and the four ghosts: the terrain block
+    // The connection's group owns the received datablock and the six ghosts: the terrain block
     // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
-    // scene's terrain.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "5");
+    // scene's terrain; the sky and the sun came the same way, and the sky's distances are now the
+    // scene's fog settings.
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "7");
     EXPECT_NE(ghosts.find("CTerrainObject"), std::string::npos) << ghosts;
+    EXPECT_NE(ghosts.find("CSkyObject"), std::string::npos) << ghosts;
+    EXPECT_NE(ghosts.find("CSunObject"), std::string::npos) << ghosts;
     // The selection window has gone from the screen.
     EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
                             [](const Shot& s) { return !HasTitleBar(s); }));
@@ -816,6 +820,13 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_GT(count(0, 150, 400, 400, red), 5) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(400, 300, 624, 520, paleBlue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 220, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
+    // Behind the figures the sky: its blue faces with white clouds at the top of the view, its
+    // pale fog colour towards the horizon.
+    const auto skyBlue = [](int r, int g, int b) { return b > 150 && b > r + 40 && g > r; };
+    const auto skyFog = [](int r, int g, int b)
+    { return std::abs(r - 179) < 24 && std::abs(g - 192) < 24 && std::abs(b - 204) < 24; };
+    EXPECT_GT(count(0, 0, 1024, 60, skyBlue), 5000) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(0, 300, 1024, 500, skyFog), 50000) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
 
     // The play control holds the screen as "UiGamePlay": a system line reaches the chat panel, the
     // frame rate shows on request, and a speech bubble rises over the player.

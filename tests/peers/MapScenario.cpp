@@ -193,8 +193,28 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                 else if (!FileCrc(ContentFolder(fileName) + "/" + ghost.terrainFile, ghost.fileCrc))
                     fail("[" + section + "] cannot read its TerrainFile " + ghost.terrainFile);
             }
+            else if (ghost.kind == "sky")
+            {
+                ghost.materialList = value(section, "MaterialList");
+                if (ghost.materialList.size() > 255)
+                    fail("[" + section + "] needs a MaterialList of up to 255 characters");
+                floats(section, "FogColor", ghost.fogColor, 3);
+                floats(section, "VisibleDistance", &ghost.visibleDistance, 1);
+                floats(section, "FogDistance", &ghost.fogDistance, 1);
+                ghost.hasFogVolume = floats(section, "FogVolume", ghost.fogVolume, 3);
+                floats(section, "CloudHeight", ghost.cloudHeight, 3);
+                ghost.useDaylightCycle = number(section, "DaylightCycle", 1, 0) == 1;
+                ghost.timeScale = number(section, "TimeScale", 0x7FFFFFFF, 96000);
+            }
+            else if (ghost.kind == "sun")
+            {
+                floats(section, "Azimuth", &ghost.azimuth, 1);
+                floats(section, "Elevation", &ghost.elevation, 1);
+                floats(section, "Color", ghost.color, 4);
+                floats(section, "Ambient", ghost.ambient, 4);
+            }
             else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player")
-                fail("[" + section + "] Kind must be monster, npc, player or terrain");
+                fail("[" + section + "] Kind must be monster, npc, player, terrain, sky or sun");
             else if (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32)
                 fail("[" + section + "] needs a DataName of 1 to 32 characters and a Name of up to 32");
             for (const MapGhost& other : ghosts)

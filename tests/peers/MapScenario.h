@@ -30,8 +30,8 @@ struct MapGhost
     std::string key;
     RHXu32 index = 0;
     RHXu32 classId = 0;
-    // monster, npc, player (a player ghost carries the player's groups after the game object's) or
-    // terrain (a terrain block's update instead of a game object's).
+    // monster, npc, player (a player ghost carries the player's groups after the game object's),
+    // terrain, sky or sun (a terrain block's, sky's or sun's update instead of a game object's).
     std::string kind;
     std::string dataName;
     std::string name;
@@ -55,6 +55,22 @@ struct MapGhost
     std::string bumpTexture;
     RHXi32 squareSize = 8;
     RHXu32 fileCrc = 0;
+    // A sky ghost's settings (its initial update): the material list the client loads, the fog,
+    // one optional fog volume ("visible bottom top") and the day-night cycle.
+    std::string materialList;
+    RHXf32 fogColor[3] = {0.5f, 0.5f, 0.5f};
+    RHXf32 visibleDistance = 250.0f;
+    RHXf32 fogDistance = 250.0f;
+    bool hasFogVolume = false;
+    RHXf32 fogVolume[3] = {0, 0, 0};
+    RHXf32 cloudHeight[3] = {0, 0, 0};
+    bool useDaylightCycle = false;
+    RHXu32 timeScale = 96000;
+    // A sun ghost's angles in degrees and its colours.
+    RHXf32 azimuth = 0.0f;
+    RHXf32 elevation = 35.0f;
+    RHXf32 color[4] = {0.7f, 0.7f, 0.7f, 1.0f};
+    RHXf32 ambient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
 };
 
 // Read from the same INI file as the account server ([Account]/[Character] through PeerScenario):
@@ -67,6 +83,10 @@ struct MapGhost
 //                     and for Kind = terrain: TerrainFile (relative to the content folder, the
 //                     parent of the scenario's folder), DetailTexture, BumpTexture, SquareSize,
 //                     FileCrc (computed from the file when absent)
+//                     for Kind = sky: MaterialList, FogColor ("r g b"), VisibleDistance,
+//                     FogDistance, FogVolume ("visible bottom top"), CloudHeight ("h0 h1 h2"),
+//                     DaylightCycle (1), TimeScale
+//                     for Kind = sun: Azimuth, Elevation, Color ("r g b a"), Ambient ("r g b a")
 struct MapScenario
 {
     PeerScenario peers;

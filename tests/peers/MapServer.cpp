@@ -10,6 +10,7 @@
 #include "GhostSectionWriter.h"
 #include "Network/PacketStream.h"
 #include "PlayerUpdateWriter.h"
+#include "SkyUpdateWriter.h"
 #include "TerrainUpdateWriter.h"
 
 namespace
@@ -83,6 +84,42 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
         else
             terrain.emptiesOnly = true;
         terrain.Write(stream);
+        return;
+    }
+    if (ghost.kind == "sky")
+    {
+        // Its settings on creation; a later update repeats its distances.
+        SkyUpdate sky;
+        if (creation)
+        {
+            SkyUpdate::Initial initial;
+            initial.materialList = ghost.materialList;
+            std::copy(std::begin(ghost.fogColor), std::end(ghost.fogColor), initial.fogColor);
+            std::copy(std::begin(ghost.cloudHeight), std::end(ghost.cloudHeight), initial.cloudHeight);
+            if (ghost.hasFogVolume)
+            {
+                SkyUpdate::Volume volume;
+                volume.visibleDistance = ghost.fogVolume[0];
+                volume.bottom = ghost.fogVolume[1];
+                volume.top = ghost.fogVolume[2];
+                std::copy(std::begin(ghost.fogColor), std::end(ghost.fogColor), volume.colour);
+                initial.volumes.push_back(volume);
+            }
+            initial.useDaylightCycle = ghost.useDaylightCycle;
+            initial.timeScale = ghost.timeScale;
+            sky.initial = initial;
+        }
+        sky.distances = std::make_pair(ghost.visibleDistance, ghost.fogDistance);
+        sky.Write(stream);
+        return;
+    }
+    if (ghost.kind == "sun")
+    {
+        SunUpdate sun;
+        sun.FromAngles(ghost.azimuth, ghost.elevation);
+        std::copy(std::begin(ghost.color), std::end(ghost.color), sun.colour);
+        std::copy(std::begin(ghost.ambient), std::end(ghost.ambient), sun.ambient);
+        sun.Write(stream);
         return;
     }
     if (ghost.kind != "player")
