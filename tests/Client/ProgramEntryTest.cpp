@@ -290,7 +290,9 @@ TEST_F(ClientProgramRuns, anUnwritableSettingsFileIsReportedAndQuitStillEndsInOr
 
 TEST_F(ClientProgramRuns, sigtermEndsItInOrder)
 {
-    const ProgramRun run = RunClient(m_dir.Path("game"), m_dir.Path("run"), "", 500);
+    // Sent once the program is surely past its start (the handler is installed first thing in
+    // main, but a loaded machine may take a while to get there).
+    const ProgramRun run = RunClient(m_dir.Path("game"), m_dir.Path("run"), "", 3000);
     EXPECT_EQ(run.status, 0) << run.errors;
 }
 } // namespace
