@@ -805,28 +805,30 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
             }
         return n;
     };
-    // The terrain's grass covers the ground below the horizon (whose fog band ends above row 220)
-    // and none of the sky; the NPC's checker is a grey green, its blue near its red, unlike the
-    // grass, whose blue lies well below its red.
+    // Under the sky the terrain's grass covers the ground below the horizon (near row 215, where the
+    // sky's fog band meets it) and none of the sky above; the figures stand on it, lit by the sky's
+    // sun. The NPC's checker is a dark grey green, its blue near its red; the grass is brighter, its
+    // blue well below its red near the camera and near its red only in the fog far away.
     const auto grass = [](int r, int g, int b) { return g * 10 > r * 11 && g * 10 > b * 11 && g > 40; };
     const auto green = [](int r, int g, int b) {
-        return g * 10 > r * 11 && g * 10 > b * 11 && g > 40 && b * 10 >= r * 9;
+        return g * 10 > r * 11 && g * 10 > b * 11 && g > 40 && g < 110 && b * 10 >= r * 9;
     };
     const auto red = [](int r, int g, int b) { return r * 2 > g * 3 && r * 2 > b * 3 && r > 40; };
-    const auto paleBlue = [](int r, int, int b) { return r * 10 > b * 7 && b > 120; };
+    // The player's checker: blue well above its red and green.
+    const auto blue = [](int r, int g, int b) { return b * 10 > r * 15 && b * 10 > g * 13 && b > 50; };
     EXPECT_GT(count(0, 230, 1024, 500, grass), 1024 * 270 / 2) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 50, 1024, 180, grass), 0) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(520, 220, 1024, 500, green), 20) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(0, 150, 400, 400, red), 5) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
-    EXPECT_GT(count(400, 300, 624, 520, paleBlue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(400, 300, 624, 520, blue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 220, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
     // Behind the figures the sky: its blue faces with white clouds at the top of the view, its
-    // pale fog colour towards the horizon.
+    // pale fog colour in the band above the horizon.
     const auto skyBlue = [](int r, int g, int b) { return b > 150 && b > r + 40 && g > r; };
     const auto skyFog = [](int r, int g, int b)
     { return std::abs(r - 179) < 24 && std::abs(g - 192) < 24 && std::abs(b - 204) < 24; };
     EXPECT_GT(count(0, 0, 1024, 60, skyBlue), 5000) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
-    EXPECT_GT(count(0, 300, 1024, 500, skyFog), 50000) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(0, 185, 1024, 212, skyFog), 1024 * 27 / 2) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
 
     // The play control holds the screen as "UiGamePlay": a system line reaches the chat panel, the
     // frame rate shows on request, and a speech bubble rises over the player.
