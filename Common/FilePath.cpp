@@ -1,6 +1,8 @@
 // Case-blind resolution of the paths that data and scripts name, against the real directory entries.
 #include "Common/FilePath.h"
 
+#include <cstring>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -164,4 +166,23 @@ void ClearFilePathCache()
 {
     std::lock_guard<std::mutex> lock(gCacheMutex);
     gCache.clear();
+}
+
+bool IsRelativeResourcePath(const char* path)
+{
+    if (!path || !path[0])
+        return true;
+    if (path[0] == '/' || std::strchr(path, '\\') || std::strchr(path, ':'))
+        return false;
+    for (const char* p = path; *p;)
+    {
+        const char* end = std::strchr(p, '/');
+        const std::size_t length = end ? std::size_t(end - p) : std::strlen(p);
+        if (length == 2 && p[0] == '.' && p[1] == '.')
+            return false;
+        if (!end)
+            break;
+        p = end + 1;
+    }
+    return true;
 }

@@ -18,3 +18,7 @@ std::string NormalizeSlashes(const std::string& path);
 
 // Forgets the remembered matches (after files were renamed or removed behind our back).
 void ClearFilePathCache();
+
+// Whether a path that outside input names (a peer's update, a data file) stays inside the resource
+// roots: empty, or relative in "/" form with no ".." element, no "\" and no ":".
+bool IsRelativeResourcePath(const char* path);

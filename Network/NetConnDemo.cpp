@@ -7,35 +7,12 @@
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/Console/Console.h"
+#include "Script/Objects/DeleteWatch.h"
 
 namespace
 {
 // The start block is built in memory first: its size goes in front of it.
 constexpr RHXi32 kStartBlockIncrement = 64 * 1024;
-
-// Tells whether a registered connection is still alive after a block was handled (a packet's
-// events may run scripts that delete it).
-class DeleteWatch
-{
-  public:
-    explicit DeleteWatch(CObjectBase* object) : m_object(object), m_watched(object->IsAdded())
-    {
-        if (m_watched)
-            m_object->AddPointerWatch(&m_object);
-    }
-    ~DeleteWatch()
-    {
-        if (m_watched && m_object)
-            m_object->RemovePointerWatch(&m_object);
-    }
-    DeleteWatch(const DeleteWatch&) = delete;
-    DeleteWatch& operator=(const DeleteWatch&) = delete;
-    bool Alive() const { return m_object != nullptr; }
-
-  private:
-    CObjectBase* m_object;
-    bool m_watched;
-};
 } // namespace
 
 bool CNetConn::StartDemoRecording(std::unique_ptr<CStream> stream, RHXu32 now)

@@ -14,6 +14,7 @@
 #include "Script/Console/ConsoleFunctionDecl.h"
 #include "Script/Objects/RootSets.h"
 #include "Script/Objects/SetBase.h"
+#include "Script/Objects/DeleteWatch.h"
 
 CClass<CTcpObject> CTcpObject::sClassRecord("CTcpObject");
 
@@ -28,30 +29,6 @@ RHXu32 Bucket(RHXi32 socket)
 {
     return static_cast<RHXu32>(socket) & (CTcpObject::kSocketTableSize - 1);
 }
-
-// Tells whether a registered object is still alive after running code that may delete it (an
-// object that is not registered cannot be deleted by a script).
-class DeleteWatch
-{
-  public:
-    explicit DeleteWatch(CObjectBase* object) : m_object(object), m_watched(object->IsAdded())
-    {
-        if (m_watched)
-            m_object->AddPointerWatch(&m_object);
-    }
-    ~DeleteWatch()
-    {
-        if (m_watched && m_object)
-            m_object->RemovePointerWatch(&m_object);
-    }
-    DeleteWatch(const DeleteWatch&) = delete;
-    DeleteWatch& operator=(const DeleteWatch&) = delete;
-    bool Alive() const { return m_object != nullptr; }
-
-  private:
-    CObjectBase* m_object;
-    bool m_watched;
-};
 } // namespace
 
 // The HTTP object's file has no other reference: calling its (empty) link function here keeps

@@ -11,6 +11,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "Common/FilePath.h"
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GraphicImage.h"
@@ -65,26 +66,6 @@ RHXf32 ReadRawFloat(CPacketStream* stream)
 void WriteRawFloat(CPacketStream* stream, RHXf32 f)
 {
     stream->WriteInt(std::bit_cast<RHXu32>(f), 32);
-}
-
-// A path a peer may name: relative, inside the resource roots, in "/" form.
-bool IsRelativeResourcePath(const char* path)
-{
-    if (Empty(path))
-        return true;
-    if (path[0] == '/' || std::strchr(path, '\\') || std::strchr(path, ':'))
-        return false;
-    for (const char* p = path; *p;)
-    {
-        const char* end = std::strchr(p, '/');
-        const std::size_t length = end ? std::size_t(end - p) : std::strlen(p);
-        if (length == 2 && p[0] == '.' && p[1] == '.')
-            return false;
-        if (!end)
-            break;
-        p = end + 1;
-    }
-    return true;
 }
 
 struct SquareSample

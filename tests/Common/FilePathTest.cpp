@@ -34,3 +34,25 @@ TEST(ResolveFilePathForWrite, keepsTheGivenCaseForWhatDoesNotExist)
     EXPECT_EQ(ResolveFilePathForWrite(dir.Path("config/game.CFG")), dir.Path("Config/Game.cfg"));
     EXPECT_EQ(ResolveFilePathForWrite(dir.Path("Log\\20261227\\a.log")), dir.Path("Log/20261227/a.log"));
 }
+
+TEST(FilePath, onlyRelativePathsInsideTheRootsAreResourcePaths)
+{
+    const struct
+    {
+        const char* path;
+        bool inside;
+    } kPaths[] = {
+        {"", true},
+        {"Data/Sky/SamplePlain.tjw", true},
+        {"Data/a..b/x.png", true},
+        {"..", false},
+        {"Data/../../etc/passwd", false},
+        {"/etc/passwd", false},
+        {"Data\\Sky\\x.png", false},
+        {"C:/x.png", false},
+        {"Data/..", false},
+    };
+    for (const auto& row : kPaths)
+        EXPECT_EQ(IsRelativeResourcePath(row.path), row.inside) << row.path;
+    EXPECT_TRUE(IsRelativeResourcePath(nullptr));
+}

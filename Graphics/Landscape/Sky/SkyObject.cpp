@@ -10,6 +10,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "Common/FilePath.h"
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/Landscape/Sky/DayNightCycle.h"
@@ -67,26 +68,6 @@ void ReadBool8(CPacketStream* s, bool& out)
     const RHXu32 b = s->ReadInt(8);
     if (!before && !s->GetError())
         out = b != 0;
-}
-
-// A path a peer may name: relative, inside the resource roots, in "/" form.
-bool IsRelativeResourcePath(const char* path)
-{
-    if (!path || !path[0])
-        return true;
-    if (path[0] == '/' || std::strchr(path, '\\') || std::strchr(path, ':'))
-        return false;
-    for (const char* p = path; *p;)
-    {
-        const char* end = std::strchr(p, '/');
-        const std::size_t length = end ? std::size_t(end - p) : std::strlen(p);
-        if (length == 2 && p[0] == '.' && p[1] == '.')
-            return false;
-        if (!end)
-            break;
-        p = end + 1;
-    }
-    return true;
 }
 
 RHXu8 ColourByte(RHXf32 c)
