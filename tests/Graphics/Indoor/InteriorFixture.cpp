@@ -27,9 +27,9 @@ std::vector<std::uint8_t> SolidPNG(std::uint32_t width, std::uint32_t height, st
     return buffer;
 }
 
-LevelSpec SmallLevel(std::uint32_t version)
+LevelLayout SmallLevel(std::uint32_t version)
 {
-    LevelSpec s;
+    LevelLayout s;
     s.version = version;
     s.normals = {{0, 0, 1}, {1, 0, 0}};
     s.planes = {{0, 0.0f}, {1, -1.0f}, {0, -2.0f}};
@@ -84,7 +84,7 @@ LevelSpec SmallLevel(std::uint32_t version)
     return s;
 }
 
-std::vector<std::uint8_t> WriteLevel(const LevelSpec& s)
+std::vector<std::uint8_t> WriteLevel(const LevelLayout& s)
 {
     const std::uint32_t v = s.version;
     const bool v12 = v >= 12, second = v == 1 || v >= 12;

@@ -103,7 +103,7 @@ struct Hull
 };
 
 // Every field of a level record; the version decides which are written.
-struct LevelSpec
+struct LevelLayout
 {
     std::uint32_t version = 14;
     std::uint32_t word = 0x11223344, minPixels = 250;
@@ -163,9 +163,9 @@ struct LevelSpec
 
 // Two rooms: the outside (zone 0) and one inside zone with three surfaces on two planes, a portal,
 // a two-node tree, one lightmap, two lights and one hull with its strings.
-LevelSpec SmallLevel(std::uint32_t version = 14);
-// The record of spec.version.
-std::vector<std::uint8_t> WriteLevel(const LevelSpec& spec);
+LevelLayout SmallLevel(std::uint32_t version = 14);
+// The record of layout.version.
+std::vector<std::uint8_t> WriteLevel(const LevelLayout& layout);
 // An 8 x 8 RGB PNG of one colour.
 std::vector<std::uint8_t> SolidPNG(std::uint32_t width, std::uint32_t height, std::uint8_t grey);
 

@@ -103,11 +103,11 @@ void ExpectSmallLevel(const Interior& level, std::uint32_t version)
         EXPECT_EQ(zone, 0);
 }
 
-bool Refused(const LevelSpec& spec, const char* message)
+bool Refused(const LevelLayout& layout, const char* message)
 {
     ConsoleCapture console;
     Interior level;
-    const bool read = ReadLevel(WriteLevel(spec), level);
+    const bool read = ReadLevel(WriteLevel(layout), level);
     return !read && (message == nullptr || console.Contains(message));
 }
 } // namespace
@@ -171,13 +171,13 @@ TEST(InteriorRecord, versionsAbove14AreRefused)
 
 TEST(InteriorRecord, checkWordsMustBeZero)
 {
-    LevelSpec v9 = SmallLevel(9);
+    LevelLayout v9 = SmallLevel(9);
     v9.zeroWord = 1;
     EXPECT_TRUE(Refused(v9, nullptr));
-    LevelSpec v10 = SmallLevel(10);
+    LevelLayout v10 = SmallLevel(10);
     v10.zeroWords = 1;
     EXPECT_TRUE(Refused(v10, nullptr));
-    LevelSpec trailer = SmallLevel(14);
+    LevelLayout trailer = SmallLevel(14);
     trailer.trailerZero = 1;
     EXPECT_TRUE(Refused(trailer, nullptr));
 }
@@ -186,10 +186,10 @@ TEST(InteriorRecord, trailerFlagOtherThanOneEndsTheRecord)
 {
     for (std::uint32_t flag : {0u, 2u})
     {
-        LevelSpec spec = SmallLevel(14);
-        spec.trailerFlag = flag;
+        LevelLayout layout = SmallLevel(14);
+        layout.trailerFlag = flag;
         Interior level;
-        ASSERT_TRUE(ReadLevel(WriteLevel(spec), level));
+        ASSERT_TRUE(ReadLevel(WriteLevel(layout), level));
         EXPECT_EQ(level.trailerValue, 0u);
         // Written back without a trailer: the last word is the flag 0.
         const auto bytes = WriteWithInterior(level);
@@ -229,16 +229,16 @@ TEST(InteriorRecord, countsThatCannotFitAreRefusedBeforeSizing)
 
 TEST(InteriorRecord, undecodableLightmapBecomesWhiteAndCoversItsSurfaces)
 {
-    LevelSpec spec = SmallLevel(14);
-    spec.lightmapPNGs = {std::vector<std::uint8_t>(8, 0)}; // not a PNG signature
-    spec.surfaces[1].lx = 2;
-    spec.surfaces[1].ly = 3;
-    spec.surfaces[1].lw = 5;
-    spec.surfaces[1].lh = 6;
-    spec.version = 11; // no second image
+    LevelLayout layout = SmallLevel(14);
+    layout.lightmapPNGs = {std::vector<std::uint8_t>(8, 0)}; // not a PNG signature
+    layout.surfaces[1].lx = 2;
+    layout.surfaces[1].ly = 3;
+    layout.surfaces[1].lw = 5;
+    layout.surfaces[1].lh = 6;
+    layout.version = 11; // no second image
     ConsoleCapture console;
     Interior level;
-    ASSERT_TRUE(ReadLevel(WriteLevel(spec), level)) << (console.Lines().empty() ? "" : console.Lines().back());
+    ASSERT_TRUE(ReadLevel(WriteLevel(layout), level)) << (console.Lines().empty() ? "" : console.Lines().back());
     ASSERT_EQ(level.lightmaps.Count(), 1u);
     EXPECT_EQ(level.lightmaps[0]->getWidth(), 7u);
     EXPECT_EQ(level.lightmaps[0]->getHeight(), 9u);
@@ -247,42 +247,42 @@ TEST(InteriorRecord, undecodableLightmapBecomesWhiteAndCoversItsSurfaces)
 
 TEST(InteriorRecord, levelWithoutZonesLoadsWhenItsLeavesAreOutside)
 {
-    LevelSpec spec = SmallLevel(14);
-    spec.zones.clear();
-    spec.zoneSurfaces.clear();
-    spec.zoneExtra.clear();
-    spec.zonePortals.clear();
-    spec.portals.clear();
-    spec.nodes[1].front = spec.nodes[1].back = 0x8FFF;
+    LevelLayout layout = SmallLevel(14);
+    layout.zones.clear();
+    layout.zoneSurfaces.clear();
+    layout.zoneExtra.clear();
+    layout.zonePortals.clear();
+    layout.portals.clear();
+    layout.nodes[1].front = layout.nodes[1].back = 0x8FFF;
     Interior level;
-    ASSERT_TRUE(ReadLevel(WriteLevel(spec), level));
+    ASSERT_TRUE(ReadLevel(WriteLevel(layout), level));
     EXPECT_EQ(level.zonePlanes.Count(), 0u);
     EXPECT_EQ(level.bspNodes[1].subtreeZone, 0x8FFF);
     for (RHXi32 zone : level.surfaceZones)
         EXPECT_EQ(zone, -1);
     // The same level with a leaf of zone 0 names a zone that does not exist.
-    spec.nodes[1].front = 0x8000;
-    EXPECT_TRUE(Refused(spec, "BSP child reference"));
+    layout.nodes[1].front = 0x8000;
+    EXPECT_TRUE(Refused(layout, "BSP child reference"));
 }
 
 TEST(InteriorRecord, levelWithoutNodesGetsNoMarks)
 {
-    LevelSpec spec = SmallLevel(14);
-    spec.nodes.clear();
+    LevelLayout layout = SmallLevel(14);
+    layout.nodes.clear();
     Interior level;
-    ASSERT_TRUE(ReadLevel(WriteLevel(spec), level));
+    ASSERT_TRUE(ReadLevel(WriteLevel(layout), level));
     EXPECT_EQ(level.bspNodes.Count(), 0u);
 }
 
 TEST(InteriorRecord, recordsTheReaderCannotFollowFailTheLoadWithTheirName)
 {
-    LevelSpec subObject = SmallLevel(14);
+    LevelLayout subObject = SmallLevel(14);
     subObject.subObjectCount = 1;
     EXPECT_TRUE(Refused(subObject, "unable to read sub-object 0"));
-    LevelSpec mesh = SmallLevel(10);
+    LevelLayout mesh = SmallLevel(10);
     mesh.staticMeshCount = 1;
     EXPECT_TRUE(Refused(mesh, "unable to read static mesh 0"));
-    LevelSpec axis = SmallLevel(14);
+    LevelLayout axis = SmallLevel(14);
     axis.surfaces[2].lmapEncoding = 0xE000;
     EXPECT_TRUE(Refused(axis, "Invalid st coord encoding in Interior::readLMapTG"));
 }

@@ -177,9 +177,9 @@ TEST_F(InteriorResource, refusalsLeaveNoResource)
         std::vector<std::uint8_t> bytes;
         const char* message;
     };
-    LevelSpec badLevel = SmallLevel(14);
+    LevelLayout badLevel = SmallLevel(14);
     badLevel.portals[0].back = 2;
-    LevelSpec v15 = SmallLevel(14);
+    LevelLayout v15 = SmallLevel(14);
     v15.version = 15;
     std::vector<std::uint8_t> truncated = Container({WriteLevel(SmallLevel(14))}, 1, ExtraCollision());
     truncated.resize(truncated.size() - 2);
@@ -290,7 +290,7 @@ TEST_F(InteriorResource, recordsThatCannotBeReadAreConsoleErrors)
         std::vector<std::uint8_t> lists;
         const char* message;
     };
-    // Lists after the detail levels: sub-objects, triggers, paths, children, fields, spec nodes.
+    // Lists after the detail levels: sub-objects, triggers, paths, children, fields, layout nodes.
     const auto lists = [](std::uint32_t which, const std::vector<std::uint8_t>& record)
     {
         Bytes b;
@@ -329,7 +329,7 @@ TEST_F(InteriorResource, recordsThatCannotBeReadAreConsoleErrors)
         {"list count", lists(0, std::vector<std::uint8_t>{1, 0, 0, 0}), "the subobject count 1 does not fit"},
         {"trigger", lists(1, shortTrigger.data), "Unable to read trigger 0 in interior resource"},
         {"child", lists(3, hugeChild.data), "Unable to read child 0 in interior resource"},
-        {"spec node", lists(5, shortSpecNode.data), "Unable to read SpecNode 0 in interior resource"},
+        {"layout node", lists(5, shortSpecNode.data), "Unable to read SpecNode 0 in interior resource"},
     };
     for (const Case& c : cases)
     {
