@@ -6,16 +6,16 @@
 #include <cmath>
 
 #include "Common/StringTable.h"
-#include "GamePlay/GameObjects/GameObject.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
+#include "Graphics/Lighting/FlareView.h"
 #include "Graphics/Lighting/LightKeys.h"
 #include "Graphics/Lighting/LightManager.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/SceneGraph.h"
 #include "Graphics/Scene/SceneGraphState.h"
 #include "Graphics/Scene/SceneTraversalState.h"
-#include "Network/GameConn.h"
+#include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
@@ -361,18 +361,10 @@ void CDynamicLight::StepFlareFade(RHXf32 dt, bool visible)
 
 bool CDynamicLight::IsFlareVisible(const CPoint3F& point, CRenderableObject* ignore)
 {
-    CGameConn* connection = dynamic_cast<CGameConn*>(CNetConn::GetServerConnection());
-    CRenderableObject* viewer =
-        connection ? dynamic_cast<CRenderableObject*>(connection->GetControlObject()) : nullptr;
-    if (!viewer || !(viewer->GetTypeMask() & kViewerTypeMask) || !gClientSceneGraph)
+    CFlareView view;
+    if (!GetFlareView(view) || !view.viewer || !gClientSceneGraph)
         return false;
-    CPoint3F eye = viewer->GetRenderPosition();
-    if (const CGameObject* body = dynamic_cast<const CGameObject*>(viewer))
-    {
-        CMatrixF eyeTransform;
-        body->GetEyeTransform(&eyeTransform);
-        eye = eyeTransform.GetColumn(3);
-    }
+    CRenderableObject* viewer = view.viewer;
     viewer->DisableCollision();
     if (ignore && ignore != viewer)
         ignore->DisableCollision();
@@ -381,7 +373,7 @@ bool CDynamicLight::IsFlareVisible(const CPoint3F& point, CRenderableObject* ign
     SetObjectBox(CBox3F{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}});
     ResetWorldBox();
     CRayInfo info;
-    const bool blocked = gClientSceneGraph->GetContainer().CastRay(eye, point, kFlareBlockMask, &info);
+    const bool blocked = gClientSceneGraph->GetContainer().CastRay(view.eye, point, kFlareBlockMask, &info);
     SetObjectBox(ownBox);
     ResetWorldBox();
     if (ignore && ignore != viewer)
@@ -448,10 +440,10 @@ void CDynamicLight::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
     {
         gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         CPoint3F window;
-        if (GSurface::projectPoint(m_lightPosition, window) && CNetConn::GetServerConnection())
+        CFlareView view;
+        if (GSurface::projectPoint(m_lightPosition, window) && GetFlareView(view))
         {
-            const CPoint3F camera = state ? state->GetCamera() : CPoint3F{0.0f, 0.0f, 0.0f};
-            const RHXf32 distance = (m_lightPosition - camera).Len();
+            const RHXf32 distance = (m_lightPosition - view.camera).Len();
             const RHXf32 width = static_cast<RHXf32>(GSurface::getViewport().extent.x);
             const RHXf32 s = width > 0.0f ? distance / (width / kReferenceViewWidth) * 0.5f : 0.0f;
             if (d->constantFlareSize || d->nearDistance == d->farDistance)

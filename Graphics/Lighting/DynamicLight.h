@@ -90,8 +90,6 @@ class CDynamicLight : public CTimeCriticalObject
     // The type bits of the ray that hides a flare: static, terrain, interior, force-field,
     // shape-base and static-shape objects.
     static constexpr RHXu32 kFlareBlockMask = 0x400110d;
-    // The control objects whose eye the flare is seen from: player, vehicle and camera.
-    static constexpr RHXu32 kViewerTypeMask = 0x8a000;
 
     CDynamicLight();
     ~CDynamicLight() override;
