@@ -250,6 +250,8 @@ void CDynamicLight::ResetAnimation()
         d->nearDistance = d->farDistance - kDistanceMargin;
     if (static_cast<RHXu32>(d->blendMode) > static_cast<RHXu32>(kMaxBlendMode))
         d->blendMode = 0;
+    // The values at clock 0, so a light registered before its first step shows its start.
+    AnimateBy(0.0f);
 }
 
 RHXf32 CDynamicLight::Channel(RHXu32 keyText, RHXu32 channel, RHXf32 minimum, RHXf32 maximum) const
@@ -265,6 +267,15 @@ void CDynamicLight::Animate()
     m_lastAnimateTick = now;
     if (dt != 0.0f)
         AnimateBy(dt);
+    else
+        UpdatePosition();
+}
+
+void CDynamicLight::UpdatePosition()
+{
+    // The light follows its object (or the attached position) even between animation steps.
+    m_lightPosition = m_attached ? m_attachedPosition : GetRenderPosition();
+    m_lightPosition += m_offset;
 }
 
 void CDynamicLight::AnimateBy(RHXf32 dt)
@@ -314,15 +325,14 @@ void CDynamicLight::AnimateBy(RHXf32 dt)
                          ? Channel(D::RotationKeys, D::RotationChannel, d->minRotation, d->maxRotation)
                          : d->minRotation;
 
-    m_lightPosition = m_attached ? m_attachedPosition : GetRenderPosition();
     m_offset = {0.0f, 0.0f, 0.0f};
     if (d->animate[D::OffsetChannel] && m_keyCount[D::OffsetKeys] > 0)
     {
         m_offset.x = Channel(D::OffsetKeys, D::OffsetChannel, d->startOffset.x, d->endOffset.x);
         m_offset.y = Channel(D::OffsetKeys, D::OffsetChannel, d->startOffset.y, d->endOffset.y);
         m_offset.z = Channel(D::OffsetKeys, D::OffsetChannel, d->startOffset.z, d->endOffset.z);
-        m_lightPosition += m_offset;
     }
+    UpdatePosition();
     UpdateBoxFromOffset();
 }
 
@@ -362,7 +372,7 @@ void CDynamicLight::StepFlareFade(RHXf32 dt, bool visible)
 bool CDynamicLight::IsFlareVisible(const CPoint3F& point, CRenderableObject* ignore)
 {
     CFlareView view;
-    if (!GetFlareView(view) || !view.viewer || !gClientSceneGraph)
+    if (!GetFlareView(view) || !view.viewer)
         return false;
     CRenderableObject* viewer = view.viewer;
     viewer->DisableCollision();
@@ -373,7 +383,7 @@ bool CDynamicLight::IsFlareVisible(const CPoint3F& point, CRenderableObject* ign
     SetObjectBox(CBox3F{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}});
     ResetWorldBox();
     CRayInfo info;
-    const bool blocked = gClientSceneGraph->GetContainer().CastRay(view.eye, point, kFlareBlockMask, &info);
+    const bool blocked = gClientObjectDB.CastRay(view.eye, point, kFlareBlockMask, &info);
     SetObjectBox(ownBox);
     ResetWorldBox();
     if (ignore && ignore != viewer)

@@ -120,7 +120,8 @@ class CDynamicLight : public CTimeCriticalObject
     // Stores the name in the datablock; a ghost loads the texture, other objects mark the state.
     void SetFlareTexture(const char* name);
     // Key lengths and rates, clocks to 0, both stamps to now; then the datablock is corrected (far
-    // distance at least 0.001, near below far, blend mode 0 when unknown).
+    // distance at least 0.001, near below far, blend mode 0 when unknown) and the values at clock
+    // 0 are taken.
     void ResetAnimation();
     // The animation step over the system tick count since the last one.
     void Animate();
@@ -174,5 +175,6 @@ class CDynamicLight : public CTimeCriticalObject
 
   private:
     void LoadFlareTexture();
+    void UpdatePosition();
     RHXf32 Channel(RHXu32 keyText, RHXu32 channel, RHXf32 minimum, RHXf32 maximum) const;
 };

@@ -544,7 +544,7 @@ void CSunLight::StepFade(RHXf32 dt, bool visible)
 bool CSunLight::TestSunVisible(const CPoint3F& point)
 {
     CFlareView view;
-    if (!GetFlareView(view) || !view.viewer || !gClientSceneGraph)
+    if (!GetFlareView(view) || !view.viewer)
         return false;
     if (!view.firstPerson && !m_flareTP)
         return false;
@@ -554,7 +554,7 @@ bool CSunLight::TestSunVisible(const CPoint3F& point)
     SetObjectBox(CBox3F{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}});
     ResetWorldBox();
     CRayInfo info;
-    const bool blocked = gClientSceneGraph->GetContainer().CastRay(view.camera, point, kSunBlockMask, &info);
+    const bool blocked = gClientObjectDB.CastRay(view.camera, point, kSunBlockMask, &info);
     SetObjectBox(ownBox);
     ResetWorldBox();
     if (view.firstPerson)
