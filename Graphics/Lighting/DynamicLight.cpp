@@ -265,10 +265,9 @@ void CDynamicLight::Animate()
     const RHXu32 now = GetRealTimeMs();
     const RHXf32 dt = static_cast<RHXf32>(now - m_lastAnimateTick) / 1000.0f;
     m_lastAnimateTick = now;
-    if (dt != 0.0f)
-        AnimateBy(dt);
-    else
-        UpdatePosition();
+    // A step of 0 still evaluates: the values follow a changed datablock at once (the static
+    // pass clears the animation flags just before it asks).
+    AnimateBy(dt);
 }
 
 void CDynamicLight::UpdatePosition()
