@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Common/StreamMath.h"
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
