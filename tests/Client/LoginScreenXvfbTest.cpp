@@ -634,8 +634,19 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
               "Player");
-    // The connection's group owns the received datablock and the three ghosts.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "4");
+    // The sun flare and the two placed lights by the crates come as ghost-always objects; the
+    // lights found their datablocks in the light table and joined the lights of each frame.
+    std::string lightClasses;
+    for (int i = 0; i < 7; ++i)
+        lightClasses += (i > 0 ? " @ \" \" @ " : "") + std::string("ServerConnection.getObject(") + std::to_string(i) +
+                        ").getClassName()";
+    const std::string lights = AskUntil(client, "LIGHTS", lightClasses, "CSunLight", 20000);
+    const std::size_t lamp = lights.find("qlLightObject");
+    EXPECT_NE(lamp, std::string::npos) << lights;
+    EXPECT_NE(lights.find("qlLightObject", lamp + 1), std::string::npos) << lights;
+    EXPECT_EQ(AskUntil(client, "LIGHTSET", "LightSet.getCount()", "2", 20000), "2");
+    // The connection's group owns the received datablock and the six ghosts.
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "7");
     // The selection window has gone from the screen.
     EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
                             [](const Shot& s) { return !HasTitleBar(s); }));

@@ -130,9 +130,13 @@ bool MapScenario::Load(const std::string& fileName, std::string& error)
             ghost.always = number(section, "Always", 1, 0) == 1;
             ghost.playerId = number(section, "PlayerId", 0xFFFFFFFFu, 0);
             ghost.optionWord = number(section, "OptionWord", 0xFFFFFFFFu, 0);
-            if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player")
-                fail("[" + section + "] Kind must be monster, npc or player");
-            if (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32)
+            floats(section, "Azimuth", &ghost.azimuth, 1);
+            floats(section, "Elevation", &ghost.elevation, 1);
+            if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light" &&
+                ghost.kind != "sun")
+                fail("[" + section + "] Kind must be monster, npc, player, light or sun");
+            // The sun is found by no datablock.
+            if ((ghost.kind != "sun" && ghost.dataName.empty()) || ghost.dataName.size() > 32 || ghost.name.size() > 32)
                 fail("[" + section + "] needs a DataName of 1 to 32 characters and a Name of up to 32");
             for (const MapGhost& other : ghosts)
                 if (other.index == ghost.index)

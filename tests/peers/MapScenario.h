@@ -24,7 +24,8 @@ struct MapGhost
     std::string key;
     RHXu32 index = 0;
     RHXu32 classId = 0;
-    // monster, npc or player (a player ghost carries the player's groups after the game object's).
+    // monster, npc, player (a player ghost carries the player's groups after the game object's),
+    // light (a light object of the client's light table, by DataName) or sun (the sun flare).
     std::string kind;
     std::string dataName;
     std::string name;
@@ -40,6 +41,9 @@ struct MapGhost
     RHXu32 playerId = 0;
     // The player's option word (its switches: 0x10 chat, 0x20 whisper, ...); 0 for the others.
     RHXu32 optionWord = 0;
+    // The sun's place in the sky, degrees.
+    RHXf32 azimuth = 0;
+    RHXf32 elevation = 30;
 };
 
 // Read from the same INI file as the account server ([Account]/[Character] through PeerScenario):

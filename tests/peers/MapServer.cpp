@@ -8,6 +8,7 @@
 #include "ConnectionlessWriter.h"
 #include "GameObjectUpdateWriter.h"
 #include "GhostSectionWriter.h"
+#include "LightUpdateWriter.h"
 #include "Network/PacketStream.h"
 #include "PlayerUpdateWriter.h"
 
@@ -71,6 +72,27 @@ GameObjectUpdate GhostUpdate(const MapGhost& ghost, bool creation)
 // A player ghost carries the player's own groups after the game object part.
 void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
 {
+    if (ghost.kind == "sun")
+    {
+        SunLightUpdate sun;
+        sun.transform = Placement(ghost.position, 0.0f);
+        sun.azimuth = ghost.azimuth;
+        sun.elevation = ghost.elevation;
+        sun.Write(stream);
+        return;
+    }
+    if (ghost.kind == "light")
+    {
+        LightObjectUpdate light;
+        if (creation)
+        {
+            light.dataBlock = ghost.dataName;
+            light.attached = std::optional<CPoint3F>{};
+        }
+        light.transform = Placement(creation ? ghost.position : ghost.updatePosition, ghost.yaw);
+        light.Write(stream);
+        return;
+    }
     if (ghost.kind != "player")
     {
         GhostUpdate(ghost, creation).Write(stream);
