@@ -6,5 +6,5 @@ target_sources(fuzz_MapServer PRIVATE
   ${PROJECT_SOURCE_DIR}/tests/peers/MapConnProtocol.cpp ${PROJECT_SOURCE_DIR}/tests/peers/MapWire.cpp
   ${PROJECT_SOURCE_DIR}/tests/peers/MapServer.cpp ${PROJECT_SOURCE_DIR}/tests/support/ConnectionlessWriter.cpp
   ${PROJECT_SOURCE_DIR}/tests/support/GhostSectionWriter.cpp ${PROJECT_SOURCE_DIR}/tests/support/GameObjectUpdateWriter.cpp
-  ${PROJECT_SOURCE_DIR}/tests/support/PlayerUpdateWriter.cpp)
+  ${PROJECT_SOURCE_DIR}/tests/support/PlayerUpdateWriter.cpp ${PROJECT_SOURCE_DIR}/tests/support/LightUpdateWriter.cpp)
 target_include_directories(fuzz_MapServer PRIVATE ${PROJECT_SOURCE_DIR}/tests/peers ${PROJECT_SOURCE_DIR}/tests/support)
