@@ -581,16 +581,11 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
 }
 } // namespace
 
-// The classes of the objects the game connection holds (its datablock and ghosts), as "A B C".
-const char* const kConnectionClasses =
-    "ServerConnection.getObject(0).getClassName() @ \" \" @ ServerConnection.getObject(1).getClassName() @ "
-    "\" \" @ ServerConnection.getObject(2).getClassName()";
-
 // With the stand-in map server too: entering the world as Aster shows the loading window, the map
 // server lets the character in, its LoadScene notice loads "Sample Plain" and hides the loading
-// window, the datablock, the ghost-always NPC, the monster ghost and the player's own ghost arrive
-// and are drawn, a chat line comes back from the chat server; quitting sends the disconnect and ends
-// the client with status 0.
+// window, the datablock, the ghost-always NPC, sun and lights, the monster ghost and the player's
+// own ghost arrive and are drawn, a chat line comes back from the chat server; quitting sends the
+// disconnect and ends the client with status 0.
 TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
@@ -629,21 +624,22 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
     // The NPC comes as a ghost-always object, the monster and the player's own ghost with normal
     // ghosting; the player's ghost becomes the connection's control object.
-    const std::string ghosts = AskUntil(client, "GHOSTS", kConnectionClasses, "CMonsterObject", 20000);
+    // The classes of the connection's seven objects: the datablock, then the ghosts as created.
+    std::string allClasses;
+    for (int i = 0; i < 7; ++i)
+        allClasses += (i > 0 ? " @ \" \" @ " : "") + std::string("ServerConnection.getObject(") + std::to_string(i) +
+                      ").getClassName()";
+    const std::string ghosts = AskUntil(client, "GHOSTS", allClasses, "CMonsterObject", 20000);
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
               "Player");
     // The sun flare and the two placed lights by the crates come as ghost-always objects; the
     // lights found their datablocks in the light table and joined the lights of each frame.
-    std::string lightClasses;
-    for (int i = 0; i < 7; ++i)
-        lightClasses += (i > 0 ? " @ \" \" @ " : "") + std::string("ServerConnection.getObject(") + std::to_string(i) +
-                        ").getClassName()";
-    const std::string lights = AskUntil(client, "LIGHTS", lightClasses, "CSunLight", 20000);
-    const std::size_t lamp = lights.find("qlLightObject");
-    EXPECT_NE(lamp, std::string::npos) << lights;
-    EXPECT_NE(lights.find("qlLightObject", lamp + 1), std::string::npos) << lights;
+    EXPECT_NE(ghosts.find("CSunLight"), std::string::npos) << ghosts;
+    const std::size_t lamp = ghosts.find("qlLightObject");
+    EXPECT_NE(lamp, std::string::npos) << ghosts;
+    EXPECT_NE(ghosts.find("qlLightObject", lamp + 1), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "LIGHTSET", "LightSet.getCount()", "2", 20000), "2");
     // The connection's group owns the received datablock and the six ghosts.
     EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "7");
@@ -673,10 +669,11 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   "$Config::CLightManager::qlMaxBestLights",
                   5000),
               "6|QL - Near Linear (Lumivar)|10");
-    // The play view draws the three figures from the player's camera: the player's blue one in the
-    // middle, the NPC's green one ahead on the right, the monster's red one far ahead on the left
-    // (each figure's texture is a checker of two colours of its kind). The figures are lit, so
-    // their colours are told apart by their proportions rather than by their brightness.
+    // The play view draws the three figures and the sun's flare from the player's camera: the
+    // player's blue one in the middle, the NPC's green one ahead on the right, the monster's red
+    // one far ahead on the left (each figure's texture is a checker of two colours of its kind).
+    // The figures are lit, so their colours are told apart by their proportions rather than by
+    // their brightness.
     Shot world;
     ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, world));
     if (const char* keep = std::getenv("ZEV_KEEP_WORLD_SHOT"))
@@ -700,6 +697,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_GT(count(0, 150, 400, 400, red), 5) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(400, 300, 624, 520, paleBlue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 150, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
+    // The sun's flare glows warm high ahead on the right, over the sky.
+    const auto warm = [](int r, int, int b) { return r > 180 && r > b + 30; };
+    EXPECT_GT(count(600, 100, 1024, 450, warm), 500) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_EQ(count(0, 100, 400, 450, warm), 0);
 
     client.Type("quit();\n");
     shown.Close();
