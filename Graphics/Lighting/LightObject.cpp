@@ -269,7 +269,9 @@ void qlLightObject::OnFieldModified(const char* fieldName)
 
 bool qlLightObject::OnNewDataBlock(CTimeCriticalObjectData* dataBlock)
 {
-    const char* name = dataBlock ? dataBlock->GetName() : nullptr;
+    // A ghost's datablock comes found by name; a light made by script names it in "DataName"
+    // (light objects have no "Datablock" field).
+    const char* name = dataBlock ? dataBlock->GetName() : GetDataName();
     qlLightObjectData* found = LightObjectDataTable::Instance().find(name);
     if (!found)
         return false;

@@ -92,7 +92,8 @@ class qlLightObject : public CDynamicLight
     // The dynamic-light add, then every update bit is marked.
     bool OnAdd() override;
     void OnFieldModified(const char* fieldName) override;
-    // Looks the datablock up by name in LightObjectDataTable; false when it is not there.
+    // Looks the datablock's name (without one, "DataName") up in LightObjectDataTable; false when
+    // it is not there.
     bool OnNewDataBlock(CTimeCriticalObjectData* dataBlock) override;
     void RegisterLights(CLightManager* lightManager, bool staticPass) override;
     // The base step; the zone is looked up again at the next registration.

@@ -13,6 +13,7 @@
 #include "Graphics/Lighting/LightObject.h"
 #include "Graphics/Lighting/MissionLightingFilter.h"
 #include "LightingTestObjects.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "TableWriter.h"
 
 namespace
@@ -300,6 +301,15 @@ TEST_F(LightObjectTest, anUnknownNameFailsAndAnAttachmentIsWatched)
     CTimeCriticalObjectData unknown;
     unknown.AssignName("Nobody");
     EXPECT_FALSE(light.OnNewDataBlock(&unknown));
+
+    // Made by script, a light object names its datablock in "DataName".
+    Con::evaluate("new qlLightObject(ScriptLamp) { DataName = \"Lamp\"; position = \"1 2 3\"; };");
+    auto* scripted = dynamic_cast<qlLightObject*>(LookupObject("ScriptLamp"));
+    ASSERT_NE(scripted, nullptr);
+    EXPECT_EQ(scripted->getLightObjectData(), LightObjectDataTable::Instance().find("Lamp"));
+    scripted->DeleteObject();
+    Con::evaluate("new qlLightObject(NoLamp) { DataName = \"Nobody\"; };");
+    EXPECT_EQ(LookupObject("NoLamp"), nullptr);
 
     // Not a ghost: attach follows the object until it is deleted.
     auto* target = new qlLightObject;
