@@ -110,6 +110,12 @@ class qlLightObject : public CDynamicLight
     const CLightInfo& getLightInfo() const { return m_lightInfo; }
     RHXi32 getZone() const { return m_zone; }
     RHXi32 getZoneChanges() const { return m_zoneChanges; }
+    // The particle fields are kept but change nothing: no update carries an emitter's or an
+    // attached object's ghost index, so both indices stay -1.
+    RHXf32 getParticleColorAttenuation() const { return m_particleColorAttenuation; }
+    const char* getParticleEmitterName() const { return m_particleEmitterName; }
+    RHXi32 getEmitterGhost() const { return m_emitterGhost; }
+    RHXi32 getAttachedGhost() const { return m_attachedGhost; }
 
     // The light of an enabled static light object, or null (the light manager's attached lights).
     static CLightInfo* ResolveAttachedLight(CNetObject* object);

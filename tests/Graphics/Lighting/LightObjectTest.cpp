@@ -12,6 +12,7 @@
 #include "Common/MemoryStream.h"
 #include "Graphics/Lighting/LightObject.h"
 #include "Graphics/Lighting/MissionLightingFilter.h"
+#include "Graphics/Lighting/VolumeLight.h"
 #include "LightingTestObjects.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "TableWriter.h"
@@ -328,6 +329,26 @@ TEST_F(LightObjectTest, anUnknownNameFailsAndAnAttachmentIsWatched)
     qlLightObject other;
     ghost.attachToObject(&other);
     EXPECT_EQ(ghost.getAttachedObject(), nullptr);
+}
+
+TEST_F(LightObjectTest, theVolumeLightsScriptSettersSetTheirOwnFields)
+{
+    ASSERT_TRUE(Read(File(1, TwoRecords())));
+    Con::evaluate("new volumeLight(Shaft) { DataName = \"Lamp\"; ShootDistance = 4; };");
+    auto* shaft = dynamic_cast<volumeLight*>(LookupObject("Shaft"));
+    ASSERT_NE(shaft, nullptr);
+    EXPECT_FLOAT_EQ(shaft->GetObjectBox().max.z, 4.0f);
+    shaft->ClearMaskBits(~0u);
+    Con::evaluate("Shaft.settailColour(0, 0.5, 0.25, 1); Shaft.setfootColour(1, 0, 0, 0.5);"
+                  "Shaft.setSubdivideU(7); Shaft.setXextent(3); Shaft.setlpDistance(2.5);");
+    EXPECT_FLOAT_EQ(shaft->getTailColour().g, 0.5f);
+    EXPECT_FLOAT_EQ(shaft->getFootColour().r, 1.0f);
+    EXPECT_FLOAT_EQ(shaft->getFootColour().a, 0.5f);
+    EXPECT_EQ(shaft->getSubdivideU(), 7);
+    EXPECT_FLOAT_EQ(shaft->GetObjectBox().max.x, 3.0f);
+    EXPECT_FLOAT_EQ(shaft->getLpDistance(), 2.5f);
+    EXPECT_NE(shaft->GetDirtyMask() & volumeLight::kShaftMask, 0u);
+    shaft->DeleteObject();
 }
 
 TEST_F(LightObjectTest, theFilterOfTheLightsZoneTintsItAndTheOutdoorOneServesTheRest)
