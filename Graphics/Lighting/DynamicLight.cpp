@@ -361,6 +361,24 @@ bool CDynamicLight::PrepareRenderImage(CSceneTraversalState* state, RHXu32 state
     return false;
 }
 
+RHXf32 CDynamicLight::FlareSizeAt(RHXf32 distance, RHXf32 viewWidth) const
+{
+    const CDynamicLightData* d = m_lightData;
+    if (!d || !(viewWidth > 0.0f))
+        return 0.0f;
+    const RHXf32 s = distance / (viewWidth / kReferenceViewWidth) * 0.5f;
+    if (d->constantFlareSize || d->nearDistance == d->farDistance)
+        return d->flareSize * s;
+    if (distance <= d->nearDistance)
+        return d->nearFlareSize * s;
+    if (distance > d->farDistance)
+        return d->farFlareSize * s;
+    // Between the two distances the size moves from the near to the far one, on the same scale
+    // as outside them, so it does not jump where they meet.
+    const RHXf32 t = (distance - d->nearDistance) / (d->farDistance - d->nearDistance);
+    return (d->nearFlareSize + (d->farFlareSize - d->nearFlareSize) * t) * s;
+}
+
 void CDynamicLight::StepFlareFade(RHXf32 dt, bool visible)
 {
     const RHXf32 fadeTime = m_lightData ? LightKeys::SafeTime(m_lightData->flareFadeTime) : LightKeys::kMinKeyTime;
@@ -453,17 +471,7 @@ void CDynamicLight::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
         if (GSurface::projectPoint(m_lightPosition, window) && GetFlareView(view))
         {
             const RHXf32 distance = (m_lightPosition - view.camera).Len();
-            const RHXf32 width = static_cast<RHXf32>(GSurface::getViewport().extent.x);
-            const RHXf32 s = width > 0.0f ? distance / (width / kReferenceViewWidth) * 0.5f : 0.0f;
-            if (d->constantFlareSize || d->nearDistance == d->farDistance)
-                size = d->flareSize * s;
-            else if (distance <= d->nearDistance)
-                size = d->nearFlareSize * s;
-            else if (distance > d->farDistance)
-                size = d->farFlareSize * s;
-            else
-                size = d->nearFlareSize + (d->farFlareSize - d->nearFlareSize) / (d->farDistance - d->nearDistance) *
-                                              (distance - d->nearDistance);
+            size = FlareSizeAt(distance, static_cast<RHXf32>(GSurface::getViewport().extent.x));
         }
         StepFlareFade(dt, IsFlareVisible(m_lightPosition, this));
         size *= m_flareFade;

@@ -133,6 +133,9 @@ class CDynamicLight : public CTimeCriticalObject
     // The flare's size in the last drawing and its fade (0..1).
     RHXf32 GetFlareFade() const { return m_flareFade; }
     RHXf32 GetLastFlareSize() const { return m_lastFlareSize; }
+    // The flare's size at a distance from the camera in a view of that width (pixels), before the
+    // fade.
+    RHXf32 FlareSizeAt(RHXf32 distance, RHXf32 viewWidth) const;
     // Moves the flare fade by dt seconds towards visible or hidden.
     void StepFlareFade(RHXf32 dt, bool visible);
 

@@ -109,6 +109,25 @@ TEST_F(DynamicLightTest, restartCorrectsTheBlendModeAndTheDistances)
     EXPECT_LT(data.nearDistance, data.farDistance);
 }
 
+TEST_F(DynamicLightTest, theFlareSizeRunsFromTheNearToTheFarSizeWithoutAJump)
+{
+    CDynamicLight light;
+    Bind(light);
+    // At 800 pixels of width the scale is half the distance: near size 3 to 10 m, far 0.5 from 30.
+    struct Case
+    {
+        RHXf32 distance, size;
+    };
+    const Case cases[] = {{4.0f, 6.0f}, {10.0f, 15.0f}, {20.0f, 17.5f}, {30.0f, 7.5f}, {40.0f, 10.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(light.FlareSizeAt(c.distance, 800.0f), c.size, 1e-4f) << c.distance;
+    EXPECT_NEAR(light.FlareSizeAt(10.001f, 800.0f), light.FlareSizeAt(10.0f, 800.0f), 0.01f);
+    EXPECT_NEAR(light.FlareSizeAt(4.0f, 1600.0f), 3.0f, 1e-4f); // twice the pixels, half the size
+    data.constantFlareSize = true;
+    EXPECT_NEAR(light.FlareSizeAt(20.0f, 800.0f), 10.0f, 1e-4f);
+    EXPECT_EQ(light.FlareSizeAt(20.0f, 0.0f), 0.0f);
+}
+
 TEST_F(DynamicLightTest, anAnimatedOffsetMovesTheLightAndItsBox)
 {
     data.animate[D::OffsetChannel] = true;
