@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "Audio/AudioProfile.h"
 #include "Client/AlertBox.h"
 #include "Client/ClientClock.h"
 #include "Client/ClientServices.h"
@@ -25,12 +27,13 @@
 #include "GamePlay/Common/LoginScriptFunctions.h"
 #include "GamePlay/Events/EventCatalogue.h"
 #include "GamePlay/Events/GameplayRequestPoster.h"
-#include "GamePlay/Interface/WordFilter.h"
 #include "Graphics/Effects/PlayerCameraEffects.h"
+#include "GamePlay/Items/ItemShortcut.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Input/ApplicationActive.h"
 #include "Input/ImeManager.h"
+#include "Network/ChatProtocolHost.h"
 #include "Network/ChatScriptFunctions.h"
 #include "Network/ClientPacketHandler.h"
 #include "Network/PacketStream.h"
@@ -51,6 +54,9 @@
 #include "Script/Objects/RootSets.h"
 #include "Script/Telnet/TelnetConsole.h"
 #include "Script/Telnet/TelnetDebugger.h"
+#include "UI/Core/UIControlHooks.h"
+#include "UI/GameView/PlayCameraDistance.h"
+#include "UI/GameView/PlayChatNoticeSink.h"
 #include "Video/VideoDevice.h"
 
 namespace
@@ -63,6 +69,50 @@ constexpr RHXf32 kFpsSmoothing = 0.07f;
 
 // Each line entered at the console becomes a console event of the size the console gives it; a
 // size that no record holds drops the line.
+// The console lines that arrived since the last scheduler advance, run in the order they came.
+// Of queued events with equal due times the last posted runs first, and the console hands over
+// piped or pasted input several lines at a time: one queued event per batch keeps their order.
+class CConsoleLinesEvent : public CGameEventBase
+{
+  public:
+    ~CConsoleLinesEvent() override
+    {
+        if (sPending == this)
+            sPending = nullptr;
+    }
+
+    void Process(CObjectBase* target) override
+    {
+        // Lines arriving while these run start a batch of their own.
+        sPending = nullptr;
+        for (const std::string& line : m_lines)
+        {
+            const char* args[2] = {"eval", line.c_str()};
+            CConsoleEvent(2, args, false).Process(target);
+        }
+    }
+
+    // Appends line to the batch still waiting, or queues a new batch at the current event time.
+    static void Post(CObjectBase* root, const char* line)
+    {
+        if (sPending && IsTimedEventPending(sPending->GetEventId()))
+        {
+            sPending->m_lines.emplace_back(line);
+            return;
+        }
+        auto* event = new CConsoleLinesEvent;
+        event->m_lines.emplace_back(line);
+        // Without a root group the event has no target and is dropped (PostTimedEvent deletes it).
+        if (PostTimedEvent(root, event, GetEventClock()) != 0)
+            sPending = event;
+    }
+
+  private:
+    static CConsoleLinesEvent* sPending;
+    std::vector<std::string> m_lines;
+};
+CConsoleLinesEvent* CConsoleLinesEvent::sPending = nullptr;
+
 void ConsoleLineToEvent(const char* line, RHXu32 eventSize)
 {
     ConsoleLineEvent event;
@@ -86,6 +136,14 @@ void RestoreTexturesHook()
 {
     if (CGameInterface* game = GetGameInterface())
         game->RestoreTextures();
+}
+
+// The application whose frame rate the game views show (set while its hooks are registered).
+const ClientApp* gFrameRateApp = nullptr;
+
+RHXf32 FrameRateHook()
+{
+    return gFrameRateApp ? gFrameRateApp->GetFrameRate() : 0.0f;
 }
 
 bool AppRunningHook()
@@ -151,6 +209,10 @@ ClientApp::~ClientApp()
     VideoHooks.isAppRunning = nullptr;
     CTextureManager::setApplicationActiveSource(nullptr);
     UnregisterGameViewWorld();
+    ItemShortcutHooks::SetMaker(nullptr);
+    UIControlHooks::SetSoundPlayer(nullptr);
+    if (gFrameRateApp == this)
+        gFrameRateApp = nullptr;
 }
 
 void ClientApp::RegisterShellHooks()
@@ -161,7 +223,10 @@ void ClientApp::RegisterShellHooks()
     VideoHooks.restoreTextures = RestoreTexturesHook;
     VideoHooks.isAppRunning = AppRunningHook;
     CTextureManager::setApplicationActiveSource(IsApplicationActive);
-    RegisterGameViewWorld();
+    gFrameRateApp = this;
+    RegisterGameViewWorld(FrameRateHook);
+    ItemShortcutHooks::SetMaker(MakeOwnedItemShortcut);
+    UIControlHooks::SetSoundPlayer(AudioPlayInterfaceSound);
     m_hooksRegistered = true;
 }
 
@@ -223,10 +288,11 @@ bool ClientApp::Init()
     // Every event class record must be in the program before the console numbers the classes.
     LinkEventClasses();
     services.ConsoleInit();
+    // The console window object starts disabled, so that the platform start-up reads the keyboard
+    // layout; the start-up script turns it on with enableWinConsole.
     if (m_useConsoleWindow)
     {
         CreateConsoleWindow();
-        EnableWinConsole("true");
         m_consoleWindowCreated = true;
     }
     services.InitNetwork();
@@ -394,12 +460,16 @@ bool ClientApp::LoadGameData()
     ResetConnectState();
     // The login road: the gameplay state's hosts and script functions and the request poster.
     InstallGameplayHosts();
-    // Chat lines sent and received are masked by the word filter.
-    InstallWordFilter();
     InstallGameplayRequestPoster();
     InstallPlayerCameraEffects();
     // The bars and displays of the interface read the local player through this source.
     InstallGameplayPlayerSource();
+    // The chat protocol's notices, slips and system lines go to the play control.
+    static CPlayChatNoticeSink chatNotices;
+    SetChatNoticeSink(&chatNotices);
+    // The game objects' cameras keep their distances in the play control.
+    static CPlayCameraDistance cameraDistance;
+    CameraHooks::SetDistanceControl(&cameraDistance);
     RegisterLoginScriptFunctions();
     RegisterChatScriptFunctions();
     services.ExecScript("Client/main_en.spt");
@@ -514,6 +584,7 @@ void ClientApp::Shutdown()
         m_consoleWindowCreated = false;
     }
     services.ShutdownNetwork();
+    SetChatNoticeSink(nullptr);
     services.ConsoleShutdown();
     services.DestroyResourceManager();
     services.DestroyTextureManager();
@@ -545,11 +616,14 @@ RHXu32 ClientApp::ComputeStep(RHXu32 elapsedMs, RHXi32 timeAdvance, RHXf32 timeS
 {
     if (timeAdvance != 0)
         return timeAdvance > 0 ? static_cast<RHXu32>(timeAdvance) : 0;
-    const RHXf32 scaled = static_cast<RHXf32>(elapsedMs) * timeScale;
-    // NaN fails both comparisons and so gives 0 as well.
-    if (!(scaled > 0.0f))
+    // Only conversions that would be undefined are kept from happening: a scale below 0 or NaN
+    // (NaN fails the comparison) gives no step, and a product beyond 32 bits the largest one.
+    const double scaled = static_cast<double>(elapsedMs) * static_cast<double>(timeScale);
+    if (!(scaled > 0.0))
         return 0;
-    return static_cast<RHXu32>(std::fmin(scaled, static_cast<RHXf32>(kMaxTimeStepMs)));
+    if (scaled >= 4294967295.0)
+        return 0xFFFFFFFFu;
+    return static_cast<RHXu32>(scaled);
 }
 
 void ClientApp::ProcessTimeEvent(const TimeEvent& event)
@@ -557,9 +631,10 @@ void ClientApp::ProcessTimeEvent(const TimeEvent& event)
     CClientServices& services = ClientServices();
     const RHXu32 elapsed = event.elapsedTime < kMaxTimeStepMs ? event.elapsedTime : kMaxTimeStepMs;
     const RHXu32 step = ComputeStep(elapsed, m_timeAdvance, m_timeScale);
-    // The game clock follows real time; the world and the scheduler take the scaled step.
+    // The platform's game time follows real time; the world, the game clock and the scheduler
+    // take the step.
     AdvanceGameTimeMs(elapsed);
-    ClientUpdateTick(step, elapsed);
+    ClientUpdateTick(step);
     services.SendServerConnection();
     AdvanceEventClockBy(step);
     if (services.HasCanvas() && IsApplicationActive())
@@ -638,9 +713,9 @@ void ClientApp::ProcessQuitEvent()
 
 void ClientApp::ProcessConsoleEvent(const ConsoleLineEvent& event)
 {
-    const char* args[2] = {"eval", event.data};
-    // Without a root group the event has no target and is dropped (PostTimedEvent deletes it).
-    PostTimedEvent(GetRootGroup(), new CConsoleEvent(2, args, false), GetEventClock());
+    // The line runs as a script call of eval at the next scheduler advance, after the lines that
+    // came before it.
+    CConsoleLinesEvent::Post(GetRootGroup(), event.data);
 }
 
 void ClientApp::ProcessPacketReceiveEvent(const PacketReceiveEvent& event)

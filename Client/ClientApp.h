@@ -75,8 +75,8 @@ class ClientApp : public CGameInterface
     void UpdateFpsCounter();
 
     // The step of a time event: timeAdvance when non-zero (negative counts as 0), otherwise the
-    // clamped elapsed time times timeScale, clamped to 0..kMaxTimeStepMs before truncation (a
-    // scale of 0, below 0 or NaN gives 0).
+    // clamped elapsed time times timeScale, truncated (a scale of 0, below 0 or NaN gives 0, a
+    // product beyond 32 bits the largest step).
     static RHXu32 ComputeStep(RHXu32 elapsedMs, RHXi32 timeAdvance, RHXf32 timeScale);
 
     // Creates and enables the console window in Init (the program does; tests do not).

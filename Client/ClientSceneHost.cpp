@@ -1,10 +1,33 @@
-// The client's scene graph host: the detail manager's frame around each traversal and the
-// light registration before the draw.
+// The client's scene graph host: the detail manager's frame around each traversal, the terrain
+// block's answers and the light registration before the draw.
 #include "Client/ClientSceneHost.h"
 
 #include "Graphics/Actor/ShapeDetailManager.h"
+#include "Graphics/Landscape/TerrainObject.h"
 #include "Graphics/Lighting/LightManager.h"
 #include "Graphics/Scene/SceneGraph.h"
+
+bool CClientSceneHost::IsTerrainObject(CRenderableObject* object)
+{
+    return dynamic_cast<CTerrainObject*>(object) != nullptr;
+}
+
+bool CClientSceneHost::GetTerrainHeight(CRenderableObject* terrain, RHXf32 x, RHXf32 y, RHXf32* height)
+{
+    auto* block = dynamic_cast<CTerrainObject*>(terrain);
+    return block && block->getHeight(x, y, height);
+}
+
+bool CClientSceneHost::GetTerrainHeightRange(CRenderableObject* terrain, RHXu16* minHeight, RHXu16* maxHeight)
+{
+    auto* block = dynamic_cast<CTerrainObject*>(terrain);
+    if (!block || !block->getFile())
+        return false;
+    const TerrainLevelEntry& whole = block->getFile()->levels[8][0];
+    *minHeight = whole.minHeight;
+    *maxHeight = whole.maxHeight;
+    return true;
+}
 
 void CClientSceneHost::BeginDetailFrame()
 {

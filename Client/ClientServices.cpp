@@ -19,7 +19,7 @@
 #include "Network/TcpObject.h"
 #include "UI/Core/UIMainWnd.h"
 #include "UI/Core/UIMissionView.h"
-#include "UI/Core/UIMouseGamePlay.h"
+#include "UI/Core/UIPlayControl.h"
 #include "Video/ShaderManager.h"
 #include "Video/VideoDevice.h"
 
@@ -200,18 +200,19 @@ void CClientServices::TickTimedMissions()
 
 bool CClientServices::HasPlayControl()
 {
-    return CUIMouseGamePlay::Instance() != nullptr;
+    return IPlayControl::Instance() != nullptr;
 }
 
 void CClientServices::PlayControlPeriodicUpdate()
 {
-    if (CUIMouseGamePlay* control = CUIMouseGamePlay::Instance())
+    if (IPlayControl* control = IPlayControl::Instance())
         control->PeriodicUpdate();
 }
 
 void CClientServices::AudioUpdate()
 {
-    AudioManagerEx::Update();
+    if (gAudioManager)
+        gAudioManager->Update();
 }
 
 void CClientServices::ProcessFrameInput()
@@ -221,12 +222,16 @@ void CClientServices::ProcessFrameInput()
 
 float CClientServices::GetGroupVolume(int group)
 {
-    return AudioManagerEx::GetGroupVolume(group);
+    RHXf32 volume = 0.0f;
+    if (gAudioManager)
+        gAudioManager->GetGroupVolume(group, volume);
+    return volume;
 }
 
 void CClientServices::SetGroupVolume(int group, float volume)
 {
-    AudioManagerEx::SetGroupVolume(group, volume);
+    if (gAudioManager)
+        gAudioManager->SetGroupVolume(group, volume);
 }
 
 void CClientServices::ShowYesNoDialog(const char* text, const char* yesScript, const char* noScript)

@@ -10,7 +10,7 @@ namespace
 RHXu32 gLastAudioUpdate = 0;
 }
 
-void ClientUpdateTick(RHXu32 stepMs, RHXu32 elapsedMs)
+void ClientUpdateTick(RHXu32 stepMs)
 {
     CClientServices& services = ClientServices();
     CProcessList& list = ClientProcessList();
@@ -19,7 +19,7 @@ void ClientUpdateTick(RHXu32 stepMs, RHXu32 elapsedMs)
     services.MissilesAdvance(stepMs);
     services.BeamsAdvance(stepMs);
     services.CityWarTick();
-    services.GameClockAdvance(elapsedMs);
+    services.GameClockAdvance(stepMs);
     if (services.HasCanvas())
         services.PeriodicNudge();
     if (services.HasMissionView())

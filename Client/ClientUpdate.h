@@ -7,8 +7,8 @@
 // The audio update runs at most this often (by the tick count).
 constexpr RHXu32 kAudioUpdateIntervalMs = 30;
 
-// stepMs is the scaled step of the time event (the process list and the world lists advance by it);
-// elapsedMs the clamped real time (the game clock follows it).
-void ClientUpdateTick(RHXu32 stepMs, RHXu32 elapsedMs);
+// stepMs is the step of the time event: the process list, the world lists and the game clock
+// advance by it.
+void ClientUpdateTick(RHXu32 stepMs);
 // The audio pacing back to its start (the last update at tick 0).
 void ResetClientUpdateTick();

@@ -78,7 +78,10 @@ class ClientGameViewWorld : public IGameViewWorld
         blackOut = connection->GetBlackOutLevel();
         return true;
     }
+    RHXf32 GetFrameRate() override { return m_frameRate ? m_frameRate() : 0.0f; }
     // The lighting pass is not built yet: it never runs, so the views always draw (the default).
+
+    RHXf32 (*m_frameRate)() = nullptr;
 };
 
 ClientGameViewWorld gGameViewWorld;
@@ -148,8 +151,9 @@ void DrawWireCube(RHXf32 s, RHXf32 x, RHXf32 y, RHXf32 z)
     }
 }
 
-void RegisterGameViewWorld()
+void RegisterGameViewWorld(RHXf32 (*frameRate)())
 {
+    gGameViewWorld.m_frameRate = frameRate;
     IGameViewWorld::Set(&gGameViewWorld);
 }
 

@@ -22,6 +22,6 @@ void RenderCameraOverlays(const CameraQuery& query);
 void DrawWireCube(RHXf32 s, RHXf32 x, RHXf32 y, RHXf32 z);
 
 // Makes the functions above (and the camera query and field of view) the game views' world.
-void RegisterGameViewWorld();
+void RegisterGameViewWorld(RHXf32 (*frameRate)() = nullptr);
 // Withdraws it when it is the registered one.
 void UnregisterGameViewWorld();

@@ -205,16 +205,15 @@ bool SavePreloadTable(const char* path)
     CFileStream stream;
     if (!path || !gResourceManager || !gResourceManager->OpenFileForWrite(stream, path, CFileStream::ModeWrite))
         return false;
-    const bool written = WritePreloadTable(stream, CModelPreLoadTable::Instance()) && stream.Flush();
-    stream.Close();
-    if (written)
+    // A failed write leaves the old table in place (the stream replaces it only when whole); a
+    // table that did not exist before leaves no entry behind.
+    const bool written = WritePreloadTable(stream, CModelPreLoadTable::Instance());
+    if (stream.Close() && written)
         return true;
     std::string canonical;
-    if (CanonicalizeWritePath(path, canonical))
-    {
-        DeleteDiskFile(ResolveFilePath(canonical).c_str());
+    DiskFileStamp stamp;
+    if (CanonicalizeWritePath(path, canonical) && !GetFileModifyStamp(ResolveFilePath(canonical).c_str(), stamp))
         gResourceManager->RemoveEntry(gResourceManager->Find(canonical.c_str()));
-    }
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "Graphics/Actor/ActorRepository.h"
 #include "Graphics/Effects/LavaOverlay.h"
 #include "Graphics/GrafX/TextureManager.h"
+#include "Graphics/Landscape/TerrainObject.h"
 #include "Graphics/Lighting/SceneLighting.h"
 #include "Graphics/Scene/CollisionTest.h"
 #include "Graphics/Scene/ObjectDB.h"
@@ -21,7 +22,7 @@
 #include "Script/Objects/ObjectRegistry.h"
 #include "UI/Core/UIControlBase.h"
 #include "UI/Core/UIMainWnd.h"
-#include "UI/Core/UIMouseGamePlay.h"
+#include "UI/Core/UIPlayControl.h"
 #include "Video/VideoDevice.h"
 
 namespace
@@ -46,6 +47,20 @@ class GameConnCamera : public CCameraConnection
 };
 
 GameConnCamera gCamera;
+
+// The client scene's terrain block as the altitude readout asks it.
+class SceneTerrainAltitude : public CAltitudeTerrain
+{
+  public:
+    const CMatrixF& GetWorldToObject() const override { return m_terrain->GetWorldTransform(); }
+    const CMatrixF& GetObjectToWorld() const override { return m_terrain->GetTransform(); }
+    CPoint3F GetScale() const override { return m_terrain->GetScale(); }
+    bool GetHeight(RHXf32 x, RHXf32 y, RHXf32& height) override { return m_terrain->getHeight(x, y, &height); }
+
+    CTerrainObject* m_terrain = nullptr;
+};
+
+SceneTerrainAltitude gTerrainAltitude;
 CShellWorldServices gDefaultServices;
 CShellWorldServices* gServices = &gDefaultServices;
 } // namespace
@@ -73,8 +88,9 @@ bool CShellWorldServices::GetSkyVisibleDistance(RHXf32& distance)
 
 CAltitudeTerrain* CShellWorldServices::ClientTerrain()
 {
-    // The client scene graph keeps no terrain yet (the terrain object is not built): none.
-    return nullptr;
+    gTerrainAltitude.m_terrain =
+        gClientSceneGraph ? dynamic_cast<CTerrainObject*>(gClientSceneGraph->GetTerrain()) : nullptr;
+    return gTerrainAltitude.m_terrain ? &gTerrainAltitude : nullptr;
 }
 
 void CShellWorldServices::RenderScene(RHXu32 typeMask)
@@ -145,7 +161,7 @@ void CShellWorldServices::GetWindowClientSize(RHXi32& width, RHXi32& height)
 bool CShellWorldServices::RenderPlayControl(const CPoint2I& offset, const CRectI& updateRect)
 {
     auto* control = dynamic_cast<CUIControlBase*>(LookupObject("UiGamePlay"));
-    if (!control || !CUIMouseGamePlay::IsPlayControl(control))
+    if (!control || !IPlayControl::IsPlayControl(control))
         return false;
     control->OnRender(offset, updateRect);
     return true;
@@ -153,7 +169,7 @@ bool CShellWorldServices::RenderPlayControl(const CPoint2I& offset, const CRectI
 
 void CShellWorldServices::PostMiddleScreenMessage(const char* text, RHXi32 colour, RHXi32 mode)
 {
-    if (CUIMouseGamePlay* play = CUIMouseGamePlay::Instance())
+    if (IPlayControl* play = IPlayControl::Instance())
         play->PostMiddleScreenMessage(text, colour, mode);
 }
 
@@ -209,7 +225,8 @@ void CShellWorldServices::InstantiateActorShape(const char* name)
 
 void CShellWorldServices::UpdateAudioChannels()
 {
-    AudioManagerEx::UpdateChannels();
+    if (gAudioManager)
+        gAudioManager->UpdateFades();
 }
 
 bool CShellWorldServices::WaitPreloadEvent(RHXu32 milliseconds)

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "Audio/AudioManagerEx.h"
+#include "Audio/AudioProfile.h"
+#include "Audio/SoundRecord.h"
 #include "Client/AlertBox.h"
 #include "Client/ClientUtilities.h"
 #include "Client/MainWindow.h"
@@ -66,6 +68,7 @@
 #include "Script/Objects/GroupBase.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
+#include "Client/ClientGroundLighting.h"
 #include "Client/ClientSceneHost.h"
 #include "Graphics/Scene/SceneGraph.h"
 #include "Graphics/Scene/SceneGraphHost.h"
@@ -315,8 +318,8 @@ void CStartupServices::CreateParticlePool()
 
 void CStartupServices::LoadAudioTables()
 {
-    AudioManagerEx::LoadSoundTable("Data/SoundData.dat");
-    AudioManagerEx::LoadAudioProfileTable("Data/AudioProfileData.dat");
+    LoadSoundTable("Data/SoundData.dat");
+    LoadAudioProfileTable("Data/AudioProfileData.dat");
 }
 
 void CStartupServices::LoadWordFilter()
@@ -373,6 +376,7 @@ bool CStartupServices::CreateMaterialPropertyMap()
 void CStartupServices::CreateSceneGraphs()
 {
     ISceneGraphHost::Set(&ClientSceneHost());
+    SetGroundLightingSource(&ClientGroundLighting());
     ::CreateSceneGraphs();
     // The client scene graph's light manager lives as long as it does.
     if (gClientSceneGraph && !gClientSceneGraph->GetLightManager())
@@ -388,6 +392,7 @@ void CStartupServices::DestroySceneGraphs()
     ::DestroySceneGraphs();
     delete lightManager;
     RemoveLightingHooks();
+    SetGroundLightingSource(nullptr);
     ISceneGraphHost::Set(nullptr);
 }
 
@@ -398,7 +403,7 @@ bool CStartupServices::GetGamma(RHXf32& gamma)
 
 bool CStartupServices::InitAudio()
 {
-    return AudioManagerEx::Init(1000, 0, nullptr, 200, 16, 32, 16, 32);
+    return gAudioManager && gAudioManager->Init(1000, 0, nullptr, 200, 16, 32, 16, 32) == AudioOk;
 }
 
 void CStartupServices::SeedRandom(RHXi32 seed)
@@ -431,7 +436,8 @@ void CStartupServices::ExecScript(const char* path)
 
 void CStartupServices::SetGroupVolume(int group, RHXf32 volume)
 {
-    AudioManagerEx::SetGroupVolume(group, volume);
+    if (gAudioManager)
+        gAudioManager->SetGroupVolume(group, volume);
 }
 
 void CStartupServices::CreateDecalManager()
@@ -541,6 +547,8 @@ void CStartupServices::DeleteDetailManager()
 void CStartupServices::ClearItemTables()
 {
     ItemPropertyTables::Clear();
+    LuckyStarData::Clear();
+    g_ItemRepository.Clear();
 }
 
 void CStartupServices::SaveHotKeys()
@@ -565,12 +573,13 @@ void CStartupServices::ResetActorRepository()
 
 void CStartupServices::ReleaseAllSounds()
 {
-    AudioManagerEx::ReleaseAllSounds();
+    ::ReleaseAllSounds();
 }
 
 void CStartupServices::ShutdownAudio()
 {
-    AudioManagerEx::Shutdown();
+    if (gAudioManager)
+        gAudioManager->Shutdown();
 }
 
 void CStartupServices::DeleteRootSets()

@@ -115,7 +115,7 @@ class CStartupServices
     virtual void ClearPreloadList();
     // Empties one game-object table by its owner's name.
     virtual void ClearDataTable(const char* owner);
-    // The item-information tables and the lucky-item table.
+    // The item-information tables, the lucky-item table and the item repository.
     virtual void ClearItemTables();
     virtual void SaveHotKeys();
 

@@ -1,11 +1,18 @@
 // Buffered disk file stream: one 8 KB-aligned window over a disk file.
 #include "Common/FileStream.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
+
+#include "Common/FilePath.h"
 
 namespace
 {
 constexpr RHXu32 kWindowMask = CFileStream::kWindowSize - 1;
+// Appended to the name of a file being replaced: the new contents grow in this file beside it.
+constexpr const char* kReplaceSuffix = ".tmp";
 
 // Capabilities of each open mode, by mode number.
 constexpr RHXu32 kModeCapabilities[] = {
@@ -32,6 +39,9 @@ bool CFileStream::Open(const char* path, RHXi32 mode)
         Close();
     EmptyWindow();
     m_dirty = false;
+    m_writeFailed = false;
+    m_replaceTarget.clear();
+    m_replaceTemporary.clear();
     m_position = 0;
     m_diskPosition = 0;
     if (mode < ModeRead || mode > ModeWriteAppend)
@@ -50,19 +60,60 @@ bool CFileStream::Open(const char* path, RHXi32 mode)
     return true;
 }
 
-void CFileStream::Close()
+bool CFileStream::OpenReplacing(const char* path)
 {
+    if (!path)
+    {
+        Close();
+        SetStatus(StreamUnknownError);
+        return false;
+    }
+    const std::string target = ResolveFilePathForWrite(path);
+    // A folder is not a file: refused at the open, as an open of the target itself is.
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+    {
+        Close();
+        SetStatus(StreamUnknownError);
+        return false;
+    }
+    const std::string temporary = ResolveFilePathForWrite(target + kReplaceSuffix);
+    if (!Open(temporary.c_str(), ModeWrite))
+        return false;
+    m_replaceTarget = target;
+    m_replaceTemporary = temporary;
+    return true;
+}
+
+bool CFileStream::Close()
+{
+    bool ok = true;
     if (m_disk.IsOpen())
     {
-        Flush();
-        m_disk.Close();
+        ok = Flush() && !m_writeFailed;
+        if (!m_replaceTarget.empty())
+            ok = m_disk.Sync() == StreamOk && ok;
+        ok = m_disk.Close() == StreamClosed && ok;
+        if (!m_replaceTarget.empty())
+        {
+            // The rename is atomic: a reader, a crash or a full disk sees the old file or the new
+            // one, never a part of it.
+            if (ok)
+                ok = std::rename(m_replaceTemporary.c_str(), m_replaceTarget.c_str()) == 0;
+            if (!ok)
+                std::remove(m_replaceTemporary.c_str());
+        }
     }
+    m_replaceTarget.clear();
+    m_replaceTemporary.clear();
+    m_writeFailed = false;
     m_capabilities = 0;
     m_position = 0;
     m_diskPosition = 0;
     m_dirty = false;
     EmptyWindow();
     SetStatus(StreamClosed);
+    return ok;
 }
 
 bool CFileStream::SeekDisk(RHXu32 position)
@@ -73,6 +124,8 @@ bool CFileStream::SeekDisk(RHXu32 position)
     m_diskPosition = m_disk.GetPosition();
     if (!StatusUsable(status))
     {
+        if (m_capabilities & kCanWrite)
+            m_writeFailed = true;
         SetStatus(static_cast<Status>(status));
         return false;
     }
@@ -107,6 +160,7 @@ bool CFileStream::Flush()
     m_diskPosition += written <= bytes ? written : 0;
     if (!StatusUsable(status) || written != bytes)
     {
+        m_writeFailed = true;
         SetStatus(status == StreamOk ? StreamIOError : static_cast<Status>(status));
         return false;
     }
@@ -273,6 +327,7 @@ bool CFileStream::Write(RHXu32 size, const void* buffer)
         m_position += written;
         if (!StatusUsable(status) || written != remaining)
         {
+            m_writeFailed = true;
             SetStatus(status == StreamOk ? StreamIOError : static_cast<Status>(status));
             return false;
         }

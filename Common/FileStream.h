@@ -1,6 +1,8 @@
 // Buffered disk file stream: one 8 KB-aligned window over a disk file.
 #pragma once
 
+#include <string>
+
 #include "Common/Stream.h"
 #include "Platform/DiskFile.h"
 
@@ -33,8 +35,16 @@ class CFileStream : public CStream
     // failure the status is the disk file's and the result false. An appending caller moves to
     // GetStreamSize itself.
     bool Open(const char* path, RHXi32 mode);
-    // Flushes a dirty window and closes the disk file; status StreamClosed.
-    void Close();
+    // Opens for writing (as ModeWrite) a temporary file beside path instead of path itself; Close
+    // moves it over path once every byte was written and reached the disk. Until then, and for
+    // good when a write fails or the program dies first, the file at path stays as it was. The
+    // temporary file is locked like a writer's file, so a second replacing writer of the same path
+    // is refused.
+    bool OpenReplacing(const char* path);
+    // Flushes a dirty window and closes the disk file; status StreamClosed. False when a write
+    // failed or, for a replacing open, the file could not be put in place (the old one is kept
+    // and the temporary file removed).
+    bool Close();
     // Writes the window's unwritten bytes; true when there were none or the write succeeded.
     bool Flush();
 
@@ -67,5 +77,10 @@ class CFileStream : public CStream
     RHXu32 m_position = 0;     // the stream position, window or not
     RHXu32 m_diskPosition = 0; // where the disk file stands, kept so moving needs no system call
     bool m_dirty = false;
+    // A write or flush failed since the open: a replacing open keeps the old file.
+    bool m_writeFailed = false;
+    // For a replacing open: the real paths of the file being replaced and of its temporary file.
+    std::string m_replaceTarget;
+    std::string m_replaceTemporary;
     unsigned char m_window[kWindowSize];
 };

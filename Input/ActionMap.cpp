@@ -246,7 +246,7 @@ bool CActionMap::getKeyString(RHXu32 code, char* name)
     }
     if (code >= 33 && code <= 58)
     {
-        FormatString(name, kNameSize, "%c", static_cast<char>(code + 64 + 32));
+        FormatString(name, kNameSize, "%c", static_cast<char>(code + 64));
         return true;
     }
     if (code >= 23 && code <= 32)

@@ -8,9 +8,10 @@
 #include <cstring>
 #include <strings.h>
 
+#include "Network/GameConnHost.h"
 #include "Network/PacketStream.h"
 #include "Script/Console/Console.h"
-#include "UI/Core/UIMouseGamePlay.h"
+#include "UI/Core/UIPlayControl.h"
 
 IMPLEMENT_NET_EVENT(CClientMessageEvent, kEventDirectionServerToClient);
 
@@ -99,8 +100,9 @@ void CClientMessageEvent::Process(CNetConn*)
         char numberText[16] = "";
         if (ParseSceneNumber(m_text, number))
             std::snprintf(numberText, sizeof numberText, "%ld", number);
+        IGameConnHost::Get().SetCurrentMapName(m_text);
         Con::callFunction(2, "OnLoadScene", numberText);
-        if (CUIMouseGamePlay* play = CUIMouseGamePlay::Instance())
+        if (IPlayControl* play = IPlayControl::Instance())
             play->ClearSelectedObject();
         return;
     }

@@ -273,6 +273,22 @@ void CChatProtocol::LeaveLegionChannel(RHXu32 legionId)
     m_channelFlags &= ~kBitLegion;
 }
 
+void CChatProtocol::JoinBit8Channel(RHXu32 id)
+{
+    if ((m_channelFlags & kBitUnused) || id == 0)
+        return;
+    Subscribe(kBitUnused, id, 0);
+    m_channelFlags |= kBitUnused;
+}
+
+void CChatProtocol::LeaveBit8Channel(RHXu32 id)
+{
+    if (!(m_channelFlags & kBitUnused) || id == 0)
+        return;
+    Unsubscribe(kBitUnused, id, 0);
+    m_channelFlags &= ~kBitUnused;
+}
+
 void CChatProtocol::JoinTradeChannel()
 {
     if (m_channelFlags & kBitTrade)

@@ -491,12 +491,17 @@ void CChatProtocol::SetUpperPassword(const char* password)
     explicit_bzero(upper, sizeof(upper));
 }
 
+void CChatProtocol::SetUpperPasswordDigest(const RHXu8* digest)
+{
+    std::memcpy(m_upperPasswordDigest, digest ? digest : GetMD5("", 0), kDigestSize);
+}
+
 void CChatProtocol::Reset()
 {
     CChatGameplayHost& host = GetChatGameplayHost();
     m_chatTicketNumber = -1;
     GbkCopy(m_ownName, sizeof(m_ownName), host.HasLocalPlayer() ? host.GetPlayerName() : "");
-    SetUpperPassword(host.GetPassword());
+    SetUpperPasswordDigest(host.GetUpperPasswordDigest());
     m_defaultFriendGroup = -1;
     m_welcomeReceived = false;
     m_ticketByte = 0;

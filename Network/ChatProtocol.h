@@ -141,6 +141,8 @@ class CChatProtocol
     // Keeps the digest of the upper-cased password (at most 19 bytes of it); the temporary copy
     // is wiped.
     void SetUpperPassword(const char* password);
+    // Keeps a digest made that way already (the gameplay state's); null: that of the empty text.
+    void SetUpperPasswordDigest(const RHXu8* digest);
 
     // ---- Channels (numbers 1 to 9; the current channel is kept as its bit) ----
     static constexpr RHXu32 kInitialChannelFlags = 0x93;
@@ -167,6 +169,9 @@ class CChatProtocol
     void LeaveLegionChannel(RHXu32 legionId);
     void JoinTradeChannel();
     void LeaveTradeChannel();
+    // The pair of the channel bit that has no name (8), with its id; nothing calls it yet.
+    void JoinBit8Channel(RHXu32 id);
+    void LeaveBit8Channel(RHXu32 id);
     // The number after the first three characters of the current map name ("map12" gives 12).
     static RHXu32 CurrentMapId();
 

@@ -26,10 +26,14 @@ class CChatGameplayHost
   public:
     virtual ~CChatGameplayHost() = default;
 
-    // Gameplay state: account name and passwords as typed (at most 19 bytes each).
+    // Gameplay state: the account name (at most 19 bytes) and the 16-byte MD5 digests the requests
+    // send in place of the passwords, which the client does not keep: of the login password (cut
+    // to 19 bytes), of its upper-cased copy (the chat login) and of the delete password. Null when
+    // none is known: the digest of the empty text goes out.
     virtual const char* GetAccountName() { return ""; }
-    virtual const char* GetPassword() { return ""; }
-    virtual const char* GetDeletePassword() { return ""; }
+    virtual const RHXu8* GetPasswordDigest() { return nullptr; }
+    virtual const RHXu8* GetUpperPasswordDigest() { return nullptr; }
+    virtual const RHXu8* GetDeletePasswordDigest() { return nullptr; }
     // The two values of the login result, first value first.
     virtual void GetLoginValues(RHXu32& first, RHXu32& second)
     {
@@ -130,8 +134,8 @@ class CChatGameplayHost
         (void)tagCount;
         return false;
     }
-    // Whether an item of that id is known (the item tables). Not built yet: false, so no text
-    // counts as an item tag.
+    // Whether an item of that id is known (the item tables, which the gameplay host asks); false
+    // here, so a host without them counts no text as an item tag.
     virtual bool IsKnownItem(RHXu32 itemId)
     {
         (void)itemId;

@@ -52,13 +52,10 @@ class CBodyWriter
         U16(static_cast<RHXu16>(length));
         Bytes(text, length);
     }
-    // The 16-byte MD5 digest of the text's bytes (without the terminator).
-    void Digest(const char* text)
+    // A 16-byte digest the gameplay state keeps; without one, the digest of the empty text.
+    void Digest(const RHXu8* digest)
     {
-        if (!text)
-            text = "";
-        const unsigned char* digest = GetMD5(text, static_cast<int>(std::strlen(text)));
-        Bytes(digest, MD5::kDigestSize);
+        Bytes(digest ? digest : GetMD5("", 0), MD5::kDigestSize);
     }
     void LoginValues()
     {
@@ -150,7 +147,7 @@ void CChatProtocol::SendLogin()
     CBodyWriter body = BodyWriter(m_sendBuffer);
     body.U8(kLoginKindByte);
     body.String(host.GetAccountName(), kNameSize);
-    body.Digest(host.GetPassword());
+    body.Digest(host.GetPasswordDigest());
     FinishFrame(body.Length());
 }
 
@@ -175,7 +172,7 @@ void CChatProtocol::SendCreateCharacter()
         return;
     BeginFrame(ChatMainCharacter, 12);
     CBodyWriter body = BodyWriter(m_sendBuffer);
-    body.Digest(host.GetPassword());
+    body.Digest(host.GetPasswordDigest());
     body.LoginValues();
     body.Bytes(record, 56);
     FinishFrame(body.Length());
@@ -188,7 +185,7 @@ void CChatProtocol::SendDeleteCharacter()
     CBodyWriter body = BodyWriter(m_sendBuffer);
     body.String(host.GetAccountName(), kNameSize);
     body.U32(host.GetSelectedCharacterId());
-    body.Digest(host.GetDeletePassword());
+    body.Digest(host.GetDeletePasswordDigest());
     body.LoginValues();
     FinishFrame(body.Length());
 }

@@ -78,6 +78,18 @@ class CGameConn : public CNetConn
     void ProcessRawPacket(CPacketStream* stream) override;
     // Deletes the connection now, or once the packet being read is done.
     void DeleteWhenSafe();
+
+    // ---- Demos ----
+    // Before the base's block: every datablock of id 3..1026 as flag 1 and its datablock event's
+    // packed form, then flag 0; "CameraPitch", "CameraYaw" and "CameraZoom" as raw floats; the
+    // acknowledged, processed and base move indexes and the moves (count, then each in wire form).
+    void WriteDemoStartBlock(CPacketStream* stream) override;
+    bool ReadDemoStartBlock(CPacketStream* stream) override;
+    // A recorded move (112 bytes) joins the queue (and is recorded again while recording); other
+    // blocks go to the base.
+    void HandleDemoBlock(RHXu8 type, RHXu32 size, const RHXu8* data) override;
+    // Queues a call of "demoPlaybackComplete" at the current event time, then the base.
+    void DemoPlaybackDone() override;
     // The message 25 as it goes on the wire (byte 2, byte 25, server id, client sequence, the
     // map-entered byte, the reason as a string of at most 255 characters).
     static void WriteDisconnectMessage(CPacketStream& stream, RHXu32 serverId, RHXu32 clientSequence, bool mapEntered,

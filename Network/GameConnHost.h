@@ -34,6 +34,9 @@ class IGameConnHost
     virtual bool HasServerList() { return false; }
     // Sets the gameplay state's map-entered flag (the map server accepted the connection).
     virtual void SetMapEntered(bool entered) { (void)entered; }
+    // Keeps the name of the map the map server's LoadScene notice names ("MAP1001") as the
+    // gameplay state's current map; the chat protocol reads the map id from it.
+    virtual void SetCurrentMapName(const char* name) { (void)name; }
     // Sets the game clock as the map server's acceptance gives it; the seconds may be 60 or more
     // (the acceptance adds 10), which the clock's next advance carries into the minutes.
     virtual void SetGameClock(RHXu32 dayOfWeek, RHXu32 hours, RHXu32 minutes, RHXu32 seconds)

@@ -5,12 +5,21 @@
 #include "Network/MoveSource.h"
 #include "Network/PacketStream.h"
 
-void CGameConn::CollectMove(RHXu32)
+void CGameConn::CollectMove(RHXu32 tickTimeMs)
 {
-    // Demo playback and recording are not built in the client: every tick gathers live input.
+    // A played-back connection takes its moves from the demo.
+    if (IsPlayingDemo())
+        return;
     CMove move;
-    if (GatherMove(move))
-        PushMove(move);
+    if (!GatherMove(move))
+        return;
+    PushMove(move);
+    if (IsRecordingDemo())
+    {
+        RHXu8 bytes[CMove::kDemoSize];
+        move.WriteDemo(bytes);
+        RecordDemoBlock(kDemoBlockMove, CMove::kDemoSize, bytes, tickTimeMs + 1);
+    }
 }
 
 bool CGameConn::GatherMove(CMove& move)

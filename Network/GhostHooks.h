@@ -39,7 +39,10 @@ class IGhostPlayView
     virtual void DropFromSelections(CNetObject* object) = 0;
 };
 
-// The subsystems register their hooks at start-up; an unregistered hook (null) does nothing.
+// The subsystems register their hooks at start-up; an unregistered hook (null) does nothing. The
+// play view has no selections yet (the least play view of the interface keeps none), so no
+// program registers one until the game view's play control is built: until then a removed ghost
+// has nothing to leave.
 namespace GhostHooks
 {
 void SetPlayerTable(IGhostPlayerTable* table);

@@ -292,6 +292,9 @@ void CNetConn::CheckPacketSend()
 
 void CNetConn::SendPacket(CPacketStream* stream)
 {
+    // A played-back connection answers nobody: its peer is a recording.
+    if (IsPlayingDemo())
+        return;
     const RHXi32 length = stream->GetBytePosition();
     if (m_remoteConnection == 0)
     {
@@ -316,6 +319,9 @@ void CNetConn::SendPacket(CPacketStream* stream)
 
 void CNetConn::ProcessRawPacket(CPacketStream* stream)
 {
+    if (IsRecordingDemo())
+        RecordDemoBlock(kDemoBlockPacket, static_cast<RHXu32>(stream->GetByteSize()), stream->GetBuffer(),
+                        GetGameTimeMs());
     CConnProtocol::ProcessRawPacket(stream);
 }
 

@@ -3,6 +3,10 @@
 // time-outs, simulated loss and delay, and the address table that finds a connection by address.
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "Common/Stream.h"
 #include "Common/Types.h"
 #include "Network/ConnProtocol.h"
 #include "Platform/GameEvent.h"
@@ -239,6 +243,8 @@ class CNetConn : public CGroupBase, public CConnProtocol
     RHXi32 GetLastAckedEventSequence() const { return m_lastAckedEventSeq; }
     // Counts of the queues, for tests and diagnostics.
     RHXu32 GetOrderedSendQueueLength() const;
+    // The waiting ordered event at that place of the send queue (0 first), null past its end.
+    const CNetworkEvent* GetOrderedSendEvent(RHXu32 index) const;
     RHXu32 GetUnorderedSendQueueLength() const;
     RHXu32 GetWaitingEventCount() const;
 
@@ -287,6 +293,41 @@ class CNetConn : public CGroupBase, public CConnProtocol
     bool IsGhostFrom() const { return m_ghostFrom; }
     bool IsGhostTo() const { return m_ghostTo; }
     bool AreEventsAllowed() const { return m_eventsAllowed; }
+
+    // ---- Demo recording and playback ----
+    // A demo stream holds the connection kind (4 bytes), the start block's size (4 bytes) and the
+    // start block, then blocks: the recording time in ms since the start, rounded down to the
+    // block interval (4 bytes), the type (1 byte), the size (2 bytes) and the data. Nothing in
+    // the client records or plays a demo yet.
+    enum DemoBlockType : RHXu8
+    {
+        kDemoBlockPacket = 0, // a received datagram, played back through ProcessRawPacket
+        kDemoBlockMove = 1,   // a move of the game connection
+    };
+    static constexpr RHXu32 kDemoBlockIntervalMs = 32;
+    static constexpr RHXu32 kMaxDemoBlockSize = 0xFFFF;
+    // Takes the stream over, writes the header and the start block: false (the stream deleted)
+    // when it cannot be written.
+    bool StartDemoRecording(std::unique_ptr<CStream> stream, RHXu32 now);
+    void StopDemoRecording();
+    bool IsRecordingDemo() const { return m_demoRecording != nullptr; }
+    // Appends a block stamped with now; a block the stream does not take ends the recording.
+    void RecordDemoBlock(RHXu8 type, RHXu32 size, const void* data, RHXu32 now);
+    // Takes the stream over and reads the header and the start block into this connection:
+    // false (the stream deleted) for another connection kind or a bad start block.
+    bool StartDemoPlayback(std::unique_ptr<CStream> stream, RHXu32 now);
+    bool IsPlayingDemo() const { return m_demoPlayback != nullptr; }
+    // Handles every block that is due by now; at the end of the stream (or at a bad block) the
+    // playback ends with DemoPlaybackDone.
+    void AdvanceDemoPlayback(RHXu32 now);
+    // The start block: the protocol state, the packet loss, the waiting events and the ghosts.
+    virtual void WriteDemoStartBlock(CPacketStream* stream);
+    virtual bool ReadDemoStartBlock(CPacketStream* stream);
+    // A block of the playback: a packet goes to ProcessRawPacket, other types are ignored.
+    virtual void HandleDemoBlock(RHXu8 type, RHXu32 size, const RHXu8* data);
+    virtual RHXu32 GetDemoBlockInterval() const { return kDemoBlockIntervalMs; }
+    // Sets $Demo::playbackTime to the playback's duration in ms.
+    virtual void DemoPlaybackDone();
 
   private:
     friend void SetLastNetError(const char* format, ...);
@@ -339,6 +380,17 @@ class CNetConn : public CGroupBase, public CConnProtocol
     CNetObject** m_localGhosts = nullptr;
     RHXu32 m_ghostingSequence = 0;
     bool m_ghosting = false;
+
+    std::unique_ptr<CStream> m_demoRecording;
+    RHXu32 m_demoRecordStart = 0;
+    std::unique_ptr<CStream> m_demoPlayback;
+    RHXu32 m_demoPlaybackStart = 0;
+    RHXu32 m_demoPlaybackNow = 0;
+    // The next block of the playback, read ahead.
+    bool m_demoBlockPending = false;
+    RHXu32 m_demoBlockTime = 0;
+    RHXu8 m_demoBlockType = 0;
+    std::vector<RHXu8> m_demoBlock;
 
     // The peer's string ids mapped to local ones, and the local ids sent on this connection.
     RHXu16 m_stringMap[4096] = {};

@@ -136,6 +136,7 @@ void CNetConn::eventReadPacket(CPacketStream* stream)
 {
     bool unordered = true;
     RHXi32 previous = -2;
+    RHXi32 previousWidened = -1;
     EventNote** waitInsert = &m_waitSeqEvents;
 
     for (;;)
@@ -194,6 +195,20 @@ void CNetConn::eventReadPacket(CPacketStream* stream)
         RHXi32 widened = sequence | (m_nextRecvEventSeq & ~((1 << kEventSequenceBits) - 1));
         if (widened < m_nextRecvEventSeq)
             widened += 1 << kEventSequenceBits;
+        // A peer writes its ordered events in sequence order, no more than 126 past its last
+        // acknowledged one, and sends one again only when the packet holding it was lost. Anything
+        // else would leave the wait list unsorted or let it grow without bound.
+        while (*waitInsert && (*waitInsert)->sequence < widened)
+            waitInsert = &(*waitInsert)->next;
+        if (widened <= previousWidened || widened - m_nextRecvEventSeq >= kMaxOutstandingOrderedEvents ||
+            (*waitInsert && (*waitInsert)->sequence == widened))
+        {
+            delete event;
+            SetLastNetError("Invalid packet from eventReadPacket 3 ( ordered event %d out of place, next is %d)",
+                            widened, m_nextRecvEventSeq);
+            break;
+        }
+        previousWidened = widened;
         EventNote* note = EventNote::Alloc();
         note->event = event;
         event->IncRef();
@@ -290,6 +305,14 @@ void CNetConn::FreeEvents()
 RHXu32 CNetConn::GetOrderedSendQueueLength() const
 {
     return ListLength(m_sendEventQueueHead);
+}
+
+const CNetworkEvent* CNetConn::GetOrderedSendEvent(RHXu32 index) const
+{
+    const EventNote* note = m_sendEventQueueHead;
+    for (; note && index > 0; --index)
+        note = note->next;
+    return note ? note->event : nullptr;
 }
 
 RHXu32 CNetConn::GetUnorderedSendQueueLength() const

@@ -20,19 +20,28 @@ RHXu8 LowMask(RHXi32 n)
     return static_cast<RHXu8>((1u << n) - 1u);
 }
 
-// 2^n - 1 as the float the quantised forms scale by (n from 1 to 32).
-RHXf32 FloatScale(RHXi32 n)
+// 2^n - 1, the largest value of n bits (n from 1 to 32).
+RHXu32 FloatMaximum(RHXi32 n)
 {
-    return static_cast<RHXf32>(n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1u);
+    return n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1u;
 }
 
-// The truncated product as an unsigned integer; v is at most 2^32 - 1 once clamped.
-RHXu32 TruncateToUnsigned(RHXf32 v, RHXf32 scale)
+// 2^n - 1 as the float the quantised forms scale by; from 25 bits on it rounds up to 2^n.
+RHXf32 FloatScale(RHXi32 n)
+{
+    return static_cast<RHXf32>(FloatMaximum(n));
+}
+
+// The truncated single-precision product as n bits. The clamp is done in integer terms: the
+// float scale of a wide field is 2^n, whose truncation would not fit the field (and at 32 bits
+// would not fit the integer type), so the top of the range writes all ones.
+RHXu32 TruncateToBits(RHXf32 v, RHXi32 n)
 {
     if (!(v > 0.0f))
         return 0;
-    if (v >= scale)
-        return static_cast<RHXu32>(static_cast<RHXf64>(scale));
+    const RHXu32 maximum = FloatMaximum(n);
+    if (static_cast<RHXf64>(v) >= static_cast<RHXf64>(maximum))
+        return maximum;
     return static_cast<RHXu32>(v);
 }
 
@@ -242,8 +251,7 @@ RHXi32 CPacketStream::ReadSignedInt(RHXi32 n)
 
 void CPacketStream::WriteFloat(RHXf32 f, RHXi32 n)
 {
-    const RHXf32 scale = FloatScale(n);
-    WriteInt(TruncateToUnsigned(f * scale, scale), n);
+    WriteInt(TruncateToBits(f * FloatScale(n), n), n);
 }
 
 RHXf32 CPacketStream::ReadFloat(RHXi32 n)
@@ -253,8 +261,7 @@ RHXf32 CPacketStream::ReadFloat(RHXi32 n)
 
 void CPacketStream::WriteSignedFloat(RHXf32 f, RHXi32 n)
 {
-    const RHXf32 scale = FloatScale(n);
-    WriteInt(TruncateToUnsigned((f + 1.0f) * 0.5f * scale, scale), n);
+    WriteInt(TruncateToBits((f + 1.0f) * 0.5f * FloatScale(n), n), n);
 }
 
 RHXf32 CPacketStream::ReadSignedFloat(RHXi32 n)

@@ -132,7 +132,8 @@ void BuildEchoRequest(RHXu8 (&out)[kRequestSize], RHXu16 identifier, RHXu16 sequ
     PutU16(out + 2, 0);
     PutU16(out + 4, identifier);
     PutU16(out + 6, sequence);
-    out[8] = 0;
+    // The payload starts with a zero byte, then the tick.
+    out[kIcmpHeaderSize] = 0;
     PutU32(out + kTickOffset, tick);
     for (std::size_t i = kTickOffset + 4; i < kRequestSize; ++i)
         out[i] = static_cast<RHXu8>(kFillFirst + (i - (kTickOffset + 4)));

@@ -128,6 +128,7 @@ bool CTcpObject::ConnectTo(const char* addressText)
     if (m_state != TcpStateIdle)
         return true;
     m_state = TcpStateConnecting;
+    ResetFrame();
     if (!addressText)
         return false;
     const RHXi32 socket = SocketConnectTo(addressText);
@@ -151,9 +152,16 @@ bool CTcpObject::Listen(RHXu16 port)
     return true;
 }
 
+void CTcpObject::ResetFrame()
+{
+    m_frameInProgress = 0;
+    m_collected = 0;
+}
+
 void CTcpObject::CloseConnection()
 {
     m_state = TcpStateIdle;
+    ResetFrame();
     if (QueuedBytes() != 0)
         --gObjectsWithQueue;
     m_sendQueue.clear();

@@ -47,7 +47,8 @@ class CTcpObject : public CObjectBase
     // "host" or "host:port". Not idle: true at once, nothing else. Otherwise the state becomes
     // connecting and the connect starts; false when it cannot (the state stays connecting).
     virtual bool ConnectTo(const char* addressText);
-    // State idle; an open socket is closed and leaves the socket table. Queued bytes are dropped.
+    // State idle; an open socket is closed and leaves the socket table. Queued bytes and a
+    // half-received frame are dropped.
     virtual void CloseConnection();
     // Sends the bytes in order after anything still queued. What the socket does not take now is
     // kept and sent when the socket layer's poll finds it writable; a hard error closes the
@@ -93,6 +94,8 @@ class CTcpObject : public CObjectBase
 
   private:
     void DetachSocket();
+    // Forgets a half-received frame: the bytes of the next connection start a frame of their own.
+    void ResetFrame();
     RHXi32 CutFrames(const RHXu8* bytes, RHXu32 length);
 
     RHXi32 m_state = TcpStateIdle;

@@ -163,6 +163,15 @@ RHXi32 CDiskFile::Close()
     return m_status = StreamClosed;
 }
 
+RHXi32 CDiskFile::Sync()
+{
+    if (!IsOpen())
+        return m_status = StreamClosed;
+    if (::fsync(m_handle) != 0)
+        return m_status = StatusFromErrno(errno);
+    return StreamOk;
+}
+
 RHXi32 CDiskFile::Read(RHXu32 size, void* buffer, RHXu32* bytesRead)
 {
     if (bytesRead)

@@ -59,6 +59,8 @@ class CDiskFile
     // Seeks from the start (absolute) or from the current offset; allowed on StreamOk and
     // StreamEOS. The status becomes StreamEOS at or beyond the end, else StreamOk.
     RHXi32 SetPosition(RHXi64 offset, bool absolute);
+    // Waits until the written bytes reached the disk: StreamOk, or the error status.
+    RHXi32 Sync();
     // The file size (low 32 bits) on StreamOk and StreamEOS, else 0.
     RHXu32 GetSize() const;
 

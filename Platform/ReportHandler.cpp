@@ -116,6 +116,11 @@ void ResetReportAlerts()
     gAlerts = {StandardErrorAlertOK, StandardErrorAlertRetry};
 }
 
+bool ShowAlertRetry(const char* caption, const char* text)
+{
+    return gAlerts.alertRetry(caption ? caption : "", text ? text : "");
+}
+
 void CReportHandler::Process(RHXi32 type, const char* /*file*/, int /*line*/, const char* text)
 {
     if (type == ReportWarning)

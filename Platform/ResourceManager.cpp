@@ -658,7 +658,10 @@ bool CResourceManager::OpenFileForWrite(CFileStream& stream, const char* path, R
     if (!IsValidWritePath(path) || !CanonicalizeWritePath(path, canonical))
         return false;
     CreateDirectoryPath(canonical.c_str());
-    if (!stream.Open(canonical.c_str(), mode))
+    // A file written from the start replaces the old one only once it is whole.
+    const bool opened =
+        mode == CFileStream::ModeWrite ? stream.OpenReplacing(canonical.c_str()) : stream.Open(canonical.c_str(), mode);
+    if (!opened)
         return false;
     const ResourceKey key = MakeResourceKey(canonical.c_str());
     CResourceEntry* entry = FindKey(key);

@@ -164,7 +164,9 @@ class CResourceManager
     bool IsValidWritePath(const char* path);
     // Opens the caller's stream on the canonical form of the path (mode 1 write, 3 keep contents),
     // creating its folders. The path's entry becomes a loose file, so later reads see what was
-    // written. False for a refused path or a failed open.
+    // written. In mode 1 the new contents go to a temporary file that replaces the old file when
+    // the stream is closed after a successful flush (CFileStream::OpenReplacing): a failed write,
+    // a crash or a kill leaves the old file whole. False for a refused path or a failed open.
     bool OpenFileForWrite(CFileStream& stream, const char* path, RHXi32 mode);
 
     // Splits at the last "/" into interned directory (null without one) and file name.

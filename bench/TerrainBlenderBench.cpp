@@ -46,7 +46,8 @@ struct Rig
         }
     }
     std::vector<std::vector<RHXu8>> alphas;
-    std::vector<RHXu16> squares, light;
+    std::vector<RHXu32> squares;
+    std::vector<RHXu16> light;
     std::unique_ptr<CTerrainBlender> blender;
     std::vector<RHXu16> mipStore[8];
     RHXu16* mips[8];

@@ -64,8 +64,7 @@ function(zev_test library)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${library} ${ARG_LIBS} zev_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  # Tests that read the bundled content or fixtures find the tree through this.
-  target_compile_definitions(${target} PRIVATE ZEV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Tests that read the bundled content or fixtures find the tree as ZEV_SOURCE_DIR (zev_test_support).
   gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "ZEV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
@@ -116,4 +115,24 @@ function(zev_fuzz name source)
   if(TARGET fuzz_all)
     add_dependencies(fuzz_all ${name})
   endif()
+endfunction()
+
+# The libraries whose class records register themselves from static records that nothing else
+# references, for scripts (and the network, by class id) to create by name.
+set(ZEV_CLASS_LIBRARIES Script Input GrafX UI Network Messenger Scene Actor GamePlay GameView Landscape
+  Lighting
+  CACHE INTERNAL "")
+
+# zev_link_whole(<target> <library>...)
+# Links the libraries whole into the program, so that every class record they hold is in it
+# whatever the optimiser keeps of the program's own references (the client program, and the test
+# programs and tools that create classes from script or number the client's classes). The
+# libraries' own link interfaces follow normally.
+function(zev_link_whole target)
+  set(archives)
+  foreach(library IN LISTS ARGN)
+    list(APPEND archives $<TARGET_FILE:${library}>)
+  endforeach()
+  target_link_options(${target} PRIVATE LINKER:--whole-archive ${archives} LINKER:--no-whole-archive)
+  target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()

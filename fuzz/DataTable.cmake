@@ -3,7 +3,7 @@ set(zev_data_tables Monster NPC PlayerData ShopGoods ObjectAddon NpcLocation Poi
   ActionSequence NpcMarkAddon)
 set(zev_data_table_number 1)
 foreach(table IN LISTS zev_data_tables)
-  zev_fuzz(fuzz_Table${table} DataTableFuzz.cpp LIBS GameObjects)
+  zev_fuzz(fuzz_Table${table} DataTableFuzz.cpp LIBS GamePlay)
   target_compile_definitions(fuzz_Table${table} PRIVATE ZEV_FUZZ_TABLE=${zev_data_table_number})
   math(EXPR zev_data_table_number "${zev_data_table_number} + 1")
 endforeach()

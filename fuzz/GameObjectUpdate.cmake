@@ -1,2 +1,2 @@
 # The game object ghost update reader (monsters, player bodies, monster bodies).
-zev_fuzz(fuzz_GameObjectUpdate GameObjectUpdateFuzz.cpp LIBS GameObjects)
+zev_fuzz(fuzz_GameObjectUpdate GameObjectUpdateFuzz.cpp LIBS GamePlay)

@@ -2,9 +2,10 @@
 # since the test tree (where the server program lives) is not part of a fuzz build.
 zev_fuzz(fuzz_MapServer MapServerFuzz.cpp LIBS Network Math Common Platform)
 target_sources(fuzz_MapServer PRIVATE
-  ${PROJECT_SOURCE_DIR}/tests/peers/PeerScenario.cpp ${PROJECT_SOURCE_DIR}/tests/peers/MapScenario.cpp
+  ${PROJECT_SOURCE_DIR}/tests/peers/PeerScenario.cpp ${PROJECT_SOURCE_DIR}/tests/peers/MapScenario.cpp ${PROJECT_SOURCE_DIR}/tests/peers/MapClassTable.cpp
   ${PROJECT_SOURCE_DIR}/tests/peers/MapConnProtocol.cpp ${PROJECT_SOURCE_DIR}/tests/peers/MapWire.cpp
   ${PROJECT_SOURCE_DIR}/tests/peers/MapServer.cpp ${PROJECT_SOURCE_DIR}/tests/support/ConnectionlessWriter.cpp
   ${PROJECT_SOURCE_DIR}/tests/support/GhostSectionWriter.cpp ${PROJECT_SOURCE_DIR}/tests/support/GameObjectUpdateWriter.cpp
-  ${PROJECT_SOURCE_DIR}/tests/support/PlayerUpdateWriter.cpp ${PROJECT_SOURCE_DIR}/tests/support/LightUpdateWriter.cpp)
+  ${PROJECT_SOURCE_DIR}/tests/support/PlayerUpdateWriter.cpp ${PROJECT_SOURCE_DIR}/tests/support/TerrainUpdateWriter.cpp
+  ${PROJECT_SOURCE_DIR}/tests/support/LightUpdateWriter.cpp)
 target_include_directories(fuzz_MapServer PRIVATE ${PROJECT_SOURCE_DIR}/tests/peers ${PROJECT_SOURCE_DIR}/tests/support)

@@ -1,7 +1,8 @@
 // Fuzz target: the payload of a data packet (the event section, then the ghost section) read by
 // a ghost-to connection that allows events, with every event class of the program and one
 // ghostable class. The first byte's bit 0 makes the connection the server connection; the rest
-// is the payload. After each read the receive wait list must hold only sequences still to come.
+// is the payload, read twice (a resent packet). After the reads the receive wait list must hold
+// only sequences still to come, and no more of them than a peer may have outstanding.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -61,6 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetLastNetError("%s", "");
     conn->ReadPacket(&stream);
     if (conn->GetWaitingEventCount() > 0 && conn->GetNextReceiveEventSequence() < 0)
+        std::abort();
+    // The same packet again, as a forging server would send it: its ordered events are refused
+    // the second time, and the wait list never outgrows a peer's send window.
+    if (CNetConn::GetLastError()[0] == '\0')
+    {
+        std::vector<RHXu8> again(data + 1, data + size);
+        CPacketStream second(again.data(), static_cast<RHXi32>(again.size()));
+        conn->ReadPacket(&second);
+    }
+    if (conn->GetWaitingEventCount() > static_cast<RHXu32>(CNetConn::kMaxOutstandingOrderedEvents))
         std::abort();
     CNetConn::SetServerConnection(nullptr);
     conn->DeleteObject();

@@ -1,5 +1,5 @@
-// The client's gameplay state: the server list file, the login data, the server and character
-// lists, the creation record and the start of the map-server connection.
+// The client's gameplay state: construction, the server list file, the login data, the server and
+// character lists, the creation record and the start of the map-server connection.
 #include "GamePlay/Common/ClientGameplayState.h"
 
 #include <arpa/inet.h>
@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Common/IniFile.h"
+#include "Common/MD5.h"
 #include "Common/StringTable.h"
 #include "Common/StringUtil.h"
 #include "GamePlay/GameObjects/Player.h"
@@ -52,6 +53,18 @@ const char* TrimToStringTable(const char* text)
         return "";
     return gStringTable->InternN(text + begin, static_cast<RHXu32>(end - begin), true);
 }
+
+// The MD5 of the text into out; the digest's working copies are wiped.
+void DigestInto(RHXu8 (&out)[MD5::kDigestSize], const char* text)
+{
+    MD5 digest;
+    digest.update(reinterpret_cast<const RHXu8*>(text), static_cast<RHXu32>(std::strlen(text)));
+    digest.finalize();
+    std::unique_ptr<RHXu8[]> bytes = digest.raw_digest();
+    std::memcpy(out, bytes.get(), MD5::kDigestSize);
+    explicit_bzero(bytes.get(), MD5::kDigestSize);
+    explicit_bzero(&digest, sizeof(digest));
+}
 } // namespace
 
 ClientGameplayState& GetClientGameplayState()
@@ -72,6 +85,16 @@ void CharacterCreationRecord::Reset()
 ClientGameplayState::ClientGameplayState()
 {
     g_ClientGameplayState = this;
+    m_currentPage.fill(-1);
+    m_pageItems.fill(-1);
+    m_maxPages.fill(1);
+}
+
+ClientGameplayState::~ClientGameplayState()
+{
+    // The pending action did not execute: it is cancelled before it goes.
+    CancelAction();
+    SetConversation(nullptr);
 }
 
 bool ClientGameplayState::LoadServerList()
@@ -84,8 +107,6 @@ bool ClientGameplayState::LoadServerList()
     sEmailAddress = file.GetValue("Error Report", "EMAIL Address");
     return true;
 }
-
-void ClientGameplayState::ServerShutdownNotice() {}
 
 void ClientGameplayState::SetAccountServerAddress(const char* address)
 {
@@ -109,7 +130,14 @@ void ClientGameplayState::SetLoginInfo(const char* name, const char* password, b
     GbkCopy(m_accountName, sizeof(m_accountName), name);
     GbkCopy(reinterpret_cast<char*>(m_creation.bytes.data() + CharacterCreationRecord::kAccountName),
             CharacterCreationRecord::kTextSize, name);
-    GbkCopy(m_password, sizeof(m_password), password);
+    // The requests send only digests: of the text as the login field holds it (19 bytes) and of
+    // its upper-cased copy for the chat login. No copy of the text stays behind.
+    char field[kLoginTextSize];
+    GbkCopy(field, sizeof(field), password ? password : "");
+    DigestInto(m_passwordDigest, field);
+    UpperCaseAscii(field);
+    DigestInto(m_upperPasswordDigest, field);
+    explicit_bzero(field, sizeof(field));
     if (std::strcmp(Con::getVariable("$Config::AccountName"), m_accountName) != 0)
     {
         Con::setVariable("$Config::AccountActorServerName", "");
@@ -121,7 +149,10 @@ void ClientGameplayState::SetLoginInfo(const char* name, const char* password, b
 
 void ClientGameplayState::SetDeletePassword(const char* password)
 {
-    GbkCopy(m_deletePassword, sizeof(m_deletePassword), password);
+    char field[kLoginTextSize];
+    GbkCopy(field, sizeof(field), password ? password : "");
+    DigestInto(m_deletePasswordDigest, field);
+    explicit_bzero(field, sizeof(field));
 }
 
 void ClientGameplayState::SetLoginValues(RHXu32 first, RHXu32 second)
@@ -313,8 +344,9 @@ bool ClientGameplayState::ConnectToMapServer(const char* address)
 void ClientGameplayState::ResetLoginData()
 {
     m_actorServerAddress[0] = m_chatServerAddress[0] = '\0';
-    explicit_bzero(m_password, sizeof(m_password));
-    explicit_bzero(m_deletePassword, sizeof(m_deletePassword));
+    explicit_bzero(m_passwordDigest, sizeof(m_passwordDigest));
+    explicit_bzero(m_upperPasswordDigest, sizeof(m_upperPasswordDigest));
+    explicit_bzero(m_deletePasswordDigest, sizeof(m_deletePasswordDigest));
     m_accountName[0] = '\0';
     m_loginFirst = m_loginSecond = 0;
     m_creation.Reset();
@@ -325,6 +357,7 @@ void ClientGameplayState::ResetLoginData()
     m_transportMapId[0] = '\0';
     m_backSelectState = false;
     m_mapEntered = false;
+    m_currentMapName.clear();
 }
 
 // ---- The local player and the ghosted players ----

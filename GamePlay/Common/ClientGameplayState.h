@@ -1,17 +1,55 @@
-// The client's gameplay state: the server list file, the login data, the account's map-server and
-// character lists, the character-creation record and the start of the map-server connection; and
-// the server-shutdown notice of the main loop.
+// The client's gameplay state: the pending and prepared gameplay actions, the selected, target,
+// follow and talk objects, the cursor, the dragged shortcut, list pages, the timed-operation slot,
+// the conversation, the recipe selection, the server list file, the login data, the account's
+// map-server and character lists, the character-creation record and the start of the map-server
+// connection; and the server-shutdown notice of the main loop.
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "Common/MD5.h"
 #include "Common/Types.h"
+#include "GamePlay/Common/ClientGameplayAction.h"
+#include "GamePlay/Common/ClientGameplayParam.h"
+#include "GamePlay/Common/Conversation.h"
+#include "GamePlay/GameObjects/GameObject.h"
+#include "GamePlay/GameObjects/ItemShortcutHandle.h"
 #include "Script/Objects/ObjectRef.h"
 
 class Player;
+class ShortcutObject;
+
+// The canvas calls of the gameplay cursor: the canvas (CUIMainWnd) unless a test installed another.
+class IGameplayCursorCanvas
+{
+  public:
+    virtual ~IGameplayCursorCanvas() = default;
+    // The cursor image by name (a cursor number of the program, or a ".bmp" under Data/Cursor).
+    virtual void SetCursorImage(const char* name) = 0;
+    // The canvas's system-cursor-hidden flag (the locked mouse is held at the background's centre).
+    virtual void SetSystemCursorHidden(bool hidden) = 0;
+};
+
+// Where a dragged shortcut is found and which icon it shows: the player's slots by slot type
+// (Player::GetShortcutBySlotType) and the shortcut's icon path. The slots by type and the shortcut
+// objects belong to the item slots, which are not built yet: until they register a lookup no
+// shortcut is found, so a drag shows no icon.
+struct DragShortcutLookup
+{
+    ShortcutObject* (*find)(Player& player, RHXi32 slotType, RHXi32 slotIndex, RHXi32 subIndex) = nullptr;
+    const char* (*iconPath)(ShortcutObject* shortcut) = nullptr;
+};
+
+// The allied legion's record, filled by the legion notices.
+struct FriendLegionRecord
+{
+    RHXi32 values[3] = {0, 0, 0};
+    std::string texts[3];
+};
 
 // The file that names the account server; the client refuses to start without it.
 constexpr const char* kServerListPath = "Config/ServerList.ini";
@@ -60,8 +98,28 @@ class ClientGameplayState
     static constexpr RHXu32 kAddressSize = 32;
     static constexpr RHXu32 kLoginTextSize = 20;
     static constexpr RHXu32 kTransportMapIdSize = 42;
+    static constexpr RHXi32 kCursorModeCount = 13;
+    static constexpr RHXi32 kPageTypeCount = 7;
+    // The cursor modes the gameplay framework sets: normal, skill targeting, item targeting (also
+    // the reset cursor).
+    static constexpr RHXi32 kCursorNormal = 0;
+    static constexpr RHXi32 kCursorSkillTarget = 8;
+    static constexpr RHXi32 kCursorItemTarget = 10;
+    // The selection ring effects: NPC, living monster, any other object.
+    static constexpr RHXu32 kNpcRing = 300008;
+    static constexpr RHXu32 kMonsterRing = 210004;
+    static constexpr RHXu32 kObjectRing = 110009;
+    // The notice on selecting a player holds its fixed text, a 19-character name and an 11-digit
+    // number: 128 bytes (with the terminator) hold them all.
+    static constexpr RHXu32 kSelectNoticeSize = 128;
+    static constexpr RHXu32 kShutdownTextSize = 128;
+    static constexpr RHXu32 kDefaultShutdownLength = 120000;
+    // A skill whose cool-down is under this many ms stamps its cast at most once per this time.
+    static constexpr RHXu32 kQuickCastInterval = 999;
+    static constexpr RHXf32 kCameraNearDistance = 0.5f;
 
     ClientGameplayState();
+    ~ClientGameplayState();
     ClientGameplayState(const ClientGameplayState&) = delete;
     ClientGameplayState& operator=(const ClientGameplayState&) = delete;
 
@@ -69,9 +127,174 @@ class ClientGameplayState
     // address ("Current Server", "Current Account Server") and the error-report FTP server and
     // mail address ("Error Report", "FTP Server" / "EMAIL Address") and returns true.
     static bool LoadServerList();
-    // The shutdown countdown the map server announces, run once per pass of the main loop. Not
-    // built yet: no announcement can arrive, so nothing happens.
+    // The shutdown countdown the map server announces, run once per pass of the main loop on the
+    // one state: a red system line at every 10 s and each of the last 15 s, and "BackToLogin02" when
+    // the notice has run out.
     static void ServerShutdownNotice();
+    void RunShutdownNotice();
+    // Seconds since 1970 when the notice began (0: none) and its length in seconds.
+    void SetShutdownNotice(RHXi64 start, RHXu32 length);
+    RHXi64 GetShutdownStart() const { return m_shutdownStart; }
+    RHXu32 GetShutdownLength() const { return m_shutdownLength; }
+
+    // ---- Actions ----
+    // Cancels and deletes the pending action, makes the new one pending and begins it. An action
+    // that needs parameters waits (the result is its needed count); one that needs none executes,
+    // ends and is deleted at once (the result is 0).
+    RHXi32 SetAction(std::unique_ptr<ClientGameplayAction> action);
+    // Offers the parameter to the pending action: false (param untouched) with no pending action or
+    // when it refuses; once it holds its needed count it executes, ends and is deleted.
+    bool AddParam(ClientGameplayParamPtr&& param);
+    void CancelAction();
+    ClientGameplayAction* GetAction() const { return m_action.get(); }
+    // Hands the pending action to the caller (the shop windows run their own commit); the slot is
+    // empty afterwards.
+    std::unique_ptr<ClientGameplayAction> TakePendingAction() { return std::move(m_action); }
+    // Deletes the prepared action (without its Cancel) and keeps the new one.
+    void SetPrepareAction(std::unique_ptr<ClientGameplayAction> action);
+    ClientGameplayAction* GetPrepareAction() const { return m_prepareAction.get(); }
+    // The prepared action's AddParam (it never executes here); false when nothing is prepared.
+    bool AddPrepareParam(ClientGameplayParamPtr&& param);
+    // The prepared action becomes pending (SetAction) and executes when it holds its parameters.
+    void CommitPrepareAction();
+    void ClearPrepareAction() { m_prepareAction.reset(); }
+
+    // ---- Object references (each reads null once its object is deleted) ----
+    // Without a local player nothing happens. A newly selected player is named in a chat notice
+    // when option 0x200 is on; the equipment inspection closes when another object is selected;
+    // the selection ring moves to the new selection.
+    void SetSelectObject(CGameObject* object);
+    CGameObject* GetSelectObject() const { return m_selectObject.Get(); }
+    // Clears the follow object in every case.
+    void SetTargetObject(CGameObject* object);
+    CGameObject* GetTargetObject() const { return m_targetObject.Get(); }
+    // Clears the target object in every case.
+    void SetFollowObject(CGameObject* object);
+    CGameObject* GetFollowObject() const { return m_followObject.Get(); }
+    void SetTalkNpc(CGameObject* object) { m_talkNpc = object; }
+    CGameObject* GetTalkNpc() const { return m_talkNpc.Get(); }
+    // A dead selection (with a local player) is cleared and loses its ring.
+    void ClearDeadSelection();
+    void AddWatchedObject(CGameObject* object);
+    void ClearWatchedObjects() { m_watchedObjects.clear(); }
+    const std::vector<CObjectRef<CGameObject>>& GetWatchedObjects() const { return m_watchedObjects; }
+
+    // ---- Cursor ----
+    // Cursor mode i shows the program cursor 103 + i.
+    void LoadCursorNames();
+    const char* GetCursorName(RHXi32 mode) const;
+    // Modes 0-12 (others change nothing); nothing while cursor modes are disabled. Modes 1, 8 and 2
+    // show the background animation ("ShowBGPostAni" 1, 2, 3) when the local player has option
+    // 0x400 and the post-animation option is set; any other call hides it.
+    void SetCursorMode(RHXi32 mode);
+    RHXi32 GetCursorMode() const { return m_cursorMode; }
+    bool IsDefaultCursorShown() const { return m_defaultCursorShown; }
+    // Stores the value; with cursor modes enabled hides the background animation and shows the
+    // item-targeting cursor.
+    void ResetCursor(RHXi32 value);
+    RHXi32 GetResetCursorValue() const { return m_resetCursorValue; }
+    void EnableCursorModes() { m_cursorModesEnabled = true; }
+    bool AreCursorModesEnabled() const { return m_cursorModesEnabled; }
+    void SetPostAnimationOption(bool on) { m_postAnimation = on; }
+    // The icon's file name (after the last "/", cut at its first ".") with ".bmp" as the cursor;
+    // nothing while cursor modes are disabled.
+    void SetDragIconCursor(const char* iconPath);
+    const std::string& GetDragIcon() const { return m_dragIcon; }
+    // Hiding locks the mouse and hides the system cursor; showing unlocks and shows it.
+    void HideSystemCursor(bool hide);
+    bool IsSystemCursorHidden() const { return m_systemCursorHidden; }
+    // The object named "decal_001", kept while it exists.
+    void LoadSelectionDecal();
+    CObjectBase* GetSelectionDecal() const { return m_selectionDecal.Get(); }
+    // Null returns to the canvas; the canvas must outlive its registration.
+    static void SetCursorCanvas(IGameplayCursorCanvas* canvas);
+
+    // ---- Drag source ----
+    // Stores the place (slot type 3 with sub-index 1 remapped first), finds the shortcut there and,
+    // unless kind is 4 or 9, shows its icon on the cursor and disables cursor modes.
+    ShortcutObject* BeginDragShortcut(RHXi32 slotType, RHXi32 slotIndex, RHXi32 subIndex, RHXi32 kind, RHXi32 value,
+                                      RHXi32 value2);
+    void ClearDragShortcut();
+    bool HasDragShortcut() const { return m_drag.slotType != -1; }
+    RHXi32 GetDragSlotType() const { return m_drag.slotType; }
+    RHXi32 GetDragSlotIndex() const { return m_drag.slotIndex; }
+    RHXi32 GetDragSubIndex() const { return m_drag.subIndex; }
+    RHXi32 GetDragKind() const { return m_dragKind; }
+    RHXi32 GetDragValue() const { return m_dragValue; }
+    RHXi32 GetDragValue2() const { return m_dragValue2; }
+    static void SetDragShortcutLookup(const DragShortcutLookup& lookup);
+
+    // ---- Target slot (the item a dragged item is applied to) ----
+    void SetTargetSlot(RHXi32 slotType, RHXi32 slotIndex, RHXi32 subIndex)
+    {
+        m_targetSlot = {slotType, slotIndex, subIndex};
+    }
+    RHXi32 GetTargetSlotType() const { return m_targetSlot.slotType; }
+    RHXi32 GetTargetSlotIndex() const { return m_targetSlot.slotIndex; }
+    RHXi32 GetTargetSubIndex() const { return m_targetSlot.subIndex; }
+
+    // ---- Pages of the list windows (types 0-6; others: getters -1, setters ignored) ----
+    RHXi32 GetCurrentSelectPage(RHXi32 type) const;
+    RHXi32 GetPageItemNums(RHXi32 type) const;
+    RHXi32 GetMaxPages(RHXi32 type) const;
+    void SetCurrentSelectPage(RHXi32 type, RHXi32 value);
+    void SetPageItemNums(RHXi32 type, RHXi32 value);
+    void SetMaxPages(RHXi32 type, RHXi32 value);
+
+    // ---- The timed operation (one at a time; kind and value 0 when free) ----
+    // Claims the free slot (true); false while another operation holds it.
+    bool TryBeginOperation(RHXi32 kind, RHXi32 value);
+    void EndOperation() { m_operationKind = m_operationValue = 0; }
+    RHXi32 GetOperationKind() const { return m_operationKind; }
+    RHXu8 GetOperationValue() const { return static_cast<RHXu8>(m_operationValue); }
+    // The busy flag the player's action checks read; the player clears it.
+    void SetBusy(bool busy) { m_busy = busy; }
+    bool IsBusy() const { return m_busy; }
+
+    // ---- Time stamps (ms of the millisecond clock) ----
+    // Stored when 0 or more than kQuickCastInterval ms after the stored one.
+    void SetQuickCastStamp(RHXu32 time);
+    RHXu32 GetQuickCastStamp() const { return m_quickCastStamp; }
+    void SetLastItemUseTime(RHXu32 time) { m_lastItemUseTime = time; }
+    RHXu32 GetLastItemUseTime() const { return m_lastItemUseTime; }
+
+    // ---- Conversation ----
+    // Deletes the previous conversation and keeps the new one (null: none). The state owns it; the
+    // pointer is watched all the same, so a conversation deleted elsewhere is never deleted twice.
+    void SetConversation(Conversation* conversation);
+    Conversation* GetConversation() const { return m_conversation.Get(); }
+    // For a conversation of kind 1, 3 or 5, the reply becomes the value of that option.
+    void SetSelectConversationOption(RHXi32 index);
+    void SetConversationMode(RHXi32 mode, RHXi32 id)
+    {
+        m_conversationMode = mode;
+        m_conversationId = id;
+    }
+    RHXi32 GetConversationMode() const { return m_conversationMode; }
+    RHXi32 GetConversationId() const { return m_conversationId; }
+    RHXi32 GetSelectedReply() const { return m_selectedReply; }
+    void SetSelectedReply(RHXi32 reply) { m_selectedReply = reply; }
+    bool IsNoReplySelected() const { return m_selectedReply == -1; }
+
+    // ---- Recipe selection (null shortcuts are refused) ----
+    bool SetPrescriptionProduct(OwnedItemShortcut product);
+    bool AddPrescriptionMaterial(OwnedItemShortcut material);
+    void ClearPrescriptionMaterials() { m_recipeMaterials.clear(); }
+    ItemShortcut* GetPrescriptionProduct() const { return m_recipeProduct.get(); }
+    const std::vector<OwnedItemShortcut>& GetPrescriptionMaterials() const { return m_recipeMaterials; }
+    // The other recipe window (living skills); its clearing deletes the product too.
+    bool SetLivingSkillProduct(OwnedItemShortcut product);
+    bool AddLivingSkillMaterial(OwnedItemShortcut material);
+    void ClearLivingSkillMaterials();
+    ItemShortcut* GetLivingSkillProduct() const { return m_livingProduct.get(); }
+    const std::vector<OwnedItemShortcut>& GetLivingSkillMaterials() const { return m_livingMaterials; }
+
+    // ---- Other ----
+    // The local player's camera-near flag: 1 at a camera distance of at least 0.5, else 0.
+    void SetCameraNearFlag(RHXf32 distance);
+    void SetDefenceValue(RHXi32 value) { m_defenceValue = value; }
+    RHXi32 GetDefenceValue() const { return m_defenceValue; }
+    FriendLegionRecord& GetFriendLegion() { return m_friendLegion; }
 
     static const std::string& GetAccountServer() { return sAccountServer; }
     static const std::string& GetErrorReportFtpServer() { return sFtpServer; }
@@ -85,14 +308,18 @@ class ClientGameplayState
     const char* GetChatServerAddress() const { return m_chatServerAddress; }
 
     // ---- Login ----
-    // The account name (also into the creation record) and the password, at most 19 bytes each;
-    // then the remembered-account variables ($Config::AccountName, ...AccountNameCheck,
+    // The account name (also into the creation record), at most 19 bytes; of the password only the
+    // digests the requests send are kept: MD5 of the password cut to 19 bytes (login, creation)
+    // and of its upper-cased copy cut alike (chat login). The clear text and every copy of it are
+    // wiped. Then the remembered-account variables ($Config::AccountName, ...AccountNameCheck,
     // ...AccountActorServerName, ...AccountActorID).
     void SetLoginInfo(const char* name, const char* password, bool remember);
     const char* GetAccountName() const { return m_accountName; }
-    const char* GetPassword() const { return m_password; }
+    const RHXu8* GetPasswordDigest() const { return m_passwordDigest; }
+    const RHXu8* GetUpperPasswordDigest() const { return m_upperPasswordDigest; }
+    // Only the digest of the password cut to 19 bytes is kept.
     void SetDeletePassword(const char* password);
-    const char* GetDeletePassword() const { return m_deletePassword; }
+    const RHXu8* GetDeletePasswordDigest() const { return m_deletePasswordDigest; }
     void SetLoginValues(RHXu32 first, RHXu32 second);
     RHXu32 GetLoginFirst() const { return m_loginFirst; }
     RHXu32 GetLoginSecond() const { return m_loginSecond; }
@@ -152,6 +379,9 @@ class ClientGameplayState
     bool ConnectToMapServer(const char* address);
     bool IsMapEntered() const { return m_mapEntered; }
     void SetMapEntered(bool entered) { m_mapEntered = entered; }
+    // The map the world was entered on, as the map server named it ("MAP1001"); "" before.
+    void SetCurrentMapName(const char* name) { m_currentMapName = name ? name : ""; }
+    const char* GetCurrentMapName() const { return m_currentMapName.c_str(); }
 
     // Empties the login road (for tests and a fresh login): texts, lists, creation record.
     void ResetLoginData();
@@ -175,8 +405,9 @@ class ClientGameplayState
     char m_actorServerAddress[kAddressSize] = {};
     char m_chatServerAddress[kAddressSize] = {};
     char m_accountName[kLoginTextSize] = {};
-    char m_password[kLoginTextSize] = {};
-    char m_deletePassword[kLoginTextSize] = {};
+    RHXu8 m_passwordDigest[MD5::kDigestSize] = {};
+    RHXu8 m_upperPasswordDigest[MD5::kDigestSize] = {};
+    RHXu8 m_deletePasswordDigest[MD5::kDigestSize] = {};
     RHXu32 m_loginFirst = 0;
     RHXu32 m_loginSecond = 0;
     CharacterCreationRecord m_creation;
@@ -187,8 +418,60 @@ class ClientGameplayState
     char m_transportMapId[kTransportMapIdSize] = {};
     bool m_backSelectState = false;
     bool m_mapEntered = false;
+    std::string m_currentMapName;
     std::unordered_map<RHXu32, CObjectRef<CObjectBase>> m_playersById;
+
+    void ExecuteAndEnd();
+    void MoveSelectionRing(CGameObject* previous, CGameObject* selected);
+    void ShowCursorName(RHXi32 mode);
+
+    std::unique_ptr<ClientGameplayAction> m_action;
+    std::unique_ptr<ClientGameplayAction> m_prepareAction;
+    CObjectRef<CGameObject> m_selectObject;
+    CObjectRef<CGameObject> m_targetObject;
+    CObjectRef<CGameObject> m_followObject;
+    CObjectRef<CGameObject> m_talkNpc;
+    std::vector<CObjectRef<CGameObject>> m_watchedObjects;
+    CObjectRef<Conversation> m_conversation;
+    RHXi32 m_selectedReply = -1;
+    RHXi32 m_conversationMode = 0;
+    RHXi32 m_conversationId = 0;
+    std::array<std::string, kCursorModeCount> m_cursorNames;
+    CObjectRef<CObjectBase> m_selectionDecal;
+    RHXi32 m_cursorMode = 0;
+    RHXi32 m_resetCursorValue = 0;
+    bool m_cursorModesEnabled = true;
+    bool m_defaultCursorShown = false;
+    bool m_postAnimation = false;
+    bool m_systemCursorHidden = false;
+    bool m_busy = false;
+    std::string m_dragIcon;
+    GameplaySlotTriple m_drag;
+    RHXi32 m_dragKind = 0;
+    RHXi32 m_dragValue = 0;
+    RHXi32 m_dragValue2 = 0;
+    GameplaySlotTriple m_targetSlot;
+    std::array<RHXi32, kPageTypeCount> m_currentPage;
+    std::array<RHXi32, kPageTypeCount> m_pageItems;
+    std::array<RHXi32, kPageTypeCount> m_maxPages;
+    RHXi32 m_operationKind = 0;
+    RHXi32 m_operationValue = 0;
+    RHXu32 m_quickCastStamp = 0;
+    RHXu32 m_lastItemUseTime = 0;
+    RHXi64 m_shutdownStart = 0;
+    RHXu32 m_shutdownLength = kDefaultShutdownLength;
+    RHXi64 m_shutdownShown = 0;
+    OwnedItemShortcut m_recipeProduct;
+    std::vector<OwnedItemShortcut> m_recipeMaterials;
+    OwnedItemShortcut m_livingProduct;
+    std::vector<OwnedItemShortcut> m_livingMaterials;
+    RHXi32 m_defenceValue = 0;
+    FriendLegionRecord m_friendLegion;
 };
+
+// The selected object as the rest of the client reads it (the mirror of the state's selection);
+// null once the object is deleted.
+CGameObject* GetGlobalSelectedObject();
 
 // Dotted IPv4, a colon and a decimal port from 1 to 65535, nothing else.
 bool IsStrictMapServerAddress(const char* text);

@@ -7,24 +7,18 @@
 #include "GamePlay/Common/CityWarState.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameplayTables.h"
+#include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/Interface/WordFilter.h"
+#include "GamePlay/Items/ItemRepository.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Network/ChatSocket.h"
-
-namespace
-{
-CGameplayChatHost::TextFilter gTextFilter = nullptr;
-} // namespace
-
-void CGameplayChatHost::SetTextFilter(TextFilter filter)
-{
-    gTextFilter = filter;
-}
+#include "UI/Core/UIControlHooks.h"
 
 bool CGameplayChatHost::FilterText(char* text, const RHXi32* tagStarts, const RHXi32* tagLengths, RHXi32 tagCount)
 {
-    return gTextFilter && text && gTextFilter(text, tagStarts, tagLengths, tagCount);
+    return CBadWordFilter::Get().FilterText(text, tagStarts, tagLengths, tagCount);
 }
 
 const char* CGameplayChatHost::GetAccountName()
@@ -32,14 +26,35 @@ const char* CGameplayChatHost::GetAccountName()
     return m_state.GetAccountName();
 }
 
-const char* CGameplayChatHost::GetPassword()
+const RHXu8* CGameplayChatHost::GetPasswordDigest()
 {
-    return m_state.GetPassword();
+    return m_state.GetPasswordDigest();
 }
 
-const char* CGameplayChatHost::GetDeletePassword()
+const RHXu8* CGameplayChatHost::GetUpperPasswordDigest()
 {
-    return m_state.GetDeletePassword();
+    return m_state.GetUpperPasswordDigest();
+}
+
+const RHXu8* CGameplayChatHost::GetDeletePasswordDigest()
+{
+    return m_state.GetDeletePasswordDigest();
+}
+
+const char* CGameplayChatHost::GetSelectedObjectName()
+{
+    const CGameObject* selected = m_state.GetSelectObject();
+    if (!selected)
+        return "";
+    if (const Player* player = dynamic_cast<const Player*>(selected))
+        return player->GetName();
+    return selected->GetObjectName() ? selected->GetObjectName() : "";
+}
+
+bool CGameplayChatHost::IsSelectedObjectPlayer()
+{
+    const CGameObject* selected = m_state.GetSelectObject();
+    return ClientGameplayState::GetControlPlayer() && selected && dynamic_cast<const Player*>(selected);
 }
 
 void CGameplayChatHost::GetLoginValues(RHXu32& first, RHXu32& second)
@@ -56,6 +71,11 @@ const RHXu8* CGameplayChatHost::GetNewCharacterRecord()
 bool CGameplayChatHost::IsMapEntered()
 {
     return m_state.IsMapEntered();
+}
+
+const char* CGameplayChatHost::GetCurrentMapName()
+{
+    return m_state.GetCurrentMapName();
 }
 
 RHXu32 CGameplayChatHost::GetSelectedCharacterId()
@@ -134,6 +154,13 @@ void CGameplayChatHost::SetNameFix(RHXu32 characterId, RHXu32 flag)
     m_state.NameFix(characterId) = flag;
 }
 
+void CGameplayChatHost::PlayInterfaceSound(const char* profile)
+{
+    // The audio layer installs the interface sound player at start-up (play mode 1: a new channel
+    // even while the last one plays).
+    UIControlHooks::PlayInterfaceSound(profile, 1);
+}
+
 bool CGameplayChatHost::IsBackSelectState()
 {
     return m_state.IsBackSelectState();
@@ -143,6 +170,8 @@ bool CGameplayChatHost::IsBackSelectState()
 // the held textures are freed here.
 void CGameplayChatHost::ClearWorldSelection()
 {
+    m_state.SetSelectObject(nullptr);
+    m_state.SetTargetObject(nullptr);
     clearTextureHolds(nullptr);
 }
 
@@ -161,9 +190,31 @@ void CGameplayConnHost::SetMapEntered(bool entered)
     m_state.SetMapEntered(entered);
 }
 
+void CGameplayConnHost::SetCurrentMapName(const char* name)
+{
+    m_state.SetCurrentMapName(name);
+}
+
 void CGameplayConnHost::InitialControlSet()
 {
+    // The world's datablocks are in: the selection decal can be found now.
+    m_state.LoadSelectionDecal();
     ChatSocketInstance.OnWorldEntered();
+}
+
+void CGameplayConnHost::ShowSystemCursor()
+{
+    m_state.HideSystemCursor(false);
+}
+
+bool CGameplayPlayerHost::IsGameplayBusy()
+{
+    return GetClientGameplayState().IsBusy();
+}
+
+void CGameplayPlayerHost::EndFetchProgress()
+{
+    GetClientGameplayState().EndOperation();
 }
 
 bool CGameplayPlayerHost::CheckHostile(const CGameObject* attacker, const CGameObject* target, bool& hostile)
@@ -172,6 +223,11 @@ bool CGameplayPlayerHost::CheckHostile(const CGameObject* attacker, const CGameO
 }
 
 // ---- The local player's answers ----
+
+bool CGameplayChatHost::IsKnownItem(RHXu32 itemId)
+{
+    return g_ItemRepository.FindById(itemId) != nullptr;
+}
 
 bool CGameplayChatHost::HasLocalPlayer()
 {
@@ -291,4 +347,33 @@ void InstallGameplayHosts()
     GhostHooks::SetPlayerTable(&ghostHost);
     GhostHooks::SetLocalPlayer(&ghostHost);
     PlayerQuests::SetSpecialMissionLookup(EspecialMissionList::Contains);
+    // The controls reset and set the gameplay cursor through the one state; the cursor modes know
+    // their cursors from the start; the third-person camera reports its distance to the state.
+    UIControlHooks::SetCursorResetGate(ResetGameplayCursor);
+    UIControlHooks::SetCursorModeSetter(SetGameplayCursorMode);
+    GetClientGameplayState().LoadCursorNames();
+    static CGameplayCameraNearFlag cameraNear(GetClientGameplayState());
+    CameraHooks::SetNearFlag(&cameraNear);
+}
+
+void CGameplayCameraNearFlag::SetCameraNearFlag(RHXf32 distance)
+{
+    m_state.SetCameraNearFlag(distance);
+}
+
+void ResetGameplayCursor()
+{
+    // The pointer over a control shows the normal cursor unless the local player is alive inside an
+    // NPC shop window (buying or selling), whose cursors the shop keeps.
+    const Player* player = ClientGameplayState::GetControlPlayer();
+    if (!player)
+        return;
+    const bool shopCursor = (player->m_operationFlags & (Player::OperationShopBuy | Player::OperationShopSell)) != 0;
+    if (player->GetLifeState() == CGameObject::kDead || !shopCursor)
+        GetClientGameplayState().SetCursorMode(ClientGameplayState::kCursorNormal);
+}
+
+void SetGameplayCursorMode(RHXi32 mode)
+{
+    GetClientGameplayState().SetCursorMode(mode);
 }

@@ -2,6 +2,7 @@
 // and the game connection's host, registered at start-up.
 #pragma once
 
+#include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/PlayerHooks.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/GameConnHost.h"
@@ -10,27 +11,29 @@
 class ClientGameplayState;
 
 // The account answers store into the gameplay state; the requests read it. The local player, its
-// team and legion, the word filter, the item tables and interface sounds are not built yet: those
-// answers stay "not available" (see CChatGameplayHost).
+// team and legion, the word filter and the item tables are not built yet: those answers stay "not
+// available" (see CChatGameplayHost). Interface sounds play through the audio profiles.
 class CGameplayChatHost : public CChatGameplayHost
 {
   public:
     explicit CGameplayChatHost(ClientGameplayState& state) : m_state(state) {}
 
-    // The filter of chat texts (the word filter, which lives above this library and installs
-    // itself at start-up): masks listed words outside the tags in place, true when it changed the
-    // text. Until one is installed no text is filtered.
-    using TextFilter = bool (*)(char* text, const RHXi32* tagStarts, const RHXi32* tagLengths, RHXi32 tagCount);
-    static void SetTextFilter(TextFilter filter);
+    // Chat texts go through the word filter (CBadWordFilter::FilterText), the item tags protected.
     bool FilterText(char* text, const RHXi32* tagStarts, const RHXi32* tagLengths, RHXi32 tagCount) override;
 
     const char* GetAccountName() override;
-    const char* GetPassword() override;
-    const char* GetDeletePassword() override;
+    const RHXu8* GetPasswordDigest() override;
+    const RHXu8* GetUpperPasswordDigest() override;
+    const RHXu8* GetDeletePasswordDigest() override;
+    // The selected object's name, and whether it is a player while there is a local player.
+    const char* GetSelectedObjectName() override;
+    bool IsSelectedObjectPlayer() override;
     void GetLoginValues(RHXu32& first, RHXu32& second) override;
     const RHXu8* GetNewCharacterRecord() override;
     bool IsMapEntered() override;
     RHXu32 GetSelectedCharacterId() override;
+    // The gameplay state's current map name, kept when the world was entered.
+    const char* GetCurrentMapName() override;
     bool SelectCharacterForMap(RHXu32 characterId) override;
     void ConnectToMapServer(const char* addressText) override;
 
@@ -45,11 +48,15 @@ class CGameplayChatHost : public CChatGameplayHost
     void ClearNameFixTable() override;
     void SetNameFix(RHXu32 characterId, RHXu32 flag) override;
     bool IsBackSelectState() override;
+    // Plays the profile once, at no position, at its own volume.
+    void PlayInterfaceSound(const char* profile) override;
     void ClearWorldSelection() override;
 
     // The local player (ClientGameplayState::GetControlPlayer); without one the answers stay
     // "not available".
     bool HasLocalPlayer() override;
+    // Whether the id's item code has a template in the item repository.
+    bool IsKnownItem(RHXu32 itemId) override;
     RHXu32 GetPlayerId() override;
     RHXi16 GetPlayerLevel() override;
     RHXu32 GetPlayerLegionId() override;
@@ -74,6 +81,9 @@ class CGameplayConnHost : public IGameConnHost
     bool IsMapEntered() override;
     bool HasServerList() override;
     void SetMapEntered(bool entered) override;
+    // The disconnect shows the system cursor again (and unlocks the mouse).
+    void ShowSystemCursor() override;
+    void SetCurrentMapName(const char* name) override;
     // Of the initial-control sequence, the chat connection's part (the world was entered); the
     // canvas, quest view, audio and navigation parts come with those subsystems.
     void InitialControlSet() override;
@@ -82,14 +92,32 @@ class CGameplayConnHost : public IGameConnHost
     ClientGameplayState& m_state;
 };
 
-// The player's questions to the gameplay layer: the city war decides hostility first. The
-// gameplay state's busy flag, the team list, the area triggers, the loot window and the fetch
-// progress are not built yet: those answers stay "not available" (see CPlayerGameplayHost).
+// The player's questions to the gameplay layer: the city war decides hostility first; the
+// gameplay state's busy flag stops the player's actions; an ended fetch progress frees the timed
+// operation (its progress sounds are not built yet). The team list, the area triggers and the
+// loot window are not built yet: those answers stay "not available" (see CPlayerGameplayHost).
 class CGameplayPlayerHost : public CPlayerGameplayHost
 {
   public:
     bool CheckHostile(const CGameObject* attacker, const CGameObject* target, bool& hostile) override;
+    bool IsGameplayBusy() override;
+    void EndFetchProgress() override;
 };
+
+// The third-person camera's distance sets the local player's camera-near flag.
+class CGameplayCameraNearFlag : public ICameraNearFlag
+{
+  public:
+    explicit CGameplayCameraNearFlag(ClientGameplayState& state) : m_state(state) {}
+    void SetCameraNearFlag(RHXf32 distance) override;
+
+  private:
+    ClientGameplayState& m_state;
+};
+
+// The controls' cursor hooks on the one gameplay state: the mouse-move reset and the mode setter.
+void ResetGameplayCursor();
+void SetGameplayCursorMode(RHXi32 mode);
 
 // What ghosting tells the gameplay state and the local player: players enter and leave the table
 // of players by player id; a new NPC ghost gets its head mark from the local player and leaves its
@@ -109,6 +137,7 @@ class CGameplayGhostHost : public IGhostPlayerTable, public IGhostLocalPlayer
     ClientGameplayState& m_state;
 };
 
-// Registers the three hosts (the first two on the one gameplay state) in the load step, before
-// the start-up script.
+// Registers the hosts on the one gameplay state in the load step, before the start-up script: the
+// chat, game-connection, player and ghost hosts, the controls' cursor hooks and the camera's
+// near-flag report; and loads the cursor modes' cursor names.
 void InstallGameplayHosts();

@@ -233,7 +233,7 @@ void CGameObject::ProcessTick(const CMove* move)
     std::erase_if(m_collisions, [](const QueuedCollision& entry) { return entry.ageMs >= kCollisionQueueMs; });
     // Timed addons leave when their time is up.
     constexpr RHXf32 tickSeconds = kTickMs / 1000.0f;
-    std::erase_if(m_addons, [tickSeconds](AttachedAddon& addon) {
+    std::erase_if(m_addons, [](AttachedAddon& addon) {
         if (addon.secondsLeft <= 0.0f)
             return false;
         addon.secondsLeft -= tickSeconds;

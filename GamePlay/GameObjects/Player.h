@@ -589,6 +589,9 @@ class Player : public CGameObject
     void AdvanceTime(RHXf32 seconds) override;
     // A hard landing's camera shake (1 s, frequency 10 10 10, amplitude 1 1 1, falloff 10).
     void StartLandingShake();
+    // 1 while the third-person camera is at least half a unit from the eye point (the gameplay
+    // state sets it from the camera's distance).
+    RHXu8 m_cameraNear = 0;
     // The base tick, then the movement step: the query convex's working list over the player's
     // world box (PlayerMovement::StepWorkingList). No movement rule is predicted from the move:
     // the position comes from the control state and the ghost updates.

@@ -1,4 +1,9 @@
-// The least form of the gameplay functions' registration (not built yet).
+// The registration of the gameplay script functions.
 #include "GamePlay/Interface/GameplayFunctions.h"
 
-void RegisterGameplayFunctions() {}
+#include "GamePlay/Interface/ConversationFunctions.h"
+
+void RegisterGameplayFunctions()
+{
+    RegisterConversationFunctions();
+}

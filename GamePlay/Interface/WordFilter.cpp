@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "Common/StringUtil.h"
-#include "GamePlay/Common/GameplayHosts.h"
 #include "GamePlay/GameObjects/DataTableReader.h"
 #include "Platform/ConsoleOutput.h"
 
@@ -263,11 +262,4 @@ bool CBadWordFilter::FilterText(char* text, const RHXi32* starts, const RHXi32* 
                 if (ranges.Holding(b) < 0)
                     text[b] = '*';
     return any;
-}
-
-void InstallWordFilter()
-{
-    CGameplayChatHost::SetTextFilter([](char* text, const RHXi32* starts, const RHXi32* lengths, RHXi32 count) {
-        return CBadWordFilter::Get().FilterText(text, starts, lengths, count);
-    });
 }

@@ -60,6 +60,3 @@ class CBadWordFilter
     std::vector<std::u16string> m_words;
     std::size_t m_badWordCount = 0;
 };
-
-// Has the chat client filter its lines through the one filter (the chat host's text filter).
-void InstallWordFilter();

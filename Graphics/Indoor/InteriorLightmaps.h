@@ -1,5 +1,4 @@
-// The interiors' lightmap registration and the ".dif" loader. Not built yet: this is the least
-// form of what the application shell calls; the interior issue replaces it.
+// The interiors' lightmap registration and the ".dif" loader registration.
 #pragma once
 
 class CResourceManager;
@@ -10,6 +9,5 @@ void initInteriorLightmaps();
 // Withdraws that registration. Not built yet: nothing happens.
 void shutdownInteriorLightmaps();
 
-// Registers the ".dif" interior loader. Not built yet: nothing is registered, so an interior
-// file cannot be loaded (the resource manager reports it as having no loader).
+// Registers the ".dif" interior loader (CInteriorResource::load) with the resource manager.
 void RegisterInteriorLoader(CResourceManager& manager);

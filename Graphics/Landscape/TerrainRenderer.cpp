@@ -1,8 +1,18 @@
-// The terrain renderer's start-up and shutdown and the ".ter" loader (not built yet).
+// The terrain renderer's start-up and shutdown (not built yet) and the ".ter" loader.
 #include "Graphics/Landscape/TerrainRenderer.h"
+
+#include "Graphics/Landscape/TerrainFile.h"
+#include "Platform/ResourceManager.h"
 
 void TerrainRenderer::init() {}
 
 void TerrainRenderer::shutdown() {}
 
-void RegisterTerrainLoader(CResourceManager&) {}
+void TerrainRenderer::flushCache() {}
+
+void TerrainRenderer::invalidateRegion(RHXi32, RHXi32, RHXi32, RHXi32) {}
+
+void RegisterTerrainLoader(CResourceManager& manager)
+{
+    manager.RegisterExtension(".ter", &CreateTerrainFile);
+}

@@ -318,6 +318,18 @@ void CObjectDB::FindObjects(const CBox3F& box, RHXu32 mask, FindCallback callbac
     visit(&m_overflow);
 }
 
+void CObjectDB::FindObjectsByPolyhedron(const CPolyhedron& polyhedron, RHXu32 mask, FindCallback callback, void* data)
+{
+    CBox3F box{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
+    for (RHXu32 i = 0; i < polyhedron.m_points.Count(); ++i)
+    {
+        const CPoint3F& p = polyhedron.m_points[i];
+        box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
+        box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};
+    }
+    FindObjects(box, mask, callback, data);
+}
+
 void CObjectDB::ForEachObject(RHXu32 mask, FindCallback callback, void* data)
 {
     SearchGuard guard;

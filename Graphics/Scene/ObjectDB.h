@@ -120,6 +120,9 @@ class CObjectDB
     // Every object of the mask with collision enabled whose world box overlaps the box (touching
     // counts) or that has global bounds.
     virtual void FindObjects(const CBox3F& box, RHXu32 mask, FindCallback callback, void* data);
+    // FindObjects with the box that encloses the polyhedron's points (a polyhedron without points
+    // encloses nothing: only objects with global bounds are found). Nothing calls it yet.
+    void FindObjectsByPolyhedron(const CPolyhedron& polyhedron, RHXu32 mask, FindCallback callback, void* data);
     // Every object of the list with a bit of the mask and collision enabled, in list order.
     virtual void ForEachObject(RHXu32 mask, FindCallback callback, void* data);
     // The nearest hit of the segment among the objects of the mask.

@@ -294,6 +294,14 @@ void PhysicalZone::UnpackUpdate(CNetConn* connection, CPacketStream* stream)
             edge.face[1] = stream->ReadInt(32);
             edge.vertex[0] = stream->ReadInt(32);
             edge.vertex[1] = stream->ReadInt(32);
+            // The edge lists are walked by index into the points and planes (extents, clipping):
+            // an index outside them is refused before anything is stored.
+            if (edge.vertex[0] >= polyhedron.m_points.Count() || edge.vertex[1] >= polyhedron.m_points.Count() ||
+                edge.face[0] >= polyhedron.m_planes.Count() || edge.face[1] >= polyhedron.m_planes.Count())
+            {
+                SetLastNetError("PhysicalZone: edge %u names a point or plane the zone does not have", i);
+                return;
+            }
         }
         const RHXf32 velocity = stream->ReadRawFloat();
         const RHXf32 gravity = stream->ReadRawFloat();

@@ -39,9 +39,9 @@ class CTerrainBlender
     // texture could not be loaded and had no replacement) stores black texels. False for a
     // material index out of range.
     bool AddSourceTexture(RHXu32 material, const RHXu8* const* levels);
-    // The current terrain block's square flags (256 x 256 words, row by row), which say which
-    // materials each square has; null means no square has any.
-    void SetSquareMaterials(const RHXu16* squares) { m_squares = squares; }
+    // The current terrain block's level-0 square flags (256 x 256 words, row by row), which say
+    // which materials each square has; null means no square has any.
+    void SetSquareMaterials(const RHXu32* squares) { m_squares = squares; }
     // Writes the texture of the 2^c x 2^c squares from (x, y) into mips[0] (128 x 128) and fills
     // mips[1..7] from it. The light map has 512 x 512 texels in the terrain's stored layout. False,
     // writing nothing, for c outside 2..6 or a level the blender does not hold.
@@ -68,5 +68,5 @@ class CTerrainBlender
     const RHXu8** m_alphaMaps = nullptr;
     RHXu32 m_materialCount = 0;
     RHXu32 m_levelCount = 0;
-    const RHXu16* m_squares = nullptr;
+    const RHXu32* m_squares = nullptr;
 };

@@ -213,8 +213,7 @@ bool Save(CObjectBase* object, const char* fileName, bool selectedOnly)
         WriteText(stream, old[line] + "\r\n");
     Con::setVariable("$DocRoot", "");
     Con::setVariable("$ModRoot", "");
-    stream.Close();
-    return true;
+    return stream.Close();
 }
 
 namespace

@@ -663,8 +663,8 @@ bool CCodeBlock::Compile(const char* outputPath, const char* sourceName, const c
     CFileStream stream;
     if (!gResourceManager->OpenFileForWrite(stream, outputPath, CFileStream::ModeWrite))
         return false;
-    const bool written = WriteCompiled(stream, compiled);
-    stream.Close();
+    const bool encoded = WriteCompiled(stream, compiled);
+    const bool written = stream.Close() && encoded;
     if (!written)
         Con::error("Could not write the compiled script %s.", outputPath);
     return written;

@@ -635,6 +635,12 @@ bool CVariableDictionary::ExportMatching(const char* pattern, const char* fileNa
         else
             Con::printf("%s", line.c_str());
     }
+    // The file replaces the old one only when every line reached the disk.
+    if (fileName && !file.Close())
+    {
+        Con::error("Unable to write file '%s'; it was left as it was.", fileName);
+        return false;
+    }
     return true;
 }
 

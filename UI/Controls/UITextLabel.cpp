@@ -18,7 +18,7 @@
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "UI/Core/UIControlHooks.h"
-#include "UI/Core/UIMouseGamePlay.h"
+#include "UI/Core/UIPlayControl.h"
 #include "UI/Controls/UIScrollBar.h"
 #include "UI/Core/UIStyle.h"
 #include "UI/Controls/UIText.h"
@@ -45,7 +45,7 @@ constexpr RHXu32 kNoGameLinkKey = 0xFFFFFFFFu;
 
 void NavigateThroughPlayView(RHXf32 x, RHXf32 y, RHXf32 z)
 {
-    if (CUIMouseGamePlay* play = CUIMouseGamePlay::Instance())
+    if (IPlayControl* play = IPlayControl::Instance())
         play->NavigateToPoint(x, y, z);
 }
 

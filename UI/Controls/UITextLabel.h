@@ -20,7 +20,7 @@ class CUITextLabel : public CUIControlBase
     static constexpr RHXi32 kLinkCursorMode = 12;
 
     // The play view's walk to a game link's position; the default asks the play control
-    // (CUIMouseGamePlay::NavigateToPoint). Tests install their own.
+    // (the play control's NavigateToPoint). Tests install their own.
     using Navigator = void (*)(RHXf32 x, RHXf32 y, RHXf32 z);
     static void SetNavigator(Navigator navigator); // null: the default
 

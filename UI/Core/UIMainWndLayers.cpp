@@ -10,7 +10,7 @@
 #include "Script/Console/Console.h"
 #include "Script/Objects/RootSets.h"
 #include "UI/Core/UIMainWnd.h"
-#include "UI/Core/UIMouseGamePlay.h"
+#include "UI/Core/UIPlayControl.h"
 #include "UI/Menus/UIScreenTip.h"
 #include "UI/Core/UIStyle.h"
 #include "Video/VideoDevice.h"
@@ -297,7 +297,7 @@ void CUIMainWnd::RenderFrame(bool preRenderOnly)
         GSurface::setClipRect(update);
     }
 
-    if (CUIMouseGamePlay* play = CUIMouseGamePlay::Instance())
+    if (IPlayControl* play = IPlayControl::Instance())
     {
         play->RenderLowerMessages();
         play->RenderMiddleMessages();

@@ -33,6 +33,8 @@ class IGameViewWorld
         (void)damageFlash, (void)whiteOut, (void)blackOut;
         return false;
     }
+    // The smoothed frame rate of the main loop, frames per second; 0 before one is measured.
+    virtual RHXf32 GetFrameRate() { return 0.0f; }
     // True while the mission's static lighting pass runs (the game views draw nothing then).
     virtual bool IsSceneLightingRunning() { return false; }
 

@@ -16,6 +16,7 @@
 #include "Script/Objects/ObjectRegistry.h"
 #include "UI/Lists/CellGeometry.h"
 #include "UI/Core/NinePieceFrame.h"
+#include "UI/Core/UIMainWnd.h"
 #include "UI/Lists/TextListRow.h"
 #include "UI/Controls/UIScrollBar.h"
 #include "UI/Core/UIStyle.h"
@@ -514,8 +515,19 @@ bool Increasing(RHXi32 argc, const char** argv)
 }
 } // namespace
 
+void CUIContextMenu::ResetRows(CUIControlBase* control)
+{
+    auto* menu = dynamic_cast<CUIContextMenu*>(control);
+    if (!menu)
+        return;
+    menu->m_selectedCell = {-1, -1};
+    menu->m_hoveredCell = {-1, -1};
+}
+
 void CUIContextMenu::InitScriptMethods()
 {
+    // A menu that the canvas closes (a click anywhere) shows again with no row current or hovered.
+    CanvasHooks.resetContextMenu = ResetRows;
     Con::addIntMethod(
         kClass, "getSelectedId",
         [](CObjectBase* o, RHXi32, const char**) -> RHXi32

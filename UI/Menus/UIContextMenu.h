@@ -42,8 +42,11 @@ class CUIContextMenu : public CUIHierarchy
     CClassBase* GetClassRecord() const override;
     static CClassBase* ParentClassRecord() { return &CUIHierarchy::sClassRecord; }
     static void InitPersistFields();
+    // Also installs the canvas's reset of a closed menu (ResetRows).
     static void InitScriptMethods();
     static CUIClass<CUIContextMenu> sClassRecord;
+    // Clears the current and the hovered row of a context menu; any other control is left alone.
+    static void ResetRows(CUIControlBase* control);
 
     // Clears every row before the base removal.
     void OnRemove() override;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "Common/StringUtil.h"
 #include "Input/KeyCodes.h"
 #include "Script/Console/Console.h"
 #include "Script/Runtime/Namespace.h"
@@ -39,7 +40,7 @@ void GuiConsoleEditCtrl::Complete(bool forward)
     if (std::strcmp(text.c_str(), m_lastText) != 0)
     {
         // The user edited since the last completion: find the word before the caret again.
-        std::strncpy(m_lastText, text.c_str(), sizeof m_lastText - 1);
+        GbkCopy(m_lastText, sizeof m_lastText, text.c_str());
         RHXi32 start = caret;
         while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '(' && text[start - 1] != '.')
             --start;
@@ -84,5 +85,5 @@ void GuiConsoleEditCtrl::Complete(bool forward)
         result.resize(kMaxCompletedText);
     ApplyText(result.c_str());
     SetCursorPosition(static_cast<RHXi32>(std::strlen(GetText())));
-    std::strncpy(m_lastText, GetText(), sizeof m_lastText - 1);
+    GbkCopy(m_lastText, sizeof m_lastText, GetText());
 }

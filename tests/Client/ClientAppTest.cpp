@@ -109,20 +109,22 @@ struct StepCase
     RHXi32 timeAdvance;
     RHXf32 timeScale;
     RHXu32 elapsed;   // real milliseconds since the last time event
-    RHXu32 applied;   // the clamped elapsed time: the game clock
-    RHXu32 step;      // the world and the scheduler
+    RHXu32 applied;   // the clamped elapsed time: the platform's game time
+    RHXu32 step;      // the world, the game clock and the scheduler
 };
 
-TEST_F(ClientAppTest, aTimeEventAdvancesTheGameClockByRealTimeAndTheWorldByTheStep)
+TEST_F(ClientAppTest, aTimeEventAdvancesTheGameTimeByRealTimeAndTheWorldByTheStep)
 {
     const RHXf32 nan = std::numeric_limits<RHXf32>::quiet_NaN();
     const StepCase cases[] = {
         {0, 1.0f, 6, 6, 6},          // the shortest time event
         {0, 1.0f, 5000, 1024, 1024}, // a stall is delivered once, applied as 1024
-        {33, 1.0f, 100, 100, 33},    // a fixed step; the game clock still follows real time
+        {33, 1.0f, 100, 100, 33},    // a fixed step; the game time still follows real time
         {33, 1.0f, 5000, 1024, 33},
+        {2000, 1.0f, 100, 100, 2000}, // a fixed step is taken as it is
         {0, 0.5f, 25, 25, 12},       // scaled and truncated
-        {0, 25.0f, 100, 100, 1024},  // the scaled step is clamped too
+        {0, 2.0f, 1000, 1000, 2000}, // the scaled step is not clamped, only the elapsed time
+        {0, 25.0f, 5000, 1024, 25600},
         {0, 0.0f, 50, 50, 0},        // a scale of 0, below 0 or NaN gives no step
         {0, -1.0f, 50, 50, 0},
         {0, nan, 50, 50, 0},
@@ -140,10 +142,17 @@ TEST_F(ClientAppTest, aTimeEventAdvancesTheGameClockByRealTimeAndTheWorldByTheSt
                                   std::to_string(c.elapsed);
         EXPECT_EQ(Joined(Entries("time event")), "time event " + std::to_string(c.elapsed)) << label;
         EXPECT_EQ(GetGameTimeMs() - gameTime, c.applied) << label;
-        EXPECT_EQ(Joined(Entries("game clock")), "game clock " + std::to_string(c.applied)) << label;
+        EXPECT_EQ(Joined(Entries("game clock")), "game clock " + std::to_string(c.step)) << label;
         EXPECT_EQ(Joined(Entries("missiles")), "missiles " + std::to_string(c.step)) << label;
         EXPECT_EQ(GetEventClock() - eventClock, c.step) << label;
     }
+}
+
+TEST(ClientAppStep, aProductBeyondThirtyTwoBitsGivesTheLargestStep)
+{
+    EXPECT_EQ(ClientApp::ComputeStep(1024, 0, 1.0e7f), 0xFFFFFFFFu);
+    EXPECT_EQ(ClientApp::ComputeStep(1024, 0, std::numeric_limits<RHXf32>::infinity()), 0xFFFFFFFFu);
+    EXPECT_EQ(ClientApp::ComputeStep(1000, 0, 4194303.0f), 4194303000u);
 }
 
 TEST_F(ClientAppTest, timeEventsAreAtLeastSixMillisecondsApartAcrossTheClocksWrap)
@@ -230,7 +239,7 @@ TEST_F(ClientAppTest, theAudioUpdateRunsAtMostEveryThirtyMillisecondsOfTickCount
     {
         FakeClock::sNow = c.now;
         Log().clear();
-        ClientUpdateTick(0, 0);
+        ClientUpdateTick(0);
         EXPECT_EQ(Entries("audio").size(), c.audio ? 1u : 0u) << c.now;
     }
 }
@@ -359,6 +368,33 @@ TEST_F(ClientAppTest, aConsoleLineRunsAtTheNextTimeEventAfterTheDispatchReturned
     EXPECT_EQ(GetQueuedEventCount(), 0u);
 }
 
+TEST_F(ClientAppTest, consoleLinesThatArriveTogetherRunInTheOrderTheyCame)
+{
+    // Piped input: three lines handed over before the next scheduler advance.
+    Con::setVariable("piped", "");
+    for (const char* text : {"$piped = $piped @ \"a\";", "$piped = $piped @ \"b\";", "$piped = $piped @ \"c\";"})
+    {
+        ConsoleLineEvent line = {};
+        line.header.type = GameEventConsole;
+        std::memcpy(line.data, text, std::strlen(text) + 1);
+        line.header.size = static_cast<RHXu16>(kConsoleLineHeaderSize + std::strlen(text) + 1);
+        DispatchGameEvent(&line.header);
+    }
+    EXPECT_EQ(GetQueuedEventCount(), 1u);
+    Pass(10);
+    EXPECT_STREQ(Con::getVariable("piped"), "abc");
+
+    // A line after that advance is a batch of its own.
+    ConsoleLineEvent line = {};
+    line.header.type = GameEventConsole;
+    const char text[] = "$piped = $piped @ \"d\";";
+    std::memcpy(line.data, text, sizeof text);
+    line.header.size = static_cast<RHXu16>(kConsoleLineHeaderSize + sizeof text);
+    DispatchGameEvent(&line.header);
+    Pass(10);
+    EXPECT_STREQ(Con::getVariable("piped"), "abcd");
+}
+
 // While a report box is up every event is dropped: the box pumps messages.
 TEST_F(ClientAppTest, eventsArrivingWhileAReportBoxIsUpAreDropped)
 {
@@ -456,7 +492,7 @@ TEST_F(ClientAppTest, theClientUpdateTicksTheClientListOnlyAndFirst)
     ProbeObject local("local");
     ClientProcessList().Append(&ghost);
     ServerProcessList().Append(&local);
-    ClientUpdateTick(32, 32); // a whole tick, wherever earlier tests left the list's clock
+    ClientUpdateTick(32); // a whole tick, wherever earlier tests left the list's clock
     const std::string log = Joined(Log());
     EXPECT_EQ(Entries("tick ghost").size(), 1u) << log;
     EXPECT_LT(log.find("advance ghost 0.032"), log.find("missiles 32")) << "the list comes first: " << log;

@@ -50,6 +50,9 @@ constexpr int kEnterX = kSelectX + 75, kEnterY = kSelectY + 291;
 constexpr int kCreateX = kSelectX + 325, kCreateY = kSelectY + 291;     // the selection's create button
 constexpr int kNewNameX = kSelectX + 220, kNewNameY = kSelectY + 58;    // GUILogin05's name field
 constexpr int kChatInputX = 8 + 200, kChatInputY = 520 + 222;           // the chat screen's input
+constexpr int kDeleteX = kSelectX + 200, kDeleteY = kSelectY + 291;     // the selection's delete button
+constexpr int kDeletePasswordX = kSelectX + 220, kDeletePasswordY = kSelectY + 92; // GUILogin06's field
+constexpr int kQuestionYesX = 312 + 110, kQuestionNoX = 312 + 290, kQuestionY = 300 + 120; // GUIDialog02
 
 std::string Capture(const std::string& command)
 {
@@ -292,6 +295,20 @@ bool Keys(const std::string& window, const std::string& keys)
     return std::system(command.c_str()) == 0;
 }
 
+// Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
+void RequestClose(Display* display, Window window)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
 // Reads a rectangle of the window every 100 ms until ready holds for it, at most tries times.
 template <class Ready>
 bool WaitForShot(Display* display, Window window, int x, int y, int w, int h, Shot& shot, int tries, Ready ready)
@@ -372,6 +389,9 @@ void ListAccountServer(const std::string& content, RHXu16 port)
     list << "[Current Server]\r\nCurrent Account Server=127.0.0.1:" << port << "\r\n";
 }
 
+// Asks the client at its console for the value of an expression (below).
+std::string Ask(ClientProcess& client, const std::string& tag, const std::string& expression, int ms);
+
 TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
@@ -419,8 +439,20 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
                             [](const Shot& s) { return !HasTitleBar(s); }))
         << client.Output();
 
-    // A setting made by script at the console, and one outside the group; then quit.
+    // A setting made by script at the console, and one outside the group.
     client.Type("$Config::MadeByTest = 42; $NotConfig::Made = 7;\n");
+    // Lines piped together run in their order.
+    client.Type("$Piped = \"a\";\n$Piped = $Piped @ \"b\";\n$Piped = $Piped @ \"c\";\n");
+    EXPECT_EQ(Ask(client, "PIPED", "$Piped", 5000), "abc");
+    // A punctuation key binds by its character (the keyboard layout was read) and its press
+    // reaches the bound function.
+    client.Type("function TestEquals(%v) { if (%v) $TestEquals++; }"
+                "new CActionMap(TestKeys); TestKeys.bind(keyboard, \"=\", TestEquals); TestKeys.push();\n");
+    EXPECT_EQ(Ask(client, "BOUND", "TestKeys.getBinding(TestEquals)", 5000), "keyboard\t=");
+    Click(window, 100, 100); // off the form: no text field has the focus
+    ASSERT_TRUE(Keys(window, "key equal"));
+    EXPECT_EQ(Ask(client, "PRESSED", "$TestEquals", 5000), "1");
+    client.Type("TestKeys.pop();\n");
     ::usleep(300000);
     Click(window, kQuitX, kQuitY);
     shown.Close();
@@ -428,6 +460,12 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
     const std::string output = client.Output();
     for (const char* missing : {"Unable to find function", "Unable to find object", "Unable to instantiate"})
         EXPECT_EQ(output.find(missing), std::string::npos) << output;
+    // The sample item tables load at start-up without a box or a warning.
+    for (const char* item : {"not find!", "ItemRepository:", "LuckyStarData:"})
+        EXPECT_EQ(output.find(item), std::string::npos) << output;
+    // The sound system started (silent without a device), its tables loaded and the buttons'
+    // sounds played without a failure.
+    EXPECT_EQ(output.find("FMOD Error!"), std::string::npos) << output;
 
     std::ifstream file(content + "/Config/Game.cfg");
     ASSERT_TRUE(file.good()) << output;
@@ -482,15 +520,21 @@ std::string AskUntil(ClientProcess& client, const std::string& tag, const std::s
     return answer;
 }
 
-// Types the sample account and password into the login fields and checks that both arrived.
-void TypeSampleLogin(ClientProcess& client, const std::string& window)
+// Types an account and its password into the login fields and checks that both arrived whole.
+void TypeLogin(ClientProcess& client, const std::string& window, const std::string& account,
+               const std::string& password)
 {
     Click(window, kAccountX, kAccountY);
-    ASSERT_TRUE(Keys(window, "type --delay 40 sample"));
+    ASSERT_TRUE(Keys(window, "type --delay 40 " + account));
     Click(window, kPasswordX, kPasswordY);
-    ASSERT_TRUE(Keys(window, "type --delay 40 sample"));
+    ASSERT_TRUE(Keys(window, "type --delay 40 " + password));
     EXPECT_EQ(Ask(client, "TYPED", "LoginAccountEdit.getValue() @ \"/\" @ LoginPasswordEdit.getValue()", 5000),
-              "sample/sample");
+              account + "/" + password);
+}
+
+void TypeSampleLogin(ClientProcess& client, const std::string& window)
+{
+    TypeLogin(client, window, "sample", "sample");
 }
 
 TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsMissing)
@@ -517,7 +561,9 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
     ASSERT_TRUE(Grab(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot));
     EXPECT_FALSE(HasTitleBar(shot));
 
-    ASSERT_NO_FATAL_FAILURE(TypeSampleLogin(client, window));
+    // An account and a password that both hold an "r": every letter is typed, the first "r" at
+    // the end of a field too.
+    ASSERT_NO_FATAL_FAILURE(TypeLogin(client, window, "ranger", "river"));
     // Return in the password field logs in (the field's every key must not: the whole password
     // arrived above).
     ASSERT_TRUE(Keys(window, "key Return"));
@@ -528,8 +574,8 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
                                        "GUILogin04_Button_selchar2.getText() @ \"|\" @ "
                                        "GUILogin04_Button_selchar3.getText() @ \"|\" @ GUILogin04_PlayerName.getText() @ "
                                        "\"|\" @ GUILogin04_LevelName.getText() @ \"|\" @ GUILogin04_MapName.getText()",
-                                       "Briar", 20000);
-    ASSERT_EQ(slots, "Aster\tLV 12|Briar\tLV 3||Aster|12|Sample Plain") << client.Output();
+                                       "Fern", 20000);
+    ASSERT_EQ(slots, "Rook\tLV 7|Fern\tLV 2||Rook|7|Sample Plain") << client.Output();
     EXPECT_EQ(Ask(client, "COUNT", "GamePlay::GetPlayerCharacterCount()", 5000), "2");
 
     // The window shows, with its texts drawn.
@@ -562,20 +608,67 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
     EXPECT_EQ(created, "Cedar\tLV 1|Cedar|1|Sample Plain|01") << client.Output();
     EXPECT_EQ(Ask(client, "COUNT3", "GamePlay::GetPlayerCharacterCount()", 5000), "3");
 
+    // Deletion of the new character: a wrong delete password is refused with the server's text and
+    // the window stays; the right one removes it, and the selection shows two characters again.
+    Click(window, kDeleteX, kDeleteY);
+    EXPECT_EQ(Ask(client, "DELETING", "GUILogin06.IsVisible() @ GUILogin04.IsVisible() @ \"|\" @ "
+                  "GUILogin06_Question.getText()", 5000),
+              "10|Delete Cedar? Type the delete password.");
+    Click(window, kDeletePasswordX, kDeletePasswordY);
+    ASSERT_TRUE(Keys(window, "type --delay 40 rover"));
+    EXPECT_EQ(Ask(client, "WRONGDELETE", "GUILogin06_PasswordEdit.getValue()", 5000), "rover");
+    ASSERT_TRUE(Keys(window, "key Return"));
+    std::string wrong;
+    for (int waited = 0; waited < 20000; waited += 500)
+    {
+        wrong = Ask(client, "DELETEREFUSED" + std::to_string(waited), "GUIDialog08_MessageBoxText.getText() @ \"|\" @ "
+                    "GamePlay::GetPlayerCharacterCount() @ GUILogin06.IsVisible()", 5000);
+        if (wrong.rfind("Deleting the character...", 0) != 0)
+            break;
+    }
+    // The server's reason shows; the character and the window stay.
+    EXPECT_NE(wrong.rfind("Deleting the character...", 0), 0u) << wrong << client.Output();
+    EXPECT_GT(wrong.size(), 4u) << wrong;
+    EXPECT_EQ(wrong.substr(wrong.size() - 3), "|31") << wrong;
+    Click(window, kDeletePasswordX, kDeletePasswordY);
+    ASSERT_TRUE(Keys(window, "type --delay 40 remover"));
+    EXPECT_EQ(Ask(client, "DELETEPASSWORD", "GUILogin06_PasswordEdit.getValue()", 5000), "remover");
+    ASSERT_TRUE(Keys(window, "key Return"));
+    const std::string deleted = AskUntil(client, "DELETED",
+                                         "GUIDialog08_MessageBoxText.getText() @ \"|\" @ "
+                                         "GamePlay::GetPlayerCharacterCount() @ GUILogin06.IsVisible() @ "
+                                         "GUILogin04.IsVisible() @ \"|\" @ GUILogin04_Button_selchar3.getText() @ \"|\" @ "
+                                         "GUILogin04_PlayerName.getText()",
+                                         "deleted", 20000);
+    EXPECT_EQ(deleted, "The character was deleted.|201||Rook") << client.Output();
+
     // Entering the world: the loading window, then, with no map server answering, the message and
     // the selection again.
     Click(window, kEnterX, kEnterY);
-    EXPECT_EQ(Ask(client, "LOADING", "LoadingText.getText()", 5000), "Entering the world as Cedar...");
+    EXPECT_EQ(Ask(client, "LOADING", "LoadingText.getText()", 5000), "Entering the world as Rook...");
     const std::string message = AskUntil(client, "MESSAGE", "GUIDialog08_MessageBoxText.getText()",
                                          "map server did not answer", 40000);
     EXPECT_NE(message.find("The map server did not answer"), std::string::npos) << client.Output();
     EXPECT_EQ(Ask(client, "STATE", "$Account::State", 5000), "select");
 
-    client.Type("quit();\n");
+    // Closing the window asks first: "No" keeps the client, "Yes" ends it.
+    RequestClose(display, xwindow);
+    EXPECT_EQ(AskUntil(client, "QUESTION", "GUIDialog02_MessageBoxSureButton.IsVisible() @ "
+                       "GUIDialog02_MessageBoxCancelButton.IsVisible()", "11", 10000),
+              "11")
+        << client.Output();
+    EXPECT_NE(Ask(client, "QUESTIONTEXT", "GUIDialog02_MessageBoxText.getText()", 5000), "");
+    Click(window, kQuestionNoX, kQuestionY);
+    EXPECT_EQ(Ask(client, "ANSWEREDNO", "GUIDialog02_MessageBoxSureButton.IsVisible()", 5000), "0");
+    EXPECT_EQ(client.Wait(500), -1) << "still running after No";
+    RequestClose(display, xwindow);
+    EXPECT_EQ(AskUntil(client, "QUESTION2", "GUIDialog02_MessageBoxSureButton.IsVisible()", "1", 10000), "1");
+    Click(window, kQuestionYesX, kQuestionY);
     shown.Close();
     EXPECT_EQ(client.Wait(60000), 0) << client.Output();
     const std::string output = client.Output();
-    for (const char* missing : {"Unable to find function", "Unable to find object", "Unable to instantiate"})
+    for (const char* missing : {"Unable to find function", "Unable to find object", "Unable to instantiate",
+                                "message box error"})
         EXPECT_EQ(output.find(missing), std::string::npos) << output;
     EXPECT_EQ(peers.Stop(), 0);
 }
@@ -583,9 +676,9 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
 
 // With the stand-in map server too: entering the world as Aster shows the loading window, the map
 // server lets the character in, its LoadScene notice loads "Sample Plain" and hides the loading
-// window, the datablock, the ghost-always NPC, sun and lights, the monster ghost and the player's
-// own ghost arrive and are drawn, a chat line comes back from the chat server; quitting sends the
-// disconnect and ends the client with status 0.
+// window, the datablock, the ghost-always NPC, terrain block, sun and lights, the monster ghost and
+// the player's own ghost arrive and are drawn, a chat line comes back from the chat server; quitting
+// sends the disconnect and ends the client with status 0.
 TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
@@ -622,11 +715,12 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   5000),
               "00|Data/Missions/SamplePlain.mis|Sample Plain");
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
-    // The NPC comes as a ghost-always object, the monster and the player's own ghost with normal
-    // ghosting; the player's ghost becomes the connection's control object.
-    // The classes of the connection's seven objects: the datablock, then the ghosts as created.
+    // The NPC, the terrain block, the sun and the lights come as ghost-always objects, the monster
+    // and the player's own ghost with normal ghosting; the player's ghost becomes the connection's
+    // control object. The classes of the connection's eight objects: the datablock, then the ghosts
+    // as created.
     std::string allClasses;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 8; ++i)
         allClasses += (i > 0 ? " @ \" \" @ " : "") + std::string("ServerConnection.getObject(") + std::to_string(i) +
                       ").getClassName()";
     const std::string ghosts = AskUntil(client, "GHOSTS", allClasses, "CMonsterObject", 20000);
@@ -641,27 +735,51 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_NE(lamp, std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("qlLightObject", lamp + 1), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "LIGHTSET", "LightSet.getCount()", "2", 20000), "2");
-    // The connection's group owns the received datablock and the six ghosts.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "7");
+    // The connection's group owns the received datablock and the seven ghosts: the terrain block
+    // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
+    // scene's terrain.
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "8");
+    EXPECT_NE(ghosts.find("CTerrainObject"), std::string::npos) << ghosts;
     // The selection window has gone from the screen.
     EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
                             [](const Shot& s) { return !HasTitleBar(s); }));
 
     // The chat screen shows with the world: a typed line keeps every "r" (the text edit's
     // reply-whisper key is not armed in the chat input), Return hands it over and empties the input.
-    // The chat connection opened with the player's own ghost: "/2" switches to the map channel and
-    // the stand-in chat server echoes the next line back into the chat log.
-    EXPECT_EQ(Ask(client, "CHAT", "ChatWindow.IsVisible() @ \"|\" @ ChatLog.getText()", 5000), "1|");
+    // The chat connection opened with the player's own ghost (its start named map 1001, which the
+    // stand-in chat server checks): "/3" names the team channel, which a player without a team
+    // does not have, and the chat's notice shows in the chat display; "/2" switches to the map
+    // channel and the stand-in chat server echoes the next line back into the display.
+    // The chat's welcome may already be shown: the lines are counted from here.
+    EXPECT_EQ(Ask(client, "CHAT", "ChatWindow.IsVisible()", 5000), "1");
+    const int before = std::atoi(Ask(client, "LINES", "UiChatTextDisplay.GetNodeCount()", 5000).c_str());
     Click(window, kChatInputX, kChatInputY);
+    ASSERT_TRUE(Keys(window, "type --delay 40 /3"));
+    ASSERT_TRUE(Keys(window, "key Return"));
+    EXPECT_EQ(AskUntil(client, "NOTICE", "UiChatTextDisplay.GetNodeCount()", std::to_string(before + 1), 10000),
+              std::to_string(before + 1))
+        << client.Output();
     ASSERT_TRUE(Keys(window, "type --delay 40 /2"));
     ASSERT_TRUE(Keys(window, "key Return"));
     ASSERT_TRUE(Keys(window, "type --delay 40 'hear her'"));
     EXPECT_EQ(Ask(client, "CHATTYPED", "ChatInput.getValue()", 5000), "hear her");
     ASSERT_TRUE(Keys(window, "key Return"));
     EXPECT_EQ(Ask(client, "CHATSENT", "ChatInput.getValue() @ \"|\" @ $isreplaymiliao", 5000), "|1");
-    EXPECT_EQ(AskUntil(client, "CHATLOG", "ChatLog.getText()", "[Map] Aster: hear her", 20000),
-              "[Map] Aster: hear her")
+    EXPECT_EQ(AskUntil(client, "CHATLOG", "$Chat::LastLine @ \"|\" @ UiChatTextDisplay.GetNodeCount()",
+                       "hear her", 20000),
+              "2\tAster\thear her|" + std::to_string(before + 2))
         << client.Output();
+    // Both lines are drawn in the display (its lines are light on the dark window).
+    Shot chat;
+    ASSERT_TRUE(Grab(display, xwindow, 14, 524, 428, 44, chat));
+    int light = 0;
+    for (int y = 0; y < 44; ++y)
+        for (int x = 0; x < 428; ++x)
+        {
+            const unsigned char* p = chat.At(x, y);
+            light += p[0] > 150 && p[1] > 150 ? 1 : 0;
+        }
+    EXPECT_GT(light, 60) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     // The scene lights what it draws: the lighting models are listed and the light manager's
     // preferences are bound.
     EXPECT_EQ(Ask(client, "LIGHTING",
@@ -701,6 +819,47 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     const auto warm = [](int r, int, int b) { return r > 180 && r > b + 30; };
     EXPECT_GT(count(600, 100, 1024, 450, warm), 500) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 100, 400, 450, warm), 0);
+
+    // The play control holds the screen as "UiGamePlay": a system line reaches the chat panel, the
+    // frame rate shows on request, and a speech bubble rises over the player.
+    EXPECT_EQ(Ask(client, "PLAYCONTROL",
+                  "UiGamePlay.getClassName() @ \"|\" @ UIShowFPS.IsVisible() @ AutoMoveText.IsVisible()", 5000),
+              "CUIMouseGamePlay|00");
+    client.Type("CUIMouseGamePlay::ShowFPS();\n");
+    EXPECT_EQ(AskUntil(client, "SHOWFPS", "UIShowFPS.IsVisible()", "1", 5000), "1");
+    client.Type("AddSysMessage(\"Welcome to Sample Plain\"); AddWordMessage(\"Hello there\");\n");
+    const auto pale = [](int r, int g, int b) { return r > 225 && g > 225 && b > 200; };
+    EXPECT_LT(count(300, 100, 724, 600, pale), 100) << "nothing pale over the player before the bubble";
+    EXPECT_TRUE(WaitForShot(display, xwindow, 300, 100, 424, 500, world, 50,
+                            [&](const Shot& s) {
+                                int n = 0;
+                                for (int y = 0; y < 500; ++y)
+                                    for (int x = 0; x < 424; ++x)
+                                    {
+                                        const unsigned char* p = s.At(x, y);
+                                        n += pale(p[0], p[1], p[2]) ? 1 : 0;
+                                    }
+                                return n > 300;
+                            }))
+        << "the speech bubble over the player";
+    if (const char* keep = std::getenv("ZEV_KEEP_BUBBLE_SHOT"))
+    {
+        EXPECT_TRUE(WritePng(keep, world));
+    }
+
+    // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
+    // the tint of the background animation the skill-target cursor shows, loses it when the
+    // animation hides, and the end of a shutdown notice returns to the login window.
+    // (Each call and its reading are one expression, the reading after the last "|": the mouse over a
+    // control hides the animation again.)
+    const auto backdrop = [&client](const std::string& tag, const std::string& call) {
+        const std::string answer = Ask(client, tag, call + " @ \"|\" @ WorldBackProfile.fillColor", 5000);
+        return answer.substr(answer.rfind('|') + 1);
+    };
+    EXPECT_EQ(backdrop("POSTANI", "ShowBGPostAni(2)"), "96 70 70 255");
+    EXPECT_EQ(backdrop("NOPOSTANI", "HideBGPostAni()"), "58 86 122 255");
+    EXPECT_EQ(Ask(client, "SHUTDOWN", "BackToLogin02() @ $Account::State @ \"|\" @ LoginWindow.IsVisible()", 5000),
+              "login|1");
 
     client.Type("quit();\n");
     shown.Close();

@@ -201,6 +201,17 @@ std::vector<std::string> Names(const std::string& folder)
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
+    // In name order: the folder's own order depends on the file system.
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The names in the runtime folder, less the folder the sound server's client library makes there
+// when the sound system looks for a device.
+std::vector<std::string> RuntimeNames(const std::string& folder)
+{
+    std::vector<std::string> names = Names(folder);
+    names.erase(std::remove(names.begin(), names.end(), "pulse"), names.end());
     return names;
 }
 
@@ -223,6 +234,9 @@ class ClientProgramRuns : public testing::Test
     {
         m_dir.WriteFile("game/config/ServerList.ini",
                         "[Current Server]\r\nCurrent Account Server=127.0.0.1:7000\r\n");
+        // The start-up script turns the console on, as the sample's does; the lines typed reach
+        // the program only then.
+        m_dir.WriteFile("game/Client/main_en.spt", "enableWinConsole(true);\n");
         std::filesystem::create_directories(m_dir.Path("run"));
     }
     TempDir m_dir;
@@ -233,8 +247,9 @@ TEST_F(ClientProgramRuns, aQuitTypedAtTheConsoleEndsItInOrderAndSavesTheConfigGr
     const ProgramRun run = RunClient(m_dir.Path("game"), m_dir.Path("run"),
                                      "$Config::MadeByScript = 42; $NotConfig = 7; quit();\n");
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(Names(m_dir.Path("game")), std::vector<std::string>{"config"}) << "nothing else in the game folder";
-    EXPECT_EQ(Names(m_dir.Path("run")), std::vector<std::string>{kUpdateCheckLockName});
+    EXPECT_EQ(Names(m_dir.Path("game")), (std::vector<std::string>{"Client", "config"}))
+        << "nothing else in the game folder";
+    EXPECT_EQ(RuntimeNames(m_dir.Path("run")), std::vector<std::string>{kUpdateCheckLockName});
     // The settings file goes into the existing folder whatever its letter case.
     std::ifstream file(m_dir.Path("game/config/Game.cfg"));
     ASSERT_TRUE(file.good()) << run.errors;
@@ -270,7 +285,7 @@ TEST_F(ClientProgramRuns, anUnwritableSettingsFileIsReportedAndQuitStillEndsInOr
     const ProgramRun run = RunClient(m_dir.Path("game"), m_dir.Path("run"), "quit();\n");
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(std::filesystem::is_directory(m_dir.Path("game/config/Game.cfg")));
-    EXPECT_EQ(Names(m_dir.Path("run")), std::vector<std::string>{kUpdateCheckLockName}) << "the lock was let go";
+    EXPECT_EQ(RuntimeNames(m_dir.Path("run")), std::vector<std::string>{kUpdateCheckLockName}) << "the lock was let go";
 }
 
 TEST_F(ClientProgramRuns, sigtermEndsItInOrder)

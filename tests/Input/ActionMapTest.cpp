@@ -552,6 +552,25 @@ TEST_F(ActionMapTest, saveWritesScriptThatReadsBackToTheSameBindings)
                       }));
 }
 
+TEST_F(ActionMapTest, aLetterBindWithoutALayoutCharacterIsSavedByItsLetterAndReadsBack)
+{
+    // A layout that gives no key a character: letters are named from their codes.
+    BuildKeyboardLayoutFrom([](void*, RHXu8, KeySymLevels*) { return false; }, nullptr);
+    char text[CActionMap::kMaxDeviceName + 1];
+    ASSERT_TRUE(CActionMap::getKeyString(33, text));
+    EXPECT_STREQ(text, "a");
+    ASSERT_TRUE(CActionMap::getKeyString(58, text));
+    EXPECT_STREQ(text, "z");
+
+    Eval("TestMap.bind(keyboard, \"ctrl q\", rec);");
+    ASSERT_EQ(Eval("return TestMap.getBinding(rec);"), "keyboard\tctrl q");
+    Eval("TestMap.save(\"Data/letters.spt\");");
+    EXPECT_NE(m_dir.ReadFile("Data/letters.spt").find("TestMap.bind(keyboard, \"ctrl q\", rec);\n"), std::string::npos);
+    Eval("TestMap.delete(); exec(\"Data/letters.spt\");");
+    EXPECT_EQ(Eval("return TestMap.getBinding(rec);"), "keyboard\tctrl q");
+    EXPECT_TRUE(gErrors.empty());
+}
+
 TEST_F(ActionMapTest, saveRefusesBadPathsAndMapsWithoutAPlainName)
 {
     Eval("TestMap.bind(keyboard, a, rec);");

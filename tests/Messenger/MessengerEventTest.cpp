@@ -9,6 +9,7 @@
 #include "Messenger/ClientMessageEvent.h"
 #include "Messenger/ServerMessageEvent.h"
 #include "Network/GameConn.h"
+#include "Network/GameConnHost.h"
 #include "Network/PacketStream.h"
 #include "Platform/Clock.h"
 #include "Script/Console/Console.h"
@@ -119,6 +120,25 @@ TEST_F(Messenger, eachNoticeCallsItsScriptFunction)
         else
             EXPECT_EQ(gCalls, (std::vector<std::vector<std::string>>{c.call}));
     }
+}
+
+TEST_F(Messenger, theLoadSceneNoticeKeepsTheMapNameInTheGameplayState)
+{
+    struct Host : IGameConnHost
+    {
+        void SetCurrentMapName(const char* name) override { names.emplace_back(name); }
+        std::vector<std::string> names;
+    } host;
+    IGameConnHost::Set(&host);
+    CClientMessageEvent scene;
+    Receive(scene, 4, "map1001");
+    scene.Process(nullptr);
+    // Other notices name no map.
+    CClientMessageEvent other;
+    Receive(other, 3, "map7");
+    other.Process(nullptr);
+    IGameConnHost::Set(nullptr);
+    EXPECT_EQ(host.names, std::vector<std::string>{"MAP1001"});
 }
 
 TEST_F(Messenger, aTextOf255CharactersArrivesWhole)

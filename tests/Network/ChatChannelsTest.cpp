@@ -146,6 +146,15 @@ TEST_F(ChatChannelsTest, joinsAndLeavesNeedAnIdAndTheRightBit)
     Protocol().LeaveTradeChannel();
     Protocol().LeaveLegionChannel(9);
     Protocol().JoinLegionChannel(9);
+    Protocol().LeaveBit8Channel(5);
+    Protocol().JoinBit8Channel(0);
+    Protocol().JoinBit8Channel(5);
+    Protocol().JoinBit8Channel(5);
+    EXPECT_TRUE(Protocol().m_channelFlags & 8);
+    Protocol().LeaveBit8Channel(0);
+    Protocol().LeaveBit8Channel(5);
+    EXPECT_FALSE(Protocol().m_channelFlags & 8);
     EXPECT_EQ(Requests(), (std::vector<std::string>{Sub(1, 4, 8, 0), Sub(2, 4, 8, 0), Sub(1, 32, 1, 0),
-                                                   Sub(2, 32, 1, 0), Sub(1, 64, 9, 0)}));
+                                                   Sub(2, 32, 1, 0), Sub(1, 64, 9, 0), Sub(1, 8, 5, 0),
+                                                   Sub(2, 8, 5, 0)}));
 }

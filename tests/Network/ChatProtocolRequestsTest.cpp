@@ -235,6 +235,12 @@ TEST(ChatKeyText, isTheSignedTickMainSubAndLengthInDecimal)
 
 TEST(ChatBodyCipher, eachHeaderNumberChangesTheKeyAndEmptyBodiesStayEmpty)
 {
+    const auto fromHex = [](const char* hex) {
+        Bytes bytes;
+        for (; hex[0] && hex[1]; hex += 2)
+            bytes.push_back(static_cast<RHXu8>(std::stoul(std::string(hex, 2), nullptr, 16)));
+        return bytes;
+    };
     CChatProtocol protocol;
     const Bytes body(24, 0x33);
     auto sealed = [&](RHXu8 tick, RHXu8 mainType, RHXu8 subType) {
@@ -242,15 +248,32 @@ TEST(ChatBodyCipher, eachHeaderNumberChangesTheKeyAndEmptyBodiesStayEmpty)
         protocol.EncryptBody(frame.data() + 1, frame.data() + 9);
         return Bytes(frame.begin() + 9, frame.end());
     };
-    const Bytes base = sealed(1, 4, 7);
-    EXPECT_EQ(sealed(1, 4, 7), base);
-    EXPECT_NE(base, body);
-    EXPECT_NE(sealed(2, 4, 7), base);
-    EXPECT_NE(sealed(1, 8, 7), base);
-    EXPECT_NE(sealed(1, 4, 9), base);
-    // The same key text deciphers the received direction with the stream cipher.
-    Bytes frame = ServerFrame(2, 99, body, 0x80);
-    EXPECT_NE(Bytes(frame.begin() + 9, frame.end()), body);
+    // Blowfish ECB keyed with the key text filled up to 16 bytes with zeros, worked with an
+    // outside Blowfish implementation: three equal blocks give three equal cipher blocks.
+    struct Case
+    {
+        RHXu8 tick, mainType, subType;
+        const char* keyText;
+        const char* block;
+    } cases[] = {
+        {1, 4, 7, "14724", "21ddbb351b8a0b44"},   {2, 4, 7, "24724", "2331aad014b7108f"},
+        {200, 4, 7, "-564724", "3b680244d659b59c"}, {1, 8, 7, "18724", "f93177664fa91afa"},
+        {1, 4, 9, "14924", "04e4af5037e5e6b2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.keyText);
+        EXPECT_EQ(ChatKeyText(c.tick, c.mainType, c.subType, 24), c.keyText);
+        Bytes expected;
+        for (int i = 0; i < 3; ++i)
+        {
+            const Bytes block = fromHex(c.block);
+            expected.insert(expected.end(), block.begin(), block.end());
+        }
+        EXPECT_EQ(sealed(c.tick, c.mainType, c.subType), expected);
+    }
+    // The received direction: RC4 keyed with "-12829924" filled up to 256 bytes with zeros.
+    Bytes frame = RawFrame(2, 99, fromHex("5405acfcc0b352a294342cf2e8ada3129252c7988e6a94d0"), 24, 0x80);
     protocol.DecryptBody(frame.data() + 1, frame.data() + 9);
     EXPECT_EQ(Bytes(frame.begin() + 9, frame.end()), body);
 

@@ -216,3 +216,41 @@ TEST(ChatSocketAddress, addressesOverTwentyOneCharactersAreRefused)
     EXPECT_FALSE(chat.SetAddress("123.123.123.123:655350"));
     EXPECT_STREQ(chat.GetAddress(), "123.123.123.123:65535");
 }
+
+TEST_F(ChatSocketTest, aReconnectAfterACutMidFrameStartsTheChatAgain)
+{
+    m_chat->SetAutoReconnect(true);
+    m_chat->CheckConnection();
+    PollUntil([&] { return m_chat->GetState() == TcpStateConnected; });
+    ASSERT_EQ(m_chat->GetState(), TcpStateConnected);
+    Accept();
+    ReadFrames(1); // the hello
+    // Half a frame, then the server is gone.
+    const Bytes cut = ServerFrame(2, 0x81, Bytes(60, 0x33));
+    ASSERT_EQ(send(m_peer, cut.data(), 25, 0), 25);
+    const RHXu32 start = GetRealTimeMs();
+    while (GetRealTimeMs() - start < 50)
+    {
+        SocketPoll();
+        SleepMs(1);
+    }
+    close(m_peer);
+    m_peer = -1;
+    PollUntil([&] { return m_chat->GetState() == TcpStateIdle; });
+    ASSERT_EQ(m_chat->GetState(), TcpStateIdle);
+
+    gFakeNow += CChatSocket::kReconnectIntervalMs + 1;
+    m_chat->CheckConnection();
+    PollUntil([&] { return m_chat->GetState() == TcpStateConnected; });
+    ASSERT_EQ(m_chat->GetState(), TcpStateConnected);
+    Accept();
+    std::vector<ClientFrame> frames = ReadFrames(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(Kind(frames[0]), std::make_pair(-15, -3)) << "the hello of the new connection";
+    // The new server's "connected" is dispatched: the chat start follows.
+    PeerSends(ServerFrame(15, 6, {}));
+    frames = ReadFrames(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(Kind(frames[0]), std::make_pair(12, 0));
+    EXPECT_TRUE(m_chat->Protocol().m_connected);
+}

@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Common/MD5.h"
 #include "Common/StringTable.h"
+#include "Common/StringUtil.h"
 #include "Platform/Clock.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/ConsoleTypes.h"
@@ -33,6 +35,28 @@ void RecordingTcpObject::DispatchFrame()
     m_frames.emplace_back(m_receiveBuffer, m_receiveBuffer + length);
     if (m_dispatch)
         CTcpObject::DispatchFrame();
+}
+
+const RHXu8* TestGameplayHost::GetPasswordDigest()
+{
+    std::memcpy(m_digest, GetMD5(m_password.data(), static_cast<int>(m_password.size())), sizeof(m_digest));
+    return m_digest;
+}
+
+const RHXu8* TestGameplayHost::GetUpperPasswordDigest()
+{
+    char upper[20];
+    GbkCopy(upper, sizeof(upper), m_password.c_str());
+    UpperCaseAscii(upper);
+    std::memcpy(m_digest, GetMD5(upper, static_cast<int>(std::strlen(upper))), sizeof(m_digest));
+    return m_digest;
+}
+
+const RHXu8* TestGameplayHost::GetDeletePasswordDigest()
+{
+    std::memcpy(m_digest, GetMD5(m_deletePassword.data(), static_cast<int>(m_deletePassword.size())),
+                sizeof(m_digest));
+    return m_digest;
 }
 
 bool TestGameplayHost::SelectCharacterForMap(RHXu32 characterId)

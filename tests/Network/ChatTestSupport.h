@@ -35,8 +35,10 @@ class TestGameplayHost : public CChatGameplayHost
 {
   public:
     const char* GetAccountName() override { return m_account.c_str(); }
-    const char* GetPassword() override { return m_password.c_str(); }
-    const char* GetDeletePassword() override { return m_deletePassword.c_str(); }
+    // The digests of the passwords kept as texts here, made as the gameplay state makes them.
+    const RHXu8* GetPasswordDigest() override;
+    const RHXu8* GetUpperPasswordDigest() override;
+    const RHXu8* GetDeletePasswordDigest() override;
     void GetLoginValues(RHXu32& first, RHXu32& second) override
     {
         first = m_loginFirst;
@@ -115,6 +117,7 @@ class TestGameplayHost : public CChatGameplayHost
     std::string m_account = "tester";
     std::string m_password = "secret";
     std::string m_deletePassword = "delsecret";
+    RHXu8 m_digest[16] = {};
     RHXu32 m_loginFirst = 0x11223344;
     RHXu32 m_loginSecond = 0x55667788;
     Bytes m_newCharacter;

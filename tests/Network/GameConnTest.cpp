@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "Common/MemoryStream.h"
 #include "GameConnTestSupport.h"
+#include "Script/Library/EventQueue.h"
 #include "Network/GhostEvents.h"
 #include "Network/HuffmanStringCoder.h"
 #include "Network/PacketStream.h"
@@ -379,4 +381,62 @@ TEST(GameConnDisconnect, messageTwentyFiveGoldenBytes)
     EXPECT_EQ(Bytes(second, second + empty.GetBytePosition()), expectedEmpty);
 }
 } // namespace
+} // namespace GameConnTest
+
+namespace GameConnTest
+{
+TEST_F(GameConns, aDemoCarriesTheCameraAndTheMovesAndTellsTheScriptWhenItEnds)
+{
+    CGameConn::SetCameraPitch(3.0f);
+    CGameConn::SetCameraYaw(1.25f);
+    CGameConn::SetCameraZoom(3.0f);
+    CMove first;
+    first.x = 1;
+    first.Quantize();
+    CMove second;
+    second.y = -1;
+    second.Quantize();
+    client->PushMove(first);
+    client->PushMove(second);
+    std::vector<RHXu8> demo(64 * 1024);
+    auto* recording = new CMemoryStream(static_cast<RHXu32>(demo.size()), demo.data(), false, true);
+    ASSERT_TRUE(client->StartDemoRecording(std::unique_ptr<CStream>(recording), 1000));
+    CMove recorded;
+    recorded.z = 1;
+    recorded.id = 77;
+    RHXu8 bytes[CMove::kDemoSize];
+    recorded.WriteDemo(bytes);
+    client->RecordDemoBlock(CNetConn::kDemoBlockMove, CMove::kDemoSize, bytes, 1070);
+    const RHXu32 length = recording->GetPosition();
+    client->StopDemoRecording();
+
+    CGameConn::SetCameraPitch(2.5f);
+    CGameConn::SetCameraYaw(0.0f);
+    CGameConn::SetCameraZoom(1.0f);
+    Eval("function demoPlaybackComplete() { $demoDone = $demoDone + 1; }");
+    auto* played = new CGameConn;
+    ASSERT_TRUE(played->Register());
+    GetRootGroup()->AddObject(played);
+    played->SetConnectionKind(client->GetConnectionKind());
+    ASSERT_TRUE(played->StartDemoPlayback(std::make_unique<CMemoryStream>(length, demo.data(), true, false), 0));
+    EXPECT_EQ(CGameConn::GetCameraPitch(), 3.0f);
+    EXPECT_EQ(CGameConn::GetCameraYaw(), 1.25f);
+    EXPECT_EQ(CGameConn::GetCameraZoom(), 3.0f);
+    ASSERT_EQ(played->GetMoveQueue().size(), 2u);
+    EXPECT_EQ(played->GetMoveQueue()[1].y, -1.0f);
+    EXPECT_EQ(played->GetMoveBase(), client->GetMoveBase());
+
+    // The recorded move is due at 64 ms (70 rounded down); playing back gathers no live moves.
+    played->CollectMove(10);
+    EXPECT_EQ(played->GetMoveQueue().size(), 2u);
+    played->AdvanceDemoPlayback(63);
+    EXPECT_EQ(played->GetMoveQueue().size(), 2u);
+    played->AdvanceDemoPlayback(100);
+    ASSERT_EQ(played->GetMoveQueue().size(), 3u);
+    EXPECT_EQ(played->GetMoveQueue()[2].id, 77u);
+    EXPECT_FALSE(played->IsPlayingDemo());
+    EXPECT_EQ(Con::getIntVariable("$Demo::playbackTime"), 100);
+    AdvanceEventClock(GetEventClock());
+    EXPECT_EQ(Con::getIntVariable("$demoDone"), 1) << "demoPlaybackComplete ran once";
+}
 } // namespace GameConnTest

@@ -2,14 +2,18 @@
 // delivery reports, refusals, and the net strings a connection sends and maps.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Common/MemoryStream.h"
 #include "NetConnTestSupport.h"
 #include "Network/NetStringEvent.h"
 #include "Network/NetStringTable.h"
 #include "Network/NetworkEvent.h"
 #include "Platform/Clock.h"
+#include "Script/Console/Console.h"
 #include "Script/Objects/GroupBase.h"
 #include "Script/Objects/RootSets.h"
 
@@ -188,7 +192,7 @@ TEST_F(NetEvents, laterEventsWaitForTheMissingOneAndRunInOrder)
     EXPECT_EQ(receiver->GetNextReceiveEventSequence(), 10);
 }
 
-TEST_F(NetEvents, sequencesWrapPast127AndARepeatedOneIsDroppedOnce)
+TEST_F(NetEvents, sequencesWrapPast127)
 {
     EventConn* receiver = Make();
     for (int base = 0; base < 126; base += 7)
@@ -196,10 +200,78 @@ TEST_F(NetEvents, sequencesWrapPast127AndARepeatedOneIsDroppedOnce)
                                        {base + 5, 0}, {base + 6, 0}}));
     ASSERT_EQ(receiver->GetNextReceiveEventSequence(), 126);
     gProcessed.clear();
-    Read(receiver, OrderedSection({{126, 1}, {127, 2}, {0, 3}, {0, 9}, {1, 4}}));
-    EXPECT_EQ(gProcessed, (std::vector<int>{1, 2, 3, 4})) << "128 and 129 follow 127; the repeat of 128 runs once";
+    Read(receiver, OrderedSection({{126, 1}, {127, 2}, {0, 3}, {1, 4}}));
+    EXPECT_STREQ(CNetConn::GetLastError(), "");
+    EXPECT_EQ(gProcessed, (std::vector<int>{1, 2, 3, 4})) << "128 and 129 follow 127";
     EXPECT_EQ(receiver->GetNextReceiveEventSequence(), 130);
     EXPECT_EQ(receiver->GetWaitingEventCount(), 0u);
+}
+
+TEST_F(NetEvents, orderedEventsOutOfPlaceMakeThePacketBad)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Bytes> earlier;
+        Bytes forged;
+        std::string text;
+        std::vector<int> processed;
+        std::size_t waiting;
+    } cases[] = {
+        {"backwards within one packet", {}, OrderedSection({{5, 5}, {3, 3}}),
+         "Invalid packet from eventReadPacket 3 ( ordered event 3 out of place, next is 0)", {}, 1},
+        {"the same sequence twice in one packet", {}, OrderedSection({{0, 0}, {2, 2}, {2, 9}}),
+         "Invalid packet from eventReadPacket 3 ( ordered event 2 out of place, next is 0)", {}, 2},
+        {"a sequence already waiting", {OrderedSection({{4, 4}})}, OrderedSection({{4, 4}}),
+         "Invalid packet from eventReadPacket 3 ( ordered event 4 out of place, next is 0)", {}, 1},
+        {"126 past the next receive sequence", {}, OrderedSection({{0, 0}, {126, 1}}),
+         "Invalid packet from eventReadPacket 3 ( ordered event 126 out of place, next is 0)", {}, 1},
+        {"a processed sequence again, widened to 127 past", {OrderedSection({{0, 0}})}, OrderedSection({{0, 0}}),
+         "Invalid packet from eventReadPacket 3 ( ordered event 128 out of place, next is 1)", {0}, 0},
+        {"125 past is the last one a peer can send", {}, OrderedSection({{0, 0}, {125, 1}}), "", {0}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        gProcessed.clear();
+        EventConn* receiver = Make();
+        for (const Bytes& packet : c.earlier)
+        {
+            Read(receiver, packet);
+            ASSERT_STREQ(CNetConn::GetLastError(), "");
+        }
+        Read(receiver, c.forged);
+        EXPECT_EQ(CNetConn::GetLastError(), c.text);
+        EXPECT_EQ(gProcessed, c.processed) << "nothing runs from a bad packet";
+        EXPECT_EQ(receiver->GetWaitingEventCount(), c.waiting);
+        receiver->DeleteObject();
+    }
+}
+
+TEST_F(NetEvents, fullWindowsOfOrderedEventsFromTheWriterAreAccepted)
+{
+    EventConn* sender = Make();
+    EventConn* receiver = Make();
+    for (int i = 0; i < 300; ++i)
+        sender->PostNetEvent(new AAAValueEvent(i % 256));
+    // The first window of 126 is lost and sent again, then the next window follows its ack.
+    CPacketNotify lost;
+    WriteSection(sender, &lost, 8000);
+    sender->EventPacketDropped(&lost);
+    CPacketNotify resent;
+    Read(receiver, WriteSection(sender, &resent, 8000));
+    ASSERT_STREQ(CNetConn::GetLastError(), "");
+    ASSERT_EQ(gProcessed.size(), 126u);
+    sender->EventPacketReceived(&resent);
+    CPacketNotify next;
+    Read(receiver, WriteSection(sender, &next, 8000));
+    ASSERT_STREQ(CNetConn::GetLastError(), "");
+    ASSERT_EQ(gProcessed.size(), 252u);
+    for (std::size_t i = 0; i < gProcessed.size(); ++i)
+        EXPECT_EQ(gProcessed[i], static_cast<int>(i % 256));
+    EXPECT_EQ(receiver->GetWaitingEventCount(), 0u);
+    sender->EventPacketReceived(&next);
+    EXPECT_EQ(gDelivered.size(), 252u);
 }
 
 TEST_F(NetEvents, lostOrderedEventsAreResentAheadOfNewerOnes)
@@ -411,4 +483,73 @@ TEST_F(NetEvents, aDemoStartBlockCarriesTheWaitingEvents)
     EXPECT_EQ(played->GetWaitingEventCount(), 2u);
     Read(played, OrderedSection({{7, 7}}));
     EXPECT_EQ(gProcessed, (std::vector<int>{7, 8, 9}));
+}
+
+TEST_F(NetEvents, aRecordedConnectionPlaysItsPacketsBackThroughTheSameCode)
+{
+    EventConn* server = Make();
+    EventConn* client = Make();
+    Pair(server, client);
+    server->PostNetEvent(new AAAValueEvent(1));
+    AdvanceGameTimeMs(110);
+    server->CheckPacketSend();
+    ASSERT_EQ(gProcessed, (std::vector<int>{1}));
+
+    // The recording starts with the client's state: event 1 is behind it.
+    std::vector<RHXu8> demo(64 * 1024);
+    auto* recording = new CMemoryStream(static_cast<RHXu32>(demo.size()), demo.data(), false, true);
+    const RHXu32 start = GetGameTimeMs();
+    ASSERT_TRUE(client->StartDemoRecording(std::unique_ptr<CStream>(recording), start));
+    for (int value = 2; value <= 4; ++value)
+    {
+        server->PostNetEvent(new AAAValueEvent(value));
+        AdvanceGameTimeMs(110);
+        server->CheckPacketSend();
+    }
+    const RHXu32 length = recording->GetPosition();
+    client->StopDemoRecording();
+    EXPECT_FALSE(client->IsRecordingDemo());
+    ASSERT_EQ(gProcessed, (std::vector<int>{1, 2, 3, 4}));
+    // The kind, the start block's size, then blocks stamped at 96, 192 and 320 ms (110, 220 and
+    // 330 rounded down to the 32-ms interval), each a whole received datagram.
+    RHXu32 startSize = 0;
+    std::memcpy(&startSize, demo.data() + 4, 4);
+    RHXu32 at = 8 + startSize;
+    std::vector<RHXu32> times;
+    while (at < length)
+    {
+        RHXu32 time = 0;
+        RHXu16 size = 0;
+        std::memcpy(&time, demo.data() + at, 4);
+        EXPECT_EQ(demo[at + 4], CNetConn::kDemoBlockPacket);
+        std::memcpy(&size, demo.data() + at + 5, 2);
+        times.push_back(time);
+        at += 7 + size;
+    }
+    EXPECT_EQ(at, length);
+    EXPECT_EQ(times, (std::vector<RHXu32>{96, 192, 320}));
+
+    // A new connection plays the demo back: the same packets, the same events, in the same steps.
+    gProcessed.clear();
+    EventConn* played = Make();
+    ASSERT_TRUE(played->StartDemoPlayback(std::make_unique<CMemoryStream>(length, demo.data(), true, false), 5000));
+    EXPECT_EQ(played->GetNextReceiveEventSequence(), client->GetNextReceiveEventSequence() - 3);
+    played->AdvanceDemoPlayback(5095);
+    EXPECT_TRUE(gProcessed.empty());
+    played->AdvanceDemoPlayback(5096);
+    EXPECT_EQ(gProcessed, (std::vector<int>{2}));
+    EXPECT_TRUE(played->IsPlayingDemo());
+    played->AdvanceDemoPlayback(6000);
+    EXPECT_EQ(gProcessed, (std::vector<int>{2, 3, 4}));
+    EXPECT_FALSE(played->IsPlayingDemo());
+    EXPECT_EQ(Con::getIntVariable("$Demo::playbackTime"), 1000);
+    EXPECT_TRUE(played->errors.empty());
+
+    // Another connection kind, or a start block cut short, is refused.
+    EventConn* other = Make();
+    other->SetConnectionKind(6);
+    EXPECT_FALSE(other->StartDemoPlayback(std::make_unique<CMemoryStream>(length, demo.data(), true, false), 0));
+    EXPECT_FALSE(other->IsPlayingDemo());
+    EventConn* cut = Make();
+    EXPECT_FALSE(cut->StartDemoPlayback(std::make_unique<CMemoryStream>(8 + startSize / 2, demo.data(), true, false), 0));
 }

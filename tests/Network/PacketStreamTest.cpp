@@ -365,6 +365,76 @@ TEST(PacketStreamTest, quantisedFloatsOutsideTheirRangeAreClamped)
     EXPECT_EQ(Hex(buffer, 4), "FF 00 FF 00 ");
 }
 
+namespace
+{
+// A quantised float written at one width: the values of WriteFloat(1.0), WriteFloat(0.5),
+// WriteFloat(0.25) and WriteFloat(0), and of WriteSignedFloat(1), (0), (-0.5) and (-1).
+struct QuantisedCase
+{
+    RHXi32 bits;
+    RHXu32 one, half, quarter, zero;
+};
+
+// Worked by hand: the single-precision product is truncated. Up to 24 bits 2^n - 1 is exact, so
+// 0.5 gives 2^(n-1) - 0.5 and 0.25 gives 2^(n-2) - 0.25 before truncation; from 25 bits on the
+// float of 2^n - 1 is 2^n, so the products are exactly 2^(n-1) and 2^(n-2), while the top of the
+// range is held to the n-bit maximum.
+const QuantisedCase kQuantisedCases[] = {
+    {1, 0x1, 0x0, 0x0, 0},
+    {2, 0x3, 0x1, 0x0, 0},
+    {8, 0xFF, 0x7F, 0x3F, 0},
+    {16, 0xFFFF, 0x7FFF, 0x3FFF, 0},
+    {24, 0xFFFFFF, 0x7FFFFF, 0x3FFFFF, 0},
+    {25, 0x1FFFFFF, 0x1000000, 0x800000, 0},
+    {28, 0xFFFFFFF, 0x8000000, 0x4000000, 0},
+    {31, 0x7FFFFFFF, 0x40000000, 0x20000000, 0},
+    {32, 0xFFFFFFFF, 0x80000000, 0x40000000, 0},
+};
+} // namespace
+
+TEST(PacketStreamTest, quantisedFloatsOfEveryWidthWriteTheTruncatedProduct)
+{
+    for (const QuantisedCase& c : kQuantisedCases)
+    {
+        SCOPED_TRACE(c.bits);
+        RHXu8 buffer[64] = {};
+        CPacketStream out(buffer, sizeof buffer);
+        out.WriteFloat(1.0f, c.bits);
+        out.WriteFloat(0.5f, c.bits);
+        out.WriteFloat(0.25f, c.bits);
+        out.WriteFloat(0.0f, c.bits);
+        out.WriteSignedFloat(1.0f, c.bits);
+        out.WriteSignedFloat(0.0f, c.bits);
+        out.WriteSignedFloat(-0.5f, c.bits);
+        out.WriteSignedFloat(-1.0f, c.bits);
+        ASSERT_FALSE(out.GetError());
+        ASSERT_EQ(out.GetBitPosition(), 8 * c.bits);
+        CPacketStream in(buffer, sizeof buffer, 0);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            EXPECT_EQ(in.ReadInt(c.bits), c.one) << pass;
+            EXPECT_EQ(in.ReadInt(c.bits), c.half) << pass;
+            EXPECT_EQ(in.ReadInt(c.bits), c.quarter) << pass;
+            EXPECT_EQ(in.ReadInt(c.bits), c.zero) << pass;
+        }
+    }
+    // Every width from 1 to 32: the top of the range is all ones, and reads back as 1.
+    for (RHXi32 n = 1; n <= 32; ++n)
+    {
+        SCOPED_TRACE(n);
+        RHXu8 buffer[16] = {};
+        CPacketStream out(buffer, sizeof buffer);
+        out.WriteFloat(1.0f, n);
+        out.WriteSignedFloat(1.0f, n);
+        out.WriteFloat(7.0f, n);
+        const RHXu32 allOnes = n == 32 ? 0xFFFFFFFFu : (1u << n) - 1u;
+        CPacketStream in(buffer, sizeof buffer, 0);
+        EXPECT_EQ(in.ReadInt(n), allOnes);
+        EXPECT_EQ(in.ReadSignedFloat(n), 1.0f);
+        EXPECT_EQ(in.ReadFloat(n), 1.0f);
+    }
+}
+
 TEST(PacketStreamTest, unitVectorsAndTransformsRoundTrip)
 {
     const CPoint3F directions[] = {{1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0.6f, 0.0f, -0.8f}, {0.48f, -0.6f, 0.64f}};

@@ -377,3 +377,57 @@ TEST_F(TcpSocketTest, aConnectThatCannotStartStaysConnectingUntilDisconnect)
     object.CloseConnection();
     EXPECT_EQ(object.GetState(), TcpStateIdle);
 }
+
+TEST_F(TcpSocketTest, aConnectionCutMidFrameLeavesNothingForTheNextOne)
+{
+    ConnectPlain();
+    ReadPeer(9); // the connected notice
+    // The peer sends the header and part of the body of a frame, then goes away.
+    const Bytes cut = ServerFrame(15, 9, Bytes(40, 0x55));
+    ASSERT_EQ(send(m_peer, cut.data(), 20, 0), 20);
+    SleepMs(20);
+    SocketPoll();
+    close(m_peer);
+    m_peer = -1;
+    const RHXu32 start = GetRealTimeMs();
+    while (m_plain->GetState() != TcpStateIdle && GetRealTimeMs() - start < 2000)
+    {
+        SocketPoll();
+        SleepMs(1);
+    }
+    ASSERT_EQ(m_plain->GetState(), TcpStateIdle);
+
+    // The same object connects again: the new server's keep-alive is a frame of its own and is answered.
+    const RHXu32 again = GetRealTimeMs();
+    ASSERT_TRUE(m_plain->ConnectTo(Address().c_str()));
+    while (m_plain->GetState() != TcpStateConnected && GetRealTimeMs() - again < 2000)
+    {
+        SocketPoll();
+        SleepMs(1);
+    }
+    ASSERT_EQ(m_plain->GetState(), TcpStateConnected);
+    m_peer = accept(m_listener, nullptr, nullptr);
+    ASSERT_GE(m_peer, 0);
+    ReadPeer(9);
+    const Bytes keepAlive = ServerFrame(15, 0, {});
+    send(m_peer, keepAlive.data(), keepAlive.size(), 0);
+    const std::vector<ClientFrame> answer = ReadClientFrames(ReadPeer(9));
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0].mainType, 15);
+    EXPECT_EQ(answer[0].subType, 1);
+}
+
+TEST_F(TcpObjectTest, closingOrConnectingDropsAHalfReceivedFrame)
+{
+    const Bytes half = Slice(kMedium, 0, 12);
+    ASSERT_EQ(m_object->GetState(), TcpStateIdle);
+    EXPECT_TRUE(Cut({half}).empty());
+    m_object->CloseConnection();
+    EXPECT_EQ(Cut({kSmall}), std::vector<Bytes>{kSmall});
+
+    // A connect from idle (here one that cannot start) forgets the old frame as well.
+    EXPECT_TRUE(Cut({half}).empty());
+    EXPECT_FALSE(m_object->ConnectTo("broadcast"));
+    EXPECT_EQ(Cut({kSmall}), std::vector<Bytes>{kSmall});
+    m_object->CloseConnection();
+}

@@ -78,6 +78,16 @@ TEST_F(ReportHandlerTest, retryOnAnErrorReturnsToTheCaller)
     EXPECT_FALSE(IsReportBusy());
 }
 
+TEST_F(ReportHandlerTest, showAlertRetryUsesTheRegisteredBoxAndItsAnswer)
+{
+    EXPECT_FALSE(ShowAlertRetry("Error", "unregistered")) << "the standard-error form answers Cancel";
+    SetReportAlerts({RecordOK, RecordRetry});
+    gAnswerRetry = true;
+    EXPECT_TRUE(ShowAlertRetry("Error", "InlayCodeList not find!"));
+    EXPECT_EQ(gShown, "Retry|Error|InlayCodeList not find!");
+    EXPECT_FALSE(IsReportBusy()) << "a box of its own is no report";
+}
+
 TEST_F(ReportHandlerTest, withoutAHandlerReportsAreDropped)
 {
     DestroyReportHandler();

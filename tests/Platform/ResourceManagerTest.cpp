@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "Common/FilePath.h"
@@ -789,6 +793,92 @@ TEST_F(ResourceManagerTest, writingCreatesFoldersAndEntersTheFile)
     }
     EXPECT_TRUE(m_dir.ReadFile("escape.txt").empty());
     EXPECT_TRUE(m_dir.ReadFile("Other/escape.txt").empty());
+}
+
+namespace
+{
+// How a child process that ran body ended (by _exit or by a signal).
+struct ChildEnd
+{
+    bool exited;
+    int code;
+    int signal;
+};
+template <typename Body>
+ChildEnd RunChild(Body body)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : -1, WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+}
+const std::string kOldSettings = "$pref::Name = \"Old\";\r\n";
+} // namespace
+
+TEST_F(ResourceManagerTest, aWriteReplacesTheFileOnlyWhenWholeAndAFailedOneKeepsTheOld)
+{
+    m_dir.WriteFile("Config/Game.cfg", kOldSettings);
+    ScanModPaths();
+    const std::string big(40000, 'x');
+    {
+        CFileStream out;
+        ASSERT_TRUE(gResourceManager->OpenFileForWrite(out, "config/GAME.CFG", CFileStream::ModeWrite));
+        ASSERT_TRUE(out.Write(static_cast<RHXu32>(big.size()), big.data()));
+        EXPECT_EQ(m_dir.ReadFile("Config/Game.cfg"), kOldSettings) << "the old file stands until the close";
+        // A second writer of the same file is refused while the first is open.
+        CFileStream second;
+        EXPECT_FALSE(gResourceManager->OpenFileForWrite(second, "Config/Game.cfg", CFileStream::ModeWrite));
+        EXPECT_TRUE(out.Close());
+    }
+    EXPECT_EQ(m_dir.ReadFile("Config/Game.cfg"), big) << "written over the file in its own letter case";
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path("Config/Game.cfg.tmp")));
+    m_dir.WriteFile("Config/Game.cfg", kOldSettings);
+
+    // The disk takes only 10000 bytes of the file (a full disk, a quota): the write fails midway.
+    const ChildEnd full = RunChild([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {10000, 10000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        CFileStream out;
+        if (!gResourceManager->OpenFileForWrite(out, "Config/Game.cfg", CFileStream::ModeWrite))
+            _exit(2);
+        const std::string chunk(4000, 'y');
+        bool failed = false;
+        for (int i = 0; i < 10 && !failed; ++i)
+            failed = !out.Write(static_cast<RHXu32>(chunk.size()), chunk.data());
+        if (out.Close())
+            _exit(3);
+        _exit(failed ? 0 : 4);
+    });
+    EXPECT_TRUE(full.exited);
+    EXPECT_EQ(full.code, 0) << "2: not opened, 3: the close reported success, 4: no write failed";
+    EXPECT_EQ(m_dir.ReadFile("Config/Game.cfg"), kOldSettings);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path("Config/Game.cfg.tmp")));
+
+    // The program is killed in the middle of the write: the old file is whole at the next start.
+    const ChildEnd killed = RunChild([] {
+        CFileStream out;
+        if (!gResourceManager->OpenFileForWrite(out, "Config/Game.cfg", CFileStream::ModeWrite))
+            _exit(2);
+        const std::string chunk(20000, 'z');
+        out.Write(static_cast<RHXu32>(chunk.size()), chunk.data());
+        std::raise(SIGKILL);
+    });
+    EXPECT_EQ(killed.signal, SIGKILL);
+    EXPECT_EQ(m_dir.ReadFile("Config/Game.cfg"), kOldSettings);
+    // The next write goes through in spite of the temporary file the killed one left.
+    {
+        CFileStream out;
+        ASSERT_TRUE(gResourceManager->OpenFileForWrite(out, "Config/Game.cfg", CFileStream::ModeWrite));
+        ASSERT_TRUE(out.Write(3, "new"));
+        EXPECT_TRUE(out.Close());
+    }
+    EXPECT_EQ(m_dir.ReadFile("Config/Game.cfg"), "new");
 }
 
 TEST_F(ResourceManagerTest, aWrittenFileOverridesItsPackagedCopyAtOnce)

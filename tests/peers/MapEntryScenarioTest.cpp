@@ -1,7 +1,9 @@
 // The client's network layers against the real stand-in programs on loopback: the account
 // server's redirect names the map server, the client's handshake gets in, the game connection
 // takes the datablock, the LoadScene notice, the ghost-always NPC and the monster ghost created,
-// updated and deleted; then a clean disconnect from either side.
+// updated and deleted; then a clean disconnect from either side. The scenario names its classes:
+// the map server takes their ids from this program's class table, whose numbering a test-only
+// ghost class shifts.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -19,6 +21,7 @@
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/GameObjects/PlayerData.h"
 #include "LoopbackPort.h"
+#include "MapClassTable.h"
 #include "Network/ClientPacketHandler.h"
 #include "Network/GameConn.h"
 #include "Network/GameConnHost.h"
@@ -36,6 +39,18 @@
 
 namespace
 {
+// A ghostable class of this program only, whose name sorts before every other class of its group:
+// it takes id 0, and every ghost class of the client program numbers one higher here than there.
+class AAAFirstGhost : public CNetObject
+{
+  public:
+    CClassBase* GetClassRecord() const override { return &sClassRecord; }
+    static CClass<AAAFirstGhost> sClassRecord;
+    static CClassBase* ParentClassRecord() { return &CNetObject::sClassRecord; }
+    static void InitPersistFields() {}
+};
+CClass<AAAFirstGhost> AAAFirstGhost::sClassRecord("AAAFirstGhost", kClassIdGroupObject);
+
 // What the application shell does with network events: TCP records to their objects, datagrams
 // with bit 0 set to the sender's connection, the others to the packet handler.
 void Route(const CGameEvent* event)
@@ -91,14 +106,17 @@ class MapEntryScenario : public ChatTest::LoopbackTcpFixture
                       "function CGameConn::initialControlSet(%this) { $initial++; }");
 
         const std::string ghosts =
-            "[DataBlock 1000]\nClassId = " + std::to_string(MissionMarkerData::sClassRecord.m_classId) +
-            "\n[Ghost wolf]\nIndex = 1\nClassId = " + std::to_string(CMonsterObject::sClassRecord.m_classId) +
-            "\nKind = monster\nDataName = Monster_01\nName = Plain Wolf\nLevel = 5\nPosition = -30 45 0\n"
+            "[DataBlock 1000]\nClass = MissionMarkerData\n"
+            "[Ghost wolf]\nIndex = 1\nClass = CMonsterObject\n"
+            "Kind = monster\nDataName = Monster_01\nName = Plain Wolf\nLevel = 5\nPosition = -30 45 0\n"
             "Update = -29 45 0\nDelete = 1\n"
-            "[Ghost rowan]\nIndex = 2\nClassId = " + std::to_string(CNpcObject::sClassRecord.m_classId) +
-            "\nKind = npc\nDataName = Npc_01\nName = Elder Rowan\nPosition = 12 20 0\nAlways = 1\n"
-            "[Ghost aster]\nIndex = 3\nClassId = " + std::to_string(Player::sClassRecord.m_classId) +
-            "\nKind = player\nDataName = Player_01\nName = Aster\nPlayerId = 101\nPosition = 4 5 0\n";
+            "[Ghost rowan]\nIndex = 2\nClass = CNpcObject\n"
+            "Kind = npc\nDataName = Npc_01\nName = Elder Rowan\nPosition = 12 20 0\nAlways = 1\n"
+            "[Ghost aster]\nIndex = 3\nClass = Player\n"
+            "Kind = player\nDataName = Player_01\nName = Aster\nPlayerId = 101\nPosition = 4 5 0\n";
+        // This program is the client here: the map server gets its numbering, as it gets the
+        // client program's from the table written at build time.
+        m_dir.WriteFile("classes.txt", MapClassTable::DescribeThisProcess());
         m_dir.WriteFile("scenario.ini",
                         "[Account sample]\nPassword = Secret\nDeletePassword = delete\nLoginValue1 = 4097\n"
                         "LoginValue2 = 8193\n"
@@ -106,7 +124,8 @@ class MapEntryScenario : public ChatTest::LoopbackTcpFixture
                         "[Map]\nId = 1001\nName = Sample Plain\nServerId = 7001\nClock = 2 8 15 50\n"
                         "LoadScene = MAP1001\n" +
                             ghosts);
-        ASSERT_TRUE(m_map.Start(ZEV_MAP_PROGRAM, {"--scenario", m_dir.Path("scenario.ini"), "--run-seconds", "60"}))
+        ASSERT_TRUE(m_map.Start(ZEV_MAP_PROGRAM, {"--scenario", m_dir.Path("scenario.ini"), "--classes",
+                                                  m_dir.Path("classes.txt"), "--run-seconds", "60"}))
             << m_map.Error();
         ASSERT_TRUE(m_peers.Start(ZEV_PEERS_PROGRAM, {"--scenario", m_dir.Path("scenario.ini"), "--map-port",
                                                       std::to_string(m_map.MapPort()), "--run-seconds", "60"}))
@@ -193,6 +212,22 @@ class MapEntryScenario : public ChatTest::LoopbackTcpFixture
 
 TEST_F(MapEntryScenario, theClientEntersTheMapAndItsGhostsComeAndGo)
 {
+    // The test-only class shifts the ids: a scenario that gave the client program's numbers would
+    // bring the wrong classes in here.
+    EXPECT_EQ(AAAFirstGhost::sClassRecord.m_classId, 0);
+    MapClassTable program;
+    std::string error;
+    ASSERT_TRUE(program.Load(ZEV_CLASS_TABLE, error)) << error;
+    for (const CClassBase* record : {static_cast<const CClassBase*>(&CMonsterObject::sClassRecord),
+                                     static_cast<const CClassBase*>(&CNpcObject::sClassRecord),
+                                     static_cast<const CClassBase*>(&Player::sClassRecord)})
+    {
+        const MapClassTable::Row* row = program.Find(record->m_className);
+        ASSERT_NE(row, nullptr) << record->m_className;
+        EXPECT_EQ(record->m_classId, row->classId + 1) << record->m_className;
+    }
+    EXPECT_EQ(program.Find("AAAFirstGhost"), nullptr);
+
     EnterTheMap();
     CGameConn* connection = Connection();
     EXPECT_STREQ(connection->GetName(), "ServerConnection");

@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "Common/FileStream.h"
 #include "Common/IniFile.h"
+#include "MapClassTable.h"
+#include "Platform/ResourceManager.h"
 
 namespace
 {
@@ -46,9 +49,31 @@ bool StartsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
 }
+
+// The CRC the client's resource manager computes for the file when it loads it.
+bool FileCrc(const std::string& path, RHXu32& crc)
+{
+    CFileStream stream;
+    if (!stream.Open(path.c_str(), CFileStream::ModeRead))
+        return false;
+    crc = ComputeStreamCRC(stream, CResourceManager::kLoadCrcInitial);
+    return stream.GetStatus() == CStream::StreamOk || stream.GetStatus() == CStream::StreamEOS;
+}
+
+// The content folder of a scenario: the parent of the folder the scenario file is in.
+std::string ContentFolder(const std::string& fileName)
+{
+    std::string folder = fileName;
+    for (int up = 0; up < 2; ++up)
+    {
+        const std::size_t slash = folder.find_last_of('/');
+        folder = slash == std::string::npos ? "." : folder.substr(0, slash);
+    }
+    return folder.empty() ? "." : folder;
+}
 } // namespace
 
-bool MapScenario::Load(const std::string& fileName, std::string& error)
+bool MapScenario::Load(const std::string& fileName, std::string& error, const MapClassTable* classes)
 {
     if (!peers.Load(fileName, error))
         return false;
@@ -70,6 +95,32 @@ bool MapScenario::Load(const std::string& fileName, std::string& error)
         if (!text.empty() && !ParseNumber(text, maximum, result))
             fail("[" + section + "] " + key + " is not a number up to " + std::to_string(maximum));
         return result;
+    };
+    // "Class" names the class, whose id the client program's table gives; "ClassId" gives the
+    // number itself (scenarios of the server's own tests, which no client program numbers).
+    auto classId = [&](const std::string& section, RHXi32 idGroup, RHXu32 minimum, RHXu32 maximum) {
+        const std::string name = value(section, "Class");
+        if (name.empty())
+        {
+            const RHXu32 id = number(section, "ClassId", maximum, 0);
+            if (id < minimum)
+                fail("[" + section + "] needs a Class, or a ClassId from " + std::to_string(minimum) + " to " +
+                     std::to_string(maximum));
+            return id;
+        }
+        if (!classes)
+        {
+            fail("[" + section + "] names the class " + name + ", but no class table was given");
+            return RHXu32(0);
+        }
+        const MapClassTable::Row* row = classes->Find(name);
+        if (!row || row->idGroup != idGroup)
+        {
+            fail("[" + section + "] names the class " + name + ", which the class table has not in id group " +
+                 std::to_string(idGroup));
+            return RHXu32(0);
+        }
+        return static_cast<RHXu32>(row->classId);
     };
     auto floats = [&](const std::string& section, const char* key, RHXf32* out, int count) {
         const std::string text = value(section, key);
@@ -108,9 +159,7 @@ bool MapScenario::Load(const std::string& fileName, std::string& error)
             MapDataBlock block;
             if (!ParseNumber(Trimmed(section.substr(10)), 1026, block.id) || block.id < 3)
                 fail("[" + section + "] needs a datablock id from 3 to 1026");
-            block.classId = number(section, "ClassId", 255, 0);
-            if (block.classId < 128)
-                fail("[" + section + "] needs a ClassId from 128 to 255");
+            block.classId = classId(section, kDataBlockIdGroup, 128, 255);
             dataBlocks.push_back(block);
         }
         else if (StartsWith(section, "Ghost "))
@@ -118,7 +167,7 @@ bool MapScenario::Load(const std::string& fileName, std::string& error)
             MapGhost ghost;
             ghost.key = Trimmed(section.substr(6));
             ghost.index = number(section, "Index", kMapMaxGhostIndex, 0);
-            ghost.classId = number(section, "ClassId", 127, 0);
+            ghost.classId = classId(section, kGhostIdGroup, 0, 127);
             ghost.kind = value(section, "Kind");
             ghost.dataName = value(section, "DataName");
             ghost.name = value(section, "Name");
@@ -132,11 +181,26 @@ bool MapScenario::Load(const std::string& fileName, std::string& error)
             ghost.optionWord = number(section, "OptionWord", 0xFFFFFFFFu, 0);
             floats(section, "Azimuth", &ghost.azimuth, 1);
             floats(section, "Elevation", &ghost.elevation, 1);
-            if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light" &&
-                ghost.kind != "sun")
-                fail("[" + section + "] Kind must be monster, npc, player, light or sun");
+            if (ghost.kind == "terrain")
+            {
+                ghost.terrainFile = value(section, "TerrainFile");
+                ghost.detailTexture = value(section, "DetailTexture");
+                ghost.bumpTexture = value(section, "BumpTexture");
+                ghost.squareSize = static_cast<RHXi32>(number(section, "SquareSize", 0x7FFFFFFF, 8));
+                if (ghost.terrainFile.empty() || ghost.terrainFile.size() > 255 || ghost.detailTexture.size() > 255 ||
+                    ghost.bumpTexture.size() > 255)
+                    fail("[" + section + "] needs a TerrainFile of 1 to 255 characters");
+                else if (!value(section, "FileCrc").empty())
+                    ghost.fileCrc = number(section, "FileCrc", 0xFFFFFFFFu, 0);
+                else if (!FileCrc(ContentFolder(fileName) + "/" + ghost.terrainFile, ghost.fileCrc))
+                    fail("[" + section + "] cannot read its TerrainFile " + ghost.terrainFile);
+            }
+            else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light" &&
+                     ghost.kind != "sun")
+                fail("[" + section + "] Kind must be monster, npc, player, terrain, light or sun");
             // The sun is found by no datablock.
-            if ((ghost.kind != "sun" && ghost.dataName.empty()) || ghost.dataName.size() > 32 || ghost.name.size() > 32)
+            else if ((ghost.kind != "sun" && ghost.dataName.empty()) || ghost.dataName.size() > 32 ||
+                     ghost.name.size() > 32)
                 fail("[" + section + "] needs a DataName of 1 to 32 characters and a Name of up to 32");
             for (const MapGhost& other : ghosts)
                 if (other.index == ghost.index)

@@ -7,6 +7,12 @@
 #include "Common/Types.h"
 #include "PeerScenario.h"
 
+struct MapClassTable;
+
+// The id groups of the client's class numbering that ghosts and datablocks come from.
+constexpr RHXi32 kGhostIdGroup = 0;
+constexpr RHXi32 kDataBlockIdGroup = 128;
+
 // A datablock the map server copies to the client: its object id (3-1026) and its class id as
 // the client numbers its datablock classes (128-255). Every datablock class the sample uses packs
 // no fields of its own, so the event carries the header only.
@@ -25,7 +31,8 @@ struct MapGhost
     RHXu32 index = 0;
     RHXu32 classId = 0;
     // monster, npc, player (a player ghost carries the player's groups after the game object's),
-    // light (a light object of the client's light table, by DataName) or sun (the sun flare).
+    // terrain (a terrain block's update instead of a game object's), light (a light object of the
+    // client's light table, by DataName) or sun (the sun flare).
     std::string kind;
     std::string dataName;
     std::string name;
@@ -41,6 +48,14 @@ struct MapGhost
     RHXu32 playerId = 0;
     // The player's option word (its switches: 0x10 chat, 0x20 whisper, ...); 0 for the others.
     RHXu32 optionWord = 0;
+    // A terrain ghost's settings, sent as its initial update: the ".ter" path the client loads
+    // and the CRC of that file (from the scenario's FileCrc, or computed from the file beside the
+    // scenario's content folder when none is given).
+    std::string terrainFile;
+    std::string detailTexture;
+    std::string bumpTexture;
+    RHXi32 squareSize = 8;
+    RHXu32 fileCrc = 0;
     // The sun's place in the sky, degrees.
     RHXf32 azimuth = 0;
     RHXf32 elevation = 30;
@@ -50,9 +65,12 @@ struct MapGhost
 //   [Map]  Id, Name, ServerId, AskStatus (17 lets the ask through, else the refusal), ConnectStatus
 //          (18, else the refusal every connect gets), ConnectionValue, Clock ("day hours minutes
 //          seconds"), LoadScene (the text of the LoadScene notice), Compression ("x y z")
-//   [DataBlock <id>]  ClassId
-//   [Ghost <key>]     Index, ClassId, Kind, DataName, Name, Level, Position ("x y z"), Yaw,
+//   [DataBlock <id>]  Class (or ClassId)
+//   [Ghost <key>]     Index, Class (or ClassId), Kind, DataName, Name, Level, Position ("x y z"), Yaw,
 //                     Update ("x y z"), Delete (1), Always (1), PlayerId, OptionWord
+//                     and for Kind = terrain: TerrainFile (relative to the content folder, the
+//                     parent of the scenario's folder), DetailTexture, BumpTexture, SquareSize,
+//                     FileCrc (computed from the file when absent)
 struct MapScenario
 {
     PeerScenario peers;
@@ -68,8 +86,10 @@ struct MapScenario
     std::vector<MapDataBlock> dataBlocks;
     std::vector<MapGhost> ghosts;
 
-    // False with a reason in error when the file cannot be read or a value is out of range.
-    bool Load(const std::string& fileName, std::string& error);
+    // False with a reason in error when the file cannot be read or a value is out of range. A
+    // section's Class is looked up in classes (the client program's class table); a scenario that
+    // names classes needs one.
+    bool Load(const std::string& fileName, std::string& error, const MapClassTable* classes = nullptr);
 };
 
 // The ghost indexes the map server hands out lie below this (the client's table holds 16384).

@@ -11,6 +11,7 @@
 #include "LightUpdateWriter.h"
 #include "Network/PacketStream.h"
 #include "PlayerUpdateWriter.h"
+#include "TerrainUpdateWriter.h"
 
 namespace
 {
@@ -69,9 +70,22 @@ GameObjectUpdate GhostUpdate(const MapGhost& ghost, bool creation)
     return update;
 }
 
-// A player ghost carries the player's own groups after the game object part.
+// A player ghost carries the player's own groups after the game object part; a terrain ghost sends
+// a terrain block's update, the sun and light objects their own.
 void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
 {
+    if (ghost.kind == "terrain")
+    {
+        // Its settings on creation; a later update carries its (empty) list of holes.
+        TerrainUpdate terrain;
+        if (creation)
+            terrain.initial = TerrainUpdate::Initial{ghost.fileCrc, ghost.terrainFile, ghost.detailTexture,
+                                                     ghost.bumpTexture, 1.0f, 0.01f, 8, ghost.squareSize};
+        else
+            terrain.emptiesOnly = true;
+        terrain.Write(stream);
+        return;
+    }
     if (ghost.kind == "sun")
     {
         SunLightUpdate sun;
@@ -353,7 +367,7 @@ class MapServer::Connection
             Log("event class " + std::to_string(event.wireClass) + " ignored");
             return;
         }
-        if (event.wireClass != MapWire::kGhostingMessageEvent)
+        if (event.wireClass != MapWire::EventClasses().ghostingMessage)
             return;
         Log("ghosting message type " + std::to_string(event.ghostType));
         if (event.ghostType == 1 && event.ghostSequence == ghostingSequence && !ghostingActive)

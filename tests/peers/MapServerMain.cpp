@@ -12,7 +12,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "MapClassTable.h"
 #include "MapServer.h"
+#include "MapWire.h"
 #include "Network/PacketStream.h"
 #include "PeerProgram.h"
 
@@ -26,15 +28,19 @@ constexpr int kReadsPerPass = 64;
 struct Options
 {
     std::string scenario;
+    std::string classes;
     long port = 0;
     long runSeconds = 300;
     long idleSeconds = 60;
 };
 
 const char* const kUsage =
-    "usage: zevmap --scenario FILE [--map-port N] [--bind 127.0.0.1] [--run-seconds N] [--idle-seconds N]\n"
+    "usage: zevmap --scenario FILE [--classes FILE] [--map-port N] [--bind 127.0.0.1] [--run-seconds N]\n"
+    "              [--idle-seconds N]\n"
     "Port 0 (the default) lets the system choose; the port is printed as \"map-port N\". The server\n"
-    "listens on 127.0.0.1 only and exits after --run-seconds (300).\n";
+    "listens on 127.0.0.1 only and exits after --run-seconds (300). The classes a scenario names take\n"
+    "their ids from the client program's class table (--classes, by default ClassTable.txt beside\n"
+    "this program, written when it is built).\n";
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
@@ -43,7 +49,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
                                          {"--map-port", 0, 65535, &options.port},
                                          {"--run-seconds", 1, 24 * 3600, &options.runSeconds},
                                          {"--idle-seconds", 1, 3600, &options.idleSeconds},
-                                     });
+                                     },
+                                     {{"--classes", &options.classes}});
 }
 
 void Log(const std::string& line)
@@ -78,7 +85,18 @@ int main(int argc, char** argv)
         return 2;
     MapScenario scenario;
     std::string error;
-    if (!scenario.Load(options.scenario, error))
+    // Read when there is one: a scenario that names no class needs no table.
+    MapClassTable classes;
+    const std::string classFile = options.classes.empty() ? MapClassTable::BesideProgram() : options.classes;
+    std::string classError;
+    const bool haveClasses = classes.Load(classFile, classError);
+    if ((!haveClasses && !options.classes.empty()) ||
+        (haveClasses && !MapWire::TakeEventClasses(classes, classError)))
+    {
+        std::fprintf(stderr, "zevmap: %s\n", classError.c_str());
+        return 2;
+    }
+    if (!scenario.Load(options.scenario, error, haveClasses ? &classes : nullptr))
     {
         std::fprintf(stderr, "zevmap: %s\n", error.c_str());
         return 2;

@@ -116,7 +116,7 @@ ServerPacket ReadServerPacket(Bytes bytes)
         const RHXu32 sequence = s.ReadFlag() ? previous + 1 : s.ReadInt(7);
         previous = sequence;
         const RHXu32 wireClass = s.ReadInt(6);
-        EXPECT_EQ(wireClass, MapWire::kGhostingMessageEvent);
+        EXPECT_EQ(wireClass, MapWire::EventClasses().ghostingMessage);
         s.ReadInt(32);
         packet.ghostTypes.push_back(s.ReadInt(3));
         s.ReadInt(15);

@@ -3,7 +3,9 @@
 
 #include <bit>
 
+#include "MapClassTable.h"
 #include "Network/PacketStream.h"
+#include "Script/Objects/ClassBase.h"
 
 namespace MapWire
 {
@@ -146,18 +148,52 @@ void WriteServerGameFields(CPacketStream& stream, RHXu32 moveAck, const RHXf32 c
     stream.WriteFlag(false);
 }
 
+namespace
+{
+EventWire gEventClasses;
+} // namespace
+
+const EventWire& EventClasses()
+{
+    return gEventClasses;
+}
+
+bool TakeEventClasses(const MapClassTable& table, std::string& error)
+{
+    EventWire taken;
+    const std::pair<const char*, RHXu32*> names[] = {
+        {"CClientMessageEvent", &taken.clientMessage},
+        {"CDataBlockEvent", &taken.dataBlock},
+        {"GhostAlwaysObjectEvent", &taken.ghostAlwaysObject},
+        {"GhostingMessageEvent", &taken.ghostingMessage},
+        {"NetStringEvent", &taken.netString},
+    };
+    for (const auto& [name, value] : names)
+    {
+        const MapClassTable::Row* row = table.Find(name);
+        if (!row || row->idGroup != kClassIdGroupEvent)
+        {
+            error = std::string("the class table has no event class ") + name;
+            return false;
+        }
+        *value = static_cast<RHXu32>(row->classId - kClassIdGroupEvent);
+    }
+    gEventClasses = taken;
+    return true;
+}
+
 RHXu32 WireClassOf(const ServerEvent& event)
 {
     switch (event.kind)
     {
     case ServerEvent::GhostingMessage:
-        return kGhostingMessageEvent;
+        return EventClasses().ghostingMessage;
     case ServerEvent::ClientMessage:
-        return kClientMessageEvent;
+        return EventClasses().clientMessage;
     case ServerEvent::DataBlock:
-        return kDataBlockEvent;
+        return EventClasses().dataBlock;
     case ServerEvent::GhostAlways:
-        return kGhostAlwaysObjectEvent;
+        return EventClasses().ghostAlwaysObject;
     }
     return 0;
 }
@@ -293,14 +329,14 @@ void ReadClientPacket(CPacketStream& stream, ClientPacket& packet)
             event.sequence = next ? (previous + 1) & 127 : stream.ReadInt(7);
         }
         event.wireClass = stream.ReadInt(6);
-        if (event.wireClass == kGhostingMessageEvent)
+        if (event.wireClass == EventClasses().ghostingMessage)
         {
             event.ghostSequence = stream.ReadInt(32);
             event.ghostType = stream.ReadInt(3);
             event.ghostCount = stream.ReadInt(15);
             event.understood = true;
         }
-        else if (event.wireClass == kNetStringEvent)
+        else if (event.wireClass == EventClasses().netString)
         {
             stream.ReadInt(12);
             ReadText(stream);

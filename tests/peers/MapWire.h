@@ -12,6 +12,8 @@ class CPacketStream;
 // Written from the message and packet definitions; the server never uses the client's connection,
 // event or ghost classes. Every read is bounded by the datagram; a read past its end sets the
 // stream's error flag, which every reader here turns into a refusal.
+struct MapClassTable;
+
 namespace MapWire
 {
 using Bytes = std::vector<RHXu8>;
@@ -65,15 +67,21 @@ void WriteServerGameFields(CPacketStream& stream, RHXu32 moveAck, const RHXf32 c
                            const std::function<void(CPacketStream&)>& controlState = nullptr);
 
 // The event classes the map server names, by their wire value (class id - 255) in the client's
-// catalogue of event classes.
-enum EventWire : RHXu32
+// numbering of its event classes. The defaults are that numbering as it stood when they were
+// written; the client program's class table replaces them (TakeEventClasses), so that a new event
+// class of the client shifts nothing here.
+struct EventWire
 {
-    kClientMessageEvent = 3,
-    kDataBlockEvent = 4,
-    kGhostAlwaysObjectEvent = 12,
-    kGhostingMessageEvent = 13,
-    kNetStringEvent = 28,
+    RHXu32 clientMessage = 3;
+    RHXu32 dataBlock = 4;
+    RHXu32 ghostAlwaysObject = 12;
+    RHXu32 ghostingMessage = 13;
+    RHXu32 netString = 28;
 };
+const EventWire& EventClasses();
+// Takes the wire values from the table: false, with the missing class named in error and nothing
+// changed, when the table lacks one of them.
+bool TakeEventClasses(const MapClassTable& table, std::string& error);
 
 // An event the server sends (every one guaranteed and ordered).
 struct ServerEvent

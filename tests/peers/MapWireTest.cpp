@@ -2,14 +2,19 @@
 // acknowledgements and refusals, the client's datagrams read or refused, the scenario's map part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "GameObjectUpdateWriter.h"
 #include "GhostSectionWriter.h"
+#include "MapClassTable.h"
 #include "MapConnProtocol.h"
 #include "MapScenario.h"
 #include "MapTestSupport.h"
 #include "MapWire.h"
+#include "Common/FileStream.h"
 #include "Network/PacketStream.h"
+#include "Platform/ResourceManager.h"
 #include "TempDir.h"
 
 namespace
@@ -306,5 +311,219 @@ TEST(MapScenario, theMapPartIsReadAndBadValuesAreRefused)
         MapScenario refused;
         EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error)) << lines;
         EXPECT_NE(error.find("bad.ini"), std::string::npos) << lines;
+    }
+}
+
+TEST(MapScenario, namedClassesTakeTheirIdsFromTheClassTable)
+{
+    MapClassTable table;
+    std::string error;
+    ASSERT_TRUE(table.Parse("# name idGroup classGroup classId\nAAFirst 0 1 0\nCMonsterObject 0 1 4\n"
+                            "MissionMarkerData 128 1 135\nCChatEvent 255 1 260\n",
+                            error))
+        << error;
+    TempDir dir;
+    dir.WriteFile("named.ini", MapTest::ScenarioText("[DataBlock 3]\nClass = MissionMarkerData\n"
+                                                     "[Ghost wolf]\nIndex = 4\nClass = CMonsterObject\nKind = monster\n"
+                                                     "DataName = Monster_01\n"));
+    MapScenario scenario;
+    ASSERT_TRUE(scenario.Load(dir.Path("named.ini"), error, &table)) << error;
+    ASSERT_EQ(scenario.dataBlocks.size(), 1u);
+    EXPECT_EQ(scenario.dataBlocks[0].classId, 135u);
+    ASSERT_EQ(scenario.ghosts.size(), 1u);
+    EXPECT_EQ(scenario.ghosts[0].classId, 4u);
+
+    struct Case
+    {
+        const char* lines;
+        const char* reason;
+    } bad[] = {
+        {"[Ghost a]\nIndex = 1\nClass = CDragon\nKind = npc\nDataName = X\n", "names the class CDragon"},
+        {"[Ghost a]\nIndex = 1\nClass = MissionMarkerData\nKind = npc\nDataName = X\n", "not in id group 0"},
+        {"[DataBlock 3]\nClass = CMonsterObject\n", "not in id group 128"},
+        {"[DataBlock 3]\nClass = CChatEvent\n", "not in id group 128"},
+    };
+    for (const Case& c : bad)
+    {
+        dir.WriteFile("bad.ini", MapTest::ScenarioText(c.lines));
+        MapScenario refused;
+        EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error, &table)) << c.lines;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    MapScenario withoutTable;
+    EXPECT_FALSE(withoutTable.Load(dir.Path("named.ini"), error));
+    EXPECT_NE(error.find("no class table"), std::string::npos) << error;
+
+    for (const char* text : {"CMonsterObject 0 1\n", "CMonsterObject 0 1 4 extra\n", "A 0 1 4\nA 0 1 5\n",
+                             "Far 0 1 400\n", "Neg 0 1 -1\n"})
+    {
+        MapClassTable refused;
+        EXPECT_FALSE(refused.Parse(text, error)) << text;
+        EXPECT_TRUE(refused.rows.empty());
+    }
+}
+
+TEST(MapWire, theEventClassesComeFromTheClassTable)
+{
+    const MapWire::EventWire before = MapWire::EventClasses();
+    const auto table = [](const MapWire::EventWire& wire) {
+        const auto row = [](const char* name, RHXu32 value) {
+            return std::string(name) + " 255 1 " + std::to_string(255 + value) + "\n";
+        };
+        MapClassTable classes;
+        std::string error;
+        EXPECT_TRUE(classes.Parse(row("CClientMessageEvent", wire.clientMessage) + row("CDataBlockEvent", wire.dataBlock) +
+                                      row("GhostAlwaysObjectEvent", wire.ghostAlwaysObject) +
+                                      row("GhostingMessageEvent", wire.ghostingMessage) +
+                                      row("NetStringEvent", wire.netString),
+                                  error))
+            << error;
+        return classes;
+    };
+    std::string error;
+    // A new event class sorting first: every wire value moves up by one.
+    const MapWire::EventWire shifted{before.clientMessage + 1, before.dataBlock + 1, before.ghostAlwaysObject + 1,
+                                     before.ghostingMessage + 1, before.netString + 1};
+    ASSERT_TRUE(MapWire::TakeEventClasses(table(shifted), error)) << error;
+    EXPECT_EQ(MapWire::EventClasses().clientMessage, before.clientMessage + 1);
+    EXPECT_EQ(MapWire::EventClasses().netString, before.netString + 1);
+    MapWire::ServerEvent event;
+    event.kind = MapWire::ServerEvent::DataBlock;
+    EXPECT_EQ(MapWire::WireClassOf(event), before.dataBlock + 1);
+
+    // A table without one of them changes nothing.
+    MapClassTable partial;
+    ASSERT_TRUE(partial.Parse("CClientMessageEvent 255 1 258\n", error));
+    EXPECT_FALSE(MapWire::TakeEventClasses(partial, error));
+    EXPECT_NE(error.find("CDataBlockEvent"), std::string::npos) << error;
+    EXPECT_EQ(MapWire::EventClasses().clientMessage, before.clientMessage + 1);
+
+    ASSERT_TRUE(MapWire::TakeEventClasses(table(before), error)) << error;
+    EXPECT_EQ(MapWire::EventClasses().ghostingMessage, before.ghostingMessage);
+}
+
+// The events the map server sends besides the ghosting messages, in the ordered section of a data
+// packet (whose stream has a string buffer), worked by hand from the section's layout and each
+// event's packed form.
+TEST(MapWire, theServersEventsCarryTheirFieldsInTheirOrder)
+{
+    RHXu8 buffer[64] = {};
+    char strings[CPacketStream::kStringBufferBytes] = {};
+    CPacketStream stream(buffer, sizeof buffer);
+    stream.SetStringBuffer(strings);
+    MapWire::ServerEvent message;
+    message.kind = MapWire::ServerEvent::ClientMessage;
+    message.a = 5;
+    message.text = "abc";
+    MapWire::ServerEvent dataBlock;
+    dataBlock.kind = MapWire::ServerEvent::DataBlock;
+    dataBlock.a = 1000;
+    dataBlock.b = 134;
+    dataBlock.c = 0;
+    dataBlock.d = 1;
+    MapWire::ServerEvent always;
+    always.kind = MapWire::ServerEvent::GhostAlways;
+    always.a = 2;
+    always.b = 4;
+    always.update = [](CPacketStream& s) { s.WriteInt(0x2A, 6); };
+    MapWire::WriteEventSection(stream, {{9, &message}, {10, &dataBlock}, {12, &always}});
+
+    const MapWire::EventWire& wire = MapWire::EventClasses();
+    Bits expected;
+    expected.Add(0, 1); // no unordered events
+    // 9: its own sequence; type 5 in 3 bits; no prefix reused (flag 0), then Huffman: flag 1, 3
+    // characters, a = 1 0 0 1, b = 1 1 0 1 1 1 0, c = 0 0 0 1 1 in stream order.
+    expected.Fields({{1, 1}, {0, 1}, {9, 7}, {wire.clientMessage, 6}, {5, 3}, {0, 1}, {1, 1}, {3, 8}});
+    for (int bit : {1, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1})
+        expected.Add(static_cast<RHXu64>(bit), 1);
+    // 10 follows 9: the sequence flag only; a datablock: flag 1, id - 3, class - 128, index, total.
+    expected.Fields({{1, 1}, {1, 1}, {wire.dataBlock, 6}, {1, 1}, {997, 10}, {6, 7}, {0, 10}, {1, 11}});
+    // 12 does not follow 10; the ghost-always object: index, flag 1, class, then its update.
+    expected.Fields({{1, 1}, {0, 1}, {12, 7}, {wire.ghostAlwaysObject, 6}, {2, 14}, {1, 1}, {4, 7}, {0x2A, 6}});
+    expected.Add(0, 1); // end of the ordered events
+    EXPECT_EQ(stream.GetBitPosition(), expected.Count());
+    EXPECT_EQ(Written(stream, buffer), expected.Get());
+}
+
+// A monster's game object update as the map server writes it, worked by hand from the layout the
+// client's reader documents (the time-critical part, the six flagged groups, the cast part, the
+// monster part): every group but the motion, with signed values of both signs.
+TEST(MapWire, aGameObjectUpdateFollowsTheDocumentedLayout)
+{
+    GameObjectUpdate update;
+    update.identity = GameObjectUpdate::Identity{"abc", 5, 7, 2, "", 1.0f};
+    GameObjectUpdate::Vitals vitals;
+    vitals.alive = true;
+    const RHXi32 values[9] = {100, 120, 0, -3, 50, 0, 0, 0, 0};
+    std::copy(values, values + 9, vitals.values);
+    update.vitals = vitals;
+    update.state = GameObjectUpdate::State{0x11, -2};
+    update.statuses = std::vector<GameObjectUpdate::Status>{{7, 5000}};
+    update.damage = std::vector<RHXi32>{1, 2, 3, 4, 5, 6};
+    update.monster = GameObjectUpdate::Monster{3, false, true, 9};
+    RHXu8 buffer[256] = {};
+    CPacketStream stream(buffer, sizeof buffer);
+    update.Write(stream);
+
+    Bits expected;
+    expected.Fields({{0, 1}, {0, 1}}); // no datablock name, no motion
+    // Identity: "abc" Huffman-coded (flag 1, 3, a b c), level, legion id, rank, the empty faction
+    // (flag 0, length 0), the vertical scale.
+    expected.Fields({{1, 1}, {1, 1}, {3, 8}});
+    for (int bit : {1, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1})
+        expected.Add(static_cast<RHXu64>(bit), 1);
+    expected.Fields({{5, 16}, {7, 32}, {2, 3}, {0, 1}, {0, 8}}).Float(1.0f);
+    // Vitals: the four state bits, then nine signed values (sign flag, 31 bits of magnitude).
+    expected.Fields({{1, 1}, {0, 1}, {0, 1}, {1, 1}, {0, 1}});
+    for (RHXi32 v : values)
+        expected.Fields({{v < 0 ? 1u : 0u, 1}, {static_cast<RHXu64>(v < 0 ? -v : v), 31}});
+    expected.Fields({{1, 1}, {0x11, 32}, {1, 1}, {2, 31}});        // state
+    expected.Fields({{1, 1}, {1, 6}, {7, 16}, {5000, 32}});        // statuses
+    expected.Add(1, 1);                                            // damage
+    for (RHXu64 v : {1, 2, 3, 4, 5, 6})
+        expected.Fields({{0, 1}, {v, 31}});
+    expected.Add(0, 1);                                            // no cast
+    expected.Fields({{3, 4}, {0, 1}, {1, 1}, {9, 8}});             // the monster part
+    EXPECT_EQ(stream.GetBitPosition(), expected.Count());
+    EXPECT_EQ(Written(stream, buffer), expected.Get());
+}
+// The sample scenario's terrain ghost names the content's terrain file and carries the CRC the
+// client's resource manager computes for it; a terrain ghost's file must exist unless its CRC is
+// given.
+TEST(MapScenario, aTerrainGhostCarriesItsFileAndTheFilesCrc)
+{
+    MapScenario sample;
+    std::string error;
+    MapClassTable classes;
+    ASSERT_TRUE(classes.Load(ZEV_CLASS_TABLE, error)) << error;
+    ASSERT_TRUE(sample.Load(std::string(ZEV_SOURCE_DIR) + "/content/Config/PeerScenario.ini", error, &classes))
+        << error;
+    const MapGhost* terrain = nullptr;
+    for (const MapGhost& ghost : sample.ghosts)
+        if (ghost.kind == "terrain")
+            terrain = &ghost;
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->terrainFile, "Data/Missions/SamplePlain.ter");
+    EXPECT_TRUE(terrain->always);
+    CFileStream file;
+    ASSERT_TRUE(file.Open((std::string(ZEV_SOURCE_DIR) + "/content/Data/Missions/SamplePlain.ter").c_str(),
+                          CFileStream::ModeRead));
+    EXPECT_EQ(terrain->fileCrc, ComputeStreamCRC(file, CResourceManager::kLoadCrcInitial));
+
+    TempDir dir;
+    dir.WriteFile("given.ini", MapTest::ScenarioText("[Ghost t]\nIndex = 9\nClassId = 8\nKind = terrain\n"
+                                                     "TerrainFile = Data/none.ter\nFileCrc = 0x1234\nSquareSize = 4\n"));
+    MapScenario given;
+    ASSERT_TRUE(given.Load(dir.Path("given.ini"), error)) << error;
+    ASSERT_EQ(given.ghosts.size(), 1u);
+    EXPECT_EQ(given.ghosts[0].fileCrc, 0x1234u);
+    EXPECT_EQ(given.ghosts[0].squareSize, 4);
+    for (const char* lines : {"[Ghost t]\nIndex = 9\nKind = terrain\nTerrainFile = Data/none.ter\n",
+                              "[Ghost t]\nIndex = 9\nKind = terrain\n"})
+    {
+        dir.WriteFile("bad.ini", MapTest::ScenarioText(lines));
+        MapScenario refused;
+        EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error)) << lines;
+        EXPECT_NE(error.find("TerrainFile"), std::string::npos) << error;
     }
 }

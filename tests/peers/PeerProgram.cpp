@@ -58,7 +58,7 @@ bool ParseNumber(const char* text, long minimum, long maximum, long& out)
 }
 
 bool ParseOptions(const char* program, const char* usage, int argc, char** argv, std::string& scenario,
-                  std::initializer_list<NumberOption> numbers)
+                  std::initializer_list<NumberOption> numbers, std::initializer_list<TextOption> texts)
 {
     for (int i = 1; i < argc; ++i)
     {
@@ -83,6 +83,15 @@ bool ParseOptions(const char* program, const char* usage, int argc, char** argv,
         }
         else
         {
+            const TextOption* text = nullptr;
+            for (const TextOption& candidate : texts)
+                if (name == candidate.name)
+                    text = &candidate;
+            if (text)
+            {
+                *text->value = value;
+                continue;
+            }
             const NumberOption* option = nullptr;
             for (const NumberOption& candidate : numbers)
                 if (name == candidate.name)

@@ -25,9 +25,15 @@ struct NumberOption
     long maximum;
     long* value;
 };
+// A "--name TEXT" option of a program's command line.
+struct TextOption
+{
+    const char* name;
+    std::string* value;
+};
 // Reads the command line's "--name value" pairs: "--scenario" (required) into scenario, "--bind"
-// (only 127.0.0.1 is allowed) and the program's number options. Each refusal is reported on
-// standard error after "program: " with the usage text; false then.
+// (only 127.0.0.1 is allowed), the program's number options and its text options. Each refusal is
+// reported on standard error after "program: " with the usage text; false then.
 bool ParseOptions(const char* program, const char* usage, int argc, char** argv, std::string& scenario,
-                  std::initializer_list<NumberOption> numbers);
+                  std::initializer_list<NumberOption> numbers, std::initializer_list<TextOption> texts = {});
 } // namespace PeerProgram

@@ -19,6 +19,7 @@
 #include "Platform/Clock.h"
 #include "TempDir.h"
 #include "Script/Console/Console.h"
+#include "UI/Chat/UIMessageList.h"
 #include "UI/Core/UIStyle.h"
 #include "UI/Text/UITextEdit.h"
 #include "UI/Controls/UITextLabel.h"
@@ -300,6 +301,7 @@ TEST_F(PeerScenarioTest, aWrongChatPasswordGetsNoWelcome)
     WatchedTcpObject* chat = Connect("ChatTest", m_server.ChatPort());
     m_host.m_playerId = 101;
     m_host.m_playerName = "Aster";
+    m_host.m_mapName = "map1001";
     chat->Protocol().SetUpperPassword("WRONG");
     chat->Protocol().SendChatStart();
     const std::vector<ServerMessage> answers = Await(chat, 2, 0x81);
@@ -367,9 +369,6 @@ TEST_F(PeerScenarioTest, aFriendRequestIsAnsweredAndTheFriendWindowsFollowTheFri
 // Return comes back from the server as a map line and shows in the chat label.
 TEST_F(PeerScenarioTest, aLineTypedIntoTheChatScreenIsEchoedAndShown)
 {
-    // The screen classes must be linked for the script to make them.
-    ASSERT_NE(&CUITextLabel::sClassRecord, nullptr);
-    ASSERT_NE(&CUITextEdit::sClassRecord, nullptr);
     registerUIStyleType();
     RegisterChatScriptFunctions();
     m_host.m_account = "sample";
@@ -385,7 +384,7 @@ TEST_F(PeerScenarioTest, aLineTypedIntoTheChatScreenIsEchoedAndShown)
     };
     // The base profile of main_en.spt and the world screen the chat window joins; the game socket
     // is not part of this test.
-    Con::evaluate("function SetNetPort(%port) {} new CUIStyle(style_default) {}; new CUIControlBase(WorldScreen) {};",
+    Con::evaluate("function SetNetPort(%port) {} new CUIStyle(style_default) {}; new CUIControlBase(UiGamePlay) {};",
                   false, nullptr);
     run("Client/ui/account.spt");
     run("Client/ui/chat.spt");
@@ -408,17 +407,12 @@ TEST_F(PeerScenarioTest, aLineTypedIntoTheChatScreenIsEchoedAndShown)
     EXPECT_EQ(protocol.GetCurrentChannel(), 2);
     EXPECT_STREQ(Con::evaluate("ChatInput.getValue();", false, nullptr), "");
     ASSERT_TRUE(PumpUntil([] {
-        return std::strstr(Con::evaluate("ChatLog.getText();", false, nullptr), "hello") != nullptr;
+        return std::strstr(Con::evaluate("return $Chat::LastLine;", false, nullptr), "hello") != nullptr;
     })) << "no echo shown";
-    EXPECT_STREQ(Con::evaluate("ChatLog.getText();", false, nullptr), "[Map] Aster: hello there");
+    // The line handed to the chat display: channel, speaker and the text without its head.
+    EXPECT_STREQ(Con::evaluate("return $Chat::LastLine;", false, nullptr), "2\tAster\thello there");
 
-    // A received "<" never opens a mark-up tag, a tab stays in the text; the label keeps its last
-    // eight lines.
-    for (int i = 0; i < 9; ++i)
-        Con::evaluate(("AddChatMessage(2, \"Briar\", \"Everybody\", \"cFFFFFF<a:x>\t" + std::to_string(i) + "\", \"\");").c_str(),
-                      false, nullptr);
-    const std::string shown = Con::evaluate("ChatLog.getText();", false, nullptr);
-    EXPECT_EQ(shown.find("hello there"), std::string::npos) << shown;
-    EXPECT_EQ(shown.substr(0, 22), "[Map] Briar: < a:x>\t1\n") << shown;
-    EXPECT_EQ(shown.substr(shown.size() - 21), "[Map] Briar: < a:x>\t8") << shown;
+    // A tab stays part of the text.
+    Con::evaluate("AddChatMessage(2, \"Briar\", \"Everybody\", \"cFFFFFFone\ttwo\", \"\");", false, nullptr);
+    EXPECT_STREQ(Con::evaluate("return $Chat::LastLine;", false, nullptr), "2\tBriar\tone\ttwo");
 }

@@ -368,6 +368,11 @@ TEST_F(PeerSessionTest, theChatLoginWelcomesAGoodProofOnly)
     Verify(unknown);
     Feed(unknown, ChatEnvelopeFrame(12, 0, Concat({U32(999), {1, 0}, U32(1001)})));
     EXPECT_EQ(EnvelopePayload(Take(unknown).at(0), 12, 1), (Bytes{10}));
+    // A start whose map id is not the character's map is refused the same way.
+    m_log.clear();
+    Feed(unknown, ChatEnvelopeFrame(12, 0, Concat({U32(101), {1, 0}, U32(0)})));
+    EXPECT_EQ(EnvelopePayload(Take(unknown).at(0), 12, 1), (Bytes{10}));
+    EXPECT_NE(m_log.at(0).find("map 0 is not the character's map 1001"), std::string::npos);
     // An envelope whose length does not match its body is dropped.
     m_log.clear();
     Bytes body = ChatBodyWriter().Envelope(12, 0, Concat({U32(101), {1, 0}, U32(1001)})).Data();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/random.h>
 #include <time.h>
@@ -508,16 +509,26 @@ void PeerChatSession::Start(const std::vector<RHXu8>& payload)
     PeerBodyReader reader(payload);
     const RHXu32 id = reader.U32();
     reader.U16();
-    reader.U32();
+    const RHXu32 mapId = reader.U32();
     if (!reader.Ok())
     {
         Log("envelope 12/0 ignored: malformed");
         return;
     }
-    if (!m_world.scenario.FindCharacter(id))
+    const PeerCharacter* character = m_world.scenario.FindCharacter(id);
+    if (!character)
     {
         Send(PeerMessages::ChatTicketRefused(kNoCharacter, m_world.tick()));
         Log("envelope 12/0 -> 12/1 status 10");
+        return;
+    }
+    // The start names the map the character is on; a client that lost its map name sends 0.
+    const RHXu32 characterMap = static_cast<RHXu32>(std::strtoul(character->mapIdText.c_str(), nullptr, 10));
+    if (mapId != characterMap)
+    {
+        Send(PeerMessages::ChatTicketRefused(kNoCharacter, m_world.tick()));
+        Log("envelope 12/0 -> 12/1 status 10: map " + std::to_string(mapId) + " is not the character's map " +
+            std::to_string(characterMap));
         return;
     }
     m_characterId = id;

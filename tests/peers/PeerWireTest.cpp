@@ -303,12 +303,15 @@ TEST(PeerScenarioFile, readsAccountsCharactersAndSettings)
     PeerScenario scenario;
     std::string error;
     ASSERT_TRUE(scenario.Load(std::string(ZEV_SOURCE_DIR) + "/content/Config/PeerScenario.ini", error)) << error;
-    ASSERT_EQ(scenario.accounts.size(), 1u);
+    ASSERT_EQ(scenario.accounts.size(), 2u);
     EXPECT_EQ(scenario.accounts[0].name, "sample");
     EXPECT_EQ(scenario.accounts[0].loginStatus, 2);
-    ASSERT_EQ(scenario.characters.size(), 2u);
+    EXPECT_EQ(scenario.accounts[1].name, "ranger");
+    EXPECT_EQ(scenario.accounts[1].deletePassword, "remover");
+    ASSERT_EQ(scenario.characters.size(), 4u);
     EXPECT_EQ(scenario.characters[0].mapName, "Sample Plain");
     EXPECT_EQ(scenario.characters[1].name, "Briar");
+    EXPECT_EQ(scenario.characters[2].account, "ranger");
     EXPECT_EQ(scenario.banner, "ZevChatServiceBanner01");
     EXPECT_EQ(scenario.FindCharacterByName("aster"), &scenario.characters[0]);
 }

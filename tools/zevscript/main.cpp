@@ -110,6 +110,13 @@ int main(int argc, char** argv)
             }
             continue;
         }
+        // A file whose name starts with '-' is given with a folder: ./-name.spt.
+        if (arg[0] == '-' && arg[1] != 0)
+        {
+            std::fprintf(stderr, "zevscript: unknown option '%s'\n", arg);
+            Usage();
+            return kStatusUsage;
+        }
         jobs.push_back({false, arg});
     }
     if (jobs.empty())

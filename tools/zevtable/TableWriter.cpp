@@ -9,13 +9,14 @@
 
 namespace
 {
-// The column schema of a kind: T<n> a text of at most n bytes (u16 length), Z<n> a field of n
+// The column schema of a kind: T<n> a text of at most n bytes (u16 length), S<n> one of at most n
+// bytes (u8 length, n up to 255), Z<n> a field of n
 // bytes holding a zero-terminated text, X<n> exactly n raw bytes, U8 U16 U32 I32 F32 numbers,
 // P<n> n zero bytes that take no column, and "[ ... ]" a list (a count column, then the inner
 // columns per item).
 struct Kind
 {
-    const char* tag; // null: no tagged header
+    const char* tag; // null: no header (or the versioned one below); "": only the record count
     const char* schema;
     // Not 0 (and no tag): the header is this version and the record count, both u32.
     std::uint32_t version = 0;
@@ -44,6 +45,12 @@ const std::map<std::string, Kind>& KindTable()
         {"actionsequence", {"ACTS", "T63"}},
         {"npcmark", {"NMRK", "U32 U32"}},
         {"npclocation", {nullptr, "Z64 Z20 Z12 U32 U32"}},
+        // The sound records and audio profiles: name, stream kind, resident, software fallback, 3-D,
+        // loop, reserved, loop count, file name; sound name, mission, name, priority, position x y z,
+        // velocity x y z, apply loop count, kind, group, volume, start paused, loop, loop count,
+        // maximum and minimum distance.
+        {"sound", {"", "Z17 I32 U8 I32 U8 U8 U8 I32 S255"}},
+        {"audioprofile", {"", "Z17 Z17 Z17 I32 F32 F32 F32 F32 F32 F32 U8 I32 I32 F32 U8 U8 I32 F32 F32"}},
         {"lightobject", {nullptr, kLightObjectSchema, 1}},
     };
     return kinds;
@@ -203,14 +210,14 @@ class Encoder
             Put(bits, 4);
             return true;
         }
-        if (type == 'T')
+        if (type == 'T' || type == 'S')
         {
             if (text->size() > size)
             {
                 --m_column;
                 return Fail("the text is longer than " + std::to_string(size) + " bytes");
             }
-            Put(static_cast<std::uint32_t>(text->size()), 2);
+            Put(static_cast<std::uint32_t>(text->size()), type == 'S' ? 1 : 2);
             m_out.insert(m_out.end(), text->begin(), text->end());
             return true;
         }
@@ -253,8 +260,11 @@ bool TableWriter::Write(const std::string& kindName, const std::vector<std::vect
     const Kind& kind = found->second;
     if (kind.tag)
     {
-        out.insert(out.end(), {'Z', 'T', 'B', '1'});
-        out.insert(out.end(), kind.tag, kind.tag + 4);
+        if (*kind.tag)
+        {
+            out.insert(out.end(), {'Z', 'T', 'B', '1'});
+            out.insert(out.end(), kind.tag, kind.tag + 4);
+        }
         const std::uint32_t count = static_cast<std::uint32_t>(rows.size());
         for (int i = 0; i < 4; ++i)
             out.push_back(static_cast<unsigned char>(count >> (8 * i)));

@@ -27,6 +27,7 @@
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "Script/Objects/RootSets.h"
+#include "Script/Library/EventQueue.h"
 
 namespace
 {
@@ -181,4 +182,57 @@ TEST_F(AccountScriptTest, loginListCreateChatAndTheRedirect)
     EXPECT_STREQ(Con::getVariable("$shown"),
                  "list2;refused:The character name is not allowed.;refused:This account is being used.;created3;"
                  "chat:2\tAnn\tEverybody\tHHHHHHHhello;loading5;");
+}
+
+// The login gives up when the account server does not answer in time, and a connection the
+// server closes while the character list is up brings the login back; neither once the world
+// is entered.
+TEST_F(AccountScriptTest, noAnswerInTimeOrAClosedConnectionBringsTheLoginBack)
+{
+    Con::evaluate("function ScreenOnAccountDisconnected(%u) { $shown = $shown @ \"closed;\"; }"
+                  "function ScreenOnLoginTimedOut(%u) { $shown = $shown @ \"timeout;\"; }");
+    EXPECT_STREQ(Con::evaluate("return StartAccountLogin(\"tester\", \"pw\", 0);"), "1");
+    m_peer = accept(m_listener, nullptr, nullptr);
+    ASSERT_GE(m_peer, 0);
+    ASSERT_TRUE(Expect(15, 3)) << "the hello";
+    // The server never answers the hello.
+    AdvanceEventClockBy(14999);
+    EXPECT_STREQ(Con::getVariable("$shown"), "");
+    AdvanceEventClockBy(1);
+    EXPECT_STREQ(Con::getVariable("$shown"), "timeout;");
+    EXPECT_STREQ(Con::getVariable("$Account::State"), "timeout");
+    close(m_peer);
+
+    // A second login reaches the character list; its time-out then changes nothing, and the
+    // server's close is reported.
+    Con::setVariable("$shown", "");
+    EXPECT_STREQ(Con::evaluate("return StartAccountLogin(\"tester\", \"pw\", 0);"), "1");
+    m_peer = accept(m_listener, nullptr, nullptr);
+    ASSERT_GE(m_peer, 0);
+    ASSERT_TRUE(Expect(15, 3));
+    Send(15, 6, ChatBodyWriter());
+    ASSERT_TRUE(Expect(4, 7));
+    Send(2, 8, ChatBodyWriter().U8(2).U32(1).U32(2).U8(1).String("Area").String("North").String("127.0.0.1:7001")
+                   .String("127.0.0.1:7002").U16(100));
+    ASSERT_TRUE(Expect(8, 9));
+    Send(2, 10, ChatBodyWriter().U8(0).U8(1).U8(0).U32(kCharacterRecordSize).Raw(Record(5, "Ann")).U32(0));
+    EXPECT_STREQ(Con::getVariable("$Account::State"), "select");
+    AdvanceEventClockBy(15000);
+    EXPECT_STREQ(Con::getVariable("$shown"), "list1;");
+    close(m_peer);
+    m_peer = -1;
+    const RHXu32 start = GetRealTimeMs();
+    while (GetRealTimeMs() - start < 3000 && std::string(Con::getVariable("$shown")).find("closed") == std::string::npos)
+    {
+        SocketPoll();
+        SleepMs(1);
+    }
+    EXPECT_STREQ(Con::getVariable("$shown"), "list1;closed;");
+    EXPECT_STREQ(Con::getVariable("$Account::State"), "disconnected");
+
+    // In the world the account connection's end changes nothing.
+    Con::setVariable("$Account::State", "world");
+    Con::evaluate("AccountClient.OnDisconnect();");
+    EXPECT_STREQ(Con::getVariable("$Account::State"), "world");
+    EXPECT_STREQ(Con::getVariable("$shown"), "list1;closed;");
 }

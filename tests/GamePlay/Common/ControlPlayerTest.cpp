@@ -40,7 +40,7 @@ CConsoleFunctionDecl gLocalPlayerDecl(nullptr, "TestLocalPlayer", LocalPlayerTex
 // Loads one sample table of content/Data.
 template <class Table> bool LoadSample(Table& table, const char* file)
 {
-    std::ifstream in(std::string(ZEV_SOURCE_DIR "/content/Data/") + file, std::ios::binary);
+    std::ifstream in((std::string(ZEV_SOURCE_DIR) + "/content/Data/") + file, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return table.LoadBytes(reinterpret_cast<const RHXu8*>(bytes.data()), static_cast<RHXu32>(bytes.size()), file);
 }

@@ -7,7 +7,10 @@
 #include "Common/StringTable.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameplayHosts.h"
+#include "GamePlay/Items/ItemRepository.h"
+#include "Network/ChatProtocol.h"
 #include "Network/ClientPacketHandler.h"
+#include "Network/GameConnHost.h"
 #include "Network/TcpObject.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/ConsoleTypes.h"
@@ -60,6 +63,18 @@ class GameplayHostsTest : public ::testing::Test
 };
 } // namespace
 
+TEST_F(GameplayHostsTest, theMapNameKeptWhenTheWorldIsEnteredGivesTheChatItsMapId)
+{
+    EXPECT_EQ(CChatProtocol::CurrentMapId(), 0u);
+    IGameConnHost::Get().SetCurrentMapName("MAP1001");
+    EXPECT_STREQ(GetClientGameplayState().GetCurrentMapName(), "MAP1001");
+    EXPECT_STREQ(GetChatGameplayHost().GetCurrentMapName(), "MAP1001");
+    EXPECT_EQ(CChatProtocol::CurrentMapId(), 1001u);
+    // A fresh login forgets it.
+    GetClientGameplayState().ResetLoginData();
+    EXPECT_STREQ(GetChatGameplayHost().GetCurrentMapName(), "");
+}
+
 TEST_F(GameplayHostsTest, loginListAndRedirectReachTheGameplayState)
 {
     // The player's questions reach the gameplay layer's host too.
@@ -90,3 +105,17 @@ TEST_F(GameplayHostsTest, loginListAndRedirectReachTheGameplayState)
     EXPECT_EQ(ClientPacketHandler::GetConnectState().state, MapServerConnectState::kAsking);
     EXPECT_EQ(ClientPacketHandler::GetConnectState().address.port, 7003);
 }
+
+namespace
+{
+TEST_F(GameplayHostsTest, chatItemTagsCountOnlyItemsWithATemplate)
+{
+    const std::vector<std::uint8_t> bytes = {0, 0, 0, 0}; // no records: only the built-in ones
+    ASSERT_TRUE(g_ItemRepository.LoadBytes(bytes.data(), bytes.size(), "test"));
+    EXPECT_TRUE(GetChatGameplayHost().IsKnownItem(0));
+    EXPECT_TRUE(GetChatGameplayHost().IsKnownItem(2));
+    EXPECT_FALSE(GetChatGameplayHost().IsKnownItem(12003));
+    g_ItemRepository.Clear();
+    EXPECT_FALSE(GetChatGameplayHost().IsKnownItem(0));
+}
+} // namespace

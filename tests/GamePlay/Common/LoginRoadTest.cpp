@@ -4,6 +4,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "Common/MD5.h"
 #include "Common/StringTable.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/LoginScriptFunctions.h"
@@ -52,7 +53,8 @@ TEST_F(LoginRoadTest, addressSettersCutAtTheirFieldAndStayTerminated)
     EXPECT_EQ(Eval("GamePlay::GetAccountServerAddress()"), "1.2.3.4:5");
     // A double-byte character that would be split at the end is left out whole.
     State().SetDeletePassword((std::string(18, 'p') + "\xB5\xC7").c_str());
-    EXPECT_EQ(std::string(State().GetDeletePassword()), std::string(18, 'p'));
+    const std::string cut(18, 'p');
+    EXPECT_EQ(0, std::memcmp(State().GetDeletePasswordDigest(), GetMD5(cut.data(), 18), 16));
 }
 
 TEST_F(LoginRoadTest, loginInfoAndTheRememberedAccount)
@@ -62,7 +64,8 @@ TEST_F(LoginRoadTest, loginInfoAndTheRememberedAccount)
     Con::setVariable("$Config::AccountActorID", "5");
     Eval("AccountServer::SetLoginInfo(\"new\", \"pw\", 1)");
     EXPECT_STREQ(State().GetAccountName(), "new");
-    EXPECT_STREQ(State().GetPassword(), "pw");
+    EXPECT_EQ(0, std::memcmp(State().GetPasswordDigest(), GetMD5("pw", 2), 16));
+    EXPECT_EQ(0, std::memcmp(State().GetUpperPasswordDigest(), GetMD5("PW", 2), 16));
     EXPECT_STREQ(reinterpret_cast<const char*>(State().GetCreationRecord().bytes.data()), "new");
     EXPECT_STREQ(Con::getVariable("$Config::AccountActorServerName"), "");
     EXPECT_STREQ(Con::getVariable("$Config::AccountActorID"), "1");

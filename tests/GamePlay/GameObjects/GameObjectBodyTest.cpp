@@ -41,7 +41,7 @@ class GameObjectBodyTest : public ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(m_gl.Ok());
-        m_env = std::make_unique<ScopedResourceEnvironment>(ZEV_SOURCE_DIR "/content");
+        m_env = std::make_unique<ScopedResourceEnvironment>(std::string(ZEV_SOURCE_DIR) + "/content");
         RegisterBitmapLoaders(*gResourceManager);
         RegisterActorGeometryLoader(*gResourceManager);
         const char* folders[] = {"Data"};

@@ -372,7 +372,7 @@ TEST_F(GameObjectTest, badUpdatesAreRefusedWholeAndKeepThePreviousState)
 
 TEST_F(GameObjectTest, aSamplePlainMonsterJoinsTheMonsterSetFindsItsDatablockAndAnswersTheControlInterface)
 {
-    ScopedResourceEnvironment env(ZEV_SOURCE_DIR "/content");
+    ScopedResourceEnvironment env(std::string(ZEV_SOURCE_DIR) + "/content");
     const char* folders[] = {"Data"};
     gResourceManager->SetModPaths(1, folders);
     MonsterDataRepository& repository = MonsterDataRepository::Instance();

@@ -33,7 +33,7 @@ class SampleTablesTest : public testing::Test
   protected:
     void SetUp() override
     {
-        m_env = std::make_unique<ScopedResourceEnvironment>(ZEV_SOURCE_DIR "/content");
+        m_env = std::make_unique<ScopedResourceEnvironment>(std::string(ZEV_SOURCE_DIR) + "/content");
         RegisterActorGeometryLoader(*gResourceManager);
         const char* folders[] = {"Data"};
         gResourceManager->SetModPaths(1, folders);

@@ -160,7 +160,7 @@ TEST_F(WordFilter, aWordListedTwiceOrOfAsterisksEnds)
     EXPECT_EQ(Masked("a**b"), "a**b");
 }
 
-TEST_F(WordFilter, theChatHostFiltersThroughTheInstalledFilter)
+TEST_F(WordFilter, theChatHostFiltersThroughTheOneFilter)
 {
     files.WriteFile("Data/BadWord.dat", "cat\n");
     files.WriteFile("Data/BadName.dat", "");
@@ -170,12 +170,11 @@ TEST_F(WordFilter, theChatHostFiltersThroughTheInstalledFilter)
         ASSERT_TRUE(CBadWordFilter::Load("Data/BadWord.dat", "Data/BadName.dat"));
     }
     CGameplayChatHost host(GetClientGameplayState());
-    std::string line = "my cat";
-    CGameplayChatHost::SetTextFilter(nullptr);
-    EXPECT_FALSE(host.FilterText(line.data(), nullptr, nullptr, 0));
-    InstallWordFilter();
-    EXPECT_TRUE(host.FilterText(line.data(), nullptr, nullptr, 0));
-    EXPECT_EQ(line, "my ***");
-    CGameplayChatHost::SetTextFilter(nullptr);
+    std::string line = "my cat [cat]";
+    const RHXi32 tagStart[] = {7};
+    const RHXi32 tagLength[] = {5};
+    EXPECT_TRUE(host.FilterText(line.data(), tagStart, tagLength, 1));
+    EXPECT_EQ(line, "my *** [cat]");
     CBadWordFilter::Get().Read("", "");
+    EXPECT_FALSE(host.FilterText(line.data(), nullptr, nullptr, 0));
 }

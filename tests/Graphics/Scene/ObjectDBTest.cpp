@@ -8,6 +8,7 @@
 #include <random>
 
 #include "Graphics/Scene/ClippedPolygonList.h"
+#include "Graphics/Scene/Polyhedron.h"
 #include "SceneTestObjects.h"
 
 namespace
@@ -420,4 +421,25 @@ TEST_F(ObjectDBTest, buildPolyListAsksTheObjectsInTheBox)
     // The objects' own default polygon answer adds nothing.
     CountingList empty;
     EXPECT_FALSE(db.BuildPolyList(Box(-1, -1, -1, 3, 3, 3), 8, &empty));
+}
+
+TEST_F(ObjectDBTest, aPolyhedronSearchesTheBoxOfItsPoints)
+{
+    TestBox* inside = Make(1, Box(1, 1, 1, 2, 2, 2));
+    TestBox* touching = Make(1, Box(4, 0, 0, 5, 1, 1));
+    Make(1, Box(20, 20, 20, 21, 21, 21));
+    Make(2, Box(1, 1, 1, 2, 2, 2));
+    // A wedge whose points span 0..4 x 0..3 x 0..4: the search box is the points' box.
+    CPolyhedron wedge;
+    for (const CPoint3F& p : {CPoint3F{0, 0, 0}, CPoint3F{4, 0, 0}, CPoint3F{0, 3, 0}, CPoint3F{0, 0, 4}})
+        wedge.m_points.PushBack(p);
+    std::set<CRenderableObject*> found;
+    const auto collect = [](CRenderableObject* object, void* data) {
+        static_cast<std::set<CRenderableObject*>*>(data)->insert(object);
+    };
+    db.FindObjectsByPolyhedron(wedge, 1, collect, &found);
+    EXPECT_EQ(found, (std::set<CRenderableObject*>{inside, touching}));
+    found.clear();
+    db.FindObjectsByPolyhedron(CPolyhedron(), 1, collect, &found);
+    EXPECT_TRUE(found.empty()) << "no points enclose nothing";
 }

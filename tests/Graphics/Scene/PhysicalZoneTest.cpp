@@ -280,4 +280,47 @@ TEST_F(PhysicalZoneTest, aForgedCountOrANonFiniteValueIsABadPacketAndChangesNoth
     EXPECT_EQ(other.GetVelocityMod(), 1.0f);
     EXPECT_EQ(other.GetPolyhedron().m_points.Count(), 0u);
 }
+
+TEST_F(PhysicalZoneTest, anEdgeNamingAPointOrPlaneOutsideTheVolumeIsABadPacket)
+{
+    PhysicalZone sender;
+    MakeSentZone(&sender);
+    RHXu8 sent[1024] = {};
+    CPacketStream good(sent, sizeof sent);
+    RHXu32 remaining2 = 0;
+    sender.PackUpdate(nullptr, PhysicalZone::kTransformMask, 0, &good, remaining2);
+    // The sent box has 8 points and 6 planes; each edge is face, face, vertex, vertex.
+    struct Case
+    {
+        RHXi32 word;
+        RHXu32 value;
+        bool refused;
+    } cases[] = {{0, 6, true}, {1, 6, true}, {2, 8, true}, {3, 0xFFFFFFFFu, true}, {0, 5, false}, {3, 7, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.word);
+        SCOPED_TRACE(c.value);
+        RHXu8 buffer[1024];
+        std::memcpy(buffer, sent, sizeof buffer);
+        // The last of the 12 edges, after the flag, 19 words, the counts, the points and the planes.
+        CPacketStream patch(buffer, sizeof buffer);
+        patch.SetBitPosition(1 + 32 * (19 + 3 + 24 + 24 + 4 * 11 + c.word));
+        patch.WriteInt(c.value, 32);
+        CNetConn::GetLastErrorBuffer()[0] = '\0';
+        PhysicalZone ghost;
+        ghost.SetNetFlags(ghost.GetNetFlags() | CNetObject::IsGhost);
+        CPacketStream in(buffer, good.GetBytePosition(), 0);
+        ghost.UnpackUpdate(nullptr, &in);
+        if (c.refused)
+        {
+            EXPECT_STREQ(CNetConn::GetLastError(), "PhysicalZone: edge 11 names a point or plane the zone does not have");
+            EXPECT_EQ(ghost.GetPolyhedron().m_edges.Count(), 0u) << "nothing is stored";
+        }
+        else
+        {
+            EXPECT_STREQ(CNetConn::GetLastError(), "");
+            EXPECT_EQ(ghost.GetPolyhedron().m_edges.Count(), 12u);
+        }
+    }
+}
 } // namespace

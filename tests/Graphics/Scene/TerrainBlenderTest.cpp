@@ -69,13 +69,13 @@ class BlenderRig
     // Every square has the materials of the mask (bit m for material m).
     void Present(RHXu32 mask)
     {
-        for (RHXu16& s : squares)
-            s = static_cast<RHXu16>(mask << CTerrainBlender::kMaterialBitBase);
+        for (RHXu32& s : squares)
+            s = mask << CTerrainBlender::kMaterialBitBase;
     }
     RHXu16 At(RHXu32 x, RHXu32 y) const { return mipStore[0][y * 128 + x]; }
 
     std::vector<std::vector<RHXu8>> alphas;
-    std::vector<RHXu16> squares;
+    std::vector<RHXu32> squares;
     std::vector<RHXu16> light;
     std::unique_ptr<CTerrainBlender> blender;
     std::array<std::vector<RHXu16>, 8> mipStore;
@@ -141,6 +141,10 @@ TEST(TerrainBlenderTest, blendsPresentMaterialsAndLightsThemIntoSixteenBitTexels
          Light(31, 31, 31), 0xC30A},
         // 200 + 200 saturates at 255 instead of wrapping to 144: [16][255] = 65, lit 130.
         {"the material sum saturates", 2, 3, {255, 255}, {grey, grey}, Light(8, 8, 8), 0x8420},
+        // Square flags are 32-bit: material 11 (bit 16) is seen and used alone.
+        {"a material above ten blends", 12, 1u << 11, std::vector<RHXu8>(12, 7),
+         {white, white, white, white, white, white, white, white, white, white, white, brown}, Light(31, 31, 31),
+         kBrownFullLight},
     };
     for (const Case& c : cases)
     {

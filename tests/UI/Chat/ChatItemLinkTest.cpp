@@ -94,7 +94,9 @@ TEST(ChatItemLinkTest, randomLinksRoundTrip)
         {
             EXPECT_EQ((link.attributes.mask >> i) & 1, c.attributes[i] ? 1u : 0u);
             if (c.attributes[i])
+            {
                 EXPECT_EQ(link.attributes.values[i], c.attributes[i] - 1);
+            }
         }
     }
 }

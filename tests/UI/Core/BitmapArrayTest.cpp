@@ -10,6 +10,7 @@
 #include "Common/FileStream.h"
 #include "ConsoleCapture.h"
 #include "ProfileFixtures.h"
+#include "UI/Controls/UIScrollBar.h"
 #include "UI/Core/UIStyle.h"
 #include "UITestSupport.h"
 
@@ -244,8 +245,9 @@ TEST_F(ProfileBitmaps, aRedeclaredProfileGivesItsBitmapToTheOldObject)
     EXPECT_EQ(old->BuildBitmapArrayRects(), 0u);
     old->ReleaseResources();
 }
-// The login screen's skins kept in content/ cut into the pieces their controls draw: the window's
-// 23 (a title bar as high as piece 14), four nine-piece button skins, four check-box images.
+// The sample skins kept in content/ cut into the pieces their controls draw: the login window's
+// 23 (a title bar as high as piece 14), four nine-piece button skins, four check-box images, the
+// scroll bars' 37 (all a scroll container needs to wake) and the chat display's one.
 TEST(SampleSkins, cutIntoThePiecesTheirControlsDraw)
 {
     struct Case
@@ -255,14 +257,16 @@ TEST(SampleSkins, cutIntoThePiecesTheirControlsDraw)
         int width0, height0; // piece 0
     };
     const Case cases[] = {
-        {"login_window.png", 23, 16, 16},
-        {"login_button.png", 36, 4, 4},
-        {"login_checkbox.png", 4, 14, 14},
+        {"Login/login_window.png", 23, 16, 16},
+        {"Login/login_button.png", 36, 4, 4},
+        {"Login/login_checkbox.png", 4, 14, 14},
+        {"Common/scroll_bar.png", CUIScrollBar::kMinBitmapRects, 16, 16},
+        {"Chat/chat_display.png", 1, 8, 8},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);
-        const std::string path = std::string(ZEV_SOURCE_DIR) + "/content/Client/GUI/Login/" + c.file;
+        const std::string path = std::string(ZEV_SOURCE_DIR) + "/content/Client/GUI/" + c.file;
         CFileStream file;
         ASSERT_TRUE(file.Open(path.c_str(), CFileStream::ModeRead));
         CGraphicImage image;

@@ -4,12 +4,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Platform/Display.h"
 #include "Script/Objects/RootSets.h"
 #include "UI/Core/UIMainWnd.h"
+#include "UI/Core/UIPlayControl.h"
 #include "UIMainWndTestSupport.h"
 #include "Video/VideoDevice.h"
 
@@ -137,4 +140,60 @@ TEST_F(CanvasRenderTest, aWindowWithoutClientAreaSkipsTheFrame)
     EXPECT_EQ(m_canvas->m_fadeAlpha, 0) << "the fade does not advance";
     EXPECT_NE(m_canvas->Content()->GetExtent().x, 0);
     Platform::SetWindowClientSize(m_gl.Width(), m_gl.Height());
+}
+
+namespace
+{
+// Records the play control's frame operations and the colour under the screen's corner when each
+// runs, so the order against the layers and the fade shows.
+class RecordingPlayControl : public IPlayControl
+{
+  public:
+    explicit RecordingPlayControl(GLTestContext& gl) : m_gl(gl) { IPlayControl::SetInstance(this); }
+    ~RecordingPlayControl() override { IPlayControl::ClearInstance(this); }
+    void PeriodicUpdate() override {}
+    void RenderLowerMessages() override { Record("lower"); }
+    void RenderMiddleMessages() override { Record("middle"); }
+    void RenderUpperMessages() override { Record("upper"); }
+    void RenderWordMessages() override { Record("words"); }
+    void UpdateAutoMoveIndicator() override { Record("automove"); }
+    void UpdateFpsText() override { Record("fps"); }
+    void ClearSelectedObject() override {}
+    bool NavigateToPoint(RHXf32, RHXf32, RHXf32) override { return false; }
+    void PostMiddleScreenMessage(const char*, RHXi32, RHXi32) override {}
+
+    std::vector<std::string> calls;
+    std::vector<int> reds;
+
+  private:
+    void Record(const char* name)
+    {
+        calls.push_back(name);
+        unsigned char rgba[4];
+        m_gl.ReadPixel(4, 4, rgba);
+        reds.push_back(rgba[0]);
+    }
+    GLTestContext& m_gl;
+};
+} // namespace
+
+TEST_F(CanvasRenderTest, thePlayControlsOverlaysRunAfterTheLayersInTheirOrderAndBeforeTheFade)
+{
+    Eval("new CUIControlBase(Content) { profile = RedFill; }; g_pMainWnd.setContent(Content);"
+         "g_pMainWnd.FadeOut(100, 0, 0, 0);");
+    {
+        RecordingPlayControl play(m_gl);
+        m_canvas->RenderFrame(false);
+        EXPECT_EQ(play.calls, (std::vector<std::string>{"lower", "middle", "upper", "words", "automove", "fps"}));
+        // The second frame's fade darkens the red by 100, after the overlays saw the layers' red.
+        play.reds.clear();
+        m_canvas->RenderFrame(false);
+        ASSERT_EQ(play.reds.size(), 6u);
+        for (int red : play.reds)
+            EXPECT_NEAR(red, 255, kTolerance);
+        EXPECT_NEAR(Red(4, 4), 155, kTolerance);
+    }
+    // Without a play control the frame draws as before.
+    m_canvas->RenderFrame(false);
+    EXPECT_EQ(IPlayControl::Instance(), nullptr);
 }

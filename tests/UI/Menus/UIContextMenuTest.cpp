@@ -116,6 +116,27 @@ TEST_F(ContextMenuTest, addRowWithZeroOneOneAddsAnInactiveCheckedRowThatSelectsW
     EXPECT_EQ(Eval("return Menu.getSelectedId();"), "7");
 }
 
+TEST_F(ContextMenuTest, aMenuClosedByAClickElsewhereShowsAgainWithNoCurrentOrHoveredRow)
+{
+    // The class's start-up installs the canvas's reset (the fixture starts with no hooks).
+    CUIContextMenu::InitScriptMethods();
+    ASSERT_EQ(CanvasHooks.resetContextMenu, &CUIContextMenu::ResetRows);
+    Build();
+    Eval("Menu.addRow(1, \"One\"); Menu.addRow(2, \"Two\"); Menu.setSelectedById(2); $Context_Menu = \"Menu\";");
+    MoveTo(kMenuX + 10, RowY(0) + 5);
+    ASSERT_EQ(Menu()->SelectedRow(), 1);
+    ASSERT_EQ(Menu()->m_hoveredCell.y, 0);
+    // A click outside the menu: the canvas closes it.
+    Click(150, 110);
+    EXPECT_FALSE(Menu()->IsVisible());
+    Eval("Menu.setVisible(true);");
+    Frame();
+    EXPECT_EQ(Menu()->SelectedRow(), -1);
+    EXPECT_EQ(Menu()->m_hoveredCell.x, -1);
+    EXPECT_EQ(Menu()->m_hoveredCell.y, -1);
+    EXPECT_EQ(Eval("return Menu.getValue();"), "");
+}
+
 TEST_F(ContextMenuTest, rowMethodsFindReplaceAndRemoveByIdAndIndex)
 {
     Build();

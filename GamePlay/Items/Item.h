@@ -1,0 +1,98 @@
+// CItem: one item instance with its variable state and its 25 attribute entries, and the values
+// that tooltips, shops and equipment totals ask of it.
+#pragma once
+
+#include <array>
+
+#include "Common/Types.h"
+#include "GamePlay/Items/ItemRepository.h"
+
+// The attribute entries {Code, Param}:
+//   0-4   extension attributes: Code is the attribute code, Param is non-zero while it is active
+//         (set from the extension table);
+//   5-14  embedded gems (the "two columns of five" places): Code 254 means no place, 255 an empty
+//         place; Param is the gem's value from the embedding table;
+//   15-22 bonus entries: Code 255 means none; Param as for gems;
+//   23    not used;
+//   24    Code 255 raises every queried value by a tenth.
+class CItem
+{
+  public:
+    static constexpr RHXi32 kAttributeCount = 25;
+    static constexpr RHXi32 kExtensionEntries = 5;
+    static constexpr RHXi32 kFirstGemEntry = 5;
+    static constexpr RHXi32 kFirstBonusEntry = 15;
+    static constexpr RHXi32 kLastBonusEntry = 22;
+    static constexpr RHXi32 kRaiseEntry = 24;
+    static constexpr RHXu8 kNoPlace = 254;
+    static constexpr RHXu8 kNone = 255;
+
+    struct Attribute
+    {
+        RHXu8 Code = 0;
+        RHXu8 Param = 0;
+        bool operator==(const Attribute&) const = default;
+    };
+
+    // The initial values: entries 5-14 Code 254, 15-22 Code 255, the rest 0; TimeStamp now.
+    CItem();
+
+    std::array<Attribute, kAttributeCount> Attributes;
+    const ItemTemplate* Template = nullptr;
+    RHXi32 StackLimit = 0;
+    RHXi32 CurrentDurability = 0;
+    RHXi32 MaxDurability = 0;
+    RHXi32 StrengthenLevel = 0;
+    RHXi32 CurrentAmount = 0;
+    RHXi32 MaxAmount = 0;
+    RHXi32 ExtraValue = 0;
+    RHXi32 BindState = 0; // 1: bound
+    RHXi32 TimeStamp = 0; // seconds since 1970
+    RHXi32 ExtraWord = 0;
+
+    // Sets Template and StackLimit when the repository has the code; otherwise changes nothing.
+    bool SetTemplateByCode(const char* code);
+    // Template and StackLimit together (null clears both).
+    void SetTemplate(const ItemTemplate* record);
+
+    // Template fields, 0 without a template.
+    RHXu32 GetKind() const { return Template ? Template->Kind : 0; }
+    RHXu32 GetSubKind() const { return Template ? Template->SubKind : 0; }
+    RHXu32 GetItemLevel() const { return Template ? Template->ItemLevel : 0; }
+    RHXu32 GetItemId() const { return Template ? Template->ItemId : 0; }
+    const char* GetCode() const { return Template ? Template->Code : nullptr; }
+
+    bool IsEquipment() const; // kind 1, 2, 3, 4 or 6
+    bool IsAmmo() const;      // kind 8
+    bool IsMissionItem() const { return GetKind() == 10; }
+    // Whether the template's UseFlags (HasUseFlag) or UseTargetFlags (TestUseFlags) word has any
+    // of the bits.
+    bool HasUseFlag(RHXu32 bits) const { return Template && (Template->UseFlags & bits) != 0; }
+    bool TestUseFlags(RHXu32 bits) const { return Template && (Template->UseTargetFlags & bits) != 0; }
+
+    // Sets entry index (0-24) to code and looks up its Param (extension table for 0-4, embedding
+    // table for 5-24, where a 0 is stored as 255). False for other entries.
+    bool SetAttribute(RHXi32 index, RHXu8 code);
+    // The item's value of a query type 0-48 (0 for others), from the template, the entries and
+    // the strengthening level; a and b feed the scaled pairs of types 2, 17, 22 and 28.
+    RHXi32 QueryAttribute(RHXi32 type, RHXi32 a = 0, RHXi32 b = 0) const;
+    // Equipment: entries 0-4 with a non-zero Param; others: LevelValue - 1, not below 0.
+    RHXi32 GetGradeValue() const;
+    // Equipment whose template Number lies strictly between 300 and 700, and the other equipment.
+    bool IsMidRangeEquipment() const;
+    bool IsOtherEquipment() const;
+    // The trade value, and what a shop pays for the item as it is.
+    RHXi32 GetBaseValue() const;
+    RHXi32 GetSellValue() const;
+
+    // The template row of the item property tables (ItemLevel; 0 without a template).
+    RHXi32 GetTableRow() const { return static_cast<RHXi32>(GetItemLevel()); }
+    // Whether an entry counts as an extra (extension Param set, gem or bonus Code present).
+    bool HasExtras() const;
+    // Gem and bonus entries that hold something.
+    RHXi32 CountFilledEntries() const;
+
+  private:
+    // The query in 64 bits, so that sums of 32-bit file values cannot overflow.
+    RHXi64 Query(RHXi32 type, RHXi64 a, RHXi64 b) const;
+};

@@ -1,0 +1,280 @@
+// One detail level of an interior: geometry, BSP tree, zones, portals, surfaces, lightmaps,
+// animated lights and collision hulls, as read from a ".dif" file.
+#pragma once
+
+#include <vector>
+
+#include "Common/DynamicArray.h"
+#include "Common/Stream.h"
+#include "Common/Types.h"
+#include "Math/Box.h"
+#include "Math/Color.h"
+#include "Math/Plane.h"
+#include "Math/Point.h"
+
+class CGraphicImage;
+class CMaterialList;
+class InteriorStaticMesh;
+class InteriorSubObject;
+
+// A detail level. Built once by read (or by a tool before write) and only read afterwards by the
+// rest of the interior code, which indexes its arrays directly: read therefore ends with a
+// validation pass, so an accepted level never sends an index past its table. Main thread only.
+class Interior
+{
+  public:
+    // The newest record version; write always writes it.
+    static constexpr RHXu32 kCurrentVersion = 14;
+
+    // Plane references: plane index in the low 15 bits, bit 15 set when the plane is used flipped.
+    static constexpr RHXu16 kPlaneFlipBit = 0x8000;
+    static constexpr RHXu16 kPlaneIndexMask = 0x7FFF;
+    // BSP child references: bit 15 marks a leaf, bit 14 a solid leaf; the low 14 bits index
+    // bspSolidLeaves (solid) or give the zone number (empty; kOutsideZone is outside every zone).
+    static constexpr RHXu16 kLeafBit = 0x8000;
+    static constexpr RHXu16 kSolidLeafBit = 0x4000;
+    static constexpr RHXu16 kLeafIndexMask = 0x3FFF;
+    static constexpr RHXu16 kOutsideZone = 0x0FFF;
+    // subtreeZone marks: all solid below, or 0x8000 plus the one zone of every leaf below.
+    static constexpr RHXu16 kSubtreeSolid = 0xFFFF;
+    static constexpr RHXu16 kSubtreeZoneBit = 0x8000;
+    // Surface references of solid leaves and hulls: bit 31 set names a bare surface.
+    static constexpr RHXu32 kBareSurfaceBit = 0x80000000u;
+    // State data without an intensity map.
+    static constexpr RHXu32 kNoIntensity = 0xFFFFFFFFu;
+    // Cells of the hull grid: 16 x 16 over the bounding box.
+    static constexpr RHXu32 kHullGridCells = 256;
+
+    static bool isLeaf(RHXu16 child) { return (child & kLeafBit) != 0; }
+    static bool isSolidLeaf(RHXu16 child) { return (child & kSolidLeafBit) != 0; }
+    static RHXu16 leafIndex(RHXu16 child) { return child & kLeafIndexMask; }
+    static RHXu16 planeIndex(RHXu16 planeRef) { return planeRef & kPlaneIndexMask; }
+
+    struct Sphere
+    {
+        CPoint3F centre;
+        RHXf32 radius;
+    };
+    struct TexGen
+    {
+        CPlaneF s, t;
+    };
+    struct BSPNode
+    {
+        RHXu16 planeRef, frontChild, backChild, subtreeZone;
+    };
+    struct SolidLeaf
+    {
+        RHXu32 surfaceStart;
+        RHXu16 surfaceCount;
+    };
+    struct WindingRange
+    {
+        RHXu32 start, count;
+    };
+    struct WordQuad
+    {
+        RHXu32 words[4];
+    };
+    struct Triple
+    {
+        RHXu32 values[3];
+    };
+    struct Zone
+    {
+        RHXu16 portalStart, portalCount;
+        RHXu32 surfaceStart;
+        RHXu32 planeListStart;
+        RHXu16 surfaceCount;
+        RHXu16 planeListCount;
+        RHXu32 extraStart, extraCount;
+        RHXu16 zoneWord;
+        RHXu16 unused;
+    };
+    struct Portal
+    {
+        RHXu16 planeRef, windingCount;
+        RHXu32 windingStart;
+        RHXu16 frontZone, backZone;
+    };
+    struct Surface
+    {
+        RHXu32 windingStart;
+        RHXu16 planeRef;
+        RHXu16 textureIndex;
+        RHXu32 texGenIndex;
+        RHXu16 slotCount;
+        RHXu8 surfaceFlags;
+        RHXu8 windingCount;
+        RHXu32 fanMask;
+        RHXu32 slotStart;
+        RHXu8 lightmapX, lightmapY, lightmapWidth, lightmapHeight;
+        bool surfaceBool;
+    };
+    struct BareSurface
+    {
+        RHXu32 windingStart;
+        RHXu16 planeRef;
+        RHXu8 surfaceFlags;
+        RHXu8 windingCount;
+    };
+    struct Light
+    {
+        RHXu32 nameOffset;
+        RHXu32 stateStart;
+        RHXu16 stateCount;
+        RHXu16 lightFlags;
+        RHXu32 duration;
+    };
+    struct LightState
+    {
+        RHXu8 red, green, blue;
+        RHXu32 time;
+        RHXu32 dataStart;
+        RHXu16 dataCount;
+    };
+    struct LightStateData
+    {
+        RHXu32 surfaceIndex;
+        RHXu32 intensityOffset;
+        RHXu16 slotIndex;
+    };
+    struct Hull
+    {
+        RHXf32 minX, maxX, minY, maxY, minZ, maxZ;
+        RHXu32 pointStart;
+        RHXu32 surfaceStart;
+        RHXu32 planeStart;
+        RHXu16 pointCount;
+        RHXu16 surfaceCount;
+        RHXu32 polyPlaneStart;
+        RHXu32 polyPointStart;
+        RHXu32 polyStringStart;
+        RHXu16 searchTag;
+        bool staticMeshHull;
+    };
+    struct GridCell
+    {
+        RHXu32 start, count;
+    };
+
+    Interior();
+    ~Interior();
+    Interior(const Interior&) = delete;
+    Interior& operator=(const Interior&) = delete;
+
+    // Reads one detail-level record of versions 0 to 14 into this empty level and validates it.
+    // False, with a console error naming the failed step or check, on a refused version, a count
+    // that cannot fit in the bytes left, a record the reader cannot take, a nonzero check word, a
+    // failed check or a stream that is not StreamOk at the end.
+    bool read(CStream& stream);
+    // Writes the level as a version 14 record; true when the stream status is StreamOk at the end.
+    // False, with a console error, when a lightmap texgen cannot be encoded.
+    bool write(CStream& stream) const;
+
+    // Fields 8 and 9: the shared normal table and the planes. read fails on a normal index
+    // outside the table (the plane then is left zero).
+    bool readPlanes(CStream& stream);
+    bool writePlanes(CStream& stream) const;
+
+    // The 10-byte lightmap texgen record of a surface. read fails with a console error on an axis
+    // code above 5; write fails with one on a pair it cannot express.
+    static bool readLMapTG(CStream& stream, CPlaneF& sPlane, CPlaneF& tPlane);
+    static bool writeLMapTG(CStream& stream, const CPlaneF& sPlane, const CPlaneF& tPlane);
+
+    // The extra collision section the resource file appends for level 0. read fails with a
+    // console error on a version other than 14; the resource validates what it read
+    // (validateExtraCollision).
+    bool readExtraCollision(CStream& stream);
+    bool writeExtraCollision(CStream& stream) const;
+
+    // The work after reading.
+    void buildZonePlaneLists();
+    void markSubtreeZones(RHXu16 node);
+    bool subtreeSingleZone(RHXu16 child, RHXi32& zone) const;
+    void buildSurfaceZones();
+
+    // The validation pass of read: null when the level is sound, else the name of the first
+    // check that failed. The BSP tree is checked before anything walks it.
+    const char* validate() const;
+    const char* validateExtraCollision() const;
+
+    RHXu32 trailerValue = 0;
+    RHXu32 fileVersion = 0;
+    RHXu32 levelWord = 0;
+    RHXu32 minPixels = 0;
+    CBox3F boundingBox{};
+    Sphere boundingSphere{};
+    CDynamicArray<CPlaneF> planes;
+    CDynamicArray<CPoint3F> points;
+    CDynamicArray<RHXu8> pointBytes;
+    CDynamicArray<CPoint3F> auxPoints;
+    CDynamicArray<Triple> auxTriples;
+    CDynamicArray<RHXu32> auxIndices;
+    CColorF levelColor0{};
+    CColorF levelColor1{};
+    CDynamicArray<BSPNode> bspNodes;
+    CDynamicArray<SolidLeaf> bspSolidLeaves;
+    CMaterialList* materialList = nullptr;
+    CDynamicArray<RHXu32> windings;
+    CDynamicArray<TexGen> texGenPlanes;
+    CDynamicArray<TexGen> lightmapTexGens;
+    CDynamicArray<WindingRange> windingRanges;
+    CDynamicArray<Surface> surfaces;
+    CDynamicArray<BareSurface> bareSurfaces;
+    CDynamicArray<RHXu32> solidLeafSurfaces;
+    CDynamicArray<WordQuad> wordQuads;
+    CDynamicArray<Zone> zones;
+    CDynamicArray<RHXu16> zonePlanes;
+    CDynamicArray<RHXu16> zoneSurfaces;
+    CDynamicArray<RHXu16> zonePortals;
+    CDynamicArray<Portal> portals;
+    CDynamicArray<RHXu32> zoneExtraList;
+    CDynamicArray<InteriorSubObject*> subObjects;
+    bool hasAlarmState = false;
+    RHXu32 lightSlotCount = 0;
+    CDynamicArray<CGraphicImage*> secondaryLightmaps;
+    CDynamicArray<CGraphicImage*> lightmaps;
+    CDynamicArray<bool> lightmapRetain;
+    CDynamicArray<RHXu8> surfaceNormalLightmap;
+    CDynamicArray<RHXu8> surfaceAlarmLightmap;
+    RHXu32 triggerableLightCount = 0;
+    CDynamicArray<Light> animatedLights;
+    CDynamicArray<LightState> lightStates;
+    CDynamicArray<LightStateData> lightStateData;
+    CDynamicArray<RHXu8> intensityBytes;
+    CDynamicArray<RHXu8> lightNames;
+    CDynamicArray<Hull> hulls;
+    CDynamicArray<RHXu8> hullFeatureStrings;
+    CDynamicArray<RHXu32> hullPoints;
+    CDynamicArray<RHXu32> hullFeatureOffsets;
+    CDynamicArray<RHXu32> hullSurfaces;
+    CDynamicArray<RHXu16> hullPlanes;
+    CDynamicArray<RHXu16> polyPlanes;
+    CDynamicArray<RHXu32> polyPoints;
+    CDynamicArray<RHXu8> polyStrings;
+    GridCell hullGrid[kHullGridCells]{};
+    CDynamicArray<RHXu16> hullGridIndices;
+    RHXu32 hullGridWord = 0;
+    CDynamicArray<Hull> extraHulls;
+    CDynamicArray<RHXu8> extraHullFeatureStrings;
+    CDynamicArray<RHXu32> extraHullPoints;
+    CDynamicArray<RHXu16> extraHullPlanes;
+    CDynamicArray<RHXu32> extraHullFeatureOffsets;
+    CDynamicArray<RHXu32> extraHullSurfaces;
+    CDynamicArray<RHXu16> extraPolyPlanes;
+    CDynamicArray<RHXu32> extraPolyPoints;
+    CDynamicArray<RHXu8> extraPolyStrings;
+    CDynamicArray<BareSurface> extraSurfaces;
+    CDynamicArray<CPoint3F> extraPoints;
+    CDynamicArray<CPlaneF> extraPlanes;
+    CDynamicArray<RHXu32> extraWindings;
+    CDynamicArray<WindingRange> extraWindingRanges;
+    CDynamicArray<InteriorStaticMesh*> staticMeshes;
+    // Per surface: -1 for the outside zone or no zone, z - 1 for inside zone z.
+    CDynamicArray<RHXi32> surfaceZones;
+
+  private:
+    bool readBody(CStream& stream);
+    void sizeMissingLightmaps(const std::vector<bool>& undecoded);
+};

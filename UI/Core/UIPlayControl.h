@@ -1,0 +1,49 @@
+// IPlayControl: what the canvas, the labels and the shell ask of the play control, which lives in
+// the game view above this library and registers itself here while it exists.
+#pragma once
+
+#include "Common/Types.h"
+
+class CUIControlBase;
+
+// Main thread only. The play control sets the instance in its constructor and clears it in its
+// destructor (only while it still names that control), so Instance() is null whenever no play
+// control exists and callers do nothing then.
+class IPlayControl
+{
+  public:
+    virtual ~IPlayControl() = default;
+
+    // The play control, or null while none exists.
+    static IPlayControl* Instance() { return sInstance; }
+    static void SetInstance(IPlayControl* control) { sInstance = control; }
+    // Clears the instance only while it is control (a newer play control may have replaced it).
+    static void ClearInstance(const IPlayControl* control)
+    {
+        if (sInstance == control)
+            sInstance = nullptr;
+    }
+    // Whether the control is a play control.
+    static bool IsPlayControl(const CUIControlBase* control);
+
+    // The client update's per-tick step (held camera keys).
+    virtual void PeriodicUpdate() = 0;
+    // The overlays the canvas draws each frame after the layers and before the screen fade, in
+    // this order.
+    virtual void RenderLowerMessages() = 0;
+    virtual void RenderMiddleMessages() = 0;
+    virtual void RenderUpperMessages() = 0;
+    virtual void RenderWordMessages() = 0;
+    virtual void UpdateAutoMoveIndicator() = 0;
+    virtual void UpdateFpsText() = 0;
+    // Drops the picked, hovered and selected object (a scene change).
+    virtual void ClearSelectedObject() = 0;
+    // Walks the player to a world point along the navigation route; false when no walk started.
+    virtual bool NavigateToPoint(RHXf32 x, RHXf32 y, RHXf32 z) = 0;
+    // Queues a message in the middle band of the screen (colour code 0 green, 1 yellow, 2 red,
+    // else a packed 0xAABBGGRR colour).
+    virtual void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement) = 0;
+
+  private:
+    static IPlayControl* sInstance;
+};

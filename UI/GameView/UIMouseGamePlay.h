@@ -1,0 +1,205 @@
+// CUIMouseGamePlay: the play control, the full-screen game view through which the player sees the
+// world and acts on it; the hub that chat, battle, system lines and the floating screen messages
+// are posted through.
+#pragma once
+
+#include "Graphics/GrafX/TextureManager.h"
+#include "Math/Color.h"
+#include "GamePlay/GameObjects/GameObject.h"
+#include "Script/Objects/ObjectRef.h"
+#include "UI/Core/UIPlayControl.h"
+#include "UI/GameView/PlayScreenMessages.h"
+#include "UI/GameView/UIGameViewBase.h"
+
+class CUIStyle;
+class CUIControlBase;
+
+// Main thread only. Script class "CUIMouseGamePlay", under "CUIGameViewBase"; the interface
+// scripts create one by class name as the playing screen's "UiGamePlay". The newest play control
+// is the process-wide one (IPlayControl::Instance, Instance()); every posting does nothing while
+// there is none.
+class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl
+{
+  public:
+    static constexpr RHXf32 kMinCameraDistance = 0.5f;
+    static constexpr RHXf32 kMaxCameraDistance = 17.0f;
+    static constexpr RHXf32 kDefaultCameraDistance = 7.4f;
+    // Pixels of right-drag per radian of camera turn.
+    static constexpr RHXf32 kDefaultMouseSensitivity = 400.0f;
+    // Bit n-1 stands for battle channel n (1 to 10).
+    static constexpr RHXu32 kBattleChannelCount = 10;
+    static constexpr RHXu32 kAllBattleChannels = 0x3FF;
+    static constexpr RHXu32 kKeyImageCount = 11;
+    static constexpr RHXu32 kAttackerImageCount = 9;
+
+    // The object, point and surface normal a pick found. Copying moves the watch to the new object.
+    struct HitRecord
+    {
+        CObjectRef<CGameObject> object;
+        CPoint3F point{0, 0, 0};
+        CPoint3F normal{0, 0, 0};
+    };
+
+    CUIMouseGamePlay();
+    ~CUIMouseGamePlay() override;
+    CUIMouseGamePlay(const CUIMouseGamePlay&) = delete;
+    CUIMouseGamePlay& operator=(const CUIMouseGamePlay&) = delete;
+
+    CClassBase* GetClassRecord() const override;
+    static CClassBase* ParentClassRecord() { return &CUIGameViewBase::sClassRecord; }
+    static void InitPersistFields();
+    static void InitScriptMethods();
+    static CUIClass<CUIMouseGamePlay> sClassRecord;
+
+    // The play control, or null while none exists.
+    static CUIMouseGamePlay* Instance() { return dynamic_cast<CUIMouseGamePlay*>(IPlayControl::Instance()); }
+
+    // ---- Lifecycle and frame ----
+    bool OnAdd() override;
+    bool OnWakeUp() override;
+    void OnSleep() override;
+    void OnShow() override;
+    void OnHide() override;
+    void OnRender(const CPoint2I& offset, const CRectI& updateRect) override;
+    void OnMouseLeave(const UIEvent& event) override;
+    // As the plain play view: the field of view's step, then the game connection's camera.
+    bool GetCameraView(CameraQuery& camera) override;
+    void DrawWorldView(const CRectI& updateRect) override;
+
+    // ---- IPlayControl ----
+    void PeriodicUpdate() override;
+    void RenderLowerMessages() override;
+    void RenderMiddleMessages() override;
+    void RenderUpperMessages() override;
+    void RenderWordMessages() override;
+    void UpdateAutoMoveIndicator() override;
+    void UpdateFpsText() override;
+    void ClearSelectedObject() override;
+    bool NavigateToPoint(RHXf32 x, RHXf32 y, RHXf32 z) override;
+    void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement) override;
+
+    // ---- Operations for the rest of the client ----
+    // Flips battle channel 1-10; the bit when it is now set, the remaining mask when it was
+    // cleared; 0 without a local player; another number is returned unchanged.
+    RHXu32 ToggleBattleChannel(RHXi32 channel);
+    // Shows an "Attacker_%d" image on the circle around the crosshair towards the attacker at
+    // horizontal world position (x, y).
+    void ShowAttackerIndicator(RHXf32 x, RHXf32 y);
+    // An object leaves the world: the pick, the selection and the target let it go.
+    void ForgetObject(CGameObject* object);
+    // Clamped to 0.5 - 17.
+    void SetTargetCameraDistance(RHXf32 distance);
+    // One step of the zoom animation at game time now (milliseconds).
+    void StepZoomAnimation(RHXu32 now);
+    void StartZoomAnimation() { m_zoomAnimating = true; }
+
+    // ---- Chat, battle and system lines ----
+    void AddNoticeToChat(const char* text);
+    // A plain line to the chat and custom pairs, without the game-tip test.
+    void AddChatLine(const char* text);
+    void AddGMMessage(const char* text);
+    void AddScreenMsgLine(const char* text);
+    void AddBattleMessage(RHXu32 channelBit, const char* text);
+    // colour: bytes red, green, blue, alpha from the lowest.
+    void AddSystemChatMessage(const char* text, RHXu32 colour);
+    void ShowPortraitCriticalHit();
+    // The field of view back to its default and the mouse sensitivity to 400; the distance stays.
+    void ResetCameraView();
+
+    // ---- Floating screen messages ----
+    void PostUpperScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement);
+    void PostLowerScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement);
+    void AddWordMessage(const char* text, CGameObject* object, const CColorF& colour);
+    CPlayScreenMessages& ScreenMessages() { return m_screenMessages; }
+    // Draws the four queues through the painter (the canvas frame draws through GSurface).
+    void RenderScreenMessages(IScreenMessagePainter& painter);
+
+    // The system tick (bands, bubbles) and the game time (zoom); tests install their own.
+    using Clock = RHXu32 (*)();
+    static void SetTickClock(Clock clock);     // null: GetRealTimeMs
+    static void SetGameClock(Clock clock);     // null: GetGameTimeMs
+    static RHXu32 TickNow();
+    static RHXu32 GameNow();
+
+    // ---- State the tests and the other parts of the play control read ----
+    bool IsShowingFps() const { return m_showFps; }
+    void ToggleFps();
+    bool IsShowingHpBars() const { return m_showHpBars; }
+    void ToggleHpBars() { m_showHpBars = !m_showHpBars; }
+    bool IsShowingMonsterNames() const { return m_showMonsterNames; }
+    void SetShowMonsterNames(bool on) { m_showMonsterNames = on; }
+    RHXu32 GetBattleMessageMask() const { return m_battleMessageMask; }
+    RHXf32 GetTargetCameraDistance() const { return m_targetCameraDistance; }
+    // The distance the player chose while an obstacle holds the camera closer; 0 when none.
+    RHXf32 GetRestoreCameraDistance() const { return m_restoreCameraDistance; }
+    void SetRestoreCameraDistance(RHXf32 distance) { m_restoreCameraDistance = distance; }
+    bool IsZoomAnimating() const { return m_zoomAnimating; }
+    RHXf32 GetMouseSensitivity() const { return m_mouseSensitivity; }
+    void SetMouseSensitivity(RHXf32 value) { m_mouseSensitivity = value; }
+    HitRecord& PickedHit() { return m_pickedHit; }
+    CGameObject* GetHoverObject() const { return m_hoverObject.Get(); }
+    void SetHoverObject(CGameObject* object) { m_hoverObject = object; }
+    const CTextureRef& KeyImage(RHXu32 index) const { return m_keyImages[index]; }
+    const char* GetSelectionRingFilename() const { return m_selectionRingFilename; }
+
+  private:
+    CUIControlBase* PlayerMessageText();
+    CUIControlBase* PlayerWindow();
+    CUIControlBase* FpsText();
+    CUIStyle* BubbleStyle();
+    void LoadBubbleStyle();
+    void UpdateMouseDistanceLabel();
+
+    // 1-3: the held camera keys and the tick of their next steps.
+    bool m_cameraZoomIn = false, m_cameraZoomOut = false, m_cameraUp = false, m_cameraDown = false;
+    bool m_cameraLeft = false, m_cameraRight = false;
+    RHXu32 m_nextCameraStepTime = 0;
+    RHXu32 m_nextZoomStepTime = 0;
+    // 4: "GUIWindow01", watched: scripts delete and recreate windows.
+    CObjectRef<CObjectBase> m_playerWindow;
+    // 5-8: the zoom animation towards the target distance; the distance an obstacle displaced.
+    bool m_zoomAnimating = false;
+    RHXf32 m_targetCameraDistance = kDefaultCameraDistance;
+    RHXu32 m_lastZoomAnimationTime = 0;
+    RHXf32 m_restoreCameraDistance = 0.0f;
+    // 9-13: the pick, the hovered object, the right drag and the held move.
+    HitRecord m_pickedHit;
+    CObjectRef<CGameObject> m_hoverObject;
+    RHXi32 m_rightDragState = 0;
+    bool m_holdAction = false;
+    CPoint2I m_rightDragAnchor{0, 0};
+    // 14: the named images.
+    const char* m_genePicName;
+    const char* m_manaAnimationName;
+    const char* m_mainPicName;
+    const char* m_rangeMarkerName;
+    const char* m_selectionRingFilename;
+    CTextureRef m_genePic, m_manaAnimation, m_mainPic, m_rangeMarker, m_selectionRing;
+    // 15-17: the ground marker and the last drawn bars.
+    RHXi32 m_markerRadius = 0;
+    CObjectRef<CObjectBase> m_markerDecal;
+    RHXf32 m_lastEnergyRatio = 0.0f;
+    RHXf32 m_lastHealthRatio = 0.0f;
+    // 18-19.
+    CObjectRef<CObjectBase> m_playerMessageText;
+    RHXf32 m_mouseSensitivity = kDefaultMouseSensitivity;
+    // 20: the last pick ray: the first five words of its mouse event, direction and start.
+    RHXu32 m_pickEvent[5] = {};
+    CPoint3F m_pickDirection{0, 0, 0};
+    CPoint3F m_pickStart{0, 0, 0};
+    // 21-22: the shortcut slots' key digits; the speech bubbles' profile, watched by liveness.
+    CTextureRef m_keyImages[kKeyImageCount];
+    CUIStyle* m_bubbleStyle = nullptr;
+    bool m_bubbleStyleAcquired = false;
+    // 23-25.
+    RHXi32 m_mouseButtonsDown = 0;
+    CObjectRef<CObjectBase> m_fpsText;
+    bool m_showFps = false;
+    bool m_showMonsterNames = true;
+    bool m_showHpBars = true;
+    // 26: the bands and the bubbles (the quest tracker and name plates draw over the view).
+    CPlayScreenMessages m_screenMessages;
+    bool m_questTrackerShown = false;
+    // 27.
+    RHXu32 m_battleMessageMask = kAllBattleChannels;
+};

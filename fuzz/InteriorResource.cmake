@@ -1,0 +1,2 @@
+# Interior resources (".dif"): the container, every detail-level version and the validation pass.
+zev_fuzz(fuzz_InteriorResource InteriorResourceFuzz.cpp LIBS Indoor)

@@ -1,0 +1,9 @@
+# The item readers: the item repository file, the item-information texts and the lucky file, and
+# the item wire layout read into a shortcut.
+zev_fuzz(fuzz_ItemRepository ItemRepositoryFuzz.cpp LIBS Items)
+zev_fuzz(fuzz_ItemInfoFiles ItemInfoFilesFuzz.cpp LIBS Items)
+zev_fuzz(fuzz_LuckyFile LuckyFileFuzz.cpp LIBS Items)
+zev_fuzz(fuzz_ItemUnpack ItemUnpackFuzz.cpp LIBS Items)
+# The unpack target loads its templates with the item tests' record writer.
+target_sources(fuzz_ItemUnpack PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ItemTableWriter.cpp)
+target_include_directories(fuzz_ItemUnpack PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

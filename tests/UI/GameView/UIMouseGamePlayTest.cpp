@@ -1,0 +1,585 @@
+// The play control: the play-view pointer across script creation and deletion, its registration
+// table, the FPS and health-bar switches, the battle channels, the zoom animation on a test game
+// clock, chat, battle and system lines into named chat list pairs, the slip, the chat notice sink,
+// and one band line and one bubble drawn on Mesa against a small golden image.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Common/FileStream.h"
+#include "Common/StringTable.h"
+#include "ConsoleCapture.h"
+#include "GLTestContext.h"
+#include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/GameObjects/Player.h"
+#include "Graphics/GrafX/GLFunctionTable.h"
+#include "Graphics/GrafX/GSurface.h"
+#include "Graphics/GrafX/GraphicImage.h"
+#include "Graphics/GrafX/TextureManager.h"
+#include "Network/GameConn.h"
+#include "Platform/Display.h"
+#include "Platform/ResourceManager.h"
+#include "ProfileFixtures.h"
+#include "RecordingCanvas.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "Script/Objects/RootSets.h"
+#include "Script/Runtime/Namespace.h"
+#include "UI/Chat/UIMessageList.h"
+#include "UI/Chat/UIScreenMsg.h"
+#include "UI/Controls/UIImage2.h"
+#include "UI/Core/UIControlHooks.h"
+#include "UI/Core/UIStyle.h"
+#include "UI/GameView/GameViewWorld.h"
+#include "UI/GameView/PlayCameraDistance.h"
+#include "UI/GameView/PlayChatNoticeSink.h"
+#include "UI/GameView/PlayControlGameplay.h"
+#include "UI/GameView/UIMouseGamePlay.h"
+#include "UITestSupport.h"
+
+namespace
+{
+constexpr int kWidth = 160;
+constexpr int kHeight = 96;
+
+// A camera at (0, -10, 0) looking along +y, 90 degrees, a dark blue world; a connection whose
+// cover is off; a frame rate and the field-of-view calls recorded.
+class TestWorld : public IGameViewWorld
+{
+  public:
+    bool GetCameraQuery(CameraQuery& query) override
+    {
+        query.nearPlane = 0.1f;
+        query.farPlane = 100.0f;
+        query.fov = 1.5707963f;
+        query.cameraTransform.Identity();
+        query.cameraTransform.SetColumn(3, {0, -10, 0});
+        return true;
+    }
+    void RenderGameWorld() override
+    {
+        GLActiveTable.glClearColor(0.0f, 0.0f, 0.25f, 1.0f);
+        GLActiveTable.glClear(GL_COLOR_BUFFER_BIT);
+    }
+    bool GetScreenCover(RHXf32& flash, RHXf32& whiteOut, RHXf32& blackOut) override
+    {
+        flash = whiteOut = blackOut = 0.0f;
+        return true;
+    }
+    void ResetCameraFov() override { ++fovResets; }
+    RHXf32 GetFrameRate() override { return 59.876f; }
+    int fovResets = 0;
+};
+
+// The selection and target the play control lets go of.
+class TestGameplay : public IPlayControlGameplay
+{
+  public:
+    CGameObject* GetSelectObject() override { return selected; }
+    void SetSelectObject(CGameObject* object) override { selected = object; }
+    CGameObject* GetTargetObject() override { return target; }
+    void SetTargetObject(CGameObject* object) override { target = object; }
+    CGameObject* selected = nullptr;
+    CGameObject* target = nullptr;
+};
+
+std::vector<std::string> gSounds;
+void RecordSound(const char* name, RHXi32)
+{
+    gSounds.push_back(name);
+}
+
+RHXu32 gClock = 0;
+RHXu32 TestClock()
+{
+    return gClock;
+}
+
+class PlayControlTest : public UITest::ConsoleTest
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gl.Ok());
+        UITest::ConsoleTest::SetUp();
+        Platform::SetWindowClientSize(kWidth, kHeight);
+        CTextureManager::init();
+        // The profiles declare size 96, which the 96-row client scales to 12.
+        InstallFont(12);
+        IGameViewWorld::Set(&world);
+        IPlayControlGameplay::Set(&gameplay);
+        UIControlHooks::SetSoundPlayer(RecordSound);
+        CUIMouseGamePlay::SetTickClock(TestClock);
+        CUIMouseGamePlay::SetGameClock(TestClock);
+        gSounds.clear();
+        gClock = 100000;
+        DeclareDefaultProfile();
+        m_canvas = new RecordingCanvas;
+        m_canvas->m_extent = {kWidth, kHeight};
+        ASSERT_TRUE(m_canvas->RegisterWithName("TestCanvas"));
+        m_canvas->WakeUp();
+        Eval("new CUIStyle(PlayProfile) { fontType = \"Pinned\"; fontSize = 96; fontColor = \"255 255 255 255\"; };");
+        // The chat lists lay out lines only with a cut profile bitmap.
+        std::filesystem::create_directories(m_dir.Path("ui/gui"));
+        ASSERT_TRUE(WriteProfileBitmap(m_dir.Path("ui/gui/chat.png"), ProfileBitmapLayout::Uniform(4, 4, 4, 4)));
+        Rescan();
+        Eval("new CUIStyle(ChatProfile) { fontType = \"Pinned\"; fontSize = 96; bitmap = \"ui/gui/chat\"; };");
+    }
+    void TearDown() override
+    {
+        if (m_connection)
+            m_connection->DeleteObject();
+        delete m_player;
+        CUIMouseGamePlay::SetTickClock(nullptr);
+        CUIMouseGamePlay::SetGameClock(nullptr);
+        UIControlHooks::SetSoundPlayer(nullptr);
+        IPlayControlGameplay::Set(nullptr);
+        IGameViewWorld::Set(nullptr);
+        // Profiles and fonts hold textures: they go before the texture manager.
+        DeleteRootSets();
+        gResourceManager->Purge();
+        CTextureManager::destroy();
+        CreateRootSets();
+        UITest::ConsoleTest::TearDown();
+    }
+    CUIMouseGamePlay* MakePlay()
+    {
+        Eval("new CUIMouseGamePlay(UiGamePlay) { profile = PlayProfile; extent = \"160 96\"; };"
+             "TestCanvas.addObject(UiGamePlay);");
+        return CUIMouseGamePlay::Instance();
+    }
+    // The local player of a game connection, with the game-tip switch as given.
+    Player* LocalPlayer(bool gameTips)
+    {
+        if (!m_connection)
+        {
+            m_connection = CGameConn::CreateServerConnection(NetAddress{}, 1, 2);
+            m_player = new Player;
+            m_connection->SetControlObject(m_player);
+        }
+        m_player->SetOptionWord(gameTips ? static_cast<RHXu32>(Player::OptionGameTip) : 0u);
+        return ClientGameplayState::GetControlPlayer();
+    }
+    void MakeLists(const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names)
+            Eval("new UIMessageList(" + name + ") { profile = ChatProfile; extent = \"100 40\"; };");
+    }
+    static size_t Lines(const char* name)
+    {
+        auto* list = dynamic_cast<UIMessageList*>(LookupObject(name));
+        return list ? list->Entries().size() : 0;
+    }
+    static std::vector<size_t> Counts()
+    {
+        std::vector<size_t> out;
+        for (const char* name : {"UiChatTextDisplay", "UiChatTextDisplay_First", "UiDefineTextDisplay",
+                                 "UiDefineTextDisplay_First", "UiBattleMsgDisplay", "UiBattleMsgDisplay_First"})
+            out.push_back(Lines(name));
+        return out;
+    }
+
+    GLTestContext m_gl{kWidth, kHeight};
+    TestWorld world;
+    TestGameplay gameplay;
+    RecordingCanvas* m_canvas = nullptr;
+    CGameConn* m_connection = nullptr;
+    Player* m_player = nullptr;
+};
+
+const std::vector<std::string> kAllLists = {"UiChatTextDisplay",   "UiChatTextDisplay_First",
+                                            "UiDefineTextDisplay", "UiDefineTextDisplay_First",
+                                            "UiBattleMsgDisplay",  "UiBattleMsgDisplay_First"};
+} // namespace
+
+TEST_F(PlayControlTest, theNewestPlayControlIsThePlayViewUntilItIsDeleted)
+{
+    EXPECT_EQ(CUIMouseGamePlay::Instance(), nullptr);
+    CUIMouseGamePlay* play = MakePlay();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(LookupObject("UiGamePlay"), static_cast<CObjectBase*>(play));
+    EXPECT_EQ(IPlayControl::Instance(), static_cast<IPlayControl*>(play));
+    EXPECT_TRUE(IPlayControl::IsPlayControl(play));
+    EXPECT_STREQ(play->GetClassRecord()->m_className, "CUIMouseGamePlay");
+    EXPECT_EQ(play->GetTargetCameraDistance(), 7.4f);
+    EXPECT_EQ(play->GetMouseSensitivity(), 400.0f);
+    EXPECT_EQ(play->GetBattleMessageMask(), 1023u);
+    EXPECT_TRUE(play->IsShowingHpBars());
+    EXPECT_FALSE(play->IsShowingFps());
+    EXPECT_STREQ(play->GetSelectionRingFilename(), "Client/GUI/Skins_en/effect3_003.png");
+
+    // A second one takes the pointer; deleting the older leaves it on the live one.
+    Eval("new CUIMouseGamePlay(Second);");
+    auto* second = dynamic_cast<CUIMouseGamePlay*>(LookupObject("Second"));
+    ASSERT_EQ(CUIMouseGamePlay::Instance(), second);
+    Eval("UiGamePlay.delete();");
+    EXPECT_EQ(CUIMouseGamePlay::Instance(), second);
+    Eval("Second.delete();");
+    EXPECT_EQ(CUIMouseGamePlay::Instance(), nullptr);
+    EXPECT_EQ(IPlayControl::Instance(), nullptr);
+}
+
+TEST_F(PlayControlTest, registersItsMethodsAndFunctionsWithTheirUsagesCountsAndOrder)
+{
+    const std::vector<std::string> methods = {
+        "YesToDrop",          "CancelToDrop",          "ShowFPS",
+        "ShowHpBar",          "YesToExtend",           "CancelToExtend",
+        "YesToAddProperty",   "CancelToAddProperty",   "YesToChangePicture",
+        "CancelToChangePicture", "YesToBindingItem",   "CancelToBindingItem",
+        "YesToEraseExt",      "CancelToEraseExt",      "YesToAddBag",
+        "CancelToAddBag",     "YesToResetProPoint",    "CancelToResetProPoint",
+        "YesToResetSkillPoint", "CancelToResetSkillPoint", "YesToClearPKPoint",
+        "CancelToClearPKPoint", "YesToDoubleExp",      "CancelToDoubleExp"};
+    CNamespace* space = CNamespace::FindOrCreate(gStringTable->Intern("CUIMouseGamePlay"), nullptr);
+    std::vector<std::string> registered;
+    for (CNamespaceEntry* e = space->m_entries; e; e = e->m_next)
+        registered.insert(registered.begin(), e->m_functionName);
+    EXPECT_EQ(registered, methods);
+    for (const std::string& name : methods)
+    {
+        CNamespaceEntry* entry = space->FindEntry(gStringTable->Intern(name.c_str()));
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(std::string(entry->m_usage), "CUIMouseGamePlay::" + name + "();");
+        // Called on the class or on the control object.
+        EXPECT_EQ(entry->m_minArgs, 1) << name;
+        EXPECT_EQ(entry->m_maxArgs, 2) << name;
+    }
+
+    struct Function
+    {
+        const char* name;
+        const char* usage;
+        RHXi32 args;
+    };
+    const Function functions[] = {{"CameraZoomIn", "CameraZoomIn(b)", 2},
+                                  {"CameraZoomOut", "CameraZoomOut(b)", 2},
+                                  {"CameraUp", "CameraUp(b)", 2},
+                                  {"CameraDown", "CameraDown(b)", 2},
+                                  {"CameraLeft", "CameraLeft(b)", 2},
+                                  {"CameraRight", "CameraRight(b)", 2},
+                                  {"CameraFirstPerson", "CameraFirstPerson()", 1},
+                                  {"SetFirstPersonMouse", "SetFirstPersonMouse()", 1},
+                                  {"SetAutoAttackX", "SetAutoAttackX()", 1},
+                                  {"SetAutoPickupX", "SetAutoPickupX()", 1},
+                                  {"UpdateNpcAndPlayerInfosX", "UpdateNpcAndPlayerInfosX()", 1},
+                                  {"SelectedNpcAndPlayerInfosX", "SelectedNpcAndPlayerInfosX(b)", 2},
+                                  {"AutoSetPlayerYaw", "AutoSetPlayerYaw()", 1},
+                                  {"SetCameraDiffYaw", "SetCameraDiffYaw()", 1},
+                                  {"TestGMMessage", "TestGMMessage(%msg)", 2},
+                                  {"AddWordMessage", "AddWordMessage(%msg)", 2},
+                                  {"AddSysMessage", "AddSysMessage(%msg)", 2}};
+    CNamespace* global = CNamespace::FindOrCreate(nullptr, nullptr);
+    for (const Function& f : functions)
+    {
+        CNamespaceEntry* entry = global->FindEntry(gStringTable->Intern(f.name));
+        ASSERT_NE(entry, nullptr) << f.name;
+        EXPECT_STREQ(entry->m_usage, f.usage);
+        EXPECT_EQ(entry->m_minArgs, f.args) << f.name;
+        EXPECT_EQ(entry->m_maxArgs, f.args) << f.name;
+    }
+}
+
+TEST_F(PlayControlTest, showFpsFlipsTheFpsTextAndFindsARecreatedOne)
+{
+    Eval("new CUITextLabel(UIShowFPS) { profile = PlayProfile; visible = false; };"
+         "TestCanvas.addObject(UIShowFPS);");
+    CUIMouseGamePlay* play = MakePlay();
+    ASSERT_NE(play, nullptr);
+    auto fps = [] { return dynamic_cast<CUIControlBase*>(LookupObject("UIShowFPS")); };
+    Eval("CUIMouseGamePlay::ShowFPS();");
+    EXPECT_TRUE(play->IsShowingFps());
+    EXPECT_TRUE(fps()->IsVisible());
+    play->UpdateFpsText();
+    EXPECT_STREQ(fps()->GetScriptValue(), "59.88");
+    Eval("UiGamePlay.ShowFPS();");
+    EXPECT_FALSE(play->IsShowingFps());
+    EXPECT_FALSE(fps()->IsVisible());
+
+    // A script deletes and recreates the text: the next switch reaches the new one.
+    Eval("UIShowFPS.delete(); new CUITextLabel(UIShowFPS) { profile = PlayProfile; visible = false; };"
+         "TestCanvas.addObject(UIShowFPS);");
+    Eval("CUIMouseGamePlay::ShowFPS();");
+    EXPECT_TRUE(fps()->IsVisible());
+    // Without the text only the flag flips.
+    Eval("UIShowFPS.delete();");
+    Eval("CUIMouseGamePlay::ShowFPS();");
+    EXPECT_FALSE(play->IsShowingFps());
+    play->UpdateFpsText();
+
+    Eval("CUIMouseGamePlay::ShowHpBar();");
+    EXPECT_FALSE(play->IsShowingHpBars());
+}
+
+TEST_F(PlayControlTest, battleChannelsToggleOneBitAndNeedALocalPlayer)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    EXPECT_EQ(play->ToggleBattleChannel(3), 0u) << "no local player";
+    EXPECT_EQ(play->GetBattleMessageMask(), 1023u);
+    ASSERT_NE(LocalPlayer(true), nullptr);
+    EXPECT_EQ(play->ToggleBattleChannel(3), 1019u);
+    EXPECT_EQ(play->ToggleBattleChannel(3), 4u);
+    for (RHXi32 outside : {0, 11, -2})
+        EXPECT_EQ(play->ToggleBattleChannel(outside), static_cast<RHXu32>(outside));
+    EXPECT_EQ(play->GetBattleMessageMask(), 1023u);
+}
+
+TEST_F(PlayControlTest, theZoomMovesAFixedStepThenInProportionToTheGameTimeAndStopsNearTheTarget)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    play->SetTargetCameraDistance(20.0f);
+    EXPECT_EQ(play->GetTargetCameraDistance(), 17.0f);
+    play->SetTargetCameraDistance(0.1f);
+    EXPECT_EQ(play->GetTargetCameraDistance(), 0.5f);
+
+    CGameConn::SetCameraZoom(7.4f);
+    play->SetTargetCameraDistance(4.1f);
+    play->StartZoomAnimation();
+    // Driven by the frame: the first step on the game clock.
+    play->OnRender({0, 0}, CRectI{{0, 0}, {kWidth, kHeight}});
+    EXPECT_NEAR(CGameConn::GetCameraZoom(), 7.34f, 1e-5f);
+    gClock += 100;
+    play->StepZoomAnimation(gClock);
+    EXPECT_NEAR(CGameConn::GetCameraZoom(), 7.34f + (4.1f - 7.34f) * 0.1f, 1e-4f);
+    int frames = 0;
+    while (play->IsZoomAnimating() && frames < 1000)
+    {
+        gClock += 16;
+        play->StepZoomAnimation(gClock);
+        ++frames;
+    }
+    EXPECT_FALSE(play->IsZoomAnimating());
+    EXPECT_LE(std::fabs(CGameConn::GetCameraZoom() - 4.1f), 0.06f);
+
+    // The game objects' cameras reach the distances through the registered control; without a
+    // play control it answers as if none were registered.
+    CPlayCameraDistance control;
+    control.SetTargetCameraDistance(9.0f);
+    control.SetRestoreCameraDistance(12.0f);
+    EXPECT_EQ(play->GetTargetCameraDistance(), 9.0f);
+    EXPECT_EQ(control.GetRestoreCameraDistance(), 12.0f);
+
+    // The camera reset leaves the distance alone.
+    const RHXf32 distance = CGameConn::GetCameraZoom();
+    play->SetMouseSensitivity(250.0f);
+    play->ResetCameraView();
+    EXPECT_EQ(play->GetMouseSensitivity(), 400.0f);
+    EXPECT_EQ(world.fovResets, 1);
+    EXPECT_EQ(CGameConn::GetCameraZoom(), distance);
+    Eval("UiGamePlay.delete();");
+    EXPECT_EQ(control.GetTargetCameraDistance(), CGameConn::GetCameraZoom());
+    EXPECT_EQ(control.GetRestoreCameraDistance(), 0.0f);
+    control.SetTargetCameraDistance(3.0f);
+    CGameConn::SetCameraZoom(7.4f);
+}
+
+TEST_F(PlayControlTest, linesGoToWholeListPairsByTheirSwitchesAndMask)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    MakeLists(kAllLists);
+    using Counts = std::vector<size_t>;
+
+    play->AddNoticeToChat("no player");
+    EXPECT_EQ(this->Counts(), (Counts{0, 0, 0, 0, 0, 0}));
+    LocalPlayer(false);
+    play->AddNoticeToChat("tips off");
+    EXPECT_EQ(this->Counts(), (Counts{0, 0, 0, 0, 0, 0}));
+    play->AddChatLine("a plain line ignores the switch");
+    EXPECT_EQ(this->Counts(), (Counts{1, 1, 1, 1, 0, 0}));
+    LocalPlayer(true);
+    play->AddNoticeToChat("tips on");
+    EXPECT_EQ(this->Counts(), (Counts{2, 2, 2, 2, 0, 0}));
+
+    play->AddBattleMessage(0x2, "a hit");
+    EXPECT_EQ(this->Counts(), (Counts{2, 2, 3, 3, 1, 1}));
+    EXPECT_EQ(Eval("return SelectBattleType(2);"), "") << "the script function gives no result";
+    play->ToggleBattleChannel(2);
+    play->AddBattleMessage(0x2, "dropped");
+    play->AddBattleMessage(0x100, "a status line");
+    play->AddBattleMessage(0x400, "outside the ten channels");
+    EXPECT_EQ(this->Counts(), (Counts{2, 2, 4, 4, 2, 2}));
+
+    // System lines sound first, even with no list at all; GM lines skip the switch.
+    play->AddSystemChatMessage("sys", 0xFF1E28C8u);
+    EXPECT_EQ(gSounds, std::vector<std::string>{"GUI_0013"});
+    const UIMessageList* chat = dynamic_cast<UIMessageList*>(LookupObject("UiChatTextDisplay"));
+    const auto& last = *chat->Entries()[chat->Entries().size() - 1];
+    EXPECT_EQ(last.channel, 10);
+    EXPECT_EQ(last.colour.r, 200);
+    EXPECT_EQ(last.colour.g, 40);
+    EXPECT_EQ(last.colour.b, 30);
+    Eval("TestGMMessage(\"gm\");");
+    EXPECT_EQ(this->Counts(), (Counts{4, 4, 6, 6, 2, 2}));
+
+    // A pair with one window missing, or of another class, receives nothing; the other pair still does.
+    Eval("UiChatTextDisplay_First.delete(); new CUIControlBase(UiChatTextDisplay_First);");
+    play->AddChatLine("only the custom pair");
+    EXPECT_EQ(this->Counts(), (Counts{4, 0, 7, 7, 2, 2}));
+    Eval("UiChatTextDisplay_First.delete(); UiDefineTextDisplay.delete();"
+         "UiChatTextDisplay.delete(); UiDefineTextDisplay_First.delete();");
+    gSounds.clear();
+    Eval("AddSysMessage(\"no lists\");");
+    EXPECT_EQ(gSounds, std::vector<std::string>{"GUI_0013"});
+}
+
+TEST_F(PlayControlTest, theSlipAndTheNoticeSinkReachThePlayControl)
+{
+    CPlayChatNoticeSink sink;
+    MakeLists(kAllLists);
+    Eval("new CUIScreenMsg(GUIWindow_Slip) { profile = PlayProfile; visible = false; };"
+         "TestCanvas.addObject(GUIWindow_Slip);");
+    sink.AddChatLine("before any play control");
+    sink.ShowSlipMessage("nowhere");
+    EXPECT_EQ(Lines("UiChatTextDisplay"), 0u);
+    auto* slip = dynamic_cast<CUIScreenMsg*>(LookupObject("GUIWindow_Slip"));
+    EXPECT_EQ(slip->MessageCount(), 0u);
+
+    CUIMouseGamePlay* play = MakePlay();
+    sink.ShowSlipMessage("first row\nsecond row");
+    EXPECT_EQ(slip->MessageCount(), 2u);
+    EXPECT_TRUE(slip->IsVisible());
+    sink.AddChatLine("line");
+    EXPECT_EQ(Lines("UiDefineTextDisplay_First"), 1u);
+    sink.PostMiddleScreenMessage("middle", 2, 0);
+    ASSERT_EQ(play->ScreenMessages().Messages(CPlayScreenMessages::Middle).size(), 1u);
+    // The sink's 0xAARRGGBB becomes red, green, blue, alpha from the lowest byte.
+    EXPECT_EQ(CPlayChatNoticeSink::ToLineColour(0x80C8281Eu), 0x801E28C8u);
+    sink.AddSystemChatMessage("sys", 0xFFC8281Eu);
+    const UIMessageList* chat = dynamic_cast<UIMessageList*>(LookupObject("UiChatTextDisplay"));
+    const auto& last = *chat->Entries()[chat->Entries().size() - 1];
+    EXPECT_EQ(last.colour.r, 200);
+    EXPECT_EQ(last.colour.b, 30);
+}
+
+TEST_F(PlayControlTest, clearingAndForgettingLetTheObjectGo)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    Player* player = LocalPlayer(true);
+    ASSERT_NE(player, nullptr);
+    play->PickedHit().object = player;
+    play->PickedHit().point = {1, 2, 3};
+    play->SetHoverObject(player);
+    gameplay.selected = player;
+    gameplay.target = player;
+    play->ForgetObject(player);
+    EXPECT_EQ(play->PickedHit().object.Get(), nullptr);
+    EXPECT_EQ(gameplay.selected, nullptr);
+    EXPECT_EQ(gameplay.target, nullptr);
+    EXPECT_EQ(play->GetHoverObject(), player) << "the hover is not the pick";
+    play->PickedHit().object = player;
+    gameplay.selected = player;
+    play->ClearSelectedObject();
+    EXPECT_EQ(play->PickedHit().object.Get(), nullptr);
+    EXPECT_EQ(play->GetHoverObject(), nullptr);
+    EXPECT_EQ(gameplay.selected, nullptr);
+
+    // Copying a hit record moves the watch with it.
+    CUIMouseGamePlay::HitRecord copy;
+    {
+        auto* object = new CGameObject;
+        CUIMouseGamePlay::HitRecord hit;
+        hit.object = object;
+        copy = hit;
+        object->DeleteObject();
+    }
+    EXPECT_EQ(copy.object.Get(), nullptr);
+}
+
+TEST_F(PlayControlTest, aMiddleLineAndABubbleOverThePlayViewMatchTheGoldenImage)
+{
+    ProfileBitmapLayout bubble;
+    bubble.bands = {{{6, 6}, {4, 6}, {6, 6}},
+                    {{6, 4}, {4, 4}, {6, 4}},
+                    {{6, 6}, {4, 6}, {8, 6}, {4, 6}, {6, 6}}};
+    ASSERT_TRUE(WriteProfileBitmap(m_dir.Path("ui/gui/bubble.png"), bubble));
+    Rescan();
+    Eval("new CUIStyle(style_bubble) { fontType = \"Pinned\"; fontSize = 96; bitmap = \"ui/gui/bubble\"; };");
+    CUIMouseGamePlay* play = MakePlay();
+    ASSERT_NE(play, nullptr);
+    Player* speaker = LocalPlayer(true);
+    // Below the band: its head anchor projects to about (80, 75) of the 160 x 96 view.
+    CMatrixF at;
+    at.Identity();
+    at.SetColumn(3, {0, 0, -4.0f});
+    speaker->SetRenderTransform(at);
+
+    const CRectI screen{{0, 0}, {kWidth, kHeight}};
+    GSurface::setClipRect(screen);
+    play->OnRender({0, 0}, screen);
+    gClock += 10;
+    play->PostMiddleScreenMessage("Middle", 1, 0);
+    Eval("AddWordMessage(\"Hi\");");
+    ASSERT_EQ(play->ScreenMessages().WordMessages().size(), 1u);
+    GSurface::setClipRect(screen);
+    play->RenderLowerMessages();
+    play->RenderMiddleMessages();
+    play->RenderUpperMessages();
+    play->RenderWordMessages();
+    GLActiveTable.glFinish();
+
+    CGraphicImage shot(kWidth, kHeight, false, RGBA);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            unsigned char rgba[4];
+            m_gl.ReadPixel(x, y, rgba);
+            shot.setColor(static_cast<RHXu32>(x), static_cast<RHXu32>(y), CColorI{rgba[0], rgba[1], rgba[2], 255});
+        }
+    const std::string goldenPath = std::string(ZEV_SOURCE_DIR) + "/tests/UI/GameView/golden/PlayMessages.png";
+    if (const char* keep = std::getenv("ZEV_KEEP_PLAY_MESSAGES_SHOT"))
+    {
+        CFileStream out;
+        ASSERT_TRUE(out.Open(keep, CFileStream::ModeWrite));
+        EXPECT_TRUE(shot.writePNG(out));
+    }
+    CFileStream in;
+    ASSERT_TRUE(in.Open(goldenPath.c_str(), CFileStream::ModeRead)) << goldenPath;
+    CGraphicImage golden;
+    ASSERT_TRUE(golden.readPNG(in));
+    ASSERT_EQ(golden.getWidth(), static_cast<RHXu32>(kWidth));
+    ASSERT_EQ(golden.getHeight(), static_cast<RHXu32>(kHeight));
+    int differing = 0;
+    for (RHXu32 y = 0; y < static_cast<RHXu32>(kHeight); ++y)
+        for (RHXu32 x = 0; x < static_cast<RHXu32>(kWidth); ++x)
+        {
+            CColorI a{}, b{};
+            shot.getColor(x, y, a);
+            golden.getColor(x, y, b);
+            if (std::abs(a.r - b.r) > 16 || std::abs(a.g - b.g) > 16 || std::abs(a.b - b.b) > 16)
+                ++differing;
+        }
+    EXPECT_LE(differing, kWidth * kHeight / 200) << "set ZEV_KEEP_PLAY_MESSAGES_SHOT=/some/file.png to see it";
+}
+
+TEST_F(PlayControlTest, theAttackerIndicatorTakesAHiddenImageOnTheCircleTowardsTheAttacker)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    Eval("new CUIControlBase(GUIWindow01_BGPost) { extent = \"100 100\";"
+         " new CUIImage2(Attacker_0) { extent = \"10 10\"; };"
+         " new CUIImage2(Attacker_1) { extent = \"10 10\"; visible = false; }; };"
+         "TestCanvas.addObject(GUIWindow01_BGPost);");
+    auto image = [](const char* name) { return dynamic_cast<CUIImage2*>(LookupObject(name)); };
+    play->ShowAttackerIndicator(0.0f, 10.0f);
+    EXPECT_FALSE(image("Attacker_1")->IsVisible()) << "no local player";
+    ASSERT_NE(LocalPlayer(true), nullptr);
+
+    struct Case
+    {
+        RHXf32 x, y;
+        const char* image;
+        CPoint2I at;
+    };
+    // Radius 50 - 5; ahead of the player is the top of the circle, to its right the right side.
+    const Case cases[] = {{0.0f, 10.0f, "Attacker_1", {45, 0}}, {10.0f, 0.0f, "Attacker_0", {90, 45}}};
+    for (const Case& c : cases)
+    {
+        play->ShowAttackerIndicator(c.x, c.y);
+        CUIImage2* shown = image(c.image);
+        EXPECT_TRUE(shown->IsVisible()) << c.image;
+        EXPECT_TRUE(shown->m_userAttenuation) << c.image;
+        EXPECT_EQ(shown->GetPosition().x, c.at.x) << c.image;
+        EXPECT_EQ(shown->GetPosition().y, c.at.y) << c.image;
+    }
+}

@@ -1,0 +1,520 @@
+// Interior descriptions: parsing box rooms and doors, and building their detail level.
+#include "InteriorDescription.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+#include "Graphics/GrafX/GraphicImage.h"
+#include "Graphics/GrafX/MaterialList.h"
+#include "Graphics/Indoor/BuildingGeometry.h"
+#include "Graphics/Indoor/IndoorManager.h"
+
+namespace
+{
+// Unbounded space for the tree's first region.
+constexpr RHXf32 kFarAway = 1.0e9f;
+// Texture coordinates repeat every 4 units.
+constexpr RHXf32 kTextureScale = 0.25f;
+constexpr RHXu32 kMaxLightmapSize = 256;
+constexpr RHXu32 kMinLightmapSize = 16;
+
+struct Rect
+{
+    RHXf32 u0, v0, u1, v1;
+    bool empty() const { return !(u0 < u1 && v0 < v1); }
+};
+
+// The pieces of r outside hole (up to four).
+void Subtract(const Rect& r, const Rect& hole, std::vector<Rect>& out)
+{
+    const Rect cut{std::max(r.u0, hole.u0), std::max(r.v0, hole.v0), std::min(r.u1, hole.u1), std::min(r.v1, hole.v1)};
+    if (cut.empty())
+    {
+        out.push_back(r);
+        return;
+    }
+    const Rect pieces[] = {{r.u0, r.v0, cut.u0, r.v1},
+                           {cut.u1, r.v0, r.u1, r.v1},
+                           {cut.u0, r.v0, cut.u1, cut.v0},
+                           {cut.u0, cut.v1, cut.u1, r.v1}};
+    for (const Rect& p : pieces)
+        if (!p.empty())
+            out.push_back(p);
+}
+
+void SubtractAll(std::vector<Rect>& rects, const Rect& hole)
+{
+    std::vector<Rect> out;
+    for (const Rect& r : rects)
+        Subtract(r, hole, out);
+    rects.swap(out);
+}
+
+// The two axes of a wall across axis a, ascending.
+void WallAxes(RHXu32 a, RHXu32& u, RHXu32& v)
+{
+    u = a == 0 ? 1 : 0;
+    v = a == 2 ? 1 : 2;
+}
+
+Rect FaceRect(const CInteriorRoom& room, RHXu32 axis)
+{
+    RHXu32 u, v;
+    WallAxes(axis, u, v);
+    return {room.min[u], room.min[v], room.max[u], room.max[v]};
+}
+
+RHXf32 FaceCoordinate(const CInteriorRoom& room, RHXu32 axis, bool maxSide)
+{
+    return maxSide ? room.max[axis] : room.min[axis];
+}
+
+bool Contains(const Rect& outer, const Rect& inner)
+{
+    return outer.u0 <= inner.u0 && outer.v0 <= inner.v0 && inner.u1 <= outer.u1 && inner.v1 <= outer.v1;
+}
+
+class Builder
+{
+  public:
+    Builder(const CInteriorContent& content, Interior& level) : m_content(content), m_level(level) {}
+
+    bool build(std::string& error);
+
+  private:
+    struct Piece
+    {
+        RHXu32 axis;
+        bool positiveNormal;
+        RHXf32 coordinate;
+        Rect rect;
+        RHXu16 material;
+    };
+
+    RHXu32 plane(RHXu32 axis, RHXf32 c);
+    RHXu32 point(const RHXf32 p[3]);
+    // The room beyond a door (its zone), or 0 for the outside.
+    RHXu32 otherZone(const CInteriorDoor& door) const;
+    std::vector<Rect> holes(RHXu32 room, RHXu32 axis, bool maxSide) const;
+    bool addSurface(const Piece& piece, std::string& error);
+    RHXu16 buildTree(RHXf32 min[3], RHXf32 max[3]);
+
+    const CInteriorContent& m_content;
+    Interior& m_level;
+    std::map<std::tuple<RHXu32, RHXf32>, RHXu32> m_planes;
+    std::map<std::tuple<RHXf32, RHXf32, RHXf32>, RHXu32> m_points;
+    RHXu32 m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
+};
+
+RHXu32 Builder::plane(RHXu32 axis, RHXf32 c)
+{
+    const auto key = std::make_tuple(axis, c);
+    auto it = m_planes.find(key);
+    if (it != m_planes.end())
+        return it->second;
+    CPlaneF p{axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f, -c};
+    m_level.planes.PushBack(p);
+    return m_planes[key] = m_level.planes.Count() - 1;
+}
+
+RHXu32 Builder::point(const RHXf32 p[3])
+{
+    const auto key = std::make_tuple(p[0], p[1], p[2]);
+    auto it = m_points.find(key);
+    if (it != m_points.end())
+        return it->second;
+    m_level.points.PushBack(CPoint3F{p[0], p[1], p[2]});
+    return m_points[key] = m_level.points.Count() - 1;
+}
+
+RHXu32 Builder::otherZone(const CInteriorDoor& door) const
+{
+    const Rect opening{door.u0, door.v0, door.u1, door.v1};
+    const RHXf32 c = FaceCoordinate(m_content.rooms[door.room], door.axis, door.maxSide);
+    for (RHXu32 r = 0; r < m_content.rooms.size(); ++r)
+        if (r != door.room && FaceCoordinate(m_content.rooms[r], door.axis, !door.maxSide) == c &&
+            Contains(FaceRect(m_content.rooms[r], door.axis), opening))
+            return r + 1;
+    return 0;
+}
+
+std::vector<Rect> Builder::holes(RHXu32 room, RHXu32 axis, bool maxSide) const
+{
+    std::vector<Rect> out;
+    for (const CInteriorDoor& door : m_content.doors)
+    {
+        const bool own = door.room == room && door.axis == axis && door.maxSide == maxSide;
+        const bool theirs = otherZone(door) == room + 1 && door.axis == axis && door.maxSide != maxSide;
+        if (own || theirs)
+            out.push_back({door.u0, door.v0, door.u1, door.v1});
+    }
+    return out;
+}
+
+bool Builder::addSurface(const Piece& piece, std::string& error)
+{
+    RHXu32 u, v;
+    WallAxes(piece.axis, u, v);
+    const Rect& r = piece.rect;
+    const RHXf32 corners[4][2] = {{r.u0, r.v0}, {r.u1, r.v0}, {r.u1, r.v1}, {r.u0, r.v1}};
+    // (u, v) turns counter-clockwise about +x and +z but clockwise about +y; the outline runs
+    // counter-clockwise seen from the side the surface faces.
+    const bool reverse = (piece.axis == 1) == piece.positiveNormal;
+    RHXu32 outline[4];
+    for (RHXu32 i = 0; i < 4; ++i)
+    {
+        const RHXf32* corner = corners[reverse ? 3 - i : i];
+        RHXf32 p[3];
+        p[piece.axis] = piece.coordinate;
+        p[u] = corner[0];
+        p[v] = corner[1];
+        outline[i] = point(p);
+    }
+    Interior::Surface s{};
+    s.windingStart = m_level.windings.Count();
+    s.windingCount = 4;
+    // Strip order: the outline visits strip positions 0, 1, 3, 2.
+    for (RHXu32 i : {0u, 1u, 3u, 2u})
+        m_level.windings.PushBack(outline[i]);
+    const RHXu32 planeIndex = plane(piece.axis, piece.coordinate);
+    s.planeRef = RHXu16(planeIndex | (piece.positiveNormal ? 0 : Interior::kPlaneFlipBit));
+    s.textureIndex = piece.material;
+    s.texGenIndex = piece.axis;
+    s.fanMask = 0xF;
+
+    // Lightmap: one texel per unit, rectangles packed in shelves.
+    const RHXu32 size = m_content.lightmapSize;
+    const RHXu32 width = RHXu32(std::ceil(r.u1 - r.u0)) + 1, height = RHXu32(std::ceil(r.v1 - r.v0)) + 1;
+    if (width > size || height > size)
+    {
+        error = "a wall is larger than the lightmap";
+        return false;
+    }
+    if (m_shelfX + width > size)
+    {
+        m_shelfX = 0;
+        m_shelfY += m_shelfHeight;
+        m_shelfHeight = 0;
+    }
+    if (m_shelfY + height > size)
+    {
+        error = "the walls do not fit in the lightmap";
+        return false;
+    }
+    s.lightmapX = RHXu8(m_shelfX);
+    s.lightmapY = RHXu8(m_shelfY);
+    s.lightmapWidth = RHXu8(width);
+    s.lightmapHeight = RHXu8(height);
+    Interior::TexGen lmap{};
+    const RHXf32 texel = 1.0f / RHXf32(size);
+    (&lmap.s.x)[u] = texel;
+    lmap.s.d = (RHXf32(m_shelfX) + 0.5f - r.u0) * texel;
+    (&lmap.t.x)[v] = texel;
+    lmap.t.d = (RHXf32(m_shelfY) + 0.5f - r.v0) * texel;
+    m_shelfX += width;
+    m_shelfHeight = std::max(m_shelfHeight, height);
+
+    m_level.surfaces.PushBack(s);
+    m_level.lightmapTexGens.PushBack(lmap);
+    m_level.surfaceNormalLightmap.PushBack(0);
+    m_level.surfaceAlarmLightmap.PushBack(0);
+    return true;
+}
+
+RHXu16 Builder::buildTree(RHXf32 min[3], RHXf32 max[3])
+{
+    std::vector<RHXu32> overlapping;
+    for (RHXu32 r = 0; r < m_content.rooms.size(); ++r)
+    {
+        const CInteriorRoom& room = m_content.rooms[r];
+        bool overlaps = true;
+        for (RHXu32 a = 0; a < 3; ++a)
+            overlaps = overlaps && room.min[a] < max[a] && min[a] < room.max[a];
+        if (overlaps)
+            overlapping.push_back(r);
+    }
+    if (overlapping.empty())
+        return Interior::kLeafBit; // the outside, zone 0
+    const CInteriorRoom& first = m_content.rooms[overlapping[0]];
+    bool inside = overlapping.size() == 1;
+    for (RHXu32 a = 0; a < 3; ++a)
+        inside = inside && first.min[a] <= min[a] && max[a] <= first.max[a];
+    if (inside)
+        return RHXu16(Interior::kLeafBit | (overlapping[0] + 1));
+    // Some face of an overlapping room cuts the region: split there.
+    RHXu32 axis = 0;
+    RHXf32 c = 0;
+    bool found = false;
+    for (RHXu32 r : overlapping)
+        for (RHXu32 a = 0; a < 3 && !found; ++a)
+            for (RHXf32 face : {m_content.rooms[r].min[a], m_content.rooms[r].max[a]})
+                if (!found && min[a] < face && face < max[a])
+                {
+                    axis = a;
+                    c = face;
+                    found = true;
+                }
+    const RHXu16 index = RHXu16(m_level.bspNodes.Count());
+    m_level.bspNodes.PushBack(Interior::BSPNode{RHXu16(plane(axis, c)), 0, 0, 0});
+    RHXf32 frontMin[3] = {min[0], min[1], min[2]}, backMax[3] = {max[0], max[1], max[2]};
+    frontMin[axis] = c;
+    backMax[axis] = c;
+    const RHXu16 front = buildTree(frontMin, max);
+    const RHXu16 back = buildTree(min, backMax);
+    m_level.bspNodes[index].frontChild = front;
+    m_level.bspNodes[index].backChild = back;
+    return index;
+}
+
+bool Builder::build(std::string& error)
+{
+    const auto& rooms = m_content.rooms;
+    if (rooms.empty() || m_content.materials.size() < 2)
+    {
+        error = "a description needs at least one room and two materials";
+        return false;
+    }
+    // Surfaces by zone: the outside first, then each room.
+    std::vector<std::vector<Piece>> zonePieces(rooms.size() + 1);
+    for (RHXu32 r = 0; r < rooms.size(); ++r)
+        for (RHXu32 axis = 0; axis < 3; ++axis)
+            for (bool maxSide : {false, true})
+            {
+                const RHXf32 c = FaceCoordinate(rooms[r], axis, maxSide);
+                const RHXu16 material = (axis == 2 && !maxSide) ? 1 : 0;
+                std::vector<Rect> inner{FaceRect(rooms[r], axis)};
+                for (const Rect& hole : holes(r, axis, maxSide))
+                    SubtractAll(inner, hole);
+                for (const Rect& rect : inner)
+                    zonePieces[r + 1].push_back({axis, !maxSide, c, rect, material});
+                if (axis == 2 && !maxSide)
+                    continue; // no outer face under the floor
+                // The outer face, less the openings to the outside and the walls of rooms beyond.
+                std::vector<Rect> outer{FaceRect(rooms[r], axis)};
+                for (const CInteriorDoor& door : m_content.doors)
+                    if (door.room == r && door.axis == axis && door.maxSide == maxSide && otherZone(door) == 0)
+                        SubtractAll(outer, {door.u0, door.v0, door.u1, door.v1});
+                for (RHXu32 other = 0; other < rooms.size(); ++other)
+                    if (other != r && FaceCoordinate(rooms[other], axis, !maxSide) == c)
+                        SubtractAll(outer, FaceRect(rooms[other], axis));
+                for (const Rect& rect : outer)
+                    zonePieces[0].push_back({axis, maxSide, c, rect, 0});
+            }
+
+    for (RHXu32 z = 0; z < zonePieces.size(); ++z)
+    {
+        Interior::Zone zone{};
+        zone.surfaceStart = m_level.zoneSurfaces.Count();
+        zone.surfaceCount = RHXu16(zonePieces[z].size());
+        for (const Piece& piece : zonePieces[z])
+        {
+            m_level.zoneSurfaces.PushBack(RHXu16(m_level.surfaces.Count()));
+            if (!addSurface(piece, error))
+                return false;
+        }
+        m_level.zones.PushBack(zone);
+    }
+
+    // Portals: one per door, on the plane with the +axis normal; its front zone lies on the + side.
+    for (const CInteriorDoor& door : m_content.doors)
+    {
+        const RHXf32 c = FaceCoordinate(rooms[door.room], door.axis, door.maxSide);
+        RHXu32 u, v;
+        WallAxes(door.axis, u, v);
+        Interior::WindingRange range{m_level.windings.Count(), 4};
+        const RHXf32 corners[4][2] = {{door.u0, door.v0}, {door.u1, door.v0}, {door.u1, door.v1}, {door.u0, door.v1}};
+        for (const auto& corner : corners)
+        {
+            RHXf32 p[3];
+            p[door.axis] = c;
+            p[u] = corner[0];
+            p[v] = corner[1];
+            m_level.windings.PushBack(point(p));
+        }
+        m_level.windingRanges.PushBack(range);
+        const RHXu16 own = RHXu16(door.room + 1), other = RHXu16(otherZone(door));
+        Interior::Portal portal{};
+        portal.planeRef = RHXu16(plane(door.axis, c));
+        portal.windingCount = 1;
+        portal.windingStart = m_level.windingRanges.Count() - 1;
+        portal.frontZone = door.maxSide ? other : own;
+        portal.backZone = door.maxSide ? own : other;
+        m_level.portals.PushBack(portal);
+    }
+    for (Interior::Zone& zone : m_level.zones)
+    {
+        const RHXu16 z = RHXu16(&zone - m_level.zones.Data());
+        zone.portalStart = RHXu16(m_level.zonePortals.Count());
+        for (RHXu32 p = 0; p < m_level.portals.Count(); ++p)
+            if (m_level.portals[p].frontZone == z || m_level.portals[p].backZone == z)
+                m_level.zonePortals.PushBack(RHXu16(p));
+        zone.portalCount = RHXu16(m_level.zonePortals.Count() - zone.portalStart);
+    }
+
+    RHXf32 min[3] = {-kFarAway, -kFarAway, -kFarAway}, max[3] = {kFarAway, kFarAway, kFarAway};
+    if (Interior::isLeaf(buildTree(min, max)))
+    {
+        error = "the rooms enclose no space";
+        return false;
+    }
+
+    for (RHXu32 a = 0; a < 3; ++a)
+    {
+        Interior::TexGen g{};
+        RHXu32 u, v;
+        WallAxes(a, u, v);
+        (&g.s.x)[u] = kTextureScale;
+        (&g.t.x)[v] = kTextureScale;
+        m_level.texGenPlanes.PushBack(g);
+    }
+    CPoint3F lo = {rooms[0].min[0], rooms[0].min[1], rooms[0].min[2]},
+             hi = {rooms[0].max[0], rooms[0].max[1], rooms[0].max[2]};
+    for (const CInteriorRoom& room : rooms)
+    {
+        lo = {std::min(lo.x, room.min[0]), std::min(lo.y, room.min[1]), std::min(lo.z, room.min[2])};
+        hi = {std::max(hi.x, room.max[0]), std::max(hi.y, room.max[1]), std::max(hi.z, room.max[2])};
+    }
+    m_level.boundingBox = CBox3F{lo, hi};
+    m_level.boundingSphere.centre = {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f};
+    m_level.boundingSphere.radius =
+        0.5f * std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) + (hi.z - lo.z) * (hi.z - lo.z));
+
+    m_level.materialList = new CMaterialList();
+    for (const std::string& name : m_content.materials)
+        m_level.materialList->addMaterial(name.c_str());
+    auto* lightmap = new CGraphicImage(m_content.lightmapSize, m_content.lightmapSize, false, RGB);
+    RHXu8* bits = lightmap->getBits();
+    for (RHXu32 i = 0; i < m_content.lightmapSize * m_content.lightmapSize; ++i)
+        std::memcpy(bits + i * 3, m_content.lightmapColour, 3);
+    m_level.lightmaps.PushBack(lightmap);
+    m_level.secondaryLightmaps.PushBack(nullptr);
+    m_level.lightmapRetain.PushBack(false);
+    m_level.levelColor0 = CColorF{1, 1, 1, 1};
+    m_level.levelColor1 = CColorF{1, 1, 1, 1};
+    m_level.fileVersion = Interior::kCurrentVersion;
+
+    if (const char* failed = m_level.validate())
+    {
+        error = std::string("the built level is not valid: ") + failed;
+        return false;
+    }
+    return true;
+}
+
+bool ParseNumber(const std::string& word, RHXf32& value)
+{
+    char* end = nullptr;
+    value = std::strtof(word.c_str(), &end);
+    return !word.empty() && end && *end == 0 && std::isfinite(value);
+}
+} // namespace
+
+bool CInteriorDescription::Parse(const std::string& text, CInteriorContent& content, std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    for (RHXu32 number = 1; std::getline(lines, line); ++number)
+    {
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.empty())
+            continue;
+        const auto fail = [&](const std::string& what)
+        {
+            error = "line " + std::to_string(number) + ": " + what;
+            return false;
+        };
+        if (w[0] == "material" && w.size() == 2)
+        {
+            if (w[1].size() > 255)
+                return fail("material name longer than 255 bytes");
+            content.materials.push_back(w[1]);
+        }
+        else if (w[0] == "lightmap" && w.size() == 3)
+        {
+            const unsigned long size = std::strtoul(w[1].c_str(), nullptr, 10);
+            unsigned colour = 0;
+            if (size < kMinLightmapSize || size > kMaxLightmapSize || (size & (size - 1)) != 0)
+                return fail("lightmap size must be a power of two from 16 to 256");
+            if (w[2].size() != 6 || std::sscanf(w[2].c_str(), "%6x", &colour) != 1)
+                return fail("lightmap colour must be RRGGBB");
+            content.lightmapSize = RHXu32(size);
+            content.lightmapColour[0] = RHXu8(colour >> 16);
+            content.lightmapColour[1] = RHXu8(colour >> 8);
+            content.lightmapColour[2] = RHXu8(colour);
+        }
+        else if (w[0] == "room" && w.size() == 8)
+        {
+            CInteriorRoom room;
+            room.name = w[1];
+            for (RHXu32 i = 0; i < 3; ++i)
+                if (!ParseNumber(w[2 + i], room.min[i]) || !ParseNumber(w[5 + i], room.max[i]) ||
+                    !(room.min[i] < room.max[i]))
+                    return fail("a room needs X0 Y0 Z0 X1 Y1 Z1 with each minimum below its maximum");
+            for (const CInteriorRoom& other : content.rooms)
+            {
+                if (other.name == room.name)
+                    return fail("room " + room.name + " is described twice");
+                bool overlaps = true;
+                for (RHXu32 i = 0; i < 3; ++i)
+                    overlaps = overlaps && room.min[i] < other.max[i] && other.min[i] < room.max[i];
+                if (overlaps)
+                    return fail("room " + room.name + " overlaps room " + other.name);
+            }
+            content.rooms.push_back(room);
+        }
+        else if (w[0] == "door" && w.size() == 7)
+        {
+            CInteriorDoor door{};
+            RHXu32 r = 0;
+            while (r < content.rooms.size() && content.rooms[r].name != w[1])
+                ++r;
+            if (r == content.rooms.size())
+                return fail("no room " + w[1] + " before this door");
+            door.room = r;
+            if (w[2].size() != 2 || (w[2][0] != '-' && w[2][0] != '+') || (w[2][1] != 'x' && w[2][1] != 'y'))
+                return fail("a door's face is -x, +x, -y or +y");
+            door.maxSide = w[2][0] == '+';
+            door.axis = w[2][1] == 'x' ? 0 : 1;
+            if (!ParseNumber(w[3], door.u0) || !ParseNumber(w[4], door.v0) || !ParseNumber(w[5], door.u1) ||
+                !ParseNumber(w[6], door.v1) || !(door.u0 < door.u1 && door.v0 < door.v1))
+                return fail("a door needs U0 V0 U1 V1 with each minimum below its maximum");
+            if (!Contains(FaceRect(content.rooms[r], door.axis), {door.u0, door.v0, door.u1, door.v1}))
+                return fail("the door does not lie inside its wall");
+            content.doors.push_back(door);
+        }
+        else
+            return fail("unknown statement or wrong number of words: " + w[0]);
+    }
+    return true;
+}
+
+bool CInteriorDescription::Build(const CInteriorContent& content, Interior& level, std::string& error)
+{
+    Builder builder(content, level);
+    return builder.build(error);
+}
+
+bool CInteriorDescription::Write(CStream& stream, const CInteriorContent& content, std::string& error)
+{
+    CInteriorResource resource;
+    auto* level = new Interior();
+    resource.detailLevels.PushBack(level);
+    if (!Build(content, *level, error))
+        return false;
+    if (!resource.write(stream))
+    {
+        error = "the resource cannot be written";
+        return false;
+    }
+    return true;
+}

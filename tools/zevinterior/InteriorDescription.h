@@ -1,0 +1,62 @@
+// Interior descriptions: the text form of box rooms joined by doors that zevinterior turns into a
+// ".dif" interior resource with one detail level.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Common/Types.h"
+
+class CStream;
+class Interior;
+
+struct CInteriorRoom
+{
+    std::string name;
+    RHXf32 min[3], max[3];
+};
+
+// An opening in one wall of a room: the wall's axis (0 x, 1 y, 2 z) and side (false for the
+// minimum face), and the rectangle on it in the two other axes, in ascending axis order.
+struct CInteriorDoor
+{
+    RHXu32 room;
+    RHXu32 axis;
+    bool maxSide;
+    RHXf32 u0, v0, u1, v1;
+};
+
+struct CInteriorContent
+{
+    std::vector<std::string> materials; // the first for walls and ceilings, the second for floors
+    RHXu32 lightmapSize = 64;
+    RHXu8 lightmapColour[3] = {255, 255, 255};
+    std::vector<CInteriorRoom> rooms;
+    std::vector<CInteriorDoor> doors;
+};
+
+// One statement per line; words are separated by blanks; "#" starts a comment.
+//
+//   material NAME                 a material name (two are needed: walls and ceilings, floors)
+//   lightmap SIZE RRGGBB          the lightmap's side (a power of two from 16 to 256) and colour
+//   room NAME X0 Y0 Z0 X1 Y1 Z1   a box room (zones are numbered from 1 in this order; zone 0
+//                                 is the outside)
+//   door ROOM FACE U0 V0 U1 V1    an opening in a wall of ROOM; FACE is -x, +x, -y or +y; U and V
+//                                 are the wall's two other axes in order (x or y, then z). The
+//                                 door joins the room to the room whose opposite wall lies on the
+//                                 same plane around the opening, else to the outside
+//
+// Rooms must not overlap; walls have no thickness. Each room gets its inner faces (less the
+// openings), the outside gets the outer walls and roofs that no other room covers, and each door
+// a portal.
+class CInteriorDescription
+{
+  public:
+    // Parses the text; false with a message ("line N: ...") on the first error.
+    static bool Parse(const std::string& text, CInteriorContent& content, std::string& error);
+    // Builds the detail level (planes, BSP, zones, portals, surfaces with texgens, a flat lightmap,
+    // the material list); false with a message when the content cannot be built.
+    static bool Build(const CInteriorContent& content, Interior& level, std::string& error);
+    // Builds the level and writes the whole resource file.
+    static bool Write(CStream& stream, const CInteriorContent& content, std::string& error);
+};

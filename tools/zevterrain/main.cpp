@@ -1,0 +1,119 @@
+// zevterrain: writes the sample map's terrain file, its two material textures and the terrain
+// light falloff texture into a content folder.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "Common/FileStream.h"
+#include "Graphics/GrafX/GraphicImage.h"
+#include "Graphics/Landscape/TerrainFile.h"
+
+namespace
+{
+constexpr RHXu32 kTextureSize = 256;
+constexpr RHXu32 kFalloffSize = 64;
+constexpr RHXf64 kHillHeight = 30.0;  // world units at the top of a hill
+constexpr RHXf64 kHillPeriod = 128.0; // vertices: the hills repeat twice across the grid
+
+// 0 on the grid lines every 128 vertices (world 0 is vertex 128: the sample's figures stand on
+// flat ground there), 1 on the tops between them.
+RHXf64 Hill(RHXu32 x, RHXu32 y)
+{
+    const RHXf64 w = 2.0 * std::numbers::pi / kHillPeriod;
+    return (1.0 - std::cos(w * x)) * (1.0 - std::cos(w * y)) / 4.0;
+}
+
+// Written beside the output and renamed, so a reader never sees half a file.
+template <typename Writer> bool WriteFile(const std::filesystem::path& path, Writer write)
+{
+    std::filesystem::create_directories(path.parent_path());
+    const std::string temporary = path.string() + ".tmp";
+    bool written = false;
+    {
+        CFileStream stream;
+        written = stream.Open(temporary.c_str(), CFileStream::ModeWrite) && write(stream) && stream.Flush();
+    }
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        std::fprintf(stderr, "zevterrain: cannot write %s\n", path.c_str());
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WriteTerrain(const std::filesystem::path& path)
+{
+    auto file = std::make_unique<CTerrainFile>();
+    const char* names[] = {"grass", "rock"};
+    file->setMaterialNames(2, names);
+    RHXu8* grass = file->getAlphaMap(0);
+    RHXu8* rock = file->getAlphaMap(1);
+    for (RHXu32 y = 0; y < CTerrainFile::kSize; ++y)
+        for (RHXu32 x = 0; x < CTerrainFile::kSize; ++x)
+        {
+            const RHXf64 s = Hill(x, y);
+            const RHXu32 i = y * CTerrainFile::kSize + x;
+            file->heights[i] = RHXu16(s * kHillHeight * 32.0);
+            // Rock shows on the upper slopes, grass below.
+            const RHXf64 r = std::clamp((s - 0.35) * 2.5, 0.0, 1.0);
+            rock[i] = RHXu8(std::lround(r * 255.0));
+            grass[i] = RHXu8(255 - rock[i]);
+        }
+    file->buildLevels();
+    return WriteFile(path, [&](CStream& stream) { return file->write(stream); });
+}
+
+// A speckled texture around a base colour, from a fixed sequence.
+bool WriteMaterial(const std::filesystem::path& path, RHXu32 r, RHXu32 g, RHXu32 b, RHXu32 seed)
+{
+    CGraphicImage image(kTextureSize, kTextureSize, false, RGB);
+    RHXu32 state = seed;
+    for (RHXu32 y = 0; y < kTextureSize; ++y)
+        for (RHXu32 x = 0; x < kTextureSize; ++x)
+        {
+            state = state * 1664525u + 1013904223u;
+            const RHXi32 d = RHXi32((state >> 24) & 31) - 16;
+            RHXu8* p = image.getAddress(x, y);
+            p[0] = RHXu8(std::clamp(RHXi32(r) + d, 0, 255));
+            p[1] = RHXu8(std::clamp(RHXi32(g) + d, 0, 255));
+            p[2] = RHXu8(std::clamp(RHXi32(b) + d, 0, 255));
+        }
+    return WriteFile(path, [&](CStream& stream) { return image.writePNG(stream); });
+}
+
+// White at the centre falling to black at the edge.
+bool WriteFalloff(const std::filesystem::path& path)
+{
+    CGraphicImage image(kFalloffSize, kFalloffSize, false, RGB);
+    const RHXf64 half = kFalloffSize / 2.0;
+    for (RHXu32 y = 0; y < kFalloffSize; ++y)
+        for (RHXu32 x = 0; x < kFalloffSize; ++x)
+        {
+            const RHXf64 d = std::hypot(x + 0.5 - half, y + 0.5 - half) / half;
+            const RHXu8 v = RHXu8(std::lround(std::clamp(1.0 - d, 0.0, 1.0) * 255.0));
+            RHXu8* p = image.getAddress(x, y);
+            p[0] = p[1] = p[2] = v;
+        }
+    return WriteFile(path, [&](CStream& stream) { return image.writePNG(stream); });
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: zevterrain CONTENT_FOLDER\n");
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    const bool ok = WriteTerrain(out / "Data/Missions/SamplePlain.ter") &&
+                    WriteMaterial(out / "Data/Missions/grass.png", 70, 130, 50, 11) &&
+                    WriteMaterial(out / "Data/Missions/rock.png", 120, 115, 105, 23) &&
+                    WriteFalloff(out / "Data/Texture/Terrain/Detail/lightFalloffMono.png");
+    return ok ? 0 : 1;
+}
