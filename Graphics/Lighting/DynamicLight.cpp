@@ -431,6 +431,9 @@ void CDynamicLight::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
     if (state)
         state->SetupBaseProjection();
     gl.glMatrixMode(GL_MODELVIEW);
+    // Whether the light is on the screen is asked of the camera's matrices, before the quad's own.
+    CPoint3F window;
+    const bool onScreen = GSurface::projectPoint(m_lightPosition, window);
     gl.glPushMatrix();
     CMatrixF placed = GetTransform();
     placed.SetColumn(3, m_lightPosition);
@@ -466,9 +469,8 @@ void CDynamicLight::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
     if (d->flareOn)
     {
         gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        CPoint3F window;
         CFlareView view;
-        if (GSurface::projectPoint(m_lightPosition, window) && GetFlareView(view))
+        if (onScreen && GetFlareView(view))
         {
             const RHXf32 distance = (m_lightPosition - view.camera).Len();
             size = FlareSizeAt(distance, static_cast<RHXf32>(GSurface::getViewport().extent.x));

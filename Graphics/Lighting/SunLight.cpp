@@ -593,6 +593,9 @@ void CSunLight::RenderObject(CSceneTraversalState* state, CSceneGraphState* imag
     if (state)
         state->SetupBaseProjection();
     gl.glMatrixMode(GL_MODELVIEW);
+    // Whether the sun is on the screen is asked of the camera's matrices, before the flare's own.
+    CPoint3F window;
+    const bool onScreen = GSurface::projectPoint(m_sunPosition, window);
     gl.glPushMatrix();
     CMatrixF placed = GetTransform();
     placed.SetColumn(3, m_sunPosition);
@@ -629,11 +632,10 @@ void CSunLight::RenderObject(CSceneTraversalState* state, CSceneGraphState* imag
     gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
     RHXf32 size = 0.0f;
-    CPoint3F window;
     CFlareView view;
     const bool connected = GetFlareView(view);
     const RHXf32 scale = GSurface::getViewportScale();
-    if (GSurface::projectPoint(m_sunPosition, window) && connected && scale > 0.0f)
+    if (onScreen && connected && scale > 0.0f)
         size = (m_sunPosition - view.eye).Len() / scale * 0.5f * m_values[Size].current;
     if (pass == NearFlare)
     {

@@ -787,7 +787,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   "$Config::CLightManager::qlMaxBestLights",
                   5000),
               "6|QL - Near Linear (Lumivar)|10");
-    // The play view draws the three figures and the sun's flare from the player's camera: the
+    // The play view draws the three figures and the torch's flare from the player's camera: the
     // player's blue one in the middle, the NPC's green one ahead on the right, the monster's red
     // one far ahead on the left (each figure's texture is a checker of two colours of its kind).
     // The figures are lit, so their colours are told apart by their proportions rather than by
@@ -815,7 +815,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_GT(count(0, 150, 400, 400, red), 5) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(400, 300, 624, 520, paleBlue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 150, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
-    // The sun's flare glows warm high ahead on the right, over the sky.
+    // The torch by the crates glows warm with its flare ahead on the right.
     const auto warm = [](int r, int, int b) { return r > 180 && r > b + 30; };
     EXPECT_GT(count(600, 100, 1024, 450, warm), 500) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 100, 400, 450, warm), 0);

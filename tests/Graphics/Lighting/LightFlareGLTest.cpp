@@ -19,9 +19,14 @@ namespace
 {
 constexpr int kSize = 64;
 
-bool ViewFromOrigin(CFlareView& view)
+// The camera stands away from the origin, so a flare placed or tested in the wrong space shows.
+const CPoint3F kCamera{300.0f, -1000.0f, 40.0f};
+
+bool ViewFromCamera(CFlareView& view)
 {
     view = CFlareView{};
+    view.eye = kCamera;
+    view.camera = kCamera;
     return true;
 }
 
@@ -37,7 +42,7 @@ class LightFlareGL : public ::testing::Test
             white->getBits()[i] = 255;
         texture.set("FlareWhite", white, 0, true);
         CreateSceneGraphs(); // its visible distance places the sun
-        SetFlareViewSource(ViewFromOrigin);
+        SetFlareViewSource(ViewFromCamera);
     }
     void TearDown() override
     {
@@ -76,12 +81,12 @@ TEST_F(LightFlareGL, theSunsFlareIsDrawnWhereItProjectsInItsColour)
     ASSERT_TRUE(sun.HasFlareTextures());
     sun.SetSunElevation(0.0f); // straight ahead, on the view axis
     Shrink(sun);
-    gl.LookAlongY();
+    gl.LookAlongY(kCamera);
     sun.RenderObject(nullptr, nullptr); // the far flare
     EXPECT_GT(sun.GetLastFlareSize(0), 0.0f);
     gl.ExpectPixels({{32, 32, CColorI{255, 255, 255, 255}}, {0, 0, CColorI{0, 0, 0, 255}}}, 8);
 
-    gl.LookAlongY();
+    gl.LookAlongY(kCamera);
     CSunLight tinted;
     tinted.SetNetFlags(tinted.GetNetFlags() | CNetObject::IsGhost);
     tinted.SetFlareBitmaps("FlareWhite", "FlareWhite");
@@ -111,7 +116,7 @@ TEST_F(LightFlareGL, aSunBehindTheCameraDrawsNothing)
     sun.SetFlareBitmaps("FlareWhite", "FlareWhite");
     sun.SetSunElevation(0.0f);
     sun.SetSunAzimuth(180.0f);
-    gl.LookAlongY();
+    gl.LookAlongY(kCamera);
     sun.RenderObject(nullptr, nullptr);
     EXPECT_EQ(sun.GetLastFlareSize(0), 0.0f);
     for (int y = 0; y < kSize; y += 8)
