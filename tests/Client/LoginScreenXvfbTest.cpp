@@ -719,22 +719,29 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // objects, the monster and the player's own ghost with normal ghosting; the player's ghost
     // becomes the connection's control object. The classes of the connection's ten objects: the
     // datablock, then the ghosts as created.
-    std::string allClasses;
-    for (int i = 0; i < 10; ++i)
-        allClasses += (i > 0 ? " @ \" \" @ " : "") + std::string("ServerConnection.getObject(") + std::to_string(i) +
-                      ").getClassName()";
-    const std::string ghosts = AskUntil(client, "GHOSTS", allClasses, "CMonsterObject", 20000);
+    // They are asked for in two halves: a console line holds at most 511 characters.
+    const auto classes = [](int from, int to)
+    {
+        std::string names;
+        for (int i = from; i < to; ++i)
+            names += (i > from ? " @ \" \" @ " : "") + std::string("ServerConnection.getObject(") + std::to_string(i) +
+                     ").getClassName()";
+        return names;
+    };
+    const std::string later = AskUntil(client, "GHOSTS", classes(5, 10), "CMonsterObject", 20000);
+    const std::string ghosts = Ask(client, "EARLIER", classes(0, 5), 5000) + " " + later;
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
               "Player");
-    // The sun flare and the two placed lights by the crates come as ghost-always objects; the
-    // lights found their datablocks in the light table and joined the lights of each frame.
+    // The sun flare and the two placed lights beyond the crates come as ghost-always objects; the
+    // lights found their datablocks in the light table and joined the lights of each frame, beside
+    // the sun.
     EXPECT_NE(ghosts.find("CSunLight"), std::string::npos) << ghosts;
     const std::size_t lamp = ghosts.find("qlLightObject");
     EXPECT_NE(lamp, std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("qlLightObject", lamp + 1), std::string::npos) << ghosts;
-    EXPECT_EQ(AskUntil(client, "LIGHTSET", "LightSet.getCount()", "2", 20000), "2");
+    EXPECT_EQ(AskUntil(client, "LIGHTSET", "LightSet.getCount()", "3", 20000), "3");
     // The connection's group owns the received datablock and the nine ghosts: the terrain block
     // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
     // scene's terrain; the sky and the sun came the same way, and the sky's distances are now the
@@ -835,7 +842,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     { return std::abs(r - 179) < 24 && std::abs(g - 192) < 24 && std::abs(b - 204) < 24; };
     EXPECT_GT(count(0, 0, 1024, 60, skyBlue), 5000) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(0, 185, 1024, 212, skyFog), 1024 * 27 / 2) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
-    // The torch by the crates glows warm with its flare ahead on the right.
+    // The torch beyond the crates glows warm with its flare ahead on the right.
     const auto warm = [](int r, int, int b) { return r > 180 && r > b + 30; };
     EXPECT_GT(count(600, 100, 1024, 450, warm), 500) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 100, 400, 450, warm), 0);
