@@ -40,13 +40,6 @@ const CMatrixF* FindNodeTransform(const CActorHandler* model, const char* name)
         return nullptr;
     return &model->GetNodeTransform(node);
 }
-
-// The folder of a shape's file (textures are looked for beside it), empty for none.
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 } // namespace
 
 bool CGameObject::BuildBodyModel()
@@ -63,7 +56,7 @@ bool CGameObject::BuildBodyModel()
                    GetClassRecord()->m_className, name);
         return false;
     }
-    const std::string folder = FolderOf(ActorRepository::FindShapePath(name));
+    const std::string folder = ActorRepository::FindShapeFolder(name);
     m_bodyModel = std::make_unique<CActorHandler>(shape, true, folder.empty() ? nullptr : folder.c_str());
     // The action thread: the standing sequence of the action table (stance 0), when the shape has it.
     const char* stand = GetActionSequenceName(0, kStandAction);

@@ -195,6 +195,13 @@ std::string ActorRepository::FindShapePath(const char* name)
     return Resolve(State(), name);
 }
 
+std::string ActorRepository::FindShapeFolder(const char* name)
+{
+    const std::string path = FindShapePath(name);
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
 bool ActorRepository::AnimationsImported(const char* name)
 {
     const Actor* actor = FindActor(State(), name);

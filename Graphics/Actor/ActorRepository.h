@@ -31,6 +31,9 @@ class ActorRepository
     // The file-table path of the shape the name resolves to (as InitializeActor resolves it);
     // empty when the repository does not know the name.
     static std::string FindShapePath(const char* name);
+    // The folder of that path, where the shape's textures are looked for; empty when the
+    // repository does not know the name or the path names no folder.
+    static std::string FindShapeFolder(const char* name);
     // Whether the actor was last initialised with its animations asked for; false when unknown.
     static bool AnimationsImported(const char* name);
 

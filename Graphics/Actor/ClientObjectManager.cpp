@@ -1,9 +1,14 @@
 // The client object list: the five section readers in order on one stream, then the objects.
 #include "Graphics/Actor/ClientObjectManager.h"
 
+#include <cstring>
+
+#include "Common/FilePath.h"
 #include "Common/Stream.h"
 #include "Common/StringTable.h"
 #include "Graphics/Actor/StaticActor.h"
+#include "Network/NetConn.h"
+#include "Network/PacketStream.h"
 #include "Platform/ResourceManager.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/Console/ConsoleTypes.h"
@@ -11,13 +16,18 @@
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 
-CClass<ClientObjectManager> ClientObjectManager::sClassRecord("ClientObjectManager", kClassIdGroupNone,
+CClass<ClientObjectManager> ClientObjectManager::sClassRecord("ClientObjectManager", kClassIdGroupObject,
                                                               kClassGroupDefault, kEventDirectionAny);
 
 namespace
 {
 ClientObjectManager::SectionMaker sMakers[ClientObjectManager::kSectionCount + 1] = {};
 } // namespace
+
+ClientObjectManager::ClientObjectManager()
+{
+    SetNetFlags(GetNetFlags() | ScopeAlways | Ghostable);
+}
 
 ClientObjectManager::~ClientObjectManager() = default;
 
@@ -69,6 +79,40 @@ void ClientObjectManager::OnRemove()
 {
     DeleteCreated();
     CNetObject::OnRemove();
+}
+
+RHXu32 ClientObjectManager::PackUpdate(CNetConn*, RHXu32 mask, RHXu32, CPacketStream* stream, RHXu32& remaining2)
+{
+    remaining2 = 0;
+    if (stream->WriteFlag((mask & kFileNameMask) != 0))
+        stream->WriteString(GetFileName());
+    return 0;
+}
+
+void ClientObjectManager::UnpackUpdate(CNetConn* connection, CPacketStream* stream)
+{
+    CNetObject::UnpackUpdate(connection, stream);
+    if (!stream->ReadFlag())
+    {
+        if (stream->GetError())
+            SetLastNetError("Invalid client object list update.");
+        return;
+    }
+    char name[CPacketStream::kStringBufferBytes] = {};
+    stream->ReadString(name);
+    if (stream->GetError() || name[0] == '\0' || !IsRelativeResourcePath(name))
+    {
+        SetLastNetError("Invalid client object list update.");
+        return;
+    }
+    const bool changed = std::strcmp(name, GetFileName()) != 0;
+    SetFileName(name);
+    // The first update comes before the ghost is added, which loads the list.
+    if (changed && IsAdded())
+    {
+        DeleteCreated();
+        Load();
+    }
 }
 
 void ClientObjectManager::Load()

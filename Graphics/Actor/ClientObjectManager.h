@@ -33,7 +33,17 @@ class IClientObjectSection
 // objects of the sections read before it. Objects it creates are ghosts when it is one; an object
 // whose registration fails is deleted. On removal it deletes the objects it created that still
 // exist (interior instances, and with them the others, so that loading the list again does not
-// place everything twice). Main thread only.
+// place everything twice). The map server ghosts the list of its map to every client (ghost
+// always): its update carries the file name, and the objects the ghost creates are ghosts too,
+// drawn in the client's scene; a list made by a script is a local object, and so are the objects
+// it creates. Main thread only.
+//
+// Ghost update:
+//   flag            the file name follows (set in the first update, and whenever it changes)
+//     file name     CPacketStream::WriteString, a relative resource path of up to 255 characters
+// A file name that is empty or not a relative resource path makes the update bad ("Invalid
+// client object list update."). A new name after the ghost was added places the new list's
+// objects instead of the old ones.
 class ClientObjectManager : public CNetObject
 {
   public:
@@ -41,7 +51,9 @@ class ClientObjectManager : public CNetObject
     static constexpr RHXu32 kSectionCount = 5;
     using SectionMaker = std::unique_ptr<IClientObjectSection> (*)();
 
-    ClientObjectManager() = default;
+    static constexpr RHXu32 kFileNameMask = 1;
+
+    ClientObjectManager();
     ~ClientObjectManager() override;
 
     CClassBase* GetClassRecord() const override { return &sClassRecord; }
@@ -53,6 +65,9 @@ class ClientObjectManager : public CNetObject
     // the manager is still added (it places nothing).
     bool OnAdd() override;
     void OnRemove() override;
+    RHXu32 PackUpdate(CNetConn* connection, RHXu32 mask, RHXu32 mask2, CPacketStream* stream,
+                      RHXu32& remaining2) override;
+    void UnpackUpdate(CNetConn* connection, CPacketStream* stream) override;
 
     // Sections 2 to 5; a null maker makes the section "not available" again.
     static void SetSectionMaker(RHXu32 section, SectionMaker maker);

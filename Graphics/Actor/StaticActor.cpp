@@ -163,7 +163,9 @@ bool CStaticActor::LoadShape()
     m_shape = ActorRepository::FindShape(m_shapeName.c_str());
     if (!m_shape)
         return false;
-    m_shapeInstance = std::make_unique<CActorHandler>(m_shape);
+    // Its textures lie beside the shape's file.
+    const std::string folder = ActorRepository::FindShapeFolder(m_shapeName.c_str());
+    m_shapeInstance = std::make_unique<CActorHandler>(m_shape, true, folder.empty() ? nullptr : folder.c_str());
     return true;
 }
 

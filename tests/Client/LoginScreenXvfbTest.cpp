@@ -715,10 +715,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   5000),
               "00|SamplePlain|Sample Plain");
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
-    // The NPC, the terrain block, the sky, the sun, its flare and the lights come as ghost-always
-    // objects, the monster and the player's own ghost with normal ghosting; the player's ghost
-    // becomes the connection's control object. The classes of the connection's ten objects: the
-    // datablock, then the ghosts as created.
+    // The NPC, the terrain block, the sky, the sun, its flare, the lights and the client object list
+    // come as ghost-always objects, the monster and the player's own ghost with normal ghosting; the
+    // player's ghost becomes the connection's control object. The classes of the connection's
+    // eleven objects: the datablock, then the ghosts as created.
     // They are asked for in two halves: a console line holds at most 511 characters.
     const auto classes = [](int from, int to)
     {
@@ -728,7 +728,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                      ").getClassName()";
         return names;
     };
-    const std::string later = AskUntil(client, "GHOSTS", classes(5, 10), "CMonsterObject", 20000);
+    const std::string later = AskUntil(client, "GHOSTS", classes(5, 11), "CMonsterObject", 20000);
     const std::string ghosts = Ask(client, "EARLIER", classes(0, 5), 5000) + " " + later;
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
@@ -742,11 +742,13 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_NE(lamp, std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("qlLightObject", lamp + 1), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "LIGHTSET", "LightSet.getCount()", "3", 20000), "3");
-    // The connection's group owns the received datablock and the nine ghosts: the terrain block
+    // The connection's group owns the received datablock and the ten ghosts: the terrain block
     // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
     // scene's terrain; the sky and the sun came the same way, and the sky's distances are now the
     // scene's fog settings.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "10");
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "11");
+    // The client object list came the same way: its crates are drawn with the figures below.
+    EXPECT_NE(ghosts.find("ClientObjectManager"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CTerrainObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CSkyObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CSunObject"), std::string::npos) << ghosts;
@@ -797,9 +799,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   "$Config::CLightManager::qlMaxBestLights",
                   5000),
               "6|QL - Near Linear (Lumivar)|10");
-    // The play view draws the three figures and the torch's flare from the player's camera: the
-    // player's blue one in the middle, the NPC's green one ahead on the right, the monster's red
-    // one far ahead on the left (each figure's texture is a checker of two colours of its kind).
+    // The play view draws the three figures, the crates and the torch's flare from the player's
+    // camera: the player's blue one in the middle, the NPC's green one ahead on the right with the
+    // crates beside it, the monster's red one far ahead on the left (each figure's texture is a
+    // checker of two colours of its kind, the crates' a checker of two browns).
     // The figures are lit, so their colours are told apart by their proportions rather than by
     // their brightness.
     Shot world;
@@ -826,7 +829,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     const auto green = [](int r, int g, int b) {
         return g * 10 > r * 11 && g * 10 > b * 11 && g > 40 && g < 110 && b * 10 >= r * 9;
     };
-    const auto red = [](int r, int g, int b) { return r * 2 > g * 3 && r * 2 > b * 3 && r > 40; };
+    // The monster's red keeps some blue; the crates' brown wood (ahead on the right, beside the
+    // NPC) has little.
+    const auto red = [](int r, int g, int b) { return r * 2 > g * 3 && r * 2 > b * 3 && r > 40 && b * 20 > r * 7; };
+    const auto wood = [](int r, int g, int b) { return r * 2 > g * 3 && b * 10 < r * 3 && r > 50; };
     // The player's checker: blue well above its red and green.
     const auto blue = [](int r, int g, int b) { return b * 10 > r * 15 && b * 10 > g * 13 && b > 50; };
     EXPECT_GT(count(0, 230, 1024, 500, grass), 1024 * 270 / 2) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
@@ -835,6 +841,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_GT(count(0, 150, 400, 400, red), 5) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(400, 300, 624, 520, blue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 220, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
+    EXPECT_GT(count(600, 220, 1024, 400, wood), 100) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_LT(count(0, 150, 400, 400, wood), 10);
     // Behind the figures the sky: its blue faces with white clouds at the top of the view, its
     // pale fog colour in the band above the horizon.
     const auto skyBlue = [](int r, int g, int b) { return b > 150 && b > r + 40 && g > r; };

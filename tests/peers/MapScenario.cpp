@@ -195,6 +195,12 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                 else if (!FileCrc(ContentFolder(fileName) + "/" + ghost.terrainFile, ghost.fileCrc))
                     fail("[" + section + "] cannot read its TerrainFile " + ghost.terrainFile);
             }
+            else if (ghost.kind == "objects")
+            {
+                ghost.objectList = value(section, "ObjectList");
+                if (ghost.objectList.empty() || ghost.objectList.size() > 255)
+                    fail("[" + section + "] needs an ObjectList of 1 to 255 characters");
+            }
             else if (ghost.kind == "sky")
             {
                 ghost.materialList = value(section, "MaterialList");
@@ -214,9 +220,10 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                 floats(section, "Ambient", ghost.ambient, 4);
             }
             else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light")
-                fail("[" + section + "] Kind must be monster, npc, player, terrain, sky, sun, sunflare or light");
-            // The sky, the sun and its flare are found by no datablock.
+                fail("[" + section + "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare or light");
+            // The sky, the sun and its flare and the object list are found by no datablock.
             if (ghost.kind != "sky" && ghost.kind != "sun" && ghost.kind != "sunflare" && ghost.kind != "terrain" &&
+                ghost.kind != "objects" &&
                 (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32))
                 fail("[" + section + "] needs a DataName of 1 to 32 characters and a Name of up to 32");
             for (const MapGhost& other : ghosts)

@@ -31,8 +31,9 @@ struct MapGhost
     RHXu32 index = 0;
     RHXu32 classId = 0;
     // monster, npc, player (a player ghost carries the player's groups after the game object's),
-    // terrain, sky or sun (a terrain block's, sky's or sun's update instead of a game object's), light
-    // (a light object of the client's light table, by DataName) or sunflare (the sun's flare).
+    // terrain, objects, sky or sun (a terrain block's, client object list's, sky's or sun's update
+    // instead of a game object's), light (a light object of the client's light table, by DataName)
+    // or sunflare (the sun's flare).
     std::string kind;
     std::string dataName;
     std::string name;
@@ -52,6 +53,8 @@ struct MapGhost
     // and the CRC of that file (from the scenario's FileCrc, or computed from the file beside the
     // scenario's content folder when none is given).
     std::string terrainFile;
+    // An object list ghost's file (the client reads it from its own content).
+    std::string objectList;
     std::string detailTexture;
     std::string bumpTexture;
     RHXi32 squareSize = 8;
@@ -88,6 +91,8 @@ struct MapGhost
 //                     FogDistance, FogVolume ("visible bottom top"), CloudHeight ("h0 h1 h2"),
 //                     DaylightCycle (1), TimeScale
 //                     for Kind = sun: Azimuth, Elevation, Color ("r g b a"), Ambient ("r g b a")
+//                     for Kind = objects: ObjectList (the client object list file, a resource
+//                     path of the client's content)
 //                     for Kind = sunflare: Azimuth, Elevation
 //                     for Kind = light: DataName (a record of the client's light table)
 struct MapScenario

@@ -87,6 +87,13 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
         terrain.Write(stream);
         return;
     }
+    if (ghost.kind == "objects")
+    {
+        // The client object list's file name, in the first update only.
+        if (stream.WriteFlag(creation))
+            stream.WriteString(ghost.objectList.c_str());
+        return;
+    }
     if (ghost.kind == "sky")
     {
         // Its settings on creation; a later update repeats its distances.

@@ -16,6 +16,9 @@
 #include "Graphics/Actor/ClientObjectManager.h"
 #include "Graphics/Actor/StaticActor.h"
 #include "Graphics/Scene/ObjectDB.h"
+#include "Network/NetConn.h"
+#include "Network/PacketStream.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "StaticActorFixture.h"
 #include "WorldDescription.h"
 
@@ -249,6 +252,83 @@ TEST_F(ClientObjectManagerTest, aScriptMadeManagerReadsTheFileItsFieldNames)
     EXPECT_STREQ(manager->GetFileName(), "Data/Missions/Test.col");
     EXPECT_EQ(manager->GetCreatedIds().size(), 2u);
     EXPECT_EQ(Eval("return Objects.ClientObjectFileName;"), "Data/Missions/Test.col");
+}
+
+namespace
+{
+// A manager's ghost update for the mask, as its PackUpdate writes it.
+Bytes Update(const char* file, RHXu32 mask)
+{
+    ClientObjectManager manager;
+    manager.SetFileName(file);
+    Bytes buffer(512, 0);
+    CPacketStream out(buffer.data(), static_cast<RHXi32>(buffer.size()));
+    RHXu32 remaining2 = 0;
+    manager.PackUpdate(nullptr, mask, 0, &out, remaining2);
+    buffer.resize(static_cast<std::size_t>(out.GetBytePosition()));
+    return buffer;
+}
+} // namespace
+
+// The map server ghosts its map's list: the update names the file, the ghost reads it when added
+// and its objects are ghosts of the client's database; a new name places the new list instead.
+TEST_F(ClientObjectManagerTest, aGhostManagerReadsTheFileItsUpdateNamesAndANewNameReplacesTheObjects)
+{
+    WriteList("Data/Missions/Test.col", GoldenFile());
+    WriteList("Data/Missions/Other.col", GoldenFile());
+    // The flag, then the name as the packet stream writes strings.
+    Bytes expected(512, 0);
+    CPacketStream golden(expected.data(), static_cast<RHXi32>(expected.size()));
+    golden.WriteFlag(true);
+    golden.WriteString("Data/Missions/Test.col");
+    expected.resize(static_cast<std::size_t>(golden.GetBytePosition()));
+    EXPECT_EQ(Update("Data/Missions/Test.col", ClientObjectManager::kFileNameMask), expected);
+    EXPECT_EQ(Update("Data/Missions/Test.col", 0), Bytes{0});
+
+    CNetConn::GetLastErrorBuffer()[0] = '\0';
+    auto* ghost = new ClientObjectManager;
+    Ghost(*ghost);
+    Read(*ghost, expected);
+    EXPECT_STREQ(CNetConn::GetLastError(), "");
+    EXPECT_STREQ(ghost->GetFileName(), "Data/Missions/Test.col");
+    EXPECT_TRUE(ghost->GetCreatedIds().empty());
+    ASSERT_TRUE(ghost->Register());
+    Keep(ghost);
+    const std::vector<RHXi32> first = ghost->GetCreatedIds();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(Actor(first[0])->GetContainer(), &gClientObjectDB);
+
+    // The same name again, or no name, changes nothing.
+    Read(*ghost, expected);
+    Read(*ghost, Bytes{0});
+    EXPECT_EQ(ghost->GetCreatedIds(), first);
+    Read(*ghost, Update("Data/Missions/Other.col", ClientObjectManager::kFileNameMask));
+    ASSERT_EQ(ghost->GetCreatedIds().size(), 2u);
+    for (RHXi32 id : first)
+        EXPECT_EQ(ObjectRegistry::IdDictionary()->Find(id), nullptr);
+    EXPECT_TRUE(Actor(ghost->GetCreatedIds()[0])->IsGhostObject());
+    EXPECT_STREQ(CNetConn::GetLastError(), "");
+}
+
+TEST_F(ClientObjectManagerTest, aGhostUpdateWithANameOutsideTheContentIsBadAndChangesNothing)
+{
+    Bytes cut = Update("Data/Missions/Test.col", ClientObjectManager::kFileNameMask);
+    cut.resize(3);
+    const std::vector<Bytes> bad = {Update("", ClientObjectManager::kFileNameMask),
+                                    Update("/etc/passwd", ClientObjectManager::kFileNameMask),
+                                    Update("Data/../../up.col", ClientObjectManager::kFileNameMask),
+                                    Update("C:\\list.col", ClientObjectManager::kFileNameMask), cut, Bytes{}};
+    for (std::size_t i = 0; i < bad.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        CNetConn::GetLastErrorBuffer()[0] = '\0';
+        ClientObjectManager ghost;
+        Ghost(ghost);
+        ghost.SetFileName("Data/Missions/Kept.col");
+        Read(ghost, bad[i]);
+        EXPECT_STREQ(CNetConn::GetLastError(), "Invalid client object list update.");
+        EXPECT_STREQ(ghost.GetFileName(), "Data/Missions/Kept.col");
+    }
 }
 
 // The sample map's mission names its client object list; the list in content/ is what zevworld
