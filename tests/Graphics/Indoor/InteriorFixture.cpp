@@ -261,9 +261,9 @@ std::vector<std::uint8_t> WriteLevel(const LevelLayout& s)
     b.append(s.intensity);
     b.u32(std::uint32_t(s.lightNames.size()));
     b.append(s.lightNames);
-    b.u32(s.subObjectCount);
-    for (std::uint32_t i = 0; i < s.subObjectCount; ++i)
-        b.u32(1); // a key
+    b.u32(std::uint32_t(s.subObjectRecords.size()));
+    for (const auto& record : s.subObjectRecords)
+        b.append(record);
     b.u32(std::uint32_t(s.hulls.size()));
     for (const Hull& h : s.hulls)
     {
@@ -317,9 +317,9 @@ std::vector<std::uint8_t> WriteLevel(const LevelLayout& s)
         b.u8(c);
     if (v >= 10)
     {
-        b.u32(s.staticMeshCount);
-        for (std::uint32_t i = 0; i < s.staticMeshCount; ++i)
-            b.u32(0);
+        b.u32(std::uint32_t(s.staticMeshRecords.size()));
+        for (const auto& record : s.staticMeshRecords)
+            b.append(record);
     }
     if (v >= 11)
     {

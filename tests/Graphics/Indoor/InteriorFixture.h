@@ -138,7 +138,7 @@ struct LevelLayout
     std::vector<StateData> stateData;
     std::vector<std::uint8_t> intensity;
     std::vector<std::uint8_t> lightNames;
-    std::uint32_t subObjectCount = 0;
+    std::vector<std::vector<std::uint8_t>> subObjectRecords; // each with its key
     std::vector<Hull> hulls;
     std::vector<std::uint8_t> featureStrings;
     std::vector<std::uint32_t> hullPoints;
@@ -152,7 +152,7 @@ struct LevelLayout
     std::vector<std::uint16_t> gridIndices;
     std::uint32_t gridWord = 9;
     std::uint8_t colour0[4] = {255, 0, 0, 255}, colour1[4] = {0, 255, 0, 51};
-    std::uint32_t staticMeshCount = 0;
+    std::vector<std::vector<std::uint8_t>> staticMeshRecords;
     std::vector<std::vector<float>> auxPoints;
     std::vector<std::uint32_t> auxTriples; // 3 per triple
     std::vector<std::uint32_t> auxIndices;
