@@ -30,8 +30,6 @@ class InteriorStaticMesh
         CPlaneF lightmapTEquation{0.0f, 0.0f, 0.0f, 0.0f};
         RHXu32 lightmapOffset[2] = {0, 0};
         RHXu32 lightmapSize[2] = {0, 0};
-
-        bool operator==(const Primitive&) const = default;
     };
     // Bytes of a primitive in the record.
     static constexpr RHXu64 kPrimitiveBytes = 73;
