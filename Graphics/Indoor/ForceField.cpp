@@ -126,12 +126,22 @@ const char* CForceField::validate() const
             return child < bspNodes.Count();
         return !(child & kSolidBit) || (child & kLeafMask) < bspSolidLeaves.Count();
     };
+    // A tree: every node but the root has at most one parent and the root none, so the walks
+    // visit each node once.
+    std::vector<bool> hasParent(bspNodes.Count(), false);
     for (const BSPNode& n : bspNodes)
     {
         if ((n.planeRef & 0x7FFF) >= planes.Count())
             return "BSP node plane reference outside the plane table";
         if (!childOk(n.frontChild) || !childOk(n.backChild))
             return "BSP child reference outside its table";
+        for (RHXu16 child : {n.frontChild, n.backChild})
+            if (!(child & kLeafBit))
+            {
+                if (child == 0 || hasParent[child])
+                    return "BSP node with more than one parent";
+                hasParent[child] = true;
+            }
     }
     for (const SolidLeaf& l : bspSolidLeaves)
         if (!InRange(l.surfaceStart, l.surfaceCount, solidLeafSurfaces.Count()))

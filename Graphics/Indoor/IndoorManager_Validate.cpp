@@ -316,13 +316,17 @@ const char* Interior::validate() const
         const RHXu32 vertexCount = std::min({mesh->points.Count(), mesh->normals.Count(),
                                              mesh->diffuseCoords.Count(), mesh->lightmapCoords.Count()});
         const RHXu32 materialCount = mesh->materialList ? mesh->materialList->size() : 0;
+        // Bad indices counted up to each position, so that each strip is checked in one step
+        // however many primitives share the indices.
+        std::vector<RHXu32> badBefore(mesh->indices.Count() + 1, 0);
+        for (RHXu32 i = 0; i < mesh->indices.Count(); ++i)
+            badBefore[i + 1] = badBefore[i] + (mesh->indices[i] >= vertexCount ? 1 : 0);
         for (const InteriorStaticMesh::Primitive& p : mesh->primitives)
         {
             if (!InRange(p.firstIndex, p.indexCount, mesh->indices.Count()))
                 return "static mesh primitive index range";
-            for (RHXu32 i = 0; i < p.indexCount; ++i)
-                if (mesh->indices[p.firstIndex + i] >= vertexCount)
-                    return "static mesh index outside the vertex arrays";
+            if (badBefore[p.firstIndex + p.indexCount] != badBefore[p.firstIndex])
+                return "static mesh index outside the vertex arrays";
             if (mesh->materialList && p.materialIndex >= materialCount)
                 return "static mesh material index outside the material list";
             if (p.lightmapIndex >= lightmaps.Count())

@@ -24,6 +24,7 @@ struct FieldLayout
     std::uint32_t version = 0;
     std::uint32_t firstWinding = 0;
     std::uint16_t nodePlane = 0;
+    std::uint16_t back = 0xC000;
 };
 
 std::vector<std::uint8_t> FieldRecord(const FieldLayout& f = {})
@@ -53,7 +54,7 @@ std::vector<std::uint8_t> FieldRecord(const FieldLayout& f = {})
     b.u32(1); // nodes
     b.u16(f.nodePlane);
     b.u16(0x8000);
-    b.u16(0xC000);
+    b.u16(f.back);
     b.u32(1); // solid leaves
     b.u32(0);
     b.u16(2);
@@ -123,10 +124,11 @@ TEST_F(ForceField, otherVersionsAndBadIndicesAreRefused)
     {
         ConsoleCapture console;
         CForceField field;
-        EXPECT_FALSE(Read(FieldRecord({1, 0, 0}), field));
+        EXPECT_FALSE(Read(FieldRecord({1, 0, 0, 0xC000}), field));
         EXPECT_TRUE(console.Contains("CForceField::read: incompatible file version found."));
     }
-    const FieldLayout bad[] = {{0, 8, 0}, {0, 0, 2}};
+    // A winding past the points, a node plane past the planes, the root as its own child.
+    const FieldLayout bad[] = {{0, 8, 0, 0xC000}, {0, 0, 2, 0xC000}, {0, 0, 0, 0}};
     for (const FieldLayout& f : bad)
     {
         ConsoleCapture console;
@@ -149,7 +151,7 @@ TEST_F(ForceField, otherVersionsAndBadIndicesAreRefused)
     for (int list = 0; list < 5; ++list) // levels, sub-object interiors, triggers, paths, children
         file.u32(0);
     file.u32(1);
-    file.append(FieldRecord({1, 0, 0}));
+    file.append(FieldRecord({1, 0, 0, 0xC000}));
     file.u32(0); // special nodes
     file.u32(0); // tail flag
     file.u32(0);
