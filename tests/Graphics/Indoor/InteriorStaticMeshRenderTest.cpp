@@ -1,6 +1,6 @@
 // Static meshes drawn on Mesa: the embedded texture shows diffuse-only (no lightmap exists yet),
 // the pass flag picks the primitives, and two primitives sharing one texture draw with their own
-// wrap modes (clamp, then repeat), read back by pixels.
+// wrap modes (clamp, then repeat), read back by pixels. A force field draws translucent and culled.
 #include <cstring>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "Graphics/Actor/ActorMaterialList.h"
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/GrafX/TextureManager.h"
+#include "Graphics/Indoor/ForceField.h"
 #include "Graphics/Indoor/InteriorStaticMesh.h"
 #include "InteriorFixture.h"
 
@@ -118,4 +119,30 @@ TEST_F(StaticMeshDrawing, primitivesSharingATextureDrawWithTheirOwnWrapModes)
     FlatView();
     mesh.render(true, true, false, false, 0, 0);
     m_gl.ExpectPixels({{2, 20, kBlack}, {32, 20, kBlack}}, kTolerance);
+}
+
+TEST_F(StaticMeshDrawing, aForceFieldDrawsItsSurfacesTranslucentAndCulled)
+{
+    // Two squares as strips: the left one faces the camera, the right one faces away.
+    CForceField field;
+    const CPoint3F points[] = {{-1, -1, 0}, {0, -1, 0}, {-1, 1, 0}, {0, 1, 0},
+                               {1, -1, 0},  {0, -1, 0}, {1, 1, 0},  {0, 1, 0}};
+    field.points.Resize(8);
+    field.windings.Resize(8);
+    for (RHXu32 i = 0; i < 8; ++i)
+    {
+        field.points[i] = points[i];
+        field.windings[i] = i;
+    }
+    field.surfaces.Resize(2);
+    field.surfaces[0] = CForceField::Surface{0, 0xF, 0, 4, 0};
+    field.surfaces[1] = CForceField::Surface{4, 0xF, 0, 4, 0};
+    FlatView();
+    GLActiveTable.glClearColor(0, 0, 1, 1);
+    GLActiveTable.glClear(GL_COLOR_BUFFER_BIT);
+    field.render(CColorF{1.0f, 0.0f, 0.0f, 1.0f}, 0.5f);
+    m_gl.ExpectPixels({{10, 20, {128, 0, 128, 255}}, {30, 20, {0, 0, 255, 255}}}, kTolerance);
+    EXPECT_FALSE(GLActiveTable.glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(GLActiveTable.glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(GLActiveTable.glGetError(), GLenum(GL_NO_ERROR));
 }
