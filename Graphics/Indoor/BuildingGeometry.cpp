@@ -252,9 +252,8 @@ const char* CInteriorResource::validateSubObjects() const
                     continue;
                 if (mirror->detailLevel >= detailLevels.Count())
                     return "mirror detail level outside the detail levels";
-                if (mirror->surfaceCount == 0 ||
-                    !InRange(mirror->surfaceStart, mirror->surfaceCount,
-                             detailLevels[mirror->detailLevel]->surfaces.Count()))
+                if (mirror->surfaceCount == 0 || !InRange(mirror->surfaceStart, mirror->surfaceCount,
+                                                          detailLevels[mirror->detailLevel]->surfaces.Count()))
                     return "mirror surface range";
             }
     return nullptr;

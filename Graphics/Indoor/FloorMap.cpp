@@ -33,7 +33,8 @@ bool ReadTable(CStream& s, CDynamicArray<T>& table, RHXu64 minBytes, const char*
     return true;
 }
 
-template <typename T, typename F> bool WriteTable(CStream& s, const CDynamicArray<T>& table, const char* label, F&& writeOne)
+template <typename T, typename F>
+bool WriteTable(CStream& s, const CDynamicArray<T>& table, const char* label, F&& writeOne)
 {
     if (!s.WriteUInt32(table.Count()))
         return false;
@@ -78,8 +79,7 @@ bool FloorPlanResource::read(CStream& s)
 
 bool FloorPlanResource::write(CStream& s) const
 {
-    if (!s.WriteUInt32(kVersion) || !s.WriteUInt32(kMarkWord) || !s.WriteUInt32(kMarkWord) ||
-        !s.WriteUInt32(kMarkWord))
+    if (!s.WriteUInt32(kVersion) || !s.WriteUInt32(kMarkWord) || !s.WriteUInt32(kMarkWord) || !s.WriteUInt32(kMarkWord))
         return false;
     const bool ok =
         WriteTable(s, mPlaneTable, "FLR: mPlaneTable", [&](const CPlaneF& p) { return s.WritePlaneF(p); }) &&
@@ -88,8 +88,7 @@ bool FloorPlanResource::write(CStream& s) const
         WriteTable(s, mPointLists, "FLR: mPointLists", [&](RHXu32 v) { return s.WriteUInt32(v); }) &&
         WriteTable(s, mAreas, "FLR: mAreas",
                    [&](const Area& a) {
-                       return s.WriteUInt16(a.pointCount) && s.WriteUInt32(a.pointStart) &&
-                              s.WriteUInt32(a.planeIndex);
+                       return s.WriteUInt16(a.pointCount) && s.WriteUInt32(a.pointStart) && s.WriteUInt32(a.planeIndex);
                    });
     return ok && s.GetStatus() == CStream::StreamOk;
 }

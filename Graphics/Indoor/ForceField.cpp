@@ -67,7 +67,8 @@ bool CForceField::read(CStream& s)
         return false;
     }
     const bool ok =
-        ReadName(s, name) && ReadList(s, names, 1, "force field name", [&](const char*& n) { return ReadName(s, n); }) &&
+        ReadName(s, name) &&
+        ReadList(s, names, 1, "force field name", [&](const char*& n) { return ReadName(s, n); }) &&
         ReadPoint(s, box.min) && ReadPoint(s, box.max) && ReadPoint(s, sphere.centre) && s.ReadFloat(sphere.radius) &&
         Interior::readPlaneTable(s, planes) &&
         ReadList(s, points, 12, "force field point", [&](CPoint3F& p) { return ReadPoint(s, p); }) &&
@@ -103,11 +104,11 @@ bool CForceField::write(CStream& s) const
            WriteList(s, points, [&](const CPoint3F& p) { return WritePoint(s, p); }) &&
            WriteList(s, bspNodes,
                      [&](const BSPNode& n) {
-                         return s.WriteUInt16(n.planeRef) && s.WriteUInt16(n.frontChild) &&
-                                s.WriteUInt16(n.backChild);
+                         return s.WriteUInt16(n.planeRef) && s.WriteUInt16(n.frontChild) && s.WriteUInt16(n.backChild);
                      }) &&
            WriteList(s, bspSolidLeaves,
-                     [&](const SolidLeaf& l) { return s.WriteUInt32(l.surfaceStart) && s.WriteUInt16(l.surfaceCount); }) &&
+                     [&](const SolidLeaf& l)
+                     { return s.WriteUInt32(l.surfaceStart) && s.WriteUInt16(l.surfaceCount); }) &&
            WriteValues(s, windings) &&
            WriteList(s, surfaces,
                      [&](const Surface& f)
@@ -197,15 +198,14 @@ bool CForceField::castRay(const CPoint3F& start, const CPoint3F& end, CPoint3F& 
     hitPoint = hit;
     const CPoint3F along{end.x - start.x, end.y - start.y, end.z - start.z};
     const RHXf32 lengthSquared = along.x * along.x + along.y * along.y + along.z * along.z;
-    fraction = lengthSquared > 0.0f ? ((hit.x - start.x) * along.x + (hit.y - start.y) * along.y +
-                                       (hit.z - start.z) * along.z) /
-                                          lengthSquared
-                                    : 0.0f;
+    fraction =
+        lengthSquared > 0.0f
+            ? ((hit.x - start.x) * along.x + (hit.y - start.y) * along.y + (hit.z - start.z) * along.z) / lengthSquared
+            : 0.0f;
     return true;
 }
 
-bool CForceField::castNode(RHXu16 child, const CPoint3F& start, const CPoint3F& end, CPoint3F& hit,
-                           RHXu32 depth) const
+bool CForceField::castNode(RHXu16 child, const CPoint3F& start, const CPoint3F& end, CPoint3F& hit, RHXu32 depth) const
 {
     if (child & kLeafBit)
     {

@@ -313,8 +313,8 @@ const char* Interior::validate() const
     {
         if (!mesh)
             return "static mesh missing";
-        const RHXu32 vertexCount = std::min({mesh->points.Count(), mesh->normals.Count(),
-                                             mesh->diffuseCoords.Count(), mesh->lightmapCoords.Count()});
+        const RHXu32 vertexCount = std::min(
+            {mesh->points.Count(), mesh->normals.Count(), mesh->diffuseCoords.Count(), mesh->lightmapCoords.Count()});
         const RHXu32 materialCount = mesh->materialList ? mesh->materialList->size() : 0;
         // Bad indices counted up to each position, so that each strip is checked in one step
         // however many primitives share the indices.

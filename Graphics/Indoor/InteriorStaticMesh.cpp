@@ -43,8 +43,8 @@ bool ReadPrimitive(CStream& s, InteriorStaticMesh::Primitive& p)
     return s.ReadUInt32(p.wrapS) && s.ReadUInt32(p.wrapT) && s.ReadUInt32(p.materialIndex) &&
            s.ReadUInt32(p.lightmapIndex) && s.ReadUInt32(p.firstIndex) && s.ReadUInt32(p.indexCount) &&
            s.ReadPlaneF(p.lightmapSEquation) && s.ReadPlaneF(p.lightmapTEquation) &&
-           s.ReadUInt32(p.lightmapOffset[0]) && s.ReadUInt32(p.lightmapOffset[1]) &&
-           s.ReadUInt32(p.lightmapSize[0]) && s.ReadUInt32(p.lightmapSize[1]);
+           s.ReadUInt32(p.lightmapOffset[0]) && s.ReadUInt32(p.lightmapOffset[1]) && s.ReadUInt32(p.lightmapSize[0]) &&
+           s.ReadUInt32(p.lightmapSize[1]);
 }
 bool WritePrimitive(CStream& s, const InteriorStaticMesh::Primitive& p)
 {
@@ -282,8 +282,7 @@ void InteriorStaticMesh::render(bool translucentPass, bool diffuse, bool lightma
                 lastLightmap = texture;
             }
         }
-        gl.glDrawElements(GL_TRIANGLE_STRIP, GLsizei(p.indexCount), GL_UNSIGNED_SHORT,
-                          indices.Data() + p.firstIndex);
+        gl.glDrawElements(GL_TRIANGLE_STRIP, GLsizei(p.indexCount), GL_UNSIGNED_SHORT, indices.Data() + p.firstIndex);
     }
 
     if (units)

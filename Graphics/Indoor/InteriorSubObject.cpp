@@ -17,9 +17,8 @@ bool MirrorSubObject::Read(CStream& s)
 {
     if (s.GetStatus() != CStream::StreamOk)
         return false;
-    return s.ReadUInt32(detailLevel) && s.ReadUInt32(zone) && s.ReadFloat(alphaLevel) &&
-           s.ReadUInt32(surfaceCount) && s.ReadUInt32(surfaceStart) && s.ReadFloat(centre.x) &&
-           s.ReadFloat(centre.y) && s.ReadFloat(centre.z);
+    return s.ReadUInt32(detailLevel) && s.ReadUInt32(zone) && s.ReadFloat(alphaLevel) && s.ReadUInt32(surfaceCount) &&
+           s.ReadUInt32(surfaceStart) && s.ReadFloat(centre.x) && s.ReadFloat(centre.y) && s.ReadFloat(centre.z);
 }
 
 bool MirrorSubObject::Write(CStream& s) const

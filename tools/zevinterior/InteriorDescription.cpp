@@ -467,8 +467,8 @@ void Builder::addMesh(const CInteriorMesh& box)
                 mesh->points.PushBack(CPoint3F{p[0], p[1], p[2]});
                 mesh->normals.PushBack(CPoint3F{n[0], n[1], n[2]});
                 mesh->diffuseCoords.PushBack(CPoint2F{corner[0], corner[1]});
-                mesh->lightmapCoords.PushBack(CPoint2F{0.5f / RHXf32(m_content.lightmapSize),
-                                                       0.5f / RHXf32(m_content.lightmapSize)});
+                mesh->lightmapCoords.PushBack(
+                    CPoint2F{0.5f / RHXf32(m_content.lightmapSize), 0.5f / RHXf32(m_content.lightmapSize)});
             }
             mesh->primitives.PushBack(primitive);
         }

@@ -47,9 +47,9 @@ std::vector<std::uint8_t> FieldRecord(const FieldLayout& f = {})
     b.f32(0.0f);
     b.u16(1);
     b.f32(-5.0f);
-    b.u32(8); // points
-    for (float v : {-1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f, -1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, //
-                    5.0f,  -1.0f, -1.0f, 5.0f, 1.0f, -1.0f, 5.0f, -1.0f, 1.0f, 5.0f, 1.0f, 1.0f})
+    b.u32(8);                                                                                      // points
+    for (float v : {-1.0f, -1.0f, 0.0f,  1.0f, -1.0f, 0.0f,  -1.0f, 1.0f,  0.0f, 1.0f, 1.0f, 0.0f, //
+                    5.0f,  -1.0f, -1.0f, 5.0f, 1.0f,  -1.0f, 5.0f,  -1.0f, 1.0f, 5.0f, 1.0f, 1.0f})
         b.f32(v);
     b.u32(1); // nodes
     b.u16(f.nodePlane);

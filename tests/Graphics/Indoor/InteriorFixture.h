@@ -192,8 +192,8 @@ struct MeshLayout
     std::vector<std::vector<float>> points, normals, diffuse, lightmap; // 3, 3, 2, 2 floats
     bool hasList = true;
     std::vector<std::pair<std::string, std::uint32_t>> materials; // texture name, flags
-    std::uint32_t textureCount = 0;                                // T
-    std::vector<std::vector<std::uint8_t>> images;                 // per entry: empty = absent
+    std::uint32_t textureCount = 0;                               // T
+    std::vector<std::vector<std::uint8_t>> images;                // per entry: empty = absent
     std::uint8_t flags[2] = {1, 0};
     float box[6] = {0, 0, 0, 1, 1, 0};
     float transform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

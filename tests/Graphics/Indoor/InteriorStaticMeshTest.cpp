@@ -188,7 +188,8 @@ TEST_F(StaticMeshRecord, validationRefusesPrimitivesOutsideTheirTables)
     const std::vector<MeshMutation> mutations = {
         {"strip past the indices", [](MeshLayout& m) { m.primitives[1].count = 4; },
          "static mesh primitive index range"},
-        {"index past the points", [](MeshLayout& m) { m.indices[5] = 4; }, "static mesh index outside the vertex arrays"},
+        {"index past the points", [](MeshLayout& m) { m.indices[5] = 4; },
+         "static mesh index outside the vertex arrays"},
         {"short normal array", [](MeshLayout& m) { m.normals.pop_back(); },
          "static mesh index outside the vertex arrays"},
         {"material past the list", [](MeshLayout& m) { m.primitives[0].material = 2; },
