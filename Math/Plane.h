@@ -22,4 +22,13 @@ struct CPlaneF
     // Side of a box given as centre and three half-axis vectors: 1 wholly in front, -1 wholly
     // behind, 0 straddling (touching counts as on that side).
     int WhichSideBox(const CPoint3F& centre, const CPoint3F& a1, const CPoint3F& a2, const CPoint3F& a3) const;
+    // The fraction along the segment from start to end at which it meets the plane:
+    // -(n.start + d) / (n.(end - start)), or 1e20 for a segment parallel to the plane.
+    RHXf32 intersectSegment(const CPoint3F& start, const CPoint3F& end) const
+    {
+        const RHXf32 denominator = x * (end.x - start.x) + y * (end.y - start.y) + z * (end.z - start.z);
+        if (denominator == 0.0f)
+            return 1e20f;
+        return -DistToPlane(start) / denominator;
+    }
 };

@@ -5,6 +5,7 @@
 #include "Graphics/Indoor/ForceField.h"
 #include "Graphics/Indoor/IndoorManager.h"
 #include "Graphics/Indoor/InteriorReader.h"
+#include "Graphics/Indoor/InteriorSubObject.h"
 #include "Platform/ConsoleOutput.h"
 
 using namespace InteriorIO;
@@ -230,7 +231,32 @@ bool CInteriorResource::read(CStream& s)
     }
     RHXu32 endWord = 0;
     s.ReadUInt32(endWord);
+    if (const char* failed = validateSubObjects())
+    {
+        Con::errorTyped(0, "CInteriorResource::read: invalid sub-object: %s", failed);
+        return false;
+    }
     return s.GetStatus() == CStream::StreamOk;
+}
+
+const char* CInteriorResource::validateSubObjects() const
+{
+    // A mirror names a detail level and a run of its surfaces, the first of which gives the
+    // mirror's plane: the level must exist and the run must be non-empty and lie in its surfaces.
+    for (const CDynamicArray<Interior*>* levels : {&detailLevels, &subObjectInteriors})
+        for (const Interior* level : *levels)
+            for (const InteriorSubObject* object : level->subObjects)
+            {
+                const auto* mirror = dynamic_cast<const MirrorSubObject*>(object);
+                if (!mirror)
+                    continue;
+                if (mirror->detailLevel >= detailLevels.Count())
+                    return "mirror detail level outside the detail levels";
+                if (mirror->surfaceCount == 0 || !InRange(mirror->surfaceStart, mirror->surfaceCount,
+                                                          detailLevels[mirror->detailLevel]->surfaces.Count()))
+                    return "mirror surface range";
+            }
+    return nullptr;
 }
 
 bool CInteriorResource::write(CStream& s) const

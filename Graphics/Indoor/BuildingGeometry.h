@@ -89,6 +89,9 @@ class CInteriorResource : public CVFileBase
     bool write(CStream& stream) const;
     // Only the preview image: a new image the caller owns, or null.
     static CGraphicImage* readPreview(CStream& stream);
+    // Null when every mirror of every level names an existing detail level and a run of its
+    // surfaces, else the name of the failed check.
+    const char* validateSubObjects() const;
 
     CDynamicArray<Interior*> detailLevels;
     CDynamicArray<Interior*> subObjectInteriors;

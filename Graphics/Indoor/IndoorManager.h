@@ -176,6 +176,9 @@ class Interior
     // outside the table (the plane then is left zero).
     bool readPlanes(CStream& stream);
     bool writePlanes(CStream& stream) const;
+    // The same section for any plane table (force fields store theirs the same way).
+    static bool readPlaneTable(CStream& stream, CDynamicArray<CPlaneF>& table);
+    static bool writePlaneTable(CStream& stream, const CDynamicArray<CPlaneF>& table);
 
     // The 10-byte lightmap texgen record of a surface. read fails with a console error on an axis
     // code above 5; write fails with one on a pair it cannot express.

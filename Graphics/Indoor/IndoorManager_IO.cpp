@@ -199,11 +199,21 @@ bool Interior::writeLMapTG(CStream& stream, const CPlaneF& sPlane, const CPlaneF
 
 bool Interior::readPlanes(CStream& stream)
 {
+    return readPlaneTable(stream, planes);
+}
+
+bool Interior::writePlanes(CStream& stream) const
+{
+    return writePlaneTable(stream, planes);
+}
+
+bool Interior::readPlaneTable(CStream& stream, CDynamicArray<CPlaneF>& table)
+{
     CDynamicArray<CPoint3F> normals;
     if (!ReadList(stream, normals, 12, "normal", [&](CPoint3F& n) { return ReadPoint(stream, n); }))
         return false;
     bool indicesValid = true;
-    const bool ok = ReadList(stream, planes, 6, "plane",
+    const bool ok = ReadList(stream, table, 6, "plane",
                              [&](CPlaneF& plane)
                              {
                                  RHXu16 index = 0;
@@ -224,7 +234,7 @@ bool Interior::readPlanes(CStream& stream)
     return ok && indicesValid;
 }
 
-bool Interior::writePlanes(CStream& stream) const
+bool Interior::writePlaneTable(CStream& stream, const CDynamicArray<CPlaneF>& table)
 {
     // Exactly equal normals share one entry; +0 and -0 compare equal as floats, so the key folds them.
     struct Key
@@ -248,10 +258,10 @@ bool Interior::writePlanes(CStream& stream) const
     };
     std::unordered_map<Key, RHXu32, KeyHash> found;
     std::vector<CPoint3F> normals;
-    std::vector<RHXu32> indices(planes.Count());
-    for (RHXu32 i = 0; i < planes.Count(); ++i)
+    std::vector<RHXu32> indices(table.Count());
+    for (RHXu32 i = 0; i < table.Count(); ++i)
     {
-        const CPlaneF& p = planes[i];
+        const CPlaneF& p = table[i];
         // A NaN equals nothing, not even itself: it always gets an entry of its own.
         const bool comparable = p.x == p.x && p.y == p.y && p.z == p.z;
         const Key key{bits(p.x), bits(p.y), bits(p.z)};
@@ -274,9 +284,9 @@ bool Interior::writePlanes(CStream& stream) const
     bool ok = stream.WriteUInt32(RHXu32(normals.size()));
     for (const CPoint3F& n : normals)
         ok = ok && WritePoint(stream, n);
-    ok = ok && stream.WriteUInt32(planes.Count());
-    for (RHXu32 i = 0; ok && i < planes.Count(); ++i)
-        ok = stream.WriteUInt16(RHXu16(indices[i])) && stream.WriteFloat(planes[i].d);
+    ok = ok && stream.WriteUInt32(table.Count());
+    for (RHXu32 i = 0; ok && i < table.Count(); ++i)
+        ok = stream.WriteUInt16(RHXu16(indices[i])) && stream.WriteFloat(table[i].d);
     return ok;
 }
 

@@ -1,11 +1,14 @@
 // The validation pass after reading a detail level: every index and range that the interior code
 // follows without a test must name an element of its table.
+#include <algorithm>
 #include <vector>
 
+#include "Graphics/Actor/ActorMaterialList.h"
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/GrafX/MaterialList.h"
 #include "Graphics/Indoor/IndoorManager.h"
 #include "Graphics/Indoor/InteriorReader.h"
+#include "Graphics/Indoor/InteriorStaticMesh.h"
 
 using InteriorIO::InRange;
 
@@ -303,6 +306,33 @@ const char* Interior::validate() const
     for (RHXu16 hull : hullGridIndices)
         if (hull >= hulls.Count())
             return "hull grid index outside the hull table";
+
+    // Static meshes: each primitive's strip lies in the index array, every index it draws names a
+    // vertex of all four parallel arrays, and its material and lightmap exist.
+    for (const InteriorStaticMesh* mesh : staticMeshes)
+    {
+        if (!mesh)
+            return "static mesh missing";
+        const RHXu32 vertexCount = std::min(
+            {mesh->points.Count(), mesh->normals.Count(), mesh->diffuseCoords.Count(), mesh->lightmapCoords.Count()});
+        const RHXu32 materialCount = mesh->materialList ? mesh->materialList->size() : 0;
+        // Bad indices counted up to each position, so that each strip is checked in one step
+        // however many primitives share the indices.
+        std::vector<RHXu32> badBefore(mesh->indices.Count() + 1, 0);
+        for (RHXu32 i = 0; i < mesh->indices.Count(); ++i)
+            badBefore[i + 1] = badBefore[i] + (mesh->indices[i] >= vertexCount ? 1 : 0);
+        for (const InteriorStaticMesh::Primitive& p : mesh->primitives)
+        {
+            if (!InRange(p.firstIndex, p.indexCount, mesh->indices.Count()))
+                return "static mesh primitive index range";
+            if (badBefore[p.firstIndex + p.indexCount] != badBefore[p.firstIndex])
+                return "static mesh index outside the vertex arrays";
+            if (mesh->materialList && p.materialIndex >= materialCount)
+                return "static mesh material index outside the material list";
+            if (p.lightmapIndex >= lightmaps.Count())
+                return "static mesh lightmap index outside the lightmap table";
+        }
+    }
     return nullptr;
 }
 

@@ -69,6 +69,15 @@ TEST(CPlaneF, whichSideBox)
     EXPECT_EQ(plane.WhichSideBox({0, 0, 1.2f}, {0.7f, 0, 0.7f}, ay, az), 0);
 }
 
+TEST(CPlaneF, intersectSegmentGivesTheFractionAtThePlane)
+{
+    const CPlaneF plane{0.0f, 0.0f, 1.0f, -2.0f}; // z = 2
+    EXPECT_FLOAT_EQ(plane.intersectSegment({0, 0, 0}, {0, 0, 4}), 0.5f);
+    EXPECT_FLOAT_EQ(plane.intersectSegment({1, 1, 6}, {1, 1, 4}), 2.0f); // beyond the end
+    EXPECT_FLOAT_EQ(plane.intersectSegment({0, 0, 2}, {3, 0, 7}), 0.0f);
+    EXPECT_EQ(plane.intersectSegment({0, 0, 1}, {5, 5, 1}), 1e20f); // parallel
+}
+
 TEST(CRectI, pointInRectIsHalfOpen)
 {
     CRectI r;
@@ -93,6 +102,8 @@ TEST(CRectI, intersectAndUnion)
         {{{0, 0}, {10, 10}}, {{2, 3}, {4, 5}}, true, {{2, 3}, {4, 5}}, {{0, 0}, {10, 10}}},
         {{{0, 0}, {10, 10}}, {{10, 0}, {5, 5}}, false, {{0, 0}, {10, 10}}, {{0, 0}, {15, 10}}}, // edge only
         {{{-5, -5}, {2, 2}}, {{5, 5}, {1, 1}}, false, {{-5, -5}, {2, 2}}, {{-5, -5}, {11, 11}}},
+        // An empty rectangle still counts with its corner: the union reaches out to it.
+        {{{2, 2}, {3, 3}}, {{10, 0}, {0, 0}}, false, {{2, 2}, {3, 3}}, {{2, 0}, {8, 5}}},
     };
     for (const Case& c : cases)
     {

@@ -8,10 +8,13 @@
 #include <sstream>
 #include <tuple>
 
+#include "Graphics/Actor/ActorMaterialList.h"
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/GrafX/MaterialList.h"
 #include "Graphics/Indoor/BuildingGeometry.h"
 #include "Graphics/Indoor/IndoorManager.h"
+#include "Graphics/Indoor/InteriorStaticMesh.h"
+#include "Graphics/Indoor/InteriorSubObject.h"
 
 namespace
 {
@@ -102,6 +105,7 @@ class Builder
     std::vector<Rect> holes(RHXu32 room, RHXu32 axis, bool maxSide) const;
     bool addSurface(const Piece& piece, std::string& error);
     RHXu16 buildTree(RHXf32 min[3], RHXf32 max[3]);
+    void addMesh(const CInteriorMesh& box);
 
     const CInteriorContent& m_content;
     Interior& m_level;
@@ -278,8 +282,10 @@ bool Builder::build(std::string& error)
         error = "a description needs at least one room and two materials";
         return false;
     }
-    // Surfaces by zone: the outside first, then each room.
+    // Surfaces by zone: the outside first, then each room. Each inner wall's pieces are
+    // remembered (room, axis, side: first piece in the room's zone, count) for the mirrors.
     std::vector<std::vector<Piece>> zonePieces(rooms.size() + 1);
+    std::map<std::tuple<RHXu32, RHXu32, bool>, std::pair<RHXu32, RHXu32>> innerWalls;
     for (RHXu32 r = 0; r < rooms.size(); ++r)
         for (RHXu32 axis = 0; axis < 3; ++axis)
             for (bool maxSide : {false, true})
@@ -289,6 +295,7 @@ bool Builder::build(std::string& error)
                 std::vector<Rect> inner{FaceRect(rooms[r], axis)};
                 for (const Rect& hole : holes(r, axis, maxSide))
                     SubtractAll(inner, hole);
+                innerWalls[{r, axis, maxSide}] = {RHXu32(zonePieces[r + 1].size()), RHXu32(inner.size())};
                 for (const Rect& rect : inner)
                     zonePieces[r + 1].push_back({axis, !maxSide, c, rect, material});
                 if (axis == 2 && !maxSide)
@@ -397,12 +404,76 @@ bool Builder::build(std::string& error)
     m_level.levelColor1 = CColorF{1, 1, 1, 1};
     m_level.fileVersion = Interior::kCurrentVersion;
 
+    for (const CInteriorMesh& box : m_content.meshes)
+        addMesh(box);
+    for (const CInteriorMirror& wall : m_content.mirrors)
+    {
+        const auto [first, count] = innerWalls[{wall.room, wall.axis, wall.maxSide}];
+        if (count == 0)
+        {
+            error = "a mirror wall of room " + rooms[wall.room].name + " is all openings";
+            return false;
+        }
+        auto* mirror = new MirrorSubObject();
+        mirror->detailLevel = 0;
+        mirror->zone = wall.room + 1;
+        mirror->alphaLevel = wall.alpha;
+        mirror->surfaceStart = m_level.zones[wall.room + 1].surfaceStart + first;
+        mirror->surfaceCount = count;
+        const CInteriorRoom& room = rooms[wall.room];
+        RHXf32 centre[3];
+        for (RHXu32 a = 0; a < 3; ++a)
+            centre[a] = (room.min[a] + room.max[a]) * 0.5f;
+        centre[wall.axis] = FaceCoordinate(room, wall.axis, wall.maxSide);
+        mirror->centre = {centre[0], centre[1], centre[2]};
+        m_level.subObjects.PushBack(mirror);
+    }
+
     if (const char* failed = m_level.validate())
     {
         error = std::string("the built level is not valid: ") + failed;
         return false;
     }
     return true;
+}
+
+void Builder::addMesh(const CInteriorMesh& box)
+{
+    auto* mesh = new InteriorStaticMesh();
+    mesh->materialList = new CActorMaterialList();
+    mesh->materialList->addMaterial(box.material.c_str(), 0);
+    for (RHXu32 axis = 0; axis < 3; ++axis)
+        for (bool maxSide : {false, true})
+        {
+            // Each face is a strip of its own four corners, counter-clockwise seen from outside,
+            // with the texture once across it.
+            RHXu32 u, v;
+            WallAxes(axis, u, v);
+            const bool reverse = (axis == 1) == maxSide;
+            const RHXf32 corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+            InteriorStaticMesh::Primitive primitive;
+            primitive.wrapS = primitive.wrapT = 0x2901; // GL_REPEAT
+            primitive.firstIndex = mesh->indices.Count();
+            primitive.indexCount = 4;
+            for (RHXu32 i = 0; i < 4; ++i)
+            {
+                const RHXf32* corner = corners[reverse ? (i ^ 1) : i];
+                RHXf32 p[3], n[3] = {0, 0, 0};
+                p[axis] = maxSide ? box.max[axis] : box.min[axis];
+                p[u] = corner[0] != 0 ? box.max[u] : box.min[u];
+                p[v] = corner[1] != 0 ? box.max[v] : box.min[v];
+                n[axis] = maxSide ? 1.0f : -1.0f;
+                mesh->indices.PushBack(RHXu16(mesh->points.Count()));
+                mesh->points.PushBack(CPoint3F{p[0], p[1], p[2]});
+                mesh->normals.PushBack(CPoint3F{n[0], n[1], n[2]});
+                mesh->diffuseCoords.PushBack(CPoint2F{corner[0], corner[1]});
+                mesh->lightmapCoords.PushBack(
+                    CPoint2F{0.5f / RHXf32(m_content.lightmapSize), 0.5f / RHXf32(m_content.lightmapSize)});
+            }
+            mesh->primitives.PushBack(primitive);
+        }
+    mesh->computeBounds();
+    m_level.staticMeshes.PushBack(mesh);
 }
 
 bool ParseNumber(const std::string& word, RHXf32& value)
@@ -491,6 +562,35 @@ bool CInteriorDescription::Parse(const std::string& text, CInteriorContent& cont
             if (!Contains(FaceRect(content.rooms[r], door.axis), {door.u0, door.v0, door.u1, door.v1}))
                 return fail("the door does not lie inside its wall");
             content.doors.push_back(door);
+        }
+        else if (w[0] == "mesh" && w.size() == 8)
+        {
+            CInteriorMesh box;
+            box.material = w[1];
+            if (box.material.size() > 255)
+                return fail("material name longer than 255 bytes");
+            for (RHXu32 i = 0; i < 3; ++i)
+                if (!ParseNumber(w[2 + i], box.min[i]) || !ParseNumber(w[5 + i], box.max[i]) ||
+                    !(box.min[i] < box.max[i]))
+                    return fail("a mesh needs X0 Y0 Z0 X1 Y1 Z1 with each minimum below its maximum");
+            content.meshes.push_back(box);
+        }
+        else if (w[0] == "mirror" && w.size() == 4)
+        {
+            CInteriorMirror mirror{};
+            RHXu32 r = 0;
+            while (r < content.rooms.size() && content.rooms[r].name != w[1])
+                ++r;
+            if (r == content.rooms.size())
+                return fail("no room " + w[1] + " before this mirror");
+            mirror.room = r;
+            if (w[2].size() != 2 || (w[2][0] != '-' && w[2][0] != '+') || w[2][1] < 'x' || w[2][1] > 'z')
+                return fail("a mirror's face is -x, +x, -y, +y, -z or +z");
+            mirror.maxSide = w[2][0] == '+';
+            mirror.axis = RHXu32(w[2][1] - 'x');
+            if (!ParseNumber(w[3], mirror.alpha) || mirror.alpha < 0.0f || mirror.alpha > 1.0f)
+                return fail("a mirror's opacity is a number from 0 to 1");
+            content.mirrors.push_back(mirror);
         }
         else
             return fail("unknown statement or wrong number of words: " + w[0]);

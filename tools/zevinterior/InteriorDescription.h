@@ -26,6 +26,22 @@ struct CInteriorDoor
     RHXf32 u0, v0, u1, v1;
 };
 
+// A box standing in the level as a static mesh: one texture on all six faces.
+struct CInteriorMesh
+{
+    std::string material;
+    RHXf32 min[3], max[3];
+};
+
+// The inner faces of one wall (axis 0 to 2, side) of a room drawn as a mirror.
+struct CInteriorMirror
+{
+    RHXu32 room;
+    RHXu32 axis;
+    bool maxSide;
+    RHXf32 alpha;
+};
+
 struct CInteriorContent
 {
     std::vector<std::string> materials; // the first for walls and ceilings, the second for floors
@@ -33,6 +49,8 @@ struct CInteriorContent
     RHXu8 lightmapColour[3] = {255, 255, 255};
     std::vector<CInteriorRoom> rooms;
     std::vector<CInteriorDoor> doors;
+    std::vector<CInteriorMesh> meshes;
+    std::vector<CInteriorMirror> mirrors;
 };
 
 // One statement per line; words are separated by blanks; "#" starts a comment.
@@ -45,6 +63,10 @@ struct CInteriorContent
 //                                 are the wall's two other axes in order (x or y, then z). The
 //                                 door joins the room to the room whose opposite wall lies on the
 //                                 same plane around the opening, else to the outside
+//   mesh MATERIAL X0 Y0 Z0 X1 Y1 Z1  a box static mesh whose six faces show the texture MATERIAL
+//                                 (a file beside the interior, found when the level is drawn)
+//   mirror ROOM FACE ALPHA        the inner faces of a wall of ROOM (FACE -x, +x, -y, +y, -z or
+//                                 +z) form a mirror drawn with the opacity ALPHA (0 to 1)
 //
 // Rooms must not overlap; walls have no thickness. Each room gets its inner faces (less the
 // openings), the outside gets the outer walls and roofs that no other room covers, and each door

@@ -27,6 +27,97 @@ std::vector<std::uint8_t> SolidPNG(std::uint32_t width, std::uint32_t height, st
     return buffer;
 }
 
+MeshLayout SquareMesh(const std::vector<std::uint8_t>& image)
+{
+    MeshLayout m;
+    m.primitives = {
+        {0, 0x2901, 0x2901, 0, 0, 0, 4, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0}, {4, 4}},
+        {2, 0x812F, 0x2901, 1, 0, 4, 3, {0.5f, 0, 0, 1}, {0, 0.5f, 0, 2}, {4, 0}, {2, 2}},
+    };
+    m.indices = {0, 1, 3, 2, 0, 1, 2};
+    m.points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    m.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    m.diffuse = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    m.lightmap = {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0.5f}};
+    m.materials = {{"meshwood", 0}, {"meshcloth", 1}};
+    m.textureCount = 2;
+    m.images = {image, {}};
+    return m;
+}
+
+std::vector<std::uint8_t> WriteMesh(const MeshLayout& m)
+{
+    Bytes b;
+    b.u32(std::uint32_t(m.primitives.size()));
+    for (const MeshPrimitive& p : m.primitives)
+    {
+        b.u8(p.pass);
+        for (std::uint32_t v : {p.wrapS, p.wrapT, p.material, p.lightmap, p.first, p.count})
+            b.u32(v);
+        for (float f : p.sEquation)
+            b.f32(f);
+        for (float f : p.tEquation)
+            b.f32(f);
+        for (std::uint32_t v : {p.offset[0], p.offset[1], p.size[0], p.size[1]})
+            b.u32(v);
+    }
+    b.u32(std::uint32_t(m.indices.size()));
+    for (std::uint16_t i : m.indices)
+        b.u16(i);
+    for (const auto* array : {&m.points, &m.normals, &m.diffuse, &m.lightmap})
+    {
+        b.u32(std::uint32_t(array->size()));
+        for (const auto& v : *array)
+            for (float f : v)
+                b.f32(f);
+    }
+    b.u8(m.hasList ? 1 : 0);
+    if (m.hasList)
+    {
+        // The shape material list, version 24: count, then per material a text and its flags.
+        b.u32(std::uint32_t(m.materials.size()));
+        for (const auto& [name, flags] : m.materials)
+        {
+            b.text(name);
+            b.u32(flags);
+        }
+    }
+    b.u32(m.textureCount);
+    for (std::uint32_t i = 0; i < m.textureCount; ++i)
+    {
+        const bool present = i < m.images.size() && !m.images[i].empty();
+        b.u8(present ? 1 : 0);
+        if (present)
+            b.append(m.images[i]);
+    }
+    b.u8(m.flags[0]);
+    b.u8(m.flags[1]);
+    for (float f : m.box)
+        b.f32(f);
+    for (float f : m.transform)
+        b.f32(f);
+    for (float f : m.scale)
+        b.f32(f);
+    return b.data;
+}
+
+std::vector<std::uint8_t> MirrorRecord(std::uint32_t detailLevel, std::uint32_t zone, float alpha,
+                                       std::uint32_t surfaceCount, std::uint32_t surfaceStart, float cx, float cy,
+                                       float cz)
+{
+    Bytes b;
+    b.u32(1);
+    b.u32(detailLevel);
+    b.u32(zone);
+    b.f32(alpha);
+    b.u32(surfaceCount);
+    b.u32(surfaceStart);
+    b.f32(cx);
+    b.f32(cy);
+    b.f32(cz);
+    return b.data;
+}
+
 LevelLayout SmallLevel(std::uint32_t version)
 {
     LevelLayout s;
@@ -261,9 +352,9 @@ std::vector<std::uint8_t> WriteLevel(const LevelLayout& s)
     b.append(s.intensity);
     b.u32(std::uint32_t(s.lightNames.size()));
     b.append(s.lightNames);
-    b.u32(s.subObjectCount);
-    for (std::uint32_t i = 0; i < s.subObjectCount; ++i)
-        b.u32(1); // a key
+    b.u32(std::uint32_t(s.subObjectRecords.size()));
+    for (const auto& record : s.subObjectRecords)
+        b.append(record);
     b.u32(std::uint32_t(s.hulls.size()));
     for (const Hull& h : s.hulls)
     {
@@ -317,9 +408,9 @@ std::vector<std::uint8_t> WriteLevel(const LevelLayout& s)
         b.u8(c);
     if (v >= 10)
     {
-        b.u32(s.staticMeshCount);
-        for (std::uint32_t i = 0; i < s.staticMeshCount; ++i)
-            b.u32(0);
+        b.u32(std::uint32_t(s.staticMeshRecords.size()));
+        for (const auto& record : s.staticMeshRecords)
+            b.append(record);
     }
     if (v >= 11)
     {

@@ -138,7 +138,7 @@ struct LevelLayout
     std::vector<StateData> stateData;
     std::vector<std::uint8_t> intensity;
     std::vector<std::uint8_t> lightNames;
-    std::uint32_t subObjectCount = 0;
+    std::vector<std::vector<std::uint8_t>> subObjectRecords; // each with its key
     std::vector<Hull> hulls;
     std::vector<std::uint8_t> featureStrings;
     std::vector<std::uint32_t> hullPoints;
@@ -152,7 +152,7 @@ struct LevelLayout
     std::vector<std::uint16_t> gridIndices;
     std::uint32_t gridWord = 9;
     std::uint8_t colour0[4] = {255, 0, 0, 255}, colour1[4] = {0, 255, 0, 51};
-    std::uint32_t staticMeshCount = 0;
+    std::vector<std::vector<std::uint8_t>> staticMeshRecords;
     std::vector<std::vector<float>> auxPoints;
     std::vector<std::uint32_t> auxTriples; // 3 per triple
     std::vector<std::uint32_t> auxIndices;
@@ -175,6 +175,38 @@ std::vector<std::uint8_t> ExtraCollision(std::uint32_t version = 14);
 // and its section, end word 0.
 std::vector<std::uint8_t> Container(const std::vector<std::vector<std::uint8_t>>& levels, std::uint32_t tailFlag,
                                     const std::vector<std::uint8_t>& extra, std::uint32_t version = 44);
+
+// One static-mesh primitive of the record (73 bytes).
+struct MeshPrimitive
+{
+    std::uint8_t pass;
+    std::uint32_t wrapS, wrapT, material, lightmap, first, count;
+    float sEquation[4], tEquation[4];
+    std::uint32_t offset[2], size[2];
+};
+// A static-mesh record, field by field; box is written as given.
+struct MeshLayout
+{
+    std::vector<MeshPrimitive> primitives;
+    std::vector<std::uint16_t> indices;
+    std::vector<std::vector<float>> points, normals, diffuse, lightmap; // 3, 3, 2, 2 floats
+    bool hasList = true;
+    std::vector<std::pair<std::string, std::uint32_t>> materials; // texture name, flags
+    std::uint32_t textureCount = 0;                               // T
+    std::vector<std::vector<std::uint8_t>> images;                // per entry: empty = absent
+    std::uint8_t flags[2] = {1, 0};
+    float box[6] = {0, 0, 0, 1, 1, 0};
+    float transform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float scale[3] = {1, 1, 1};
+};
+// A unit square in z = 0 drawn as two strips (primitives) over one two-material list, with
+// image as the first material's embedded texture.
+MeshLayout SquareMesh(const std::vector<std::uint8_t>& image);
+std::vector<std::uint8_t> WriteMesh(const MeshLayout& mesh);
+// The mirror record with its key.
+std::vector<std::uint8_t> MirrorRecord(std::uint32_t detailLevel, std::uint32_t zone, float alpha,
+                                       std::uint32_t surfaceCount, std::uint32_t surfaceStart, float cx, float cy,
+                                       float cz);
 
 // Reads a level from bytes; false when the reader refuses it.
 bool ReadLevel(const std::vector<std::uint8_t>& bytes, Interior& level);

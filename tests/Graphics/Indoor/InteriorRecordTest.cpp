@@ -277,10 +277,15 @@ TEST(InteriorRecord, levelWithoutNodesGetsNoMarks)
 TEST(InteriorRecord, recordsTheReaderCannotFollowFailTheLoadWithTheirName)
 {
     LevelLayout subObject = SmallLevel(14);
-    subObject.subObjectCount = 1;
+    Bytes badKey;
+    badKey.u32(2);
+    subObject.subObjectRecords = {badKey.data};
+    EXPECT_TRUE(Refused(subObject, "Bad key in subObject stream!"));
     EXPECT_TRUE(Refused(subObject, "unable to read sub-object 0"));
     LevelLayout mesh = SmallLevel(10);
-    mesh.staticMeshCount = 1;
+    Bytes tooMany;
+    tooMany.u32(1000000); // primitives of 73 bytes each: far beyond the bytes left
+    mesh.staticMeshRecords = {tooMany.data};
     EXPECT_TRUE(Refused(mesh, "unable to read static mesh 0"));
     LevelLayout axis = SmallLevel(14);
     axis.surfaces[2].lmapEncoding = 0xE000;

@@ -1,5 +1,6 @@
 // The ".dif" container: its version, preview, lists, tail flag and extra collision section, the
 // named records with their texts, refusals that leave no resource, and the registered loader.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,10 +11,13 @@
 #include "Common/MemoryStream.h"
 #include "Common/StringTable.h"
 #include "ConsoleCapture.h"
+#include "Graphics/Actor/ActorMaterialList.h"
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/Indoor/BuildingGeometry.h"
 #include "Graphics/Indoor/IndoorManager.h"
 #include "Graphics/Indoor/InteriorLightmaps.h"
+#include "Graphics/Indoor/InteriorStaticMesh.h"
+#include "Graphics/Indoor/InteriorSubObject.h"
 #include "InteriorFixture.h"
 #include "ResourceEnvironment.h"
 #include "TempDir.h"
@@ -411,4 +415,22 @@ TEST(InteriorLoader, sampleHutLoads)
     EXPECT_EQ(zoneAt({8, 2, 1}), 2);
     EXPECT_EQ(zoneAt({20, -5, 1}), 0);
     EXPECT_EQ(zoneAt({3, 2, 10}), 0);
+    // The table in the hall: a box of six faces with one material; the store's back wall a mirror.
+    ASSERT_EQ(level.staticMeshes.Count(), 1u);
+    const InteriorStaticMesh& table = *level.staticMeshes[0];
+    EXPECT_EQ(table.primitives.Count(), 6u);
+    ASSERT_NE(table.materialList, nullptr);
+    EXPECT_STREQ(table.materialList->getMaterialName(0), "table");
+    EXPECT_EQ(table.box.min.x, 1.0f);
+    EXPECT_EQ(table.box.max.z, 0.75f);
+    ASSERT_EQ(level.subObjects.Count(), 1u);
+    const auto* mirror = dynamic_cast<const MirrorSubObject*>(level.subObjects[0]);
+    ASSERT_NE(mirror, nullptr);
+    EXPECT_EQ(mirror->zone, 2u);
+    ASSERT_GE(mirror->surfaceCount, 1u);
+    const Interior::Surface& glass = level.surfaces[mirror->surfaceStart];
+    const CPlaneF& plane = level.planes[Interior::planeIndex(glass.planeRef)];
+    EXPECT_EQ(std::abs(plane.x), 1.0f);
+    EXPECT_EQ(std::abs(plane.d), 10.0f);
+    EXPECT_EQ(mirror->centre.x, 10.0f);
 }
