@@ -28,10 +28,3 @@ CDecalManager* CDecalManager::Create()
 {
     return nullptr;
 }
-
-CScreenFXManager* CScreenFXManager::Create()
-{
-    return nullptr;
-}
-
-void CScreenFXManager::Destroy() {}
