@@ -31,12 +31,5 @@ void CreateParticlePool();
 void DestroyParticlePool();
 
 // The decal manager and the screen-effect manager that start-up makes.
+#include "Graphics/Effects/DecalManager.h"
 #include "Graphics/Effects/ScreenFXManager.h"
-
-class CDecalManager
-{
-  public:
-    // Makes the projected-decal manager that start-up adds to the client scene. Not built yet:
-    // there is none, so null (nothing is added to the scene).
-    static CDecalManager* Create();
-};
