@@ -849,6 +849,12 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                             [&](const Shot& s) { return lightSum(s) < plainLight * 101 / 100; }))
         << "without the bloom the view is as before";
     client.Type("ToggleBlur();\n");
+    // The sample footprint decal: a datablock declared from the console preloads its texture from
+    // the content (a failed preload would have dropped it).
+    client.Type("datablock CDecalData(FootprintDecal) { TextureName = \"Client/GUI/Skins_en/footprint_decal.png\";"
+                " Width = 0.4; Height = 0.6; PreLoad = true; };\n");
+    EXPECT_EQ(Ask(client, "DECALDATA", "isObject(FootprintDecal) @ \"|\" @ FootprintDecal.getClassName()", 5000),
+              "1|CDecalData");
     EXPECT_EQ(Ask(client, "BLUR", "$World::Blur", 5000), "1");
     ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, effects));
     EXPECT_NEAR(double(lightSum(effects)), double(plainLight), double(plainLight) * 0.02);
