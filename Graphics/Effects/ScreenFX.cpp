@@ -64,7 +64,7 @@ void CMotionBlurScreenFX::RenderBeforeCopy(const CTextureRef& frameTexture, cons
     // The blit reads the modulate colour; what the views draw afterwards gets theirs back.
     const CColorI modulate = GSurfaceState.modulateColor;
     const CColorI base = GSurfaceState.baseModulateColor;
-    GSurface::setModulateColor(CColorF(1.0f, 1.0f, 1.0f, m_alpha));
+    GSurface::setModulateColor(CColorF{1.0f, 1.0f, 1.0f, m_alpha});
     GSurface::drawBitmapStretchSR(frameTexture, rect, WholeRect(rect), kBitmapFlipY);
     GSurfaceState.modulateColor = modulate;
     GSurfaceState.baseModulateColor = base;
@@ -95,7 +95,7 @@ void CBloomScreenFX::RenderAfterCopy(const CTextureRef& frameTexture, const CRec
         return;
 
     GLFunctionTable& gl = GLActiveTable;
-    GSurface::setModulateColor(CColorF(1.0f, 1.0f, 1.0f, 1.0f));
+    GSurface::setModulateColor(CColorF{1.0f, 1.0f, 1.0f, 1.0f});
     const CRectI source = WholeRect(rect);
     const RHXf32 texelWidth = 1.0f / RHXf32(m_bloomTexture->paddedWidth);
     const RHXf32 texelHeight = 1.0f / RHXf32(m_bloomTexture->paddedHeight);
