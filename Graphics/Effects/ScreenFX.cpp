@@ -1,14 +1,14 @@
 // The motion blur and the bloom passes over the copied world view.
 #include "Graphics/Effects/ScreenFX.h"
 
+#include <cstring>
+
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GSurfaceBitmap.h"
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Platform/Display.h"
 #include "Video/ShaderManager.h"
-
-#include <cstring>
 
 namespace
 {

@@ -247,6 +247,21 @@ TEST_F(ScreenFXRenderTest, theBlurLeavesAMovedSquaresOldPlacesAtPowersOfItsAlpha
     EXPECT_NEAR(Red(350, 50), 0, 3);
 }
 
+TEST_F(ScreenFXRenderTest, aViewAwayFromTheWindowCornerCopiesItsOwnArea)
+{
+    const CRectI view = Rect(100, 60, 320, 240);
+    CScreenFXManager& manager = Manager();
+    DrawWorld(view, Rect(150, 100, 20, 20));
+    manager.Render(view);
+    manager.GetMotionBlur()->SetActive(true);
+    manager.Advance(0.05f);
+    DrawWorld(view, Rect(300, 100, 20, 20));
+    manager.Render(view);
+    EXPECT_NEAR(Red(160, 110), 51, 3) << "the old square where it was in the view";
+    EXPECT_NEAR(Red(310, 110), 204, 3);
+    EXPECT_EQ(Red(160, 250), 0);
+}
+
 TEST_F(ScreenFXRenderTest, aGrowingViewGetsNewTexturesAndABlurOfItsWholeArea)
 {
     CScreenFXManager& manager = Manager();
@@ -256,7 +271,6 @@ TEST_F(ScreenFXRenderTest, aGrowingViewGetsNewTexturesAndABlurOfItsWholeArea)
     const CRectI small = Rect(0, 0, 320, 240);
     DrawWorld(small, Rect(20, 20, 20, 20));
     manager.Render(small);
-    const RHXu32 firstName = manager.GetFrameTexture().getGLName();
     EXPECT_EQ(manager.GetFrameTexture()->bitmapWidth, 320u);
 
     // It grows to 640 x 480: a square far outside the old size must reach the new frame texture.
@@ -269,7 +283,6 @@ TEST_F(ScreenFXRenderTest, aGrowingViewGetsNewTexturesAndABlurOfItsWholeArea)
     EXPECT_EQ(manager.GetFrameTexture()->bitmapWidth, 640u);
     EXPECT_EQ(manager.GetFrameTexture()->bitmapHeight, 480u);
     EXPECT_NE(manager.GetFrameTexture().getGLName(), 0u);
-    (void)firstName;
 
     manager.Advance(0.05f);
     DrawWorld(large, Rect(100, 100, 20, 20));
