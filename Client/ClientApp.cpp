@@ -30,6 +30,7 @@
 #include "GamePlay/Events/EventCatalogue.h"
 #include "GamePlay/Events/GameplayRequestPoster.h"
 #include "Graphics/Effects/PlayerCameraEffects.h"
+#include "Graphics/Effects/ScreenFXManager.h"
 #include "GamePlay/Items/ItemShortcut.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Scene/ObjectDB.h"
@@ -468,6 +469,8 @@ bool ClientApp::LoadGameData()
     InstallGameplayHosts();
     InstallGameplayRequestPoster();
     InstallPlayerCameraEffects();
+    // "ActiveBloom" and "ActiveBlur", and the local player's advance of the screen effects.
+    InstallScreenEffects();
     // The bars and displays of the interface read the local player through this source.
     InstallGameplayPlayerSource();
     // The chat protocol's notices, slips and system lines go to the play control.

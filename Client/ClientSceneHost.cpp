@@ -1,8 +1,9 @@
 // The client's scene graph host: the detail manager's frame around each traversal, the terrain
-// block's answers and the light registration before the draw.
+// block's answers, the sky and decal manager recognised, and the light registration before the draw.
 #include "Client/ClientSceneHost.h"
 
 #include "Graphics/Actor/ShapeDetailManager.h"
+#include "Graphics/Effects/DecalManager.h"
 #include "Graphics/Landscape/Sky/SkyObject.h"
 #include "Graphics/Landscape/TerrainObject.h"
 #include "Graphics/Lighting/LightManager.h"
@@ -51,6 +52,11 @@ void CClientSceneHost::CollectSceneLights(CSceneGraph* graph)
 bool CClientSceneHost::IsSkyObject(CRenderableObject* object)
 {
     return dynamic_cast<CSkyObject*>(object) != nullptr;
+}
+
+bool CClientSceneHost::IsDecalManager(CRenderableObject* object)
+{
+    return dynamic_cast<CDecalManager*>(object) != nullptr;
 }
 
 bool CClientSceneHost::GetSkyFogScales(CRenderableObject* sky, RHXf32* texFogScale, RHXf32* staticActorFogScale)

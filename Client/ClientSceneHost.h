@@ -12,6 +12,7 @@ class CClientSceneHost : public ISceneGraphHost, public ISunLightRegistrar
   public:
     // A CSkyObject, and its "texFogScale" and "StaticActFogScale".
     bool IsSkyObject(CRenderableObject* object) override;
+    bool IsDecalManager(CRenderableObject* object) override;
     bool GetSkyFogScales(CRenderableObject* sky, RHXf32* texFogScale, RHXf32* staticActorFogScale) override;
     // A CTerrainObject; its height through getHeight (terrain object space is terrain-local) and
     // its height range from the summary of the whole grid.

@@ -40,6 +40,7 @@
 #include "Graphics/Actor/ShapeDetailManager.h"
 #include "Graphics/Actor/ShapeVariables.h"
 #include "Graphics/Effects/EffectTables.h"
+#include "Graphics/GrafX/GraphicsQuality.h"
 #include "Graphics/GrafX/BitmapLoaders.h"
 #include "Graphics/GrafX/GraphicFont.h"
 #include "Graphics/GrafX/MaterialList.h"
@@ -409,6 +410,9 @@ void CStartupServices::CreateSceneGraphs()
 
 void CStartupServices::DestroySceneGraphs()
 {
+    // The decal manager leaves the client's scene and database before they go.
+    CDecalManager::Destroy();
+    GraphicsQuality::setDecalSwitch(nullptr);
     CLightManager* lightManager = gClientSceneGraph ? gClientSceneGraph->GetLightManager() : nullptr;
     if (gClientSceneGraph)
         gClientSceneGraph->SetLightManager(nullptr);
@@ -467,8 +471,9 @@ void CStartupServices::SetGroupVolume(int group, RHXf32 volume)
 
 void CStartupServices::CreateDecalManager()
 {
-    // No decal manager exists yet (null): nothing joins the client's database or scene.
+    // The manager joins the client's database and scene; the quality presets switch its decals.
     CDecalManager::Create();
+    GraphicsQuality::setDecalSwitch(&CDecalManager::sDecalsOn);
 }
 
 void CStartupServices::BuildChatTables()

@@ -6,6 +6,7 @@ namespace
 ICameraDistanceControl* gDistanceControl = nullptr;
 ICameraNearFlag* gNearFlag = nullptr;
 ICameraEffects* gCameraEffects = nullptr;
+CameraHooks::ScreenEffectsAdvance gScreenEffectsAdvance = nullptr;
 } // namespace
 
 namespace CameraHooks
@@ -38,6 +39,17 @@ void SetCameraEffects(ICameraEffects* effects)
 ICameraEffects* GetCameraEffects()
 {
     return gCameraEffects;
+}
+
+void SetScreenEffectsAdvance(ScreenEffectsAdvance advance)
+{
+    gScreenEffectsAdvance = advance;
+}
+
+void AdvanceScreenEffects(RHXf32 dt)
+{
+    if (gScreenEffectsAdvance)
+        gScreenEffectsAdvance(dt);
 }
 
 void AdvanceLocalCameraEffects(RHXi32 stateValue, RHXf32 dt, bool firstPerson, CMatrixF& renderTransform)

@@ -51,6 +51,11 @@ void SetNearFlag(ICameraNearFlag* flag);
 ICameraNearFlag* GetNearFlag();
 void SetCameraEffects(ICameraEffects* effects);
 ICameraEffects* GetCameraEffects();
+// The screen effects' per-frame advance (dt in seconds; the effects library registers it).
+using ScreenEffectsAdvance = void (*)(RHXf32 dt);
+void SetScreenEffectsAdvance(ScreenEffectsAdvance advance);
+// Calls the registered advance; nothing without one.
+void AdvanceScreenEffects(RHXf32 dt);
 
 // The local player's per-frame step: state value 1 clears the effects first; then they advance by
 // dt; in first-person view the render transform becomes render x combined. Without a registered

@@ -252,6 +252,7 @@ void Player::AdvanceTime(RHXf32 seconds)
     CameraHooks::AdvanceLocalCameraEffects(GetLifeState(), seconds, IsFirstPerson(), render);
     if (IsFirstPerson())
         SetRenderTransform(render);
+    CameraHooks::AdvanceScreenEffects(seconds);
 }
 
 void Player::StartLandingShake()

@@ -1,4 +1,5 @@
-// The least form of the effects that start-up and shutdown call (not built yet).
+// The least form of the effect tables and the particle pool that start-up and shutdown call (not
+// built yet).
 #include "Graphics/Effects/EffectTables.h"
 
 #include "GamePlay/GameObjects/PendingDataTable.h"
@@ -23,15 +24,3 @@ void ParticleRepository::Clear() {}
 void CreateParticlePool() {}
 
 void DestroyParticlePool() {}
-
-CDecalManager* CDecalManager::Create()
-{
-    return nullptr;
-}
-
-CScreenFXManager* CScreenFXManager::Create()
-{
-    return nullptr;
-}
-
-void CScreenFXManager::Destroy() {}

@@ -1,6 +1,6 @@
-// What start-up and shutdown call of the effects that are not built yet: the auto-direct,
-// precipitation and particle tables, the particle pool, the decal manager and the screen-effect
-// manager. Not built yet: this is the least form; the effects issues replace it.
+// What start-up and shutdown call of the effects: the auto-direct, precipitation and particle
+// tables and the particle pool (not built yet: the least form, which the effects issues replace),
+// and the decal and screen-effect managers.
 #pragma once
 
 class CAutoDirectDataTable
@@ -30,20 +30,6 @@ class ParticleRepository
 void CreateParticlePool();
 void DestroyParticlePool();
 
-class CDecalManager
-{
-  public:
-    // Makes the projected-decal manager that start-up adds to the client scene. Not built yet:
-    // there is none, so null (nothing is added to the scene).
-    static CDecalManager* Create();
-};
-
-// The screen effects (bloom, motion blur) that the canvas's creation makes.
-class CScreenFXManager
-{
-  public:
-    // Not built yet: there are no screen effects, so null.
-    static CScreenFXManager* Create();
-    // Deletes the one manager. Not built yet: there is none.
-    static void Destroy();
-};
+// The decal manager and the screen-effect manager that start-up makes.
+#include "Graphics/Effects/DecalManager.h"
+#include "Graphics/Effects/ScreenFXManager.h"

@@ -2,6 +2,7 @@
 // covered by a flash or a fade, then the overlays; and "snapToggle".
 #include "UI/GameView/UIGamePlay.h"
 
+#include "Graphics/Effects/ScreenFXManager.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Script/Console/Console.h"
 #include "UI/GameView/GameViewWorld.h"
@@ -62,4 +63,7 @@ void CUIGamePlay::DrawWorldView(const CRectI& updateRect)
 {
     IGameViewWorld::Get().RenderGameWorld();
     GSurface::setClipRect(updateRect);
+    // Bloom and motion blur work on the finished world, under the overlays drawn after it.
+    if (gScreenFXManager)
+        gScreenFXManager->Render(updateRect);
 }

@@ -11,6 +11,7 @@
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "Graphics/Effects/ScreenFXManager.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Network/GameConn.h"
 #include "Platform/Clock.h"
@@ -346,6 +347,9 @@ void CUIMouseGamePlay::DrawWorldView(const CRectI& updateRect)
 {
     IGameViewWorld::Get().RenderGameWorld();
     GSurface::setClipRect(updateRect);
+    // Bloom and motion blur work on the finished world, under the overlays drawn after it.
+    if (gScreenFXManager)
+        gScreenFXManager->Render(updateRect);
 }
 
 void CUIMouseGamePlay::StepZoomAnimation(RHXu32 now)

@@ -855,6 +855,36 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_GT(count(600, 100, 1024, 450, warm), 500) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 100, 400, 450, warm), 0);
 
+    // The screen effects' debug switches: the bloom lets the bright sky and fog glow over the
+    // view; switched off again, the view returns. The motion blur leaves a still view as it was.
+    const auto lightSum = [](const Shot& s) {
+        long long sum = 0;
+        for (unsigned char c : s.rgb)
+            sum += c;
+        return sum;
+    };
+    const long long plainLight = lightSum(world);
+    Shot effects;
+    client.Type("ToggleBloom();\n");
+    EXPECT_TRUE(WaitForShot(display, xwindow, 0, 0, 1024, 768, effects, 50,
+                            [&](const Shot& s) { return lightSum(s) > plainLight * 103 / 100; }))
+        << "the bloom brightens the view";
+    client.Type("ToggleBloom();\n");
+    EXPECT_TRUE(WaitForShot(display, xwindow, 0, 0, 1024, 768, effects, 50,
+                            [&](const Shot& s) { return lightSum(s) < plainLight * 101 / 100; }))
+        << "without the bloom the view is as before";
+    client.Type("ToggleBlur();\n");
+    // The sample footprint decal: a datablock declared from the console preloads its texture from
+    // the content (a failed preload would have dropped it).
+    client.Type("datablock CDecalData(FootprintDecal) { TextureName = \"Client/GUI/Skins_en/footprint_decal.png\";"
+                " Width = 0.4; Height = 0.6; PreLoad = true; };\n");
+    EXPECT_EQ(Ask(client, "DECALDATA", "isObject(FootprintDecal) @ \"|\" @ FootprintDecal.getClassName()", 5000),
+              "1|CDecalData");
+    EXPECT_EQ(Ask(client, "BLUR", "$World::Blur", 5000), "1");
+    ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, effects));
+    EXPECT_NEAR(double(lightSum(effects)), double(plainLight), double(plainLight) * 0.02);
+    client.Type("ToggleBlur();\n");
+
     // The play control holds the screen as "UiGamePlay": a system line reaches the chat panel, the
     // frame rate shows on request, and a speech bubble rises over the player.
     EXPECT_EQ(Ask(client, "PLAYCONTROL",

@@ -14,6 +14,10 @@
 #include "Client/ClientApp.h"
 #include "Client/StartupServices.h"
 #include "Common/StringTable.h"
+#include "Graphics/Effects/DecalManager.h"
+#include "Graphics/GrafX/GraphicsQuality.h"
+#include "Graphics/Scene/ObjectDB.h"
+#include "Graphics/Scene/SceneGraph.h"
 #include "Platform/ConsoleOutput.h"
 #include "Platform/ResourceManager.h"
 #include "Script/Console/Console.h"
@@ -505,6 +509,32 @@ TEST_F(StartupTest, theGlobalActionMapStaysTheBottomMapWhenOthersArePushedLater)
     EXPECT_STREQ(active->Last()->GetName(), "LastMap");
     DeleteRootSets();
 }
+TEST_F(StartupTest, theDecalManagerJoinsTheClientSceneFollowsThePresetsAndLeavesBeforeTheScene)
+{
+    SetStartupServices(nullptr);
+    CreateRootSets();
+    CStartupServices defaults;
+    defaults.CreateSceneGraphs();
+    defaults.CreateDecalManager();
+    ASSERT_NE(gDecalManager, nullptr);
+    ASSERT_NE(gClientSceneGraph, nullptr);
+    EXPECT_EQ(gClientSceneGraph->GetDecalManager(), gDecalManager) << "the scene host knows it";
+    EXPECT_EQ(gDecalManager->GetContainer(), &gClientObjectDB);
+    const char* lowest[] = {"SetGraphicsQuality", "Lowest"};
+    ASSERT_TRUE(SetGraphicsQuality(2, lowest));
+    EXPECT_EQ(Con::getVariable("$Config::decalsOn"), std::string("0"));
+    const char* highest[] = {"SetGraphicsQuality", "Highest"};
+    ASSERT_TRUE(SetGraphicsQuality(2, highest));
+    EXPECT_EQ(Con::getVariable("$Config::decalsOn"), std::string("1"));
+    defaults.DestroySceneGraphs();
+    EXPECT_EQ(gDecalManager, nullptr);
+    // Without a registered switch the presets leave the setting alone.
+    CDecalManager::sDecalsOn = true;
+    ASSERT_TRUE(SetGraphicsQuality(2, lowest));
+    EXPECT_TRUE(CDecalManager::sDecalsOn);
+    DeleteRootSets();
+}
+
 TEST_F(StartupTest, theSettingsExportWritesOnlyTheConfigGroupAndReportsAFileItCannotWrite)
 {
     TempDir dir;
