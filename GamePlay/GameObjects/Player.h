@@ -618,6 +618,20 @@ class Player : public CGameObject
     RHXu8 GetAmmoSlotCount() const { return m_itemSlots.GetAmmoSlotCount(); }
     ItemShortcut* GetInventoryExtensionItem() const { return m_itemSlots.GetExtensionBagItem(); }
 
+    // The lists the item windows keep (skill tabs, shop goods, keyed lists, pick-up, mail, item
+    // query, shop sell and buy lists) and the trade's clearing, through CPlayerItemListHost:
+    // nothing (null, 0, no change) until their windows register it.
+    ShortcutObject* GetTabSkillShortcut(RHXi32 tab, RHXi32 entry) const;
+    RHXi32 GetTabCount(RHXi32 tab) const;
+    ItemShortcut* GetShopGoodsSlot(RHXi32 index) const;
+    ItemShortcut* GetKeyedItemSlot(RHXi32 index) const;
+    ItemShortcut* GetPickupListSlot(RHXi32 index) const;
+    ItemShortcut* GetMailItemAt(RHXi32 n, bool marking) const;
+    ItemShortcut* GetItemQuerySlot(RHXi32 index) const;
+    ItemShortcut* GetSellListSlot(RHXi32 index) const;
+    ItemShortcut* GetBuyListSlot(RHXi32 index) const;
+    void ClearTrade(RHXi32 mode);
+
     // What a slot control of that slot type and index shows (the types' table is in
     // PlayerItems.cpp); null for types and indexes that name nothing. Slot type 26 answers the
     // player's one blank placeholder item, lent to the caller, who must not free it.

@@ -36,6 +36,8 @@ class PlayerItemSlots
     static constexpr RHXu32 kBankFirst = 125, kBankCount = 150;
     // Entries 275-300 are the equipment positions: their holders are the EquipmentSlot records.
     static constexpr RHXu32 kEquipmentFirst = 275, kEquipmentCount = 26;
+    // The shortcut bar's entries: the bar itself is kept by the player, since it also lends skill
+    // shortcuts, which are no item shortcuts (Player::GetShortcutPanelSlot).
     static constexpr RHXu32 kShortcutPanelFirst = 301, kShortcutPanelCount = 24;
     static constexpr RHXu32 kMailSlot = 325;
     static constexpr RHXu32 kFactionBankFirst = 326, kFactionBankCount = 200;

@@ -180,6 +180,58 @@ ItemShortcut* Player::GetTradeSlot(RHXi32 index) const
     return m_itemSlots.GetTradeStorage(index);
 }
 
+// ---- The item windows' lists ----
+
+ShortcutObject* Player::GetTabSkillShortcut(RHXi32 tab, RHXi32 entry) const
+{
+    return GetPlayerItemListHost().GetTabSkillShortcut(*this, tab, entry);
+}
+
+RHXi32 Player::GetTabCount(RHXi32 tab) const
+{
+    return GetPlayerItemListHost().GetTabCount(*this, tab);
+}
+
+ItemShortcut* Player::GetShopGoodsSlot(RHXi32 index) const
+{
+    return GetPlayerItemListHost().GetShopGoodsSlot(*this, index);
+}
+
+ItemShortcut* Player::GetKeyedItemSlot(RHXi32 index) const
+{
+    return GetPlayerItemListHost().GetKeyedItemSlot(*this, index);
+}
+
+ItemShortcut* Player::GetPickupListSlot(RHXi32 index) const
+{
+    return GetPlayerItemListHost().GetPickupListSlot(*this, index);
+}
+
+ItemShortcut* Player::GetMailItemAt(RHXi32 n, bool marking) const
+{
+    return GetPlayerItemListHost().GetMailItemAt(*this, n, marking);
+}
+
+ItemShortcut* Player::GetItemQuerySlot(RHXi32 index) const
+{
+    return GetPlayerItemListHost().GetItemQuerySlot(*this, index);
+}
+
+ItemShortcut* Player::GetSellListSlot(RHXi32 index) const
+{
+    return GetPlayerItemListHost().GetSellListSlot(*this, index);
+}
+
+ItemShortcut* Player::GetBuyListSlot(RHXi32 index) const
+{
+    return GetPlayerItemListHost().GetBuyListSlot(*this, index);
+}
+
+void Player::ClearTrade(RHXi32 mode)
+{
+    GetPlayerItemListHost().ClearTrade(*this, mode);
+}
+
 // ---- Slot types ----
 
 ShortcutObject* Player::GetShortcutBySlotType(RHXi32 slotType, RHXi32 index, RHXi32 subIndex)
@@ -191,17 +243,17 @@ ShortcutObject* Player::GetShortcutBySlotType(RHXi32 slotType, RHXi32 index, RHX
     case 1: return GetInventorySlot(index);
     case 2: return GetEquipmentSlot(index);
     case 3:
-    case 30: return lists.GetTabSkillShortcut(*this, index, subIndex);
+    case 30: return GetTabSkillShortcut(index, subIndex);
     case 4: return m_itemSlots.GetTradeStorage(index);
     case 5:
     {
         auto* partner = dynamic_cast<Player*>(GetInteractObject());
         return partner ? partner->GetItemSlots().GetTradeStorage(index) : nullptr;
     }
-    case 6: return lists.GetShopGoodsSlot(*this, index);
-    case 7: return InRange(index, 5) ? lists.GetKeyedItemSlot(*this, index) : nullptr;
+    case 6: return GetShopGoodsSlot(index);
+    case 7: return InRange(index, 5) ? GetKeyedItemSlot(index) : nullptr;
     case 8: return GetBankSlot(index);
-    case 9: return lists.GetPickupListSlot(*this, index);
+    case 9: return GetPickupListSlot(index);
     case 10:
         return InRange(index, kEquipmentPositions - kSecondEquipmentRow) ? GetEquipmentSlot(index + kSecondEquipmentRow)
                                                                          : nullptr;
@@ -222,20 +274,20 @@ ShortcutObject* Player::GetShortcutBySlotType(RHXi32 slotType, RHXi32 index, RHX
         const RHXi64 n = static_cast<RHXi64>(index) + static_cast<RHXi64>(perPage) * (static_cast<RHXi64>(page) - 1);
         if (n < 0 || n > 0x7fffffff)
             return nullptr;
-        return lists.GetMailItemAt(*this, static_cast<RHXi32>(n), slotType == 13);
+        return GetMailItemAt(static_cast<RHXi32>(n), slotType == 13);
     }
     case 14: return GetMailSlot(index);
     case 18: return GetItemEmbedSlot(index);
     case 19: return GetComposeSlot(index);
-    case 20: return InRange(index, 5) ? lists.GetItemQuerySlot(*this, index) : nullptr;
+    case 20: return InRange(index, 5) ? GetItemQuerySlot(index) : nullptr;
     case 23: return GetOtherEquipmentSlot(index);
-    case 24: return lists.GetSellListSlot(*this, index);
+    case 24: return GetSellListSlot(index);
     case 25: return nullptr; // no index names a point-market entry here
     case 26:
         if (!m_placeholderItem)
             m_placeholderItem = OwnItemShortcut(CreateItemShortcut(ItemDataRecord::Blank()));
         return m_placeholderItem.get();
-    case 27: return lists.GetBuyListSlot(*this, index);
+    case 27: return GetBuyListSlot(index);
     case 28: return GetSplitSlot(index);
     case 31:
         if (index < 0)
@@ -315,10 +367,9 @@ void Player::EndTradeWithPartner()
 {
     if (m_operationFlags != OperationTrade)
         return;
-    CPlayerItemListHost& lists = GetPlayerItemListHost();
     if (auto* partner = dynamic_cast<Player*>(GetInteractObject()))
-        lists.ClearTrade(*partner, 0);
-    lists.ClearTrade(*this, 0);
+        partner->ClearTrade(0);
+    ClearTrade(0);
 }
 
 bool Player::CanOperateItems() const
@@ -510,7 +561,7 @@ void Player::OpenSkillBasePage(RHXi32 tab)
     if (!g_ClientGameplayState)
         return;
     ClientGameplayState& state = *g_ClientGameplayState;
-    const RHXi32 entries = GetPlayerItemListHost().GetTabCount(*this, tab);
+    const RHXi32 entries = GetTabCount(tab);
     const RHXi32 perPage = state.GetPageItemNums(kSkillBasePageType);
     RHXi32 pages = 1;
     RHXi32 page = 1;
