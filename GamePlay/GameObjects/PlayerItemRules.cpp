@@ -64,8 +64,8 @@ const CItem* ItemOf(const ShortcutObject* shortcut)
     return item && item->Item && item->Item->Template ? item->Item : nullptr;
 }
 
-// The item a position holds, with its template; null when the position is empty, and *broken
-// set when it holds a shortcut without an item or template.
+// The item a position holds, with its template; null when the position is empty or holds a
+// shortcut without an item or template (*occupied tells the two apart).
 const CItem* PositionItem(const Player& player, RHXi32 position, bool* occupied = nullptr)
 {
     const ItemShortcut* slot = player.GetEquipmentSlot(position);
