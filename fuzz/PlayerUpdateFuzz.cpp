@@ -1,6 +1,8 @@
 // Fuzz target: a player ghost update (first byte even) or a control state (odd) read by a player
 // ghost. A refused update or state leaves the player as it was; one taken keeps the yaw, the
-// velocity and the transform finite, the stance within 0-4 and the name within 32 bytes.
+// velocity and the transform finite, the stance within 0-4 and the name within 32 bytes; its
+// equipment re-check leaves an empty position disabled and puts on at most the one worn weapon's
+// model addon.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 
 #include "FuzzConsoleStart.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/Items/ItemShortcut.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 #include "Script/Console/Console.h"
@@ -20,6 +23,23 @@ namespace
 using FuzzConsole::Require;
 
 constexpr RHXu32 kSentinel = 4242;
+constexpr RHXi32 kWeaponPosition = 9;
+constexpr RHXi32 kEmptyPosition = 2;
+
+// A weapon with an effect, worn by every fuzzed player.
+const ItemTemplate& Weapon()
+{
+    static const ItemTemplate record = []
+    {
+        ItemTemplate r;
+        r.Code = "ITEM02_1_001";
+        r.Kind = 2;
+        r.SubKind = 1;
+        r.HasEffect = 1;
+        return r;
+    }();
+    return record;
+}
 
 bool Finite(const CPoint3F& p)
 {
@@ -35,6 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Player player;
     player.SetNetFlags(player.GetNetFlags() | CNetObject::IsGhost);
     player.m_playerId = kSentinel;
+    {
+        auto* worn = new ItemShortcut();
+        auto* item = new CItem();
+        item->SetTemplate(&Weapon());
+        worn->ReplaceItem(item);
+        Require(player.SetEquipmentItem(kWeaponPosition, OwnItemShortcut(worn)));
+    }
     CNetConn::GetLastErrorBuffer()[0] = '\0';
     CPacketStream stream(const_cast<RHXu8*>(data + 1), static_cast<RHXi32>(size - 1), 0);
     if (data[0] % 2 == 0)
@@ -49,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(std::isfinite(player.m_yaw));
         Require(player.m_stance >= 0 && player.m_stance <= 4);
         Require(std::strlen(player.GetName()) <= static_cast<std::size_t>(Player::kNameSize));
+        Require(!player.IsEquipmentSlotEnabled(kEmptyPosition));
+        Require(player.GetModelAddons().Count() <= 1);
     }
     else
     {

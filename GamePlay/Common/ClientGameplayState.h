@@ -35,9 +35,8 @@ class IGameplayCursorCanvas
 };
 
 // Where a dragged shortcut is found and which icon it shows: the player's slots by slot type
-// (Player::GetShortcutBySlotType) and the shortcut's icon path. The slots by type and the shortcut
-// objects belong to the item slots, which are not built yet: until they register a lookup no
-// shortcut is found, so a drag shows no icon.
+// (Player::GetShortcutBySlotType) and the shortcut's icon path, registered at start-up
+// (InstallGameplayHosts). Without a lookup no shortcut is found, so a drag shows no icon.
 struct DragShortcutLookup
 {
     ShortcutObject* (*find)(Player& player, RHXi32 slotType, RHXi32 slotIndex, RHXi32 subIndex) = nullptr;

@@ -15,6 +15,7 @@
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Interface/WordFilter.h"
 #include "GamePlay/Items/ItemRepository.h"
+#include "GamePlay/Items/ShortcutObject.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Network/ChatSocket.h"
 #include "Script/Console/Console.h"
@@ -389,6 +390,12 @@ void InstallGameplayHosts()
     GetClientGameplayState().LoadCursorNames();
     static CGameplayCameraNearFlag cameraNear(GetClientGameplayState());
     CameraHooks::SetNearFlag(&cameraNear);
+    // A dragged shortcut is the one its slot type and index name on the player, with its icon.
+    DragShortcutLookup drag;
+    drag.find = [](Player& player, RHXi32 slotType, RHXi32 slotIndex, RHXi32 subIndex)
+    { return player.GetShortcutBySlotType(slotType, slotIndex, subIndex); };
+    drag.iconPath = [](ShortcutObject* shortcut) { return shortcut ? shortcut->GetIconPath() : nullptr; };
+    ClientGameplayState::SetDragShortcutLookup(drag);
 }
 
 void CGameplayCameraNearFlag::SetCameraNearFlag(RHXf32 distance)

@@ -151,6 +151,6 @@ class CGameplayGhostHost : public IGhostPlayerTable, public IGhostLocalPlayer
 };
 
 // Registers the hosts on the one gameplay state in the load step, before the start-up script: the
-// chat, game-connection, player and ghost hosts, the controls' cursor hooks and the camera's
-// near-flag report; and loads the cursor modes' cursor names.
+// chat, game-connection, player and ghost hosts, the controls' cursor hooks, the camera's
+// near-flag report and the drag source's slot lookup; and loads the cursor modes' cursor names.
 void InstallGameplayHosts();

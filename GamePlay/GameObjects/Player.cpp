@@ -71,7 +71,10 @@ Player::Player() : m_teamList(&g_TeamList)
     SetTypeMaskBits(kPlayerObjectType);
 }
 
-Player::~Player() = default;
+Player::~Player()
+{
+    ClearShortcutPanel();
+}
 
 void Player::InitPersistFields()
 {

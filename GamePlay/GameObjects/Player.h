@@ -2,6 +2,7 @@
 // its identity, values, flag words, option word, requests and attack checks.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 #include "Script/Objects/ObjectRef.h"
 
 class CActorHandler;
+class CItem;
+class ShortcutObject;
 class CGameConn;
 class CMonsterObject;
 class CPacketStream;
@@ -539,26 +542,194 @@ class Player : public CGameObject
     // The marked NPCs still alive (deleted ones have left).
     std::vector<CNpcObject*> GetMarkedNpcs() const;
 
-    // ==== Containers ====
+    // ==== Containers (PlayerItems.cpp) ====
+    // Getters give null outside their range. Setters free what the slot held and take the new
+    // shortcut over (the shortcut already held is kept, nothing freed); out of range they print
+    // their console error, change nothing and free the shortcut handed in. Clearers free and
+    // empty the slot and ignore an index out of range.
+    static constexpr RHXi32 kInventorySlots = 120; // 0-99 bag, 100-119 ammunition
+    static constexpr RHXi32 kBagSlots = 100;
+    static constexpr RHXi32 kAlwaysUsableBagSlots = 20;
+    static constexpr RHXi32 kExtensionBagSlots = 20; // each of the four extension bags
+    static constexpr RHXi32 kExtensionBags = 4;
+    static constexpr RHXi32 kAmmoSlotFirst = 100;
+    static constexpr RHXi32 kBankSlots = 150;
+    static constexpr RHXi32 kEquipmentPositions = 26;
+    static constexpr RHXi32 kShortcutPanelSlots = 24;
+    static constexpr RHXi32 kComposeSlots = 3;
+    static constexpr RHXi32 kSplitSlots = 3;
+    static constexpr RHXi32 kPuritySlots = 3;
+    static constexpr RHXi32 kFactionBankSlots = 200;
+    static constexpr RHXi32 kTradeSlots = 16;
+    // Operation flags the containers read and write.
+    static constexpr RHXu32 kWatchEquipmentMask = 0x80000;
+
     PlayerItemSlots& GetItemSlots() { return m_itemSlots; }
     const PlayerItemSlots& GetItemSlots() const { return m_itemSlots; }
+
+    // Inventory 0-119 (" SetInventorySlot error!").
+    ItemShortcut* GetInventorySlot(RHXi32 index) const;
+    bool SetInventorySlot(RHXi32 index, OwnedItemShortcut item);
+    void ClearInventorySlot(RHXi32 index);
+    // Frees bag slots 0-99.
+    void ClearBagSlots();
+    // Bank 0-149 ("SetBankItem error!").
+    ItemShortcut* GetBankSlot(RHXi32 index) const;
+    bool SetBankSlot(RHXi32 index, OwnedItemShortcut item);
+    void ClearBankSlot(RHXi32 index);
+    void ClearBank();
+    // Equipment positions 0-25 (" SetEquipmentSlot error"); the setter also refuses (false) an
+    // empty handle, the position unchanged.
     ItemShortcut* GetEquipmentSlot(RHXi32 position) const { return m_itemSlots.GetEquipmentSlot(position); }
-    bool SetEquipmentSlot(RHXi32 position, OwnedItemShortcut item)
+    bool SetEquipmentItem(RHXi32 position, OwnedItemShortcut item)
     {
-        return m_itemSlots.SetEquipmentSlot(position, std::move(item));
+        return m_itemSlots.SetEquipmentItem(position, std::move(item));
     }
-    void ClearEquipmentSlot(RHXi32 position) { m_itemSlots.ClearEquipmentSlot(position); }
+    void ClearEquipmentItem(RHXi32 position) { m_itemSlots.ClearEquipmentItem(position); }
     bool IsEquipmentSlotEnabled(RHXi32 position) const { return m_itemSlots.IsEquipmentSlotEnabled(position); }
     bool SetEquipmentSlotEnabled(RHXi32 position, bool enabled)
     {
         return m_itemSlots.SetEquipmentSlotEnabled(position, enabled);
     }
+    // Frees the 26 worn items; the holders stay with the player.
+    void DestroyEquipment() { m_itemSlots.DestroyEquipment(); }
+    // The equipment of the player being inspected, 0-25 (as the equipment setter).
     ItemShortcut* GetOtherEquipmentSlot(RHXi32 position) const { return m_itemSlots.GetOtherEquipmentSlot(position); }
     bool SetOtherEquipmentSlot(RHXi32 position, OwnedItemShortcut item)
     {
         return m_itemSlots.SetOtherEquipmentSlot(position, std::move(item));
     }
+    void ClearOtherEquipment() { m_itemSlots.ClearOtherEquipment(); }
     ItemShortcut* GetItemEmbedSlot(RHXi32 slot) const { return m_itemSlots.GetItemEmbedSlot(slot); }
+    ItemShortcut* GetMissionItemSlot(RHXi32 slot) const { return m_itemSlots.GetMissionItemSlot(slot); }
+    // Compose work slots 0-2: the compose window keeps borrowed pointers there, so releasing a slot
+    // empties it without freeing the item.
+    ItemShortcut* GetComposeSlot(RHXi32 index) const;
+    void ReleaseComposeSlot(RHXi32 index);
+    // Mail attachment (index 0 only), split and purity work slots 0-2, the pending item, faction
+    // bank 0-199.
+    ItemShortcut* GetMailSlot(RHXi32 index) const;
+    ItemShortcut* GetSplitSlot(RHXi32 index) const;
+    ItemShortcut* GetPuritySlot(RHXi32 index) const;
+    ItemShortcut* GetPendingItemSlot() const;
+    ItemShortcut* GetFactionBankSlot(RHXi32 index) const;
+    // Own trade slots 0-15; " GetTradeSlot error!" outside them.
+    ItemShortcut* GetTradeSlot(RHXi32 index) const;
+    RHXu8 GetAmmoSlotCount() const { return m_itemSlots.GetAmmoSlotCount(); }
+    ItemShortcut* GetInventoryExtensionItem() const { return m_itemSlots.GetExtensionBagItem(); }
+
+    // The lists the item windows keep (skill tabs, shop goods, keyed lists, pick-up, mail, item
+    // query, shop sell and buy lists) and the trade's clearing, through CPlayerItemListHost:
+    // nothing (null, 0, no change) until their windows register it.
+    ShortcutObject* GetTabSkillShortcut(RHXi32 tab, RHXi32 entry) const;
+    RHXi32 GetTabCount(RHXi32 tab) const;
+    ItemShortcut* GetShopGoodsSlot(RHXi32 index) const;
+    ItemShortcut* GetKeyedItemSlot(RHXi32 index) const;
+    ItemShortcut* GetPickupListSlot(RHXi32 index) const;
+    ItemShortcut* GetMailItemAt(RHXi32 n, bool marking) const;
+    ItemShortcut* GetItemQuerySlot(RHXi32 index) const;
+    ItemShortcut* GetSellListSlot(RHXi32 index) const;
+    ItemShortcut* GetBuyListSlot(RHXi32 index) const;
+    void ClearTrade(RHXi32 mode);
+
+    // What a slot control of that slot type and index shows (the types' table is in
+    // PlayerItems.cpp); null for types and indexes that name nothing. Slot type 26 answers the
+    // player's one blank placeholder item, lent to the caller, who must not free it.
+    ShortcutObject* GetShortcutBySlotType(RHXi32 slotType, RHXi32 index, RHXi32 subIndex);
+
+    // The shortcut bar 0-23 holds item shortcuts, which it owns, and skill shortcuts (shortcut
+    // type 1), which it borrows: setting and clearing free the old one unless it is a skill. Out
+    // of range the setter refuses (false) and frees the new one unless it is a skill.
+    ShortcutObject* GetShortcutPanelSlot(RHXi32 index) const;
+    bool SetShortcutPanelSlot(RHXi32 index, ShortcutObject* shortcut);
+    void ClearShortcutPanelSlot(RHXi32 index);
+    void ClearShortcutPanel();
+
+    // Compose done (true) clears operation flag 0x80; false sets it.
+    void SetComposeState(bool done);
+    // Sets or clears operation flag 0x1000 and marks the network update (0x80000).
+    void SetWatchingOtherEquipment(bool on);
+    // Only while the operation flags are exactly 1 (trading and nothing else): ends the trade on
+    // the partner when the interaction object is a player, then on this player.
+    void EndTradeWithPartner();
+    // False while dead or while a timed operation holds the gameplay state's slot, and for a
+    // living player with the shop sell window (flag 0x4) open.
+    bool CanOperateItems() const;
+
+    // Bank requests, sent only when alive, with the bank window (flag 0x10) open, a slot holding
+    // an item with a template in State 0 and a game connection. Deposit also needs the template's
+    // use flag 0x1 (may be banked). False when nothing was sent.
+    static constexpr RHXu32 kRequestBankClose = 27;
+    static constexpr RHXu32 kRequestBankDeposit = 28;
+    static constexpr RHXu32 kRequestBankWithdraw = 29;
+    bool DepositToBank(RHXi32 inventoryIndex);
+    bool WithdrawFromBank(RHXi32 bankIndex);
+    // Closing the bank runs the gameplay catalogue's bank action (operation 1, value 0); until that
+    // action is there nothing is sent and the interaction object stays.
+    void CloseBank();
+
+    // ==== Item counts and searches (PlayerItems.cpp) ====
+    // Two item shortcuts holding items with templates that are the same item (CItem::IsSameItem).
+    static bool IsSameItem(const ShortcutObject* a, const ShortcutObject* b, bool ignoreBind = false);
+    // Empty slots among the usable ammunition slots.
+    RHXi32 GetEmptyAmmoSlotCount() const;
+    // Occupied usable bag slots (0-19 always, 20 more for each extension bag flag).
+    RHXi32 GetInventoryItemCount() const;
+    // Empty slots among all 100 bag slots less 20 for each missing extension bag, not below 0.
+    RHXi32 GetEmptyInventoryCount() const;
+    // The first of slots 0-119 whose template code equals code ignoring case; null when the
+    // repository does not know code.
+    ItemShortcut* FindInventoryItem(const char* code) const;
+    // The Counts of slots 0-119 of that code (ignoring case), only State 0 ones when freeOnly; 0
+    // when the repository does not know code.
+    RHXi32 CountInventoryItems(const char* code, bool freeOnly) const;
+    // An equipment position other than 11 holds an item of that code (trimmed of blanks, exact
+    // case).
+    bool HasEquippedItem(const char* code) const;
+    // The Counts of slots 0-119 holding the same item as shortcut (BindState compared).
+    RHXi32 CountSameItems(const ShortcutObject* shortcut) const;
+    // At least (or, exact, exactly) count of the item of that 12-character code, counted as the
+    // same item as a fresh one of the code.
+    bool HasItemCount(const char* code, RHXi32 count, bool exact) const;
+    // The first slot holding the same item: slot type 1 bag slots 0-99, 31 the usable ammunition
+    // slots (index 0 is slot 100), 0 the shortcut bar. Both outputs -1 first; false when nothing
+    // matches and for every other slot type.
+    bool FindSameItemSlot(RHXi32 slotType, const ShortcutObject* shortcut, RHXi32& outIndex, RHXi32& outOther) const;
+
+    // The skill-base page of a tab: page count P from the tab's entries and the items per page of
+    // page type 5 (one page while that is below 1), the current page kept within 1..P, both stored
+    // in page type 5 and the script "OpenSkillBasePage" called with page and P.
+    void OpenSkillBasePage(RHXi32 tab);
+
+    // ==== Equipment and item-use rules (PlayerItemRules.cpp) ====
+    // The checks answer a system message number (CSystemMessageTable); 85 allows.
+    static constexpr RHXi32 kItemAllowed = 85;
+    RHXi32 CheckItemUse(const ShortcutObject* shortcut) const;
+    // May the item be used now on target; items that take no target make the user the target.
+    RHXi32 CheckItemUsable(const ShortcutObject* shortcut, CGameObject*& target);
+    RHXi32 CheckUnequip(const ShortcutObject* shortcut) const;
+    // The equipment position of the item's type code (0 for codes that have none).
+    static RHXi32 GetEquipPositionForItem(const ShortcutObject* shortcut);
+    // TypeValue for type code 52, TypeValue + 5 for 53, else 0.
+    static RHXi32 GetTypeExtraValue(const ShortcutObject* shortcut);
+    // 1 fits and the weapon position is enabled, 0 fits but not enabled, 2 does not fit, 26 the
+    // weapon's data is wrong.
+    RHXi32 AmmoFitsWeapon(RHXi32 ammoKind, const ShortcutObject* shortcut) const;
+    // The first ammunition slot whose item fits, has charges and has that code: with testOnly
+    // only found; otherwise the kind's counter takes its charges and the slot is cleared.
+    bool UseAmmoSlotItem(RHXi32 ammoKind, const char* code, bool testOnly);
+    // Item cool-down groups 1-11; every other group is never cooling down.
+    bool IsItemCoolingDown(RHXi32 group) const { return IsCoolDownGroupRunning(group); }
+    bool NeedsRepair() const;
+    RHXi32 GetRepairCost() const;
+    // The addons of an equipped item (only for templates with HasEffect 1).
+    bool ApplyItemEffect(const ShortcutObject* shortcut);
+    bool RemoveItemEffect(const ShortcutObject* shortcut);
+    // The effect key Kind x 10^8 + SubKind x 10^7 + Number x 10^4 + EffectGrade x 100 +
+    // StrengthenLevel, in 32 unsigned bits.
+    static RHXu32 GetItemEffectKey(const CItem& item);
+    // The player's model addons (the equipped items' models, by effect key).
+    const GameObjectAddonList& GetModelAddons() const { return m_modelAddons; }
 
     // ==== Control state ====
     // The control state a move packet carries for the control object (the project's own layout):
@@ -579,13 +750,13 @@ class Player : public CGameObject
     //            face skin, mech model, mech skin (8 bits each); sets the appearance-changed flag;
     //   options: option word (32), PK flags (8), privilege byte (8), team role byte (8), team id
     //            (32), current title (16), stance (3), action row (8), yaw (raw float);
-    //   then four step flags, each of which makes the update bad while its owner is not built:
-    //   the combat result list (CombatResultList::Unpack), the city-war state
-    //   (CityWarState::Unpack), the equipment re-check (CheckItemUse for every position's Enabled,
-    //   ApplyItemEffect/RemoveItemEffect for changed positions) and the end of a trade
-    //   (EndTradeWithPartner).
-    // A non-finite yaw, a stance above 4, a set step flag or a stream read past its end makes the
-    // whole update bad ("Invalid player update."); the player keeps its previous state. The
+    //   then four step flags: the combat result list (CombatResultList::Unpack) and the city-war
+    //   state (CityWarState::Unpack), each of which makes the update bad while its owner is not
+    //   built; the equipment re-check (CheckItemUse gives every position's Enabled; the addons of
+    //   positions whose item changed since the last re-check come off and on) and the end of a
+    //   trade (EndTradeWithPartner), both run after the whole update is taken.
+    // A non-finite yaw, a stance above 4, either unbuilt step or a stream read past its end makes
+    // the whole update bad ("Invalid player update."); the player keeps its previous state. The
     // option word's first-person bit goes to the controlling connection's first-person view.
     // The name the game object part brings becomes the player's name.
     void UnpackUpdate(CNetConn* connection, CPacketStream* stream) override;
@@ -611,8 +782,29 @@ class Player : public CGameObject
     bool UnpackKindPart(CPacketStream* stream) override;
 
   private:
+    // The equipment re-check of the ghost update: every position's Enabled from CheckItemUse,
+    // and the addons of positions whose item changed since the last re-check.
+    void RecheckEquipment();
+    // Takes off the effect slot and the model addons of an effect key.
+    void RemoveEffectKey(RHXu32 key);
+    // What the last re-check found at a position: the shortcut and its effect key (0: none).
+    struct EffectRecord
+    {
+        const ItemShortcut* item = nullptr;
+        RHXu32 key = 0;
+    };
+
     PlayerQuests m_quests;
     PlayerItemSlots m_itemSlots;
+    std::array<ShortcutObject*, kShortcutPanelSlots> m_shortcutPanel{};
+    // The item slot type 26 shows, made on first use.
+    OwnedItemShortcut m_placeholderItem;
+    GameObjectAddonList m_modelAddons;
+    // The items whose addons the last equipment re-check put on, by position.
+    std::array<EffectRecord, kEquipmentPositions> m_effectItems{};
+    // The ghost update's steps that run once the whole update is read.
+    bool m_equipmentCheckPending = false;
+    bool m_endTradePending = false;
     std::vector<CObjectRef<CNpcObject>> m_markedNpcs;
     std::unique_ptr<CConvex> m_queryConvex;
     std::vector<CConvex*> m_movementColliders;

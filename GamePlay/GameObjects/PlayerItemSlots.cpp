@@ -21,6 +21,17 @@ PlayerItemSlots::PlayerItemSlots()
 
 PlayerItemSlots::~PlayerItemSlots() = default;
 
+void PlayerItemSlots::Store(OwnedItemShortcut& slot, OwnedItemShortcut item)
+{
+    if (item && item.get() == slot.get())
+    {
+        // The same shortcut handed in again: one handle keeps it.
+        static_cast<void>(item.release());
+        return;
+    }
+    slot = std::move(item);
+}
+
 ItemShortcut* PlayerItemSlots::GetTableSlot(RHXu32 index) const
 {
     if (index >= kTableSize)
@@ -35,9 +46,9 @@ bool PlayerItemSlots::SetTableSlot(RHXu32 index, OwnedItemShortcut item)
     if (index >= kTableSize)
         return false;
     if (index >= kEquipmentFirst && index < kEquipmentFirst + kEquipmentCount)
-        m_equipment[index - kEquipmentFirst]->item = std::move(item);
+        Store(m_equipment[index - kEquipmentFirst]->item, std::move(item));
     else
-        m_table[index] = std::move(item);
+        Store(m_table[index], std::move(item));
     return true;
 }
 
@@ -60,7 +71,7 @@ ItemShortcut* PlayerItemSlots::GetEquipmentSlot(RHXi32 position) const
     return IsPosition(position) ? m_equipment[position]->item.get() : nullptr;
 }
 
-bool PlayerItemSlots::SetEquipmentSlot(RHXi32 position, OwnedItemShortcut item)
+bool PlayerItemSlots::SetEquipmentItem(RHXi32 position, OwnedItemShortcut item)
 {
     if (!IsPosition(position))
     {
@@ -69,11 +80,11 @@ bool PlayerItemSlots::SetEquipmentSlot(RHXi32 position, OwnedItemShortcut item)
     }
     if (!item)
         return false;
-    m_equipment[position]->item = std::move(item);
+    Store(m_equipment[position]->item, std::move(item));
     return true;
 }
 
-void PlayerItemSlots::ClearEquipmentSlot(RHXi32 position)
+void PlayerItemSlots::ClearEquipmentItem(RHXi32 position)
 {
     if (IsPosition(position))
         m_equipment[position]->item.reset();
@@ -120,7 +131,7 @@ bool PlayerItemSlots::SetOtherEquipmentSlot(RHXi32 position, OwnedItemShortcut i
     }
     if (!item)
         return false;
-    m_otherEquipment[position] = std::move(item);
+    Store(m_otherEquipment[position], std::move(item));
     return true;
 }
 
@@ -143,7 +154,7 @@ ItemShortcut* PlayerItemSlots::GetMissionItemSlot(RHXi32 slot) const
 void PlayerItemSlots::SetMissionItemSlot(RHXi32 slot, OwnedItemShortcut item)
 {
     if (InRange(slot, kMissionItemCount))
-        m_table[kMissionItemFirst + slot] = std::move(item);
+        Store(m_table[kMissionItemFirst + slot], std::move(item));
 }
 
 void PlayerItemSlots::ClearMissionItemSlots()
@@ -161,7 +172,7 @@ bool PlayerItemSlots::SetTradeStorage(RHXi32 slot, OwnedItemShortcut item)
 {
     if (!InRange(slot, kTradeSlotCount))
         return false;
-    m_tradeSlots[slot] = std::move(item);
+    Store(m_tradeSlots[slot], std::move(item));
     return true;
 }
 

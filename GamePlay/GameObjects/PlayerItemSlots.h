@@ -18,7 +18,9 @@ struct EquipmentSlot
 };
 
 // Storage only: every slot holds an owned shortcut or nothing (all empty after construction).
-// Setters free what the slot held and take the new shortcut over; clearers free and empty it.
+// Setters free what the slot held and take the new shortcut over; clearers free and empty it. A
+// setter handed the shortcut its slot already holds keeps it and frees nothing (the second handle
+// lets go of it).
 // Out-of-range indexes: getters give null, setters refuse (console error where a message is
 // named) and free nothing, clearers ignore them. The items' rules that work on these slots live
 // with the items. Main thread only.
@@ -34,6 +36,8 @@ class PlayerItemSlots
     static constexpr RHXu32 kBankFirst = 125, kBankCount = 150;
     // Entries 275-300 are the equipment positions: their holders are the EquipmentSlot records.
     static constexpr RHXu32 kEquipmentFirst = 275, kEquipmentCount = 26;
+    // The shortcut bar's entries: the bar itself is kept by the player, since it also lends skill
+    // shortcuts, which are no item shortcuts (Player::GetShortcutPanelSlot).
     static constexpr RHXu32 kShortcutPanelFirst = 301, kShortcutPanelCount = 24;
     static constexpr RHXu32 kMailSlot = 325;
     static constexpr RHXu32 kFactionBankFirst = 326, kFactionBankCount = 200;
@@ -62,8 +66,8 @@ class PlayerItemSlots
     ItemShortcut* GetEquipmentSlot(RHXi32 position) const;
     // Refuses (" SetEquipmentSlot error", false) a position outside 0-25; false for an empty handle,
     // the position then unchanged.
-    bool SetEquipmentSlot(RHXi32 position, OwnedItemShortcut item);
-    void ClearEquipmentSlot(RHXi32 position);
+    bool SetEquipmentItem(RHXi32 position, OwnedItemShortcut item);
+    void ClearEquipmentItem(RHXi32 position);
     bool IsEquipmentSlotEnabled(RHXi32 position) const;
     // " SetEquipmentSlot error" and false outside 0-25.
     bool SetEquipmentSlotEnabled(RHXi32 position, bool enabled);
@@ -96,10 +100,13 @@ class PlayerItemSlots
     RHXu8 GetAmmoSlotCount() const { return m_ammoSlotCount > kMaxAmmoSlots ? kMaxAmmoSlots : m_ammoSlotCount; }
     void SetAmmoSlotCount(RHXu8 count) { m_ammoSlotCount = count; }
     ItemShortcut* GetExtensionBagItem() const { return m_extensionBagItem.get(); }
-    void SetExtensionBagItem(OwnedItemShortcut item) { m_extensionBagItem = std::move(item); }
+    void SetExtensionBagItem(OwnedItemShortcut item) { Store(m_extensionBagItem, std::move(item)); }
 
     // Frees every item of every container.
     void ClearAll();
+
+    // Puts item into slot: frees what slot held, unless item is that very shortcut.
+    static void Store(OwnedItemShortcut& slot, OwnedItemShortcut item);
 
   private:
     static bool IsPosition(RHXi32 position) { return position >= 0 && position < static_cast<RHXi32>(kEquipmentCount); }

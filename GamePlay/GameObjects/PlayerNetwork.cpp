@@ -190,18 +190,22 @@ bool Player::UnpackKindPart(CPacketStream* stream)
         options.actionRow = static_cast<RHXu8>(stream->ReadInt(8));
         options.yaw = ReadRawFloat(stream);
     }
-    // The combat result list, the city-war state, the equipment re-check and the end of a trade
-    // belong to owners that are not built yet: any of them set makes the update bad.
-    bool unbuiltStep = false;
-    for (int i = 0; i < 4; ++i)
-        unbuiltStep = stream->ReadFlag() || unbuiltStep;
+    // The combat result list and the city-war state belong to owners that are not built yet:
+    // either set makes the update bad. The equipment re-check and the end of a trade run once the
+    // whole update is read.
+    const bool combatResults = stream->ReadFlag();
+    const bool cityWar = stream->ReadFlag();
+    const bool equipmentCheck = stream->ReadFlag();
+    const bool endTrade = stream->ReadFlag();
     if (stream->GetError())
         return true; // the caller reports the cut-short stream
-    if (unbuiltStep || (hasOptions && (!std::isfinite(options.yaw) || options.stance > kMaxStance)))
+    if (combatResults || cityWar || (hasOptions && (!std::isfinite(options.yaw) || options.stance > kMaxStance)))
     {
         SetLastNetError("%s", kBadPlayerUpdate);
         return false;
     }
+    m_equipmentCheckPending = equipmentCheck;
+    m_endTradePending = endTrade;
     if (hasLook)
     {
         m_playerId = look.playerId;
@@ -233,11 +237,20 @@ bool Player::UnpackKindPart(CPacketStream* stream)
 
 void Player::UnpackUpdate(CNetConn* connection, CPacketStream* stream)
 {
+    m_equipmentCheckPending = m_endTradePending = false;
     CGameObject::UnpackUpdate(connection, stream);
+    const bool equipmentCheck = m_equipmentCheckPending;
+    const bool endTrade = m_endTradePending;
+    m_equipmentCheckPending = m_endTradePending = false;
     if (CNetConn::GetLastError()[0] != '\0')
         return;
     if (std::strcmp(GetObjectName(), m_name) != 0)
         SetName(GetObjectName());
+    // The level and flags of this update decide what the equipment allows.
+    if (equipmentCheck)
+        RecheckEquipment();
+    if (endTrade)
+        EndTradeWithPartner();
 }
 
 // ---- Per-frame advance and the movement step ----

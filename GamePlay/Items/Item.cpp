@@ -400,3 +400,98 @@ RHXi32 CItem::GetSellValue() const
     }
     return Clamp(Template->BasePrice);
 }
+
+// ---- Sameness and enhancement effects ----
+
+namespace
+{
+// Entries 23 and 24 never decide sameness.
+constexpr RHXi32 kComparedEntries = 23;
+constexpr RHXi32 kItemEffectBase = 160000;
+constexpr RHXi32 kWeaponEffectBase = 100000;
+} // namespace
+
+bool CItem::HasSameAttributes(const CItem& other) const
+{
+    RHXi32 mine = 0;
+    RHXi32 theirs = 0;
+    for (RHXi32 i = 0; i < kComparedEntries; ++i)
+    {
+        if (other.Attributes[i].Param != 0)
+            ++theirs;
+        if (Attributes[i].Param == 0)
+            continue;
+        ++mine;
+        if (!(Attributes[i] == other.Attributes[i]))
+            return false;
+    }
+    return mine == theirs;
+}
+
+bool CItem::IsSameItem(const CItem& other, bool ignoreBind) const
+{
+    if (!Template || Template != other.Template)
+        return false;
+    if (!ignoreBind && BindState != other.BindState)
+        return false;
+    return HasSameAttributes(other);
+}
+
+bool CItem::CanStackWith(const CItem& other, RHXi32 combinedCount, bool ignoreBind) const
+{
+    if (!IsSameItem(other, ignoreBind))
+        return false;
+    return StackLimit == -1 || (combinedCount >= 0 && combinedCount <= StackLimit);
+}
+
+RHXi32 CItem::GetEnhanceTier() const
+{
+    const RHXi32 level = StrengthenLevel;
+    if (level < 1 || level > 12)
+        return -1;
+    if (level == 12)
+        return 4;
+    if (level >= 10)
+        return 3;
+    return (level - 1) / 3;
+}
+
+RHXi32 CItem::GetEnhanceEffectId() const
+{
+    const RHXi32 tier = GetEnhanceTier();
+    return tier < 0 ? 0 : kItemEffectBase + tier;
+}
+
+RHXi32 CItem::GetWeaponEnhanceEffectId() const
+{
+    const RHXi32 tier = GetEnhanceTier();
+    if (tier < 0 || !Template)
+        return 0;
+    RHXi32 e = -1;
+    RHXi32 d = -1;
+    switch (GetTypeCode())
+    {
+    case 23:
+    case 24:
+        e = 2;
+        d = 3;
+        break;
+    case 21: e = 0; break;
+    case 22: e = 1; break;
+    case 27: e = 2; break;
+    case 25: e = 3; break;
+    case 26: e = 4; break;
+    default: return 0;
+    }
+    if (d < 0)
+    {
+        switch (Template->ClassGroup)
+        {
+        case 0: d = 0; break;
+        case 2: d = 1; break;
+        case 3: d = 2; break;
+        default: return 0;
+        }
+    }
+    return kWeaponEffectBase + 1000 * e + 100 * d + tier;
+}

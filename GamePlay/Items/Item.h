@@ -65,6 +65,11 @@ class CItem
     bool IsEquipment() const; // kind 1, 2, 3, 4 or 6
     bool IsAmmo() const;      // kind 8
     bool IsMissionItem() const { return GetKind() == 10; }
+    // The item type code Kind x 10 + SubKind (0 without a template).
+    RHXu32 GetTypeCode() const { return Template ? Template->Kind * 10 + Template->SubKind : 0; }
+    // The reputation shop's price and sell value of the template (0 without a template).
+    RHXu32 GetReputationPrice() const { return Template ? Template->ReputationPrice : 0; }
+    RHXu32 GetReputationSellValue() const { return Template ? Template->ReputationSellValue : 0; }
     // Whether the template's UseFlags (HasUseFlag) or UseTargetFlags (TestUseFlags) word has any
     // of the bits.
     bool HasUseFlag(RHXu32 bits) const { return Template && (Template->UseFlags & bits) != 0; }
@@ -91,6 +96,27 @@ class CItem
     bool HasExtras() const;
     // Gem and bonus entries that hold something.
     RHXi32 CountFilledEntries() const;
+
+    // ---- Sameness and enhancement effects ----
+    // Entries 0-22 with a non-zero Param: both items have as many, and each of this item's stands
+    // with the same Code and Param at the same place in other. Entries 23 and 24 do not count.
+    bool HasSameAttributes(const CItem& other) const;
+    // Both items have templates, the same template record, equal BindStates (unless ignoreBind)
+    // and the same attributes; counts, durability, charges and levels do not matter.
+    bool IsSameItem(const CItem& other, bool ignoreBind = false) const;
+    // The same item, and combinedCount (what the stack would hold) within the stack limit; a limit
+    // of -1 holds any count.
+    bool CanStackWith(const CItem& other, RHXi32 combinedCount, bool ignoreBind = false) const;
+    // The tier of the enhancement level (StrengthenLevel 1-3: 0, 4-6: 1, 7-9: 2, 10-11: 3, 12: 4);
+    // -1 for any other level.
+    RHXi32 GetEnhanceTier() const;
+    // The effect of an enhanced item: 160000 + tier; 0 when the level has no tier.
+    RHXi32 GetEnhanceEffectId() const;
+    // The effect of an enhanced weapon: 100000 + 1000 e + 100 d + tier, e from the type code (21: 0,
+    // 22: 1, 27: 2, 25: 3, 26: 4) and d from the template's ClassGroup (0: 0, 2: 1, 3: 2); type
+    // codes 23 and 24 take e 2 and d 3 whatever the byte says. 0 for any other type code or byte,
+    // for a level without tier and without a template.
+    RHXi32 GetWeaponEnhanceEffectId() const;
 
   private:
     // The query in 64 bits, so that sums of 32-bit file values cannot overflow.

@@ -16,8 +16,9 @@
 //   options: option word (32), PK flags (8), privilege byte (8), team role byte (8), team id (32),
 //            current title (16), stance (3), action row (8), yaw (raw float);
 //   then four step flags: combat result list, city-war state, equipment re-check, end of trade.
-//   The stand-in server writes the four steps clear; setting one lets a test send what the client
-//   must refuse while those owners are not built (their bodies are not written here).
+//   The stand-in server writes the four steps clear. The first two carry bodies whose owners are
+//   not built: setting one lets a test send what the client must refuse (no body is written). The
+//   equipment re-check and the end of a trade carry nothing but their flag.
 // The control state: the transform (WriteTransform) and the velocity (three raw floats).
 #pragma once
 

@@ -7,7 +7,10 @@
 #include "Common/StringTable.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameplayHosts.h"
+#include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Items/ItemRepository.h"
+#include "GamePlay/Items/ItemShortcut.h"
+#include "GameplayDoubles.h"
 #include "Network/ChatProtocol.h"
 #include "Network/ClientPacketHandler.h"
 #include "Network/GameConnHost.h"
@@ -41,6 +44,7 @@ class GameplayHostsTest : public ::testing::Test
         SetPlayerGameplayHost(nullptr);
         GhostHooks::SetPlayerTable(nullptr);
         GhostHooks::SetLocalPlayer(nullptr);
+        ClientGameplayState::SetDragShortcutLookup({});
         GetClientGameplayState().ResetLoginData();
         ResetConnectState();
         DeleteRootSets();
@@ -119,3 +123,27 @@ TEST_F(GameplayHostsTest, chatItemTagsCountOnlyItemsWithATemplate)
     EXPECT_FALSE(GetChatGameplayHost().IsKnownItem(0));
 }
 } // namespace
+
+TEST_F(GameplayHostsTest, aDragFindsTheItemItsSlotNamesOnTheLocalPlayerAndShowsItsIcon)
+{
+    ItemTemplate record;
+    record.Code = "ITEM05_1_001";
+    record.Kind = 5;
+    record.IconName = "potion.tga";
+    Player local;
+    GameplayDoubles::CapturingGameConn connection;
+    connection.SetControlObject(&local);
+    auto* shortcut = new ItemShortcut();
+    auto* item = new CItem();
+    item->SetTemplate(&record);
+    shortcut->ReplaceItem(item);
+    ASSERT_TRUE(local.SetInventorySlot(4, OwnItemShortcut(shortcut)));
+
+    ClientGameplayState& state = GetClientGameplayState();
+    state.EnableCursorModes();
+    EXPECT_EQ(state.BeginDragShortcut(1, 5, 0, 1, 0, 0), nullptr) << "an empty slot";
+    EXPECT_EQ(state.BeginDragShortcut(1, 4, 0, 1, 0, 0), shortcut);
+    EXPECT_EQ(state.GetDragIcon(), "Data/Item/potion.tga");
+    state.ClearDragShortcut();
+    connection.SetControlObject(nullptr);
+}

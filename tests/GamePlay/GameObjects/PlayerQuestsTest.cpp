@@ -236,20 +236,20 @@ TEST_F(PlayerQuestsTest, theSlotTableKeepsItsRangesAndFreesWhatItHolds)
         EXPECT_EQ(slots.GetItemEmbedSlot(-1), nullptr);
         EXPECT_FALSE(slots.SetTableSlot(541, MakeFake(3)));
 
-        EXPECT_FALSE(slots.SetEquipmentSlot(3, OwnedItemShortcut())) << "null is refused";
+        EXPECT_FALSE(slots.SetEquipmentItem(3, OwnedItemShortcut())) << "null is refused";
         EXPECT_EQ(IdOf(slots.GetEquipmentSlot(3)), 1);
-        EXPECT_TRUE(slots.SetEquipmentSlot(3, MakeFake(4)));
+        EXPECT_TRUE(slots.SetEquipmentItem(3, MakeFake(4)));
         EXPECT_EQ(FakeItem::alive, 2) << "the old item was freed";
         EXPECT_FALSE(console.Contains("SetEquipmentSlot error"));
         for (RHXi32 position : {-1, 26})
         {
-            EXPECT_FALSE(slots.SetEquipmentSlot(position, MakeFake(5)));
+            EXPECT_FALSE(slots.SetEquipmentItem(position, MakeFake(5)));
             EXPECT_FALSE(slots.SetOtherEquipmentSlot(position, MakeFake(5)));
             EXPECT_FALSE(slots.SetEquipmentSlotEnabled(position, true));
             EXPECT_FALSE(slots.IsEquipmentSlotEnabled(position));
             EXPECT_EQ(slots.GetEquipmentSlot(position), nullptr);
             EXPECT_EQ(slots.GetOtherEquipmentSlot(position), nullptr);
-            slots.ClearEquipmentSlot(position);
+            slots.ClearEquipmentItem(position);
         }
         EXPECT_TRUE(console.Contains(" SetEquipmentSlot error"));
         EXPECT_TRUE(slots.SetEquipmentSlotEnabled(25, true));
@@ -263,7 +263,7 @@ TEST_F(PlayerQuestsTest, theSlotTableKeepsItsRangesAndFreesWhatItHolds)
         OwnedItemShortcut kept = slots.ReleaseTableSlot(124);
         EXPECT_EQ(IdOf(kept.get()), 2);
         EXPECT_EQ(slots.GetItemEmbedSlot(4), nullptr);
-        slots.ClearEquipmentSlot(3);
+        slots.ClearEquipmentItem(3);
         EXPECT_EQ(FakeItem::alive, 1);
         kept.reset();
 
@@ -283,7 +283,7 @@ TEST_F(PlayerQuestsTest, theSlotTableKeepsItsRangesAndFreesWhatItHolds)
 
         // Whatever is left is freed with the storage.
         slots.SetTableSlot(0, MakeFake(10));
-        slots.SetEquipmentSlot(0, MakeFake(11));
+        slots.SetEquipmentItem(0, MakeFake(11));
         slots.SetOtherEquipmentSlot(0, MakeFake(12));
         slots.SetTradeStorage(15, MakeFake(13));
         EXPECT_FALSE(slots.SetTradeStorage(16, MakeFake(14)));
