@@ -37,6 +37,12 @@ void SquarePoints(const CTerrainFile& file, RHXf32 s, RHXi32 x, RHXi32 y, CPoint
     p[3] = {fx + s, fy, file.getHeight(x + 1, y) * kUnit};
 }
 
+// A box without NaN whose minimum lies at or below its maximum on every axis.
+bool IsUsableBox(const CBox3F& box)
+{
+    return box.min.x <= box.max.x && box.min.y <= box.max.y && box.min.z <= box.max.z;
+}
+
 CPoint3F Unit(const CPoint3F& v)
 {
     const RHXf32 len = std::sqrt(CPoint3F::Dot(v, v));
@@ -50,11 +56,7 @@ bool CTerrainObject::BeginSquareQuery(const CBox3F& box, SquareQuery* query) con
 {
     if (!m_file || m_squareSize <= 0)
         return false;
-    const RHXf32 values[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
-    for (RHXf32 v : values)
-        if (std::isnan(v))
-            return false;
-    if (box.min.x > box.max.x || box.min.y > box.max.y || box.min.z > box.max.z)
+    if (!IsUsableBox(box))
         return false;
     if (box.max.z < -0.5f || box.min.z > m_file->levels[8][0].maxHeight * kUnit)
         return false;
@@ -88,7 +90,7 @@ void CTerrainObject::BuildConvex(const CBox3F& box, CConvex* convex)
 {
     m_convexList.PurgeUnreferenced();
     SquareQuery query;
-    if (!convex || !BeginSquareQuery(WorldBoxToObjectSpace(box), &query))
+    if (!IsUsableBox(box) || !convex || !BeginSquareQuery(WorldBoxToObjectSpace(box), &query))
         return;
     const RHXf32 s = RHXf32(m_squareSize);
     CConvexWorkingLink* head = convex->WorkingListHead();
@@ -155,7 +157,7 @@ void CTerrainObject::BuildConvex(const CBox3F& box, CConvex* convex)
 bool CTerrainObject::BuildPolyList(CAbstractPolygonList* list, const CBox3F& box, const CPoint4F&)
 {
     SquareQuery query;
-    if (!list || !BeginSquareQuery(WorldBoxToObjectSpace(box), &query))
+    if (!IsUsableBox(box) || !list || !BeginSquareQuery(WorldBoxToObjectSpace(box), &query))
         return false;
     list->SetTransform(m_objToWorld, m_scale);
     list->SetCurrentObject(this);
@@ -264,7 +266,7 @@ CPlaneF PlaneThrough(const CPoint3F& point, const CPoint3F& normal)
 void* CTerrainObject::QueryTerrainSquares(void* list, const CBox3F& box, void*)
 {
     SquareQuery query;
-    if (!list || !BeginSquareQuery(WorldBoxToObjectSpace(box), &query))
+    if (!IsUsableBox(box) || !list || !BeginSquareQuery(WorldBoxToObjectSpace(box), &query))
         return nullptr;
     const TreeBuilder build{static_cast<CChunkAllocator*>(list), &m_objToWorld};
     const RHXf32 s = RHXf32(m_squareSize);
