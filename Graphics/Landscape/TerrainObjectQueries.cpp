@@ -331,6 +331,7 @@ struct RaySegment
 {
     // In squares for x and y, world units for z.
     RHXf64 sx, sy, sz, dx, dy, dz;
+    RHXf64 invDx, invDy; // 0 where the delta is 0
     RHXf64 X(RHXf64 t) const { return sx + dx * t; }
     RHXf64 Y(RHXf64 t) const { return sy + dy * t; }
     RHXf64 Z(RHXf64 t) const { return sz + dz * t; }
@@ -432,19 +433,19 @@ bool WalkTile(const CTerrainFile& file, const RaySegment& r, RHXi64 x, RHXi64 y,
         const RHXf64 midX = RHXf64(e.x + h), midY = RHXf64(e.y + h);
         // The child the segment is in at t0 and the t at which it crosses into the other half,
         // both from the same crossing t so that the parts of the segment meet exactly.
-        auto half = [&](RHXf64 start, RHXf64 delta, RHXf64 mid, RHXf64 t0v, bool* upper) {
+        auto half = [&](RHXf64 start, RHXf64 delta, RHXf64 inverse, RHXf64 mid, RHXf64 t0v, bool* upper) {
             if (delta == 0.0)
             {
                 *upper = start > mid;
                 return kNever;
             }
-            const RHXf64 tm = (mid - start) / delta;
+            const RHXf64 tm = (mid - start) * inverse;
             *upper = delta > 0.0 ? tm <= t0v : t0v < tm;
             return tm > t0v ? tm : kNever;
         };
         bool upperX = false, upperY = false;
-        const RHXf64 tmx = half(r.sx, r.dx, midX, e.t0, &upperX);
-        const RHXf64 tmy = half(r.sy, r.dy, midY, e.t0, &upperY);
+        const RHXf64 tmx = half(r.sx, r.dx, r.invDx, midX, e.t0, &upperX);
+        const RHXf64 tmy = half(r.sy, r.dy, r.invDy, midY, e.t0, &upperY);
         const RHXi64 fx = upperX ? e.x + h : e.x, fy = upperY ? e.y + h : e.y;
         const RHXi64 ox = upperX ? e.x : e.x + h, oy = upperY ? e.y : e.y + h;
         const RHXu32 k = e.level - 1;
@@ -513,8 +514,10 @@ bool CTerrainObject::CastRay(const CPoint3F& start, const CPoint3F& end, CRayInf
         return true;
     }
 
-    const RaySegment r{start.x / s, start.y / s, start.z, (end.x - start.x) / s, (end.y - start.y) / s,
-                       RHXf64(end.z) - start.z};
+    RaySegment r{start.x / s, start.y / s, start.z, (RHXf64(end.x) - start.x) / s, (RHXf64(end.y) - start.y) / s,
+                 RHXf64(end.z) - start.z, 0.0, 0.0};
+    r.invDx = r.dx != 0.0 ? 1.0 / r.dx : 0.0;
+    r.invDy = r.dy != 0.0 ? 1.0 / r.dy : 0.0;
     // Tiles in tile units (one tile is 256 squares).
     const RHXf64 tsx = r.sx / 256.0, tsy = r.sy / 256.0;
     const RHXf64 tex = (r.sx + r.dx) / 256.0, tey = (r.sy + r.dy) / 256.0;
