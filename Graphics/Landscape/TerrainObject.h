@@ -56,7 +56,8 @@ class CTerrainObject : public CRenderableObject
     static constexpr RHXu16 kNeutralLight = 0x7BDF;
     static constexpr RHXf32 kSteepNormalZ = 0.766f;
     // A ray cast walks at most this many repetitions of the terrain (a segment of that many tiles
-    // is billions of units long); a longer segment reports no hit.
+    // is billions of units long); a longer segment, or one starting more than 2^40 repetitions
+    // out, reports no hit.
     static constexpr RHXu32 kMaxRayTiles = 1u << 20;
     static constexpr const char* kFalloffTexture = "Data/Texture/Terrain/Detail/lightFalloffMono";
 

@@ -21,6 +21,9 @@ constexpr RHXf32 kUnit = 1.0f / 32.0f;
 constexpr RHXf64 kNever = 1e20;
 // Square indices of a query stay well inside 32 bits.
 constexpr RHXf64 kSquareLimit = 1073741824.0;
+// The ray cast's tile indices stay below this: long before it, a segment's float coordinates no
+// longer tell squares apart.
+constexpr RHXf64 kFarthestTile = 1099511627776.0; // 2^40
 
 bool InCentralArea(RHXi64 x, RHXi64 y)
 {
@@ -510,7 +513,12 @@ bool CTerrainObject::CastRay(const CPoint3F& start, const CPoint3F& end, CRayInf
             return false;
         info->t = t;
         info->normal = normal;
-        setMaterial(RHXi64(std::floor(start.x / s)), RHXi64(std::floor(start.y / s)));
+        // Only the low 8 bits of the square count; beyond 2^53 every double is a multiple of 256.
+        auto square = [&](RHXf32 v) {
+            const RHXf64 f = std::floor(v / s);
+            return std::fabs(f) < 9.0e15 ? RHXi64(f) : RHXi64(0);
+        };
+        setMaterial(square(start.x), square(start.y));
         return true;
     }
 
@@ -522,13 +530,14 @@ bool CTerrainObject::CastRay(const CPoint3F& start, const CPoint3F& end, CRayInf
     const RHXf64 tsx = r.sx / 256.0, tsy = r.sy / 256.0;
     const RHXf64 tex = (r.sx + r.dx) / 256.0, tey = (r.sy + r.dy) / 256.0;
     const RHXf64 tdx = tex - tsx, tdy = tey - tsy;
+    // The walk ends at t = 1, and at the latest after the tiles the segment crosses. Segments
+    // beyond kMaxRayTiles tiles, or starting where a float cannot tell squares apart, find nothing.
+    const RHXf64 tilesCrossed = std::fabs(std::floor(tex) - std::floor(tsx)) + std::fabs(std::floor(tey) - std::floor(tsy));
+    if (tilesCrossed > RHXf64(kMaxRayTiles) || std::fabs(tsx) > kFarthestTile || std::fabs(tsy) > kFarthestTile)
+        return false;
     RHXi64 ix = RHXi64(std::floor(tsx)), iy = RHXi64(std::floor(tsy));
     const RHXi64 stepX = tex > tsx ? 1 : tex < tsx ? -1 : 0;
     const RHXi64 stepY = tey > tsy ? 1 : tey < tsy ? -1 : 0;
-    // The walk ends at t = 1, and at the latest after the tiles the segment crosses.
-    const RHXf64 tilesCrossed = std::fabs(std::floor(tex) - std::floor(tsx)) + std::fabs(std::floor(tey) - std::floor(tsy));
-    if (tilesCrossed > RHXf64(kMaxRayTiles))
-        return false;
     const RHXi64 maxTiles = RHXi64(tilesCrossed) + 1;
     RHXf64 tStart = 0.0;
     RayHit hit{};

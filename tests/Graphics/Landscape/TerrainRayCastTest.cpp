@@ -249,6 +249,7 @@ TEST_F(TerrainBlockTest, badSegmentsReportNoHitAndEnd)
         {"infinite", {80, 80, 10}, {inf, 80, -10}},
         {"very long, under the ground", {0, 0, -1}, {1e30f, 3e29f, -1}},
         {"very long, in the hills' band", {0, 0, 700}, {-1e30f, 1e30f, 0}},
+        {"far beyond where floats tell squares apart", {3e30f, -2e30f, 10}, {3e30f, -2e30f + 1e24f, -1}},
     };
     for (const auto& c : cases)
     {
