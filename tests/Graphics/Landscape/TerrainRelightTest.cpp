@@ -105,3 +105,26 @@ TEST_F(TerrainBlockTest, aRelightWithoutAHorizontalDirectionOrALightMapChangesNo
     TerrainRenderer::relightLightmap(ghost, light, ambient, {0.6f, 0.3f, -0.7f});
     EXPECT_FALSE(std::equal(before.begin(), before.end(), texels));
 }
+
+TEST_F(TerrainBlockTest, aSlantedLightCarriesAPillarsShadowAcrossTheSweep)
+{
+    CTerrainObject* block = Ghost();
+    ASSERT_NE(block, nullptr) << CNetConn::GetLastErrorBuffer();
+    // A pillar of 200 units on vertices 100..102 in x and y.
+    SetHeights(*block, [](RHXi32 x, RHXi32 y) { return x >= 100 && x <= 102 && y >= 100 && y <= 102 ? 200.0f : 0.0f; });
+    const CColorF light{0.8f, 0.8f, 0.8f, 1.0f}, ambient{0.1f, 0.1f, 0.1f, 1.0f};
+    const auto* texels = reinterpret_cast<const RHXu16*>(block->GetLightMap()->getBits());
+    // The light moves two squares in x for each square in y, either way across the sweep; the
+    // shadow lies along it, 20 squares on from the pillar's centre (101, 101), and not on the
+    // mirror image of that line.
+    for (RHXf32 side : {1.0f, -1.0f})
+    {
+        CPoint3F direction{1.0f, 0.5f * side, -0.25f};
+        direction.Normalize();
+        TerrainRenderer::relightLightmap(block, light, ambient, direction);
+        const RHXi32 shadowY = 101 + RHXi32(10 * side), litY = 101 - RHXi32(10 * side);
+        const CPoint3F lit = CPoint3F{0.1f, 0.1f, 0.1f} + CPoint3F{0.8f, 0.8f, 0.8f} * -direction.z;
+        ExpectTexel(texels[(2 * shadowY) * 512 + 2 * 121], {0.1f, 0.1f, 0.1f}, side > 0 ? "shadow, +y" : "shadow, -y");
+        ExpectTexel(texels[(2 * litY) * 512 + 2 * 121], lit, side > 0 ? "mirror, +y" : "mirror, -y");
+    }
+}
