@@ -413,9 +413,30 @@ bool HitSquare(const CTerrainFile& file, const RaySegment& r, RHXi64 x, RHXi64 y
 // The quadtree of the tile whose first square is (x, y), front to back over [t0, t1].
 bool WalkTile(const CTerrainFile& file, const RaySegment& r, RHXi64 x, RHXi64 y, RHXf64 t0, RHXf64 t1, RayHit* hit)
 {
+    // The walk starts at the smallest group that holds the segment's part over the tile: a group
+    // above it holds the same part and a height range containing that group's, so it can turn
+    // away nothing the group itself would not. The ends are widened a little so that rounding
+    // cannot leave a sliver of the segment outside the group.
+    RHXu32 level = 8;
+    RHXi64 gx = x, gy = y;
+    {
+        constexpr RHXf64 kPad = 1e-4;
+        auto squareRange = [](RHXf64 a, RHXf64 b, RHXi64 origin, RHXi64* low, RHXi64* high) {
+            const RHXf64 lo = std::min(a, b) - kPad - RHXf64(origin), hi = std::max(a, b) + kPad - RHXf64(origin);
+            *low = RHXi64(std::clamp(std::floor(lo), 0.0, 255.0));
+            *high = RHXi64(std::clamp(std::floor(hi), 0.0, 255.0));
+        };
+        RHXi64 x0, x1, y0, y1;
+        squareRange(r.X(t0), r.X(t1), x, &x0, &x1);
+        squareRange(r.Y(t0), r.Y(t1), y, &y0, &y1);
+        while (level > 0 && (x0 >> (level - 1)) == (x1 >> (level - 1)) && (y0 >> (level - 1)) == (y1 >> (level - 1)))
+            --level;
+        gx = x + ((x0 >> level) << level);
+        gy = y + ((y0 >> level) << level);
+    }
     RayWalkEntry stack[kRayStackSize];
     RHXu32 top = 0;
-    stack[top++] = {x, y, 8, t0, t1};
+    stack[top++] = {gx, gy, level, t0, t1};
     while (top > 0)
     {
         const RayWalkEntry e = stack[--top];
