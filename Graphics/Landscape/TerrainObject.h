@@ -125,8 +125,6 @@ class CTerrainObject : public CRenderableObject
     // square's material (-1 as an unsigned value without a property). The point is not touched.
     bool CastRay(const CPoint3F& start, const CPoint3F& end, CRayInfo* info) override;
     bool CastRayBox(const CPoint3F& start, const CPoint3F& end, CRayInfo* info) override;
-    // The block's list of the convexes BuildConvex made.
-    CConvex& GetConvexList() { return m_convexList; }
 
     // ---- The file ----
     // A new handle to the block's file (one more reference).
