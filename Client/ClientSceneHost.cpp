@@ -7,6 +7,7 @@
 #include "Graphics/Landscape/Sky/SkyObject.h"
 #include "Graphics/Landscape/TerrainObject.h"
 #include "Graphics/Lighting/LightManager.h"
+#include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/SceneGraph.h"
 
 bool CClientSceneHost::IsTerrainObject(CRenderableObject* object)
@@ -18,6 +19,13 @@ bool CClientSceneHost::GetTerrainHeight(CRenderableObject* terrain, RHXf32 x, RH
 {
     auto* block = dynamic_cast<CTerrainObject*>(terrain);
     return block && block->getHeight(x, y, height);
+}
+
+bool CClientSceneHost::CastTerrainRay(CRenderableObject* terrain, const CPoint3F& start, const CPoint3F& end)
+{
+    auto* block = dynamic_cast<CTerrainObject*>(terrain);
+    CRayInfo info;
+    return block && block->CastRay(start, end, &info);
 }
 
 bool CClientSceneHost::GetTerrainHeightRange(CRenderableObject* terrain, RHXu16* minHeight, RHXu16* maxHeight)

@@ -19,6 +19,8 @@ class CClientSceneHost : public ISceneGraphHost, public ISunLightRegistrar
     bool IsTerrainObject(CRenderableObject* object) override;
     bool GetTerrainHeight(CRenderableObject* terrain, RHXf32 x, RHXf32 y, RHXf32* height) override;
     bool GetTerrainHeightRange(CRenderableObject* terrain, RHXu16* minHeight, RHXu16* maxHeight) override;
+    // The block's own ray cast between the two terrain-local points.
+    bool CastTerrainRay(CRenderableObject* terrain, const CPoint3F& start, const CPoint3F& end) override;
     void BeginDetailFrame() override;
     void EndDetailFrame() override;
     // The scene graph's light manager registers the frame's lights (pass 0).

@@ -8,6 +8,7 @@
 #include "Common/DynamicArray.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Landscape/TerrainFile.h"
+#include "Graphics/Scene/Convex.h"
 #include "Graphics/Scene/RenderableObject.h"
 #include "Platform/ResourceManager.h"
 
@@ -54,6 +55,10 @@ class CTerrainObject : public CRenderableObject
     // (or a modulate 2x) doubles to about the material's own colour.
     static constexpr RHXu16 kNeutralLight = 0x7BDF;
     static constexpr RHXf32 kSteepNormalZ = 0.766f;
+    // A ray cast walks at most this many repetitions of the terrain (a segment of that many tiles
+    // is billions of units long); a longer segment, or one starting more than 2^40 repetitions
+    // out, reports no hit.
+    static constexpr RHXu32 kMaxRayTiles = 1u << 20;
     static constexpr const char* kFalloffTexture = "Data/Texture/Terrain/Detail/lightFalloffMono";
 
     CTerrainObject();
@@ -90,6 +95,36 @@ class CTerrainObject : public CRenderableObject
     RHXi32 getMaterialProperty(const CPoint3F& worldPoint) const;
     // The 36 alpha values of the vertex at square (x, y)'s corner, 0 for slots without a map.
     void GetMaterialWeights(RHXi32 x, RHXi32 y, RHXu8* weights) const;
+
+    // ---- Collision and rays (the terrain repeats every 256 squares in x and y) ----
+    // The squares under a box: x from floor(minX / s) to ceil(maxX / s) - 1 (y likewise), with the
+    // box's height band in height units; a square is left out when it lies outside the band or is
+    // a hole of the central area (0..255; the repetitions have no holes).
+    struct SquareQuery
+    {
+        RHXi32 x0 = 0, x1 = 0, y0 = 0, y1 = 0; // squares x0..x1 - 1, y0..y1 - 1
+        RHXu16 minBand = 0, maxBand = 0;
+    };
+    // False when the box (local) selects nothing: a NaN or inverted box, one under the terrain
+    // (maxZ below -0.5) or above its highest point, or one whose squares do not fit in 32 bits.
+    bool BeginSquareQuery(const CBox3F& localBox, SquareQuery* query) const;
+    bool IsSquareSelected(const SquareQuery& query, RHXi32 x, RHXi32 y) const;
+    // One CTerrainConvex for each square under the box (world space) that the query convex does
+    // not hold yet, or two for a valley square; each joins the block's convex list and the query
+    // convex's working list.
+    void BuildConvex(const CBox3F& box, CConvex* convex) override;
+    // Two triangles per square under the box (world space), each corner added once; true when a
+    // square was added.
+    bool BuildPolyList(CAbstractPolygonList* list, const CBox3F& box, const CPoint4F& sphere) override;
+    // The plane tree of the squares under the box (world space), its nodes (CPolytopeNode, planes in
+    // world space) allocated from the CChunkAllocator passed as list; null when no square is
+    // selected. The reserved argument (the query sphere) is not used.
+    void* QueryTerrainSquares(void* list, const CBox3F& box, void* reserved) override;
+    // The first point where the segment (local) meets the surface: the record gets the block, t,
+    // the unit normal of the triangle hit and, as material, the material property index of the hit
+    // square's material (-1 as an unsigned value without a property). The point is not touched.
+    bool CastRay(const CPoint3F& start, const CPoint3F& end, CRayInfo* info) override;
+    bool CastRayBox(const CPoint3F& start, const CPoint3F& end, CRayInfo* info) override;
 
     // ---- The file ----
     // A new handle to the block's file (one more reference).
@@ -178,6 +213,8 @@ class CTerrainObject : public CRenderableObject
     RHXi32 m_vertexBuffer = -1;
     CResourceRef m_fileRef;
     RHXu32 m_fileCrc = 0;
+    // Heads the convexes BuildConvex made; deletes those left when the block goes.
+    CConvex m_convexList;
 };
 
 // terrainLightMask: the lights of the candidate mask whose sphere reaches the box of the level

@@ -9,6 +9,7 @@
 
 #include "Common/Types.h"
 #include "Graphics/GrafX/TextureManager.h"
+#include "Math/Color.h"
 #include "Math/Plane.h"
 #include "Math/Point.h"
 
@@ -192,6 +193,15 @@ class TerrainRenderer
     static void trimCache();
     // Fills the spare-texture stack with 32 textures made from the work bitmap.
     static void fillFreeTextures();
+
+    // Rewrites the block's 512 x 512 light-map image for one directional light (direction from
+    // the light towards the ground) and an ambient colour, with the shadows the terrain casts: the
+    // height field is swept along the light's main horizontal direction with a shadow height
+    // carried from sample row to sample row, 4 x 4 samples per square, each pixel the mean of
+    // 2 x 2 samples. Nothing changes for a direction without a horizontal part or a block without
+    // a light-map image. The cached textures keep the old light map until they are flushed.
+    static void relightLightmap(CTerrainObject* block, const CColorF& lightColor, const CColorF& ambientColor,
+                                const CPoint3F& direction);
 
     // Map mode (the commander map around its scene render): every node of level 6 is drawn as a
     // fixed grid.

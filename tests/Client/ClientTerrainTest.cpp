@@ -149,3 +149,30 @@ TEST_F(ClientTerrainTest, thePathFindersGridIsTheGhostedTerrainsSquaresAndFlags)
     EXPECT_FALSE(path.SearchGrid({1, 1, 0}, {2, 2, 0}));
     CAIPath::SetTerrain(nullptr);
 }
+
+TEST_F(ClientTerrainTest, theSceneHostCastsRaysThroughTheTerrainAndTheHillHidesWhatLiesBehindIt)
+{
+    CTerrainObject* ghost = AddGhost();
+    ASSERT_NE(ghost, nullptr) << CNetConn::GetLastError();
+    ISceneGraphHost& host = ISceneGraphHost::Get();
+    // Terrain-local points: through the peak at (512, 512), and above it.
+    EXPECT_TRUE(host.CastTerrainRay(ghost, {12.0f, 512.0f, 300.0f}, {1012.0f, 512.0f, 300.0f}));
+    EXPECT_FALSE(host.CastTerrainRay(ghost, {12.0f, 512.0f, 700.0f}, {1012.0f, 512.0f, 640.0f}));
+    EXPECT_FALSE(host.CastTerrainRay(nullptr, {12.0f, 512.0f, 300.0f}, {1012.0f, 512.0f, 300.0f}));
+
+    // A crate on the flat ground beyond the hill, seen from the flat ground before it: hidden; the
+    // same crate on the near side: not.
+    const CPoint3F camera = ghost->GetWorldPosition() + CPoint3F{12.0f, 512.0f, 5.0f};
+    for (const auto& [x, hidden] : {std::pair{1012.0f, true}, std::pair{100.0f, false}})
+    {
+        CRenderableObject crate;
+        crate.SetObjectBox({{-1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 2.0f}});
+        CMatrixF at;
+        at.Identity();
+        RHXf32 ground = 0.0f;
+        ASSERT_TRUE(ghost->getHeight(x, 512.0f, &ground));
+        at.SetColumn(3, ghost->GetWorldPosition() + CPoint3F{x, 512.0f, ground});
+        crate.ApplyTransform(at);
+        EXPECT_EQ(IsHiddenByTerrain(ghost, &crate, camera), hidden) << x;
+    }
+}
