@@ -674,13 +674,14 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
 }
 } // namespace
 
-// The classes of the objects the game connection holds (its datablock and four ghosts), as
-// "A B C D E".
+// The classes of the objects the game connection holds (its datablock and eight ghosts), as
+// "A B C D E F G H I".
 const char* const kConnectionClasses =
     "ServerConnection.getObject(0).getClassName() @ \" \" @ ServerConnection.getObject(1).getClassName() @ "
     "\" \" @ ServerConnection.getObject(2).getClassName() @ \" \" @ ServerConnection.getObject(3).getClassName() @ "
     "\" \" @ ServerConnection.getObject(4).getClassName() @ \" \" @ ServerConnection.getObject(5).getClassName() @ "
-    "\" \" @ ServerConnection.getObject(6).getClassName()";
+    "\" \" @ ServerConnection.getObject(6).getClassName() @ \" \" @ ServerConnection.getObject(7).getClassName() @ "
+    "\" \" @ ServerConnection.getObject(8).getClassName()";
 
 // With the stand-in map server too: entering the world as Aster shows the loading window, the map
 // server lets the character in, its LoadScene notice loads "Sample Plain" and hides the loading
@@ -730,11 +731,17 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
               "Player");
-    // The connection's group owns the received datablock and the six ghosts: the terrain block
+    // The connection's group owns the received datablock and the eight ghosts: the terrain block
     // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
     // scene's terrain; the sky and the sun came the same way, and the sky's distances are now the
-    // scene's fog settings.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "7");
+    // scene's fog settings; the mission area and the spawn circle came so too.
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "9");
+    EXPECT_NE(ghosts.find("CMissionArea"), std::string::npos) << ghosts;
+    EXPECT_NE(ghosts.find("CSpawnCircle"), std::string::npos) << ghosts;
+    client.Type("function zevTestArea() { for (%i = 0; %i < ServerConnection.getCount(); %i++) {"
+                " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CMissionArea\") return %o.getArea(); }"
+                " return \"none\"; }\n");
+    EXPECT_EQ(Ask(client, "AREA", "zevTestArea()", 5000), "-512 -512 1024 1024");
     EXPECT_NE(ghosts.find("CTerrainObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CSkyObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CSunObject"), std::string::npos) << ghosts;
