@@ -6,6 +6,7 @@
 
 #include "Common/MemoryStream.h"
 #include "ConsoleCapture.h"
+#include "GLTestContext.h"
 #include "GamePlay/GameObjects/Marker.h"
 #include "GamePlay/GameObjects/PathManager.h"
 #include "WorldObjectTestSupport.h"
@@ -274,5 +275,29 @@ TEST_F(PathTest, theMarkerUpdateIsItsPositionAndItsBoxIsSmall)
     EXPECT_EQ(ghost->GetObjectBox().max.x, 0.25f);
     EXPECT_EQ(ghost->GetWorldBox().min.z, 7.75f);
     ghost->DeleteObject();
+}
+// The wire cube from in front: on the middle row the front face's two vertical edges (corners 0-1
+// black to red, 4-5 yellow to magenta) are the outermost lines, each in the blend of its corners.
+TEST_F(PathTest, theWireCubeDrawsEachEdgeInItsCornersColours)
+{
+    GLTestContext gl(64, 64);
+    ASSERT_TRUE(gl.Ok());
+    gl.LookAlongY({0.0f, -2.0f, 0.0f});
+    DrawWireCube({0.5f, 0.5f, 0.5f}, {0.0f, 0.0f, 0.0f});
+    int first = -1, last = -1;
+    for (int x = 0; x < 64; ++x)
+    {
+        unsigned char p[4];
+        gl.ReadPixel(x, 32, p);
+        if (p[0] + p[1] + p[2] > 60)
+        {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(first, 21, 2);
+    EXPECT_NEAR(last, 42, 2);
+    gl.ExpectPixels({{first, 32, {128, 0, 0, 255}}, {last, 32, {255, 128, 128, 255}}}, 40);
 }
 } // namespace
