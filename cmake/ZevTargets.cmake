@@ -120,6 +120,7 @@ endfunction()
 # The libraries whose class records register themselves from static records that nothing else
 # references, for scripts (and the network, by class id) to create by name.
 set(ZEV_CLASS_LIBRARIES Script Input GrafX UI Network Messenger Scene Actor GamePlay GameView Landscape
+  Lighting
   CACHE INTERNAL "")
 
 # zev_link_whole(<target> <library>...)

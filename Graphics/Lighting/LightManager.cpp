@@ -12,6 +12,7 @@
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/Lighting/DynamicLightingCache.h"
 #include "Graphics/Lighting/LightingModel.h"
+#include "Graphics/Lighting/MissionLightingFilter.h"
 #include "Graphics/Scene/GroundLightingSource.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/RenderableObject.h"
@@ -567,10 +568,29 @@ void CLightManager::setupGLLighting(CRenderableObject* object)
     installBestLights();
 }
 
-void CLightManager::applyMissionLightingFilter(CColorF&, CColorF&, RHXi32) const
+void CLightManager::applyMissionLightingFilter(CColorF& color, CColorF& ambient, RHXi32 zone) const
 {
-    // The mission lighting filters are not loaded yet: "qlMissionLightingFilterSet" holds none, so
-    // no filter applies and the colours pass unchanged.
+    CSetBase* set = GetRootSet(RootSet::qlMissionLightingFilterSet);
+    if (!set)
+        return;
+    // The filter of the zone, else the last one outdoors.
+    qlMissionLightingFilter* chosen = nullptr;
+    qlMissionLightingFilter* outdoor = nullptr;
+    for (RHXu32 i = 0; i < set->Count() && !chosen; ++i)
+    {
+        qlMissionLightingFilter* filter = dynamic_cast<qlMissionLightingFilter*>(set->At(i));
+        if (!filter)
+            continue;
+        const RHXi32 key = filter->getKeyZone();
+        if (key == zone)
+            chosen = filter;
+        else if (key == 0)
+            outdoor = filter;
+    }
+    if (!chosen)
+        chosen = outdoor;
+    if (const qlMissionLightingFilterData* data = chosen ? chosen->getFilterData() : nullptr)
+        data->apply(color, ambient);
 }
 
 // ---- Capabilities and texture combine ----

@@ -114,8 +114,9 @@ class CLightManager
     bool buildSyntheticLight(CRenderableObject* object);
     // Appends the attached static light objects.
     void addAttachedLights(CRenderableObject* object);
-    // Tints a light's colours by the mission lighting filter of a zone. No filter is loaded yet
-    // (the filter set stays empty), so the colours pass unchanged.
+    // Tints a light's colours by the mission lighting filter of the zone (from
+    // "qlMissionLightingFilterSet": the filter of that zone, else the last outdoor one); without
+    // either, or without its datablock, the colours pass unchanged.
     void applyMissionLightingFilter(CColorF& color, CColorF& ambient, RHXi32 zone) const;
 
     // ---- Capabilities and texture combine ----
@@ -137,8 +138,8 @@ class CLightManager
     static void formatStatistics(CDynamicArray<char*>& lines);
 
     // Resolves an attached light id (a ghost index on the server connection) to the light of an
-    // enabled static light object; null when it is none. Light objects register it; until they do,
-    // nothing attached is found.
+    // enabled static light object; null when it is none. Start-up registers the light objects'
+    // resolver.
     using AttachedLightResolver = CLightInfo* (*)(CNetObject* object);
     static void setAttachedLightResolver(AttachedLightResolver resolver);
 

@@ -3,6 +3,7 @@
 
 #include "Graphics/Lighting/DynamicLightingCache.h"
 #include "Graphics/Lighting/LightManager.h"
+#include "Graphics/Lighting/LightObject.h"
 #include "Graphics/Scene/RenderableObject.h"
 #include "Graphics/Scene/SceneGraph.h"
 
@@ -82,12 +83,14 @@ void InstallLightingHooks()
 {
     ILightingHost::Set(&LightManagerHost());
     CRenderableObject::SetRemovalHook(DropDynamicLightingCacheEntries);
+    CLightManager::setAttachedLightResolver(qlLightObject::ResolveAttachedLight);
 }
 
 void RemoveLightingHooks()
 {
     ILightingHost::Set(nullptr);
     CRenderableObject::SetRemovalHook(nullptr);
+    CLightManager::setAttachedLightResolver(nullptr);
     gDTSDynamicLightingCache.clear();
     gInteriorDynamicLightingCache.clear();
 }

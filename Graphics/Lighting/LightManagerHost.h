@@ -26,7 +26,8 @@ class CLightManagerHost : public ILightingHost
 
 CLightManagerHost& LightManagerHost();
 
-// Start-up: registers the lighting host and the world objects' removal hook that keeps the
-// dynamic lighting caches to live objects. Shutdown undoes both.
+// Start-up: registers the lighting host, the world objects' removal hook that keeps the dynamic
+// lighting caches to live objects and the light objects' attached-light resolver. Shutdown undoes
+// them.
 void InstallLightingHooks();
 void RemoveLightingHooks();

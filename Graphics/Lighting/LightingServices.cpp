@@ -1,11 +1,4 @@
-// The least form of the lighting services that start-up calls (not built yet).
+// The lighting services that start-up calls; the shadows are not built yet.
 #include "Graphics/Lighting/LightingServices.h"
 
-#include "GamePlay/GameObjects/PendingDataTable.h"
-
 void CShadow::setGlobalShadowDetailLevel(float) {}
-
-bool LightObjectDataTable::load(const char* path)
-{
-    return LoadPendingDataTable("LightObjectDataTable", path);
-}

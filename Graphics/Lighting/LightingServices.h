@@ -1,6 +1,7 @@
 // What start-up calls of the lighting kit: the global shadow detail and the light-object table.
-// Not built yet: this is the least form; the lighting issue replaces it.
 #pragma once
+
+#include "Graphics/Lighting/LightObject.h"
 
 class CShadow
 {
@@ -8,11 +9,4 @@ class CShadow
     // Sets the global shadow detail (0..1). Not built yet: there are no shadows, so nothing
     // happens.
     static void setGlobalShadowDetailLevel(float level);
-};
-
-class LightObjectDataTable
-{
-  public:
-    // Loads "Data/LightObjectData.ld". Not built yet: opened and not read, so false.
-    static bool load(const char* path);
 };

@@ -674,20 +674,11 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
 }
 } // namespace
 
-// The classes of the objects the game connection holds (its datablock and eight ghosts), as
-// "A B C D E F G H I".
-const char* const kConnectionClasses =
-    "ServerConnection.getObject(0).getClassName() @ \" \" @ ServerConnection.getObject(1).getClassName() @ "
-    "\" \" @ ServerConnection.getObject(2).getClassName() @ \" \" @ ServerConnection.getObject(3).getClassName() @ "
-    "\" \" @ ServerConnection.getObject(4).getClassName() @ \" \" @ ServerConnection.getObject(5).getClassName() @ "
-    "\" \" @ ServerConnection.getObject(6).getClassName() @ \" \" @ ServerConnection.getObject(7).getClassName() @ "
-    "\" \" @ ServerConnection.getObject(8).getClassName()";
-
 // With the stand-in map server too: entering the world as Aster shows the loading window, the map
 // server lets the character in, its LoadScene notice loads "Sample Plain" and hides the loading
-// window, the datablock, the ghost-always NPC, terrain block, sky and sun, the monster ghost and the player's
-// own ghost arrive and are drawn, a chat line comes back from the chat server; quitting sends the disconnect and ends
-// the client with status 0.
+// window, the datablock, the ghost-always NPC, terrain block, sky, sun, sun flare and lights, the
+// monster ghost and the player's own ghost arrive and are drawn, a chat line comes back from the chat
+// server; quitting sends the disconnect and ends the client with status 0.
 TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
@@ -724,24 +715,46 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   5000),
               "00|SamplePlain|Sample Plain");
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
-    // The NPC and the terrain block come as ghost-always objects, the monster and the player's own
-    // ghost with normal ghosting; the player's ghost becomes the connection's control object.
-    const std::string ghosts = AskUntil(client, "GHOSTS", kConnectionClasses, "CMonsterObject", 20000);
+    // The NPC, the terrain block, the sky, the sun, its flare, the lights, the mission area and the
+    // spawn circle come as ghost-always objects, the monster and the player's own ghost with normal
+    // ghosting; the player's ghost becomes the connection's control object. The classes of the connection's twelve objects: the
+    // datablock, then the ghosts as created.
+    // They are asked for in two halves: a console line holds at most 511 characters.
+    const auto classes = [](int from, int to)
+    {
+        std::string names;
+        for (int i = from; i < to; ++i)
+            names += (i > from ? " @ \" \" @ " : "") + std::string("ServerConnection.getObject(") + std::to_string(i) +
+                     ").getClassName()";
+        return names;
+    };
+    const std::string later = AskUntil(client, "GHOSTS", classes(6, 12), "CMonsterObject", 20000);
+    const std::string ghosts = Ask(client, "EARLIER", classes(0, 6), 5000) + " " + later;
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
               "Player");
-    // The connection's group owns the received datablock and the eight ghosts: the terrain block
-    // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
-    // scene's terrain; the sky and the sun came the same way, and the sky's distances are now the
-    // scene's fog settings; the mission area and the spawn circle came so too.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "9");
+    // The sun flare and the two placed lights beyond the crates come as ghost-always objects; the
+    // lights found their datablocks in the light table and joined the lights of each frame, beside
+    // the sun.
+    EXPECT_NE(ghosts.find("CSunLight"), std::string::npos) << ghosts;
+    const std::size_t lamp = ghosts.find("qlLightObject");
+    EXPECT_NE(lamp, std::string::npos) << ghosts;
+    EXPECT_NE(ghosts.find("qlLightObject", lamp + 1), std::string::npos) << ghosts;
+    EXPECT_EQ(AskUntil(client, "LIGHTSET", "LightSet.getCount()", "3", 20000), "3");
+    // The mission area and the spawn circle come as ghost-always objects too; the area is Sample
+    // Plain's.
     EXPECT_NE(ghosts.find("CMissionArea"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CSpawnCircle"), std::string::npos) << ghosts;
     client.Type("function zevTestArea() { for (%i = 0; %i < ServerConnection.getCount(); %i++) {"
                 " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CMissionArea\") return %o.getArea(); }"
                 " return \"none\"; }\n");
     EXPECT_EQ(Ask(client, "AREA", "zevTestArea()", 5000), "-512 -512 1024 1024");
+    // The connection's group owns the received datablock and the eleven ghosts: the terrain block
+    // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
+    // scene's terrain; the sky and the sun came the same way, and the sky's distances are now the
+    // scene's fog settings.
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "12");
     EXPECT_NE(ghosts.find("CTerrainObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CSkyObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CSunObject"), std::string::npos) << ghosts;
@@ -792,10 +805,11 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   "$Config::CLightManager::qlMaxBestLights",
                   5000),
               "6|QL - Near Linear (Lumivar)|10");
-    // The play view draws the three figures from the player's camera: the player's blue one in the
-    // middle, the NPC's green one ahead on the right, the monster's red one far ahead on the left
-    // (each figure's texture is a checker of two colours of its kind). The figures are lit, so
-    // their colours are told apart by their proportions rather than by their brightness.
+    // The play view draws the three figures and the torch's flare from the player's camera: the
+    // player's blue one in the middle, the NPC's green one ahead on the right, the monster's red
+    // one far ahead on the left (each figure's texture is a checker of two colours of its kind).
+    // The figures are lit, so their colours are told apart by their proportions rather than by
+    // their brightness.
     Shot world;
     ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, world));
     if (const char* keep = std::getenv("ZEV_KEEP_WORLD_SHOT"))
@@ -836,6 +850,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     { return std::abs(r - 179) < 24 && std::abs(g - 192) < 24 && std::abs(b - 204) < 24; };
     EXPECT_GT(count(0, 0, 1024, 60, skyBlue), 5000) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(0, 185, 1024, 212, skyFog), 1024 * 27 / 2) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    // The torch beyond the crates glows warm with its flare ahead on the right.
+    const auto warm = [](int r, int, int b) { return r > 180 && r > b + 30; };
+    EXPECT_GT(count(600, 100, 1024, 450, warm), 500) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_EQ(count(0, 100, 400, 450, warm), 0);
 
     // The play control holds the screen as "UiGamePlay": a system line reaches the chat panel, the
     // frame rate shows on request, and a speech bubble rises over the player.

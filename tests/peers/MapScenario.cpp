@@ -179,6 +179,8 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
             ghost.always = number(section, "Always", 1, 0) == 1;
             ghost.playerId = number(section, "PlayerId", 0xFFFFFFFFu, 0);
             ghost.optionWord = number(section, "OptionWord", 0xFFFFFFFFu, 0);
+            floats(section, "Azimuth", &ghost.azimuth, 1);
+            floats(section, "Elevation", &ghost.elevation, 1);
             if (ghost.kind == "terrain")
             {
                 ghost.terrainFile = value(section, "TerrainFile");
@@ -206,10 +208,8 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                 ghost.useDaylightCycle = number(section, "DaylightCycle", 1, 0) == 1;
                 ghost.timeScale = number(section, "TimeScale", 0x7FFFFFFF, 96000);
             }
-            else if (ghost.kind == "sun")
+            else if (ghost.kind == "sun" || ghost.kind == "sunflare")
             {
-                floats(section, "Azimuth", &ghost.azimuth, 1);
-                floats(section, "Elevation", &ghost.elevation, 1);
                 floats(section, "Color", ghost.color, 4);
                 floats(section, "Ambient", ghost.ambient, 4);
             }
@@ -225,10 +225,13 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                     if (v < 0.0f || v > 1023.0f)
                         fail("[" + section + "] Circle needs three numbers from 0 to 1023");
             }
-            else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player")
-                fail("[" + section + "] Kind must be monster, npc, player, terrain, sky, sun, missionarea or "
-                                     "spawncircle");
-            else if (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32)
+            else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light")
+                fail("[" + section + "] Kind must be monster, npc, player, terrain, sky, sun, sunflare, light, "
+                                     "missionarea or spawncircle");
+            // The sky, the sun, its flare, the mission area and the spawn circle are found by no datablock.
+            if (ghost.kind != "sky" && ghost.kind != "sun" && ghost.kind != "sunflare" && ghost.kind != "terrain" &&
+                ghost.kind != "missionarea" && ghost.kind != "spawncircle" &&
+                (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32))
                 fail("[" + section + "] needs a DataName of 1 to 32 characters and a Name of up to 32");
             for (const MapGhost& other : ghosts)
                 if (other.index == ghost.index)

@@ -31,8 +31,9 @@ struct MapGhost
     RHXu32 index = 0;
     RHXu32 classId = 0;
     // monster, npc, player (a player ghost carries the player's groups after the game object's),
-    // terrain, sky, sun, missionarea or spawncircle (that object's own update instead of a game
-    // object's).
+    // terrain, sky or sun (a terrain block's, sky's or sun's update instead of a game object's), light
+    // (a light object of the client's light table, by DataName), sunflare (the sun's flare),
+    // missionarea or spawncircle (that object's own update).
     std::string kind;
     std::string dataName;
     std::string name;
@@ -67,7 +68,7 @@ struct MapGhost
     RHXf32 cloudHeight[3] = {0, 0, 0};
     bool useDaylightCycle = false;
     RHXu32 timeScale = 96000;
-    // A sun ghost's angles in degrees and its colours.
+    // A sun's or sun flare's angles in degrees and the sun's colours.
     RHXf32 azimuth = 0.0f;
     RHXf32 elevation = 35.0f;
     RHXf32 color[4] = {0.7f, 0.7f, 0.7f, 1.0f};
@@ -93,6 +94,8 @@ struct MapGhost
 //                     FogDistance, FogVolume ("visible bottom top"), CloudHeight ("h0 h1 h2"),
 //                     DaylightCycle (1), TimeScale
 //                     for Kind = sun: Azimuth, Elevation, Color ("r g b a"), Ambient ("r g b a")
+//                     for Kind = sunflare: Azimuth, Elevation
+//                     for Kind = light: DataName (a record of the client's light table)
 //                     for Kind = missionarea: Area ("x y w h"), FlightCeiling ("ceiling range")
 //                     for Kind = spawncircle: Position, Circle ("RadiusX RadiusY SpawnHeight")
 struct MapScenario

@@ -8,6 +8,7 @@
 #include "ConnectionlessWriter.h"
 #include "GameObjectUpdateWriter.h"
 #include "GhostSectionWriter.h"
+#include "LightUpdateWriter.h"
 #include "Network/PacketStream.h"
 #include "PlayerUpdateWriter.h"
 #include "SkyUpdateWriter.h"
@@ -72,7 +73,7 @@ GameObjectUpdate GhostUpdate(const MapGhost& ghost, bool creation)
 }
 
 // A player ghost carries the player's own groups after the game object part; a terrain ghost sends
-// a terrain block's update.
+// a terrain block's update, the sun and light objects their own.
 void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
 {
     if (ghost.kind == "terrain")
@@ -140,6 +141,27 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
                                                   static_cast<RHXu32>(ghost.spawnCircle[1]),
                                                   static_cast<RHXu32>(ghost.spawnCircle[2])};
         circle.Write(stream);
+        return;
+    }
+    if (ghost.kind == "sunflare")
+    {
+        SunLightUpdate sun;
+        sun.transform = Placement(ghost.position, 0.0f);
+        sun.azimuth = ghost.azimuth;
+        sun.elevation = ghost.elevation;
+        sun.Write(stream);
+        return;
+    }
+    if (ghost.kind == "light")
+    {
+        LightObjectUpdate light;
+        if (creation)
+        {
+            light.dataBlock = ghost.dataName;
+            light.attached = std::optional<CPoint3F>{};
+        }
+        light.transform = Placement(creation ? ghost.position : ghost.updatePosition, ghost.yaw);
+        light.Write(stream);
         return;
     }
     if (ghost.kind != "player")

@@ -12,12 +12,22 @@ namespace
 // The column schema of a kind: T<n> a text of at most n bytes (u16 length), S<n> one of at most n
 // bytes (u8 length, n up to 255), Z<n> a field of n
 // bytes holding a zero-terminated text, X<n> exactly n raw bytes, U8 U16 U32 I32 F32 numbers,
-// and "[ ... ]" a list (a count column, then the inner columns per item).
+// P<n> n zero bytes that take no column, and "[ ... ]" a list (a count column, then the inner
+// columns per item).
 struct Kind
 {
-    const char* tag; // null: no header; "": only the record count (a 32-bit number)
+    const char* tag; // null: no header (or the versioned one below); "": only the record count
     const char* schema;
+    // Not 0 (and no tag): the header is this version and the record count, both u32.
+    std::uint32_t version = 0;
 };
+
+// The light-object records: 1216 bytes each at the offsets the client reads.
+constexpr const char* kLightObjectSchema =
+    "Z32 Z32 P96 U32 F32 F32 F32 F32 F32 F32 U8 U8 P2 F32 F32 F32 F32 U32 F32 F32 F32 F32 F32 F32 I32 U8 U8 P2 "
+    "F32 F32 F32 F32 F32 F32 F32 F32 F32 F32 F32 F32 F32 F32 F32 F32 F32 F32 F32 F32 U8 "
+    "Z32 Z32 Z32 Z32 Z32 Z32 Z32 P3 F32 F32 F32 F32 F32 U8 U8 U8 U8 U8 U8 U8 U8 U8 U8 "
+    "U8 U8 F32 U8 U8 U8 U8 U32 F32 U8 U8 Z32 U8 P581";
 
 const std::map<std::string, Kind>& KindTable()
 {
@@ -41,6 +51,7 @@ const std::map<std::string, Kind>& KindTable()
         // maximum and minimum distance.
         {"sound", {"", "Z17 I32 U8 I32 U8 U8 U8 I32 S255"}},
         {"audioprofile", {"", "Z17 Z17 Z17 I32 F32 F32 F32 F32 F32 F32 U8 I32 I32 F32 U8 U8 I32 F32 F32"}},
+        {"lightobject", {nullptr, kLightObjectSchema, 1}},
     };
     return kinds;
 }
@@ -157,6 +168,11 @@ class Encoder
         const unsigned long size = token.size() > 1 && type != 'U' && type != 'I' && type != 'F'
                                        ? std::strtoul(token.c_str() + 1, nullptr, 10)
                                        : 0;
+        if (type == 'P')
+        {
+            m_out.insert(m_out.end(), size, 0);
+            return true;
+        }
         if (token == "U8" || token == "U16" || token == "U32")
         {
             const int bytes = token == "U8" ? 1 : token == "U16" ? 2 : 4;
@@ -252,6 +268,13 @@ bool TableWriter::Write(const std::string& kindName, const std::vector<std::vect
         const std::uint32_t count = static_cast<std::uint32_t>(rows.size());
         for (int i = 0; i < 4; ++i)
             out.push_back(static_cast<unsigned char>(count >> (8 * i)));
+    }
+    else if (kind.version)
+    {
+        const std::uint32_t count = static_cast<std::uint32_t>(rows.size());
+        for (const std::uint32_t word : {kind.version, count})
+            for (int i = 0; i < 4; ++i)
+                out.push_back(static_cast<unsigned char>(word >> (8 * i)));
     }
     const std::vector<std::string> tokens = Tokens(kind.schema);
     for (std::size_t r = 0; r < rows.size(); ++r)
