@@ -29,6 +29,7 @@
 #include "GamePlay/Common/LoginScriptFunctions.h"
 #include "GamePlay/Events/EventCatalogue.h"
 #include "GamePlay/Events/GameplayRequestPoster.h"
+#include "GamePlay/GameObjects/MissionArea.h"
 #include "Graphics/Effects/PlayerCameraEffects.h"
 #include "Graphics/Effects/ScreenFXManager.h"
 #include "GamePlay/Items/ItemShortcut.h"
@@ -65,6 +66,17 @@
 namespace
 {
 RHXu32 gTimeEventStamp = 0;
+
+// The ambient grid lays its cells over the mission's current area.
+bool CurrentMissionArea(CLocalObjectDB::Rect& area)
+{
+    const CRectI& current = CMissionArea::CurrentArea;
+    area.x = current.point.x;
+    area.y = current.point.y;
+    area.width = current.extent.x;
+    area.height = current.extent.y;
+    return true;
+}
 RHXu32 gGlobalFrameNumber = 0;
 
 // The frame-rate average's weight of each new frame time.
@@ -233,6 +245,7 @@ void ClientApp::RegisterShellHooks()
     // The ambient grid's entries create and destroy their emitters through the audio, and the
     // game connection's first control object runs the sound's enter-world step.
     InstallAmbientAudioCalls();
+    SetAudioMissionAreaSource(CurrentMissionArea);
     CGameplayConnHost::SetEnterWorldStep(AudioEnterWorld);
     m_hooksRegistered = true;
 }

@@ -252,6 +252,20 @@ bool LoadPreloadTable(const char* path)
     return read;
 }
 
+bool CModelPreLoadTable::LoadFile(const char* path)
+{
+    if (!path || !gResourceManager)
+        return false;
+    CStream* stream = gResourceManager->OpenStream(path);
+    if (!stream)
+        return false;
+    // The answer tells only that the file opened: what it held (all, part or nothing) is what
+    // the table now has.
+    ReadPreloadTable(*stream, *this);
+    gResourceManager->CloseStream(stream);
+    return true;
+}
+
 CModelPreLoadData* FindPreloadData(const char* missionName)
 {
     return missionName ? CModelPreLoadTable::Instance().Find(missionName) : nullptr;

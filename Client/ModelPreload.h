@@ -44,6 +44,11 @@ class CModelPreLoadTable
     RHXu32 Count() const { return static_cast<RHXu32>(m_records.size()); }
     const std::vector<std::unique_ptr<CModelPreLoadData>>& Records() const { return m_records; }
 
+    // Reads a table file (ReadPreloadTable) opened through the resource manager into this table.
+    // False, nothing read, only when the path cannot be opened; a damaged or cut file leaves the
+    // whole records read before the damage and still answers true. Nothing in the client calls it.
+    bool LoadFile(const char* path);
+
     // The client's one table.
     static CModelPreLoadTable& Instance();
 

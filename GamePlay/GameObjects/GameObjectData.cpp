@@ -16,8 +16,6 @@ CClass<MissionMarkerData> MissionMarkerData::sClassRecord("MissionMarkerData", k
 CClass<CCameraData> CCameraData::sClassRecord("CCameraData", kClassIdGroupDataBlock, kClassGroupDefault,
                                               kEventDirectionAny);
 
-namespace
-{
 // Where an object of this datablock may be deployed has no rule in this client: the answer is
 // always no, with a console note, so that a script relying on it sees why.
 bool CheckDeployPosMethod(CObjectBase*, RHXi32, const char**)
@@ -32,6 +30,8 @@ const char* GetDeployTransformMethod(CObjectBase*, RHXi32, const char**)
     return "";
 }
 
+namespace
+{
 constexpr const char* kClass = "CGameObjectData";
 CConsoleFunctionDecl gCheckDeployPosDecl(kClass, "checkDeployPos", CheckDeployPosMethod,
                                          "data.checkDeployPos(transform)", 3, 3);

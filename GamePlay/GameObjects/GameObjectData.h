@@ -61,6 +61,11 @@ class CGameObjectData : public CTimeCriticalObjectData
     std::string m_shapeStore;
 };
 
+// The script methods "checkDeployPos" and "getDeployTransform" of the game-object datablocks,
+// which datablock kinds register for their own classes too.
+bool CheckDeployPosMethod(CObjectBase* object, RHXi32 argc, const char** argv);
+const char* GetDeployTransformMethod(CObjectBase* object, RHXi32 argc, const char** argv);
+
 class MissionMarkerData : public CGameObjectData
 {
   public:

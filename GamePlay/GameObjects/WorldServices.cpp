@@ -1,4 +1,5 @@
-// The least form of the world-object services that start-up and shutdown call (not built yet).
+// The least form of the area-trigger table that start-up calls (not built yet); the path tables
+// are made in PathManager.cpp.
 #include "GamePlay/GameObjects/WorldServices.h"
 
 #include "GamePlay/GameObjects/PendingDataTable.h"
@@ -7,7 +8,3 @@ bool AreaTriggerTable::Load(const char* path)
 {
     return LoadPendingDataTable("AreaTriggerTable", path);
 }
-
-void InitPathManager() {}
-
-void ShutdownPathManager() {}

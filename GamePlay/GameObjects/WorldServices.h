@@ -1,6 +1,5 @@
-// What start-up and shutdown call of the world objects and navigation that are not built yet: the
-// area-trigger table and the path manager (the move variables are in MoveInputs.h). Not built yet: this is the
-// least form; the world-object issues replace it.
+// What start-up and shutdown call of the world objects and navigation: the area-trigger table (not
+// built yet: its least form) and the two path tables (the move variables are in MoveInputs.h).
 #pragma once
 
 class AreaTriggerTable
@@ -11,8 +10,7 @@ class AreaTriggerTable
     static bool Load(const char* path);
 };
 
-// Creates and frees the path manager's two lists. Not built yet: there are none, so nothing
-// happens.
+// Creates and deletes the two path tables, the mission's and the network's (PathManager.h).
 void InitPathManager();
 void ShutdownPathManager();
 

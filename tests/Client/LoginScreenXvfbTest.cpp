@@ -715,10 +715,11 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   5000),
               "00|SamplePlain|Sample Plain");
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
-    // The NPC, the terrain block, the sky, the sun, its flare, the lights and the client object list
-    // come as ghost-always objects, the monster and the player's own ghost with normal ghosting; the
-    // player's ghost becomes the connection's control object. The classes of the connection's
-    // eleven objects: the datablock, then the ghosts as created.
+    // The NPC, the terrain block, the sky, the sun, its flare, the lights, the client object list,
+    // the mission area and the spawn circle come as ghost-always objects, the monster and the
+    // player's own ghost with normal ghosting; the player's ghost becomes the connection's control
+    // object. The classes of the connection's thirteen objects: the datablock, then the ghosts as
+    // created.
     // They are asked for in two halves: a console line holds at most 511 characters.
     const auto classes = [](int from, int to)
     {
@@ -728,8 +729,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                      ").getClassName()";
         return names;
     };
-    const std::string later = AskUntil(client, "GHOSTS", classes(5, 11), "CMonsterObject", 20000);
-    const std::string ghosts = Ask(client, "EARLIER", classes(0, 5), 5000) + " " + later;
+    const std::string later = AskUntil(client, "GHOSTS", classes(6, 13), "CMonsterObject", 20000);
+    const std::string ghosts = Ask(client, "EARLIER", classes(0, 6), 5000) + " " + later;
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
@@ -742,11 +743,19 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_NE(lamp, std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("qlLightObject", lamp + 1), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "LIGHTSET", "LightSet.getCount()", "3", 20000), "3");
-    // The connection's group owns the received datablock and the ten ghosts: the terrain block
+    // The mission area and the spawn circle come as ghost-always objects too; the area is Sample
+    // Plain's.
+    EXPECT_NE(ghosts.find("CMissionArea"), std::string::npos) << ghosts;
+    EXPECT_NE(ghosts.find("CSpawnCircle"), std::string::npos) << ghosts;
+    client.Type("function zevTestArea() { for (%i = 0; %i < ServerConnection.getCount(); %i++) {"
+                " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CMissionArea\") return %o.getArea(); }"
+                " return \"none\"; }\n");
+    EXPECT_EQ(Ask(client, "AREA", "zevTestArea()", 5000), "-512 -512 1024 1024");
+    // The connection's group owns the received datablock and the twelve ghosts: the terrain block
     // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
     // scene's terrain; the sky and the sun came the same way, and the sky's distances are now the
     // scene's fog settings.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "11");
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "13");
     // The client object list came the same way: its crates are drawn with the figures below.
     EXPECT_NE(ghosts.find("ClientObjectManager"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CTerrainObject"), std::string::npos) << ghosts;

@@ -205,6 +205,40 @@ TEST_F(ModelPreloadTest, theReaderBoundsEveryCountAndDropsARecordCutShort)
     }
 }
 
+TEST_F(ModelPreloadTest, loadFileReadsWhatTheWriterWroteAndKeepsTheWholeRecordsOfACutFile)
+{
+    auto first = std::make_unique<CModelPreLoadData>("Data/Missions/a.mis");
+    first->AddMonsterModel("wolf.dts");
+    first->AddNpcModel("smith.dts");
+    CModelPreLoadTable::Instance().Add(std::move(first));
+    CModelPreLoadTable::Instance().Add(std::make_unique<CModelPreLoadData>("Data/Missions/b.mis"));
+    ASSERT_TRUE(SavePreloadTable(kPreloadFile));
+    const std::string written = m_folder.ReadFile("Data/Preloaddata.dat");
+
+    CModelPreLoadTable table;
+    ASSERT_TRUE(table.LoadFile(kPreloadFile));
+    ASSERT_EQ(table.Count(), 2u);
+    EXPECT_EQ(table.Records()[0]->m_monsterModels, (std::vector<std::string>{"wolf.dts"}));
+    EXPECT_EQ(table.Records()[0]->m_npcModels, (std::vector<std::string>{"smith.dts"}));
+    EXPECT_TRUE(table.Records()[1]->m_npcModels.empty());
+    // Read again, the earlier records stay and none is doubled.
+    ASSERT_TRUE(table.LoadFile(kPreloadFile));
+    EXPECT_EQ(table.Count(), 2u);
+
+    // Cut inside the second record: the first is read whole, the answer is still true.
+    m_folder.WriteFile("Data/Cut.dat", written.substr(0, written.size() - 3));
+    const char* folders[] = {"Data"};
+    gResourceManager->SetModPaths(1, folders);
+    CModelPreLoadTable cut;
+    EXPECT_TRUE(cut.LoadFile("Data/Cut.dat"));
+    ASSERT_EQ(cut.Count(), 1u);
+    EXPECT_EQ(cut.Records()[0]->m_missionName, "Data/Missions/a.mis");
+
+    // A path that does not open: false, the table unchanged.
+    EXPECT_FALSE(cut.LoadFile("Data/None.dat"));
+    EXPECT_EQ(cut.Count(), 1u);
+}
+
 TEST_F(ModelPreloadTest, aMissionPreloadLoadsEachShapeOnceWithAudioBetweenAndOnlyAfterAScan)
 {
     WriteMission("a.mis", kMission);

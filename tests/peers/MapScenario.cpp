@@ -219,11 +219,25 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                 floats(section, "Color", ghost.color, 4);
                 floats(section, "Ambient", ghost.ambient, 4);
             }
+            else if (ghost.kind == "missionarea")
+            {
+                floats(section, "Area", ghost.area, 4);
+                floats(section, "FlightCeiling", ghost.flightCeiling, 2);
+            }
+            else if (ghost.kind == "spawncircle")
+            {
+                floats(section, "Circle", ghost.spawnCircle, 3);
+                for (RHXf32 v : ghost.spawnCircle)
+                    if (v < 0.0f || v > 1023.0f)
+                        fail("[" + section + "] Circle needs three numbers from 0 to 1023");
+            }
             else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light")
-                fail("[" + section + "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare or light");
-            // The sky, the sun and its flare and the object list are found by no datablock.
+                fail("[" + section + "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare, "
+                                     "light, missionarea or spawncircle");
+            // The sky, the sun, its flare, the object list, the mission area and the spawn circle are
+            // found by no datablock.
             if (ghost.kind != "sky" && ghost.kind != "sun" && ghost.kind != "sunflare" && ghost.kind != "terrain" &&
-                ghost.kind != "objects" &&
+                ghost.kind != "objects" && ghost.kind != "missionarea" && ghost.kind != "spawncircle" &&
                 (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32))
                 fail("[" + section + "] needs a DataName of 1 to 32 characters and a Name of up to 32");
             for (const MapGhost& other : ghosts)

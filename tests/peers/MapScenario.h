@@ -32,8 +32,8 @@ struct MapGhost
     RHXu32 classId = 0;
     // monster, npc, player (a player ghost carries the player's groups after the game object's),
     // terrain, objects, sky or sun (a terrain block's, client object list's, sky's or sun's update
-    // instead of a game object's), light (a light object of the client's light table, by DataName)
-    // or sunflare (the sun's flare).
+    // instead of a game object's), light (a light object of the client's light table, by DataName),
+    // sunflare (the sun's flare), missionarea or spawncircle (that object's own update).
     std::string kind;
     std::string dataName;
     std::string name;
@@ -75,6 +75,11 @@ struct MapGhost
     RHXf32 elevation = 35.0f;
     RHXf32 color[4] = {0.7f, 0.7f, 0.7f, 1.0f};
     RHXf32 ambient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
+    // A mission area ghost's rectangle (x, y, width, height) and flight ceiling and its range.
+    RHXf32 area[4] = {768, 768, 512, 512};
+    RHXf32 flightCeiling[2] = {2000.0f, 50.0f};
+    // A spawn circle ghost's spread in x and y and its spawn height (its place is Position).
+    RHXf32 spawnCircle[3] = {10, 10, 20};
 };
 
 // Read from the same INI file as the account server ([Account]/[Character] through PeerScenario):
@@ -95,6 +100,8 @@ struct MapGhost
 //                     path of the client's content)
 //                     for Kind = sunflare: Azimuth, Elevation
 //                     for Kind = light: DataName (a record of the client's light table)
+//                     for Kind = missionarea: Area ("x y w h"), FlightCeiling ("ceiling range")
+//                     for Kind = spawncircle: Position, Circle ("RadiusX RadiusY SpawnHeight")
 struct MapScenario
 {
     PeerScenario peers;

@@ -13,6 +13,7 @@
 #include "PlayerUpdateWriter.h"
 #include "SkyUpdateWriter.h"
 #include "TerrainUpdateWriter.h"
+#include "WorldObjectUpdateWriter.h"
 
 namespace
 {
@@ -128,6 +129,25 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
         std::copy(std::begin(ghost.color), std::end(ghost.color), sun.colour);
         std::copy(std::begin(ghost.ambient), std::end(ghost.ambient), sun.ambient);
         sun.Write(stream);
+        return;
+    }
+    if (ghost.kind == "missionarea")
+    {
+        MissionAreaUpdate area;
+        area.area = MissionAreaUpdate::Area{static_cast<RHXi32>(ghost.area[0]), static_cast<RHXi32>(ghost.area[1]),
+                                            static_cast<RHXi32>(ghost.area[2]), static_cast<RHXi32>(ghost.area[3]),
+                                            ghost.flightCeiling[0], ghost.flightCeiling[1]};
+        area.Write(stream);
+        return;
+    }
+    if (ghost.kind == "spawncircle")
+    {
+        SpawnCircleUpdate circle;
+        circle.circle = SpawnCircleUpdate::Circle{Placement(ghost.position, ghost.yaw), false,
+                                                  static_cast<RHXu32>(ghost.spawnCircle[0]),
+                                                  static_cast<RHXu32>(ghost.spawnCircle[1]),
+                                                  static_cast<RHXu32>(ghost.spawnCircle[2])};
+        circle.Write(stream);
         return;
     }
     if (ghost.kind == "sunflare")

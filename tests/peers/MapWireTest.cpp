@@ -527,3 +527,37 @@ TEST(MapScenario, aTerrainGhostCarriesItsFileAndTheFilesCrc)
         EXPECT_NE(error.find("TerrainFile"), std::string::npos) << error;
     }
 }
+
+// The sample scenario's mission area and spawn circle ghosts; a spawn circle's numbers must fit the
+// ten bits its update gives them.
+TEST(MapScenario, theMissionAreaAndTheSpawnCircleCarryTheirSettings)
+{
+    MapScenario sample;
+    std::string error;
+    MapClassTable classes;
+    ASSERT_TRUE(classes.Load(ZEV_CLASS_TABLE, error)) << error;
+    ASSERT_TRUE(sample.Load(std::string(ZEV_SOURCE_DIR) + "/content/Config/PeerScenario.ini", error, &classes))
+        << error;
+    const MapGhost* area = nullptr;
+    const MapGhost* circle = nullptr;
+    for (const MapGhost& ghost : sample.ghosts)
+    {
+        area = ghost.kind == "missionarea" ? &ghost : area;
+        circle = ghost.kind == "spawncircle" ? &ghost : circle;
+    }
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(area->area[0], -512.0f);
+    EXPECT_EQ(area->area[2], 1024.0f);
+    EXPECT_EQ(area->flightCeiling[0], 300.0f);
+    EXPECT_TRUE(area->always);
+    EXPECT_EQ(circle->spawnCircle[0], 6.0f);
+    EXPECT_EQ(circle->position[1], 5.0f);
+
+    TempDir dir;
+    dir.WriteFile("bad.ini", MapTest::ScenarioText("[Ghost c]\nIndex = 9\nClassId = 8\nKind = spawncircle\n"
+                                                   "Circle = 1024 1 1\n"));
+    MapScenario refused;
+    EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error));
+    EXPECT_NE(error.find("Circle"), std::string::npos) << error;
+}
