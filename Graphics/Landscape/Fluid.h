@@ -29,6 +29,11 @@ static_assert(sizeof(FluidVertex) == 92, "FluidVertex is handed to GL with a str
 // the terrain repeats with the period terrainSize. A block is 4 x 4 squares (small blocks, for
 // surfaces up to 128 squares a side) or 8 x 8 squares; a surface has at most 32 x 32 blocks.
 // Main thread only.
+struct CCgShader;
+
+// The surfaces' shared GL program pair, null until the first surface is drawn.
+CCgShader* waterShader();
+
 class Fluid
 {
   public:
@@ -115,6 +120,12 @@ class Fluid
     void addTriangle(RHXu32 a, RHXu32 b, RHXu32 c);
     static void freeSharedBuffers();
 
+    // Draws the frame's surface: sets time from the game clock, builds the geometry and the
+    // specular light, then the path the device allows (GL programs "water_vp11.cg" and
+    // "water_fp20.cg" on four units or more, two units, or one), the fog pass and the wire frame.
+    // Restores the GL state it changed.
+    void render(bool* underwater);
+
     // ---- The shared buffers of the frame being built ----
     static const FluidVertex* vertices();
     static RHXu32 vertexCount();
@@ -177,6 +188,9 @@ class Fluid
 
   private:
     struct Node;
+    void renderShader(RHXf32 driftX, RHXf32 driftY, bool under);
+    void renderTwoUnits(RHXf32 driftX, RHXf32 driftY, const CTextureRef& environment);
+    void renderSingleTexture(RHXf32 driftX, RHXf32 driftY, const CTextureRef& environment);
     void rebuildMasks();
     void seedFill(std::vector<RHXu8>& corners, RHXi32 columns, RHXi32 rows, RHXi32 x, RHXi32 y);
     void setEmptyBit(RHXi32 level, RHXi32 x, RHXi32 y, bool value);
