@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Common/FilePath.h"
+#include "Common/StreamMath.h"
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/Landscape/TerrainObject.h"
