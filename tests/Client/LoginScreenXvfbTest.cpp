@@ -680,7 +680,7 @@ const char* const kConnectionClasses =
     "ServerConnection.getObject(0).getClassName() @ \" \" @ ServerConnection.getObject(1).getClassName() @ "
     "\" \" @ ServerConnection.getObject(2).getClassName() @ \" \" @ ServerConnection.getObject(3).getClassName() @ "
     "\" \" @ ServerConnection.getObject(4).getClassName() @ \" \" @ ServerConnection.getObject(5).getClassName() @ "
-    "\" \" @ ServerConnection.getObject(6).getClassName()";
+    "\" \" @ ServerConnection.getObject(6).getClassName() @ \" \" @ ServerConnection.getObject(7).getClassName()";
 
 // With the stand-in map server too: entering the world as Aster shows the loading window, the map
 // server lets the character in, its LoadScene notice loads "Sample Plain" and hides the loading
@@ -730,11 +730,12 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
               "Player");
-    // The connection's group owns the received datablock and the six ghosts: the terrain block
+    // The connection's group owns the received datablock and the seven ghosts: the terrain block
     // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
     // scene's terrain; the sky and the sun came the same way, and the sky's distances are now the
-    // scene's fog settings.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "7");
+    // scene's fog settings; the pond's water block came the same way too.
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "8");
+    EXPECT_NE(ghosts.find("CWaterObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CTerrainObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CSkyObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CSunObject"), std::string::npos) << ghosts;
@@ -822,6 +823,17 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_GT(count(0, 150, 400, 400, red), 5) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(400, 300, 624, 520, blue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 220, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
+    // Beyond the figures the pond: its water block's surface, bluer than the fogged grass of the
+    // same rows, just below the horizon in the middle of the view.
+    auto meanBlue = [&world](int x0, int y0, int x1, int y1) {
+        long sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                sum += world.At(x, y)[2];
+        return double(sum) / double((x1 - x0) * (y1 - y0));
+    };
+    EXPECT_GT(meanBlue(460, 227, 620, 235), meanBlue(0, 227, 300, 235) + 6.0)
+        << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     // Behind the figures the sky: its blue faces with white clouds at the top of the view, its
     // pale fog colour in the band above the horizon.
     const auto skyBlue = [](int r, int g, int b) { return b > 150 && b > r + 40 && g > r; };

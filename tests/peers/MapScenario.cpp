@@ -213,8 +213,21 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                 floats(section, "Color", ghost.color, 4);
                 floats(section, "Ambient", ghost.ambient, 4);
             }
+            else if (ghost.kind == "water")
+            {
+                floats(section, "Scale", ghost.scale, 3);
+                ghost.liquidType = number(section, "LiquidType", 7, 1);
+                const char* keys[6] = {"SurfaceTexture",     "SpecularMaskTexture", "EnvMapOverTexture",
+                                       "EnvMapUnderTexture", "ShoreTexture",        "NormalMapTexture"};
+                for (int i = 0; i < 6; ++i)
+                {
+                    ghost.waterTextures[i] = value(section, keys[i]);
+                    if (ghost.waterTextures[i].size() > 255)
+                        fail("[" + section + "] needs a " + keys[i] + " of up to 255 characters");
+                }
+            }
             else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player")
-                fail("[" + section + "] Kind must be monster, npc, player, terrain, sky or sun");
+                fail("[" + section + "] Kind must be monster, npc, player, terrain, sky, sun or water");
             else if (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32)
                 fail("[" + section + "] needs a DataName of 1 to 32 characters and a Name of up to 32");
             for (const MapGhost& other : ghosts)

@@ -71,6 +71,12 @@ struct MapGhost
     RHXf32 elevation = 35.0f;
     RHXf32 color[4] = {0.7f, 0.7f, 0.7f, 1.0f};
     RHXf32 ambient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
+    // A water ghost's block: Position is its corner, the scale its size and surface height above
+    // it, then its liquid type and textures (surface, specular mask, env map over and under,
+    // shore, normal map).
+    RHXf32 scale[3] = {1.0f, 1.0f, 1.0f};
+    RHXu32 liquidType = 1;
+    std::string waterTextures[6];
 };
 
 // Read from the same INI file as the account server ([Account]/[Character] through PeerScenario):
@@ -87,6 +93,9 @@ struct MapGhost
 //                     FogDistance, FogVolume ("visible bottom top"), CloudHeight ("h0 h1 h2"),
 //                     DaylightCycle (1), TimeScale
 //                     for Kind = sun: Azimuth, Elevation, Color ("r g b a"), Ambient ("r g b a")
+//                     for Kind = water: Scale ("x y z"), LiquidType, SurfaceTexture,
+//                     SpecularMaskTexture, EnvMapOverTexture, EnvMapUnderTexture, ShoreTexture,
+//                     NormalMapTexture
 struct MapScenario
 {
     PeerScenario peers;

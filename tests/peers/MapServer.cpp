@@ -11,6 +11,7 @@
 #include "Network/PacketStream.h"
 #include "PlayerUpdateWriter.h"
 #include "SkyUpdateWriter.h"
+#include "WaterUpdateWriter.h"
 #include "TerrainUpdateWriter.h"
 
 namespace
@@ -120,6 +121,17 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
         std::copy(std::begin(ghost.color), std::end(ghost.color), sun.colour);
         std::copy(std::begin(ghost.ambient), std::end(ghost.ambient), sun.ambient);
         sun.Write(stream);
+        return;
+    }
+    if (ghost.kind == "water")
+    {
+        // The whole description in every update; the receiver rebuilds its depth masks each time.
+        WaterUpdate water;
+        std::copy(std::begin(ghost.position), std::end(ghost.position), water.position);
+        std::copy(std::begin(ghost.scale), std::end(ghost.scale), water.scale);
+        std::copy(std::begin(ghost.waterTextures), std::end(ghost.waterTextures), water.textures);
+        water.liquidType = ghost.liquidType;
+        water.Write(stream);
         return;
     }
     if (ghost.kind != "player")
