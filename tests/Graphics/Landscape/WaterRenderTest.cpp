@@ -221,6 +221,22 @@ TEST_F(WaterRenderTest, everyPathTintsTheWaterTheProgramsGetTheirParametersAndFo
     EXPECT_GT(nearRow[1], 200) << "the near water is not fogged";
     EXPECT_LT(farRow[1], 30) << "the far water is";
 
+    // An eye under the surface: the render says so, and from below the water still draws (the
+    // faces seen from below are kept).
+    m_fluid->setFogCallback(nullptr);
+    m_fluid->setEyePosition(kEye.x, kEye.y, 0.5f);
+    m_gl.LookAlongY({kEye.x, kEye.y, 0.5f});
+    GLActiveTable.glClearColor(1, 0, 0, 1);
+    GLActiveTable.glClear(GL_COLOR_BUFFER_BIT);
+    bool below = false;
+    m_fluid->render(&below);
+    EXPECT_TRUE(below);
+    unsigned char overhead[4];
+    m_gl.ReadPixel(kSize / 2, 20, overhead);
+    EXPECT_LT(overhead[0], 100) << "the surface overhead covers the floor colour";
+    EXPECT_EQ(Snapshot(), before);
+    m_fluid->setEyePosition(kEye.x, kEye.y, kEye.z);
+
     // The wire frame, drawn first with the depth test on: the fill passes at the same depth keep
     // the yellow lines.
     m_fluid->setFogCallback(nullptr);
