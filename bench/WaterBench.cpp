@@ -12,7 +12,8 @@ namespace
 {
 const std::vector<RHXu16>& Seabed()
 {
-    static const std::vector<RHXu16> heights = [] {
+    static const std::vector<RHXu16> heights = []
+    {
         std::vector<RHXu16> h(65536);
         for (RHXu32 i = 0; i < h.size(); ++i)
             h[i] = RHXu16(((i * 2654435761u) >> 24) & 0x3F); // under 2 units: all sea at 10
@@ -27,12 +28,12 @@ void LowView(Fluid& f)
     const RHXf32 eyeX = 1024.0f, eyeY = 200.0f;
     const RHXf32 s = 0.70710678f;
     CPlaneF planes[6] = {
-        {0.0f, 1.0f, 0.0f, -(eyeY + 0.1f)},                 // near
-        {0.0f, -1.0f, 0.0f, eyeY + 600.0f},                 // far
-        {s, s, 0.0f, -(s * eyeX + s * eyeY)},               // left
-        {-s, s, 0.0f, -(-s * eyeX + s * eyeY)},             // right
-        {0.0f, 0.0f, 1.0f, 1000.0f},                        // bottom
-        {0.0f, 0.0f, -1.0f, 1000.0f},                       // top
+        {0.0f, 1.0f, 0.0f, -(eyeY + 0.1f)},     // near
+        {0.0f, -1.0f, 0.0f, eyeY + 600.0f},     // far
+        {s, s, 0.0f, -(s * eyeX + s * eyeY)},   // left
+        {-s, s, 0.0f, -(-s * eyeX + s * eyeY)}, // right
+        {0.0f, 0.0f, 1.0f, 1000.0f},            // bottom
+        {0.0f, 0.0f, -1.0f, 1000.0f},           // top
     };
     f.setPlanes(planes);
     f.setEyePosition(eyeX, eyeY, 14.0f);

@@ -40,8 +40,8 @@ class Fluid
     using FogCallback = RHXf32 (*)(RHXf32 distance, RHXf32 heightDifference);
 
     static constexpr RHXi32 kMaxOrigin = 2040;
-    static constexpr RHXi32 kGrid = 32;          // blocks a side at level 5
-    static constexpr RHXi32 kLevels = 6;         // levels 0 (one node) to 5 (the blocks)
+    static constexpr RHXi32 kGrid = 32;  // blocks a side at level 5
+    static constexpr RHXi32 kLevels = 6; // levels 0 (one node) to 5 (the blocks)
     static constexpr RHXi32 kEmptyMaskBytes = 172;
     static constexpr RHXi32 kFullMaskBytes = 44;
     static constexpr RHXi32 kWindowEighths = 2048; // the isWater window, in eighths of a square

@@ -462,9 +462,11 @@ void Fluid::buildGeometry(bool* underwater)
     if (m_eyeY < 0.0f)
         --ty;
 
-    std::vector<Node> stack;
-    stack.reserve(64);
-    auto push = [&](RHXi32 level, RHXi32 x, RHXi32 y, RHXf32 x0, RHXf32 y0, RHXf32 side) {
+    // Kept between frames (main thread only): no allocation once it has grown.
+    static std::vector<Node> stack;
+    stack.clear();
+    auto push = [&](RHXi32 level, RHXi32 x, RHXi32 y, RHXf32 x0, RHXf32 y0, RHXf32 side)
+    {
         Node node{level, x, y, x0, y0, x0 + side, y0 + side, {}};
         node.codes[0] = outcode(node.x0, node.y0);
         node.codes[1] = outcode(node.x1, node.y0);
@@ -505,7 +507,8 @@ void Fluid::buildGeometry(bool* underwater)
 
 void Fluid::computeSpecular(const CPoint3F& lightDirection)
 {
-    auto normalise = [](RHXf32 x, RHXf32 y, RHXf32 z) {
+    auto normalise = [](RHXf32 x, RHXf32 y, RHXf32 z)
+    {
         const RHXf32 l2 = x * x + y * y + z * z;
         if (l2 <= 0.00001f)
             return CPoint3F{0.0f, 0.0f, 1.0f};

@@ -16,8 +16,8 @@ CCgShader* gWaterShader = nullptr;
 bool gWaterShaderMade = false;
 
 constexpr GLsizei kStride = sizeof(FluidVertex);
-constexpr RHXf32 kLayerTurn = 30.0f;          // degrees between the two texture layers
-constexpr RHXf32 kSpecularScale = 0.2f;       // repeats of the specular mask against the surface
+constexpr RHXf32 kLayerTurn = 30.0f;           // degrees between the two texture layers
+constexpr RHXf32 kSpecularScale = 0.2f;        // repeats of the specular mask against the surface
 constexpr RHXf32 kSingleTextureSquares = 6.0f; // the single-texture path repeats every 6 squares
 
 bool MultitextureUsable()
@@ -311,7 +311,8 @@ void Fluid::renderTwoUnits(RHXf32 driftX, RHXf32 driftY, const CTextureRef& envi
         cycle->applyMaterial(1.0f);
 
     // One pass: unit 0 as given, unit 1 the mask, both released after.
-    auto pass = [&](RHXu32 texture, const RHXf32* coords, bool turn, RHXf32 dx, RHXf32 dy, RHXu32 mask) {
+    auto pass = [&](RHXu32 texture, const RHXf32* coords, bool turn, RHXf32 dx, RHXf32 dy, RHXu32 mask)
+    {
         BindUnit(1, mask, &v->blockU);
         BindUnit(0, texture, coords);
         PushTextureMatrix(turn, dx, dy);

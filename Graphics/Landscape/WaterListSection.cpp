@@ -52,9 +52,9 @@ bool ReadRecord(CStream& s, WaterListRecord& r)
             return false;
     if (!ReadBool(s, r.removeWetEdges) || !ReadBool(s, r.useDepthMask))
         return false;
-    for (RHXf32* f : {&r.shoreDepth, &r.minAlpha, &r.maxAlpha, &r.depthGradient, &r.tessSurface, &r.tessShore,
-                      &r.surfaceParallax, &r.flowAngle, &r.flowRate, &r.distortGridScale, &r.distortMag,
-                      &r.distortTime})
+    for (RHXf32* f :
+         {&r.shoreDepth, &r.minAlpha, &r.maxAlpha, &r.depthGradient, &r.tessSurface, &r.tessShore, &r.surfaceParallax,
+          &r.flowAngle, &r.flowRate, &r.distortGridScale, &r.distortMag, &r.distortTime})
         if (!s.ReadFloat(*f))
             return false;
     return s.ReadColor(r.specularColor) && s.ReadFloat(r.specularPower);

@@ -11,9 +11,9 @@
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/Landscape/TerrainObject.h"
+#include "Graphics/Scene/SceneTraversalState.h"
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
-#include "Graphics/Scene/SceneTraversalState.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "UI/GameView/UIWaterReflection.h"
@@ -113,10 +113,9 @@ CWaterObject::CWaterObject()
 
 CWaterObject::~CWaterObject()
 {
-    CTextureRef* handles[] = {&m_surfaceHandle,    &m_normalMapHandle, &m_specularMaskHandle,
-                              &m_envMapOverHandle, &m_envMapUnderHandle, &m_shoreHandle,
-                              &m_depthMaskHandle,  &m_shoreMaskHandle, &m_submergeHandles[0],
-                              &m_submergeHandles[1]};
+    CTextureRef* handles[] = {&m_surfaceHandle,      &m_normalMapHandle,   &m_specularMaskHandle, &m_envMapOverHandle,
+                              &m_envMapUnderHandle,  &m_shoreHandle,       &m_depthMaskHandle,    &m_shoreMaskHandle,
+                              &m_submergeHandles[0], &m_submergeHandles[1]};
     for (CTextureRef* h : handles)
         h->release();
     m_depthMaskImage = m_shoreMaskImage = nullptr;
@@ -218,7 +217,8 @@ bool CWaterObject::OnAdd()
     // cannot be loaded always fails the add.
     if (!loadSubmergeTextures())
         return false;
-    if (!m_depthMaskHandle.set(nullptr, new CGraphicImage(kMaskSize, kMaskSize, false, RGBA), TextureRegistered, false) ||
+    if (!m_depthMaskHandle.set(nullptr, new CGraphicImage(kMaskSize, kMaskSize, false, RGBA), TextureRegistered,
+                               false) ||
         !m_shoreMaskHandle.set(nullptr, new CGraphicImage(kMaskSize, kMaskSize, false, RGBA), TextureRegistered, false))
     {
         Con::error("CWaterObject: could not make the depth mask textures.");
@@ -433,8 +433,8 @@ RHXu32 CWaterObject::PackUpdate(CNetConn* connection, RHXu32 mask, RHXu32 mask2,
     WriteF32(s, m_scale.x);
     WriteF32(s, m_scale.y);
     WriteF32(s, m_scale.z);
-    const char* names[8] = {surfaceTexture,     specularMaskTex, envMapOverTexture, envMapUnderTexture,
-                            shoreTexture,       normalMapTexture, submergeTexture[0], submergeTexture[1]};
+    const char* names[8] = {surfaceTexture, specularMaskTex,  envMapOverTexture,  envMapUnderTexture,
+                            shoreTexture,   normalMapTexture, submergeTexture[0], submergeTexture[1]};
     for (const char* n : names)
         s->WriteString(n ? n : "", kMaxStringLength);
     s->WriteInt(liquidType, 32);
@@ -485,8 +485,8 @@ void CWaterObject::UnpackUpdate(CNetConn* connection, CPacketStream* s)
         return;
 
     tile = newTile;
-    const char** fields[8] = {&surfaceTexture,     &specularMaskTex,  &envMapOverTexture,   &envMapUnderTexture,
-                              &shoreTexture,       &normalMapTexture, &submergeTexture[0], &submergeTexture[1]};
+    const char** fields[8] = {&surfaceTexture, &specularMaskTex,  &envMapOverTexture,  &envMapUnderTexture,
+                              &shoreTexture,   &normalMapTexture, &submergeTexture[0], &submergeTexture[1]};
     for (RHXu32 i = 0; i < 8; ++i)
         *fields[i] = Interned(names[i]);
     loadTextures();
@@ -500,7 +500,7 @@ void CWaterObject::UnpackUpdate(CNetConn* connection, CPacketStream* s)
     envMapIntensity = floats5[4];
     removeWetEdges = wetEdges;
     useDepthMask = depthMask;
-    RHXf32* twelve[12] = {&shoreDepth, &minAlpha,        &maxAlpha,  &depthGradient,    &tessSurface, &tessShore,
+    RHXf32* twelve[12] = {&shoreDepth,      &minAlpha,  &maxAlpha, &depthGradient,    &tessSurface, &tessShore,
                           &surfaceParallax, &flowAngle, &flowRate, &distortGridScale, &distortMag,  &distortTime};
     for (RHXu32 i = 0; i < 12; ++i)
         *twelve[i] = floats12[i];

@@ -83,7 +83,7 @@ void CWaterObject::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
                                m_frustumPlanes[4]);
     const CPlaneF nearInCamera{0.0f, 1.0f, 0.0f, -RHXf32(nearDist)};
     TransformPlane(cameraMatrix, CPoint3F{1.0f, 1.0f, 1.0f}, nearInCamera, &m_nearPlane);
-    const CPlaneF planes[6] = {m_nearPlane,       m_frustumPlanes[0], m_frustumPlanes[1],
+    const CPlaneF planes[6] = {m_nearPlane,        m_frustumPlanes[0], m_frustumPlanes[1],
                                m_frustumPlanes[2], m_frustumPlanes[3], m_frustumPlanes[4]};
     m_fluid.setPlanes(planes);
     const CColorF& fog = state->GetFogColour();

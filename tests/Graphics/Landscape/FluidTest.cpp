@@ -69,10 +69,8 @@ TEST(FluidSetup, snapsPositionAndScaleToTheSquareGrid)
         bool small;
         RHXi32 blocksX, blocksY;
     } cases[] = {
-        {0, 0, 100, 100, 0, 0, 128, 128, true, 4, 4},
-        {0, 0, 2048, 8, 0, 0, 2048, 64, false, 32, 1},
-        {99999, 13, 32, 32, 2040 * 8, 16, 32, 32, true, 1, 1},
-        {-50, 3, 0, -5, 0, 0, 32, 32, true, 1, 1},
+        {0, 0, 100, 100, 0, 0, 128, 128, true, 4, 4},          {0, 0, 2048, 8, 0, 0, 2048, 64, false, 32, 1},
+        {99999, 13, 32, 32, 2040 * 8, 16, 32, 32, true, 1, 1}, {-50, 3, 0, -5, 0, 0, 32, 32, true, 1, 1},
         {0, 0, 1.0e9f, 8, 0, 0, 2048, 64, false, 32, 1},
     };
     for (const Case& c : cases)
@@ -178,8 +176,8 @@ TEST(FluidMasks, isWaterHoldsToTheBlockWindow)
     } cases[] = {
         {16 * kSquare, 16 * kSquare, true},
         {31.9f * kSquare, 31.9f * kSquare, true},
-        {32 * kSquare, 20 * kSquare, false},  // past the 4 blocks across
-        {15.9f * kSquare, 20 * kSquare, false}, // before the origin
+        {32 * kSquare, 20 * kSquare, false},         // past the 4 blocks across
+        {15.9f * kSquare, 20 * kSquare, false},      // before the origin
         {(16 + 256) * kSquare, 20 * kSquare, false}, // 2048 eighths on: outside the window
         {std::numeric_limits<RHXf32>::quiet_NaN(), 0, false},
     };
@@ -239,7 +237,7 @@ TEST(FluidQuadTree, nearTheEyeFullAndMorphingPatchesFollowTheWeights)
     const std::vector<RHXu16> heights(65536, 0);
     Fluid f;
     Fluid::Shading s = Surface(1.0f, false);
-    s.waveMagnitude = 4.0f; // amplitude 1
+    s.waveMagnitude = 4.0f;                                  // amplitude 1
     RHXf32 x = 0, y = 0, sx = 8 * kSquare, sy = 4 * kSquare; // 2 x 1 small blocks of 32 units
     f.setup(x, y, sx, sy, s, true, 2048, 8);
     f.setTerrainHeights(heights.data());
@@ -263,9 +261,8 @@ TEST(FluidQuadTree, nearTheEyeFullAndMorphingPatchesFollowTheWeights)
     }
     // The second block (x 32..64) morphs: its far corners lie between 75 and 150 from the eye.
     const FluidVertex* m = v + 25;
-    auto dist = [&](RHXf32 px, RHXf32 py) {
-        return std::sqrt((px - 8) * (px - 8) + (py - 8) * (py - 8) + 60.0f * 60.0f);
-    };
+    auto dist = [&](RHXf32 px, RHXf32 py)
+    { return std::sqrt((px - 8) * (px - 8) + (py - 8) * (py - 8) + 60.0f * 60.0f); };
     const RHXf32 w0 = Fluid::morphWeight(dist(32, 0)), w1 = Fluid::morphWeight(dist(64, 0));
     ASSERT_EQ(w0, 1.0f);
     ASSERT_GT(w1, 0.0f);

@@ -6,11 +6,11 @@
 #include <limits>
 
 #include "ConsoleCapture.h"
-#include "Platform/ConsoleOutput.h"
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/Landscape/TerrainObject.h"
 #include "Graphics/Landscape/WaterObject.h"
 #include "Network/PacketStream.h"
+#include "Platform/ConsoleOutput.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "TerrainFixtures.h"
 #include "UI/GameView/UIWaterReflection.h"
@@ -95,8 +95,8 @@ TEST(WaterKinds, thePredicatesSplitTheEightTypes)
     {
         RHXu32 type;
         bool water, lava, quicksand;
-    } cases[] = {{0, true, false, false}, {3, true, false, false}, {4, false, true, false},
-                 {6, false, true, false}, {7, false, false, true}, {8, false, false, false},
+    } cases[] = {{0, true, false, false},          {3, true, false, false}, {4, false, true, false},
+                 {6, false, true, false},          {7, false, false, true}, {8, false, false, false},
                  {RHXu32(-1), false, false, false}};
     for (const Case& c : cases)
     {
@@ -143,8 +143,8 @@ TEST_F(WaterObjectTest, itsMasksFollowTheTerrainAndTheQueryAnswersAtTheSurface)
             bool wet = false;
             for (RHXi32 i = 0; i <= 4; ++i)
                 for (RHXi32 j = 0; j <= 4; ++j)
-                    wet = wet || terrain->getFile()->heights[size_t(1 + by * 4 + i) * 256 + size_t(bx * 4 + j)] <
-                                     threshold;
+                    wet = wet ||
+                          terrain->getFile()->heights[size_t(1 + by * 4 + i) * 256 + size_t(bx * 4 + j)] < threshold;
             ASSERT_EQ(f.blockHasWater(bx, by), wet) << bx << "," << by;
         }
     // At the terrain corner the hill is 0 high: water; the hill top at square (64, 64) is dry.
@@ -186,7 +186,9 @@ TEST_F(WaterObjectTest, theDepthAndShoreMasksRampFromTheShore)
     struct Case
     {
         RHXf32 gradient, minAlpha, maxAlpha;
-    } cases[] = {{0.0f, 0.03f, 1.0f}, {-1.0f, 0.03f, 1.0f}, {1.0f, -1.0f, 3.0f},
+    } cases[] = {{0.0f, 0.03f, 1.0f},
+                 {-1.0f, 0.03f, 1.0f},
+                 {1.0f, -1.0f, 3.0f},
                  {1.0f, std::numeric_limits<RHXf32>::quiet_NaN(), 1.0f}};
     for (const Case& c : cases)
     {
@@ -214,8 +216,14 @@ TEST_F(WaterObjectTest, theUpdateRoundTripRestoresEveryFieldAndTheDirtyBitRebuil
     update.position[1] = -1024.0f;
     update.scale[0] = update.scale[1] = 512.0f;
     update.scale[2] = 150.0f;
-    const char* names[8] = {"Data/Water/surface", "Data/Water/spec", "Data/Water/over", "Data/Water/under",
-                            "Data/Water/shore", "Data/Water/normal", "", ""};
+    const char* names[8] = {"Data/Water/surface",
+                            "Data/Water/spec",
+                            "Data/Water/over",
+                            "Data/Water/under",
+                            "Data/Water/shore",
+                            "Data/Water/normal",
+                            "",
+                            ""};
     for (int i = 0; i < 8; ++i)
         update.textures[i] = names[i];
     update.liquidType = 5;
@@ -256,8 +264,8 @@ TEST_F(WaterObjectTest, theUpdateRoundTripRestoresEveryFieldAndTheDirtyBitRebuil
     ASSERT_TRUE(server->Register());
     owned.push_back(server->GetId());
     server->tile = false;
-    const char** fields[8] = {&server->surfaceTexture,    &server->specularMaskTex, &server->envMapOverTexture,
-                              &server->envMapUnderTexture, &server->shoreTexture,   &server->normalMapTexture,
+    const char** fields[8] = {&server->surfaceTexture,     &server->specularMaskTex,   &server->envMapOverTexture,
+                              &server->envMapUnderTexture, &server->shoreTexture,      &server->normalMapTexture,
                               &server->submergeTexture[0], &server->submergeTexture[1]};
     for (int i = 0; i < 8; ++i)
         *fields[i] = names[i];
@@ -266,10 +274,10 @@ TEST_F(WaterObjectTest, theUpdateRoundTripRestoresEveryFieldAndTheDirtyBitRebuil
     server->envMapIntensity = 4.5f;
     server->removeWetEdges = true;
     server->useDepthMask = false;
-    RHXf32* twelve[12] = {&server->shoreDepth,    &server->minAlpha,  &server->maxAlpha,  &server->depthGradient,
-                          &server->tessSurface,   &server->tessShore, &server->surfaceParallax,
-                          &server->flowAngle,     &server->flowRate,  &server->distortGridScale,
-                          &server->distortMag,    &server->distortTime};
+    RHXf32* twelve[12] = {&server->shoreDepth,       &server->minAlpha,    &server->maxAlpha,
+                          &server->depthGradient,    &server->tessSurface, &server->tessShore,
+                          &server->surfaceParallax,  &server->flowAngle,   &server->flowRate,
+                          &server->distortGridScale, &server->distortMag,  &server->distortTime};
     for (int i = 0; i < 12; ++i)
         *twelve[i] = update.twelve[i];
     server->specularColor = ghost->specularColor;
@@ -350,5 +358,6 @@ TEST_F(WaterObjectTest, toggleWireFrameFlipsTheFlagWithItsTexts)
     env.Eval(std::to_string(block->GetId()) + ".toggleWireFrame();");
     EXPECT_FALSE(block->GetFluid().wireFrame());
     Con::setPlainOutput(nullptr);
-    EXPECT_EQ(gPlainLines, (std::vector<std::string>{"WaterBlock wire frame ENABLED", "WaterBlock wire frame DISABLED"}));
+    EXPECT_EQ(gPlainLines,
+              (std::vector<std::string>{"WaterBlock wire frame ENABLED", "WaterBlock wire frame DISABLED"}));
 }

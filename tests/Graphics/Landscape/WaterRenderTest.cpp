@@ -108,8 +108,8 @@ class WaterRenderTest : public ::testing::Test
     {
         GLFunctionTable& gl = GLActiveTable;
         std::vector<GLint> out;
-        for (GLenum f : {GL_CULL_FACE, GL_BLEND, GL_TEXTURE_2D, GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY,
-                         GL_COLOR_ARRAY, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T})
+        for (GLenum f : {GL_CULL_FACE, GL_BLEND, GL_TEXTURE_2D, GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY,
+                         GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T})
             out.push_back(gl.glIsEnabled(f));
         for (GLenum v : {GL_CULL_FACE_MODE, GL_ACTIVE_TEXTURE_ARB, GL_CLIENT_ACTIVE_TEXTURE_ARB, GL_MATRIX_MODE,
                          GL_CURRENT_PROGRAM})
