@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "ConsoleCapture.h"
@@ -32,6 +33,30 @@ void Read(CWaterObject& block, std::vector<RHXu8> bytes)
 {
     CPacketStream in(bytes.data(), static_cast<RHXi32>(bytes.size()), 0);
     block.UnpackUpdate(nullptr, &in);
+}
+
+std::vector<RHXu8> Pack(const std::string& bits)
+{
+    std::vector<RHXu8> bytes((bits.size() + 7) / 8, 0);
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        if (bits[i] == '1')
+            bytes[i / 8] |= static_cast<RHXu8>(1u << (i % 8));
+    return bytes;
+}
+
+std::string Bits(RHXu32 v, int n = 32)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += (v >> i) & 1u ? '1' : '0';
+    return s;
+}
+
+std::string FloatBits(RHXf32 f)
+{
+    RHXu32 v;
+    std::memcpy(&v, &f, 4);
+    return Bits(v);
 }
 
 RHXu8 MaskAlpha(const CGraphicImage* image, RHXu32 row, RHXu32 column)
@@ -311,6 +336,56 @@ TEST_F(WaterObjectTest, theUpdateRoundTripRestoresEveryFieldAndTheDirtyBitRebuil
     update.depthMaskDirty = true;
     Read(*block, update.Bytes());
     EXPECT_EQ(MaskAlpha(depth, 0, 0), built);
+}
+
+// The update's bits worked out by hand from the layout: the writer and the block agree with them.
+TEST_F(WaterObjectTest, theUpdateHasTheDocumentedBits)
+{
+    WaterUpdate update;
+    update.position[0] = 8.0f;
+    update.scale[2] = 2.0f;
+    update.liquidType = 3;
+    update.depthMaskDirty = true;
+    std::string bits = "1"; // tile
+    for (RHXf32 f : {8.0f, 0.0f, 0.0f})
+        bits += FloatBits(f); // position
+    for (int i = 0; i < 3; ++i)
+        bits += FloatBits(0.0f); // rotation x, y, z of the unit quaternion
+    bits += "0";                 // its w is not negative
+    for (RHXf32 f : {1.0f, 1.0f, 2.0f})
+        bits += FloatBits(f);
+    for (int i = 0; i < 8; ++i)
+        bits += "0" + std::string(8, '0'); // an empty string: not Huffman coded, length 0
+    bits += Bits(3);
+    for (RHXf32 f : {1.0f, 15.0f, 1.0f, 0.75f, 0.4f})
+        bits += FloatBits(f);
+    bits += Bits(0, 8) + Bits(1, 8);
+    for (RHXf32 f : {20.0f, 0.03f, 1.0f, 1.0f, 50.0f, 60.0f, 0.5f, 0.0f, 0.0f, 0.1f, 0.05f, 0.5f})
+        bits += FloatBits(f);
+    for (RHXu32 c : {255u, 255u, 255u, 255u})
+        bits += Bits(c, 8);
+    bits += FloatBits(6.0f);
+    for (RHXu32 c : {31u, 56u, 64u, 255u})
+        bits += Bits(c, 8);
+    bits += "1";
+    EXPECT_EQ(update.Bytes(), Pack(bits));
+
+    // A block with those fields writes the same bits (its default water colour gives those bytes).
+    auto* block = new CWaterObject;
+    ASSERT_TRUE(block->Register());
+    owned.push_back(block->GetId());
+    block->liquidType = 3;
+    CMatrixF m;
+    m.Identity();
+    m.SetColumn(3, CPoint3F{8.0f, 0.0f, 0.0f});
+    block->ApplyTransform(m);
+    block->SetScale({1.0f, 1.0f, 2.0f});
+    block->SetDepthMaskDirty(true);
+    // The block snaps its size to the grid (at least 4 squares): the writer given that size.
+    WaterUpdate snapped = update;
+    snapped.scale[0] = block->GetScale().x;
+    snapped.scale[1] = block->GetScale().y;
+    EXPECT_EQ(Packed(*block), snapped.Bytes());
 }
 
 TEST_F(WaterObjectTest, badUpdatesAndNamesChangeNothingOrCountAsMissing)
