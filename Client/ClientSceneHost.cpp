@@ -39,6 +39,21 @@ bool CClientSceneHost::GetTerrainHeightRange(CRenderableObject* terrain, RHXu16*
     return true;
 }
 
+bool CClientSceneHost::GetWaterSurfaceHeight(CRenderableObject* water, RHXf32* height)
+{
+    auto* block = dynamic_cast<CWaterObject*>(water);
+    if (!block || !height)
+        return false;
+    *height = block->GetSurfaceHeight();
+    return true;
+}
+
+CPoint3F CClientSceneHost::GetLightDirection()
+{
+    CLightManager* manager = gClientSceneGraph ? gClientSceneGraph->GetLightManager() : nullptr;
+    return manager ? manager->getSunDirection() : IWaterLightSource::GetLightDirection();
+}
+
 void CClientSceneHost::BeginDetailFrame()
 {
     if (gShapeDetailManager)

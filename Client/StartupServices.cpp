@@ -50,6 +50,7 @@
 #include "Graphics/Indoor/InteriorLightmaps.h"
 #include "Graphics/Landscape/TerrainRenderer.h"
 #include "Graphics/Landscape/TerrainObject.h"
+#include "Graphics/Landscape/WaterListSection.h"
 #include "Graphics/Lighting/LightManager.h"
 #include "Graphics/Lighting/LightManagerHost.h"
 #include "Graphics/Lighting/LightingServices.h"
@@ -399,6 +400,8 @@ void CStartupServices::CreateSceneGraphs()
 {
     ISceneGraphHost::Set(&ClientSceneHost());
     ISunLightRegistrar::Set(&ClientSceneHost());
+    IWaterLightSource::Set(&ClientSceneHost());
+    CWaterListSection::Register();
     SetGroundLightingSource(&ClientGroundLighting());
     CAIPath::SetTerrain(&ClientTerrainPathGrid());
     ::CreateSceneGraphs();
@@ -421,6 +424,8 @@ void CStartupServices::DestroySceneGraphs()
     RemoveLightingHooks();
     SetGroundLightingSource(nullptr);
     CAIPath::SetTerrain(nullptr);
+    CWaterListSection::Unregister();
+    IWaterLightSource::Set(nullptr);
     ISunLightRegistrar::Set(nullptr);
     ISceneGraphHost::Set(nullptr);
 }

@@ -35,7 +35,10 @@ struct GLSLEntryPoints
     PFNGLUSEPROGRAMPROC glUseProgram;
     PFNGLGETUNIFORMLOCATIONPROC glGetUniformLocation;
     PFNGLUNIFORM1FPROC glUniform1f;
+    PFNGLUNIFORM2FPROC glUniform2f;
+    PFNGLUNIFORM3FPROC glUniform3f;
     PFNGLUNIFORM4FPROC glUniform4f;
+    PFNGLUNIFORMMATRIX4FVPROC glUniformMatrix4fv;
     PFNGLUNIFORM1IPROC glUniform1i;
 };
 
@@ -65,7 +68,10 @@ bool ResolveEntryPoints()
     ok &= Resolve(gGL.glUseProgram, "glUseProgram");
     ok &= Resolve(gGL.glGetUniformLocation, "glGetUniformLocation");
     ok &= Resolve(gGL.glUniform1f, "glUniform1f");
+    ok &= Resolve(gGL.glUniform2f, "glUniform2f");
+    ok &= Resolve(gGL.glUniform3f, "glUniform3f");
     ok &= Resolve(gGL.glUniform4f, "glUniform4f");
+    ok &= Resolve(gGL.glUniformMatrix4fv, "glUniformMatrix4fv");
     ok &= Resolve(gGL.glUniform1i, "glUniform1i");
     return ok;
 }
@@ -313,6 +319,36 @@ bool CCgShaderManager::setParameter4f(const CCgShader* shader, const char* name,
         return false;
     gGL.glUseProgram(shader->program);
     gGL.glUniform4f(location, x, y, z, w);
+    return true;
+}
+
+bool CCgShaderManager::setParameter2f(const CCgShader* shader, const char* name, RHXf32 x, RHXf32 y)
+{
+    const GLint location = Location(shader, name);
+    if (location < 0)
+        return false;
+    gGL.glUseProgram(shader->program);
+    gGL.glUniform2f(location, x, y);
+    return true;
+}
+
+bool CCgShaderManager::setParameter3f(const CCgShader* shader, const char* name, RHXf32 x, RHXf32 y, RHXf32 z)
+{
+    const GLint location = Location(shader, name);
+    if (location < 0)
+        return false;
+    gGL.glUseProgram(shader->program);
+    gGL.glUniform3f(location, x, y, z);
+    return true;
+}
+
+bool CCgShaderManager::setParameterMatrix4f(const CCgShader* shader, const char* name, const RHXf32* columnMajor)
+{
+    const GLint location = Location(shader, name);
+    if (location < 0 || !columnMajor)
+        return false;
+    gGL.glUseProgram(shader->program);
+    gGL.glUniformMatrix4fv(location, 1, GL_FALSE, columnMajor);
     return true;
 }
 

@@ -64,6 +64,10 @@ class CCgShaderManager
     // Uniforms of a pair's program by name; false when the pair has no program or no such uniform.
     bool setParameter1f(const CCgShader* shader, const char* name, RHXf32 x);
     bool setParameter4f(const CCgShader* shader, const char* name, RHXf32 x, RHXf32 y, RHXf32 z, RHXf32 w);
+    bool setParameter2f(const CCgShader* shader, const char* name, RHXf32 x, RHXf32 y);
+    bool setParameter3f(const CCgShader* shader, const char* name, RHXf32 x, RHXf32 y, RHXf32 z);
+    // A mat4 uniform from 16 floats in GL's column-major order.
+    bool setParameterMatrix4f(const CCgShader* shader, const char* name, const RHXf32* columnMajor);
     bool setSampler(const CCgShader* shader, const char* name, RHXi32 textureUnit);
 
     RHXi32 vertexProfile = kShaderProfileUnknown;

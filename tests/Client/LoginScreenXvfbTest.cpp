@@ -716,10 +716,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
               "00|SamplePlain|Sample Plain");
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
     // The NPC, the terrain block, the sky, the sun, its flare, the lights, the client object list,
-    // the mission area and the spawn circle come as ghost-always objects, the monster and the
-    // player's own ghost with normal ghosting; the player's ghost becomes the connection's control
-    // object. The classes of the connection's thirteen objects: the datablock, then the ghosts as
-    // created.
+    // the mission area, the spawn circle and the pond come as ghost-always objects, the monster and
+    // the player's own ghost with normal ghosting; the player's ghost becomes the connection's
+    // control object. The classes of the connection's fourteen objects: the datablock, then the
+    // ghosts as created.
     // They are asked for in two halves: a console line holds at most 511 characters.
     const auto classes = [](int from, int to)
     {
@@ -729,8 +729,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                      ").getClassName()";
         return names;
     };
-    const std::string later = AskUntil(client, "GHOSTS", classes(6, 13), "CMonsterObject", 20000);
-    const std::string ghosts = Ask(client, "EARLIER", classes(0, 6), 5000) + " " + later;
+    const std::string later = AskUntil(client, "GHOSTS", classes(7, 14), "CMonsterObject", 20000);
+    const std::string ghosts = Ask(client, "EARLIER", classes(0, 7), 5000) + " " + later;
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
@@ -751,13 +751,14 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                 " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CMissionArea\") return %o.getArea(); }"
                 " return \"none\"; }\n");
     EXPECT_EQ(Ask(client, "AREA", "zevTestArea()", 5000), "-512 -512 1024 1024");
-    // The connection's group owns the received datablock and the twelve ghosts: the terrain block
+    // The connection's group owns the received datablock and the thirteen ghosts: the terrain block
     // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
     // scene's terrain; the sky and the sun came the same way, and the sky's distances are now the
-    // scene's fog settings.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "13");
+    // scene's fog settings; the pond's water block came the same way too.
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "14");
     // The client object list came the same way: its crates are drawn with the figures below.
     EXPECT_NE(ghosts.find("ClientObjectManager"), std::string::npos) << ghosts;
+    EXPECT_NE(ghosts.find("CWaterObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CTerrainObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CSkyObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CSunObject"), std::string::npos) << ghosts;
@@ -852,6 +853,17 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(count(0, 220, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
     EXPECT_GT(count(600, 220, 1024, 400, wood), 100) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_LT(count(0, 150, 400, 400, wood), 10);
+    // Beyond the figures the pond: its water block's surface, bluer than the fogged grass of the
+    // same rows, just below the horizon in the middle of the view.
+    auto meanBlue = [&world](int x0, int y0, int x1, int y1) {
+        long sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                sum += world.At(x, y)[2];
+        return double(sum) / double((x1 - x0) * (y1 - y0));
+    };
+    EXPECT_GT(meanBlue(460, 227, 620, 235), meanBlue(0, 227, 300, 235) + 6.0)
+        << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     // Behind the figures the sky: its blue faces with white clouds at the top of the view, its
     // pale fog colour in the band above the horizon.
     const auto skyBlue = [](int r, int g, int b) { return b > 150 && b > r + 40 && g > r; };

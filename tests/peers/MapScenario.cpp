@@ -231,14 +231,27 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                     if (v < 0.0f || v > 1023.0f)
                         fail("[" + section + "] Circle needs three numbers from 0 to 1023");
             }
+            else if (ghost.kind == "water")
+            {
+                floats(section, "Scale", ghost.scale, 3);
+                ghost.liquidType = number(section, "LiquidType", 7, 1);
+                const char* keys[6] = {"SurfaceTexture",     "SpecularMaskTexture", "EnvMapOverTexture",
+                                       "EnvMapUnderTexture", "ShoreTexture",        "NormalMapTexture"};
+                for (int i = 0; i < 6; ++i)
+                {
+                    ghost.waterTextures[i] = value(section, keys[i]);
+                    if (ghost.waterTextures[i].size() > 255)
+                        fail("[" + section + "] needs a " + keys[i] + " of up to 255 characters");
+                }
+            }
             else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light")
                 fail("[" + section + "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare, "
-                                     "light, missionarea or spawncircle");
-            // The sky, the sun, its flare, the object list, the mission area and the spawn circle are
-            // found by no datablock.
+                                     "light, missionarea, spawncircle or water");
+            // The sky, the sun, its flare, the object list, the mission area, the spawn circle and the
+            // water are found by no datablock.
             if (ghost.kind != "sky" && ghost.kind != "sun" && ghost.kind != "sunflare" && ghost.kind != "terrain" &&
                 ghost.kind != "objects" && ghost.kind != "missionarea" && ghost.kind != "spawncircle" &&
-                (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32))
+                ghost.kind != "water" && (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32))
                 fail("[" + section + "] needs a DataName of 1 to 32 characters and a Name of up to 32");
             for (const MapGhost& other : ghosts)
                 if (other.index == ghost.index)

@@ -80,6 +80,12 @@ struct MapGhost
     RHXf32 flightCeiling[2] = {2000.0f, 50.0f};
     // A spawn circle ghost's spread in x and y and its spawn height (its place is Position).
     RHXf32 spawnCircle[3] = {10, 10, 20};
+    // A water ghost's block: Position is its corner, the scale its size and surface height above
+    // it, then its liquid type and textures (surface, specular mask, env map over and under,
+    // shore, normal map).
+    RHXf32 scale[3] = {1.0f, 1.0f, 1.0f};
+    RHXu32 liquidType = 1;
+    std::string waterTextures[6];
 };
 
 // Read from the same INI file as the account server ([Account]/[Character] through PeerScenario):
@@ -102,6 +108,9 @@ struct MapGhost
 //                     for Kind = light: DataName (a record of the client's light table)
 //                     for Kind = missionarea: Area ("x y w h"), FlightCeiling ("ceiling range")
 //                     for Kind = spawncircle: Position, Circle ("RadiusX RadiusY SpawnHeight")
+//                     for Kind = water: Scale ("x y z"), LiquidType, SurfaceTexture,
+//                     SpecularMaskTexture, EnvMapOverTexture, EnvMapUnderTexture, ShoreTexture,
+//                     NormalMapTexture
 struct MapScenario
 {
     PeerScenario peers;

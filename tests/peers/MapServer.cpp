@@ -12,6 +12,7 @@
 #include "Network/PacketStream.h"
 #include "PlayerUpdateWriter.h"
 #include "SkyUpdateWriter.h"
+#include "WaterUpdateWriter.h"
 #include "TerrainUpdateWriter.h"
 #include "WorldObjectUpdateWriter.h"
 
@@ -169,6 +170,17 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
         }
         light.transform = Placement(creation ? ghost.position : ghost.updatePosition, ghost.yaw);
         light.Write(stream);
+        return;
+    }
+    if (ghost.kind == "water")
+    {
+        // The whole description in every update; the receiver rebuilds its depth masks each time.
+        WaterUpdate water;
+        std::copy(std::begin(ghost.position), std::end(ghost.position), water.position);
+        std::copy(std::begin(ghost.scale), std::end(ghost.scale), water.scale);
+        std::copy(std::begin(ghost.waterTextures), std::end(ghost.waterTextures), water.textures);
+        water.liquidType = ghost.liquidType;
+        water.Write(stream);
         return;
     }
     if (ghost.kind != "player")

@@ -9,8 +9,9 @@
 
 namespace
 {
-// The sections after the interiors: grass, water, emitter node placements.
-constexpr int kEmptySectionsAfterInteriors = 3;
+// The sections around the water: grass before it, emitter node placements after it.
+constexpr int kEmptySectionsBeforeWater = 1;
+constexpr int kEmptySectionsAfterWater = 1;
 constexpr double kPi = 3.14159265358979323846;
 
 bool ParseNumber(const std::string& word, RHXf32& out)
@@ -75,6 +76,54 @@ bool ParsePlacement(const std::string& keyword, const char* flagWord, std::istri
     actor.transform(2, 3) = position[2];
     return true;
 }
+// A water block: its corner, its size and surface height, then optional words.
+bool ParseWater(std::istringstream& words, WaterListRecord& water, std::string& why)
+{
+    RHXf32 values[6];
+    std::string word;
+    for (RHXf32& v : values)
+        if (!(words >> word) || !ParseNumber(word, v))
+            return why = "water needs six numbers: its corner and its size", false;
+    water.transform(0, 3) = values[0];
+    water.transform(1, 3) = values[1];
+    water.transform(2, 3) = values[2];
+    water.scale = {values[3], values[4], values[5]};
+    const char* textureWords[WaterListRecord::kTextureNames] = {"surface", "specmask", "envover", "envunder",
+                                                                "shore",   "submerge0", "submerge1"};
+    while (words >> word)
+    {
+        bool known = false;
+        for (RHXu32 i = 0; i < WaterListRecord::kTextureNames; ++i)
+            if (word == textureWords[i])
+            {
+                if (!(words >> water.textureNames[i]) || water.textureNames[i].size() > 255)
+                    return why = word + " needs a path of at most 255 bytes", false;
+                known = true;
+            }
+        if (known)
+            continue;
+        RHXf32 number = 0.0f;
+        if (word == "type")
+        {
+            if (!(words >> word) || !ParseNumber(word, number) || number < 0 || number > 7 ||
+                number != std::floor(number))
+                return why = "type needs a liquid type from 0 to 7", false;
+            water.liquidType = RHXu32(number);
+        }
+        else if (word == "lake")
+            water.removeWetEdges = true;
+        else if (word == "waves" || word == "opacity" || word == "shoredepth")
+        {
+            const std::string key = word;
+            if (!(words >> word) || !ParseNumber(word, number))
+                return why = key + " needs a number", false;
+            (key == "waves" ? water.waveMagnitude : key == "opacity" ? water.surfaceOpacity : water.shoreDepth) = number;
+        }
+        else
+            return why = "unknown word \"" + word + "\"", false;
+    }
+    return true;
+}
 } // namespace
 
 bool CWorldDescription::Parse(const std::string& text, CWorldContent& content, std::string& error)
@@ -102,6 +151,15 @@ bool CWorldDescription::Parse(const std::string& text, CWorldContent& content, s
                 continue;
             }
         }
+        else if (keyword == "water")
+        {
+            WaterListRecord water;
+            if (ParseWater(words, water, why))
+            {
+                content.water.push_back(std::move(water));
+                continue;
+            }
+        }
         else
             why = "unknown statement \"" + keyword + "\"";
         error = "line " + std::to_string(number) + ": " + why;
@@ -116,7 +174,12 @@ bool CWorldDescription::Write(CStream& stream, const CWorldContent& content)
     if (!StaticActorPlacementList::Write(stream, content.actors) ||
         !StaticActorPlacementList::Write(stream, content.interiors))
         return false;
-    for (int i = 0; i < kEmptySectionsAfterInteriors; ++i)
+    for (int i = 0; i < kEmptySectionsBeforeWater; ++i)
+        if (!stream.WriteInt32(0))
+            return false;
+    if (!writeWaterList(stream, content.water))
+        return false;
+    for (int i = 0; i < kEmptySectionsAfterWater; ++i)
         if (!stream.WriteInt32(0))
             return false;
     return true;

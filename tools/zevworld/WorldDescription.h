@@ -6,6 +6,7 @@
 
 #include "Common/Types.h"
 #include "Graphics/Actor/StaticActorPlacementList.h"
+#include "Graphics/Landscape/WaterListSection.h"
 
 class CStream;
 
@@ -17,6 +18,7 @@ struct CWorldContent
     // "showTerrainInside".
     std::vector<StaticActorPlacement> interiors;
     static constexpr RHXu8 kShowTerrainInside = 0x1;
+    std::vector<WaterListRecord> water;
 };
 
 // One statement per line; words are separated by blanks; "#" starts a comment. Numbers are decimal.
@@ -28,9 +30,15 @@ struct CWorldContent
 //        an interior: its ".dif" path, placed as a static actor is, and whether the terrain
 //        shows inside it
 //
+//   water X Y Z SX SY SZ [type N] [lake] [waves M] [opacity A] [shoredepth D] [surface PATH]
+//        [specmask PATH] [envover PATH] [envunder PATH] [shore PATH] [submerge0 PATH]
+//        [submerge1 PATH]
+//        a water block: its corner, its size (the surface lies at Z + SZ), its liquid type (0-7,
+//        default 1), lake mode, and its texture paths; the other fields keep their defaults
+//
 // The file holds the five sections one after another: the static actors, the interior
-// placements, the grass, the water and the particle emitter node placements. Grass, water and
-// emitter nodes cannot be described yet: those sections are written empty (a count of 0).
+// placements, the grass, the water and the particle emitter node placements. Grass and emitter
+// nodes cannot be described yet: those sections are written empty (a count of 0).
 class CWorldDescription
 {
   public:

@@ -151,7 +151,7 @@ TEST(StaticActorPlacementListTest, badSectionsKeepWhatWasReadAndNeverOverrun)
 }
 
 
-TEST(StaticActorPlacementListTest, zevworldWritesTheHandMadeSectionsThenThreeEmptyOnes)
+TEST(StaticActorPlacementListTest, zevworldWritesTheHandMadeSectionsThenEmptyGrassWaterAndEmitters)
 {
     const char* text = "# two crates and a hall\n"
                        "static a.dts 10 0 -3 shadows\n"
@@ -216,4 +216,38 @@ TEST(StaticActorPlacementListTest, zevworldRefusesMalformedLinesWithTheirNumber)
     CWorldContent content;
     std::string error;
     EXPECT_FALSE(CWorldDescription::Parse("static " + std::string(256, 'p') + " 0 0 0", content, error));
+}
+
+TEST(StaticActorPlacementListTest, zevworldWritesWaterRecordsIntoTheFourthSection)
+{
+    CWorldContent content;
+    std::string error;
+    ASSERT_TRUE(CWorldDescription::Parse("water -64 -32 0 128 64 2 type 4 lake surface Data/Water/pond\n"
+                                         "water 0 0 0 8 8 1\n",
+                                         content, error))
+        << error;
+    EXPECT_FALSE(CWorldDescription::Parse("water 1 2 3", content, error));
+    EXPECT_EQ(error, "line 1: water needs six numbers: its corner and its size");
+    EXPECT_FALSE(CWorldDescription::Parse("water 0 0 0 1 1 1 type 9", content, error));
+    EXPECT_EQ(error, "line 1: type needs a liquid type from 0 to 7");
+    ASSERT_EQ(content.water.size(), 2u);
+    Bytes out(2048, 0xEE);
+    CMemoryStream stream(static_cast<RHXu32>(out.size()), out.data(), false, true);
+    ASSERT_TRUE(CWorldDescription::Write(stream, content));
+    const RHXu32 end = stream.GetPosition();
+    // Static actors, interiors and grass empty (3 counts), then the water, then one empty count.
+    const RHXu32 pondName = 15; // the bytes of "Data/Water/pond" (the length bytes are in the fixed part)
+    EXPECT_EQ(end, 3 * 4 + 4 + (WaterListRecord::kFixedBytes + pondName) + WaterListRecord::kFixedBytes + 4);
+    CMemoryStream in(end, out.data(), true, false);
+    in.SetPosition(12);
+    std::vector<WaterListRecord> records;
+    ASSERT_TRUE(readWaterList(&in, records));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].transform(0, 3), -64.0f);
+    EXPECT_EQ(records[0].scale.z, 2.0f);
+    EXPECT_EQ(records[0].liquidType, 4u);
+    EXPECT_TRUE(records[0].removeWetEdges);
+    EXPECT_EQ(records[0].textureNames[0], "Data/Water/pond");
+    EXPECT_EQ(records[1].liquidType, 1u);
+    EXPECT_EQ(in.GetPosition() + 4, end);
 }
