@@ -320,9 +320,16 @@ class CNetConn : public CGroupBase, public CConnProtocol
     // Handles every block that is due by now; at the end of the stream (or at a bad block) the
     // playback ends with DemoPlaybackDone.
     void AdvanceDemoPlayback(RHXu32 now);
-    // The start block: the protocol state, the packet loss, the waiting events and the ghosts.
+    // The start block: the protocol state, the packet loss, the string map, the path table, the
+    // waiting events and the ghosts. The string map is each mapped peer id as a flag 1, the id (12
+    // bits) and its text (WriteString), then a flag 0; reading adds each text to the string table
+    // and maps the id to it. The path table is written and read by the hooks set with
+    // SetStartBlockPaths (the network path table's owner lies above this library); without them
+    // it is an empty table (a u32 0), and a block that holds paths cannot be read.
     virtual void WriteDemoStartBlock(CPacketStream* stream);
     virtual bool ReadDemoStartBlock(CPacketStream* stream);
+    using StartBlockPart = bool (*)(CStream& stream);
+    static void SetStartBlockPaths(StartBlockPart write, StartBlockPart read);
     // A block of the playback: a packet goes to ProcessRawPacket, other types are ignored.
     virtual void HandleDemoBlock(RHXu8 type, RHXu32 size, const RHXu8* data);
     virtual RHXu32 GetDemoBlockInterval() const { return kDemoBlockIntervalMs; }

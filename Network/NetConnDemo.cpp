@@ -6,6 +6,7 @@
 
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
+#include "Script/Runtime/NetStringTable.h"
 #include "Script/Console/Console.h"
 #include "Script/Objects/DeleteWatch.h"
 
@@ -121,10 +122,50 @@ void CNetConn::AdvanceDemoPlayback(RHXu32 now)
     }
 }
 
+namespace
+{
+CNetConn::StartBlockPart sWritePaths = nullptr;
+CNetConn::StartBlockPart sReadPaths = nullptr;
+
+// No path table's owner: an empty table, and only an empty one can be read.
+bool WriteNoPaths(CStream& stream)
+{
+    return stream.WriteUInt32(0);
+}
+
+bool ReadNoPaths(CStream& stream)
+{
+    RHXu32 count = 1;
+    if (!stream.ReadUInt32(count) || count != 0)
+    {
+        SetLastNetError("The demo's start block holds paths, but this program keeps no path table");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void CNetConn::SetStartBlockPaths(StartBlockPart write, StartBlockPart read)
+{
+    sWritePaths = write;
+    sReadPaths = read;
+}
+
 void CNetConn::WriteDemoStartBlock(CPacketStream* stream)
 {
     WriteDemoState(*stream);
     stream->WriteRawFloat(m_packetLoss);
+    for (RHXu32 peerId = 1; peerId < 4096; ++peerId)
+    {
+        const char* text = m_stringMap[peerId] ? NetStrings::GetString(m_stringMap[peerId]) : nullptr;
+        if (!text)
+            continue;
+        stream->WriteFlag(true);
+        stream->WriteInt(peerId, 12);
+        stream->WriteString(text);
+    }
+    stream->WriteFlag(false);
+    (sWritePaths ? sWritePaths : WriteNoPaths)(*stream);
     EventWriteStartBlock(stream);
     if (m_ghostTo)
         GhostWriteStartBlock(stream);
@@ -135,6 +176,19 @@ bool CNetConn::ReadDemoStartBlock(CPacketStream* stream)
     if (!ReadDemoState(*stream))
         return false;
     m_packetLoss = stream->ReadRawFloat();
+    while (stream->ReadFlag() && !stream->GetError())
+    {
+        const RHXu32 peerId = stream->ReadInt(12);
+        char text[CPacketStream::kStringBufferBytes] = {};
+        stream->ReadString(text);
+        if (stream->GetError())
+            return false;
+        // As a string event does: an empty text maps nothing.
+        if (text[0] != '\0')
+            MapString(peerId, NetStrings::AddString(text));
+    }
+    if (stream->GetError() || !(sReadPaths ? sReadPaths : ReadNoPaths)(*stream))
+        return false;
     EventReadStartBlock(stream);
     if (m_ghostTo && sLastError[0] == '\0')
         GhostReadStartBlock(stream);

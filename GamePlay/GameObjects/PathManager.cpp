@@ -5,6 +5,7 @@
 
 #include "Common/Stream.h"
 #include "GamePlay/GameObjects/WorldServices.h"
+#include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
 
@@ -320,14 +321,33 @@ CPathManager* GetNetworkPathManager()
     return gNetworkPaths.get();
 }
 
+namespace
+{
+// The network table in a connection's demo start block.
+bool WriteNetworkPaths(CStream& stream)
+{
+    return gNetworkPaths ? gNetworkPaths->WriteStartBlock(stream) : stream.WriteUInt32(0);
+}
+
+bool ReadNetworkPaths(CStream& stream)
+{
+    if (gNetworkPaths)
+        return gNetworkPaths->ReadStartBlock(stream);
+    CPathManager discarded(CPathManager::NetworkTable);
+    return discarded.ReadStartBlock(stream);
+}
+} // namespace
+
 void InitPathManager()
 {
     gMissionPaths = std::make_unique<CPathManager>(CPathManager::MissionTable);
     gNetworkPaths = std::make_unique<CPathManager>(CPathManager::NetworkTable);
+    CNetConn::SetStartBlockPaths(WriteNetworkPaths, ReadNetworkPaths);
 }
 
 void ShutdownPathManager()
 {
+    CNetConn::SetStartBlockPaths(nullptr, nullptr);
     gMissionPaths.reset();
     gNetworkPaths.reset();
 }

@@ -485,6 +485,51 @@ TEST_F(NetEvents, aDemoStartBlockCarriesTheWaitingEvents)
     EXPECT_EQ(gProcessed, (std::vector<int>{7, 8, 9}));
 }
 
+namespace
+{
+// A table of one path of no points, as the network path table's owner writes it.
+bool WriteOnePath(CStream& stream)
+{
+    return stream.WriteUInt32(1) && stream.WriteUInt32(0) && stream.WriteUInt32(0);
+}
+} // namespace
+
+TEST_F(NetEvents, aDemoStartBlockCarriesTheStringMapAndAPathTableNeedsItsOwner)
+{
+    EventConn* recorded = Make();
+    const RHXu32 orc = gNetStringTable->AddString("orc hits %1");
+    recorded->MapString(12, orc);
+    recorded->MapString(40, gNetStringTable->AddString("you"));
+    Bytes block(1024, 0);
+    CPacketStream out(block.data(), static_cast<RHXi32>(block.size()));
+    recorded->WriteDemoStartBlock(&out);
+    block.resize(static_cast<std::size_t>(out.GetBytePosition()));
+
+    // The texts arrive into the string table (the same text shares its id) and the peer's ids map
+    // to them as a string event would have mapped them.
+    EventConn* played = Make();
+    ClearError();
+    CPacketStream in(block.data(), static_cast<RHXi32>(block.size()));
+    EXPECT_TRUE(played->ReadDemoStartBlock(&in));
+    EXPECT_STREQ(CNetConn::GetLastError(), "");
+    EXPECT_EQ(played->GetMappedString(12), orc);
+    EXPECT_EQ(gNetStringTable->GetRefCount(orc), 2u);
+    EXPECT_STREQ(gNetStringTable->GetString(played->GetMappedString(40)), "you");
+    EXPECT_EQ(played->GetMappedString(13), 0u);
+
+    // A block written where paths were kept holds them; a program keeping none refuses it.
+    CNetConn::SetStartBlockPaths(WriteOnePath, nullptr);
+    Bytes withPaths(1024, 0);
+    CPacketStream pathsOut(withPaths.data(), static_cast<RHXi32>(withPaths.size()));
+    recorded->WriteDemoStartBlock(&pathsOut);
+    CNetConn::SetStartBlockPaths(nullptr, nullptr);
+    EventConn* refusing = Make();
+    ClearError();
+    CPacketStream pathsIn(withPaths.data(), pathsOut.GetBytePosition());
+    EXPECT_FALSE(refusing->ReadDemoStartBlock(&pathsIn));
+    EXPECT_STREQ(CNetConn::GetLastError(), "The demo's start block holds paths, but this program keeps no path table");
+}
+
 TEST_F(NetEvents, aRecordedConnectionPlaysItsPacketsBackThroughTheSameCode)
 {
     EventConn* server = Make();

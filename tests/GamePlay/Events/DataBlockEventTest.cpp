@@ -228,3 +228,58 @@ TEST_F(DataBlocks, theMissionChecksumIsStoredOnTheGameConnection)
     received.Process(&game);
     EXPECT_EQ(game.GetMissionCRC(), 0x12345678);
 }
+
+// A game connection's demo start block opens with every datablock of ids 3 to 1026 as a flag 1 and
+// the datablock event's packed form (index in id order, total the count), then a flag 0; played
+// back, each is made again as the event would make it.
+TEST_F(DataBlocks, theDemoStartBlockOpensWithTheDatablocksAndPlaysThemBack)
+{
+    Receive(Event(7, 0, 0, 2, 0x1234));
+    Receive(Event(9, 0, 1, 2, 0x00FF));
+    ASSERT_NE(Find(7), nullptr);
+    ASSERT_NE(Find(9), nullptr);
+    auto* recorded = new CGameConn;
+    ASSERT_TRUE(recorded->Register());
+    GetRootGroup()->AddObject(recorded);
+    Bytes block(4096, 0);
+    CPacketStream out(block.data(), static_cast<RHXi32>(block.size()));
+    recorded->WriteDemoStartBlock(&out);
+
+    // 1 | 1, 7 - 3 (10), class 0 (7), index 0 (10), total 2 (11), 0x1234 (16)
+    // 1 | 1, 9 - 3 (10), class 0 (7), index 1 (10), total 2 (11), 0x00FF (16) | 0
+    Bytes expected(32, 0);
+    CPacketStream golden(expected.data(), static_cast<RHXi32>(expected.size()));
+    const auto entry = [&golden](RHXu32 id, RHXu32 index, RHXu32 value)
+    {
+        golden.WriteFlag(true);
+        golden.WriteFlag(true);
+        golden.WriteInt(id - 3, 10);
+        golden.WriteInt(0, 7);
+        golden.WriteInt(index, 10);
+        golden.WriteInt(2, 11);
+        golden.WriteInt(value, 16);
+    };
+    entry(7, 0, 0x1234);
+    entry(9, 1, 0x00FF);
+    golden.WriteFlag(false);
+    const RHXi32 bits = golden.GetBitPosition();
+    ASSERT_EQ(bits, 2 * 56 + 1);
+    for (RHXi32 bit = 0; bit < bits; ++bit)
+        ASSERT_EQ((block[bit / 8] >> (bit % 8)) & 1, (expected[bit / 8] >> (bit % 8)) & 1) << "bit " << bit;
+
+    Find(7)->DeleteObject();
+    Find(9)->DeleteObject();
+    Con::setVariable("received", "");
+    auto* played = new CGameConn;
+    ASSERT_TRUE(played->Register());
+    GetRootGroup()->AddObject(played);
+    SetLastNetError("%s", "");
+    CPacketStream in(block.data(), out.GetBytePosition());
+    EXPECT_TRUE(played->ReadDemoStartBlock(&in));
+    EXPECT_STREQ(CNetConn::GetLastError(), "");
+    ASSERT_NE(Find(7), nullptr);
+    ASSERT_NE(Find(9), nullptr);
+    EXPECT_EQ(Find(7)->value, 0x1234u);
+    EXPECT_EQ(Find(9)->value, 0x00FFu);
+    EXPECT_EQ(Con::getVariable("received"), std::string("0/2 1/2 "));
+}

@@ -9,6 +9,8 @@
 #include "GLTestContext.h"
 #include "GamePlay/GameObjects/Marker.h"
 #include "GamePlay/GameObjects/PathManager.h"
+#include "Network/NetConn.h"
+#include "Network/PacketStream.h"
 #include "WorldObjectTestSupport.h"
 #include "WorldObjectUpdateWriter.h"
 
@@ -210,6 +212,28 @@ TEST_F(PathTest, theStartBlockRoundTripsAndRefusesCountsTheBytesCannotHold)
     CMemoryStream cutIn(static_cast<RHXu32>(cut.size()), cut.data(), true, false);
     EXPECT_FALSE(back.ReadStartBlock(cutIn));
     EXPECT_EQ(back.GetPathCount(), 1u);
+}
+
+// With the tables made, a connection's demo start block carries the network table (and only it);
+// played back, the table holds the recorded paths again.
+TEST_F(PathTest, theConnectionsStartBlockCarriesTheNetworkTable)
+{
+    MakePath(*GetNetworkPathManager(), CPathManager::OneWayLinear, {{1, 2, 3}, {4, 5, 6}}, {100, 7});
+    MakePath(*GetMissionPathManager(), CPathManager::OneWayLinear, {{9, 9, 9}}, {1});
+    CNetConn recorded(false, false, true);
+    std::vector<RHXu8> block(4096, 0);
+    CPacketStream out(block.data(), static_cast<RHXi32>(block.size()));
+    recorded.WriteDemoStartBlock(&out);
+    GetNetworkPathManager()->Clear();
+
+    CNetConn played(false, false, true);
+    CPacketStream in(block.data(), out.GetBytePosition(), 0);
+    EXPECT_TRUE(played.ReadDemoStartBlock(&in));
+    EXPECT_STREQ(LastNetError(), "");
+    ASSERT_EQ(GetNetworkPathManager()->GetPathCount(), 1u);
+    EXPECT_EQ(GetNetworkPathManager()->GetRecord(0)->points[1].y, 5.0f);
+    EXPECT_EQ(GetNetworkPathManager()->GetTotalTime(0), 100u);
+    EXPECT_EQ(GetMissionPathManager()->GetPathCount(), 1u);
 }
 
 TEST_F(PathTest, missionPathsRegisterBreadthFirstAndFollowTheirMarkers)
