@@ -54,6 +54,15 @@ endfunction()
 # One GoogleTest program per library, from every .cpp of tests/<library>/ and its sub-folders (see
 # zev_folder_sources) but the APART ones, registered with CTest. The fixtures at the top of the
 # folder, which the sub-folders' tests share, are found by their bare names.
+# zev_test_program(<target>): a test program builds by default unless ZEV_DEFAULT_TESTS names
+# others (an optimised tree builds just the programs that start the client and the stand-ins); its
+# tests carry the program's name as their label, so `ctest -L` runs one program's tests.
+function(zev_test_program target)
+  if(ZEV_DEFAULT_TESTS AND NOT target IN_LIST ZEV_DEFAULT_TESTS)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
+endfunction()
+
 function(zev_test library)
   cmake_parse_arguments(ARG "" "" "LIBS;APART" ${ARGN})
   zev_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} *.cpp ${ARG_APART})
@@ -64,9 +73,10 @@ function(zev_test library)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${library} ${ARG_LIBS} zev_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  zev_test_program(${target})
   # Tests that read the bundled content or fixtures find the tree as ZEV_SOURCE_DIR (zev_test_support).
   gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "ZEV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "ZEV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${target})
 endfunction()
 
 # zev_bench(<name> <source> LIBS <target>...)

@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 # The stand-in servers live with the tests, so the tree configures them but builds only the
 # programs.
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEV_BUILD_TESTS=ON -DZEV_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEV_BUILD_TESTS=ON \
+  -DZEV_DEFAULT_TESTS="test_peers;test_Client" -DZEV_BUILD_FUZZ=OFF >/dev/null
 cmake --build build/release -j "$(nproc)" --target ZevClient zevpeers zevmap
 
 if [ ! -x build/release/Client/ZevClient ]; then

@@ -2,7 +2,8 @@
 # Installs what is needed, builds everything and runs every test.
 # The tests run in a sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer, assertions on);
 # a release build beside it compiles the client, the tools, the benchmarks and the interpreter's
-# training copy (no test programs, no fuzz targets: the sanitizer tree runs every fuzz target over
+# training copy, and of the test programs only the two that start the client and the stand-in
+# servers, whose tests it runs too (no fuzz targets: the sanitizer tree runs every fuzz target over
 # its seeds, the libFuzzer tree fuzzes them); the libFuzzer tree compiles only the fuzz targets and
 # what they link.
 # At the end the time of each stage is printed, so that a slow one shows at a glance.
@@ -55,8 +56,11 @@ stage "set-up" bash tools/setup.sh
 read -r cache_hits_before cache_misses_before _ <<< "$(cache_counts) 0 0"
 
 jobs=$(nproc)
-stage "configure release" cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEV_BUILD_TESTS=OFF \
-  -DZEV_BUILD_FUZZ=OFF >/dev/null
+# The release tree also builds and runs the two test programs that start the client and the
+# stand-in servers, so that they are seen to pass in an optimised build too (tools/run.sh configures
+# the same tree the same way).
+stage "configure release" cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEV_BUILD_TESTS=ON \
+  -DZEV_DEFAULT_TESTS="test_peers;test_Client" -DZEV_BUILD_FUZZ=OFF >/dev/null
 stage "configure asan" cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_C_FLAGS="-O1" \
   -DZEV_SANITIZE=ON -DZEV_BUILD_BENCH=OFF >/dev/null
 # The libFuzzer tree: clang, only the fuzz targets, each fuzzed for a few seconds as its test.
@@ -71,3 +75,4 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 stage "fuzz runs" ctest --test-dir build/fuzz --output-on-failure -j "$jobs" --timeout 600
 stage "tests" ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600
+stage "release tests" ctest --test-dir build/release -L '^test_(peers|Client)$' --output-on-failure -j "$jobs" --timeout 600

@@ -87,10 +87,10 @@ PolyhedronSphere gStartupSphere(8);
 
 PolyhedronSphere::PolyhedronSphere(RHXi32 baseFaceCount)
 {
-    const Level base = BaseLevel(baseFaceCount);
-    if (!base.triangles)
+    if (!BaseLevel(baseFaceCount).triangles)
         return;
-    m_levels.push_back(base);
+    m_levels.resize(1);
+    m_levels[0] = BaseLevel(baseFaceCount);
     ComputeNormals(0);
 }
 

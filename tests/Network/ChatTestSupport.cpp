@@ -108,7 +108,9 @@ bool RecordingPoster::Post(RHXu32 requestCode, std::initializer_list<RHXi32> sho
         bool first = true;
         for (RHXi32 value : values)
         {
-            text += (first ? "" : ",") + std::to_string(value);
+            if (!first)
+                text += ',';
+            text += std::to_string(value);
             first = false;
         }
     };
@@ -120,7 +122,9 @@ bool RecordingPoster::Post(RHXu32 requestCode, std::initializer_list<RHXi32> sho
         bool first = true;
         for (const char* value : strings)
         {
-            text += (first ? "" : "|") + std::string(value);
+            if (!first)
+                text += '|';
+            text += value;
             first = false;
         }
     }

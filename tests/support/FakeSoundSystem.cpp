@@ -20,7 +20,16 @@ std::string Num(double value)
 
 std::string Vec(const Vector* v)
 {
-    return v ? "(" + Num(v->x) + "," + Num(v->y) + "," + Num(v->z) + ")" : "null";
+    if (!v)
+        return "null";
+    std::string text = "(";
+    text += Num(v->x);
+    text += ',';
+    text += Num(v->y);
+    text += ',';
+    text += Num(v->z);
+    text += ')';
+    return text;
 }
 } // namespace
 
