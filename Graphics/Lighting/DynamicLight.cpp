@@ -426,24 +426,8 @@ void CDynamicLight::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
     const RHXf32 dt = static_cast<RHXf32>(now - m_lastFlareTick) / 1000.0f;
     m_lastFlareTick = now;
 
-    gl.glMatrixMode(GL_PROJECTION);
-    gl.glPushMatrix();
-    if (state)
-        state->SetupBaseProjection();
-    gl.glMatrixMode(GL_MODELVIEW);
-    // Whether the light is on the screen is asked of the camera's matrices, before the quad's own.
     CPoint3F window;
-    const bool onScreen = GSurface::projectPoint(m_lightPosition, window);
-    gl.glPushMatrix();
-    CMatrixF placed = GetTransform();
-    placed.SetColumn(3, m_lightPosition);
-    placed.Transpose(); // GL takes column-major matrices
-    gl.glMultMatrixf(placed.m);
-    // Keep the translation, drop the rotation: the quad faces the screen.
-    RHXf32 modelview[16];
-    gl.glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    const RHXf32 facing[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, modelview[12], modelview[13], modelview[14], 1};
-    gl.glLoadMatrixf(facing);
+    const bool onScreen = BeginFlareQuad(gl, state, GetTransform(), m_lightPosition, window);
 
     gl.glEnable(GL_BLEND);
     gl.glEnable(GL_TEXTURE_2D);
@@ -509,9 +493,5 @@ void CDynamicLight::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
     gl.glEnable(GL_DEPTH_TEST);
     gl.glDisable(GL_TEXTURE_2D);
     gl.glDisable(GL_BLEND);
-    gl.glMatrixMode(GL_MODELVIEW);
-    gl.glPopMatrix();
-    gl.glMatrixMode(GL_PROJECTION);
-    gl.glPopMatrix();
-    gl.glMatrixMode(GL_MODELVIEW);
+    EndFlareQuad(gl);
 }

@@ -2,6 +2,9 @@
 #include "Graphics/Lighting/FlareView.h"
 
 #include "GamePlay/GameObjects/GameObject.h"
+#include "Graphics/GrafX/GLFunctionTable.h"
+#include "Graphics/GrafX/GSurface.h"
+#include "Graphics/Scene/SceneTraversalState.h"
 #include "Math/Matrix.h"
 #include "Network/GameConn.h"
 
@@ -44,4 +47,35 @@ bool GetFlareView(CFlareView& view)
 void SetFlareViewSource(FlareViewSource source)
 {
     sSource = source;
+}
+
+bool BeginFlareQuad(const GLFunctionTable& gl, CSceneTraversalState* state, const CMatrixF& transform,
+                    const CPoint3F& at, CPoint3F& window)
+{
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glPushMatrix();
+    if (state)
+        state->SetupBaseProjection();
+    gl.glMatrixMode(GL_MODELVIEW);
+    const bool onScreen = GSurface::projectPoint(at, window);
+    gl.glPushMatrix();
+    CMatrixF placed = transform;
+    placed.SetColumn(3, at);
+    placed.Transpose(); // GL takes column-major matrices
+    gl.glMultMatrixf(placed.m);
+    // Keep the translation, drop the rotation.
+    RHXf32 modelview[16];
+    gl.glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    const RHXf32 facing[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, modelview[12], modelview[13], modelview[14], 1};
+    gl.glLoadMatrixf(facing);
+    return onScreen;
+}
+
+void EndFlareQuad(const GLFunctionTable& gl)
+{
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glPopMatrix();
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glPopMatrix();
+    gl.glMatrixMode(GL_MODELVIEW);
 }

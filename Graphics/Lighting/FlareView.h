@@ -4,7 +4,10 @@
 
 #include "Math/Point.h"
 
+class CMatrixF;
 class CRenderableObject;
+class CSceneTraversalState;
+struct GLFunctionTable;
 
 struct CFlareView
 {
@@ -25,3 +28,13 @@ bool GetFlareView(CFlareView& view);
 // Replaces where the view comes from (null: the game connection again). For test doubles.
 using FlareViewSource = bool (*)(CFlareView& view);
 void SetFlareViewSource(FlareViewSource source);
+
+// The frame of a flare's screen-facing quad at `at`: pushes the projection (the scene's base
+// projection when a traversal state is given) and the model view, then places the model view at
+// `at` with the object's transform and drops its rotation, so that a quad drawn next faces the
+// screen. `window` gets where `at` lies on the screen, asked of the camera's matrices before the
+// quad's own; false when it is off the screen. EndFlareQuad pops both and leaves the model view
+// current.
+bool BeginFlareQuad(const GLFunctionTable& gl, CSceneTraversalState* state, const CMatrixF& transform,
+                    const CPoint3F& at, CPoint3F& window);
+void EndFlareQuad(const GLFunctionTable& gl);

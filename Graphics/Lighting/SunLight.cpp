@@ -588,24 +588,8 @@ void CSunLight::RenderObject(CSceneTraversalState* state, CSceneGraphState* imag
     gl.glPushMatrix();
     GLint viewport[4];
     gl.glGetIntegerv(GL_VIEWPORT, viewport);
-    gl.glMatrixMode(GL_PROJECTION);
-    gl.glPushMatrix();
-    if (state)
-        state->SetupBaseProjection();
-    gl.glMatrixMode(GL_MODELVIEW);
-    // Whether the sun is on the screen is asked of the camera's matrices, before the flare's own.
     CPoint3F window;
-    const bool onScreen = GSurface::projectPoint(m_sunPosition, window);
-    gl.glPushMatrix();
-    CMatrixF placed = GetTransform();
-    placed.SetColumn(3, m_sunPosition);
-    placed.Transpose(); // GL takes column-major matrices
-    gl.glMultMatrixf(placed.m);
-    // Keep the translation, drop the rotation: the flare faces the camera.
-    RHXf32 modelview[16];
-    gl.glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    const RHXf32 facing[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, modelview[12], modelview[13], modelview[14], 1};
-    gl.glLoadMatrixf(facing);
+    const bool onScreen = BeginFlareQuad(gl, state, GetTransform(), m_sunPosition, window);
 
     gl.glEnable(GL_BLEND);
     gl.glEnable(GL_TEXTURE_2D);
@@ -675,10 +659,7 @@ void CSunLight::RenderObject(CSceneTraversalState* state, CSceneGraphState* imag
     gl.glEnable(GL_DEPTH_TEST);
     gl.glDisable(GL_TEXTURE_2D);
     gl.glDisable(GL_BLEND);
-    gl.glPopMatrix();
-    gl.glMatrixMode(GL_PROJECTION);
-    gl.glPopMatrix();
-    gl.glMatrixMode(GL_MODELVIEW);
+    EndFlareQuad(gl);
     gl.glPopMatrix();
     gl.glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
