@@ -113,7 +113,9 @@ class MapEntryScenario : public ChatTest::LoopbackTcpFixture
             "[Ghost rowan]\nIndex = 2\nClass = CNpcObject\n"
             "Kind = npc\nDataName = Npc_01\nName = Elder Rowan\nPosition = 12 20 0\nAlways = 1\n"
             "[Ghost aster]\nIndex = 3\nClass = Player\n"
-            "Kind = player\nDataName = Player_01\nName = Aster\nPlayerId = 101\nPosition = 4 5 0\n";
+            "Kind = player\nDataName = Player_01\nName = Aster\nPlayerId = 101\nPosition = 4 5 0\n"
+            "[Ghost briar]\nIndex = 4\nClass = Player\n"
+            "Kind = player\nDataName = Player_01\nName = Briar\nPlayerId = 102\nPosition = 6 5 0\n";
         // This program is the client here: the map server gets its numbering, as it gets the
         // client program's from the table written at build time.
         m_dir.WriteFile("classes.txt", MapClassTable::DescribeThisProcess());
@@ -121,6 +123,7 @@ class MapEntryScenario : public ChatTest::LoopbackTcpFixture
                         "[Account sample]\nPassword = Secret\nDeletePassword = delete\nLoginValue1 = 4097\n"
                         "LoginValue2 = 8193\n"
                         "[Character 101]\nAccount = sample\nName = Aster\nMapId = 1001\nMapName = Sample Plain\n"
+                        "[Character 102]\nAccount = sample\nName = Briar\nMapId = 1001\nMapName = Sample Plain\n"
                         "[Map]\nId = 1001\nName = Sample Plain\nServerId = 7001\nClock = 2 8 15 50\n"
                         "LoadScene = MAP1001\n" +
                             ghosts);
@@ -132,7 +135,7 @@ class MapEntryScenario : public ChatTest::LoopbackTcpFixture
             << m_peers.Error();
         m_host.m_account = "sample";
         m_host.m_password = "Secret";
-        m_host.m_characters = {101};
+        m_host.m_characters = {101, 102};
         m_host.m_selected = 101;
     }
     void TearDown() override
@@ -271,6 +274,7 @@ TEST_F(MapEntryScenario, theClientEntersTheMapAndItsGhostsComeAndGo)
     EXPECT_EQ(Con::getIntVariable("$initial"), 1);
     EXPECT_EQ(m_gameHost.initialControls, 1);
     EXPECT_NE(connection->ResolveGhost(2), nullptr) << "the NPC stays";
+    EXPECT_EQ(connection->ResolveGhost(4), nullptr) << "the account's other character is not in the world";
     EXPECT_EQ(std::string(CNetConn::GetLastError()), "");
 
     // The client leaves: its 25 ends the server's connection, which sends nothing more.
@@ -283,6 +287,22 @@ TEST_F(MapEntryScenario, theClientEntersTheMapAndItsGhostsComeAndGo)
     ResetConnectState();
     ASSERT_TRUE(ClientPacketHandler::ConnectToMapServer(m_host.m_mapServerConnects[0].c_str()));
     ASSERT_TRUE(PumpUntil([&] { return Connection() != nullptr; }));
+}
+
+// Entering as the account's other character: its own ghost becomes the control object, and the
+// first character's is not sent.
+TEST_F(MapEntryScenario, theEnteringCharactersGhostIsTheControlObjectAndTheOtherStaysAway)
+{
+    m_host.m_selected = 102;
+    EnterTheMap();
+    CGameConn* connection = Connection();
+    ASSERT_TRUE(PumpUntil([&] { return connection->GetControlPlayer() != nullptr; }));
+    auto* player = dynamic_cast<Player*>(connection->ResolveGhost(4));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(connection->GetControlPlayer(), static_cast<CControlObject*>(player));
+    EXPECT_STREQ(player->GetObjectName(), "Briar");
+    EXPECT_EQ(connection->ResolveGhost(3), nullptr);
+    EXPECT_EQ(std::string(CNetConn::GetLastError()), "");
 }
 
 TEST_F(MapEntryScenario, theServerStoppingDropsTheClientsConnection)

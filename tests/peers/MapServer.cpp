@@ -260,6 +260,20 @@ class MapServer::Connection
 
     void Log(const std::string& text) { m_server.m_log("map " + std::to_string(number) + ": " + text); }
 
+    // The player ghost of another character of the scenario's accounts: that character is not in
+    // the world (only the entering one is), so its ghost is not sent. Player ghosts named after no
+    // character are other players and are sent.
+    bool IsOfflineCharacter(std::size_t ghost) const
+    {
+        const MapScenario& scenario = m_server.m_scenario;
+        if (scenario.ghosts[ghost].kind != "player" || static_cast<long long>(ghost) == controlGhost)
+            return false;
+        for (const PeerCharacter& character : scenario.peers.characters)
+            if (PeerSameName(scenario.ghosts[ghost].name, character.name))
+                return true;
+        return false;
+    }
+
     void Post(MapWire::ServerEvent event) { queue.emplace(nextSendSequence++, std::move(event)); }
 
     void PostDataBlock(std::size_t index)
@@ -451,7 +465,7 @@ class MapServer::Connection
             ghostingActive = true;
             const MapScenario& scenario = m_server.m_scenario;
             for (std::size_t i = 0; i < scenario.ghosts.size(); ++i)
-                if (!scenario.ghosts[i].always)
+                if (!scenario.ghosts[i].always && !IsOfflineCharacter(i))
                     phases[i] = CreatePending;
         }
         else if (event.ghostType == 1)
