@@ -361,3 +361,19 @@ void PreviewScene::Draw(const PreviewPose& pose)
     gl.glDisable(GL_LIGHT0);
     gl.glDisable(GL_LIGHTING);
 }
+
+void PreviewScene::BeginViewDrawing()
+{
+    GLFunctionTable& gl = GLActiveTable;
+    gl.glClear(GL_DEPTH_BUFFER_BIT);
+    gl.glEnable(GL_DEPTH_TEST);
+    gl.glDepthFunc(GL_LEQUAL);
+    gl.glMatrixMode(GL_MODELVIEW);
+}
+
+void PreviewScene::EndViewDrawing(const CRectI& updateRect)
+{
+    GLActiveTable.glDisable(GL_DEPTH_TEST);
+    GSurface::setClipRect(updateRect);
+    GSurface::resetRenderState();
+}

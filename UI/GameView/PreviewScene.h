@@ -11,6 +11,7 @@
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "Graphics/Actor/ActorHandler.h"
 #include "Math/Point.h"
+#include "Math/Rect.h"
 #include "UI/GameView/CharacterLookData.h"
 
 // One part: a shape instance placed relative to the scene's main part (id 0), or to another part
@@ -108,6 +109,11 @@ class PreviewScene
     // animation of the main part, and draws the parts under the pose (the current model-view
     // matrix is kept).
     void Draw(const PreviewPose& pose);
+    // A view's world drawing around its scenes: the depth buffer cleared, the depth test on
+    // (less-or-equal) over the model-view matrix; then the depth test off, the clip rectangle the
+    // update rectangle and the drawing state reset.
+    static void BeginViewDrawing();
+    static void EndViewDrawing(const CRectI& updateRect);
 
     // ---- What the builders keep between builds ----
     // The animation last started on the model, and the parts it was started on.
