@@ -7,6 +7,8 @@
 #include <string>
 
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/GameObjects/Player.h"
+#include "Network/GameConn.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "PreviewFixture.h"
@@ -19,6 +21,7 @@
 #include "UI/GameView/PreviewModelBuilder.h"
 #include "UI/GameView/UILoginScene.h"
 #include "UI/GameView/UIPlayerCreatePreview.h"
+#include "UI/GameView/UIPlayerInfoView.h"
 #include "UI/GameView/UIPlayerSelectPreview.h"
 
 using namespace PreviewTest;
@@ -289,5 +292,64 @@ TEST_F(CharacterViewsTest, theLoginSceneLoadsFromSlotZeroAndShowsItsModelAfterAH
     Render(scene);
     EXPECT_FALSE(scene->DrewModel());
     EXPECT_EQ(scene->GetFrameCount(), 1);
+}
+
+TEST_F(CharacterViewsTest, theInformationViewFollowsThePlayersMechAndKeepsItsModelWithoutAPartner)
+{
+    // No game connection: nothing to show.
+    auto* view = Make<CUIPlayerInfoView>("new CUIPlayerInfoView(Info) { extent = \"64 64\"; };", "Info");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetScene(), nullptr);
+
+    CGameConn* connection = CGameConn::CreateServerConnection(NetAddress{}, 1, 2);
+    auto* self = new Player;
+    self->m_mechModel = 11;
+    self->m_mechSkin = 1;
+    connection->SetControlObject(self);
+    EXPECT_EQ(Eval("return Info.OnResetPreview();"), "1");
+    ASSERT_NE(view->GetScene(), nullptr);
+    ASSERT_NE(view->GetScene()->FindPart(1), nullptr);
+    EXPECT_EQ(view->GetShownPlayer(), self);
+    const CActorHandler* body = view->GetScene()->FindPart(1)->instance.get();
+
+    // Without the appearance flag a frame rebuilds nothing; with it the changed skin is loaded.
+    self->m_mechSkin = 21;
+    Render(view);
+    EXPECT_EQ(view->GetScene()->FindPart(1)->instance.get(), body);
+    self->m_appearanceChanged = true;
+    Render(view);
+    EXPECT_FALSE(self->m_appearanceChanged);
+    EXPECT_TRUE(Printed("Loading object Data/Character/Machine/Machine_01_001A1.dts"));
+    EXPECT_EQ(view->GetScene()->built.MechSkin(), 21);
+    // A stance change alone restarts the stance animation without loading a shape.
+    gPrints.clear();
+    self->m_stance = 1;
+    self->m_appearanceChanged = true;
+    Render(view);
+    EXPECT_EQ(view->GetScene()->animationName, "Stance1_Action00");
+    EXPECT_FALSE(Printed("Loading object"));
+
+    // Another player's view without a partner: false, the model kept.
+    Eval("Info.bIsOtherPlayer = true;");
+    EXPECT_EQ(Eval("return Info.OnResetPreview();"), "0");
+    EXPECT_EQ(view->GetShownPlayer(), self);
+    ASSERT_NE(view->GetScene()->FindPart(1), nullptr);
+
+    // With a partner its mech is shown; when the partner goes the model stays as it was.
+    auto* partner = new Player;
+    partner->m_mechModel = 11;
+    partner->m_mechSkin = 1;
+    self->SetInteractObject(partner);
+    EXPECT_EQ(Eval("return Info.OnResetPreview();"), "1");
+    EXPECT_EQ(view->GetShownPlayer(), partner);
+    EXPECT_EQ(view->GetScene()->built.MechSkin(), 1);
+    delete partner;
+    EXPECT_EQ(view->GetShownPlayer(), nullptr);
+    Render(view);
+    EXPECT_NE(view->GetScene()->FindPart(1), nullptr);
+    EXPECT_EQ(view->GetScene()->built.MechSkin(), 1);
+
+    connection->DeleteObject();
+    delete self;
 }
 } // namespace
