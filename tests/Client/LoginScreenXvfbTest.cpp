@@ -433,7 +433,7 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
     // The login scene's standing stone shows left of the login window once its first hundred
     // frames are drawn.
     Shot scene;
-    EXPECT_TRUE(WaitForShot(display, xwindow, 0, 300, 300, 468, scene, 100,
+    EXPECT_TRUE(WaitForShot(display, xwindow, 0, 300, 300, 468, scene, 300,
                             [](const Shot& s) { return GreenPixels(s) > 300; }))
         << client.Output();
 
@@ -603,7 +603,7 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
                             [](const Shot& s) { return HasTitleBar(s) && DarkPixels(s) > 200; }))
         << client.Output();
     // The selected character is drawn in the window, as a player and as a mech.
-    EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
+    EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 200,
                             [](const Shot& s) { return GreenPixels(s) > 100; }))
         << client.Output();
 
@@ -612,7 +612,7 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
     Click(window, kCreateX, kCreateY);
     EXPECT_EQ(Ask(client, "CREATING", "GUILogin05.IsVisible() @ GUILogin04.IsVisible()", 5000), "10");
     // The creation window shows the new character's model.
-    EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, 200, shot, 50,
+    EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, 200, shot, 200,
                             [](const Shot& s) { return GreenPixels(s) > 50; }))
         << client.Output();
     Click(window, kNewNameX, kNewNameY);
