@@ -97,6 +97,8 @@ void CUILoginScene::LoadSceneActors()
             m_actors[i]->DestroyThread(m_threads[i]);
         m_threads[i] = nullptr;
         m_actors[i].reset();
+        // A slot that does not load keeps the camera where it is.
+        m_minimumDistance[i] = 0.0f;
     }
     for (RHXi32 i = 0; i < kSlots; ++i)
     {
