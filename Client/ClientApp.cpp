@@ -61,6 +61,7 @@
 #include "UI/Core/UIControlHooks.h"
 #include "UI/GameView/PlayCameraDistance.h"
 #include "UI/GameView/PlayChatNoticeSink.h"
+#include "UI/GameView/PreviewModelBuilder.h"
 #include "Video/VideoDevice.h"
 
 namespace
@@ -155,6 +156,8 @@ void RestoreTexturesHook()
 
 // The application whose frame rate the game views show (set while its hooks are registered).
 const ClientApp* gFrameRateApp = nullptr;
+// The preview scenes' player and mech models.
+PreviewModelBuilder gPreviewModelBuilder;
 
 RHXf32 FrameRateHook()
 {
@@ -224,6 +227,8 @@ ClientApp::~ClientApp()
     VideoHooks.isAppRunning = nullptr;
     CTextureManager::setApplicationActiveSource(nullptr);
     UnregisterGameViewWorld();
+    if (&IPreviewSceneBuilder::Get() == &gPreviewModelBuilder)
+        IPreviewSceneBuilder::Set(nullptr);
     ItemShortcutHooks::SetMaker(nullptr);
     UIControlHooks::SetSoundPlayer(nullptr);
     if (gFrameRateApp == this)
@@ -240,6 +245,7 @@ void ClientApp::RegisterShellHooks()
     CTextureManager::setApplicationActiveSource(IsApplicationActive);
     gFrameRateApp = this;
     RegisterGameViewWorld(FrameRateHook);
+    IPreviewSceneBuilder::Set(&gPreviewModelBuilder);
     ItemShortcutHooks::SetMaker(MakeOwnedItemShortcut);
     UIControlHooks::SetSoundPlayer(AudioPlayInterfaceSound);
     // The ambient grid's entries create and destroy their emitters through the audio, and the

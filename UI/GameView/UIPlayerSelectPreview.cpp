@@ -246,8 +246,8 @@ void CUIPlayerSelectPreview::UpdateInfoTexts()
         SetLabel(m_mapLabel, "");
         return;
     }
-    // Without a selected slot the texts stay as they were.
-    if (m_curSelection < 0)
+    // Without a selected slot (none, or one past the list) the texts stay as they were.
+    if (m_curSelection < 0 || m_curSelection >= static_cast<RHXi32>(state->GetCharacterCount()))
         return;
     const CharacterRecord* record = state->GetSelectedCharacter();
     if (!record)
@@ -268,6 +268,7 @@ bool CUIPlayerSelectPreview::OnWakeUp()
     if (client.x != 0 && client.y != 0)
         for (RHXi32 i = 0; i < kSlots; ++i)
             m_selectionRefs[i].Apply(m_selectionRects[i], m_extent, client);
+    m_view.Reset();
     m_nameLabel = LookupObject("GUILogin04_PlayerName");
     m_levelLabel = LookupObject("GUILogin04_LevelName");
     m_mapLabel = LookupObject("GUILogin04_MapName");
@@ -293,4 +294,34 @@ void CUIPlayerSelectPreview::OnRender(const CPoint2I& offset, const CRectI& upda
 {
     CUIGameViewBase::OnRender(offset, updateRect);
     UpdateInfoTexts();
+}
+
+bool CUIPlayerSelectPreview::GetCameraView(CameraQuery& camera)
+{
+    return m_view.Fill(camera, m_cameraFov);
+}
+
+RHXi32 CUIPlayerSelectPreview::DrawnSlot() const
+{
+    // A selection at or past the count is kept as set but shows nothing.
+    if (m_playerCount <= 0 || m_curSelection < 0 || m_curSelection >= m_playerCount ||
+        static_cast<RHXu32>(m_curSelection) >= SlotCount())
+        return -1;
+    return m_curSelection;
+}
+
+void CUIPlayerSelectPreview::DrawWorldView(const CRectI& updateRect)
+{
+    PreviewScene::BeginViewDrawing();
+    const RHXi32 slot = DrawnSlot();
+    if (slot >= 0)
+    {
+        PreviewPose mech = PreviewPose::SelectionMech();
+        PreviewPose player = PreviewPose::SelectionPlayer();
+        mech.rotateZ += static_cast<RHXf32>(m_turnAngle);
+        player.rotateZ += static_cast<RHXf32>(m_turnAngle);
+        m_mechPreviews[static_cast<RHXu32>(slot)]->Draw(mech);
+        m_characterPreviews[static_cast<RHXu32>(slot)]->Draw(player);
+    }
+    PreviewScene::EndViewDrawing(updateRect);
 }

@@ -8,6 +8,7 @@
 
 #include "Math/Rect.h"
 #include "Script/Objects/ObjectRef.h"
+#include "UI/GameView/PreviewCamera.h"
 #include "UI/GameView/PreviewScene.h"
 #include "UI/GameView/UIGameViewBase.h"
 #include "UI/Controls/UIButtonBase.h"
@@ -32,6 +33,13 @@ class CUIPlayerSelectPreview : public CUIGameViewBase
     void OnHide() override;
     void OnRender(const CPoint2I& offset, const CRectI& updateRect) override;
     void OnFieldModified(const char* fieldName) override;
+    bool GetCameraView(CameraQuery& camera) override;
+    // The selected character's mech, then its player model, turned by the turn angle; nothing
+    // without a selected slot that has scenes.
+    void DrawWorldView(const CRectI& updateRect) override;
+    // The slot whose scenes are drawn, -1 when none (no list, or a selection past it).
+    RHXi32 DrawnSlot() const;
+    const PreviewCamera& GetPreviewCamera() const { return m_view; }
 
     // "OnResetPreview": the slots and buttons from the list; false without a gameplay state.
     bool RefreshSlots();
@@ -59,6 +67,7 @@ class CUIPlayerSelectPreview : public CUIGameViewBase
 
     std::vector<std::unique_ptr<PreviewScene>> m_characterPreviews;
     std::vector<std::unique_ptr<PreviewScene>> m_mechPreviews;
+    PreviewCamera m_view;
     RHXi32 m_turnAngle = 0;
     RHXu32 m_lastTurnTick = 0;
     CObjectRef<CObjectBase> m_nameLabel;

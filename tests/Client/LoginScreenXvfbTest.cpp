@@ -229,6 +229,19 @@ int DarkPixels(const Shot& shot)
     return dark;
 }
 
+// Pixels of a shot that are plainly green (the sample scene stone, characters and mech).
+int GreenPixels(const Shot& shot)
+{
+    int green = 0;
+    for (int j = 0; j < shot.height; ++j)
+        for (int i = 0; i < shot.width; ++i)
+        {
+            const unsigned char* p = shot.At(i, j);
+            green += p[1] > p[0] + 30 && p[1] > p[2] + 30;
+        }
+    return green;
+}
+
 bool ReadPng(const std::string& path, Shot& shot)
 {
     CFileStream file;
@@ -417,6 +430,13 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
     EXPECT_LE(Differing(login, golden, 16), kWindowW * kWindowH / 100)
         << "set ZEV_KEEP_LOGIN_SHOT=/some/file.png to see what was shown";
 
+    // The login scene's standing stone shows left of the login window once its first hundred
+    // frames are drawn.
+    Shot scene;
+    EXPECT_TRUE(WaitForShot(display, xwindow, 0, 300, 300, 468, scene, 300,
+                            [](const Shot& s) { return GreenPixels(s) > 300; }))
+        << client.Output();
+
     // Typed text shows in the account field.
     Shot field;
     ASSERT_TRUE(Grab(display, xwindow, kAccountX - 45, kAccountY - 10, 190, 20, field));
@@ -582,11 +602,19 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
     EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
                             [](const Shot& s) { return HasTitleBar(s) && DarkPixels(s) > 200; }))
         << client.Output();
+    // The selected character is drawn in the window, as a player and as a mech.
+    EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 200,
+                            [](const Shot& s) { return GreenPixels(s) > 100; }))
+        << client.Output();
 
     // Creation: a taken name is refused by the server and the window stays; a new one is accepted
     // and the selection shows it, selected, in the third slot.
     Click(window, kCreateX, kCreateY);
     EXPECT_EQ(Ask(client, "CREATING", "GUILogin05.IsVisible() @ GUILogin04.IsVisible()", 5000), "10");
+    // The creation window shows the new character's model.
+    EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, 200, shot, 200,
+                            [](const Shot& s) { return GreenPixels(s) > 50; }))
+        << client.Output();
     Click(window, kNewNameX, kNewNameY);
     ASSERT_TRUE(Keys(window, "type --delay 40 Aster"));
     // Typed characters come as text events; Return only after they all arrived.

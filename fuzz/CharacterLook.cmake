@@ -1,0 +1,1 @@
+zev_fuzz(fuzz_CharacterLook CharacterLookFuzz.cpp LIBS GameView)
