@@ -16,6 +16,8 @@ std::unordered_map<const InteriorStaticMesh*, std::unique_ptr<qlShadowObjects::q
 CDynamicArray<void*> gCandidates;
 RHXu32 gLargestCandidateCount = 0;
 qlShadowObjects::InteriorLookup gInteriorLookup = nullptr;
+// Plane distances within this of 0 leave the verdict to the exact test.
+constexpr RHXf32 kPlaneMargin = 1e-3f;
 
 RHXf32 axisValue(const CPoint3F& p, RHXi32 axis)
 {
@@ -197,12 +199,24 @@ bool qlShadowObjects::castRayStaticMesh(const CPoint3F& start, const CPoint3F& e
     const CPoint3F delta = b - a;
     const CPoint3D startD{a.x, a.y, a.z};
     const CPoint3D deltaD{delta.x, delta.y, delta.z};
+    // The segment's own box: a triangle whose box misses it cannot be hit.
+    const CBox3F span{{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)},
+                      {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}};
     for (void* item : gCandidates)
     {
         const Triangle& triangle = *static_cast<const Triangle*>(item);
         if (CPoint3F::Dot(triangle.normal, delta) >= 0.0f)
             continue;
         ++gLightingStatistics.staticMeshSurfaceOccluderCount;
+        const CBox3F& box = triangle.box;
+        if (box.min.x > span.max.x || box.max.x < span.min.x || box.min.y > span.max.y || box.max.y < span.min.y ||
+            box.min.z > span.max.z || box.max.z < span.min.z)
+            continue;
+        // Both ends clearly on one side of the triangle's plane: the exact test could not hit.
+        const RHXf32 da = CPoint3F::Dot(triangle.normal, a) + triangle.distance;
+        const RHXf32 db = CPoint3F::Dot(triangle.normal, b) + triangle.distance;
+        if ((da > kPlaneMargin && db > kPlaneMargin) || (da < -kPlaneMargin && db < -kPlaneMargin))
+            continue;
         const RHXf64* v = triangle.vertices;
         if (SegmentTriangleTestD(startD, deltaD, {v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}))
             return true;
