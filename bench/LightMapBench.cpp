@@ -74,8 +74,9 @@ void BM_ShadowRayOccluderTree(benchmark::State& state)
     }
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations());
-    state.counters["candidates"] = benchmark::Counter(
-        double(gLightingStatistics.staticMeshBVPTPotentialOccluderCount - candidatesBefore), benchmark::Counter::kAvgIterations);
+    state.counters["candidates"] =
+        benchmark::Counter(double(gLightingStatistics.staticMeshBVPTPotentialOccluderCount - candidatesBefore),
+                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ShadowRayOccluderTree);
 

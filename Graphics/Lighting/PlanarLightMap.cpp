@@ -86,8 +86,8 @@ RHXf32 segmentDistanceSquared(const CPoint3F& p, const CPoint3F& a, const CPoint
 
 bool boxesOverlap(const CBox3F& a, const CBox3F& b)
 {
-    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-           a.min.z <= b.max.z && b.min.z <= a.max.z;
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y && a.min.z <= b.max.z &&
+           b.min.z <= a.max.z;
 }
 
 void extendBox(CBox3F& box, const CPoint3F& p)
@@ -120,8 +120,8 @@ CPoint3F lerpPoint(const CPoint3D& origin, const CPoint3D& column, const CPoint3
 } // namespace
 
 qlPlanarLightMap::qlPlanarLightMap(RHXu32 mapWidth, RHXu32 mapHeight, qlLightMapInterior* instance,
-                                   const Interior* level, RHXi32 surfaceIndex, const InteriorStaticMesh* mesh,
-                                   RHXf32 a, RHXf32 b, RHXf32 c, RHXf32 d, const CDynamicArray<SurfaceVertex>& vertices)
+                                   const Interior* level, RHXi32 surfaceIndex, const InteriorStaticMesh* mesh, RHXf32 a,
+                                   RHXf32 b, RHXf32 c, RHXf32 d, const CDynamicArray<SurfaceVertex>& vertices)
     : qlLightMap(mapWidth, mapHeight), plane{a, b, c, d}, interior(instance), detail(level), surface(surfaceIndex),
       staticMesh(mesh)
 {
@@ -145,8 +145,8 @@ bool qlPlanarLightMap::insideTriangle(const Triangle& triangle, const CPoint3F& 
 CPoint3F qlPlanarLightMap::smoothedNormal(const Triangle& triangle, const CPoint3F& p) const
 {
     const CPoint3F d = p - triangle.position[0];
-    CPoint3F n = triangle.normal[0] + triangle.sGradient * axisValue(d, sAxis) +
-                 triangle.tGradient * axisValue(d, tAxis);
+    CPoint3F n =
+        triangle.normal[0] + triangle.sGradient * axisValue(d, sAxis) + triangle.tGradient * axisValue(d, tAxis);
     n.Normalize();
     return n;
 }
@@ -278,7 +278,8 @@ void qlPlanarLightMap::setup()
     for (RHXu32 i = 0; i < triangles.Count(); ++i)
     {
         const Triangle& t = triangles[i];
-        const auto addSample = [&](const CPoint3F& p, const CPoint3F& n) {
+        const auto addSample = [&](const CPoint3F& p, const CPoint3F& n)
+        {
             Lexel lexel{};
             lexel.extraSample = 1;
             lexel.position = p;
@@ -447,6 +448,9 @@ void qlPlanarLightMap::light(CLightInfo* light)
         return;
     const RHXu32 start = GetRealTimeMs();
     ++gLightingStatistics.interiorSurfaceIlluminationCount;
+    // A surface that set up no lexels (too few or collinear vertices) has no bounds to light.
+    if (triangles.Empty())
+        return;
     bool inZones = false;
     if (interior != nullptr)
     {

@@ -76,8 +76,8 @@ class qlPlanarLightMap : public qlLightMap
         CRenderableObject* interior;
     };
 
-    qlPlanarLightMap(RHXu32 width, RHXu32 height, qlLightMapInterior* interior, const Interior* detail,
-                     RHXi32 surface, const InteriorStaticMesh* staticMesh, RHXf32 a, RHXf32 b, RHXf32 c, RHXf32 d,
+    qlPlanarLightMap(RHXu32 width, RHXu32 height, qlLightMapInterior* interior, const Interior* detail, RHXi32 surface,
+                     const InteriorStaticMesh* staticMesh, RHXf32 a, RHXf32 b, RHXf32 c, RHXf32 d,
                      const CDynamicArray<SurfaceVertex>& vertices);
     ~qlPlanarLightMap() override = default;
 

@@ -281,8 +281,8 @@ bool CSceneLighting::startLighting(RHXu32 flags)
     if (proxies.Empty())
         return false;
 
-    const std::string path = cachePathFor(Con::getVariable("$Client::MissionFile"),
-                                          gLightManagerPreferences.lightingProfileQuality);
+    const std::string path =
+        cachePathFor(Con::getVariable("$Client::MissionFile"), gLightManagerPreferences.lightingProfileQuality);
     std::snprintf(cachePath, sizeof(cachePath), "%s", path.c_str());
     if (gResourceManager == nullptr || !gResourceManager->IsValidWritePath(cachePath))
     {
@@ -494,9 +494,8 @@ void CSceneLighting::processStep(RHXi32 first, RHXi32 second, RHXi32 step)
             if (RHXu32(gClock() - sliceStart) >= kSliceMs)
                 break;
             // The vector pass lit the terrain with its vector lights; a deleted object takes nothing.
-            const bool skip = proxy->getObject() == nullptr ||
-                              (lights[L]->type == CLightInfo::VectorLight &&
-                               proxy->getKind() == ObjectProxy::Kind::Terrain);
+            const bool skip = proxy->getObject() == nullptr || (lights[L]->type == CLightInfo::VectorLight &&
+                                                                proxy->getKind() == ObjectProxy::Kind::Terrain);
             if (!skip)
                 proxy->applyLight(lights[L]);
             lightingProgress = RHXf32(std::min(o * n + L, nm)) / RHXf32(2 * nm) + 0.5f;

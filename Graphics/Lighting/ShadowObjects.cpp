@@ -75,7 +75,8 @@ void qlShadowObjects::buildInfo(const InteriorStaticMesh& mesh, qlObjectInfo& in
     info.triangles.Resize(total);
     RHXu32 count = 0;
     const RHXu32 pointCount = mesh.points.Count();
-    const auto point = [&](RHXu32 indexSlot) -> const CPoint3F* {
+    const auto point = [&](RHXu32 indexSlot) -> const CPoint3F*
+    {
         if (indexSlot >= mesh.indices.Count() || mesh.indices[indexSlot] >= pointCount)
             return nullptr;
         return &mesh.points[mesh.indices[indexSlot]];

@@ -30,7 +30,8 @@ qlTerrainLightMap::Range qlTerrainLightMap::lexelRange(const CLightInfo& light, 
 {
     if (light.type == CLightInfo::VectorLight)
         return {0, RHXi32(width) - 1, 0, RHXi32(height) - 1};
-    const auto cell = [](RHXf64 value, RHXf64 base, RHXf64 step) -> RHXi64 {
+    const auto cell = [](RHXf64 value, RHXf64 base, RHXf64 step) -> RHXi64
+    {
         if (step == 0.0 || !std::isfinite(value))
             return 0;
         const RHXf64 q = std::trunc((value - base) / step);

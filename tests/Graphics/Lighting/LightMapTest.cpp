@@ -40,8 +40,8 @@ Vertices Square(RHXf32 size, bool reversed = false)
 
 // A map of the square with lexel (c, r) at (originX + c, originY + r).
 std::unique_ptr<qlPlanarLightMap> SquareMap(RHXu32 w, RHXu32 h, RHXf64 originX, RHXf64 originY, const Vertices& v,
-                                           qlLightMapInterior* host = nullptr, const Interior* detail = nullptr,
-                                           RHXi32 surface = qlPlanarLightMap::kNoSurface)
+                                            qlLightMapInterior* host = nullptr, const Interior* detail = nullptr,
+                                            RHXi32 surface = qlPlanarLightMap::kNoSurface)
 {
     auto map = std::make_unique<qlPlanarLightMap>(w, h, host, detail, surface, nullptr, 0.0f, 0.0f, 1.0f, 0.0f, v);
     map->origin = {originX, originY, 0.0};
@@ -141,7 +141,7 @@ TEST_F(LightMapTest, LexelsWithinATenthOfAMillimetreOfAnEdgeAreOuter)
     // The edge test weighs the distance by the edge's length (4 on the square's sides): within
     // 0.00025 of a side is outside. The two triangles share the diagonal x + y = 4 (y = x when
     // the strip is reversed), which is outside both.
-    const Case cases[] = {{0.0002, 1.0, false}, {0.0004, 1.0, true}, {-0.5, 1.0, false},
+    const Case cases[] = {{0.0002, 1.0, false}, {0.0004, 1.0, true},  {-0.5, 1.0, false},
                           {1.0, 2.99, true},    {3.9998, 3.0, false}, {1.0, 3.0, false}};
     for (bool reversed : {false, true})
         for (const Case& c : cases)
@@ -205,8 +205,8 @@ TEST_F(LightMapTest, StaticMeshTriangleCastsItsShadow)
         {
             const CPoint3F p{c + 0.5f, r + 0.5f, 0.0f};
             const CPoint3F d = p - at;
-            const bool dark = SegmentTriangleTestD({at.x, at.y, at.z}, {d.x, d.y, d.z}, {-1, -1, 1}, {4, -1, 1.2f},
-                                                   {-1, 4, 1});
+            const bool dark =
+                SegmentTriangleTestD({at.x, at.y, at.z}, {d.x, d.y, d.z}, {-1, -1, 1}, {4, -1, 1.2f}, {-1, 4, 1});
             shadowedCount += dark ? 1 : 0;
             EXPECT_NEAR(map->lexels.at(c, r).r, dark ? 0.0f : Lambert(at, 10.0f, p), 1e-5f) << c << "," << r;
         }
@@ -274,8 +274,8 @@ TEST_F(LightMapTest, NeighbourSurfacesThroughTheSharedPointRule)
         bool innerHit;
         bool outerDark, innerDark;
     };
-    const Case cases[] = {{1, false, false, false}, {1, true, true, true}, {0, false, true, false},
-                          {2, true, false, false}};
+    const Case cases[] = {
+        {1, false, false, false}, {1, true, true, true}, {0, false, true, false}, {2, true, false, false}};
     for (const Case& c : cases)
     {
         FakeInterior host(c.shared);
@@ -374,8 +374,7 @@ TEST_F(LightMapTest, BlurWeightsAndMergeClippedToTheBitmap)
             p[1] = 10;
             p[2] = 0;
         }
-    qlPlanarLightMap uniform(4, 4, nullptr, nullptr, qlPlanarLightMap::kNoSurface, nullptr, 0, 0, 1, 0,
-                             Square(1.0f));
+    qlPlanarLightMap uniform(4, 4, nullptr, nullptr, qlPlanarLightMap::kNoSurface, nullptr, 0, 0, 1, 0, Square(1.0f));
     for (RHXu32 i = 0; i < 16; ++i)
         uniform.lexels.lexels[i] = {0.5f, 0.5f, 0.5f, 1.0f};
     uniform.mergeIntoBitmap(&bitmap, 2, -1);

@@ -282,10 +282,10 @@ TEST_F(SceneLightingTest, FlagsChooseBetweenCacheAndLighting)
         bool lit;
     };
     const Case cases[] = {
-        {0, true, false, 1, false},                                   // the cache restores
-        {CSceneLighting::kRestoreOnly, false, false, 1, false},       // restore only: no lighting
-        {CSceneLighting::kForceAlways, true, true, 0, true},          // never tries the cache
-        {CSceneLighting::kForceWritable, true, true, 0, true},        // nor this, but must write
+        {0, true, false, 1, false},                             // the cache restores
+        {CSceneLighting::kRestoreOnly, false, false, 1, false}, // restore only: no lighting
+        {CSceneLighting::kForceAlways, true, true, 0, true},    // never tries the cache
+        {CSceneLighting::kForceWritable, true, true, 0, true},  // nor this, but must write
         {CSceneLighting::kRestoreOnly | CSceneLighting::kForceAlways, true, true, 0, true},
     };
     int expectedCallbacks = 0;
