@@ -9,6 +9,7 @@
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/Landscape/WaterEye.h"
+#include "Graphics/Lighting/SceneLighting.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Network/GameConn.h"
 #include "UI/GameView/GameViewWorld.h"
@@ -79,7 +80,8 @@ class ClientGameViewWorld : public IGameViewWorld
         return true;
     }
     RHXf32 GetFrameRate() override { return m_frameRate ? m_frameRate() : 0.0f; }
-    // The lighting pass is not built yet: it never runs, so the views always draw (the default).
+    // While the mission's static lighting runs, the views draw no world.
+    bool IsSceneLightingRunning() override { return CSceneLighting::isSceneLightingActive(); }
 
     RHXf32 (*m_frameRate)() = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -689,7 +690,8 @@ void CLightManager::resetStatistics()
 
 void CLightManager::formatStatistics(CDynamicArray<char*>& lines)
 {
-    static_assert(sizeof(qlStatistics) == sizeof(RHXu32) * 21, "the report walks the 21 counters in order");
+    static_assert(offsetof(qlStatistics, interiorSurfaceMergeOutsideCount) == sizeof(RHXu32) * 21,
+                  "the report walks the first 21 counters in order");
     RHXu32 counters[21];
     std::memcpy(counters, &gLightingStatistics, sizeof(counters));
     lines.PushBack(CopyLine(""));

@@ -36,6 +36,8 @@ struct qlStatistics
     RHXu32 staticMeshCastRayMeshCount;
     RHXu32 terrainLexelCount;
     RHXu32 terrainLexelTimeTotal;
+    // Not in the report: planar merges whose region lay wholly outside their bitmap.
+    RHXu32 interiorSurfaceMergeOutsideCount;
 };
 extern qlStatistics gLightingStatistics;
 

@@ -742,6 +742,12 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   "WorldMapText.getText()",
                   5000),
               "00|SamplePlain|Sample Plain");
+    // The mission's scene lighting ran on entry and is over: nothing is lit yet, so it ends at once
+    // and the world is drawn.
+    EXPECT_EQ(Ask(client, "LIGHTING",
+                  "isSceneLightingActive() @ \"|\" @ $Client::MissionFile @ \"|\" @ $CSceneLighting::lightingProgress",
+                  5000),
+              "0|Data/Missions/SamplePlain.mis|0");
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
     // The NPC, the terrain block, the sky, the sun, its flare, the lights, the client object list,
     // the mission area, the spawn circle and the pond come as ghost-always objects, the monster and
