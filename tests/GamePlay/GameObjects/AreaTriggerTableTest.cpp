@@ -15,6 +15,8 @@
 #include "GamePlay/GameObjects/AreaTriggerTable.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/GameObjects/PlayerHooks.h"
+#include "Platform/ResourceManager.h"
+#include "ResourceEnvironment.h"
 #include "WorldObjectTestSupport.h"
 
 namespace
@@ -382,4 +384,23 @@ TEST_F(AreaTriggerTest, anAreaTriggerGhostFindsItsRecordByTheDeliveredName)
     Read(refused, Packed(lost, CTimeCriticalObject::kDataBlockMask));
     EXPECT_STREQ(LastNetError(), "Invalid time-critical object data.");
     EXPECT_EQ(refused.GetTriggerData(), nullptr);
+}
+
+TEST_F(AreaTriggerTest, theSampleAreasLoadThroughTheResourceManagerAndServeTheGhostLookup)
+{
+    ScopedResourceEnvironment env(std::string(ZEV_SOURCE_DIR) + "/content");
+    const char* folders[] = {"Data"};
+    gResourceManager->SetModPaths(1, folders);
+    EXPECT_FALSE(AreaTriggerTable::Load("Data/NoAreaTrigger.dat"));
+    ConsoleCapture console;
+    ASSERT_TRUE(AreaTriggerTable::Load("Data/AreaTrigger.dat"));
+    EXPECT_TRUE(console.Lines().empty());
+    EXPECT_EQ(AreaTriggerTable::Names(), (std::vector<std::string>{"PlainMeadow", "PlainPond"}));
+    const CTriggerObjectDataForArea* pond = AreaTriggerTable::Find("PlainPond");
+    ASSERT_NE(pond, nullptr);
+    EXPECT_STREQ(pond->Record().musicName, "PondMusic");
+    EXPECT_STREQ(pond->Record().enterTip, "The pond lies ahead.");
+    EXPECT_EQ(pond->Actions().size(), 3u);
+    EXPECT_EQ(CTimeCriticalObject::FindDataBlockInSources("PlainPond"), pond);
+    EXPECT_EQ(CTimeCriticalObject::FindDataBlockInSources("plainpond"), nullptr);
 }
