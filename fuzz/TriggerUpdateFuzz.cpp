@@ -1,5 +1,5 @@
-// Fuzz target: a ghost update read by a trigger ghost. A refused update leaves the volume as it
-// was; an accepted one holds only edges whose indices lie inside its points and planes, and its
+// Fuzz target: a ghost update read by a trigger ghost. An update whose volume part is cut short or
+// counts more than the packet holds leaves the volume as it was; an accepted one holds only edges whose indices lie inside its points and planes, and its
 // text form and the containment test run over it.
 #include <cstdint>
 
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CPacketStream stream(const_cast<std::uint8_t*>(data), static_cast<RHXi32>(size), 0);
     trigger.UnpackUpdate(nullptr, &stream);
     const CPolyhedron& volume = trigger.GetPolyhedron();
-    if (CNetConn::GetLastError()[0] != '\0')
+    if (stream.GetError())
         FuzzConsole::Require(volume.m_points.Count() == 8 && volume.m_edges.Count() == 12);
     for (RHXu32 i = 0; i < volume.m_edges.Count(); ++i)
     {

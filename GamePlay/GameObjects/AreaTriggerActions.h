@@ -136,9 +136,6 @@ class CTriggerForAreaActionAllowPk : public CTriggerForAreaAction
   public:
     using CTriggerForAreaAction::CTriggerForAreaAction;
     const char* KindName() const override { return "CTriggerForAreaActionAllowPk"; }
-
-  private:
-    RHXu32 m_unused = 0;
 };
 
 // The action kinds in the order an area's list is built, each with its action bit. Bits 0x001,
