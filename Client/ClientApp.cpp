@@ -29,6 +29,7 @@
 #include "GamePlay/Common/LoginScriptFunctions.h"
 #include "GamePlay/Events/EventCatalogue.h"
 #include "GamePlay/Events/GameplayRequestPoster.h"
+#include "GamePlay/GameObjects/AreaTriggerTable.h"
 #include "GamePlay/GameObjects/MissionArea.h"
 #include "Graphics/Effects/PlayerCameraEffects.h"
 #include "Graphics/Effects/ScreenFXManager.h"
@@ -253,6 +254,10 @@ void ClientApp::RegisterShellHooks()
     InstallAmbientAudioCalls();
     SetAudioMissionAreaSource(CurrentMissionArea);
     CGameplayConnHost::SetEnterWorldStep(AudioEnterWorld);
+    // The area triggers: the player's movement offers them the player, and the music actions of
+    // the areas switch the background music (to the mission's on leaving an area).
+    InstallTriggerMovementCheck();
+    SetAreaMusicCalls(SwitchBackgroundMusic, AudioCurrentMission);
     m_hooksRegistered = true;
 }
 

@@ -6,6 +6,7 @@
 #include "Common/StringUtil.h"
 #include "GamePlay/Common/CityWarState.h"
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/GameObjects/AreaTriggerTable.h"
 #include "GamePlay/Common/EspecialMissionList.h"
 #include "GamePlay/Common/GameClock.h"
 #include "GamePlay/Common/TeamList.h"
@@ -235,6 +236,17 @@ void CGameplayConnHost::SetGameClock(RHXu32 dayOfWeek, RHXu32 hours, RHXu32 minu
 void CGameplayConnHost::ShowSystemCursor()
 {
     m_state.HideSystemCursor(false);
+}
+
+bool CGameplayPlayerHost::FindArea(const char* name, PlayerAreaRecord& record)
+{
+    const CTriggerObjectDataForArea* area = AreaTriggerTable::Find(name);
+    if (!area)
+        return false;
+    record.mapName = area->Record().mapName;
+    record.position = area->Record().position;
+    record.areaFlags = area->Record().areaFlags;
+    return true;
 }
 
 bool CGameplayPlayerHost::IsGameplayBusy()

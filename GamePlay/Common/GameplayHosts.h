@@ -107,13 +107,15 @@ class CGameplayConnHost : public IGameConnHost
 
 // The player's questions to the gameplay layer: the city war decides hostility first; the
 // gameplay state's busy flag stops the player's actions; an ended fetch progress frees the timed
-// operation (its progress sounds are not built yet). The area triggers and the loot window are
-// not built yet: those answers stay "not available" (see CPlayerGameplayHost).
+// operation (its progress sounds are not built yet); the areas come from the area-trigger table.
+// The loot window is not built yet: that answer stays "not available" (see CPlayerGameplayHost).
 class CGameplayPlayerHost : public CPlayerGameplayHost
 {
   public:
     bool CheckHostile(const CGameObject* attacker, const CGameObject* target, bool& hostile) override;
     bool IsGameplayBusy() override;
+    // AreaTriggerTable::Find: the record's map name, position and area flags.
+    bool FindArea(const char* name, PlayerAreaRecord& record) override;
     void EndFetchProgress() override;
 };
 

@@ -43,6 +43,8 @@ class IPlayControl
     // Queues a message in the middle band of the screen (colour code 0 green, 1 yellow, 2 red,
     // else a packed 0xAABBGGRR colour).
     virtual void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement) = 0;
+    // The same in the upper band.
+    virtual void PostUpperScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement) = 0;
 
   private:
     static IPlayControl* sInstance;

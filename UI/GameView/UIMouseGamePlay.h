@@ -107,7 +107,7 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl
     void ResetCameraView();
 
     // ---- Floating screen messages ----
-    void PostUpperScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement);
+    void PostUpperScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement) override;
     void PostLowerScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement);
     void AddWordMessage(const char* text, CGameObject* object, const CColorF& colour);
     CPlayScreenMessages& ScreenMessages() { return m_screenMessages; }

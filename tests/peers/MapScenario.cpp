@@ -244,9 +244,16 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                         fail("[" + section + "] needs a " + keys[i] + " of up to 255 characters");
                 }
             }
+            else if (ghost.kind == "trigger")
+            {
+                if (!floats(section, "Box", ghost.triggerBox, 6) || ghost.triggerBox[0] > ghost.triggerBox[3] ||
+                    ghost.triggerBox[1] > ghost.triggerBox[4] || ghost.triggerBox[2] > ghost.triggerBox[5])
+                    fail("[" + section + "] needs a Box of six numbers, the low corner first");
+                floats(section, "Scale", ghost.scale, 3);
+            }
             else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light")
                 fail("[" + section + "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare, "
-                                     "light, missionarea, spawncircle or water");
+                                     "light, missionarea, spawncircle, water or trigger");
             // The sky, the sun, its flare, the object list, the mission area, the spawn circle and the
             // water are found by no datablock.
             if (ghost.kind != "sky" && ghost.kind != "sun" && ghost.kind != "sunflare" && ghost.kind != "terrain" &&

@@ -33,7 +33,8 @@ struct MapGhost
     // monster, npc, player (a player ghost carries the player's groups after the game object's),
     // terrain, objects, sky or sun (a terrain block's, client object list's, sky's or sun's update
     // instead of a game object's), light (a light object of the client's light table, by DataName),
-    // sunflare (the sun's flare), missionarea or spawncircle (that object's own update).
+    // sunflare (the sun's flare), missionarea, spawncircle, water or trigger (that object's own
+    // update).
     std::string kind;
     std::string dataName;
     std::string name;
@@ -86,6 +87,8 @@ struct MapGhost
     RHXf32 scale[3] = {1.0f, 1.0f, 1.0f};
     RHXu32 liquidType = 1;
     std::string waterTextures[6];
+    // A trigger ghost's box in its object space ("x0 y0 z0 x1 y1 z1"); its area is DataName.
+    RHXf32 triggerBox[6] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
 };
 
 // Read from the same INI file as the account server ([Account]/[Character] through PeerScenario):
@@ -111,6 +114,8 @@ struct MapGhost
 //                     for Kind = water: Scale ("x y z"), LiquidType, SurfaceTexture,
 //                     SpecularMaskTexture, EnvMapOverTexture, EnvMapUnderTexture, ShoreTexture,
 //                     NormalMapTexture
+//                     for Kind = trigger: DataName (an area of the client's area table),
+//                     Position, Box ("x0 y0 z0 x1 y1 z1")
 struct MapScenario
 {
     PeerScenario peers;

@@ -12,6 +12,7 @@
 #include "Network/PacketStream.h"
 #include "PlayerUpdateWriter.h"
 #include "SkyUpdateWriter.h"
+#include "TriggerUpdateWriter.h"
 #include "WaterUpdateWriter.h"
 #include "TerrainUpdateWriter.h"
 #include "WorldObjectUpdateWriter.h"
@@ -170,6 +171,18 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
         }
         light.transform = Placement(creation ? ghost.position : ghost.updatePosition, ghost.yaw);
         light.Write(stream);
+        return;
+    }
+    if (ghost.kind == "trigger")
+    {
+        // The area's name in the first update; the placement and volume in every one.
+        TriggerUpdate trigger;
+        if (creation)
+            trigger.dataBlock = ghost.dataName;
+        trigger.transform = Placement(ghost.position, ghost.yaw);
+        std::copy(std::begin(ghost.scale), std::end(ghost.scale), trigger.scale);
+        trigger.SetBox(ghost.triggerBox, ghost.triggerBox + 3);
+        trigger.Write(stream);
         return;
     }
     if (ghost.kind == "water")

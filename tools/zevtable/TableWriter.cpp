@@ -20,6 +20,11 @@ struct Kind
     const char* schema;
     // Not 0 (and no tag): the header is this version and the record count, both u32.
     std::uint32_t version = 0;
+    // Not null (and no tag or version): the header is these four characters and the record count
+    // (u32), and after the records comes each record's first column again as a zero-padded name of
+    // trailerNameBytes bytes.
+    const char* magic = nullptr;
+    std::uint32_t trailerNameBytes = 0;
 };
 
 // The light-object records: 1216 bytes each at the offsets the client reads.
@@ -52,6 +57,11 @@ const std::map<std::string, Kind>& KindTable()
         {"sound", {"", "Z17 I32 U8 I32 U8 U8 U8 I32 S255"}},
         {"audioprofile", {"", "Z17 Z17 Z17 I32 F32 F32 F32 F32 F32 F32 U8 I32 I32 F32 U8 U8 I32 F32 F32"}},
         {"lightobject", {nullptr, kLightObjectSchema, 1}},
+        // The area records, 1752 bytes each: name, map name, position x y z, action bits, mini-map
+        // title, music, enter tip, leave tip, enter notice, area flags, enter script, leave script,
+        // chat area id.
+        {"areatrigger",
+         {nullptr, "Z24 Z20 F32 F32 F32 U32 Z32 Z17 Z128 Z128 Z128 P3 U32 P222 Z256 Z256 P514 U32", 0, "TD01", 17}},
     };
     return kinds;
 }
@@ -269,6 +279,13 @@ bool TableWriter::Write(const std::string& kindName, const std::vector<std::vect
         for (int i = 0; i < 4; ++i)
             out.push_back(static_cast<unsigned char>(count >> (8 * i)));
     }
+    else if (kind.magic)
+    {
+        out.insert(out.end(), kind.magic, kind.magic + 4);
+        const std::uint32_t count = static_cast<std::uint32_t>(rows.size());
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<unsigned char>(count >> (8 * i)));
+    }
     else if (kind.version)
     {
         const std::uint32_t count = static_cast<std::uint32_t>(rows.size());
@@ -286,6 +303,19 @@ bool TableWriter::Write(const std::string& kindName, const std::vector<std::vect
             out.clear();
             return false;
         }
+    }
+    for (std::size_t r = 0; kind.trailerNameBytes && r < rows.size(); ++r)
+    {
+        const std::string name = rows[r].empty() ? std::string() : rows[r][0];
+        if (name.size() > kind.trailerNameBytes)
+        {
+            error = "row " + std::to_string(r + 1) + ", column 1: the name needs at most " +
+                    std::to_string(kind.trailerNameBytes) + " bytes";
+            out.clear();
+            return false;
+        }
+        out.insert(out.end(), name.begin(), name.end());
+        out.insert(out.end(), kind.trailerNameBytes - name.size(), 0);
     }
     return true;
 }

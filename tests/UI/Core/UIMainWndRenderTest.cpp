@@ -161,6 +161,7 @@ class RecordingPlayControl : public IPlayControl
     void ClearSelectedObject() override {}
     bool NavigateToPoint(RHXf32, RHXf32, RHXf32) override { return false; }
     void PostMiddleScreenMessage(const char*, RHXi32, RHXi32) override {}
+    void PostUpperScreenMessage(const char*, RHXi32, RHXi32) override {}
 
     std::vector<std::string> calls;
     std::vector<int> reds;
