@@ -289,6 +289,9 @@ class UIShortcutSlot : public CUIControlBase
     void FastRefresh(bool hadCoolDown);
     void ItemCoolDown(Player& player, RHXi32 group, bool hadCoolDown);
     void LoadKeyIcon();
+    void ShopTexts(const ItemShortcut& shortcut);
+    // The weapon bar's bullet labels and heat bars of the slot's weapon (slot type 30).
+    void WeaponPanel(Player& player);
     void DrawCountGlyphs(const CRectI& icon);
     void DrawHighlight(const CRectI& icon);
 

@@ -12,6 +12,10 @@
 #include "GamePlay/Items/ItemShortcut.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "UI/Bars/UIProgressBar.h"
+#include "UI/Controls/UITextLabel.h"
+#include "UI/HUD/ShortcutPanelText.h"
 #include "UI/HUD/UIShortcutSlot.h"
 
 namespace
@@ -221,7 +225,10 @@ ShortcutObject* UIShortcutSlot::LookUpContent(Player& player)
         return m_displayItem;
     }
     case SlotWeaponSkill:
-        return m_slotCol == 0 ? player.GetShortcutBySlotType(m_slotType, row, m_slotCol) : nullptr;
+        if (m_slotCol != 0)
+            return nullptr;
+        WeaponPanel(player);
+        return player.GetShortcutBySlotType(m_slotType, row, m_slotCol);
     case SlotLegionBank: return player.GetFactionBankSlot(row);
     case SlotMissionItem: return row >= 0 && row <= 4 ? player.GetMissionItemSlot(row) : nullptr;
     case SlotSplit: return player.GetSplitSlot(row);
@@ -417,8 +424,10 @@ void UIShortcutSlot::ShowContent(Player& player, ShortcutObject* content)
             else
                 std::snprintf(text, sizeof(text), "<just:center>%d", player.CountInventoryItems(record->Code, false));
             SetTargetText(NumTextLabel, text);
-            if (!IsShopList(m_slotType) && !IsAuctionList(m_slotType) && m_slotType != SlotMarket &&
-                m_slotType != SlotMailList && m_slotType != SlotOpenMail)
+            if (IsShopList(m_slotType))
+                ShopTexts(*shortcut);
+            else if (!IsAuctionList(m_slotType) && m_slotType != SlotMarket && m_slotType != SlotMailList &&
+                     m_slotType != SlotOpenMail)
             {
                 if (m_slotType == SlotLoot)
                     std::snprintf(text, sizeof(text), "%d", shortcut->Count);
@@ -435,7 +444,7 @@ void UIShortcutSlot::ShowContent(Player& player, ShortcutObject* content)
     m_slotState = lockedState;
 
     if (record && (m_slotType == SlotShopGoods || m_slotType == SlotKeyedList || m_slotType == SlotItemQuery ||
-                   m_slotType == SlotSellList || IsAuctionList(m_slotType) || m_slotType == SlotAuctionItem))
+                   m_slotType == SlotSellList || m_slotType == SlotBuyList || IsAuctionList(m_slotType)))
     {
         const RHXu32 level = player.m_level;
         if (level < record->ItemLevel || (record->MaxLevel != 0 && record->MaxLevel < level))
@@ -474,6 +483,80 @@ void UIShortcutSlot::ShowContent(Player& player, ShortcutObject* content)
         if (m_slotType == SlotSkill && m_slotCol == 2)
             SkillBookBoundary(player, content);
     }
+}
+
+void UIShortcutSlot::WeaponPanel(Player& player)
+{
+    if (m_slotRow < 0 || m_slotRow > 7)
+        return;
+    // Two rows per weapon: main hand, off hand, shoulder, back, with their ammunition positions.
+    static const RHXi32 kAmmoPositions[4] = {19, 23, 18, 22};
+    const RHXi32 weapon = m_slotRow / 2;
+    const RHXi32 n = weapon + 1;
+    const RHXi32 bullets = player.GetEquipmentSlot(kAmmoPositions[weapon]) ? player.GetAmmoCount(weapon) : 0;
+    const RHXf32 heat = player.m_maxHeat[weapon] != 0
+                            ? static_cast<RHXf32>(player.m_heat[weapon]) / static_cast<RHXf32>(player.m_maxHeat[weapon])
+                            : 0.0f;
+    char name[64];
+    std::snprintf(name, sizeof(name), "GUIWindow_Equip_bullet%d", n);
+    auto* label = dynamic_cast<CUITextLabel*>(LookupObject(name));
+    std::snprintf(name, sizeof(name), "GUIWindow_EquipFirst_bullet%d", n);
+    auto* first = dynamic_cast<CUITextLabel*>(LookupObject(name));
+    if (label && first)
+    {
+        if (bullets < 1)
+        {
+            label->Hide();
+            first->Hide();
+        }
+        else
+        {
+            const std::string text = ShortcutPanelText::Bullets(bullets);
+            for (CUITextLabel* l : {label, first})
+            {
+                l->SetScriptValue(text.c_str());
+                l->Show();
+            }
+        }
+    }
+    std::snprintf(name, sizeof(name), "GUIWindow_EquipSkill_Temp%d", n);
+    auto* bar = dynamic_cast<CUIProgressBar*>(LookupObject(name));
+    std::snprintf(name, sizeof(name), "GUIWindow_EquipSkillFirst_Temp%d", n);
+    auto* firstBar = dynamic_cast<CUIProgressBar*>(LookupObject(name));
+    for (CUIProgressBar* b : {bar, firstBar})
+    {
+        if (!b)
+            continue;
+        if (heat > 0.0001f)
+        {
+            b->SetProgress(heat);
+            b->Show();
+        }
+        else
+            b->Hide();
+    }
+}
+
+void UIShortcutSlot::ShopTexts(const ItemShortcut& shortcut)
+{
+    const CItem* item = shortcut.Item;
+    const ItemTemplate* record = item ? item->Template : nullptr;
+    if (!record)
+        return;
+    char text[64];
+    SetTargetText(PackCopyName, record->Name);
+    RHXi64 price = 0;
+    switch (m_slotType)
+    {
+    case SlotShopGoods: price = m_npcShopEC ? record->Price : record->ReputationPrice; break;
+    // The items keep no repurchase value apart from what a shop pays, so the repurchase window
+    // ("GUIWindow96") and the sell list price alike by the sell value.
+    case SlotSellList: price = static_cast<RHXi64>(shortcut.Count) * item->GetSellValue(); break;
+    // The buy list's entries carry no price of their own here: the record's.
+    default: price = record->Price; break;
+    }
+    std::snprintf(text, sizeof(text), "%lld", static_cast<long long>(price));
+    SetTargetText(PackCopyPrice, text);
 }
 
 RHXi32 UIShortcutSlot::SkillMark(RHXi32 freePoints, bool canLearn, RHXi32 level)

@@ -11,6 +11,7 @@
 #include "Common/StringTable.h"
 #include "ConsoleCapture.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/GameObjects/PlayerItemListHost.h"
 #include "ItemTableWriter.h"
 #include "Common/FilePath.h"
 #include "GamePlay/Items/ItemRepository.h"
@@ -38,6 +39,24 @@ RHXu32 TestClock()
 {
     return gNow;
 }
+
+// The item windows' lists: the shop goods answer one item.
+class TestLists : public CPlayerItemListHost
+{
+  public:
+    TestLists() { SetPlayerItemListHost(this); }
+    ~TestLists() override { SetPlayerItemListHost(nullptr); }
+    ItemShortcut* GetShopGoodsSlot(const Player&, RHXi32 i) override { return i == 0 ? goods.get() : nullptr; }
+    OwnedItemShortcut goods;
+};
+
+// A skill on the shortcut bar (shortcut kind 1), with an icon.
+class SkillStandIn : public ShortcutObject
+{
+  public:
+    SkillStandIn() { ShortcutKind = 1; }
+    const char* GetIconPath() const override { return "Data/Item/icon"; }
+};
 
 class ShortcutSlotTest : public UITest::GLConsoleTest
 {
@@ -454,4 +473,82 @@ TEST_F(ShortcutSlotTest, aSlotDrawsItsIconAndAHalfDoneFan)
     const CColorI icon{255, 0, 255, 255};
     const CColorI covered{45, 0, 45, 255}; // 255 x (255 - 210) / 255
     m_gl.ExpectPixels({{24, 8, icon}, {24, 24, icon}, {8, 8, covered}, {8, 24, covered}}, 3);
+}
+
+TEST_F(ShortcutSlotTest, shopGoodsShowNameAndPriceAndTheLevelLimit)
+{
+    KnowCodes({"ITEM05_1_001"});
+    ItemTemplate& potion = Template("ITEM05_1_001", 5, "Potion");
+    potion.ReputationPrice = 9;
+    potion.ItemLevel = 20;
+    TestLists lists;
+    lists.goods = Make(potion, 1);
+    m_player->m_level = 10;
+    Eval("new CUITextLabel(GoodName) {}; new CUITextLabel(GoodPrice) {};");
+    UIShortcutSlot* slot = Build("SlotType = 6; UpdateInterval = 0; PackCopyName = GoodName; PackCopyPrice = GoodPrice;");
+    ASSERT_TRUE(slot->Refresh());
+    EXPECT_EQ(slot->m_iconPath[0], '\0') << "no shop window open";
+    m_player->m_operationFlags = 0x2;
+    ASSERT_TRUE(slot->Refresh());
+    EXPECT_STREQ(slot->m_iconPath, "Data/Item/icon");
+    EXPECT_EQ(Text("GoodName"), "Potion");
+    EXPECT_EQ(Text("GoodPrice"), "25");
+    EXPECT_EQ(slot->m_slotState, SlotStateLevelLimit);
+    Eval("S.NpcShopEC = 0;");
+    m_player->m_level = 20;
+    ASSERT_TRUE(slot->Refresh());
+    EXPECT_EQ(Text("GoodPrice"), "9");
+    EXPECT_EQ(slot->m_slotState, SlotStateNormal);
+    m_player->m_operationFlags = 0;
+    ASSERT_TRUE(slot->Refresh());
+    EXPECT_EQ(Text("GoodName"), "") << "an empty shop slot clears its texts";
+}
+
+TEST_F(ShortcutSlotTest, keyIconsLongIconPathsAndTheWeaponPanel)
+{
+    ItemTemplate& potion = Template("ITEM05_1_001", 5, "Potion");
+    // 62 plain bytes then a two-byte character: the 63-byte path ends before it.
+    const std::string longName = std::string(52, 'p') + "\xB5\xC7" + "x";
+    potion.IconName = gStringTable->Intern(longName.c_str(), true);
+    ASSERT_TRUE(m_player->SetInventorySlot(0, Make(potion, 1)));
+    auto* bar = new SkillStandIn();
+    ASSERT_TRUE(m_player->SetShortcutPanelSlot(13, bar));
+    UIShortcutSlot* slot = Build("SlotType = 1; UpdateInterval = 0; ShowShortcutNum = 1;");
+    ASSERT_TRUE(slot->Refresh());
+    EXPECT_EQ(std::string(slot->m_iconPath), "Data/Item/" + std::string(52, 'p'));
+    EXPECT_EQ(slot->m_keyIconPath[0], '\0') << "only bar and weapon slots have key icons";
+
+    const struct
+    {
+        RHXi32 type, row, col;
+        const char* path;
+    } keys[] = {{0, 13, 0, "Client/GUI/Skins_en/UikeyF5.png"}, {0, 13, 10, "Client/GUI/Skins_en/Uikey-.png"},
+                {0, 13, 11, "Client/GUI/Skins_en/Uikey=.png"}};
+    // No key bitmaps are installed, so each refresh works the path out again.
+    for (const auto& k : keys)
+    {
+        Eval("S.SlotType = " + std::to_string(k.type) + "; S.SlotRow = " + std::to_string(k.row) +
+             "; S.SlotCol = " + std::to_string(k.col) + ";");
+        ASSERT_TRUE(slot->Refresh());
+        EXPECT_STREQ(slot->m_keyIconPath, k.path) << k.col;
+    }
+    m_player->ClearShortcutPanelSlot(13);
+    delete bar;
+
+    // The shoulder weapon (rows 4-5) with 99 bullets and half its heat.
+    Eval("Dialog.add(new CUITextLabel(GUIWindow_Equip_bullet3) {}); Dialog.add(new CUITextLabel(GUIWindow_EquipFirst_bullet3) {});"
+         "Dialog.add(new CUIProgressBar(GUIWindow_EquipSkill_Temp3) {});");
+    ASSERT_TRUE(m_player->SetEquipmentItem(18, Make(potion, 1)));
+    m_player->m_ammoCapacity[2] = 500;
+    ASSERT_TRUE(m_player->SetAmmoCount(2, 99));
+    m_player->m_heat[2] = 5;
+    m_player->m_maxHeat[2] = 10;
+    Eval("S.SlotType = 30; S.SlotRow = 5; S.SlotCol = 0;");
+    ASSERT_TRUE(slot->Refresh());
+    EXPECT_EQ(Text("GUIWindow_Equip_bullet3"), "<spush><just:center><color:FF0000>99<spop>");
+    EXPECT_EQ(Text("GUIWindow_EquipFirst_bullet3"), "<spush><just:center><color:FF0000>99<spop>");
+    EXPECT_EQ(Text("GUIWindow_EquipSkill_Temp3"), "0.500000");
+    m_player->ClearEquipmentItem(18);
+    ASSERT_TRUE(slot->Refresh());
+    EXPECT_FALSE(CUIControlBase::AsControl(LookupObject("GUIWindow_Equip_bullet3"))->IsVisible());
 }
