@@ -10,6 +10,7 @@
 
 #include "Common/StringTable.h"
 #include "ConsoleCapture.h"
+#include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/GameObjects/PlayerItemListHost.h"
 #include "ItemTableWriter.h"
@@ -69,10 +70,7 @@ class ShortcutSlotTest : public UITest::GLConsoleTest
         DeclareDefaultProfile();
         std::filesystem::create_directories(m_dir.Path("Data/Item"));
         ASSERT_TRUE(WriteSolidBitmap(m_dir.Path("Data/Item/icon.png"), 8, 8, CColorI{255, 0, 255, 255}));
-        // Item icons are found below "Data/Item/".
-        ClearFilePathCache();
-        const char* folders[] = {UITest::kModFolder, "Data"};
-        gResourceManager->SetModPaths(2, folders);
+        ScanFolders();
         m_canvas = new RecordingCanvas;
         m_canvas->m_extent = {m_gl.Width(), m_gl.Height()};
         ASSERT_TRUE(m_canvas->RegisterWithName("TestCanvas"));
@@ -108,6 +106,13 @@ class ShortcutSlotTest : public UITest::GLConsoleTest
     {
         auto* c = CUIControlBase::AsControl(LookupObject(name));
         return c ? c->GetScriptValue() : "<none>";
+    }
+    // Item icons are found below "Data/Item/", the fonts and profiles below "ui/".
+    static void ScanFolders()
+    {
+        ClearFilePathCache();
+        const char* folders[] = {UITest::kModFolder, "Data"};
+        gResourceManager->SetModPaths(2, folders);
     }
     // Makes the repository know the codes (the inventory counts ask it), with the built-in money
     // records.
@@ -551,4 +556,55 @@ TEST_F(ShortcutSlotTest, keyIconsLongIconPathsAndTheWeaponPanel)
     m_player->ClearEquipmentItem(18);
     ASSERT_TRUE(slot->Refresh());
     EXPECT_FALSE(CUIControlBase::AsControl(LookupObject("GUIWindow_Equip_bullet3"))->IsVisible());
+}
+
+TEST_F(ShortcutSlotTest, framesHighlightTopBitmapAndTheIntervalAfterACoolDown)
+{
+    ASSERT_TRUE(WriteSolidBitmap(m_dir.Path("Data/Item/top.png"), 4, 4, CColorI{0, 255, 255, 255}));
+    ScanFolders();
+    ItemTemplate& potion = Template("ITEM05_1_001", 5, "Potion");
+    ASSERT_TRUE(m_player->SetInventorySlot(0, Make(potion, 3)));
+    UIShortcutSlot* slot = Build("SlotType = 1; UpdateInterval = 2000; TopFilename = \"Data/Item/top\";");
+    CRectI all;
+    all.Set(0, 0, m_gl.Width(), m_gl.Height());
+    const auto draw = [&]
+    {
+        GLActiveTable.glClearColor(0, 0, 0, 1);
+        GLActiveTable.glClear(GL_COLOR_BUFFER_BIT);
+        GSurface::setClipRect(all);
+        slot->m_lastUpdateTime = 0; // refresh now
+        slot->OnRender(slot->LocalToGlobal({0, 0}), all);
+    };
+    const auto pixel = [&](int x, int y)
+    {
+        unsigned char rgba[4];
+        m_gl.ReadPixel(x, y, rgba);
+        return CColorI{rgba[0], rgba[1], rgba[2], 255};
+    };
+    const auto same = [](CColorI a, CColorI b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    draw();
+    const CColorI icon = pixel(16, 16);
+    EXPECT_EQ(icon.r, 255);
+    EXPECT_TRUE(same(pixel(0, 16), icon)) << "no frame on a plain slot";
+    EXPECT_EQ(slot->m_updateInterval, UIShortcutSlot::kDefaultInterval) << "a frame without a sweep falls back to 300";
+
+    // The drag source gets a green outline, the hovered slot a red one.
+    GetClientGameplayState().BeginDragShortcut(1, 0, 0, 4, 0, 0);
+    draw();
+    EXPECT_GT(pixel(0, 16).g, 0);
+    EXPECT_TRUE(same(pixel(16, 16), icon));
+    GetClientGameplayState().ClearDragShortcut();
+    slot->m_mouseOver = true;
+    draw();
+    EXPECT_EQ(pixel(0, 16).g, 0);
+    EXPECT_FALSE(same(pixel(0, 16), icon));
+    slot->m_mouseOver = false;
+
+    // Inactive with ShowTop: the top bitmap and nothing of the content.
+    Eval("S.SetSlotActive(0); S.SetTopShow(1);");
+    draw();
+    EXPECT_TRUE(same(pixel(16, 16), CColorI{0, 255, 255, 255}));
+    Eval("S.SetTopShow(0);");
+    draw();
+    EXPECT_TRUE(same(pixel(16, 16), CColorI{0, 0, 0, 255}));
 }
