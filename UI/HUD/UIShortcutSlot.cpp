@@ -376,6 +376,9 @@ bool UIShortcutSlot::OnWakeUp()
 {
     if (!CUIControlBase::OnWakeUp())
         return false;
+    // The background a sleep dropped comes back with the wake-up.
+    if (m_useCustomBackground && m_backgroundTexture.isNull() && m_backgroundFilename && *m_backgroundFilename)
+        m_backgroundTexture.set(m_backgroundFilename, TextureInterface, true);
     // The controls the slot works with, by the names the windows give them; each is found again
     // by that name whenever it is gone.
     const auto lookUp = [](WatchedRef& ref, const char* name)

@@ -206,7 +206,9 @@ ShortcutObject* UIShortcutSlot::LookUpContent(Player& player)
     case SlotLegionStorage: return nullptr;
     case SlotMailAttachment: return row == 0 ? player.GetMailSlot(0) : nullptr;
     case SlotEmbed: return row >= 0 && row <= 4 ? player.GetItemEmbedSlot(row) : nullptr;
-    case SlotPendingItem: return player.GetPendingItemSlot();
+    // The pending item fills the extension window's panel, which is not built yet; the slot itself
+    // shows nothing.
+    case SlotPendingItem: return nullptr;
     case SlotDisplayItem:
     {
         if (m_slotCol != 1 || row < 0 || row > 4)
@@ -419,7 +421,7 @@ void UIShortcutSlot::ShowContent(Player& player, ShortcutObject* content)
         SetTargetText(ComboTextlabel, text);
         if (record)
         {
-            if (record->ItemId == 0)
+            if (record->ItemId < static_cast<RHXu32>(kMoneyItemIds))
                 text[0] = '\0';
             else
                 std::snprintf(text, sizeof(text), "<just:center>%d", player.CountInventoryItems(record->Code, false));

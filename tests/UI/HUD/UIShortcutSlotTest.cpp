@@ -608,3 +608,13 @@ TEST_F(ShortcutSlotTest, framesHighlightTopBitmapAndTheIntervalAfterACoolDown)
     draw();
     EXPECT_TRUE(same(pixel(16, 16), CColorI{0, 0, 0, 255}));
 }
+
+TEST_F(ShortcutSlotTest, theBackgroundLoadsWhenSetAndComesBackAfterASleep)
+{
+    UIShortcutSlot* slot = Build("BackgroundFilename = \"Data/Item/icon\";");
+    EXPECT_FALSE(slot->m_backgroundTexture.isNull());
+    slot->SleepTree();
+    EXPECT_TRUE(slot->m_backgroundTexture.isNull()) << "a sleep drops it";
+    slot->WakeUp();
+    EXPECT_FALSE(slot->m_backgroundTexture.isNull());
+}
