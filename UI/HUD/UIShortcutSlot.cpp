@@ -342,6 +342,14 @@ void UIShortcutSlot::OnFieldModified(const char* fieldName)
     }
 }
 
+void UIShortcutSlot::SetBackground(const char* path)
+{
+    m_backgroundFilename = gStringTable->Intern(path ? path : "");
+    m_backgroundTexture.release();
+    if (m_useCustomBackground && *m_backgroundFilename)
+        m_backgroundTexture.set(m_backgroundFilename, TextureInterface, true);
+}
+
 CUIControlBase* UIShortcutSlot::TextControl(TextTarget target)
 {
     if (target < 0 || target >= kTextTargetCount)

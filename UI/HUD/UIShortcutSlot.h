@@ -128,6 +128,9 @@ class UIShortcutSlot : public CUIControlBase
     void SetSlotStateValue(const char* value);
     RHXi32 GetItemNumber() const { return m_itemNumber; }
 
+    // Sets BackgroundFilename and loads it (as a script's assignment does).
+    void SetBackground(const char* path);
+
     // ---- The refresh (the slot's content looked up again) ----
     // True when the slot was refreshed or kept what it showed (drawing goes on), false when it
     // stopped early (no player, inactive, asleep).
@@ -290,6 +293,8 @@ class UIShortcutSlot : public CUIControlBase
     void ItemCoolDown(Player& player, RHXi32 group, bool hadCoolDown);
     void LoadKeyIcon();
     void ShopTexts(const ItemShortcut& shortcut);
+    // The extension window's ten rows from the pending item's extension places (slot type 16).
+    void ExtensionPanel(Player& player);
     // The weapon bar's bullet labels and heat bars of the slot's weapon (slot type 30).
     void WeaponPanel(Player& player);
     void DrawCountGlyphs(const CRectI& icon);

@@ -8,6 +8,7 @@
 
 #include "Common/StringTable.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/Items/ItemPropertyTables.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
 #include "Platform/ConsoleOutput.h"
@@ -206,9 +207,10 @@ ShortcutObject* UIShortcutSlot::LookUpContent(Player& player)
     case SlotLegionStorage: return nullptr;
     case SlotMailAttachment: return row == 0 ? player.GetMailSlot(0) : nullptr;
     case SlotEmbed: return row >= 0 && row <= 4 ? player.GetItemEmbedSlot(row) : nullptr;
-    // The pending item fills the extension window's panel, which is not built yet; the slot itself
-    // shows nothing.
-    case SlotPendingItem: return nullptr;
+    // The pending item fills the extension window's panel; the slot itself shows nothing.
+    case SlotPendingItem:
+        ExtensionPanel(player);
+        return nullptr;
     case SlotDisplayItem:
     {
         if (m_slotCol != 1 || row < 0 || row > 4)
@@ -484,6 +486,48 @@ void UIShortcutSlot::ShowContent(Player& player, ShortcutObject* content)
         m_contentKind = 2;
         if (m_slotType == SlotSkill && m_slotCol == 2)
             SkillBookBoundary(player, content);
+    }
+}
+
+void UIShortcutSlot::ExtensionPanel(Player& player)
+{
+    ItemShortcut* pending = player.GetPendingItemSlot();
+    const CItem* item = pending ? pending->Item : nullptr;
+    if (!item)
+        return;
+    // Entries 5-14 are the item's ten extension places (rows 1-10): 254 closed, 255 open and empty.
+    constexpr RHXi32 kFirst = 5;
+    RHXi32 open[2] = {0, 0};
+    for (RHXi32 i = 0; i < 10; ++i)
+        if (item->Attributes[static_cast<std::size_t>(kFirst + i)].Code != CItem::kNoPlace)
+            ++open[i / 5];
+    CallScript("GUIWindow87_InitShotCut", {open[0], open[1]});
+    char name[64];
+    for (RHXi32 row = 1; row <= 10; ++row)
+    {
+        const RHXu8 code = item->Attributes[static_cast<std::size_t>(kFirst + row - 1)].Code;
+        std::snprintf(name, sizeof(name), "GUIWindow87_Text_%d", row);
+        CUIControlBase* text = AsControl(LookupObject(name));
+        std::snprintf(name, sizeof(name), "GUIWindow87_Shotcut_%d", row);
+        auto* slot = dynamic_cast<UIShortcutSlot*>(LookupObject(name));
+        if (code == CItem::kNone || code == CItem::kNoPlace)
+        {
+            if (text)
+                text->Hide();
+            if (slot)
+                slot->SetBackground("");
+            continue;
+        }
+        const RHXi32 value = g_ItemPropertyTables ? g_ItemPropertyTables->GetExtValue(item->GetTableRow(), code) : 0;
+        const std::string line = ShortcutPanelText::ExtensionLine(code, value);
+        if (text)
+        {
+            text->SetScriptValue(line.c_str());
+            text->SetHelpText(line.c_str());
+            text->Show();
+        }
+        if (slot)
+            slot->SetBackground(ShortcutPanelText::ExtensionIcon(ShortcutPanelText::AttributeKind(code)).c_str());
     }
 }
 

@@ -618,3 +618,36 @@ TEST_F(ShortcutSlotTest, theBackgroundLoadsWhenSetAndComesBackAfterASleep)
     slot->WakeUp();
     EXPECT_FALSE(slot->m_backgroundTexture.isNull());
 }
+
+TEST_F(ShortcutSlotTest, thePendingItemFillsTheExtensionWindowAndShowsNothingItself)
+{
+    ItemTemplate& armour = Template("ITEM02_1_001", 2, "Armour");
+    OwnedItemShortcut item = Make(armour, 1);
+    CItem& made = *item->Item;
+    made.Attributes[5].Code = 0;   // row 1: MaxHP
+    made.Attributes[6].Code = 255; // row 2: open and empty
+    made.Attributes[10].Code = 48; // row 6: DPS
+    made.Attributes[11].Code = 70; // row 7: past the attribute codes
+    ASSERT_TRUE(m_player->GetItemSlots().SetTableSlot(PlayerItemSlots::kPendingItemSlot, std::move(item)));
+    Eval("function GUIWindow87_InitShotCut(%a, %b) { $ext = %a @ \"/\" @ %b; }"
+         "new CUIControlBase(Window87) {"
+         " new CUITextLabel(GUIWindow87_Text_1) {}; new CUITextLabel(GUIWindow87_Text_2) {};"
+         " new CUITextLabel(GUIWindow87_Text_6) {}; new CUITextLabel(GUIWindow87_Text_7) {};"
+         " new UIShortcutSlot(GUIWindow87_Shotcut_1) {}; new UIShortcutSlot(GUIWindow87_Shotcut_2) {"
+         " BackgroundFilename = \"Data/Item/icon\"; }; }; TestCanvas.addObject(Window87);");
+    UIShortcutSlot* slot = Build("SlotType = 16; UpdateInterval = 0;");
+    ASSERT_TRUE(slot->Refresh());
+    EXPECT_EQ(slot->m_iconPath[0], '\0');
+    EXPECT_EQ(Eval("return $ext;"), "2/2") << "rows 1-5 and 6-10 that are not closed";
+    EXPECT_EQ(Text("GUIWindow87_Text_1"), "MaxHP  +0\n");
+    EXPECT_EQ(Text("GUIWindow87_Text_6"), "DPS  +0\n");
+    EXPECT_EQ(Text("GUIWindow87_Text_7"), "Unknown status type");
+    EXPECT_FALSE(CUIControlBase::AsControl(LookupObject("GUIWindow87_Text_2"))->IsVisible());
+    auto* row1 = dynamic_cast<UIShortcutSlot*>(LookupObject("GUIWindow87_Shotcut_1"));
+    auto* row2 = dynamic_cast<UIShortcutSlot*>(LookupObject("GUIWindow87_Shotcut_2"));
+    ASSERT_NE(row1, nullptr);
+    ASSERT_NE(row2, nullptr);
+    EXPECT_STREQ(row1->m_backgroundFilename, "data/item/item_05_423N.png");
+    EXPECT_STREQ(row2->m_backgroundFilename, "");
+    EXPECT_TRUE(row2->m_backgroundTexture.isNull());
+}
