@@ -129,7 +129,7 @@ endfunction()
 
 # The libraries whose class records register themselves from static records that nothing else
 # references, for scripts (and the network, by class id) to create by name.
-set(ZEV_CLASS_LIBRARIES Script Input GrafX UI Network Messenger Scene Actor GamePlay GameView Landscape
+set(ZEV_CLASS_LIBRARIES Script Input GrafX UI Network Messenger Scene Actor GamePlay GameView HUD Landscape
   Lighting Effects
   CACHE INTERNAL "")
 

@@ -916,6 +916,11 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     const auto warm = [](int r, int, int b) { return r > 180 && r > b + 30; };
     EXPECT_GT(count(600, 100, 1024, 450, warm), 500) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(0, 100, 400, 450, warm), 0);
+    // The shortcut bar above the chat and the inventory cells at the top right: twelve and twenty
+    // dark slate cells (the slot background) that show what the player's containers hold.
+    const auto cell = [](int r, int g, int b) { return r >= 20 && r <= 56 && g >= 24 && g <= 64 && b >= 32 && b <= 80 && b > r + 6; };
+    EXPECT_GT(count(296, 480, 728, 512, cell), 12 * 28 * 28 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(836, 40, 1016, 184, cell), 20 * 28 * 28 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
 
     // The screen effects' debug switches: the bloom lets the bright sky and fog glow over the
     // view; switched off again, the view returns. The motion blur leaves a still view as it was.

@@ -1,0 +1,306 @@
+// UIShortcutSlot: the control that shows one slot of one of the local player's containers (a
+// shortcut-bar key, an inventory cell, an equipment position, a skill of the skill book and some
+// thirty more), picked by slot type, row and column. It owns no item: each refresh asks the local
+// player again and keeps only what it draws.
+#pragma once
+
+#include <string>
+
+#include "Graphics/GrafX/TextureManager.h"
+#include "Math/Rect.h"
+#include "UI/Core/UIControlBase.h"
+
+class Player;
+class ShortcutObject;
+class ItemShortcut;
+class CUITextLabel;
+class CUIStyle;
+
+// The slot types (which container the slot shows). 41 and above name none.
+enum ShortcutSlotType : RHXi32
+{
+    SlotShortcutBar = 0,
+    SlotInventory = 1,
+    SlotEquipment = 2,
+    SlotSkill = 3,
+    SlotOwnTrade = 4,
+    SlotPartnerTrade = 5,
+    SlotShopGoods = 6,
+    SlotKeyedList = 7,
+    SlotBank = 8,
+    SlotLoot = 9,
+    SlotAmmoPosition = 10,
+    SlotWatchedAmmoPosition = 11,
+    SlotLegionStorage = 12,
+    SlotMailList = 13,
+    SlotMailAttachment = 14,
+    SlotOpenMail = 15,
+    SlotPendingItem = 16,
+    SlotLearnableSkill = 17,
+    SlotEmbed = 18,
+    SlotCompose = 19,
+    SlotItemQuery = 20,
+    SlotDisplayItem = 21,
+    SlotRecipe = 22,
+    SlotWatchedEquipment = 23,
+    SlotSellList = 24,
+    SlotMarket = 25,
+    SlotMailMoney = 26,
+    SlotBuyList = 27,
+    SlotSplit = 28,
+    SlotPurityRecipe = 29,
+    SlotWeaponSkill = 30,
+    SlotAmmoCell = 31,
+    SlotAuctionSeller1 = 32,
+    SlotAuctionSeller2 = 33,
+    SlotAuctionSeller3 = 34,
+    SlotAuctionItem = 35,
+    SlotAuctionBuyer1 = 36,
+    SlotAuctionBuyer2 = 37,
+    SlotAuctionBuyer3 = 38,
+    SlotLegionBank = 39,
+    SlotMissionItem = 40,
+    kSlotTypeCount = 41,
+};
+
+// The visual states; the render tints the icon by them. 5 and 8 are not used.
+enum ShortcutSlotState : RHXi32
+{
+    SlotStateNormal = 0,
+    SlotStateMouseOver = 1,
+    SlotStatePressed = 2,
+    SlotStateRightClicked = 3,
+    SlotStateUnavailable = 4,
+    SlotStateDisabled = 6,
+    SlotStateLevelLimit = 7,
+    SlotStateOutOfRange = 9,
+};
+
+// Main thread only. Script class "UIShortcutSlot".
+class UIShortcutSlot : public CUIControlBase
+{
+  public:
+    // The refresh interval every render without a cool-down sweep falls back to when none was
+    // saved, and the one a running cool-down forces.
+    static constexpr RHXi32 kDefaultInterval = 300;
+    static constexpr RHXi32 kCoolDownInterval = 50;
+    static constexpr RHXu32 kIconPathSize = 64;
+
+    // Where the refresh finds the local player and the millisecond clock; by default the game
+    // connection's control player and the platform's real-time clock. Tests install their own
+    // (null puts the default back).
+    using PlayerSource = Player* (*)();
+    using Clock = RHXu32 (*)();
+    static void SetPlayerSource(PlayerSource source);
+    static void SetClock(Clock clock);
+    static Player* CurrentPlayer();
+    static RHXu32 Now();
+
+    UIShortcutSlot();
+    ~UIShortcutSlot() override;
+    CClassBase* GetClassRecord() const override;
+    static CClassBase* ParentClassRecord() { return &CUIControlBase::sClassRecord; }
+    static void InitPersistFields();
+    static void InitScriptMethods();
+    static CUIClass<UIShortcutSlot> sClassRecord;
+
+    bool OnWakeUp() override;
+    void OnSleep() override;
+    void BeforeFrame() override {}
+    void OnShow() override {}
+    void OnHide() override;
+    void OnRender(const CPoint2I& offset, const CRectI& updateRect) override;
+    void OnRightMouseDown(const UIEvent&) override {}
+    void OnFieldModified(const char* fieldName) override;
+
+    // The rectangle grown by 2 pixels on every side (the quality frame's rectangle).
+    static CRectI GrowRect(const CRectI& rect);
+    // Cuts a multi-byte text after maxChars characters (a byte with its top bit set starts a
+    // two-byte character) and appends "..." behind the cut; texts that fit are copied whole.
+    static void CutText(char* out, std::size_t size, const char* text, RHXi32 maxChars);
+    // The kind name of a skill: 1 "Passive Skill", 2 "Activate Skill", anything else "No Type".
+    static const char* SkillKindName(RHXi32 kind);
+
+    // ---- Script methods ----
+    void SetSlotType(const char* value);
+    void SetSlotActive(const char* value);
+    void SetTopShow(const char* value);
+    void SetSlotStateValue(const char* value);
+    RHXi32 GetItemNumber() const { return m_itemNumber; }
+
+    // Sets BackgroundFilename and loads it (as a script's assignment does).
+    void SetBackground(const char* path);
+
+    // ---- The refresh (the slot's content looked up again) ----
+    // True when the slot was refreshed or kept what it showed (drawing goes on), false when it
+    // stopped early (no player, inactive, asleep).
+    bool Refresh();
+    // What the slot shows now: (SlotType, SlotRow, SlotCol) through the player's containers, or
+    // the slot's own display item.
+    ShortcutObject* LookUpContent(Player& player);
+    // The skill-bar mapping of slot type 3 column 1: the tab and entry of the skill a row shows;
+    // false for rows that map to none.
+    static bool MapSkillBarRow(RHXi32 row, RHXi32& tab, RHXi32& entry);
+    // Free skill points: (level - 10) x 0.5 + 1 - spent, truncated toward 0, at least 0.
+    static RHXi32 FreeSkillPoints(RHXi32 level, RHXi32 spent);
+    // The skill-book boundary mark from the free points, whether the skill can be learnt or raised
+    // now and its level: 0 none, 1 can be raised (green), 2 at its top (yellow).
+    static RHXi32 SkillMark(RHXi32 freePoints, bool canLearn, RHXi32 level);
+    // The three count glyphs for a count: below 100 (0, tens, units); 100-999 the three digits;
+    // 1000 and above the leading digit and two glyphs 10.
+    static void CountGlyphs(RHXi32 count, RHXi32 digits[3]);
+    // The colour code of an item's name: grade colours for equipment kinds 1, 2 and 4, the quality
+    // scale for the rest.
+    static const char* GradeColor(RHXi32 grade);
+    static const char* QualityColor(RHXi32 quality);
+
+    // ---- Drawing ----
+    // The modulate colour of the icon in a state (slot type 3 column 1 stays white when
+    // unavailable).
+    static CColorF TintFor(RHXi32 state, RHXi32 type, RHXi32 column);
+    // The cool-down fan over the icon rectangle: the centre, the sweep point s = border x elapsed /
+    // total along the border clockwise from the top centre, the corners still ahead and the top
+    // centre. Fills out (at most 7 points) and answers the count; 0 when nothing is to be drawn
+    // (total 0, or the sweep at or past the border). elapsed above total counts as total.
+    static RHXi32 FanPoints(const CRectI& icon, RHXu32 elapsed, RHXu32 total, CPoint2I* out, RHXi32& sweep);
+    void DrawCoolDown(const CRectI& icon, RHXu32 elapsed, RHXu32 total);
+
+    // ---- Persistent fields, in registration order ----
+    RHXi32 m_slotType = 0;
+    RHXi32 m_slotRow = 0;
+    RHXi32 m_slotCol = 0;
+    CRectI m_iconBoundary;
+    RHXi32 m_updateInterval = 1000;
+    bool m_useCustomBackground = true;
+    const char* m_backgroundFilename;
+    const char* m_topFilename;
+    // An object reference the scripts set (or a control the slot looks up by name) that the slot
+    // watches: deleting the object clears it, and a cleared one is found again by the name it had.
+    struct WatchedRef
+    {
+        CObjectBase* object = nullptr;  // the field
+        CObjectBase* watched = nullptr; // the object the watches are registered with
+        const char* name = nullptr;     // interned name to find it again by; null: none
+    };
+    WatchedRef m_animateFile;
+    bool m_showShortcutNum = false;
+    bool m_activeShortCut = true;
+    bool m_showTop = false;
+    const char* m_mouseOverCommand;
+    const char* m_mouseLeaveCommand;
+    const char* m_itemPriceShow;
+    const char* m_itemNameShow;
+    // The text controls the refresh writes (object references, watched: see TextTarget).
+    enum TextTarget : RHXi32
+    {
+        ComboTextlabel,
+        NumTextLabel,
+        PriceText,
+        LevelLimitText,
+        MoneyLimitText,
+        ExpLimitText,
+        SenderNameText,
+        MailTitleText,
+        MailMoneyText,
+        MailTokenText,
+        MailTitleTextEdit,
+        MailContentText,
+        MailTimeText,
+        SaleRoomItemName,
+        SaleRoomItemQuality,
+        SaleRoomItemLevel,
+        SaleRoomLeftTime,
+        SaleRoomSellerName,
+        SaleRoomPrice1,
+        SaleRoomPrice2,
+        YuanBaoObjName,
+        YuanBaoObjType,
+        YuanBaoObjPrice,
+        YuanBaoObjState1,
+        YuanBaoObjState2,
+        YuanBaoMarketNumber,
+        YuanBaoObjpurchaser,
+        PackCopyName,
+        PackCopyPrice,
+        PackCopyNumber,
+        kTextTargetsBeforeShopFlag, // NpcShopEC is registered here
+        Description = kTextTargetsBeforeShopFlag,
+        kTextTargetCount,
+    };
+    static const char* const kTextTargetNames[kTextTargetCount];
+    WatchedRef m_textTargets[kTextTargetCount];
+    bool m_npcShopEC = true;
+
+    // The control a text target names now: the field's object, or, when that was deleted, the
+    // control of the name it had (found again); null when there is none.
+    CUIControlBase* TextControl(TextTarget target);
+    // Writes text into the target's control (its text-setting operation); nothing without one.
+    void SetTargetText(TextTarget target, const char* text);
+
+    // ---- Run-time members, in order ----
+    bool m_mouseDown = false;
+    char m_iconPath[kIconPathSize] = {};
+    CTextureRef m_iconTexture;
+    bool m_showCount = false;
+    RHXi32 m_countDigits[3] = {0, 0, 0};
+    char m_keyIconPath[kIconPathSize] = {};
+    CTextureRef m_keyIconTexture;
+    std::string m_qualityIconPath;
+    CTextureRef m_qualityTexture;
+    CTextureRef m_backgroundTexture;
+    CTextureRef m_topTexture;
+    RHXi32 m_slotState = SlotStateNormal;
+    WatchedRef m_chatEdit[2];
+    WatchedRef m_tooltipParent;
+    WatchedRef m_tooltipLabels[2]; // "GUIShortcutDesc1", "GUIShortcutDesc"
+    CUIStyle* m_tooltipStyle = nullptr;
+    bool m_tooltipHasTitle = false;
+    RHXu32 m_lastUpdateTime = 0;
+    RHXu32 m_currentTime = 0;
+    RHXi32 m_savedUpdateInterval = 0;
+    RHXi32 m_coolDownElapsed = 0;
+    RHXi32 m_coolDownSweep = 0;
+    RHXi32 m_coolDownTotal = 0;
+    RHXi32 m_itemNumber = 0;
+    bool m_flashOn = false;
+    CTextureRef m_highlightTexture;
+    bool m_mouseOver = false;
+    CPoint2I m_mousePosition{1, 1};
+    bool m_useFlash = false;
+    RHXu32 m_useFlashTime = 0;
+    bool m_canLearn = false;
+    RHXi32 m_contentKind = 0;
+
+    // The wake-up lookups, by name: the chat lines, the tooltip window and labels.
+    CObjectBase* ChatEdit(RHXi32 which);
+    CObjectBase* TooltipParent();
+    CUITextLabel* TooltipLabel(RHXi32 which);
+
+  private:
+    // Registers the watches on what ref.object names now (dropping the old ones) and remembers
+    // its name; Resolve finds a cleared reference again by that name.
+    static void Watch(WatchedRef& ref);
+    static void Unwatch(WatchedRef& ref);
+    static CObjectBase* Resolve(WatchedRef& ref);
+    void SetQualityIcon(RHXi32 grade);
+    void ReleaseTextures();
+
+    // The refresh's steps.
+    void EmptySlot();
+    void ShowContent(Player& player, ShortcutObject* content);
+    void SkillBookBoundary(Player& player, ShortcutObject* skill);
+    void FastRefresh(bool hadCoolDown);
+    void ItemCoolDown(Player& player, RHXi32 group, bool hadCoolDown);
+    void LoadKeyIcon();
+    void ShopTexts(const ItemShortcut& shortcut);
+    // The extension window's ten rows from the pending item's extension places (slot type 16).
+    void ExtensionPanel(Player& player);
+    // The weapon bar's bullet labels and heat bars of the slot's weapon (slot type 30).
+    void WeaponPanel(Player& player);
+    void DrawCountGlyphs(const CRectI& icon);
+    void DrawHighlight(const CRectI& icon);
+
+    // The display item of slot type 21, made by the slot and kept until it changes or the slot goes.
+    ItemShortcut* m_displayItem = nullptr;
+    RHXi32 m_displayItemKey = -1;
+};
