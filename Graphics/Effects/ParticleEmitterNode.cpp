@@ -247,8 +247,8 @@ void CEmitterNodeSection::CreateObjects(ClientObjectManager& manager)
         ParticleRepositoryRecord* record = ParticleRepository::Find(p.nodeDataName.c_str());
         if (!record)
         {
-            Con::printf("ClientObjectManager: no particle repository record \"%s\"; the emitter node is skipped.",
-                        p.nodeDataName.c_str());
+            Con::warn("ClientObjectManager: no particle repository record \"%s\"; the emitter node is skipped.",
+                      p.nodeDataName.c_str());
             continue;
         }
         p.emitterDataName = record->name;

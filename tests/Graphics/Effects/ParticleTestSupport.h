@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,10 +107,12 @@ struct RepositoryRecord
     }
 };
 
-inline std::vector<RHXu8> File(const std::vector<RepositoryRecord>& records, RHXi32 count = -1)
+// The count written is the number of records unless one is given.
+constexpr RHXi32 kRecordCount = std::numeric_limits<RHXi32>::min();
+inline std::vector<RHXu8> File(const std::vector<RepositoryRecord>& records, RHXi32 count = kRecordCount)
 {
     Bytes b;
-    b.S32(count < 0 ? RHXi32(records.size()) : count);
+    b.S32(count == kRecordCount ? RHXi32(records.size()) : count);
     for (const RepositoryRecord& r : records)
         b.Append(r.Write());
     return b.data;
