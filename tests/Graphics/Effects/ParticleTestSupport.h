@@ -118,7 +118,12 @@ inline std::vector<RHXu8> File(const std::vector<RepositoryRecord>& records, RHX
     return b.data;
 }
 
-// Reads the bytes into the (cleared) repository; the number of records read whole.
+// Reads the bytes into the repository (Load clears it first); the number of records read whole.
+inline RHXu32 Append(std::vector<RHXu8> bytes)
+{
+    CMemoryStream stream(static_cast<RHXu32>(bytes.size()), bytes.data(), true, false);
+    return ParticleRepository::Read(stream);
+}
 inline RHXu32 Load(std::vector<RHXu8> bytes)
 {
     ParticleRepository::Clear();
