@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "ConsoleCapture.h"
 #include "ParticleTestSupport.h"
@@ -180,4 +183,23 @@ TEST_F(ParticleRepositoryTest, namesAreCaseSensitiveFirstWinsAndFullNamesAreCutT
     EXPECT_NE(ParticleRepository::Find("smoke"), ParticleRepository::Find("Smoke"));
     EXPECT_NE(ParticleRepository::Find(std::string(31, 'N').c_str()), nullptr);
     EXPECT_EQ(ParticleRepository::Find(nullptr), nullptr);
+}
+
+// The sample repository that zevparticles writes from content/ParticleSources/.
+TEST_F(ParticleRepositoryTest, theSampleRepositoryHoldsTheSmokeAndTheSparks)
+{
+    std::ifstream in(std::string(ZEV_SOURCE_DIR) + "/content/Data/ParticleRepository.dat", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::vector<RHXu8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(Load(bytes), 2u);
+    const ParticleRepositoryRecord* smoke = ParticleRepository::Find("ChimneySmoke");
+    const ParticleRepositoryRecord* sparks = ParticleRepository::Find("Sparks");
+    ASSERT_NE(smoke, nullptr);
+    ASSERT_NE(sparks, nullptr);
+    ASSERT_EQ(smoke->emitterData.GetParticles().size(), 1u);
+    EXPECT_TRUE(smoke->emitterData.GetParticles()[0]->useInvAlpha);
+    EXPECT_STREQ(smoke->emitterData.GetParticles()[0]->animTexName[0], "Data/Effects/smoke");
+    ASSERT_EQ(sparks->emitterData.GetParticles().size(), 1u);
+    EXPECT_FALSE(sparks->emitterData.GetParticles()[0]->useInvAlpha);
+    EXPECT_GT(sparks->emitterData.GetParticles()[0]->gravityCoefficient, 0.0f);
 }
