@@ -25,12 +25,12 @@ struct Particle
     CPoint3F orientationAxis;
     RHXu32 totalLifetime; // ms
     CParticleData* dataBlock;
-    Particle* next;       // the owner's live list
-    RHXu32 age;           // ms
-    Particle* nextFree;   // the pool's free list
+    Particle* next;     // the owner's live list
+    RHXu32 age;         // ms
+    Particle* nextFree; // the pool's free list
     ParticleEmitter* owner;
     CColorF colour;
-    RHXf32 size; // full width of the quad
+    RHXf32 size;      // full width of the quad
     RHXf32 spinSpeed; // degrees per second
 };
 

@@ -244,8 +244,7 @@ bool ParticleEmitterData::PreLoad(bool isServer, char* errorText, std::size_t er
         if (particle)
             m_particles.push_back(particle);
         else
-            Con::warn("ParticleEmitterData(%s) unable to find particle datablock: %d", GetName() ? GetName() : "",
-                      id);
+            Con::warn("ParticleEmitterData(%s) unable to find particle datablock: %d", GetName() ? GetName() : "", id);
     }
     return true;
 }
@@ -449,8 +448,7 @@ void ParticleEmitter::UpdateParticle(Particle* p, RHXu32 ms)
     if (!d)
         return;
     const RHXf32 dt = static_cast<RHXf32>(ms) * 0.001f;
-    const CPoint3F a = p->acceleration - p->velocity * d->dragCoefficient -
-                       ParticleWindVelocity * d->windCoefficient +
+    const CPoint3F a = p->acceleration - p->velocity * d->dragCoefficient - ParticleWindVelocity * d->windCoefficient +
                        CPoint3F{0.0f, 0.0f, -kGravity * d->gravityCoefficient};
     p->velocity += a * dt;
     p->position += p->velocity * dt;
@@ -489,7 +487,8 @@ void ParticleEmitter::AddParticle(const CPoint3F& position, const CPoint3F& axis
     m_particles = p;
 
     const RHXf32 theta = d->thetaMin + (d->thetaMax - d->thetaMin) * random.RandF();
-    const RHXf32 phi = static_cast<RHXf32>(m_internalClock) * 0.001f * d->phiReferenceVel + d->phiVariance * random.RandF();
+    const RHXf32 phi =
+        static_cast<RHXf32>(m_internalClock) * 0.001f * d->phiReferenceVel + d->phiVariance * random.RandF();
     CAxisAngleF tilt;
     tilt.Set(tiltAxis, theta * kDegreesToRadians);
     CMatrixF tiltMatrix;
@@ -607,8 +606,8 @@ void ParticleEmitter::EmitParticles(const CPoint3F& start, const CPoint3F& end, 
     m_hasLastPosition = true;
 }
 
-void ParticleEmitter::EmitParticlesInVolume(const CPoint3F&, const CPoint3F& centre, const CPoint3F& axisIn,
-                                            RHXf32 r, const CPoint3F& velocity, RHXu32 count)
+void ParticleEmitter::EmitParticlesInVolume(const CPoint3F&, const CPoint3F& centre, const CPoint3F& axisIn, RHXf32 r,
+                                            const CPoint3F& velocity, RHXu32 count)
 {
     if (m_lifetimeMS > 0 && m_elapsedTimeMS > m_lifetimeMS)
         return;

@@ -6,19 +6,18 @@
 #include <cstring>
 
 #include "Common/Stream.h"
+#include "Common/StringTable.h"
 #include "Graphics/Effects/ParticleEmitter.h"
 #include "Graphics/Effects/ParticleRepository.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/Console/ConsoleTypes.h"
-#include "Common/StringTable.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 
-CClass<ParticleEmitterNodeData> ParticleEmitterNodeData::sClassRecord("ParticleEmitterNodeData",
-                                                                      kClassIdGroupDataBlock, kClassGroupDefault,
-                                                                      kEventDirectionAny);
+CClass<ParticleEmitterNodeData> ParticleEmitterNodeData::sClassRecord("ParticleEmitterNodeData", kClassIdGroupDataBlock,
+                                                                      kClassGroupDefault, kEventDirectionAny);
 CClass<ParticleEmitterNode> ParticleEmitterNode::sClassRecord("ParticleEmitterNode", kClassIdGroupObject,
                                                               kClassGroupDefault, kEventDirectionAny);
 

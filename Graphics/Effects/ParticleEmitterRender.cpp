@@ -233,9 +233,9 @@ void ParticleEmitter::RenderObject(CSceneTraversalState* state, CSceneGraphState
         {
             if (d->numFrames > 0)
             {
-                const RHXu32 frame = static_cast<RHXu32>(static_cast<RHXf32>(d->framesPerSec) *
-                                                         static_cast<RHXf32>(p->age) * 0.001f) %
-                                     static_cast<RHXu32>(d->numFrames);
+                const RHXu32 frame =
+                    static_cast<RHXu32>(static_cast<RHXf32>(d->framesPerSec) * static_cast<RHXf32>(p->age) * 0.001f) %
+                    static_cast<RHXu32>(d->numFrames);
                 if (frame < CParticleData::kMaxTextures && !d->GetTexture(frame).isNull())
                     glName = d->GetTexture(frame).getGLName();
             }

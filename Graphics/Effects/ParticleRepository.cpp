@@ -15,7 +15,8 @@ struct RegisterParticleSource
     RegisterParticleSource()
     {
         SetTimeCriticalDataSource(TimeCriticalDataSource::ParticleDataTable,
-                                  [](const char* name) -> CTimeCriticalObjectData* {
+                                  [](const char* name) -> CTimeCriticalObjectData*
+                                  {
                                       ParticleRepositoryRecord* record = ParticleRepository::Find(name);
                                       return record ? &record->nodeData : nullptr;
                                   });

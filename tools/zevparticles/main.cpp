@@ -29,9 +29,9 @@ namespace
 {
 struct Particle
 {
-    std::map<std::string, float> values{{"drag", 0.0f},  {"wind", 1.0f},    {"gravity", 0.0f},
-                                        {"inheritedVel", 0.0f}, {"constantAcceleration", 0.0f},
-                                        {"spin", 0.0f},  {"spinMin", 0.0f}, {"spinMax", 0.0f}};
+    std::map<std::string, float> values{
+        {"drag", 0.0f}, {"wind", 1.0f},    {"gravity", 0.0f}, {"inheritedVel", 0.0f}, {"constantAcceleration", 0.0f},
+        {"spin", 0.0f}, {"spinMin", 0.0f}, {"spinMax", 0.0f}};
     std::map<std::string, int> ints{{"lifetime", 1000}, {"lifetimeVariance", 0}, {"framesPerSec", 1}};
     bool invAlpha = false, animateTexture = false;
     float colors[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -43,12 +43,14 @@ struct Particle
 struct Record
 {
     std::string name;
-    std::map<std::string, float> values{{"velocity", 2.0f},       {"velocityVariance", 1.0f}, {"offset", 0.0f},
-                                        {"thetaMin", 0.0f},       {"thetaMax", 90.0f},        {"phiReferenceVel", 0.0f},
+    std::map<std::string, float> values{{"velocity", 2.0f},     {"velocityVariance", 1.0f}, {"offset", 0.0f},
+                                        {"thetaMin", 0.0f},     {"thetaMax", 90.0f},        {"phiReferenceVel", 0.0f},
                                         {"phiVariance", 360.0f}};
     std::map<std::string, int> ints{{"period", 100}, {"periodVariance", 0}, {"lifetime", 0}, {"lifetimeVariance", 0}};
-    std::map<std::string, bool> flags{{"overrideAdvance", false}, {"orientParticles", false},
-                                      {"orientOnCamera", false},  {"useEmitterSizes", false},
+    std::map<std::string, bool> flags{{"overrideAdvance", false},
+                                      {"orientParticles", false},
+                                      {"orientOnCamera", false},
+                                      {"useEmitterSizes", false},
                                       {"useEmitterColors", false}};
     std::string particles;
     float timeMultiple = 1.0f;
@@ -183,8 +185,7 @@ bool Parse(const std::string& text, std::vector<Record>& records, std::string& e
         else if (keyword == "node")
         {
             std::string key, word;
-            if ((words >> key) && key == "timeMultiple" && (words >> word) &&
-                Number(word, records.back().timeMultiple))
+            if ((words >> key) && key == "timeMultiple" && (words >> word) && Number(word, records.back().timeMultiple))
                 continue;
             why = "node needs timeMultiple and a number";
         }
@@ -237,8 +238,8 @@ std::string Write(const std::vector<Record>& records)
         PutText(out, r.name, 32);
         PutInt(out, r.ints.at("period"));
         PutInt(out, r.ints.at("periodVariance"));
-        for (const char* key : {"velocity", "velocityVariance", "offset", "thetaMin", "thetaMax", "phiReferenceVel",
-                                "phiVariance"})
+        for (const char* key :
+             {"velocity", "velocityVariance", "offset", "thetaMin", "thetaMax", "phiReferenceVel", "phiVariance"})
             PutFloat(out, r.values.at(key));
         PutInt(out, r.ints.at("lifetime"));
         PutInt(out, r.ints.at("lifetimeVariance"));

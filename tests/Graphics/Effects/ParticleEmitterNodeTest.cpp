@@ -262,7 +262,8 @@ TEST_F(ParticleEmitterNodeTest, theNodeDatablockKeepsItsTimeMultipleInRange)
     ASSERT_NE(fast, nullptr);
     m_owned.push_back(fast->GetId());
     EXPECT_EQ(fast->timeMultiple, 100.0f);
-    EXPECT_TRUE(console.Contains("ParticleEmitterNodeData::OnAdd(FastNode): timeMultiple must be between 0.01 and 100"));
+    EXPECT_TRUE(
+        console.Contains("ParticleEmitterNodeData::OnAdd(FastNode): timeMultiple must be between 0.01 and 100"));
     Con::evaluate("datablock ParticleEmitterNodeData(SlowNode) { timeMultiple = -1; };");
     auto* slow = dynamic_cast<ParticleEmitterNodeData*>(LookupObject("SlowNode"));
     ASSERT_NE(slow, nullptr);

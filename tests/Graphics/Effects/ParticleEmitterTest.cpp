@@ -117,8 +117,8 @@ TEST_F(ParticleEmitterTest, oneStepOfDragWindAndGravityAndTheKeys)
     {
         RHXu32 age;
         RHXf32 red, size;
-    } cases[] = {{0, 0.0f, 1.0f},      {250, 0.5f, 2.0f},  {500, 1.0f, 3.0f},
-                 {750, 0.75f, 2.5f},   {1000, 0.5f, 2.0f}, {1500, 0.25f, 7.0f}};
+    } cases[] = {{0, 0.0f, 1.0f},    {250, 0.5f, 2.0f},  {500, 1.0f, 3.0f},
+                 {750, 0.75f, 2.5f}, {1000, 0.5f, 2.0f}, {1500, 0.25f, 7.0f}};
     for (const Case& c : cases)
     {
         particle.age = c.age;
