@@ -255,7 +255,7 @@ void CEmitterNodeSection::CreateObjects(ClientObjectManager& manager)
         auto* node = new ParticleEmitterNode;
         node->SetDataName(record->name);
         node->SetEmitterData(&record->emitterData);
-        node->SetVelocity(p.velocity);
+        node->SetEmissionSpeed(p.velocity);
         node->SetScale(p.scale);
         node->ApplyTransform(p.transform);
         // Bound before adding: a ghost made here gets no update that would bind it.

@@ -61,11 +61,11 @@ class ParticleEmitterNode : public CTimeCriticalObject
     // The name the repository record is found by (what a ghost receives as its datablock name).
     void SetDataName(const char* name);
     void SetEmitterData(ParticleEmitterData* data) { m_emitterData = data; }
-    void SetVelocity(RHXf32 velocity) { m_velocity = velocity; }
+    void SetEmissionSpeed(RHXf32 speed) { m_velocity = speed; }
     ParticleEmitter* GetEmitter() const { return m_emitter; }
     ParticleEmitterData* GetEmitterData() const { return m_emitterData; }
     ParticleEmitterNodeData* GetNodeData() const;
-    RHXf32 GetVelocity() const { return m_velocity; }
+    RHXf32 GetEmissionSpeed() const { return m_velocity; }
     const CPoint3F& GetScale() const { return m_scale; }
 
   private:
