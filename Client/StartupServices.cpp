@@ -40,6 +40,7 @@
 #include "Graphics/Actor/ShapeDetailManager.h"
 #include "Graphics/Actor/ShapeVariables.h"
 #include "Graphics/Effects/EffectTables.h"
+#include "Graphics/Effects/ParticleEmitterNode.h"
 #include "Graphics/GrafX/GraphicsQuality.h"
 #include "Graphics/GrafX/BitmapLoaders.h"
 #include "Graphics/GrafX/GraphicFont.h"
@@ -402,6 +403,7 @@ void CStartupServices::CreateSceneGraphs()
     ISunLightRegistrar::Set(&ClientSceneHost());
     IWaterLightSource::Set(&ClientSceneHost());
     CWaterListSection::Register();
+    CEmitterNodeSection::Register();
     SetGroundLightingSource(&ClientGroundLighting());
     CAIPath::SetTerrain(&ClientTerrainPathGrid());
     ::CreateSceneGraphs();
@@ -425,6 +427,7 @@ void CStartupServices::DestroySceneGraphs()
     SetGroundLightingSource(nullptr);
     CAIPath::SetTerrain(nullptr);
     CWaterListSection::Unregister();
+    CEmitterNodeSection::Unregister();
     IWaterLightSource::Set(nullptr);
     ISunLightRegistrar::Set(nullptr);
     ISceneGraphHost::Set(nullptr);

@@ -1,2 +1,4 @@
-# The effects' readers: the decal datablock's packed form.
+# The effects' readers: the decal datablock's packed form, the particle repository.
 zev_fuzz(fuzz_DecalData DecalDataFuzz.cpp LIBS Effects)
+# The particle repository file and the emitter node placements of the client object list.
+zev_fuzz(fuzz_ParticleRepository ParticleRepositoryFuzz.cpp LIBS Effects)

@@ -1,5 +1,4 @@
-// The least form of the effect tables and the particle pool that start-up and shutdown call (not
-// built yet).
+// The least form of the effect tables that start-up calls (not built yet).
 #include "Graphics/Effects/EffectTables.h"
 
 #include "GamePlay/GameObjects/PendingDataTable.h"
@@ -13,14 +12,3 @@ bool PrecipitationTable::Load(const char* path)
 {
     return LoadPendingDataTable("PrecipitationTable", path);
 }
-
-bool ParticleRepository::Load(const char* path)
-{
-    return LoadPendingDataTable("ParticleRepository", path);
-}
-
-void ParticleRepository::Clear() {}
-
-void CreateParticlePool() {}
-
-void DestroyParticlePool() {}

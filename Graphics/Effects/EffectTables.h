@@ -1,7 +1,10 @@
-// What start-up and shutdown call of the effects: the auto-direct, precipitation and particle
-// tables and the particle pool (not built yet: the least form, which the effects issues replace),
+// What start-up and shutdown call of the effects: the auto-direct and precipitation tables (not
+// built yet: the least form, which the effects issues replace), the particle repository and pool,
 // and the decal and screen-effect managers.
 #pragma once
+
+#include "Graphics/Effects/ParticlePool.h"
+#include "Graphics/Effects/ParticleRepository.h"
 
 class CAutoDirectDataTable
 {
@@ -16,19 +19,6 @@ class PrecipitationTable
     // Loads "Data/PrecipitationData.ppd". Not built yet: opened and not read, so false.
     static bool Load(const char* path);
 };
-
-class ParticleRepository
-{
-  public:
-    // Loads "Data/ParticleRepository.dat". Not built yet: opened and not read, so false.
-    static bool Load(const char* path);
-    // Forgets the records. Not built yet: there are none.
-    static void Clear();
-};
-
-// Creates and frees the particle emitters' pool. Not built yet: there is none, so nothing happens.
-void CreateParticlePool();
-void DestroyParticlePool();
 
 // The decal manager and the screen-effect manager that start-up makes.
 #include "Graphics/Effects/DecalManager.h"

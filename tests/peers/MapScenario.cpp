@@ -251,9 +251,10 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                     fail("[" + section + "] needs a Box of six numbers, the low corner first");
                 floats(section, "Scale", ghost.scale, 3);
             }
-            else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light")
+            else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light" &&
+                     ghost.kind != "emitter")
                 fail("[" + section + "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare, "
-                                     "light, missionarea, spawncircle, water or trigger");
+                                     "light, missionarea, spawncircle, water, trigger or emitter");
             // The sky, the sun, its flare, the object list, the mission area, the spawn circle and the
             // water are found by no datablock.
             if (ghost.kind != "sky" && ghost.kind != "sun" && ghost.kind != "sunflare" && ghost.kind != "terrain" &&

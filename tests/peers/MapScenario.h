@@ -109,6 +109,8 @@ struct MapGhost
 //                     path of the client's content)
 //                     for Kind = sunflare: Azimuth, Elevation
 //                     for Kind = light: DataName (a record of the client's light table)
+//                     for Kind = emitter: DataName (a record of the client's particle
+//                     repository), Position, Yaw
 //                     for Kind = missionarea: Area ("x y w h"), FlightCeiling ("ceiling range")
 //                     for Kind = spawncircle: Position, Circle ("RadiusX RadiusY SpawnHeight")
 //                     for Kind = water: Scale ("x y z"), LiquidType, SurfaceTexture,

@@ -185,6 +185,19 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
         trigger.Write(stream);
         return;
     }
+    if (ghost.kind == "emitter")
+    {
+        // A particle emitter node: its datablock name (a particle repository record of the
+        // client) in the first update, its transform and scale in every one.
+        if (stream.WriteFlag(creation))
+            stream.WriteString(ghost.dataName.c_str(), 32);
+        const CMatrixF transform = Placement(ghost.position, ghost.yaw);
+        for (RHXf32 f : transform.m)
+            stream.WriteRawFloat(f);
+        for (int i = 0; i < 3; ++i)
+            stream.WriteRawFloat(1.0f);
+        return;
+    }
     if (ghost.kind == "water")
     {
         // The whole description in every update; the receiver rebuilds its depth masks each time.

@@ -9,9 +9,8 @@
 
 namespace
 {
-// The sections around the water: grass before it, emitter node placements after it.
+// The grass section before the water is written empty.
 constexpr int kEmptySectionsBeforeWater = 1;
-constexpr int kEmptySectionsAfterWater = 1;
 constexpr double kPi = 3.14159265358979323846;
 
 bool ParseNumber(const std::string& word, RHXf32& out)
@@ -151,6 +150,16 @@ bool CWorldDescription::Parse(const std::string& text, CWorldContent& content, s
                 continue;
             }
         }
+        else if (keyword == "emitter")
+        {
+            // The node datablock's name takes the place of the path; there is no flag word.
+            StaticActorPlacement placement;
+            if (ParsePlacement(keyword, "", words, placement, why))
+            {
+                content.emitters.push_back(std::move(placement));
+                continue;
+            }
+        }
         else if (keyword == "water")
         {
             WaterListRecord water;
@@ -179,8 +188,15 @@ bool CWorldDescription::Write(CStream& stream, const CWorldContent& content)
             return false;
     if (!writeWaterList(stream, content.water))
         return false;
-    for (int i = 0; i < kEmptySectionsAfterWater; ++i)
-        if (!stream.WriteInt32(0))
-            return false;
-    return true;
+    // The emitter node placements: transform (16 floats, row-major), scale, then the name.
+    bool ok = stream.WriteInt32(static_cast<RHXi32>(content.emitters.size()));
+    for (const StaticActorPlacement& e : content.emitters)
+    {
+        for (RHXf32 f : e.transform.m)
+            ok = ok && stream.WriteFloat(f);
+        ok = ok && stream.WriteFloat(e.scale.x) && stream.WriteFloat(e.scale.y) && stream.WriteFloat(e.scale.z);
+        ok = ok && stream.WriteUInt8(static_cast<RHXu8>(e.shapeName.size())) &&
+             stream.Write(static_cast<RHXu32>(e.shapeName.size()), e.shapeName.data());
+    }
+    return ok;
 }

@@ -19,6 +19,9 @@ struct CWorldContent
     std::vector<StaticActorPlacement> interiors;
     static constexpr RHXu8 kShowTerrainInside = 0x1;
     std::vector<WaterListRecord> water;
+    // Particle emitter nodes: the node datablock's name (a particle repository record) in
+    // shapeName, placed as a static actor is.
+    std::vector<StaticActorPlacement> emitters;
 };
 
 // One statement per line; words are separated by blanks; "#" starts a comment. Numbers are decimal.
@@ -36,9 +39,13 @@ struct CWorldContent
 //        a water block: its corner, its size (the surface lies at Z + SZ), its liquid type (0-7,
 //        default 1), lake mode, and its texture paths; the other fields keep their defaults
 //
+//   emitter NAME X Y Z [rotz DEGREES] [scale SX SY SZ]
+//        a particle emitter node: the name of its particle repository record (at most 255
+//        bytes), placed as a static actor is; it emits along its z axis
+//
 // The file holds the five sections one after another: the static actors, the interior
-// placements, the grass, the water and the particle emitter node placements. Grass and emitter
-// nodes cannot be described yet: those sections are written empty (a count of 0).
+// placements, the grass, the water and the particle emitter node placements. Grass cannot be
+// described yet: its section is written empty (a count of 0).
 class CWorldDescription
 {
   public:

@@ -251,3 +251,29 @@ TEST(StaticActorPlacementListTest, zevworldWritesWaterRecordsIntoTheFourthSectio
     EXPECT_EQ(records[1].liquidType, 1u);
     EXPECT_EQ(in.GetPosition() + 4, end);
 }
+
+TEST(StaticActorPlacementListTest, zevworldWritesEmitterNodesIntoTheFifthSection)
+{
+    CWorldContent content;
+    std::string error;
+    ASSERT_TRUE(CWorldDescription::Parse("emitter ChimneySmoke 1 2 3 scale 2 2 2\n", content, error)) << error;
+    EXPECT_FALSE(CWorldDescription::Parse("emitter ChimneySmoke 1 2", content, error));
+    EXPECT_EQ(error, "line 1: emitter needs three numbers for its position");
+    ASSERT_EQ(content.emitters.size(), 1u);
+    Bytes out(1024, 0xEE);
+    CMemoryStream stream(static_cast<RHXu32>(out.size()), out.data(), false, true);
+    ASSERT_TRUE(CWorldDescription::Write(stream, content));
+    // Four empty counts, then one record: 16 floats, the scale, the length byte and 12 bytes.
+    Bytes expected;
+    for (int i = 0; i < 4; ++i)
+        AddU32(expected, 0);
+    AddU32(expected, 1);
+    AddIdentityWithTranslation(expected, 0x3F800000, 0x40000000, 0x40400000); // 1, 2, 3
+    for (int i = 0; i < 3; ++i)
+        AddU32(expected, 0x40000000);
+    expected.push_back(12);
+    for (char c : std::string("ChimneySmoke"))
+        expected.push_back(static_cast<RHXu8>(c));
+    ASSERT_EQ(stream.GetPosition(), expected.size());
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+}
