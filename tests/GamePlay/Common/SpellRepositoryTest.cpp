@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -231,5 +232,48 @@ TEST(StatusRepositoryTest, wrongVersionsShortFilesAndDuplicatesAreHandled)
     AppendTableHeader(empty, "ZEVSSTAT", StatusRepository::kVersion, 0);
     EXPECT_TRUE(statuses.LoadBytes(empty.data(), empty.size(), "Status.dat"));
     EXPECT_EQ(statuses.Find(99998), nullptr) << "no records, no derived record";
+}
+} // namespace
+
+namespace
+{
+std::vector<std::uint8_t> ContentFile(const char* name)
+{
+    std::FILE* file = std::fopen((std::string(ZEV_SOURCE_DIR) + "/content/Data/" + name).c_str(), "rb");
+    std::vector<std::uint8_t> bytes;
+    if (!file)
+        return bytes;
+    int c;
+    while ((c = std::fgetc(file)) != EOF)
+        bytes.push_back(static_cast<std::uint8_t>(c));
+    std::fclose(file);
+    return bytes;
+}
+
+TEST(SampleSkillTablesTest, holdTheStrikeTheHealAndTheirStatus)
+{
+    const std::vector<std::uint8_t> spellBytes = ContentFile("spell.dat");
+    SpellRepository spells;
+    ASSERT_TRUE(spells.LoadBytes(spellBytes.data(), spellBytes.size(), "spell.dat"));
+    ASSERT_EQ(spells.GetCount(), 2u);
+    PSpellData strike = spells.Find(10001);
+    PSpellData heal = spells.Find(10101);
+    ASSERT_NE(strike, nullptr);
+    ASSERT_NE(heal, nullptr);
+    EXPECT_STREQ(strike->Icon, "Data/Skill/strike.png");
+    EXPECT_STREQ(heal->Icon, "Data/Skill/heal.png");
+    EXPECT_EQ(heal->CasterStatus[0], 90001);
+    for (PSpellData spell : {strike, heal})
+    {
+        std::FILE* icon = std::fopen((std::string(ZEV_SOURCE_DIR) + "/content/" + spell->Icon).c_str(), "rb");
+        EXPECT_NE(icon, nullptr) << spell->Icon;
+        if (icon)
+            std::fclose(icon);
+    }
+    const std::vector<std::uint8_t> statusBytes = ContentFile("Status.dat");
+    StatusRepository statuses;
+    ASSERT_TRUE(statuses.LoadBytes(statusBytes.data(), statusBytes.size(), "Status.dat"));
+    ASSERT_NE(statuses.Find(90001), nullptr);
+    EXPECT_STREQ(statuses.Find(90001)->Name(), "Mending");
 }
 } // namespace
