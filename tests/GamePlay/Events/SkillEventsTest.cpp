@@ -14,6 +14,8 @@
 
 #include "Common/StringTable.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/Items/ItemCode.h"
+#include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/GameConn.h"
@@ -23,6 +25,7 @@
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
+#include "ItemTableWriter.h"
 #include "SpellTableWriter.h"
 
 namespace
@@ -419,5 +422,39 @@ TEST_F(SkillEventsTest, aTruncatedEventChangesNothing)
         EXPECT_EQ(m_player->m_itemCoolDowns[2].lengthMs, 5u) << c.what;
     }
     EXPECT_TRUE(m_notices.notices.empty());
+}
+
+// A tabbed skill granted by a worn item goes under the tab of the item's kind when the tabbed
+// list was cleared; without such an item, or with the list kept, the server's tab stays.
+TEST_F(SkillEventsTest, aTabbedSkillOfAWornItemTakesTheTabOfTheItemsKind)
+{
+    ItemRecordFixture gun;
+    gun.itemId = 31002;
+    gun.code = ItemIdToCode(gun.itemId);
+    gun.kind = 3;
+    gun.subKind = 2;
+    gun.wideAttribute[9] = 30001; // attribute 45
+    const std::vector<std::uint8_t> items = ItemTableWriter::WriteRepository({gun});
+    ASSERT_TRUE(g_ItemRepository.LoadBytes(items.data(), items.size(), "items"));
+    OwnedItemShortcut worn = MakeOwnedItemShortcut(gun.code.c_str(), 1);
+    ASSERT_TRUE(worn);
+    ASSERT_TRUE(m_player->SetEquipmentItem(3, std::move(worn)));
+    struct Case
+    {
+        bool clear;
+        RHXu32 id;
+        RHXi32 tab;
+    } const cases[] = {{true, 30001, 4}, {true, 30002, 9}, {false, 30001, 9}};
+    for (const Case& c : cases)
+    {
+        Skills().ClearSecondary();
+        Encoder e;
+        e.Flag(true).Flag(false).Flag(false).Flag(false).Flag(false).Int(0, 16);
+        e.Flag(c.clear).Int(1, 16).Flag(true).Int(c.id, 16).Int(9, 8).Flag(false);
+        Deliver<SkillEvent>(e.Bytes());
+        EXPECT_EQ(Skills().GetTabList(c.tab), std::vector<RHXi32>{static_cast<RHXi32>(c.id)}) << c.id << " " << c.clear;
+    }
+    m_player->ClearEquipmentItem(3);
+    g_ItemRepository.Clear();
 }
 } // namespace
