@@ -72,3 +72,5 @@ void BM_BareMapLookup(benchmark::State& state)
 }
 BENCHMARK(BM_BareMapLookup)->Unit(benchmark::kMillisecond);
 } // namespace
+
+BENCHMARK_MAIN();
