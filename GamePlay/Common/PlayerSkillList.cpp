@@ -2,6 +2,7 @@
 #include "GamePlay/Common/PlayerSkillList.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "GamePlay/GameObjects/Player.h"
 
@@ -166,21 +167,30 @@ RHXi32 PlayerSkillList::GetTabId(RHXi32 tab, RHXi32 position) const
     return static_cast<std::size_t>(position) < ids.size() ? ids[static_cast<std::size_t>(position)] : 0;
 }
 
+namespace
+{
+// Sums of levels read from the table, kept inside 32 bits whatever the file holds.
+RHXi32 ClampSum(RHXi64 sum)
+{
+    return static_cast<RHXi32>(std::clamp<RHXi64>(sum, INT32_MIN, INT32_MAX));
+}
+} // namespace
+
 RHXi32 PlayerSkillList::GetSkillPointsUsed() const
 {
-    RHXi32 used = 0;
+    RHXi64 used = 0;
     for (const auto& [id, entry] : m_skills)
     {
         PSpellData spell = entry ? entry->Shortcut.Spell : nullptr;
         if (spell && spell->Id != 1 && spell->Id / 10000 == 1)
             used += spell->Level < 2 ? 1 : spell->Level;
     }
-    return used;
+    return ClampSum(used);
 }
 
 RHXi32 PlayerSkillList::GetEquippedLevelSum() const
 {
-    RHXi32 sum = 0;
+    RHXi64 sum = 0;
     for (const RHXi32 id : m_equippedIds)
     {
         if (id == 0 || id == 1)
@@ -188,7 +198,7 @@ RHXi32 PlayerSkillList::GetEquippedLevelSum() const
         if (PSpellData spell = g_SpellData.Find(id))
             sum += spell->Level;
     }
-    return sum;
+    return ClampSum(sum);
 }
 
 const SkillCoolDown* PlayerSkillList::FindCoolDown(RHXi32 id) const

@@ -42,7 +42,9 @@ void ReadTimes(CPacketStream& stream, Entry& entry)
     if (!stream.ReadFlag())
         return;
     entry.remaining = stream.ReadInt(SkillEvent::kTimeBits);
-    entry.total = static_cast<RHXi32>(stream.ReadInt(SkillEvent::kTimeBits)) + SkillEvent::kTotalTimeMargin;
+    // Added as 32-bit unsigned values: a total near the top wraps rather than overflows.
+    entry.total = static_cast<RHXi32>(stream.ReadInt(SkillEvent::kTimeBits) +
+                                      static_cast<RHXu32>(SkillEvent::kTotalTimeMargin));
 }
 
 void ReadList(CPacketStream& stream, bool withTab, bool& clear, std::vector<Entry>& entries)

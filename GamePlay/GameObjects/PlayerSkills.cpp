@@ -1,5 +1,6 @@
 // The player's skills: the front-ends of its skill list, the skill points and the cool-down gate
 // of a cast.
+#include <cstdint>
 #include <cstdio>
 
 #include "Common/StringTable.h"
@@ -62,6 +63,11 @@ RHXi32 Player::GetTabSkillId(RHXi32 tab, RHXi32 entry) const
 RHXi32 Player::GetAvailableSkillPoints() const
 {
     const double points = (static_cast<double>(m_level) - 10.0) * 0.5 + 1.0 - m_skillList.GetSkillPointsUsed();
+    // Levels of a damaged table can push the value past 32 bits: it stops at the edges.
+    if (points >= 2147483647.0)
+        return INT32_MAX;
+    if (points <= -2147483648.0)
+        return INT32_MIN;
     return static_cast<RHXi32>(points);
 }
 
