@@ -181,6 +181,12 @@ void CGameplayChatHost::ClearWorldSelection()
     clearTextureHolds(nullptr);
 }
 
+bool CGameplayConnHost::IsCurrentSkillActive()
+{
+    const Player* player = ClientGameplayState::GetControlPlayer();
+    return player && player->IsCurrentSkillActive();
+}
+
 bool CGameplayConnHost::IsMapEntered()
 {
     return m_state.IsMapEntered();

@@ -95,6 +95,8 @@ class CGameplayConnHost : public IGameConnHost
     void ResetGameplayRecords() override;
     // The acceptance's clock (its second already plus 10) sets the game clock.
     void SetGameClock(RHXu32 dayOfWeek, RHXu32 hours, RHXu32 minutes, RHXu32 seconds) override;
+    // The control player's answer (Player::IsCurrentSkillActive); false without one.
+    bool IsCurrentSkillActive() override;
 
     // The enter-world step of the sound, which lies above this library: the start-up registers
     // it; none (the default) runs nothing.

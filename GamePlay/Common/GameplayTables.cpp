@@ -6,11 +6,6 @@
 #include "GamePlay/GameObjects/PendingDataTable.h"
 #include "Platform/ConsoleOutput.h"
 
-bool SpellRepository::Load(const char* path)
-{
-    return LoadPendingDataTable("SpellRepository", path);
-}
-
 bool HotKeyTable::Load()
 {
     Con::warn("HotKeyTable: the hot keys are not read yet; every entry stays empty.");
@@ -20,11 +15,6 @@ bool HotKeyTable::Load()
 bool HotKeyTable::Save()
 {
     return false;
-}
-
-bool StatusRepository::Load(const char* path)
-{
-    return LoadPendingDataTable("StatusRepository", path);
 }
 
 bool PrescriptionTable::Load(const char* path)

@@ -1,18 +1,13 @@
-// The gameplay tables that start-up loads and shutdown clears: spells, hot keys, status effects,
-// prescriptions and the dialog texts. Not built yet: this is the least form of what the
-// application shell calls; the gameplay issues replace it. (The special missions are their own
-// table, EspecialMissionList.)
+// The gameplay tables that start-up loads and shutdown clears: hot keys, prescriptions and the
+// dialog texts, in the least form the application shell calls until their records are read.
+// The spells, the status effects and the special missions are tables of their own
+// (SpellRepository, StatusRepository, EspecialMissionList), included here for the start-up.
 #pragma once
 
 #include "Common/Types.h"
 #include "GamePlay/Common/EspecialMissionList.h"
-
-class SpellRepository
-{
-  public:
-    // Loads "Data/spell.dat". Not built yet: the file is opened and not read, so false.
-    static bool Load(const char* path);
-};
+#include "GamePlay/Common/SpellRepository.h"
+#include "GamePlay/Common/StatusRepository.h"
 
 // The hot-key table: 172 entries of four texts, empty at first.
 class HotKeyTable
@@ -22,13 +17,6 @@ class HotKeyTable
     static bool Load();
     // Not built yet: there is nothing to save, so false.
     static bool Save();
-};
-
-class StatusRepository
-{
-  public:
-    // Loads "Data/Status.dat". Not built yet: opened and not read, so false.
-    static bool Load(const char* path);
 };
 
 class PrescriptionTable

@@ -4,8 +4,13 @@
 
 #include "GamePlay/Events/ClientGamePlayEvent.h"
 #include "GamePlay/Events/DataBlockEvent.h"
+#include "GamePlay/Events/EquipSkillEvent.h"
+#include "GamePlay/Events/ItemCoolTimeEvent.h"
 #include "GamePlay/Events/PendingEvents.h"
 #include "GamePlay/Events/ServerGamePlayEvent.h"
+#include "GamePlay/Events/ShortcutPanelEvent.h"
+#include "GamePlay/Events/SkillCoolTimeEvent.h"
+#include "GamePlay/Events/SkillEvent.h"
 #include "Messenger/ClientMessageEvent.h"
 #include "Messenger/ServerMessageEvent.h"
 #include "Network/GhostEvents.h"

@@ -69,11 +69,18 @@ void AddChatNotice(const char* format, const char* name)
 Player::Player() : m_teamList(&g_TeamList)
 {
     SetTypeMaskBits(kPlayerObjectType);
+    // A bar slot never outlives the skill it shows: it empties until the server fills it again.
+    m_skillList.SetReleaseHook([this](const SkillShortcut* shortcut) {
+        for (ShortcutObject*& slot : m_shortcutPanel)
+            if (slot == shortcut)
+                slot = nullptr;
+    });
 }
 
 Player::~Player()
 {
     ClearShortcutPanel();
+    m_skillList.SetReleaseHook({});
 }
 
 void Player::InitPersistFields()

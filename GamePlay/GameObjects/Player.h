@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Common/Types.h"
+#include "GamePlay/Common/PlayerSkillList.h"
 #include "GamePlay/GameObjects/GameObject.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/PlayerItemSlots.h"
@@ -618,11 +619,42 @@ class Player : public CGameObject
     RHXu8 GetAmmoSlotCount() const { return m_itemSlots.GetAmmoSlotCount(); }
     ItemShortcut* GetInventoryExtensionItem() const { return m_itemSlots.GetExtensionBagItem(); }
 
-    // The lists the item windows keep (skill tabs, shop goods, keyed lists, pick-up, mail, item
-    // query, shop sell and buy lists) and the trade's clearing, through CPlayerItemListHost:
-    // nothing (null, 0, no change) until their windows register it.
+    // ==== Skills ====
+    // The skills the server gave the player (PlayerSkillList); destroying an entry first empties
+    // every shortcut-bar slot that shows it.
+    PlayerSkillList& GetSkillList() { return m_skillList; }
+    const PlayerSkillList& GetSkillList() const { return m_skillList; }
+    SkillEntry* FindSkill(RHXi32 id) const { return m_skillList.FindSkill(id); }
+    SkillShortcut* GetSkillShortcut(RHXi32 id) const;
+    // The table record itself (null without the skill).
+    PSpellData GetSkillSpellData(RHXi32 id) const;
+    // The skills map holds the id with its spell.
+    bool HasSkill(RHXi32 id) const { return GetSkillSpellData(id) != nullptr; }
+    SkillEntry* FindSecondarySkill(RHXi32 id) const { return m_skillList.FindSecondarySkill(id); }
+    // The skill at an entry of a tab list (tab 1: the learned ids), looked up in the skills map;
+    // null for tabs outside 0-14, entries out of range and ids the map lacks.
     ShortcutObject* GetTabSkillShortcut(RHXi32 tab, RHXi32 entry) const;
-    RHXi32 GetTabCount(RHXi32 tab) const;
+    // The same looked up in the tabbed map, and that entry's skill id (0 when none).
+    ShortcutObject* GetTabSecondaryShortcut(RHXi32 tab, RHXi32 entry) const;
+    RHXi32 GetTabSkillId(RHXi32 tab, RHXi32 entry) const;
+    RHXi32 GetTabCount(RHXi32 tab) const { return m_skillList.GetTabCount(tab); }
+    void ClearSkills() { m_skillList.Clear(); }
+    void SetSelectedLearnSkill(RHXi32 id) { m_learningSkill = id; }
+    // (level - 10) / 2 + 1 - the points used, truncated; the display shows at least 0.
+    RHXi32 GetAvailableSkillPoints() const;
+    // Puts the available points into the text control "SkillBase_SkillPoint", when there is one.
+    void RefreshSkillPoints() const;
+    // The cool-down gate of a cast: not falling, the skill owned and cooled down (its own end
+    // and the shared one), a skill without cool-down not within 1000 ms of the last quick cast,
+    // and the cast state idle.
+    bool CanCastNow(RHXi32 id) const;
+    // The cast state is idle.
+    bool IsCurrentSkillActive() const { return m_castState == 0; }
+    static constexpr RHXu32 kQuickCastWindowMs = 1000;
+
+    // The lists the item windows keep (shop goods, keyed lists, pick-up, mail, item query, shop
+    // sell and buy lists) and the trade's clearing, through CPlayerItemListHost: nothing (null, 0,
+    // no change) until their windows register it.
     ItemShortcut* GetShopGoodsSlot(RHXi32 index) const;
     ItemShortcut* GetKeyedItemSlot(RHXi32 index) const;
     ItemShortcut* GetPickupListSlot(RHXi32 index) const;
@@ -797,6 +829,7 @@ class Player : public CGameObject
     PlayerQuests m_quests;
     PlayerItemSlots m_itemSlots;
     std::array<ShortcutObject*, kShortcutPanelSlots> m_shortcutPanel{};
+    PlayerSkillList m_skillList;
     // The item slot type 26 shows, made on first use.
     OwnedItemShortcut m_placeholderItem;
     GameObjectAddonList m_modelAddons;

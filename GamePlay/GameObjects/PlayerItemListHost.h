@@ -1,6 +1,5 @@
-// CPlayerItemListHost: the item lists that the item windows keep for the player (skill tabs, shop
-// lists, pick-up, mail, item query, auction) and the trade's clearing, as the slot lookups reach
-// them.
+// CPlayerItemListHost: the item lists that the item windows keep for the player (shop lists,
+// pick-up, mail, item query, auction) and the trade's clearing, as the slot lookups reach them.
 #pragma once
 
 #include "Common/Types.h"
@@ -16,17 +15,6 @@ class CPlayerItemListHost
   public:
     virtual ~CPlayerItemListHost() = default;
 
-    // The skill shortcut of a tab entry (slot types 3 and 30) and the number of entries of a tab.
-    virtual ShortcutObject* GetTabSkillShortcut(const Player& player, RHXi32 tab, RHXi32 entry)
-    {
-        (void)player, (void)tab, (void)entry;
-        return nullptr;
-    }
-    virtual RHXi32 GetTabCount(const Player& player, RHXi32 tab)
-    {
-        (void)player, (void)tab;
-        return 0;
-    }
     // An entry of the NPC shop's goods (6), of the keyed item lists 0-4 (7), of the pick-up list
     // (9), of the item query results 0-4 (20), of the shop's sell (24) and buy (27) lists.
     virtual ItemShortcut* GetShopGoodsSlot(const Player& player, RHXi32 index)

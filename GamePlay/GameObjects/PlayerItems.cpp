@@ -182,15 +182,6 @@ ItemShortcut* Player::GetTradeSlot(RHXi32 index) const
 
 // ---- The item windows' lists ----
 
-ShortcutObject* Player::GetTabSkillShortcut(RHXi32 tab, RHXi32 entry) const
-{
-    return GetPlayerItemListHost().GetTabSkillShortcut(*this, tab, entry);
-}
-
-RHXi32 Player::GetTabCount(RHXi32 tab) const
-{
-    return GetPlayerItemListHost().GetTabCount(*this, tab);
-}
 
 ItemShortcut* Player::GetShopGoodsSlot(RHXi32 index) const
 {

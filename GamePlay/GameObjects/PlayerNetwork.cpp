@@ -261,6 +261,7 @@ void Player::AdvanceTime(RHXf32 seconds)
     CGameConn* connection = GetControllingConnection();
     if (!connection || connection->GetControlObject() != static_cast<const CObjectBase*>(this))
         return;
+    RefreshSkillPoints();
     CMatrixF render = GetRenderTransform();
     CameraHooks::AdvanceLocalCameraEffects(GetLifeState(), seconds, IsFirstPerson(), render);
     if (IsFirstPerson())

@@ -835,6 +835,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                        "hear her", 20000),
               "2\tAster\thear her|" + std::to_string(before + 2))
         << client.Output();
+    // Once the control object was set the map server sent the player's two skills of Data/spell.dat
+    // and put them on the shortcut bar: the client read both events whole and kept the connection.
+    EXPECT_EQ(client.Output().find("Invalid packet in"), std::string::npos) << client.Output();
+    EXPECT_EQ(client.Output().find("SpellRepository:"), std::string::npos) << client.Output();
     // Both lines are drawn in the display (its lines are light on the dark window).
     Shot chat;
     ASSERT_TRUE(Grab(display, xwindow, 14, 524, 428, 44, chat));

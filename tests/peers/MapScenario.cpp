@@ -149,6 +149,21 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                 fail("[Map] Clock needs four numbers: day hours minutes seconds");
     }
     floats("Map", "Compression", compressionPoint, 3);
+    {
+        std::istringstream in(value("Map", "Skills"));
+        for (RHXu32 id = 0; in >> id;)
+            if (id == 0 || id > 0xFFFF)
+                fail("[Map] Skills holds an id outside 1-65535");
+            else
+                skills.push_back(id);
+        std::istringstream bar(value("Map", "ShortcutBar"));
+        RHXu32 position = 0, id = 0;
+        while (bar >> position >> id)
+            if (position > 23 || id == 0 || id > 0xFFFF)
+                fail("[Map] ShortcutBar needs pairs of a position 0-23 and a skill id 1-65535");
+            else
+                shortcutBar.emplace_back(position, id);
+    }
 
     std::vector<std::string> sections;
     ini.GetSectionNames(sections);

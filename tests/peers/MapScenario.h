@@ -94,7 +94,9 @@ struct MapGhost
 // Read from the same INI file as the account server ([Account]/[Character] through PeerScenario):
 //   [Map]  Id, Name, ServerId, AskStatus (17 lets the ask through, else the refusal), ConnectStatus
 //          (18, else the refusal every connect gets), ConnectionValue, Clock ("day hours minutes
-//          seconds"), LoadScene (the text of the LoadScene notice), Compression ("x y z")
+//          seconds"), LoadScene (the text of the LoadScene notice), Compression ("x y z"),
+//          Skills (the skill ids the control player gets once its control state arrived),
+//          ShortcutBar (pairs "position skill" put on its shortcut bar after them)
 //   [DataBlock <id>]  Class (or ClassId)
 //   [Ghost <key>]     Index, Class (or ClassId), Kind, DataName, Name, Level, Position ("x y z"), Yaw,
 //                     Update ("x y z"), Delete (1), Always (1), PlayerId, OptionWord
@@ -132,6 +134,8 @@ struct MapScenario
     RHXf32 compressionPoint[3] = {0, 0, 0};
     std::vector<MapDataBlock> dataBlocks;
     std::vector<MapGhost> ghosts;
+    std::vector<RHXu32> skills;
+    std::vector<std::pair<RHXu32, RHXu32>> shortcutBar; // position 0-23, skill id
 
     // False with a reason in error when the file cannot be read or a value is out of range. A
     // section's Class is looked up in classes (the client program's class table); a scenario that

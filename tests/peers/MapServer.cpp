@@ -357,6 +357,28 @@ class MapServer::Connection
         Log("ghosting starts with " + std::to_string(always) + " ghost-always objects");
     }
 
+    // The control player's skills and its shortcut bar, once it is there to take them.
+    void PostSkills()
+    {
+        const MapScenario& scenario = m_server.m_scenario;
+        if (scenario.skills.empty())
+            return;
+        MapWire::ServerEvent skills;
+        skills.kind = MapWire::ServerEvent::Skills;
+        skills.ids = scenario.skills;
+        Post(skills);
+        for (const auto& [position, id] : scenario.shortcutBar)
+        {
+            MapWire::ServerEvent slot;
+            slot.kind = MapWire::ServerEvent::ShortcutPanel;
+            slot.a = position;
+            slot.b = id;
+            Post(slot);
+        }
+        Log(std::to_string(scenario.skills.size()) + " skills and " + std::to_string(scenario.shortcutBar.size()) +
+            " shortcut-bar slots sent");
+    }
+
     void Delivered(const MapWire::ServerEvent& event)
     {
         const MapScenario& scenario = m_server.m_scenario;
@@ -427,7 +449,10 @@ class MapServer::Connection
         {
             control = delivered ? ControlSet : ControlPending;
             if (delivered)
+            {
                 Log("the control object is set");
+                PostSkills();
+            }
         }
         if (!delivered)
         {

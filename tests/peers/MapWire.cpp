@@ -167,6 +167,8 @@ bool TakeEventClasses(const MapClassTable& table, std::string& error)
         {"GhostAlwaysObjectEvent", &taken.ghostAlwaysObject},
         {"GhostingMessageEvent", &taken.ghostingMessage},
         {"NetStringEvent", &taken.netString},
+        {"ShortcutPanelEvent", &taken.shortcutPanel},
+        {"SkillEvent", &taken.skill},
     };
     for (const auto& [name, value] : names)
     {
@@ -194,6 +196,10 @@ RHXu32 WireClassOf(const ServerEvent& event)
         return EventClasses().dataBlock;
     case ServerEvent::GhostAlways:
         return EventClasses().ghostAlwaysObject;
+    case ServerEvent::Skills:
+        return EventClasses().skill;
+    case ServerEvent::ShortcutPanel:
+        return EventClasses().shortcutPanel;
     }
     return 0;
 }
@@ -218,6 +224,35 @@ void WriteEventFields(CPacketStream& stream, const ServerEvent& event)
         stream.WriteInt(event.b - 128, 7);
         stream.WriteInt(event.c, 10);
         stream.WriteInt(event.d, 11);
+        break;
+    case ServerEvent::Skills:
+        // Leading flag; not announced; the list form; the skills map cleared, then the ids with
+        // no times; no tabbed skills.
+        stream.WriteFlag(true);
+        stream.WriteFlag(false);
+        stream.WriteFlag(false);
+        stream.WriteFlag(false);
+        stream.WriteFlag(true);
+        stream.WriteInt(static_cast<RHXu32>(event.ids.size()), 16);
+        for (const RHXu32 id : event.ids)
+        {
+            stream.WriteFlag(true);
+            stream.WriteInt(id, 16);
+            stream.WriteFlag(false);
+        }
+        stream.WriteFlag(false);
+        stream.WriteInt(0, 16);
+        break;
+    case ServerEvent::ShortcutPanel:
+        // Leading flag, one position, a present skill entry: its id, then the skill shortcut's
+        // own form (no state, the id again).
+        stream.WriteFlag(true);
+        stream.WriteSignedInt(static_cast<RHXi32>(event.a), 8);
+        stream.WriteFlag(true);
+        stream.WriteFlag(true);
+        stream.WriteInt(event.b, 20);
+        stream.WriteFlag(false);
+        stream.WriteInt(event.b, 20);
         break;
     case ServerEvent::GhostAlways:
         stream.WriteInt(event.a, 14);

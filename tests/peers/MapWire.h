@@ -77,6 +77,8 @@ struct EventWire
     RHXu32 ghostAlwaysObject = 12;
     RHXu32 ghostingMessage = 13;
     RHXu32 netString = 28;
+    RHXu32 shortcutPanel = 37;
+    RHXu32 skill = 39;
 };
 const EventWire& EventClasses();
 // Takes the wire values from the table: false, with the missing class named in error and nothing
@@ -92,8 +94,11 @@ struct ServerEvent
         ClientMessage,   // a = message type, text
         DataBlock,       // a = id, b = class id, c = index, d = total
         GhostAlways,     // a = ghost index, b = class id, update
+        Skills,          // the skill event's list form: ids, the skills map cleared first
+        ShortcutPanel,   // a = bar position, b = the skill id put there
     } kind = GhostingMessage;
     RHXu32 a = 0, b = 0, c = 0, d = 0;
+    std::vector<RHXu32> ids;
     std::string text;
     std::function<void(CPacketStream&)> update;
 };

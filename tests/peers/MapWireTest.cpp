@@ -375,7 +375,8 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
         EXPECT_TRUE(classes.Parse(row("CClientMessageEvent", wire.clientMessage) + row("CDataBlockEvent", wire.dataBlock) +
                                       row("GhostAlwaysObjectEvent", wire.ghostAlwaysObject) +
                                       row("GhostingMessageEvent", wire.ghostingMessage) +
-                                      row("NetStringEvent", wire.netString),
+                                      row("NetStringEvent", wire.netString) +
+                                      row("ShortcutPanelEvent", wire.shortcutPanel) + row("SkillEvent", wire.skill),
                                   error))
             << error;
         return classes;
@@ -383,10 +384,12 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
     std::string error;
     // A new event class sorting first: every wire value moves up by one.
     const MapWire::EventWire shifted{before.clientMessage + 1, before.dataBlock + 1, before.ghostAlwaysObject + 1,
-                                     before.ghostingMessage + 1, before.netString + 1};
+                                     before.ghostingMessage + 1, before.netString + 1,
+                                     before.shortcutPanel + 1, before.skill + 1};
     ASSERT_TRUE(MapWire::TakeEventClasses(table(shifted), error)) << error;
     EXPECT_EQ(MapWire::EventClasses().clientMessage, before.clientMessage + 1);
     EXPECT_EQ(MapWire::EventClasses().netString, before.netString + 1);
+    EXPECT_EQ(MapWire::EventClasses().skill, before.skill + 1);
     MapWire::ServerEvent event;
     event.kind = MapWire::ServerEvent::DataBlock;
     EXPECT_EQ(MapWire::WireClassOf(event), before.dataBlock + 1);
@@ -560,4 +563,44 @@ TEST(MapScenario, theMissionAreaAndTheSpawnCircleCarryTheirSettings)
     MapScenario refused;
     EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error));
     EXPECT_NE(error.find("Circle"), std::string::npos) << error;
+}
+
+// The control player's skills and bar slots: the scenario's keys, and the two events' bits worked
+// by hand from the layouts the client's skill and shortcut-bar events read.
+TEST(MapScenario, theSkillsAndTheShortcutBarGoAsTheClientsSkillEvents)
+{
+    TempDir dir;
+    dir.WriteFile("good.ini", MapTest::ScenarioText("Skills = 10001 10101\nShortcutBar = 0 10001 23 10101\n"));
+    dir.WriteFile("bad.ini", MapTest::ScenarioText("Skills = 10001\nShortcutBar = 24 10001\n"));
+    MapScenario scenario;
+    std::string error;
+    ASSERT_TRUE(scenario.Load(dir.Path("good.ini"), error)) << error;
+    EXPECT_EQ(scenario.skills, (std::vector<RHXu32>{10001, 10101}));
+    EXPECT_EQ(scenario.shortcutBar, (std::vector<std::pair<RHXu32, RHXu32>>{{0, 10001}, {23, 10101}}));
+    MapScenario bad;
+    EXPECT_FALSE(bad.Load(dir.Path("bad.ini"), error));
+    EXPECT_NE(error.find("ShortcutBar"), std::string::npos) << error;
+
+    RHXu8 buffer[64] = {};
+    CPacketStream stream(buffer, sizeof buffer);
+    MapWire::ServerEvent skills;
+    skills.kind = MapWire::ServerEvent::Skills;
+    skills.ids = {10001};
+    MapWire::ServerEvent slot;
+    slot.kind = MapWire::ServerEvent::ShortcutPanel;
+    slot.a = 23;
+    slot.b = 10001;
+    MapWire::WriteEventFields(stream, skills);
+    MapWire::WriteEventFields(stream, slot);
+    Bits expected;
+    // Leading flag, not announced, the list form, the skills cleared, one entry without times,
+    // no tabbed skills.
+    expected.Fields({{1, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}, {1, 16}, {1, 1}, {10001, 16}, {0, 1}, {0, 1}, {0, 16}});
+    // Leading flag, position 23 (sign 0, 7 bits), present, a skill: its id, then the shortcut's
+    // form (no state, the id).
+    expected.Fields({{1, 1}, {0, 1}, {23, 7}, {1, 1}, {1, 1}, {10001, 20}, {0, 1}, {10001, 20}});
+    EXPECT_EQ(stream.GetBitPosition(), expected.Count());
+    EXPECT_EQ(Written(stream, buffer), expected.Get());
+    EXPECT_EQ(MapWire::WireClassOf(skills), MapWire::EventClasses().skill);
+    EXPECT_EQ(MapWire::WireClassOf(slot), MapWire::EventClasses().shortcutPanel);
 }

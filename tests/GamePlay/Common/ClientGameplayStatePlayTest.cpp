@@ -555,3 +555,20 @@ TEST_F(GameplayStatePlayTest, startUpInstallsTheControlsCursorHooksAndTheCameraR
     GhostHooks::SetPlayerTable(nullptr);
     GhostHooks::SetLocalPlayer(nullptr);
 }
+
+namespace
+{
+// The moves' skill flag: the control player's answer, false without one.
+TEST_F(GameplayStatePlayTest, theSkillFlagOfTheMovesIsTheControlPlayersCastState)
+{
+    CGameplayConnHost host(m_state);
+    m_local.m_castState = 0;
+    EXPECT_TRUE(host.IsCurrentSkillActive());
+    m_local.m_castState = Player::kCastStateCasting;
+    EXPECT_FALSE(host.IsCurrentSkillActive());
+    m_connection.SetControlObject(nullptr);
+    m_local.m_castState = 0;
+    EXPECT_FALSE(host.IsCurrentSkillActive());
+    m_connection.SetControlObject(&m_local);
+}
+} // namespace

@@ -10,9 +10,30 @@
 #include "GamePlay/Events/GameplayRequestPoster.h"
 #include "ItemTableWriter.h"
 #include "PlayerItemsTestSupport.h"
+#include "SpellTableWriter.h"
 
 namespace
 {
+constexpr std::int32_t kFirstTabSkill = 40001;
+
+// The spell table holds skills 40001 on; the player has the first count of them, in both maps
+// and in tab list 2.
+void LoadTabSkills(Player& player, RHXi32 count)
+{
+    std::vector<SpellRecordFixture> spells(16);
+    for (std::size_t i = 0; i < spells.size(); ++i)
+        spells[i].id = kFirstTabSkill + static_cast<std::int32_t>(i);
+    const std::vector<std::uint8_t> table = WriteSpellTable(spells);
+    g_SpellData.Clear();
+    ASSERT_TRUE(g_SpellData.LoadBytes(table.data(), table.size(), "spell.dat"));
+    player.ClearSkills();
+    player.GetSkillList().ClearSecondary();
+    for (RHXi32 i = 0; i < count; ++i)
+    {
+        player.GetSkillList().AddSkill(kFirstTabSkill + i, 0, 0);
+        player.GetSkillList().AddSecondarySkill(kFirstTabSkill + i, 0, 0, 2);
+    }
+}
 class PlayerItemsTest : public PlayerItemsTestBase
 {
   protected:
@@ -90,7 +111,9 @@ TEST_F(PlayerItemsTest, everySlotTypeResolvesToItsContainerOrToNothing)
     for (const char* list : {"goods", "keyed", "pickup", "query", "sell", "buy", "auction0", "auction1", "auction2"})
         for (RHXi32 i : {0, 4, 11})
             m_marks[list + std::to_string(i)] = lists.Put(list, i);
-    m_marks["tab2/1"] = lists.Put("tab", 2, 1);
+    // Tab 2 entry 1 is the second tabbed skill, shown through the skills map.
+    LoadTabSkills(player, 2);
+    m_marks["tab2/1"] = player.GetSkillShortcut(kFirstTabSkill + 1);
     m_marks["auctioned"] = lists.Put("auctioned", 0);
     for (RHXi32 n : {0, 5})
     {
@@ -111,7 +134,7 @@ TEST_F(PlayerItemsTest, everySlotTypeResolvesToItsContainerOrToNothing)
         {0, 0, 0, "bar0"},      {0, 23, 0, "bar23"},     {0, 24, 0, nullptr},       {0, -1, 0, nullptr},
         {1, 0, 0, "inv0"},      {1, 119, 0, "inv119"},   {1, 120, 0, nullptr},      {1, -1, 0, nullptr},
         {1, INT_MAX, 0, nullptr}, {2, 25, 0, "eq25"},    {2, 26, 0, nullptr},       {3, 2, 1, "tab2/1"},
-        {30, 2, 1, "tab2/1"},   {3, 2, 0, nullptr},      {4, 15, 0, "trade15"},     {4, 16, 0, nullptr},
+        {30, 2, 1, "tab2/1"},   {3, 2, 2, nullptr},      {4, 15, 0, "trade15"},     {4, 16, 0, nullptr},
         {5, 0, 0, "partner0"},  {5, 15, 0, "partner15"}, {6, 11, 0, "goods11"},     {7, 4, 0, "keyed4"},
         {7, 11, 0, nullptr},    {8, 149, 0, "bank149"},  {8, 150, 0, nullptr},      {9, 4, 0, "pickup4"},
         {10, 0, 0, "eq17"},     {10, 8, 0, "eq25"},      {10, 9, 0, nullptr},       {10, -1, 0, nullptr},
@@ -465,7 +488,6 @@ TEST_F(PlayerItemsTest, theSkillBasePageKeepsItsPageWithinThePageCount)
 {
     GameplayDoubles::RecordingConsole console;
     console.Define("OpenSkillBasePage");
-    TestItemListHost lists;
     Player player;
     ClientGameplayState& state = GetClientGameplayState();
     struct Case
@@ -478,12 +500,11 @@ TEST_F(PlayerItemsTest, theSkillBasePageKeepsItsPageWithinThePageCount)
     };
     for (const Case& c : cases)
     {
-        lists.tabCount = c.entries;
+        LoadTabSkills(player, c.entries);
         state.SetPageItemNums(5, c.perPage);
         state.SetCurrentSelectPage(5, c.page);
         console.Clear();
         player.OpenSkillBasePage(2);
-        EXPECT_EQ(lists.lastTab, 2);
         EXPECT_EQ(state.GetMaxPages(5), c.pages) << c.entries << "/" << c.perPage;
         EXPECT_EQ(state.GetCurrentSelectPage(5), c.newPage) << c.entries << "/" << c.perPage << " page " << c.page;
         ASSERT_EQ(console.Calls().size(), 1u);

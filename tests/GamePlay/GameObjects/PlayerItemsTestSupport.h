@@ -49,15 +49,6 @@ class TestItemListHost : public CPlayerItemListHost
     TestItemListHost() { SetPlayerItemListHost(this); }
     ~TestItemListHost() override { SetPlayerItemListHost(nullptr); }
 
-    ShortcutObject* GetTabSkillShortcut(const Player&, RHXi32 tab, RHXi32 entry) override
-    {
-        return Find("tab", tab, entry);
-    }
-    RHXi32 GetTabCount(const Player&, RHXi32 tab) override
-    {
-        lastTab = tab;
-        return tabCount;
-    }
     ItemShortcut* GetShopGoodsSlot(const Player&, RHXi32 i) override { return Item("goods", i); }
     ItemShortcut* GetKeyedItemSlot(const Player&, RHXi32 i) override { return Item("keyed", i); }
     ItemShortcut* GetPickupListSlot(const Player&, RHXi32 i) override { return Item("pickup", i); }
@@ -83,8 +74,6 @@ class TestItemListHost : public CPlayerItemListHost
         return items.back().get();
     }
 
-    RHXi32 tabCount = 0;
-    RHXi32 lastTab = -1;
     std::vector<std::pair<Player*, RHXi32>> clearedTrades;
 
   private:
