@@ -9,6 +9,7 @@
 #include "Common/Types.h"
 #include "Math/Box.h"
 #include "Math/Color.h"
+#include "Math/Matrix.h"
 #include "Math/Plane.h"
 #include "Math/Point.h"
 
@@ -196,6 +197,24 @@ class Interior
     void markSubtreeZones(RHXu16 node);
     bool subtreeSingleZone(RHXu16 child, RHXi32& zone) const;
     void buildSurfaceZones();
+
+    // Zone and surface queries over the BSP tree (no plane tolerance). Main thread only: they
+    // share static working structures, so none may run inside another.
+    //
+    // The zone of a point in object space, or -1 in solid space, in a leaf of no zone or when the
+    // level has no tree.
+    RHXi32 zoneAtPoint(const CPoint3F& point) const;
+    // The inside zones a box (in the querying object's space, taken into object space by
+    // toObject) overlaps, each once, appended after zone 0 was removed; zones needs room for one
+    // entry per zone and count starts at 0. True when the box reaches the outside.
+    bool zonesOverlappingBox(const CBox3F& box, const CMatrixF& toObject, RHXu16* zoneList, RHXu32& count) const;
+    // The zones an oriented box (centre and half-axis vectors in object space) overlaps, appended
+    // to the list when not there yet; zones needs room for one entry per zone.
+    void zonesOverlappingOrientedBox(const CPoint3F& centre, const CPoint3F& axis0, const CPoint3F& axis1,
+                                     const CPoint3F& axis2, RHXu16* zoneList, RHXu32& count) const;
+    // The textured surfaces of solid leaves a box touches (whose plane bounds the box's piece of
+    // the leaf), appended in the order found. True when out is not empty afterwards.
+    bool surfacesTouchingBox(const CBox3F& box, CDynamicArray<RHXi32>& out) const;
 
     // The validation pass of read: null when the level is sound, else the name of the first
     // check that failed. The BSP tree is checked before anything walks it.

@@ -1,0 +1,14 @@
+// The shared fixture of the interior query tests: two box rooms joined by a door portal, built by
+// the interior description compiler, plus the outside.
+#pragma once
+
+#include <memory>
+
+#include "Graphics/Indoor/IndoorManager.h"
+
+namespace InteriorTest
+{
+// Room A (zone 1) spans (0, 0, 0) to (4, 4, 3), room B (zone 2) spans (4, 0, 0) to (8, 4, 3);
+// the door in their shared wall x = 4 spans y 1.5 to 2.5 and z 0 to 2.
+std::unique_ptr<Interior> BuildTwoRoomBuilding();
+} // namespace InteriorTest
