@@ -216,6 +216,20 @@ class Interior
     // the leaf), appended in the order found. True when out is not empty afterwards.
     bool surfacesTouchingBox(const CBox3F& box, CDynamicArray<RHXi32>& out) const;
 
+    // Outlines and hull strings. An outline has at most kMaxOutlinePoints points: the fan mask
+    // has no bit for later strip positions.
+    static constexpr RHXu32 kMaxOutlinePoints = 32;
+    // The outline of a textured surface as indices into points: strip positions 0, 1, 3, 5, ...
+    // then the even ones down to 2, each kept when its bit of fanMask is set. out has room for
+    // kMaxOutlinePoints.
+    void getSurfaceOutline(RHXu32 surface, RHXu32* out, RHXu32& count) const;
+    // Builds polyPlanes, polyPoints, polyStrings and the polygon starts of every ordinary hull
+    // (or of every extra hull) from the hulls' surfaces. Offline preparation of a level: false,
+    // with the reason in failure, when a hull has more planes, points or surfaces than the string
+    // format holds.
+    bool buildHullPolygonStrings(const char*& failure);
+    bool buildExtraHullPolygonStrings(const char*& failure);
+
     // The validation pass of read: null when the level is sound, else the name of the first
     // check that failed. The BSP tree is checked before anything walks it.
     const char* validate() const;
