@@ -13,7 +13,9 @@
 #include "Math/Plane.h"
 #include "Math/Point.h"
 
+class CAbstractPolygonList;
 class CGraphicImage;
+struct CRayInfo;
 class CMaterialList;
 class InteriorStaticMesh;
 class InteriorSubObject;
@@ -21,6 +23,10 @@ class InteriorSubObject;
 // A detail level. Built once by read (or by a tool before write) and only read afterwards by the
 // rest of the interior code, which indexes its arrays directly: read therefore ends with a
 // validation pass, so an accepted level never sends an index past its table. Main thread only.
+// Set by the lighting kit's shadow collection around its polygon queries: while it is set, the
+// hulls of static meshes give no polygons.
+extern bool InteriorShadowSwitch;
+
 class Interior
 {
   public:
@@ -230,6 +236,26 @@ class Interior
     bool buildHullPolygonStrings(const char*& failure);
     bool buildExtraHullPolygonStrings(const char*& failure);
 
+    // Collision. Hull searches mark the hulls they visit with a per-search tag, so searches of
+    // one level do not nest. Main thread only.
+    //
+    // The ordinary hulls whose boxes overlap the box (object space; touching counts), each once,
+    // found through the hull grid; list has room for every hull and count starts at 0. True when
+    // one was listed.
+    bool hullsOverlappingBox(const CBox3F& box, RHXu16* list, RHXu32& count);
+    // The same over every extra hull (the vehicle set), appended; true when count is not 0.
+    bool extraHullsOverlappingBox(const CBox3F& box, RHXu16* list, RHXu32& count) const;
+    // The surfaces of the ordinary hulls near the box (world space, taken into object space by
+    // worldToObject and divided by scale) written into the list; a list with its own query box
+    // (GetMapping) uses that instead. True when the list is not empty afterwards.
+    bool collectHullPolygons(CAbstractPolygonList* list, const CBox3F& box, const CMatrixF& worldToObject,
+                             const CPoint3F& scale);
+    // The segment from start to end (object space) through the tree: on a hit with a solid leaf
+    // the point, the normal (object space), the surface as face (-1 when none holds the point)
+    // and t along the segment. Plane sides use a tolerance of kRayPlaneTolerance.
+    static constexpr RHXf32 kRayPlaneTolerance = 0.005f;
+    bool castRay(const CPoint3F& start, const CPoint3F& end, CRayInfo& info) const;
+
     // The validation pass of read: null when the level is sound, else the name of the first
     // check that failed. The BSP tree is checked before anything walks it.
     const char* validate() const;
@@ -290,6 +316,8 @@ class Interior
     CDynamicArray<RHXu32> polyPoints;
     CDynamicArray<RHXu8> polyStrings;
     GridCell hullGrid[kHullGridCells]{};
+    // The counter of hull searches (0 before the first).
+    RHXu16 hullSearchTag = 0;
     CDynamicArray<RHXu16> hullGridIndices;
     RHXu32 hullGridWord = 0;
     CDynamicArray<Hull> extraHulls;
@@ -311,6 +339,10 @@ class Interior
     CDynamicArray<RHXi32> surfaceZones;
 
   private:
+    bool castNode(RHXu16 child, const CPoint3F& start, const CPoint3F& end, RHXu16 lastPlane, RHXu32 depth,
+                  CRayInfo& info) const;
+    void advanceHullSearchTag();
+
     bool readBody(CStream& stream);
     void sizeMissingLightmaps(const std::vector<bool>& undecoded);
 };
