@@ -42,6 +42,14 @@ struct CInteriorMirror
     RHXf32 alpha;
 };
 
+// A solid block standing inside one room: solid space in the tree, its six outer faces in the
+// room's zone, and one collision hull.
+struct CInteriorSolid
+{
+    RHXu32 room;
+    RHXf32 min[3], max[3];
+};
+
 struct CInteriorContent
 {
     std::vector<std::string> materials; // the first for walls and ceilings, the second for floors
@@ -51,6 +59,7 @@ struct CInteriorContent
     std::vector<CInteriorDoor> doors;
     std::vector<CInteriorMesh> meshes;
     std::vector<CInteriorMirror> mirrors;
+    std::vector<CInteriorSolid> solids;
 };
 
 // One statement per line; words are separated by blanks; "#" starts a comment.
@@ -67,6 +76,8 @@ struct CInteriorContent
 //                                 (a file beside the interior, found when the level is drawn)
 //   mirror ROOM FACE ALPHA        the inner faces of a wall of ROOM (FACE -x, +x, -y, +y, -z or
 //                                 +z) form a mirror drawn with the opacity ALPHA (0 to 1)
+//   solid ROOM X0 Y0 Z0 X1 Y1 Z1  a solid block inside ROOM: rays and moving objects collide
+//                                 with it (one convex hull per block); blocks must not overlap
 //
 // Rooms must not overlap; walls have no thickness. Each room gets its inner faces (less the
 // openings), the outside gets the outer walls and roofs that no other room covers, and each door

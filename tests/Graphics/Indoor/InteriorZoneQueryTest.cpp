@@ -80,7 +80,7 @@ TEST(InteriorZoneQuery, zoneAtPointFindsRoomsOutsideAndNothingInAnEmptyTree)
         RHXi32 zone;
     } cases[] = {
         {{2, 2, 1}, 1}, {{6, 2, 1}, 2}, {{-1, 2, 1}, 0}, {{2, 2, 5}, 0}, {{9, 2, 1}, 0}, {{4, 2, 1}, 2},
-        {{3.99f, 2, 1}, 1},
+        {{3.99f, 2, 1}, 1}, {{5.5f, 1.5f, 1}, -1}, {{5.5f, 1.5f, 2.5f}, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(level->zoneAtPoint(c.point), c.zone) << c.point.x << " " << c.point.y << " " << c.point.z;
@@ -137,6 +137,7 @@ TEST(InteriorZoneQuery, boxQueriesAgreeWithBruteForceOnRandomBoxes)
             box.max.x = std::max(box.max.x, 4.4f);
         }
         std::set<RHXi32> expected = BruteForceZones(*level, box);
+        expected.erase(-1); // solid space
         const bool expectOutside = expected.count(0) != 0 || expected.empty();
         expected.erase(0);
         const BoxQuery q = QueryBox(*level, box);
@@ -151,6 +152,7 @@ TEST(InteriorZoneQuery, boxQueriesAgreeWithBruteForceOnRandomBoxes)
                                            {0, 0, (box.max.z - box.min.z) / 2}, list.data(), count);
         std::set<RHXi32> oriented(list.begin(), list.begin() + count);
         std::set<RHXi32> all = BruteForceZones(*level, box);
+        all.erase(-1);
         EXPECT_EQ(oriented, all) << i;
         EXPECT_EQ(oriented.size(), count);
     }
