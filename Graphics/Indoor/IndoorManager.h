@@ -256,6 +256,25 @@ class Interior
     static constexpr RHXf32 kRayPlaneTolerance = 0.005f;
     bool castRay(const CPoint3F& start, const CPoint3F& end, CRayInfo& info) const;
 
+    // Portal visibility (plane sides with a tolerance of 0.005). The render walk reads and writes
+    // gInteriorViewContext; neither walk may run inside another. Main thread only.
+    //
+    // The polygon of windingRanges[range] clipped to the view context's far and side planes and
+    // projected by its clip matrix: true with its bounds in normalised device coordinates
+    // (min x, min y, max x, max y, clamped to -1..1) when some of it is in view, else false and
+    // zeros.
+    bool projectPortalWinding(RHXu32 range, RHXf64 rect[4]) const;
+    // The render walk of a zone seen through the rectangles (near plane): accumulates them into
+    // the zone's window and goes on through every portal the camera looks through.
+    void traversePortals(const struct ZoneRect* rects, RHXu32 count, RHXu32 zone, CDynamicArray<RHXi32>& path) const;
+    // Fills the view context's zoneInfos (sized to the zone count by the caller) from a camera in
+    // zone start (-1: outside the building, every zone seen with the whole view); mirrored
+    // negates the side planes of a mirror image.
+    void computeZoneVisibility(RHXi32 start, bool mirrored) const;
+    // Sets the flags (one per zone, cleared by the caller) of the zones seen from the point in
+    // zone start through the portals (-1: all); returns the flag of the outside.
+    bool scopeZones(RHXi32 start, const CPoint3F& point, RHXu8* flags) const;
+
     // The validation pass of read: null when the level is sound, else the name of the first
     // check that failed. The BSP tree is checked before anything walks it.
     const char* validate() const;

@@ -14,6 +14,7 @@ std::unique_ptr<Interior> BuildTwoRoomBuilding()
                        "room a 0 0 0 4 4 3\n"
                        "room b 4 0 0 8 4 3\n"
                        "door a +x 1.5 0 2.5 2\n"
+                       "door a -y 1 0 2 2\n"
                        "solid b 5 1 0 6 2 2\n"
                        "solid a 1 2.5 0 2 3.5 3\n";
     CInteriorContent content;
