@@ -15,6 +15,7 @@
 
 class CAbstractPolygonList;
 class CGraphicImage;
+class CSceneTraversalState;
 struct CRayInfo;
 class CMaterialList;
 class InteriorStaticMesh;
@@ -274,6 +275,24 @@ class Interior
     // Sets the flags (one per zone, cleared by the caller) of the zones seen from the point in
     // zone start through the portals (-1: all); returns the flag of the outside.
     bool scopeZones(RHXi32 start, const CPoint3F& point, RHXu8* flags) const;
+
+    // The drivers of the render walk (they need a current GL context: the projection is built
+    // through the drawing layer). The view comes from the state's base window and viewport when
+    // modifyBase or severalOutside is set, else from the zone record of frustumZone; the camera
+    // from the current world matrix times the render transform, scaled by the scale.
+    //
+    // Prepare time, detail level 0: writes every inside zone's visibility, window and pixel
+    // rectangle into the state's zone records (zoneBase + z - 1) and, with modifyBase, the
+    // outside's window into the base state when the outside is seen. Returns whether the
+    // outside (zone 0) is visible; false for a level without zones.
+    bool prepareZoneVisibility(CSceneTraversalState& state, RHXu32 frustumZone, RHXi32 startZone, RHXu32 zoneBase,
+                               const CMatrixF& transform, const CPoint3F& scale, bool modifyBase,
+                               bool severalOutside, bool mirrored) const;
+    // Render time, lower detail levels (no zone records in the scene): the walk from the view of
+    // viewZone's record into the view context's zoneInfos, projected orthographically exactly when
+    // the view is. Writes nothing into the state.
+    void setupRenderZoneVisibility(CSceneTraversalState& state, RHXu32 viewZone, RHXi32 startZone,
+                                   const CMatrixF& transform, const CPoint3F& scale, bool mirrored) const;
 
     // The validation pass of read: null when the level is sound, else the name of the first
     // check that failed. The BSP tree is checked before anything walks it.

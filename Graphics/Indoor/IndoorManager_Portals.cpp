@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "Graphics/GrafX/GLFunctionTable.h"
+#include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/ViewFrustum.h"
 #include "Graphics/Indoor/CSGPlane.h"
 #include "Graphics/Indoor/IndoorManager.h"
@@ -77,6 +79,36 @@ void Accumulate(ZoneRectAccumulator& acc, const ZoneRect* rects, RHXu32 count)
     }
     acc.seen = 1;
     acc.rect = ZoneRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// Fills the view context's window, viewport and matrices from a view record, the current world
+// matrix and the render transform.
+void SetupView(const CSceneTraversalState& state, const CZoneViewState& record, const CMatrixF& transform,
+               const CPoint3F& scale, bool ortho)
+{
+    InteriorViewContext& view = gInteriorViewContext;
+    view.viewFrustum = {record.frustum[0], record.frustum[1], record.frustum[2],
+                        record.frustum[3], state.GetNear(),   state.GetFar()};
+    view.viewViewport = {record.viewport[0], record.viewport[1], record.viewport[2], record.viewport[3]};
+    GLFunctionTable& gl = GLActiveTable;
+    CMatrixF projection;
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glPushMatrix();
+    gl.glLoadIdentity();
+    GSurface::setFrustum(view.viewFrustum.left, view.viewFrustum.right, view.viewFrustum.bottom, view.viewFrustum.top,
+                         view.viewFrustum.nearDist, view.viewFrustum.farDist, ortho);
+    GSurface::getProjectionMatrix(projection);
+    gl.glPopMatrix();
+    gl.glMatrixMode(GL_MODELVIEW);
+    CMatrixF world;
+    GSurface::getWorldMatrix(world);
+    CMatrixF toCamera;
+    toCamera.SetProduct(world, transform);
+    toCamera.Scale(scale);
+    view.clipMatrix.SetProduct(projection, toCamera);
+    view.cameraMatrix = toCamera;
+    view.cameraMatrix.Inverse();
+    view.cameraPos = {view.cameraMatrix.m[3], view.cameraMatrix.m[7], view.cameraMatrix.m[11]};
 }
 
 struct ScopeWalk
@@ -411,4 +443,61 @@ bool Interior::scopeZones(RHXi32 start, const CPoint3F& point, RHXu8* flags) con
     walk.planeSets.PushBack(ScopeWalk::PlaneSet{0, 0});
     walk.walk(RHXu32(start));
     return flags[0] != 0;
+}
+
+bool Interior::prepareZoneVisibility(CSceneTraversalState& state, RHXu32 frustumZone, RHXi32 startZone,
+                                     RHXu32 zoneBase, const CMatrixF& transform, const CPoint3F& scale,
+                                     bool modifyBase, bool severalOutside, bool mirrored) const
+{
+    const bool useBase = modifyBase || severalOutside || frustumZone >= state.GetZoneStateCount();
+    const CZoneViewState record = useBase ? state.GetBaseState() : state.GetZoneState(frustumZone);
+    SetupView(state, record, transform, scale, false);
+    if (zones.Empty())
+        return false;
+    InteriorViewContext& view = gInteriorViewContext;
+    view.zoneInfos.Resize(zones.Count());
+    computeZoneVisibility(startZone, mirrored);
+    for (RHXu32 z = 1; z < zones.Count(); ++z)
+    {
+        const RHXu32 index = zoneBase + z - 1;
+        if (index >= state.GetZoneStateCount())
+            break;
+        CZoneViewState& zone = state.GetZoneState(index);
+        const ZoneRenderInfo& info = view.zoneInfos[z];
+        zone.rendered = info.visible;
+        if (!info.visible)
+            continue;
+        zone.frustum[0] = info.left;
+        zone.frustum[1] = info.right;
+        zone.frustum[2] = info.bottom;
+        zone.frustum[3] = info.top;
+        zone.viewport[0] = info.pixelX;
+        zone.viewport[1] = info.pixelY;
+        zone.viewport[2] = info.pixelWidth;
+        zone.viewport[3] = info.pixelHeight;
+    }
+    const ZoneRenderInfo& outside = view.zoneInfos[0];
+    if (modifyBase && outside.visible)
+    {
+        CZoneViewState& base = state.GetBaseState();
+        base.frustum[0] = outside.left;
+        base.frustum[1] = outside.right;
+        base.frustum[2] = outside.bottom;
+        base.frustum[3] = outside.top;
+        base.viewport[0] = outside.pixelX;
+        base.viewport[1] = outside.pixelY;
+        base.viewport[2] = outside.pixelWidth;
+        base.viewport[3] = outside.pixelHeight;
+    }
+    return outside.visible != 0;
+}
+
+void Interior::setupRenderZoneVisibility(CSceneTraversalState& state, RHXu32 viewZone, RHXi32 startZone,
+                                         const CMatrixF& transform, const CPoint3F& scale, bool mirrored) const
+{
+    const CZoneViewState record =
+        viewZone < state.GetZoneStateCount() ? state.GetZoneState(viewZone) : state.GetBaseState();
+    SetupView(state, record, transform, scale, GSurface::isOrtho());
+    gInteriorViewContext.zoneInfos.Resize(zones.Count());
+    computeZoneVisibility(startZone, mirrored);
 }

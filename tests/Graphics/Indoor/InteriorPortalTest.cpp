@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "GLTestContext.h"
+#include "Graphics/GrafX/GSurface.h"
 #include "Graphics/Indoor/CSGPlane.h"
 #include "Graphics/Indoor/IndoorManager.h"
 #include "Graphics/Indoor/InteriorVisibility.h"
@@ -238,4 +240,56 @@ TEST(InteriorPortals, mergeOfSortedListsKeepsEachValueOnce)
         out.resize(n);
         EXPECT_EQ(out, c.out);
     }
+}
+
+TEST(InteriorPortals, drivesFillTheTraversalZoneRecordsOfTheBuilding)
+{
+    GLTestContext gl(32, 32);
+    ASSERT_TRUE(gl.Ok());
+    const auto level = InteriorTest::BuildTwoRoomBuilding();
+    // The camera at (2, 2, 1) looking along +x: world to camera (right -y, forward +x, up +z).
+    GSurface::setWorldMatrix(CMatrixF{{0, -1, 0, 2, 1, 0, 0, -2, 0, 0, 1, -1, 0, 0, 0, 1}});
+    const RHXi32 viewport[4] = {0, 0, 800, 600};
+    // Scene zone 0 holds the building; its zones 1 and 2 are scene zones 1 and 2.
+    CSceneTraversalState state(nullptr, 3, -1, 1, -1, 1, 1, 100, viewport, {2, 2, 1}, CMatrixF{}, 100, 100,
+                               CColorF{0, 0, 0, 1}, 0, nullptr, CTextureRef{}, 1);
+    CZoneViewState& outsideRecord = state.GetZoneState(0);
+    outsideRecord.rendered = 1;
+    const RHXf64 whole[4] = {-1, 1, -1, 1};
+    std::memcpy(outsideRecord.frustum, whole, sizeof(whole));
+    std::memcpy(outsideRecord.viewport, viewport, sizeof(viewport));
+    CMatrixF identity;
+    identity.Identity();
+
+    EXPECT_FALSE(level->prepareZoneVisibility(state, 0, 1, 1, identity, {1, 1, 1}, false, false, false));
+    const CZoneViewState& a = state.GetZoneState(1);
+    const CZoneViewState& b = state.GetZoneState(2);
+    EXPECT_EQ(a.rendered, 1);
+    EXPECT_EQ(a.viewport[2], 800);
+    ASSERT_EQ(b.rendered, 1);
+    EXPECT_NEAR(b.frustum[0], -0.25, 0.01);
+    EXPECT_NEAR(b.frustum[1], 0.25, 0.01);
+    EXPECT_NEAR(b.frustum[2], -0.5, 0.01);
+    EXPECT_NEAR(b.frustum[3], 0.5, 0.01);
+    EXPECT_NEAR(b.viewport[0], 300, 1);
+    EXPECT_NEAR(b.viewport[1], 150, 1);
+    EXPECT_NEAR(b.viewport[2], 200, 2);
+    EXPECT_NEAR(b.viewport[3], 300, 2);
+    EXPECT_NEAR(gInteriorViewContext.cameraPos.x, 2, 1e-5f);
+
+    // A render transform moving the building 3 units along -x puts the camera in room B's half:
+    // from room B looking +x nothing else is seen, and the records say so.
+    CMatrixF moved = identity;
+    moved(0, 3) = -3;
+    level->prepareZoneVisibility(state, 0, 2, 1, moved, {1, 1, 1}, false, false, false);
+    EXPECT_EQ(state.GetZoneState(1).rendered, 0);
+    EXPECT_EQ(state.GetZoneState(2).rendered, 1);
+
+    // The lower-level walk writes only the view context.
+    state.GetZoneState(2).rendered = 0;
+    level->setupRenderZoneVisibility(state, 0, 1, identity, {1, 1, 1}, false);
+    EXPECT_EQ(state.GetZoneState(2).rendered, 0);
+    ASSERT_EQ(gInteriorViewContext.zoneInfos.Count(), 3u);
+    EXPECT_EQ(gInteriorViewContext.zoneInfos[2].visible, 1);
+    EXPECT_NEAR(gInteriorViewContext.zoneInfos[2].pixelX, 300, 1);
 }
