@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
+#include <string>
 #include <set>
 #include <vector>
 
+#include "Common/MemoryStream.h"
+#include "Graphics/Indoor/BuildingGeometry.h"
 #include "Graphics/Indoor/HullStrings.h"
 #include "Graphics/Indoor/IndoorManager.h"
 #include "Graphics/Indoor/InteriorConvex.h"
@@ -381,4 +385,49 @@ TEST(InteriorCollision, theBuiltPolygonStringsDecodeToEachHullsOwnSurfaces)
             ASSERT_TRUE(f.decode(level->hullFeatureStrings.Data() + at, level->hullFeatureStrings.Count() - at));
         }
     }
+}
+
+TEST(InteriorCollision, theSampleHutsBlockStopsRaysAndBoxes)
+{
+    const std::string path = std::string(ZEV_SOURCE_DIR) + "/content/Data/Interiors/SampleHut.dif";
+    std::vector<RHXu8> bytes;
+    {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr) << path;
+        RHXu8 buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        std::fclose(file);
+    }
+    CMemoryStream stream(RHXu32(bytes.size()), bytes.data(), true, false);
+    CInteriorResource resource;
+    ASSERT_TRUE(resource.read(stream));
+    ASSERT_EQ(resource.detailLevels.Count(), 1u);
+    Interior& hut = *resource.detailLevels[0];
+    ASSERT_EQ(hut.hulls.Count(), 1u);
+
+    // From the middle of the hall towards the block (4.5..5.5, 3.5..4.5, 0..1): its -x face.
+    CRayInfo info;
+    ASSERT_TRUE(hut.castRay({3, 2.5f, 0.5f}, {5, 4, 0.5f}, info));
+    EXPECT_NEAR(info.t, 0.75f, 1e-5f);
+    EXPECT_FLOAT_EQ(info.normal.x, -1);
+    EXPECT_GE(info.face, 0);
+    EXPECT_FALSE(hut.castRay({3, 2.5f, 1.5f}, {5, 4, 1.5f}, info)); // over the block
+
+    // A box found by the hull search beside the block's +y face, 0.3 away.
+    const CBox3F query{{4.6f, 4.55f, 0.2f}, {5.2f, 5.1f, 0.6f}};
+    RHXu16 found[1];
+    RHXu32 count = 0;
+    ASSERT_TRUE(hut.hullsOverlappingBox({{4.6f, 4.4f, 0.2f}, {5.2f, 5.1f, 0.6f}}, found, count));
+    CInteriorConvex hull(&hut, found[0]);
+    CBoxConvex box;
+    box.m_halfExtents = {0.1f, 0.1f, 0.1f};
+    CMatrixF at = Identity();
+    at(0, 3) = query.Centre().x;
+    at(1, 3) = 4.5f + 0.3f + 0.1f;
+    at(2, 3) = 0.5f;
+    CConvexPairState state;
+    state.Set(&box, &hull, at, Identity());
+    EXPECT_NEAR(state.Distance(at, Identity()), 0.3f, 1e-3f);
+    state.Unlink();
 }
