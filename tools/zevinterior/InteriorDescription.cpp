@@ -1,6 +1,7 @@
 // Interior descriptions: parsing box rooms and doors, and building their detail level.
 #include "InteriorDescription.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,8 @@ constexpr RHXf32 kFarAway = 1.0e9f;
 constexpr RHXf32 kTextureScale = 0.25f;
 constexpr RHXu32 kMaxLightmapSize = 256;
 constexpr RHXu32 kMinLightmapSize = 16;
+// Walls that do not fit one lightmap go on in further ones, up to this many.
+constexpr RHXu32 kMaxLightmaps = 16;
 
 struct Rect
 {
@@ -118,6 +121,7 @@ class Builder
     std::map<std::tuple<RHXu32, RHXf32>, RHXu32> m_planes;
     std::map<std::tuple<RHXf32, RHXf32, RHXf32>, RHXu32> m_points;
     RHXu32 m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
+    RHXu32 m_lightmapCount = 1;
 };
 
 RHXu32 Builder::plane(RHXu32 axis, RHXf32 c)
@@ -212,8 +216,14 @@ bool Builder::addSurface(const Piece& piece, std::string& error)
     }
     if (m_shelfY + height > size)
     {
-        error = "the walls do not fit in the lightmap";
-        return false;
+        // The lightmap is full: the walls go on in a new one.
+        if (m_lightmapCount == kMaxLightmaps)
+        {
+            error = "the walls do not fit in the lightmaps";
+            return false;
+        }
+        ++m_lightmapCount;
+        m_shelfX = m_shelfY = m_shelfHeight = 0;
     }
     s.lightmapX = RHXu8(m_shelfX);
     s.lightmapY = RHXu8(m_shelfY);
@@ -230,15 +240,17 @@ bool Builder::addSurface(const Piece& piece, std::string& error)
 
     m_level.surfaces.PushBack(s);
     m_level.lightmapTexGens.PushBack(lmap);
-    m_level.surfaceNormalLightmap.PushBack(0);
-    m_level.surfaceAlarmLightmap.PushBack(0);
+    m_level.surfaceNormalLightmap.PushBack(RHXu8(m_lightmapCount - 1));
+    m_level.surfaceAlarmLightmap.PushBack(RHXu8(m_lightmapCount - 1));
     return true;
 }
 
 RHXu16 Builder::buildTree(RHXf32 min[3], RHXf32 max[3])
 {
-    // Solid blocks first: a region inside one is its solid leaf, one that crosses a block's face
-    // is split there.
+    // Solid blocks first: a region inside one is its solid leaf; otherwise the region is split at
+    // the face of a block inside it that parts the blocks most evenly, so that many blocks still
+    // give a shallow tree.
+    std::vector<RHXu32> blocks;
     for (RHXu32 b = 0; b < m_content.solids.size(); ++b)
     {
         const CInteriorSolid& solid = m_content.solids[b];
@@ -248,14 +260,38 @@ RHXu16 Builder::buildTree(RHXf32 min[3], RHXf32 max[3])
             overlaps = overlaps && solid.min[a] < max[a] && min[a] < solid.max[a];
             inside = inside && solid.min[a] <= min[a] && max[a] <= solid.max[a];
         }
-        if (!overlaps)
-            continue;
         if (inside)
             return RHXu16(Interior::kLeafBit | Interior::kSolidLeafBit | b);
-        for (RHXu32 a = 0; a < 3; ++a)
-            for (RHXf32 face : {solid.min[a], solid.max[a]})
-                if (min[a] < face && face < max[a])
-                    return split(min, max, a, face);
+        if (overlaps)
+            blocks.push_back(b);
+    }
+    if (!blocks.empty())
+    {
+        RHXu32 bestAxis = 0;
+        RHXf32 bestFace = 0;
+        size_t bestScore = ~size_t(0);
+        for (RHXu32 b : blocks)
+            for (RHXu32 a = 0; a < 3; ++a)
+                for (RHXf32 face : {m_content.solids[b].min[a], m_content.solids[b].max[a]})
+                {
+                    if (!(min[a] < face && face < max[a]))
+                        continue;
+                    size_t below = 0, above = 0;
+                    for (RHXu32 other : blocks)
+                    {
+                        below += m_content.solids[other].min[a] < face;
+                        above += m_content.solids[other].max[a] > face;
+                    }
+                    const size_t score = std::max(below, above);
+                    if (score < bestScore)
+                    {
+                        bestScore = score;
+                        bestAxis = a;
+                        bestFace = face;
+                    }
+                }
+        if (bestScore != ~size_t(0))
+            return split(min, max, bestAxis, bestFace);
     }
     std::vector<RHXu32> overlapping;
     for (RHXu32 r = 0; r < m_content.rooms.size(); ++r)
@@ -452,13 +488,16 @@ bool Builder::build(std::string& error)
     m_level.materialList = new CMaterialList();
     for (const std::string& name : m_content.materials)
         m_level.materialList->addMaterial(name.c_str());
-    auto* lightmap = new CGraphicImage(m_content.lightmapSize, m_content.lightmapSize, false, RGB);
-    RHXu8* bits = lightmap->getBits();
-    for (RHXu32 i = 0; i < m_content.lightmapSize * m_content.lightmapSize; ++i)
-        std::memcpy(bits + i * 3, m_content.lightmapColour, 3);
-    m_level.lightmaps.PushBack(lightmap);
-    m_level.secondaryLightmaps.PushBack(nullptr);
-    m_level.lightmapRetain.PushBack(false);
+    for (RHXu32 l = 0; l < m_lightmapCount; ++l)
+    {
+        auto* lightmap = new CGraphicImage(m_content.lightmapSize, m_content.lightmapSize, false, RGB);
+        RHXu8* bits = lightmap->getBits();
+        for (RHXu32 i = 0; i < m_content.lightmapSize * m_content.lightmapSize; ++i)
+            std::memcpy(bits + i * 3, m_content.lightmapColour, 3);
+        m_level.lightmaps.PushBack(lightmap);
+        m_level.secondaryLightmaps.PushBack(nullptr);
+        m_level.lightmapRetain.PushBack(false);
+    }
     m_level.levelColor0 = CColorF{1, 1, 1, 1};
     m_level.levelColor1 = CColorF{1, 1, 1, 1};
     m_level.fileVersion = Interior::kCurrentVersion;

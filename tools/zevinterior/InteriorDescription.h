@@ -65,7 +65,8 @@ struct CInteriorContent
 // One statement per line; words are separated by blanks; "#" starts a comment.
 //
 //   material NAME                 a material name (two are needed: walls and ceilings, floors)
-//   lightmap SIZE RRGGBB          the lightmap's side (a power of two from 16 to 256) and colour
+//   lightmap SIZE RRGGBB          the side of the lightmaps (a power of two from 16 to 256; walls
+//                                 that do not fit one go on in further ones) and their colour
 //   room NAME X0 Y0 Z0 X1 Y1 Z1   a box room (zones are numbered from 1 in this order; zone 0
 //                                 is the outside)
 //   door ROOM FACE U0 V0 U1 V1    an opening in a wall of ROOM; FACE is -x, +x, -y or +y; U and V
