@@ -17,6 +17,7 @@ class CAbstractPolygonList;
 class CGraphicImage;
 class CSceneTraversalState;
 struct CRayInfo;
+struct ZoneRect;
 class CMaterialList;
 class InteriorStaticMesh;
 class InteriorSubObject;
@@ -266,8 +267,9 @@ class Interior
     // zeros.
     bool projectPortalWinding(RHXu32 range, RHXf64 rect[4]) const;
     // The render walk of a zone seen through the rectangles (near plane): accumulates them into
-    // the zone's window and goes on through every portal the camera looks through.
-    void traversePortals(const struct ZoneRect* rects, RHXu32 count, RHXu32 zone, CDynamicArray<RHXi32>& path) const;
+    // the zone's window and goes on through every portal the camera looks through. Runs inside
+    // computeZoneVisibility, which sizes its working arrays.
+    void traversePortals(const ZoneRect* rects, RHXu32 count, RHXu32 zone, CDynamicArray<RHXi32>& path) const;
     // Fills the view context's zoneInfos (sized to the zone count by the caller) from a camera in
     // zone start (-1: outside the building, every zone seen with the whole view); mirrored
     // negates the side planes of a mirror image.

@@ -328,10 +328,10 @@ void Interior::traversePortals(const ZoneRect* rects, RHXu32 count, RHXu32 zone,
     const InteriorViewContext& view = gInteriorViewContext;
     Accumulate(gAccumulators[zone], rects, count);
     const RHXu32 depth = path.Count();
-    // A path never holds a zone twice, so zones + 1 depths are enough; sizing them all at once
-    // keeps every depth's list in place while deeper walks run.
-    if (gKeptRects.size() <= depth)
-        gKeptRects.resize(std::max<size_t>(depth + 1, zones.Count() + 1));
+    // computeZoneVisibility sizes the depths before the walk (a path never holds a zone twice),
+    // so no depth's list moves while deeper walks run.
+    if (depth >= gKeptRects.size())
+        return;
     const Zone& z = zones[zone];
     for (RHXu32 i = 0; i < z.portalCount; ++i)
     {
@@ -392,12 +392,14 @@ void Interior::computeZoneVisibility(RHXi32 start, bool mirrored) const
                                                view.viewViewport.height};
         return;
     }
-    gAccumulators.Resize(zoneCount);
+    // The walk reaches every zone of the level; zoneInfos entries beyond its size are not written.
+    gAccumulators.Resize(zones.Count());
+    for (ZoneRectAccumulator& acc : gAccumulators)
+        acc.seen = 0;
     for (RHXu32 z = 0; z < zoneCount; ++z)
-    {
-        gAccumulators[z].seen = 0;
         view.zoneInfos[z].visible = 0;
-    }
+    if (gKeptRects.size() < zones.Count() + 1)
+        gKeptRects.resize(zones.Count() + 1);
     ViewFrustum::computePlanes(view.viewFrustum.left, view.viewFrustum.right, view.viewFrustum.bottom,
                                view.viewFrustum.top, view.viewFrustum.nearDist, view.viewFrustum.farDist,
                                view.cameraMatrix, view.cameraPos, view.farPlane, view.leftPlane, view.rightPlane,
