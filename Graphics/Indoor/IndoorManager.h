@@ -9,10 +9,15 @@
 #include "Common/Types.h"
 #include "Math/Box.h"
 #include "Math/Color.h"
+#include "Math/Matrix.h"
 #include "Math/Plane.h"
 #include "Math/Point.h"
 
+class CAbstractPolygonList;
 class CGraphicImage;
+class CSceneTraversalState;
+struct CRayInfo;
+struct ZoneRect;
 class CMaterialList;
 class InteriorStaticMesh;
 class InteriorSubObject;
@@ -20,6 +25,10 @@ class InteriorSubObject;
 // A detail level. Built once by read (or by a tool before write) and only read afterwards by the
 // rest of the interior code, which indexes its arrays directly: read therefore ends with a
 // validation pass, so an accepted level never sends an index past its table. Main thread only.
+// Set by the lighting kit's shadow collection around its polygon queries: while it is set, the
+// hulls of static meshes give no polygons.
+extern bool InteriorShadowSwitch;
+
 class Interior
 {
   public:
@@ -197,6 +206,96 @@ class Interior
     bool subtreeSingleZone(RHXu16 child, RHXi32& zone) const;
     void buildSurfaceZones();
 
+    // Zone and surface queries over the BSP tree (no plane tolerance). Main thread only: they
+    // share static working structures, so none may run inside another.
+    //
+    // The zone of a point in object space, or -1 in solid space, in a leaf of no zone or when the
+    // level has no tree.
+    RHXi32 zoneAtPoint(const CPoint3F& point) const;
+    // The inside zones a box (in the querying object's space, taken into object space by
+    // toObject) overlaps, each once, appended after zone 0 was removed; zones needs room for one
+    // entry per zone and count starts at 0. True when the box reaches the outside.
+    bool zonesOverlappingBox(const CBox3F& box, const CMatrixF& toObject, RHXu16* zoneList, RHXu32& count) const;
+    // The zones an oriented box (centre and half-axis vectors in object space) overlaps, appended
+    // to the list when not there yet; zones needs room for one entry per zone.
+    void zonesOverlappingOrientedBox(const CPoint3F& centre, const CPoint3F& axis0, const CPoint3F& axis1,
+                                     const CPoint3F& axis2, RHXu16* zoneList, RHXu32& count) const;
+    // The textured surfaces of solid leaves a box touches (whose plane bounds the box's piece of
+    // the leaf), appended in the order found. True when out is not empty afterwards.
+    bool surfacesTouchingBox(const CBox3F& box, CDynamicArray<RHXi32>& out) const;
+
+    // Outlines and hull strings. An outline has at most kMaxOutlinePoints points: the fan mask
+    // has no bit for later strip positions.
+    static constexpr RHXu32 kMaxOutlinePoints = 32;
+    // The outline of a textured surface as indices into points: strip positions 0, 1, 3, 5, ...
+    // then the even ones down to 2, each kept when its bit of fanMask is set. out has room for
+    // kMaxOutlinePoints.
+    void getSurfaceOutline(RHXu32 surface, RHXu32* out, RHXu32& count) const;
+    // Builds polyPlanes, polyPoints, polyStrings and the polygon starts of every ordinary hull
+    // (or of every extra hull) from the hulls' surfaces. Offline preparation of a level: false,
+    // with the reason in failure, when a hull has more planes, points or surfaces than the string
+    // format holds.
+    bool buildHullPolygonStrings(const char*& failure);
+    bool buildExtraHullPolygonStrings(const char*& failure);
+
+    // Collision. Hull searches mark the hulls they visit with a per-search tag, so searches of
+    // one level do not nest. Main thread only.
+    //
+    // The ordinary hulls whose boxes overlap the box (object space; touching counts), each once,
+    // found through the hull grid; list has room for every hull and count starts at 0. True when
+    // one was listed.
+    bool hullsOverlappingBox(const CBox3F& box, RHXu16* list, RHXu32& count);
+    // The same over every extra hull (the vehicle set), appended; true when count is not 0.
+    bool extraHullsOverlappingBox(const CBox3F& box, RHXu16* list, RHXu32& count) const;
+    // The surfaces of the ordinary hulls near the box (world space, taken into object space by
+    // worldToObject and divided by scale) written into the list; a list with its own query box
+    // (GetMapping) uses that instead. True when the list is not empty afterwards.
+    bool collectHullPolygons(CAbstractPolygonList* list, const CBox3F& box, const CMatrixF& worldToObject,
+                             const CPoint3F& scale);
+    // The segment from start to end (object space) through the tree: on a hit with a solid leaf
+    // the point, the normal (object space), the surface as face (-1 when none holds the point)
+    // and t along the segment. Plane sides use a tolerance of kRayPlaneTolerance.
+    static constexpr RHXf32 kRayPlaneTolerance = 0.005f;
+    bool castRay(const CPoint3F& start, const CPoint3F& end, CRayInfo& info) const;
+
+    // Portal visibility (plane sides with a tolerance of 0.005). The render walk reads and writes
+    // gInteriorViewContext; neither walk may run inside another. Main thread only.
+    //
+    // The polygon of windingRanges[range] clipped to the view context's far and side planes and
+    // projected by its clip matrix: true with its bounds in normalised device coordinates
+    // (min x, min y, max x, max y, clamped to -1..1) when some of it is in view, else false and
+    // zeros.
+    bool projectPortalWinding(RHXu32 range, RHXf64 rect[4]) const;
+    // The render walk of a zone seen through the rectangles (near plane): accumulates them into
+    // the zone's window and goes on through every portal the camera looks through. Runs inside
+    // computeZoneVisibility, which sizes its working arrays.
+    void traversePortals(const ZoneRect* rects, RHXu32 count, RHXu32 zone, CDynamicArray<RHXi32>& path) const;
+    // Fills the view context's zoneInfos (sized to the zone count by the caller) from a camera in
+    // zone start (-1: outside the building, every zone seen with the whole view); mirrored
+    // negates the side planes of a mirror image.
+    void computeZoneVisibility(RHXi32 start, bool mirrored) const;
+    // Sets the flags (one per zone, cleared by the caller) of the zones seen from the point in
+    // zone start through the portals (-1: all); returns the flag of the outside.
+    bool scopeZones(RHXi32 start, const CPoint3F& point, RHXu8* flags) const;
+
+    // The drivers of the render walk (they need a current GL context: the projection is built
+    // through the drawing layer). The view comes from the state's base window and viewport when
+    // modifyBase or severalOutside is set, else from the zone record of frustumZone; the camera
+    // from the current world matrix times the render transform, scaled by the scale.
+    //
+    // Prepare time, detail level 0: writes every inside zone's visibility, window and pixel
+    // rectangle into the state's zone records (zoneBase + z - 1) and, with modifyBase, the
+    // outside's window into the base state when the outside is seen. Returns whether the
+    // outside (zone 0) is visible; false for a level without zones.
+    bool prepareZoneVisibility(CSceneTraversalState& state, RHXu32 frustumZone, RHXi32 startZone, RHXu32 zoneBase,
+                               const CMatrixF& transform, const CPoint3F& scale, bool modifyBase,
+                               bool severalOutside, bool mirrored) const;
+    // Render time, lower detail levels (no zone records in the scene): the walk from the view of
+    // viewZone's record into the view context's zoneInfos, projected orthographically exactly when
+    // the view is. Writes nothing into the state.
+    void setupRenderZoneVisibility(CSceneTraversalState& state, RHXu32 viewZone, RHXi32 startZone,
+                                   const CMatrixF& transform, const CPoint3F& scale, bool mirrored) const;
+
     // The validation pass of read: null when the level is sound, else the name of the first
     // check that failed. The BSP tree is checked before anything walks it.
     const char* validate() const;
@@ -257,6 +356,8 @@ class Interior
     CDynamicArray<RHXu32> polyPoints;
     CDynamicArray<RHXu8> polyStrings;
     GridCell hullGrid[kHullGridCells]{};
+    // The counter of hull searches (0 before the first).
+    RHXu16 hullSearchTag = 0;
     CDynamicArray<RHXu16> hullGridIndices;
     RHXu32 hullGridWord = 0;
     CDynamicArray<Hull> extraHulls;
@@ -278,6 +379,10 @@ class Interior
     CDynamicArray<RHXi32> surfaceZones;
 
   private:
+    bool castNode(RHXu16 child, const CPoint3F& start, const CPoint3F& end, RHXu16 lastPlane, RHXu32 depth,
+                  CRayInfo& info) const;
+    void advanceHullSearchTag();
+
     bool readBody(CStream& stream);
     void sizeMissingLightmaps(const std::vector<bool>& undecoded);
 };

@@ -1,6 +1,7 @@
 // Interior descriptions: parsing box rooms and doors, and building their detail level.
 #include "InteriorDescription.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,8 @@ constexpr RHXf32 kFarAway = 1.0e9f;
 constexpr RHXf32 kTextureScale = 0.25f;
 constexpr RHXu32 kMaxLightmapSize = 256;
 constexpr RHXu32 kMinLightmapSize = 16;
+// Walls that do not fit one lightmap go on in further ones, up to this many.
+constexpr RHXu32 kMaxLightmaps = 16;
 
 struct Rect
 {
@@ -96,6 +99,9 @@ class Builder
         RHXf32 coordinate;
         Rect rect;
         RHXu16 material;
+        // Outlines of solid faces run clockwise seen from the front, as the ray cast's
+        // containment test of hit faces expects.
+        bool clockwise = false;
     };
 
     RHXu32 plane(RHXu32 axis, RHXf32 c);
@@ -105,13 +111,17 @@ class Builder
     std::vector<Rect> holes(RHXu32 room, RHXu32 axis, bool maxSide) const;
     bool addSurface(const Piece& piece, std::string& error);
     RHXu16 buildTree(RHXf32 min[3], RHXf32 max[3]);
+    RHXu16 split(RHXf32 min[3], RHXf32 max[3], RHXu32 axis, RHXf32 c);
     void addMesh(const CInteriorMesh& box);
+    void addSolidHulls(const std::vector<RHXu32>& firstSurface);
+    void buildHullGrid();
 
     const CInteriorContent& m_content;
     Interior& m_level;
     std::map<std::tuple<RHXu32, RHXf32>, RHXu32> m_planes;
     std::map<std::tuple<RHXf32, RHXf32, RHXf32>, RHXu32> m_points;
     RHXu32 m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
+    RHXu32 m_lightmapCount = 1;
 };
 
 RHXu32 Builder::plane(RHXu32 axis, RHXf32 c)
@@ -167,7 +177,7 @@ bool Builder::addSurface(const Piece& piece, std::string& error)
     const RHXf32 corners[4][2] = {{r.u0, r.v0}, {r.u1, r.v0}, {r.u1, r.v1}, {r.u0, r.v1}};
     // (u, v) turns counter-clockwise about +x and +z but clockwise about +y; the outline runs
     // counter-clockwise seen from the side the surface faces.
-    const bool reverse = (piece.axis == 1) == piece.positiveNormal;
+    const bool reverse = ((piece.axis == 1) == piece.positiveNormal) != piece.clockwise;
     RHXu32 outline[4];
     for (RHXu32 i = 0; i < 4; ++i)
     {
@@ -206,8 +216,14 @@ bool Builder::addSurface(const Piece& piece, std::string& error)
     }
     if (m_shelfY + height > size)
     {
-        error = "the walls do not fit in the lightmap";
-        return false;
+        // The lightmap is full: the walls go on in a new one.
+        if (m_lightmapCount == kMaxLightmaps)
+        {
+            error = "the walls do not fit in the lightmaps";
+            return false;
+        }
+        ++m_lightmapCount;
+        m_shelfX = m_shelfY = m_shelfHeight = 0;
     }
     s.lightmapX = RHXu8(m_shelfX);
     s.lightmapY = RHXu8(m_shelfY);
@@ -224,13 +240,59 @@ bool Builder::addSurface(const Piece& piece, std::string& error)
 
     m_level.surfaces.PushBack(s);
     m_level.lightmapTexGens.PushBack(lmap);
-    m_level.surfaceNormalLightmap.PushBack(0);
-    m_level.surfaceAlarmLightmap.PushBack(0);
+    m_level.surfaceNormalLightmap.PushBack(RHXu8(m_lightmapCount - 1));
+    m_level.surfaceAlarmLightmap.PushBack(RHXu8(m_lightmapCount - 1));
     return true;
 }
 
 RHXu16 Builder::buildTree(RHXf32 min[3], RHXf32 max[3])
 {
+    // Solid blocks first: a region inside one is its solid leaf; otherwise the region is split at
+    // the face of a block inside it that parts the blocks most evenly, so that many blocks still
+    // give a shallow tree.
+    std::vector<RHXu32> blocks;
+    for (RHXu32 b = 0; b < m_content.solids.size(); ++b)
+    {
+        const CInteriorSolid& solid = m_content.solids[b];
+        bool overlaps = true, inside = true;
+        for (RHXu32 a = 0; a < 3; ++a)
+        {
+            overlaps = overlaps && solid.min[a] < max[a] && min[a] < solid.max[a];
+            inside = inside && solid.min[a] <= min[a] && max[a] <= solid.max[a];
+        }
+        if (inside)
+            return RHXu16(Interior::kLeafBit | Interior::kSolidLeafBit | b);
+        if (overlaps)
+            blocks.push_back(b);
+    }
+    if (!blocks.empty())
+    {
+        RHXu32 bestAxis = 0;
+        RHXf32 bestFace = 0;
+        size_t bestScore = ~size_t(0);
+        for (RHXu32 b : blocks)
+            for (RHXu32 a = 0; a < 3; ++a)
+                for (RHXf32 face : {m_content.solids[b].min[a], m_content.solids[b].max[a]})
+                {
+                    if (!(min[a] < face && face < max[a]))
+                        continue;
+                    size_t below = 0, above = 0;
+                    for (RHXu32 other : blocks)
+                    {
+                        below += m_content.solids[other].min[a] < face;
+                        above += m_content.solids[other].max[a] > face;
+                    }
+                    const size_t score = std::max(below, above);
+                    if (score < bestScore)
+                    {
+                        bestScore = score;
+                        bestAxis = a;
+                        bestFace = face;
+                    }
+                }
+        if (bestScore != ~size_t(0))
+            return split(min, max, bestAxis, bestFace);
+    }
     std::vector<RHXu32> overlapping;
     for (RHXu32 r = 0; r < m_content.rooms.size(); ++r)
     {
@@ -262,6 +324,11 @@ RHXu16 Builder::buildTree(RHXf32 min[3], RHXf32 max[3])
                     c = face;
                     found = true;
                 }
+    return split(min, max, axis, c);
+}
+
+RHXu16 Builder::split(RHXf32 min[3], RHXf32 max[3], RHXu32 axis, RHXf32 c)
+{
     const RHXu16 index = RHXu16(m_level.bspNodes.Count());
     m_level.bspNodes.PushBack(Interior::BSPNode{RHXu16(plane(axis, c)), 0, 0, 0});
     RHXf32 frontMin[3] = {min[0], min[1], min[2]}, backMax[3] = {max[0], max[1], max[2]};
@@ -311,6 +378,24 @@ bool Builder::build(std::string& error)
                 for (const Rect& rect : outer)
                     zonePieces[0].push_back({axis, maxSide, c, rect, 0});
             }
+
+    // The outer faces of each solid block, in its room's zone; remembered as (zone, first piece).
+    std::vector<std::pair<RHXu32, RHXu32>> solidPieces;
+    for (const CInteriorSolid& solid : m_content.solids)
+    {
+        std::vector<Piece>& pieces = zonePieces[solid.room + 1];
+        solidPieces.push_back({solid.room + 1, RHXu32(pieces.size())});
+        for (RHXu32 axis = 0; axis < 3; ++axis)
+            for (bool maxSide : {false, true})
+            {
+                RHXu32 u, v;
+                WallAxes(axis, u, v);
+                Piece piece{axis, maxSide, maxSide ? solid.max[axis] : solid.min[axis],
+                            Rect{solid.min[u], solid.min[v], solid.max[u], solid.max[v]}, 0};
+                piece.clockwise = true;
+                pieces.push_back(piece);
+            }
+    }
 
     for (RHXu32 z = 0; z < zonePieces.size(); ++z)
     {
@@ -362,6 +447,16 @@ bool Builder::build(std::string& error)
         zone.portalCount = RHXu16(m_level.zonePortals.Count() - zone.portalStart);
     }
 
+    // Each solid block's leaf lists its six faces.
+    std::vector<RHXu32> firstSurface;
+    for (const auto& [zone, first] : solidPieces)
+    {
+        firstSurface.push_back(m_level.zoneSurfaces[m_level.zones[zone].surfaceStart + first]);
+        m_level.bspSolidLeaves.PushBack(Interior::SolidLeaf{m_level.solidLeafSurfaces.Count(), 6});
+        for (RHXu32 f = 0; f < 6; ++f)
+            m_level.solidLeafSurfaces.PushBack(firstSurface.back() + f);
+    }
+
     RHXf32 min[3] = {-kFarAway, -kFarAway, -kFarAway}, max[3] = {kFarAway, kFarAway, kFarAway};
     if (Interior::isLeaf(buildTree(min, max)))
     {
@@ -393,19 +488,30 @@ bool Builder::build(std::string& error)
     m_level.materialList = new CMaterialList();
     for (const std::string& name : m_content.materials)
         m_level.materialList->addMaterial(name.c_str());
-    auto* lightmap = new CGraphicImage(m_content.lightmapSize, m_content.lightmapSize, false, RGB);
-    RHXu8* bits = lightmap->getBits();
-    for (RHXu32 i = 0; i < m_content.lightmapSize * m_content.lightmapSize; ++i)
-        std::memcpy(bits + i * 3, m_content.lightmapColour, 3);
-    m_level.lightmaps.PushBack(lightmap);
-    m_level.secondaryLightmaps.PushBack(nullptr);
-    m_level.lightmapRetain.PushBack(false);
+    for (RHXu32 l = 0; l < m_lightmapCount; ++l)
+    {
+        auto* lightmap = new CGraphicImage(m_content.lightmapSize, m_content.lightmapSize, false, RGB);
+        RHXu8* bits = lightmap->getBits();
+        for (RHXu32 i = 0; i < m_content.lightmapSize * m_content.lightmapSize; ++i)
+            std::memcpy(bits + i * 3, m_content.lightmapColour, 3);
+        m_level.lightmaps.PushBack(lightmap);
+        m_level.secondaryLightmaps.PushBack(nullptr);
+        m_level.lightmapRetain.PushBack(false);
+    }
     m_level.levelColor0 = CColorF{1, 1, 1, 1};
     m_level.levelColor1 = CColorF{1, 1, 1, 1};
     m_level.fileVersion = Interior::kCurrentVersion;
 
     for (const CInteriorMesh& box : m_content.meshes)
         addMesh(box);
+    addSolidHulls(firstSurface);
+    buildHullGrid();
+    const char* hullFailure = nullptr;
+    if (!m_level.buildHullPolygonStrings(hullFailure))
+    {
+        error = hullFailure;
+        return false;
+    }
     for (const CInteriorMirror& wall : m_content.mirrors)
     {
         const auto [first, count] = innerWalls[{wall.room, wall.axis, wall.maxSide}];
@@ -435,6 +541,87 @@ bool Builder::build(std::string& error)
         return false;
     }
     return true;
+}
+
+void Builder::addSolidHulls(const std::vector<RHXu32>& firstSurface)
+{
+    for (RHXu32 b = 0; b < m_content.solids.size(); ++b)
+    {
+        const CInteriorSolid& solid = m_content.solids[b];
+        Interior::Hull hull{};
+        hull.minX = solid.min[0];
+        hull.minY = solid.min[1];
+        hull.minZ = solid.min[2];
+        hull.maxX = solid.max[0];
+        hull.maxY = solid.max[1];
+        hull.maxZ = solid.max[2];
+        // Hull point k is the corner with x from bit 0, y from bit 1 and z from bit 2 of k.
+        hull.pointStart = m_level.hullPoints.Count();
+        hull.pointCount = 8;
+        for (RHXu32 k = 0; k < 8; ++k)
+        {
+            const RHXf32 p[3] = {(k & 1) ? solid.max[0] : solid.min[0], (k & 2) ? solid.max[1] : solid.min[1],
+                                 (k & 4) ? solid.max[2] : solid.min[2]};
+            m_level.hullPoints.PushBack(point(p));
+        }
+        // Faces in the order of the surfaces: -x, +x, -y, +y, -z, +z.
+        hull.surfaceStart = m_level.hullSurfaces.Count();
+        hull.surfaceCount = 6;
+        hull.planeStart = m_level.hullPlanes.Count();
+        for (RHXu32 f = 0; f < 6; ++f)
+        {
+            m_level.hullSurfaces.PushBack(firstSurface[b] + f);
+            m_level.hullPlanes.PushBack(m_level.surfaces[firstSurface[b] + f].planeRef);
+        }
+        // The feature string of a corner: every corner as a vertex, the corner's three edges and
+        // its three faces (the four corners of each, in order around it).
+        for (RHXu32 k = 0; k < 8; ++k)
+        {
+            m_level.hullFeatureOffsets.PushBack(m_level.hullFeatureStrings.Count());
+            CDynamicArray<RHXu8>& out = m_level.hullFeatureStrings;
+            out.PushBack(8);
+            for (RHXu32 v = 0; v < 8; ++v)
+                out.PushBack(RHXu8(v));
+            out.PushBack(3);
+            for (RHXu32 bit : {1u, 2u, 4u})
+            {
+                out.PushBack(RHXu8(k));
+                out.PushBack(RHXu8(k ^ bit));
+            }
+            out.PushBack(3);
+            for (RHXu32 axis = 0; axis < 3; ++axis)
+            {
+                const RHXu32 bit = 1u << axis, u = 1u << ((axis + 1) % 3), v = 1u << ((axis + 2) % 3);
+                out.PushBack(4);
+                out.PushBack(RHXu8(2 * axis + ((k & bit) ? 1 : 0)));
+                for (RHXu32 corner : {k, k ^ u, k ^ u ^ v, k ^ v})
+                    out.PushBack(RHXu8(corner));
+            }
+        }
+        m_level.hulls.PushBack(hull);
+    }
+}
+
+void Builder::buildHullGrid()
+{
+    // 16 x 16 cells over the bounding box in x and y (cell x * 16 + y), each listing the hulls
+    // whose boxes touch it.
+    const CBox3F& bounds = m_level.boundingBox;
+    const RHXf32 cellX = (bounds.max.x - bounds.min.x) / 16, cellY = (bounds.max.y - bounds.min.y) / 16;
+    for (RHXu32 x = 0; x < 16; ++x)
+        for (RHXu32 y = 0; y < 16; ++y)
+        {
+            Interior::GridCell& cell = m_level.hullGrid[x * 16 + y];
+            cell.start = m_level.hullGridIndices.Count();
+            const RHXf32 x0 = bounds.min.x + RHXf32(x) * cellX, y0 = bounds.min.y + RHXf32(y) * cellY;
+            for (RHXu32 h = 0; h < m_level.hulls.Count(); ++h)
+            {
+                const Interior::Hull& hull = m_level.hulls[h];
+                if (hull.minX <= x0 + cellX && hull.maxX >= x0 && hull.minY <= y0 + cellY && hull.maxY >= y0)
+                    m_level.hullGridIndices.PushBack(RHXu16(h));
+            }
+            cell.count = m_level.hullGridIndices.Count() - cell.start;
+        }
 }
 
 void Builder::addMesh(const CInteriorMesh& box)
@@ -591,6 +778,33 @@ bool CInteriorDescription::Parse(const std::string& text, CInteriorContent& cont
             if (!ParseNumber(w[3], mirror.alpha) || mirror.alpha < 0.0f || mirror.alpha > 1.0f)
                 return fail("a mirror's opacity is a number from 0 to 1");
             content.mirrors.push_back(mirror);
+        }
+        else if (w[0] == "solid" && w.size() == 8)
+        {
+            CInteriorSolid solid{};
+            RHXu32 r = 0;
+            while (r < content.rooms.size() && content.rooms[r].name != w[1])
+                ++r;
+            if (r == content.rooms.size())
+                return fail("no room " + w[1] + " before this solid");
+            solid.room = r;
+            const CInteriorRoom& room = content.rooms[r];
+            for (RHXu32 i = 0; i < 3; ++i)
+                if (!ParseNumber(w[2 + i], solid.min[i]) || !ParseNumber(w[5 + i], solid.max[i]) ||
+                    !(solid.min[i] < solid.max[i]))
+                    return fail("a solid needs X0 Y0 Z0 X1 Y1 Z1 with each minimum below its maximum");
+            for (RHXu32 i = 0; i < 3; ++i)
+                if (solid.min[i] < room.min[i] || solid.max[i] > room.max[i])
+                    return fail("the solid does not lie inside room " + room.name);
+            for (const CInteriorSolid& other : content.solids)
+            {
+                bool overlaps = true;
+                for (RHXu32 i = 0; i < 3; ++i)
+                    overlaps = overlaps && solid.min[i] < other.max[i] && other.min[i] < solid.max[i];
+                if (overlaps)
+                    return fail("the solid overlaps another solid");
+            }
+            content.solids.push_back(solid);
         }
         else
             return fail("unknown statement or wrong number of words: " + w[0]);

@@ -42,6 +42,14 @@ struct CInteriorMirror
     RHXf32 alpha;
 };
 
+// A solid block standing inside one room: solid space in the tree, its six outer faces in the
+// room's zone, and one collision hull.
+struct CInteriorSolid
+{
+    RHXu32 room;
+    RHXf32 min[3], max[3];
+};
+
 struct CInteriorContent
 {
     std::vector<std::string> materials; // the first for walls and ceilings, the second for floors
@@ -51,12 +59,14 @@ struct CInteriorContent
     std::vector<CInteriorDoor> doors;
     std::vector<CInteriorMesh> meshes;
     std::vector<CInteriorMirror> mirrors;
+    std::vector<CInteriorSolid> solids;
 };
 
 // One statement per line; words are separated by blanks; "#" starts a comment.
 //
 //   material NAME                 a material name (two are needed: walls and ceilings, floors)
-//   lightmap SIZE RRGGBB          the lightmap's side (a power of two from 16 to 256) and colour
+//   lightmap SIZE RRGGBB          the side of the lightmaps (a power of two from 16 to 256; walls
+//                                 that do not fit one go on in further ones) and their colour
 //   room NAME X0 Y0 Z0 X1 Y1 Z1   a box room (zones are numbered from 1 in this order; zone 0
 //                                 is the outside)
 //   door ROOM FACE U0 V0 U1 V1    an opening in a wall of ROOM; FACE is -x, +x, -y or +y; U and V
@@ -67,6 +77,8 @@ struct CInteriorContent
 //                                 (a file beside the interior, found when the level is drawn)
 //   mirror ROOM FACE ALPHA        the inner faces of a wall of ROOM (FACE -x, +x, -y, +y, -z or
 //                                 +z) form a mirror drawn with the opacity ALPHA (0 to 1)
+//   solid ROOM X0 Y0 Z0 X1 Y1 Z1  a solid block inside ROOM: rays and moving objects collide
+//                                 with it (one convex hull per block); blocks must not overlap
 //
 // Rooms must not overlap; walls have no thickness. Each room gets its inner faces (less the
 // openings), the outside gets the outer walls and roofs that no other room covers, and each door
