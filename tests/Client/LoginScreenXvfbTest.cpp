@@ -928,6 +928,12 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     const auto cell = [](int r, int g, int b) { return r >= 20 && r <= 56 && g >= 24 && g <= 64 && b >= 32 && b <= 80 && b > r + 6; };
     EXPECT_GT(count(296, 480, 728, 512, cell), 12 * 28 * 28 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(836, 40, 1016, 184, cell), 20 * 28 * 28 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    // The first two bar cells show the player's two skills, put there by the stand-in's shortcut bar
+    // events: the strike's red icon, then the heal's green cross.
+    const auto iconRed = [](int r, int g, int b) { return r > g + 60 && r > b + 60; };
+    const auto iconGreen = [](int r, int g, int b) { return g > r + 60 && g > b + 60; };
+    EXPECT_GT(count(298, 482, 328, 512, iconRed), 300) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(334, 482, 364, 512, iconGreen), 150) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
 
     // The screen effects' debug switches: the bloom lets the bright sky and fog glow over the
     // view; switched off again, the view returns. The motion blur leaves a still view as it was.
@@ -968,7 +974,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(AskUntil(client, "SHOWFPS", "UIShowFPS.IsVisible()", "1", 5000), "1");
     client.Type("AddSysMessage(\"Welcome to Sample Plain\"); AddWordMessage(\"Hello there\");\n");
     const auto pale = [](int r, int g, int b) { return r > 225 && g > 225 && b > 200; };
-    EXPECT_LT(count(300, 220, 724, 600, pale), 100) << "nothing pale over the player before the bubble";
+    // (Above the shortcut bar, whose strike icon has a pale blade.)
+    EXPECT_LT(count(300, 220, 724, 470, pale), 100) << "nothing pale over the player before the bubble";
     EXPECT_TRUE(WaitForShot(display, xwindow, 300, 220, 424, 380, world, 50,
                             [&](const Shot& s) {
                                 int n = 0;
