@@ -287,6 +287,7 @@ void DynamicLightPass()
     gl.glDepthMask(GL_TRUE);
     gl.glDisable(GL_BLEND);
     gl.glBlendFunc(GL_ONE, GL_ZERO);
+    gl.glColor4f(1.0f, 1.0f, 1.0f, 1.0f); // not the last light's colour for whatever draws next
 }
 
 } // namespace
