@@ -25,7 +25,7 @@ namespace
 constexpr RHXi32 kSquare = 8;
 constexpr RHXf32 kCopy = 256.0f * kSquare;
 constexpr RHXf32 kTanX = 1.0f, kTanY = 0.75f; // the frustum of a 4:3 view with 90 degrees across
-constexpr RHXf32 kPixelsPerUnit = 512.0f;      // 1024 pixels across that view
+constexpr RHXf32 kPixelsPerUnit = 512.0f;     // 1024 pixels across that view
 
 std::unique_ptr<CTerrainFile> Hills()
 {
@@ -52,8 +52,8 @@ TerrainFrameSetup Frame(const CTerrainFile& file, RHXf32 x, RHXf32 y, RHXf32 far
     const RHXf32 normals[4][3] = {{1.0f, kTanX, 0.0f}, {-1.0f, kTanX, 0.0f}, {0.0f, kTanY, 1.0f}, {0.0f, kTanY, -1.0f}};
     for (RHXu32 i = 0; i < 4; ++i)
     {
-        const RHXf32 len = std::sqrt(normals[i][0] * normals[i][0] + normals[i][1] * normals[i][1] +
-                                     normals[i][2] * normals[i][2]);
+        const RHXf32 len =
+            std::sqrt(normals[i][0] * normals[i][0] + normals[i][1] * normals[i][1] + normals[i][2] * normals[i][2]);
         CPlaneF& p = setup.planes[i];
         p.x = normals[i][0] / len, p.y = normals[i][1] / len, p.z = normals[i][2] / len;
         p.d = -(p.x * setup.camera.x + p.y * setup.camera.y + p.z * setup.camera.z);
@@ -85,15 +85,17 @@ Counts CpuFrame(const CTerrainFile& file, const TerrainFrameSetup& setup, std::s
         chosen.insert({e->level, e->x & 255, e->y & 255});
         counts.newEntries += last.count({e->level, e->x & 255, e->y & 255}) == 0 ? 1u : 0u;
     }
-    TerrainRenderer::emitFrame([&](const TerrainBatch& batch) {
-        for (RHXu32 at = 0; at < batch.indexCount;)
+    TerrainRenderer::emitFrame(
+        [&](const TerrainBatch& batch)
         {
-            const RHXu16 type = batch.indices[at];
-            const RHXu32 count = batch.indices[at + 1];
-            counts.triangles += type == TerrainRenderer::kFan ? (count >= 3 ? count - 2 : 0) : count / 3;
-            at += 2 + count;
-        }
-    });
+            for (RHXu32 at = 0; at < batch.indexCount;)
+            {
+                const RHXu16 type = batch.indices[at];
+                const RHXu32 count = batch.indices[at + 1];
+                counts.triangles += type == TerrainRenderer::kFan ? (count >= 3 ? count - 2 : 0) : count / 3;
+                at += 2 + count;
+            }
+        });
     TerrainRenderer::endFrame();
     last = std::move(chosen);
     return counts;

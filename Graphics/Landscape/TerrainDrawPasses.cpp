@@ -1,6 +1,10 @@
-// The terrain renderer's frame set-up from the GL matrices and the traversal state, and the base
-// pass of the draw: every cache entry's patches in batches with the entry's blended texture on unit
-// 0 and, when multitexturing is usable, the scene's fog texture on unit 1.
+// The terrain renderer's frame set-up from the GL matrices, the traversal state and the lighting
+// host (light-map mode, emboss offsets, the light table), and the draw: every cache entry's
+// patches in batches, each batch with the emboss pass, the base pass (the blended texture, the
+// light map on unit 1 on the modulate-2x path, the fog texture) and the detail pass, then the
+// dynamic lights over the frame's lit triangles. Every pass leaves the GL state as the next one
+// expects it and the frame leaves it as it found it. The GL vertex-buffer extension is not used:
+// the vertices are drawn from the scratch array.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -585,7 +589,8 @@ void TerrainRenderer::embossOffsets(CTerrainObject* block, const CPoint3F& sun, 
     if (block == nullptr)
         return;
     // Samples on empty squares have no height: they count as 0.
-    auto height = [&](RHXf32 x, RHXf32 y) {
+    auto height = [&](RHXf32 x, RHXf32 y)
+    {
         RHXf32 h = 0.0f;
         return block->getHeight(x, y, &h) && std::isfinite(h) ? h : 0.0f;
     };

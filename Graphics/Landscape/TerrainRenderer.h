@@ -163,7 +163,7 @@ struct TerrainBatch
     const TerrainTextureEntry* entry; // the entry whose texture the batch is drawn with
     bool detail; // a patch of the batch is near enough for the detail texture
     const TerrainTextureEntry* placed; // the entry or alternate whose level and position give the planes
-    bool bump; // a patch of the batch is near enough for the emboss pass
+    bool bump;                         // a patch of the batch is near enough for the emboss pass
 };
 
 class TerrainRenderer

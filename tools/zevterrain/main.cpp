@@ -105,7 +105,8 @@ bool WriteFalloff(const std::filesystem::path& path)
 // Value noise from a fixed sequence: a lattice of cells values, bilinearly smoothed and tiling.
 RHXf64 TiledNoise(RHXu32 x, RHXu32 y, RHXu32 size, RHXu32 cells, RHXu32 seed)
 {
-    auto lattice = [&](RHXu32 i, RHXu32 j) {
+    auto lattice = [&](RHXu32 i, RHXu32 j)
+    {
         RHXu32 h = (i % cells) * 73856093u ^ (j % cells) * 19349663u ^ seed * 83492791u;
         h = h * 1664525u + 1013904223u;
         return RHXf64((h >> 8) & 0xFFFF) / 65535.0;

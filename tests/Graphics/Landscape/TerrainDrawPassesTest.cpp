@@ -205,11 +205,14 @@ TEST_F(TerrainDrawPassesTest, aRedLightMapTintsTheGroundOnTheModulate2xPath)
     ILightingHost::Set(&host);
     CTextureRef red = Plain(255, 0, 0);
     ASSERT_NE(red.getGLName(), 0u);
-    auto withLightMap = [&](bool modulate2x) {
-        return DrawBelowHorizon([&](TerrainFrameSetup& setup) {
-            setup.modulate2x = modulate2x;
-            setup.lightMapTexture = red.getGLName();
-        });
+    auto withLightMap = [&](bool modulate2x)
+    {
+        return DrawBelowHorizon(
+            [&](TerrainFrameSetup& setup)
+            {
+                setup.modulate2x = modulate2x;
+                setup.lightMapTexture = red.getGLName();
+            });
     };
     for (const Pixel& p : withLightMap(true))
     {
@@ -229,22 +232,28 @@ TEST_F(TerrainDrawPassesTest, aRedLightMapTintsTheGroundOnTheModulate2xPath)
 // neighbour is bright go black. Both forms (two draws, or one draw on two units) agree.
 TEST_F(TerrainDrawPassesTest, theEmbossPassDarkensWhereTheShiftedBumpIsBrighter)
 {
-    auto checker = [](bool complement) {
-        return MakeTexture(8, [=](RHXu32 x, RHXu32 y, RHXu8* p) {
-            const bool bright = ((x / 4 + y / 4) % 2) != 0;
-            p[0] = p[1] = p[2] = RHXu8((bright != complement) ? 127 : 0);
-        });
+    auto checker = [](bool complement)
+    {
+        return MakeTexture(8,
+                           [=](RHXu32 x, RHXu32 y, RHXu8* p)
+                           {
+                               const bool bright = ((x / 4 + y / 4) % 2) != 0;
+                               p[0] = p[1] = p[2] = RHXu8((bright != complement) ? 127 : 0);
+                           });
     };
     CTextureRef bump = checker(false), bump2 = checker(true);
     ASSERT_NE(bump.getGLName(), 0u);
-    auto emboss = [&](RHXf32 u, bool openGLDevice, bool withSecond = true) {
-        std::vector<Pixel> pixels = DrawBelowHorizon([&](TerrainFrameSetup& setup) {
-            setup.bumpTexture = bump.getGLName();
-            setup.bumpTexture2 = withSecond ? bump2.getGLName() : 0;
-            setup.bumpDistance = 1000.0f;
-            setup.embossU = u;
-            setup.openGLDevice = openGLDevice;
-        });
+    auto emboss = [&](RHXf32 u, bool openGLDevice, bool withSecond = true)
+    {
+        std::vector<Pixel> pixels = DrawBelowHorizon(
+            [&](TerrainFrameSetup& setup)
+            {
+                setup.bumpTexture = bump.getGLName();
+                setup.bumpTexture2 = withSecond ? bump2.getGLName() : 0;
+                setup.bumpDistance = 1000.0f;
+                setup.embossU = u;
+                setup.openGLDevice = openGLDevice;
+            });
         int dark = 0;
         for (const Pixel& p : pixels)
         {
@@ -273,16 +282,19 @@ TEST_F(TerrainDrawPassesTest, theDynamicLightPassAddsTheLightsColour)
     CTextureRef dark = Plain(64, 64, 64), falloff = Plain(255, 255, 255);
     const TerrainLight light{CPoint3F{1000.0f, 935.0f, 2.0f}, 30.0f};
     const CPoint3F red{1.0f, 0.0f, 0.0f};
-    auto reddened = [&](bool withFalloff) {
+    auto reddened = [&](bool withFalloff)
+    {
         int count = 0;
-        for (const Pixel& p : DrawBelowHorizon([&](TerrainFrameSetup& setup) {
-                 setup.modulate2x = true;
-                 setup.lightMapTexture = dark.getGLName();
-                 setup.falloffTexture = withFalloff ? falloff.getGLName() : 0;
-                 setup.lights = &light;
-                 setup.lightColors = &red;
-                 setup.lightCount = 1;
-             }))
+        for (const Pixel& p : DrawBelowHorizon(
+                 [&](TerrainFrameSetup& setup)
+                 {
+                     setup.modulate2x = true;
+                     setup.lightMapTexture = dark.getGLName();
+                     setup.falloffTexture = withFalloff ? falloff.getGLName() : 0;
+                     setup.lights = &light;
+                     setup.lightColors = &red;
+                     setup.lightCount = 1;
+                 }))
         {
             EXPECT_NEAR(p.g, 128, 12) << "the ground at half brightness";
             count += p.r > p.g + 40;
@@ -336,10 +348,11 @@ TEST_F(TerrainDrawPassesTest, theDrawRestoresTheGLState)
     GLFunctionTable& gl = GLActiveTable;
     ListLightingHost host;
     ILightingHost::Set(&host);
-    const GLenum flags[] = {GL_CULL_FACE, GL_BLEND, GL_TEXTURE_2D, GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY,
-                            GL_COLOR_ARRAY, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T};
-    const GLenum values[] = {GL_FRONT_FACE, GL_BLEND_SRC, GL_BLEND_DST, GL_ACTIVE_TEXTURE_ARB,
-                             GL_CLIENT_ACTIVE_TEXTURE_ARB, GL_DEPTH_WRITEMASK, GL_MATRIX_MODE};
+    const GLenum flags[] = {GL_CULL_FACE,           GL_BLEND,       GL_TEXTURE_2D,    GL_VERTEX_ARRAY,
+                            GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T};
+    const GLenum values[] = {
+        GL_FRONT_FACE,      GL_BLEND_SRC,  GL_BLEND_DST, GL_ACTIVE_TEXTURE_ARB, GL_CLIENT_ACTIVE_TEXTURE_ARB,
+        GL_DEPTH_WRITEMASK, GL_MATRIX_MODE};
     auto snapshot = [&] {
         std::vector<GLint> out;
         for (GLenum f : flags)
