@@ -164,6 +164,7 @@ class CTerrainObject : public CRenderableObject
     void SetFileCrc(RHXu32 crc) { m_fileCrc = crc; }
     const CTextureRef& GetDetailTexture() const { return m_detailTextureRef; }
     const CTextureRef& GetBumpTexture() const { return m_bumpTextureRef; }
+    const CTextureRef& GetBumpTexture2() const { return m_bumpTexture2Ref; }
     const CTextureRef& GetFalloffTexture() const { return m_falloffTextureRef; }
     RHXi32 GetMaterialPropertyIndex(RHXu32 slot) const { return slot < 36 ? m_materialProperties[slot] : -1; }
     CDynamicArray<RHXi32>& GetEmptySquares() { return m_emptySquares; }

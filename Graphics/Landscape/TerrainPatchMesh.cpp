@@ -512,7 +512,7 @@ void TerrainRenderer::emitFrame(const std::function<void(const TerrainBatch&)>& 
                 continue;
             ++gTerrain.batch;
             gTerrain.vertexCount = gTerrain.indexCount = 0;
-            bool detail = false;
+            bool detail = false, bump = false;
             for (TerrainPatch* patch = part->patches; patch != nullptr; patch = patch->next)
             {
                 if (gTerrain.mapMode)
@@ -520,16 +520,17 @@ void TerrainRenderer::emitFrame(const std::function<void(const TerrainBatch&)>& 
                 else
                 {
                     detail = detail || (patch->detail && gTerrain.enableDetails);
+                    bump = bump || (patch->bump && gTerrain.enableEmbossBumps);
                     EmitPatch(patch);
                 }
                 if (gTerrain.vertexCount >= kBatchVertices || patch->next == nullptr)
                 {
                     sink(TerrainBatch{gTerrain.batch, gTerrain.vertices, gTerrain.vertexCount, gTerrain.indices,
-                                      gTerrain.indexCount, entry, detail});
+                                      gTerrain.indexCount, entry, detail, part, bump});
                     if (patch->next != nullptr)
                         ++gTerrain.batch;
                     gTerrain.vertexCount = gTerrain.indexCount = 0;
-                    detail = false;
+                    detail = bump = false;
                 }
             }
         }
@@ -537,7 +538,9 @@ void TerrainRenderer::emitFrame(const std::function<void(const TerrainBatch&)>& 
         while (TerrainTextureEntry* alternate = entry->alternates)
         {
             entry->alternates = alternate->next;
-            delete alternate;
+            alternate->patches = nullptr;
+            alternate->next = gTerrain.spentAlternates;
+            gTerrain.spentAlternates = alternate;
         }
     }
 }

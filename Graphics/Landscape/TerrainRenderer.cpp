@@ -94,6 +94,7 @@ void TerrainRenderer::beginFrame(const CTerrainFile& file, const TerrainFrameSet
     gTerrain.errorScale = setup.errorScale;
     gTerrain.farDistance = setup.farDistance;
     gTerrain.lightCount = setup.lightCount < kMaxLights ? setup.lightCount : kMaxLights;
+    gTerrain.modulate2x = setup.modulate2x;
     gTerrain.scratchMark = ScratchGetMark();
     gTerrain.batch = 0;
     gTerrain.vertexCount = gTerrain.indexCount = 0;

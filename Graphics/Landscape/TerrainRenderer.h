@@ -104,6 +104,7 @@ struct TerrainTextureEntry
     TerrainTextureEntry* next = nullptr;
     TerrainTextureEntry* previous = nullptr;
     TerrainTextureEntry* alternates = nullptr;
+    TerrainTextureEntry* head = nullptr; // an alternate: the entry heading its chain
 };
 
 // What one frame needs besides the terrain file, in block-local space. renderBlock fills it from
@@ -130,6 +131,21 @@ struct TerrainFrameSetup
     RHXf32 detailS[4] = {1.0f, 0.0f, 0.0f, 0.0f};
     RHXf32 detailT[4] = {0.0f, 1.0f, 0.0f, 0.0f};
     const CSceneTraversalState* state = nullptr;
+    // The emboss pass: the bump texture and the second bump texture (GL names, 0: none), the
+    // factor 32 / "bumpScale" of its planes, the offsets u, v of the second draw and whether the
+    // display device is "OpenGL" (one draw with a combine on two units instead of two draws).
+    RHXu32 bumpTexture = 0;
+    RHXu32 bumpTexture2 = 0;
+    RHXf32 bumpPlaneScale = 32.0f;
+    RHXf32 embossU = 0.0f, embossV = 0.0f;
+    bool openGLDevice = false;
+    // The modulate-2x light-map path: the GL light-map texture (0: none) is drawn on unit 1 by
+    // object-linear texture generation over the blended texture (which is then lit neutrally),
+    // the fog moves to unit 2.
+    bool modulate2x = false;
+    RHXu32 lightMapTexture = 0;
+    // The dynamic-light pass's falloff texture (GL name, 0: none).
+    RHXu32 falloffTexture = 0;
     const TerrainLight* lights = nullptr;
     const CPoint3F* lightColors = nullptr;
     RHXu32 lightCount = 0;
@@ -144,8 +160,10 @@ struct TerrainBatch
     RHXu32 vertexCount;
     const RHXu16* indices;
     RHXu32 indexCount;
-    const TerrainTextureEntry* entry;
+    const TerrainTextureEntry* entry; // the entry whose texture the batch is drawn with
     bool detail; // a patch of the batch is near enough for the detail texture
+    const TerrainTextureEntry* placed; // the entry or alternate whose level and position give the planes
+    bool bump;                         // a patch of the batch is near enough for the emboss pass
 };
 
 class TerrainRenderer
@@ -169,6 +187,17 @@ class TerrainRenderer
     static bool setupFrame(CTerrainObject* block, CSceneTraversalState* state, TerrainFrameSetup& setup);
     // Draws every chosen entry's patches in batches, restores the GL state and ends the frame.
     static void drawFrame();
+    // The emboss pass over the current batch: two draws (the bump texture, then the second one
+    // shifted by u, v and added), or one draw combining both on two units.
+    static void bumpPassBlend(RHXf32 u, RHXf32 v);
+    static void bumpPassCombine(RHXf32 u, RHXf32 v, RHXu32 fogTexture);
+    // The frame's light table from the lighting host's registered lights: the point lights that
+    // may light the outdoor zone, in the block's space, at most kMaxLights. Sets setup's lights,
+    // colours and count.
+    static void collectLights(CTerrainObject* block, TerrainFrameSetup& setup);
+    // The emboss offsets u, v for the sun direction, the block's slope across it and its
+    // "bumpOffset"; a height sample on an empty square counts as height 0.
+    static void embossOffsets(CTerrainObject* block, const CPoint3F& sun, RHXf32& u, RHXf32& v);
     // Frees what init made and the cached textures.
     static void shutdown();
     // Drops every cached blended texture (after materials or light map changed).

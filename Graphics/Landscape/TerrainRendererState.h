@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Graphics/GrafX/GraphicImage.h"
+#include "Graphics/Landscape/TerrainObject.h"
 #include "Graphics/Landscape/TerrainRenderer.h"
 
 struct TerrainRendererState
@@ -37,6 +38,8 @@ struct TerrainRendererState
     RHXi32 copies = 0;
     TerrainTextureEntry* currentEntry = nullptr;
     TerrainLitTriangle* litTriangles = nullptr;
+    // Alternates already drawn: the lit triangles refer to them until the frame ends.
+    TerrainTextureEntry* spentAlternates = nullptr;
 
     // The batch.
     TerrainVertex vertices[TerrainRenderer::kVertexCapacity + 64];
@@ -44,6 +47,11 @@ struct TerrainRendererState
     RHXu16 indices[TerrainRenderer::kIndexCapacity];
     RHXu32 indexCount = 0;
     RHXi32 batch = 0;
+    RHXu8 bumpColors[(TerrainRenderer::kVertexCapacity + 64) * 4];
+
+    // The frame's light table (collectLights).
+    TerrainLight lightTable[TerrainRenderer::kMaxLights];
+    CPoint3F lightColors[TerrainRenderer::kMaxLights];
 
     // The texture cache: slot grids of levels 2..6, the frame list and the two kept lists (each
     // between a head and a tail sentinel), the spare textures and the work bitmap.

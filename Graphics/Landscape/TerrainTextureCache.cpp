@@ -101,6 +101,7 @@ void TerrainAssignTexture(RHXi32 x, RHXi32 y, RHXi32 level)
             alternate->level = level;
             alternate->x = wx;
             alternate->y = wy;
+            alternate->head = entry;
             alternate->next = entry->alternates;
             entry->alternates = alternate;
         }
@@ -119,6 +120,11 @@ void TerrainAssignTexture(RHXi32 x, RHXi32 y, RHXi32 level)
 
 void TerrainEndFrameEntries()
 {
+    while (TerrainTextureEntry* alternate = gTerrain.spentAlternates)
+    {
+        gTerrain.spentAlternates = alternate->next;
+        delete alternate;
+    }
     if (!gTerrain.listsLinked)
         return;
     while (gTerrain.frameHead.next != &gTerrain.frameTail)

@@ -66,6 +66,41 @@ RHXu32 CLightManagerHost::GetMaxBestLights()
     return limit > 0 ? RHXu32(limit) : 0;
 }
 
+bool CLightManagerHost::UseBlendedTerrainDynamicLighting()
+{
+    return CLightManager::useBlendedTerrainDynamicLighting();
+}
+
+void CLightManagerHost::SetupModulate2X()
+{
+    CLightManager::setupModulate2X();
+}
+
+void CLightManagerHost::ResetModulate2X()
+{
+    CLightManager::resetModulate2X();
+}
+
+CPoint3F CLightManagerHost::GetSunDirection()
+{
+    if (CLightManager* manager = Manager())
+        return manager->getSunDirection();
+    return ILightingHost::GetSunDirection();
+}
+
+void CLightManagerHost::GetRegisteredLights(CDynamicArray<CLightInfo*>& out)
+{
+    out.Clear();
+    if (CLightManager* manager = Manager())
+        for (CLightInfo* light : manager->getRegisteredLights())
+            out.PushBack(light);
+}
+
+bool CLightManagerHost::LightReachesZone(const CLightInfo* light, RHXi32 zone)
+{
+    return CLightManager::lightReachesZone(light, zone);
+}
+
 qlInteriorDynamicLightingCacheEntry* CLightManagerHost::LookupInteriorLighting(CRenderableObject* instance,
                                                                                const void* detail,
                                                                                const CLightInfo* light)

@@ -20,6 +20,12 @@ class CLightManagerHost : public ILightingHost
     void FilterBestLights(bool keepStatic, bool keepDynamic) override;
     void InstallBestLights() override;
     RHXu32 GetMaxBestLights() override;
+    bool UseBlendedTerrainDynamicLighting() override;
+    void SetupModulate2X() override;
+    void ResetModulate2X() override;
+    CPoint3F GetSunDirection() override;
+    void GetRegisteredLights(CDynamicArray<CLightInfo*>& out) override;
+    bool LightReachesZone(const CLightInfo* light, RHXi32 zone) override;
     qlInteriorDynamicLightingCacheEntry* LookupInteriorLighting(CRenderableObject* instance, const void* detail,
                                                                 const CLightInfo* light) override;
 };

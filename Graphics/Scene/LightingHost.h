@@ -67,6 +67,22 @@ class ILightingHost
     virtual void InstallBestLights() {}
     // $Config::CLightManager::qlMaxBestLights.
     virtual RHXu32 GetMaxBestLights() { return 0; }
+    // The terrain's modulate-2x light-map path: "$Config::CLightManager::qlBlendedTerrainDynamicLighting"
+    // on, multitexturing usable and more than two texture units.
+    virtual bool UseBlendedTerrainDynamicLighting() { return false; }
+    // The current unit's environment: texture x previous x 2, and back to GL_REPLACE.
+    virtual void SetupModulate2X() {}
+    virtual void ResetModulate2X() {}
+    // The unit direction the sun's light travels in (straight down without a sun).
+    virtual CPoint3F GetSunDirection() { return CPoint3F{0.0f, 0.0f, -1.0f}; }
+    // The lights registered for the current frame, in registration order.
+    virtual void GetRegisteredLights(CDynamicArray<CLightInfo*>& out) { out.Clear(); }
+    // Whether the light may light the zone (a light restricted to zones lights only those).
+    virtual bool LightReachesZone(const CLightInfo* light, RHXi32 zone)
+    {
+        (void)light, (void)zone;
+        return false;
+    }
     // The interior lighting cache's entry of (instance, detail level, light); null without one.
     virtual qlInteriorDynamicLightingCacheEntry* LookupInteriorLighting(CRenderableObject* instance,
                                                                         const void* detail, const CLightInfo* light)

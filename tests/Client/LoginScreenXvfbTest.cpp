@@ -277,6 +277,9 @@ bool WritePng(const std::string& path, const Shot& shot)
     return file.Open(path.c_str(), CFileStream::ModeWrite) && image.writePNG(file);
 }
 
+// The golden frame of the terrain: the ground in front of the player at the spawn point.
+constexpr int kGroundX = 460, kGroundY = 470, kGroundW = 550, kGroundH = 150;
+
 // How many pixels differ from the golden image by more than the tolerance in some channel.
 int Differing(const Shot& shot, const Shot& golden, int tolerance)
 {
@@ -901,6 +904,19 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(count(0, 220, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
     EXPECT_GT(count(600, 220, 1024, 400, wood), 100) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_LT(count(0, 150, 400, 400, wood), 10);
+    // The terrain in front of the player, between the figures and the chat lines, against its
+    // golden frame: the blended grass with its detail grain and bumps, lit and fogged. The
+    // tolerance leaves room for the sky's slow change of light.
+    Shot ground;
+    ASSERT_TRUE(Grab(display, xwindow, kGroundX, kGroundY, kGroundW, kGroundH, ground));
+    if (const char* keep = std::getenv("ZEV_KEEP_TERRAIN_SHOT"))
+    {
+        EXPECT_TRUE(WritePng(keep, ground));
+    }
+    Shot groundGolden;
+    ASSERT_TRUE(ReadPng(std::string(ZEV_SOURCE_DIR) + "/tests/Client/golden/SamplePlainTerrain.png", groundGolden));
+    EXPECT_LE(Differing(ground, groundGolden, 16), kGroundW * kGroundH / 50)
+        << "set ZEV_KEEP_TERRAIN_SHOT=/some/file.png to see the ground";
     // Beyond the figures the pond: its water block's surface, bluer than the fogged grass of the
     // same rows, just below the horizon in the middle of the view.
     auto meanBlue = [&world](int x0, int y0, int x1, int y1) {

@@ -1,5 +1,5 @@
-// zevterrain: writes the sample map's terrain file, its two material textures and the terrain
-// light falloff texture into a content folder.
+// zevterrain: writes the sample map's terrain file, its two material textures, its detail and
+// bump textures and the terrain light falloff texture into a content folder.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +16,7 @@ namespace
 {
 constexpr RHXu32 kTextureSize = 256;
 constexpr RHXu32 kFalloffSize = 64;
+constexpr RHXu32 kDetailSize = 128;
 constexpr RHXf64 kHillHeight = 30.0;  // world units at the top of a hill
 constexpr RHXf64 kHillPeriod = 128.0; // vertices: the hills repeat twice across the grid
 
@@ -101,6 +102,55 @@ bool WriteFalloff(const std::filesystem::path& path)
         }
     return WriteFile(path, [&](CStream& stream) { return image.writePNG(stream); });
 }
+// Value noise from a fixed sequence: a lattice of cells values, bilinearly smoothed and tiling.
+RHXf64 TiledNoise(RHXu32 x, RHXu32 y, RHXu32 size, RHXu32 cells, RHXu32 seed)
+{
+    auto lattice = [&](RHXu32 i, RHXu32 j)
+    {
+        RHXu32 h = (i % cells) * 73856093u ^ (j % cells) * 19349663u ^ seed * 83492791u;
+        h = h * 1664525u + 1013904223u;
+        return RHXf64((h >> 8) & 0xFFFF) / 65535.0;
+    };
+    const RHXf64 fx = RHXf64(x) * cells / size, fy = RHXf64(y) * cells / size;
+    const RHXu32 i = RHXu32(fx), j = RHXu32(fy);
+    const RHXf64 tx = fx - i, ty = fy - j;
+    auto smooth = [](RHXf64 t) { return t * t * (3.0 - 2.0 * t); };
+    const RHXf64 sx = smooth(tx), sy = smooth(ty);
+    const RHXf64 top = lattice(i, j) * (1.0 - sx) + lattice(i + 1, j) * sx;
+    const RHXf64 bottom = lattice(i, j + 1) * (1.0 - sx) + lattice(i + 1, j + 1) * sx;
+    return top * (1.0 - sy) + bottom * sy;
+}
+
+// The detail texture: grey around 128 (the detail pass doubles it against the ground, so 128 leaves
+// the ground as it is) with fine and coarse grain.
+bool WriteDetail(const std::filesystem::path& path)
+{
+    CGraphicImage image(kDetailSize, kDetailSize, false, RGB);
+    for (RHXu32 y = 0; y < kDetailSize; ++y)
+        for (RHXu32 x = 0; x < kDetailSize; ++x)
+        {
+            const RHXf64 n = 0.6 * TiledNoise(x, y, kDetailSize, 32, 5) + 0.4 * TiledNoise(x, y, kDetailSize, 8, 9);
+            const RHXu8 v = RHXu8(std::lround(std::clamp(128.0 + (n - 0.5) * 120.0, 0.0, 255.0)));
+            RHXu8* p = image.getAddress(x, y);
+            p[0] = p[1] = p[2] = v;
+        }
+    return WriteFile(path, [&](CStream& stream) { return image.writePNG(stream); });
+}
+
+// The bump texture: a grey height field of small lumps (bright is high), tiling.
+bool WriteBump(const std::filesystem::path& path)
+{
+    CGraphicImage image(kDetailSize, kDetailSize, false, RGB);
+    for (RHXu32 y = 0; y < kDetailSize; ++y)
+        for (RHXu32 x = 0; x < kDetailSize; ++x)
+        {
+            const RHXf64 n = 0.7 * TiledNoise(x, y, kDetailSize, 16, 3) + 0.3 * TiledNoise(x, y, kDetailSize, 64, 7);
+            const RHXu8 v = RHXu8(std::lround(std::clamp(n, 0.0, 1.0) * 255.0));
+            RHXu8* p = image.getAddress(x, y);
+            p[0] = p[1] = p[2] = v;
+        }
+    return WriteFile(path, [&](CStream& stream) { return image.writePNG(stream); });
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,6 +164,8 @@ int main(int argc, char** argv)
     const bool ok = WriteTerrain(out / "Data/Missions/SamplePlain.ter") &&
                     WriteMaterial(out / "Data/Missions/grass.png", 70, 130, 50, 11) &&
                     WriteMaterial(out / "Data/Missions/rock.png", 120, 115, 105, 23) &&
-                    WriteFalloff(out / "Data/Texture/Terrain/Detail/lightFalloffMono.png");
+                    WriteFalloff(out / "Data/Texture/Terrain/Detail/lightFalloffMono.png") &&
+                    WriteDetail(out / "Data/Texture/Terrain/Detail/plainDetail.png") &&
+                    WriteBump(out / "Data/Texture/Terrain/Detail/plainBump.png");
     return ok ? 0 : 1;
 }

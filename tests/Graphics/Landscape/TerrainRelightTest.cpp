@@ -128,3 +128,20 @@ TEST_F(TerrainBlockTest, aSlantedLightCarriesAPillarsShadowAcrossTheSweep)
         ExpectTexel(texels[(2 * litY) * 512 + 2 * 121], lit, side > 0 ? "mirror, +y" : "mirror, -y");
     }
 }
+
+// The emboss offsets follow the sun across the block's slope: on flat ground the first is the
+// sun's x and the second its z (the slope vectors are the x axis and the vertical), each times the
+// block's "bumpOffset"; without a block both are 0.
+TEST_F(TerrainBlockTest, theEmbossOffsetsFollowTheSunAcrossTheSlope)
+{
+    CTerrainObject* block = Ghost();
+    ASSERT_NE(block, nullptr);
+    SetHeights(*block, [](RHXi32, RHXi32) { return 10.0f; });
+    RHXf32 u = 1.0f, v = 1.0f;
+    TerrainRenderer::embossOffsets(block, CPoint3F{0.6f, 0.0f, -0.8f}, u, v);
+    EXPECT_NEAR(u, 0.6f * block->GetBumpOffset(), 1e-6f);
+    EXPECT_NEAR(v, -0.8f * block->GetBumpOffset(), 1e-6f);
+    TerrainRenderer::embossOffsets(nullptr, CPoint3F{0.6f, 0.0f, -0.8f}, u, v);
+    EXPECT_EQ(u, 0.0f);
+    EXPECT_EQ(v, 0.0f);
+}

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Graphics/Lighting/DynamicLightingCache.h"
+#include "Graphics/Lighting/LightManagerHost.h"
 #include "LightingTestObjects.h"
 
 namespace
@@ -368,4 +369,42 @@ TEST_F(LightManagerTest, theStatisticsReportListsEveryCounterAndTheTwoDerivedTim
     EXPECT_EQ(text[24], "    Terrain Lexel Time Total (ms):               7");
     CLightManager::resetStatistics();
     EXPECT_EQ(gLightingStatistics.interiorLexelIlluminationCount, 0u);
+}
+
+// What the terrain asks of the lighting host: the frame's registered lights, the sun direction and
+// the zone test of the client scene graph's light manager; without a scene graph no lights and a
+// sun straight down. The modulate-2x path needs multitexturing, so without GL it is off.
+TEST_F(LightManagerTest, theLightingHostAnswersTheTerrainsQuestionsFromTheClientLightManager)
+{
+    CLightManagerHost& host = LightManagerHost();
+    CDynamicArray<CLightInfo*> lights;
+    host.GetRegisteredLights(lights);
+    EXPECT_EQ(lights.Count(), 0u);
+    EXPECT_EQ(host.GetSunDirection().z, -1.0f);
+    EXPECT_FALSE(host.UseBlendedTerrainDynamicLighting());
+
+    CSceneGraph graph(true);
+    graph.SetLightManager(&manager);
+    gClientSceneGraph = &graph;
+    TestLightSource* a = AddSource();
+    TestLightSource* sun = AddSource();
+    sun->isSun = true;
+    sun->light.direction = CPoint3F{0.0f, 3.0f, -4.0f};
+    TestLightSource* b = AddSource();
+    manager.registerLights(false);
+    host.GetRegisteredLights(lights);
+    ASSERT_EQ(lights.Count(), 2u);
+    EXPECT_EQ(lights[0], &a->light);
+    EXPECT_EQ(lights[1], &b->light);
+    EXPECT_NEAR(host.GetSunDirection().y, 0.6f, 1e-5f);
+    EXPECT_NEAR(host.GetSunDirection().z, -0.8f, 1e-5f);
+
+    a->light.diffuseZoneRestricted = 1;
+    a->light.zones[0] = 3;
+    EXPECT_FALSE(host.LightReachesZone(&a->light, 0));
+    EXPECT_TRUE(host.LightReachesZone(&a->light, 3));
+    EXPECT_TRUE(host.LightReachesZone(&b->light, 0));
+    EXPECT_FALSE(host.LightReachesZone(nullptr, 0));
+    gClientSceneGraph = nullptr;
+    graph.SetLightManager(nullptr);
 }
