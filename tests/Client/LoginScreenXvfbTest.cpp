@@ -277,8 +277,9 @@ bool WritePng(const std::string& path, const Shot& shot)
     return file.Open(path.c_str(), CFileStream::ModeWrite) && image.writePNG(file);
 }
 
-// The golden frame of the terrain: the ground in front of the player at the spawn point.
-constexpr int kGroundX = 460, kGroundY = 470, kGroundW = 550, kGroundH = 150;
+// The golden frame of the terrain: the ground in front of the player at the spawn point, below the
+// shortcut bar and between the chat window and the message lines.
+constexpr int kGroundX = 452, kGroundY = 520, kGroundW = 168, kGroundH = 240;
 
 // How many pixels differ from the golden image by more than the tolerance in some channel.
 int Differing(const Shot& shot, const Shot& golden, int tolerance)
