@@ -342,7 +342,7 @@ void CDynamicObject::UnpackUpdate(CNetConn* connection, CPacketStream* s)
     RHXi32 pathIndex = m_pathIndex;
     bool hasTransform = false, hasPath = false;
     CMatrixF transform;
-    CPoint3F scale;
+    CPoint3F scale{1.0f, 1.0f, 1.0f};
     if (s->ReadFlag())
     {
         travel = s->ReadInt(32);

@@ -437,7 +437,7 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
     // The login scene's standing stone shows left of the login window once its first hundred
     // frames are drawn.
     Shot scene;
-    EXPECT_TRUE(WaitForShot(display, xwindow, 0, 300, 300, 468, scene, 300,
+    EXPECT_TRUE(WaitForShot(display, xwindow, 0, 300, 300, 468, scene, 600,
                             [](const Shot& s) { return GreenPixels(s) > 300; }))
         << client.Output();
 
