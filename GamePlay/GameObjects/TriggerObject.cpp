@@ -189,38 +189,13 @@ void CTriggerObject::SetTriggerPolyhedron(const CPolyhedron& polyhedron)
     const CMatrixF transform = m_objToWorld;
     ApplyTransform(transform);
 
-    // The clip list keeps what lies on the negative side of every plane, while volumes made from
-    // their text form have planes facing into the box: each plane is turned, where needed, so that
-    // the middle of the volume's points lies on its negative side. The volume itself (what travels
-    // and what the text form reads back) is unchanged.
-    CPoint3F middle{0.0f, 0.0f, 0.0f};
-    for (RHXu32 i = 0; i < points; ++i)
-        middle = middle + m_polyhedron.m_points[i];
-    if (points > 0)
-        middle = middle * (1.0f / static_cast<RHXf32>(points));
-    m_clipList.Clear();
-    m_clipList.ClearClipPlanes();
-    for (RHXu32 i = 0; i < m_polyhedron.m_planes.Count(); ++i)
-    {
-        CPlaneF plane = m_polyhedron.m_planes[i];
-        if (points > 0 && plane.DistToPlane(middle) > 0.0f)
-            plane = CPlaneF{-plane.x, -plane.y, -plane.z, -plane.d};
-        m_clipList.AddClipPlane(plane);
-    }
+    m_clipList.SetClipVolume(m_polyhedron);
     SetClipTransform();
 }
 
 void CTriggerObject::SetClipTransform()
 {
-    // World space into the trigger's object space with the scale taken out.
-    CMatrixF inverseScale;
-    inverseScale.Identity();
-    const CPoint3F s = GetScale();
-    inverseScale.Scale({s.x != 0.0f ? 1.0f / s.x : 0.0f, s.y != 0.0f ? 1.0f / s.y : 0.0f,
-                        s.z != 0.0f ? 1.0f / s.z : 0.0f});
-    CMatrixF base;
-    base.SetProduct(inverseScale, m_worldToObj);
-    m_clipList.SetBaseMatrix(base);
+    m_clipList.SetObjectSpace(m_worldToObj, GetScale());
 }
 
 void CTriggerObject::ApplyTransform(const CMatrixF& matrix)

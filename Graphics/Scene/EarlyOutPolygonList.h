@@ -4,6 +4,8 @@
 
 #include "Graphics/Scene/ClippedPolygonList.h"
 
+class CPolyhedron;
+
 class CEarlyOutPolygonList : public CClippingPolygonList
 {
   public:
@@ -22,6 +24,14 @@ class CEarlyOutPolygonList : public CClippingPolygonList
     // normal stay).
     void Clear();
     void Render() const { RenderPolygons(); }
+    // Clears the list and takes the volume's planes as its clip planes. The list keeps what lies on
+    // the negative side of every clip plane, but volumes made from their text form have planes
+    // facing into the box: each plane is turned, where needed, so that the middle of the volume's
+    // points lies on its negative side. The volume itself is unchanged.
+    void SetClipVolume(const CPolyhedron& volume);
+    // The base matrix: world space into an object's space with the object's scale taken out (a
+    // scale of 0 on an axis gives 0 there).
+    void SetObjectSpace(const CMatrixF& worldToObject, const CPoint3F& scale);
 
     RHXu32 m_hit = 0;
 };

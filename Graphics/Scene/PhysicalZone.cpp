@@ -138,39 +138,13 @@ void PhysicalZone::SetPolyhedron(const CPolyhedron& polyhedron)
     const CMatrixF transform = m_objToWorld;
     ApplyTransform(transform);
 
-    // The clip list keeps what lies on the negative side of every clip plane, but volumes made
-    // from their text form have planes facing into the box: each plane is turned, where needed,
-    // so that the middle of the volume's points lies on its negative side. The volume itself
-    // (and what travels) is unchanged.
-    CPoint3F middle{0.0f, 0.0f, 0.0f};
-    const RHXu32 points = m_polyhedron.m_points.Count();
-    for (RHXu32 i = 0; i < points; ++i)
-        middle = middle + m_polyhedron.m_points[i];
-    if (points > 0)
-        middle = middle * (1.0f / static_cast<RHXf32>(points));
-    m_clipList.Clear();
-    m_clipList.ClearClipPlanes();
-    for (RHXu32 i = 0; i < m_polyhedron.m_planes.Count(); ++i)
-    {
-        CPlaneF plane = m_polyhedron.m_planes[i];
-        if (points > 0 && plane.DistToPlane(middle) > 0.0f)
-            plane = CPlaneF{-plane.x, -plane.y, -plane.z, -plane.d};
-        m_clipList.AddClipPlane(plane);
-    }
+    m_clipList.SetClipVolume(m_polyhedron);
     SetClipTransform();
 }
 
 void PhysicalZone::SetClipTransform()
 {
-    // World space into the zone's object space with the scale taken out.
-    CMatrixF inverseScale;
-    inverseScale.Identity();
-    const CPoint3F s = GetScale();
-    inverseScale.Scale({s.x != 0.0f ? 1.0f / s.x : 0.0f, s.y != 0.0f ? 1.0f / s.y : 0.0f,
-                        s.z != 0.0f ? 1.0f / s.z : 0.0f});
-    CMatrixF base;
-    base.SetProduct(inverseScale, m_worldToObj);
-    m_clipList.SetBaseMatrix(base);
+    m_clipList.SetObjectSpace(m_worldToObj, GetScale());
 }
 
 void PhysicalZone::ApplyTransform(const CMatrixF& matrix)
