@@ -173,19 +173,7 @@ void CTriggerObject::DetachFromScene()
 void CTriggerObject::SetTriggerPolyhedron(const CPolyhedron& polyhedron)
 {
     m_polyhedron = polyhedron;
-    CBox3F box{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
-    const RHXu32 points = m_polyhedron.m_points.Count();
-    if (points > 0)
-    {
-        box = CBox3F{{1e10f, 1e10f, 1e10f}, {-1e10f, -1e10f, -1e10f}};
-        for (RHXu32 i = 0; i < points; ++i)
-        {
-            const CPoint3F& p = m_polyhedron.m_points[i];
-            box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
-            box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};
-        }
-    }
-    SetObjectBox(box);
+    SetObjectBox(m_polyhedron.GetPointBounds());
     const CMatrixF transform = m_objToWorld;
     ApplyTransform(transform);
 

@@ -432,22 +432,7 @@ void CDynamicLight::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
     gl.glEnable(GL_BLEND);
     gl.glEnable(GL_TEXTURE_2D);
     gl.glDisable(GL_DEPTH_TEST);
-    switch (d->blendMode)
-    {
-    case 0:
-        gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
-    case 1:
-        gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case 2:
-        gl.glBlendFunc(GL_ONE, GL_ONE);
-        break;
-    default:
-        gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        Con::printf("fxLight: Invalid Blend Mode Selected!");
-        break;
-    }
+    SetFlareBlend(gl, d->blendMode, "fxLight");
 
     RHXf32 size = 0.0f;
     if (d->flareOn)

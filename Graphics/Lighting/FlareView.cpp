@@ -6,6 +6,7 @@
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/Scene/SceneTraversalState.h"
 #include "Math/Matrix.h"
+#include "Platform/ConsoleOutput.h"
 #include "Network/GameConn.h"
 
 namespace
@@ -78,4 +79,24 @@ void EndFlareQuad(const GLFunctionTable& gl)
     gl.glMatrixMode(GL_PROJECTION);
     gl.glPopMatrix();
     gl.glMatrixMode(GL_MODELVIEW);
+}
+
+void SetFlareBlend(const GLFunctionTable& gl, RHXi32 mode, const char* owner)
+{
+    switch (mode)
+    {
+    case 0:
+        gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    case 1:
+        gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case 2:
+        gl.glBlendFunc(GL_ONE, GL_ONE);
+        break;
+    default:
+        gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        Con::printf("%s: Invalid Blend Mode Selected!", owner);
+        break;
+    }
 }

@@ -2,6 +2,7 @@
 // connection, its eye and its camera.
 #pragma once
 
+#include "Common/Types.h"
 #include "Math/Point.h"
 
 class CMatrixF;
@@ -38,3 +39,6 @@ void SetFlareViewSource(FlareViewSource source);
 bool BeginFlareQuad(const GLFunctionTable& gl, CSceneTraversalState* state, const CMatrixF& transform,
                     const CPoint3F& at, CPoint3F& window);
 void EndFlareQuad(const GLFunctionTable& gl);
+// The flare's blend by its mode: 0 adds by alpha, 1 blends by alpha, 2 adds; another mode adds by
+// alpha and prints "<owner>: Invalid Blend Mode Selected!".
+void SetFlareBlend(const GLFunctionTable& gl, RHXi32 mode, const char* owner);

@@ -597,22 +597,7 @@ void CSunLight::RenderObject(CSceneTraversalState* state, CSceneGraphState* imag
         gl.glDisable(GL_DEPTH_TEST);
     else
         gl.glEnable(GL_DEPTH_TEST);
-    switch (m_blendMode)
-    {
-    case 0:
-        gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
-    case 1:
-        gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case 2:
-        gl.glBlendFunc(GL_ONE, GL_ONE);
-        break;
-    default:
-        Con::printf("CSunLight: Invalid Blend Mode Selected!");
-        gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
-    }
+    SetFlareBlend(gl, m_blendMode, "CSunLight");
     gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
     RHXf32 size = 0.0f;

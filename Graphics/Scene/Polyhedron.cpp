@@ -2,6 +2,7 @@
 // "TriggerPolyhedron" console type.
 #include "Graphics/Scene/Polyhedron.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Platform/ConsoleOutput.h"
@@ -9,6 +10,20 @@
 #include "Script/Runtime/Interpreter.h"
 
 #include "Graphics/GrafX/GLFunctionTable.h"
+
+CBox3F CPolyhedron::GetPointBounds() const
+{
+    if (m_points.Empty())
+        return CBox3F{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+    CBox3F box{{1e10f, 1e10f, 1e10f}, {-1e10f, -1e10f, -1e10f}};
+    for (RHXu32 i = 0; i < m_points.Count(); ++i)
+    {
+        const CPoint3F& p = m_points[i];
+        box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
+        box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};
+    }
+    return box;
+}
 
 void CPolyhedron::BuildBox(const CMatrixF& matrix, const CBox3F& box)
 {

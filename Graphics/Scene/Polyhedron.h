@@ -25,6 +25,8 @@ class CPolyhedron
     // The box transformed by the matrix: 8 points, 6 planes, 12 edges. The four bottom points
     // run p0, p0 + Y, p0 + X + Y, p0 + X; points 4 to 7 are the same plus Z.
     void BuildBox(const CMatrixF& matrix, const CBox3F& box);
+    // The box of the points; a volume without points gets the unit box round the origin.
+    CBox3F GetPointBounds() const;
     // Debug drawing: the edges in magenta and a short white normal from the middle of each face's
     // edges. Nothing is drawn without a bound GL table.
     void Render() const;
