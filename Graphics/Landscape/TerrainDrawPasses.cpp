@@ -3,8 +3,10 @@
 // patches in batches, each batch with the emboss pass, the base pass (the blended texture, the
 // light map on unit 1 on the modulate-2x path, the fog texture) and the detail pass, then the
 // dynamic lights over the frame's lit triangles. Every pass leaves the GL state as the next one
-// expects it and the frame leaves it as it found it. The GL vertex-buffer extension is not used:
-// the vertices are drawn from the scratch array.
+// expects it and the frame leaves it as it found it. With the GL vertex-buffer extension and a
+// buffer of the block, each batch's vertices lie in the buffer's memory, locked while the batch is
+// emitted and while the detail pass writes its texture coordinates, and the buffer is made the
+// current one before the base pass draws; otherwise they lie in the scratch array.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -29,6 +31,12 @@ bool MultitextureUsable()
 {
     return gGLExtensionFlags.hasMultitexture && !gGLConfig.disableARBMultitexture &&
            GLActiveTable.glActiveTextureARB != nullptr && GLActiveTable.glClientActiveTextureARB != nullptr;
+}
+
+bool VertexBufferUsable(RHXi32 buffer)
+{
+    return buffer != -1 && gGLExtensionFlags.hasEXTVertexBuffer && GLActiveTable.glLockVertexBufferEXT != nullptr &&
+           GLActiveTable.glUnlockVertexBufferEXT != nullptr && GLActiveTable.glSetVertexBufferEXT != nullptr;
 }
 
 bool CompiledArraysUsable()
@@ -76,8 +84,26 @@ struct DrawContext
     bool bumpUsable = false;
     RHXf32 baseS[4] = {}, baseT[4] = {};
     RHXf32 bumpS[4] = {}, bumpT[4] = {};
+    const TerrainVertex* arrays = nullptr; // where the vertex and texture-coordinate arrays point
 };
 DrawContext gDraw;
+
+// The vertex array, the fog coordinates (when fogged) and unit 0's texture coordinates at the
+// batch's vertices; the client's active unit is 0 before and after.
+void PointArrays()
+{
+    GLFunctionTable& gl = GLActiveTable;
+    const TerrainVertex* at = gTerrain.vertices;
+    gl.glVertexPointer(3, GL_FLOAT, sizeof(TerrainVertex), &at[0].x);
+    if (gDraw.useFog)
+    {
+        gl.glClientActiveTextureARB(gDraw.fogUnit);
+        gl.glTexCoordPointer(2, GL_FLOAT, sizeof(TerrainVertex), &at[0].fogS);
+        gl.glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    }
+    gl.glTexCoordPointer(2, GL_FLOAT, sizeof(TerrainVertex), &at[0].s);
+    gDraw.arrays = at;
+}
 
 // The planes of the entry (or alternate) of the given level and first square.
 void BasePlanes(const TerrainTextureEntry& placed, RHXf32 S[4], RHXf32 T[4])
@@ -172,7 +198,18 @@ void DetailPass(const TerrainBatch& batch)
     gl.glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TerrainVertex), gTerrain.vertices[0].color);
     gl.glEnable(GL_TEXTURE_2D);
     gl.glBindTexture(GL_TEXTURE_2D, setup.detailTexture);
-    ComputeTexCoords(gTerrain.vertices, batch.vertexCount, setup.detailS, setup.detailT);
+    if (gTerrain.vertexBuffer != -1)
+    {
+        // The buffer keeps its contents while unlocked (it was made with the preserve flag), so
+        // the lock gives the batch's vertices again.
+        if (gl.glLockVertexBufferEXT(gTerrain.vertexBuffer, GLsizei(batch.vertexCount)) != nullptr)
+        {
+            ComputeTexCoords(gTerrain.vertices, batch.vertexCount, setup.detailS, setup.detailT);
+            gl.glUnlockVertexBufferEXT(gTerrain.vertexBuffer);
+        }
+    }
+    else
+        ComputeTexCoords(gTerrain.vertices, batch.vertexCount, setup.detailS, setup.detailT);
     gl.glEnable(GL_BLEND);
     const GLfloat grey[4] = {0.5f, 0.5f, 0.5f, 0.5f};
     gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
@@ -386,7 +423,6 @@ void TerrainRenderer::drawFrame()
     gl.glFrontFace(GL_CW);
     gl.glEnable(GL_CULL_FACE);
     gl.glEnableClientState(GL_VERTEX_ARRAY);
-    gl.glVertexPointer(3, GL_FLOAT, sizeof(TerrainVertex), &gTerrain.vertices[0].x);
     if (gDraw.useFog)
     {
         gl.glActiveTextureARB(gDraw.fogUnit);
@@ -394,19 +430,24 @@ void TerrainRenderer::drawFrame()
         gl.glBindTexture(GL_TEXTURE_2D, gDraw.fog);
         gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
         gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        gl.glTexCoordPointer(2, GL_FLOAT, sizeof(TerrainVertex), &gTerrain.vertices[0].fogS);
         gl.glActiveTextureARB(GL_TEXTURE0_ARB);
         gl.glClientActiveTextureARB(GL_TEXTURE0_ARB);
     }
     gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    gl.glTexCoordPointer(2, GL_FLOAT, sizeof(TerrainVertex), &gTerrain.vertices[0].s);
+    gTerrain.vertices = gTerrain.vertexStore;
+    PointArrays();
+    gTerrain.vertexBuffer = VertexBufferUsable(setup.vertexBuffer) ? setup.vertexBuffer : -1;
     gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     gl.glDisable(GL_BLEND);
     gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     emitFrame([&](const TerrainBatch& batch) {
+        if (gTerrain.vertexBuffer != -1)
+            gl.glUnlockVertexBufferEXT(gTerrain.vertexBuffer);
         if (batch.indexCount == 0)
             return;
+        if (gDraw.arrays != gTerrain.vertices)
+            PointArrays();
         const bool detail = batch.detail && gDraw.detailUsable;
         const bool bump = batch.bump && gDraw.bumpUsable;
         ComputeFades(batch, detail, bump);
@@ -434,6 +475,8 @@ void TerrainRenderer::drawFrame()
             gl.glDisable(GL_TEXTURE_2D);
             gl.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         }
+        if (gTerrain.vertexBuffer != -1)
+            gl.glSetVertexBufferEXT(gTerrain.vertexBuffer);
         if (gDraw.compiled)
             gl.glLockArraysEXT(0, GLsizei(batch.vertexCount));
         DrawIndices(batch);
@@ -477,6 +520,9 @@ void TerrainRenderer::drawFrame()
     gl.glBlendFunc(GL_ONE, GL_ZERO);
     gl.glDisable(GL_CULL_FACE);
     gl.glFrontFace(GL_CCW);
+    gTerrain.vertexBuffer = -1;
+    gTerrain.vertices = gTerrain.vertexStore;
+    gDraw.arrays = nullptr;
     endFrame();
 }
 
@@ -538,6 +584,7 @@ bool TerrainRenderer::setupFrame(CTerrainObject* block, CSceneTraversalState* st
         const RHXf32 scale = block->GetBumpScale();
         setup.bumpPlaneScale = std::isfinite(scale) && scale > 0.0f ? 32.0f / scale : 32.0f;
     }
+    setup.vertexBuffer = block->GetVertexBuffer();
     if (!block->GetFalloffTexture().isNull())
         setup.falloffTexture = block->GetFalloffTexture().getGLName();
     setup.modulate2x = gTerrain.modulate2x;

@@ -163,6 +163,7 @@ class CTerrainObject : public CRenderableObject
     RHXu32 GetFileCrc() const { return m_fileCrc; }
     void SetFileCrc(RHXu32 crc) { m_fileCrc = crc; }
     const CTextureRef& GetDetailTexture() const { return m_detailTextureRef; }
+    RHXi32 GetVertexBuffer() const { return m_vertexBuffer; } // -1: none
     const CTextureRef& GetBumpTexture() const { return m_bumpTextureRef; }
     const CTextureRef& GetBumpTexture2() const { return m_bumpTexture2Ref; }
     const CTextureRef& GetFalloffTexture() const { return m_falloffTextureRef; }

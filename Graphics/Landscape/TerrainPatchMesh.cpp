@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/Landscape/TerrainFile.h"
 #include "Graphics/Landscape/TerrainObject.h"
 #include "Graphics/Landscape/TerrainRenderer.h"
@@ -496,6 +497,22 @@ void EmitPatch(TerrainPatch* patch)
     LightPrimitives(patch, firstIndex);
 }
 
+// A new batch: its number, empty arrays, and with the GL vertex buffer its memory locked for
+// the vertices (a buffer the driver does not lock leaves the scratch array for the frame).
+void StartBatch()
+{
+    ++gTerrain.batch;
+    gTerrain.vertexCount = gTerrain.indexCount = 0;
+    gTerrain.vertices = gTerrain.vertexStore;
+    if (gTerrain.vertexBuffer == -1)
+        return;
+    void* memory = GLActiveTable.glLockVertexBufferEXT(gTerrain.vertexBuffer, GLsizei(TerrainRenderer::kVertexCapacity));
+    if (memory != nullptr)
+        gTerrain.vertices = static_cast<TerrainVertex*>(memory);
+    else
+        gTerrain.vertexBuffer = -1;
+}
+
 } // namespace
 
 void TerrainRenderer::emitFrame(const std::function<void(const TerrainBatch&)>& sink)
@@ -510,8 +527,7 @@ void TerrainRenderer::emitFrame(const std::function<void(const TerrainBatch&)>& 
         {
             if (part->patches == nullptr)
                 continue;
-            ++gTerrain.batch;
-            gTerrain.vertexCount = gTerrain.indexCount = 0;
+            StartBatch();
             bool detail = false, bump = false;
             for (TerrainPatch* patch = part->patches; patch != nullptr; patch = patch->next)
             {
@@ -528,8 +544,9 @@ void TerrainRenderer::emitFrame(const std::function<void(const TerrainBatch&)>& 
                     sink(TerrainBatch{gTerrain.batch, gTerrain.vertices, gTerrain.vertexCount, gTerrain.indices,
                                       gTerrain.indexCount, entry, detail, part, bump});
                     if (patch->next != nullptr)
-                        ++gTerrain.batch;
-                    gTerrain.vertexCount = gTerrain.indexCount = 0;
+                        StartBatch();
+                    else
+                        gTerrain.vertexCount = gTerrain.indexCount = 0;
                     detail = bump = false;
                 }
             }

@@ -146,6 +146,9 @@ struct TerrainFrameSetup
     RHXu32 lightMapTexture = 0;
     // The dynamic-light pass's falloff texture (GL name, 0: none).
     RHXu32 falloffTexture = 0;
+    // The block's GL vertex buffer (-1: none): with the GL vertex-buffer extension each batch's
+    // vertices are written into its locked memory instead of the scratch array.
+    RHXi32 vertexBuffer = -1;
     const TerrainLight* lights = nullptr;
     const CPoint3F* lightColors = nullptr;
     RHXu32 lightCount = 0;

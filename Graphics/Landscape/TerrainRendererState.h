@@ -42,7 +42,11 @@ struct TerrainRendererState
     TerrainTextureEntry* spentAlternates = nullptr;
 
     // The batch.
-    TerrainVertex vertices[TerrainRenderer::kVertexCapacity + 64];
+    // The batch's vertices: the scratch array, or the locked memory of the block's GL vertex
+    // buffer while the frame draws through it (vertexBuffer not -1).
+    TerrainVertex vertexStore[TerrainRenderer::kVertexCapacity + 64];
+    TerrainVertex* vertices = vertexStore;
+    RHXi32 vertexBuffer = -1;
     RHXu32 vertexCount = 0;
     RHXu16 indices[TerrainRenderer::kIndexCapacity];
     RHXu32 indexCount = 0;

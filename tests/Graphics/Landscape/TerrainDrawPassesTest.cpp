@@ -4,6 +4,8 @@
 // the GL state as it found it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Landscape/TerrainObject.h"
 #include "Graphics/Landscape/TerrainRenderer.h"
+#include "Graphics/Landscape/TerrainRendererState.h"
 #include "Graphics/Lighting/LightManagerHost.h"
 #include "Graphics/Scene/LightInfo.h"
 #include "TerrainFixtures.h"
@@ -57,6 +60,39 @@ CTextureRef Plain(RHXu8 r, RHXu8 g, RHXu8 b)
 struct Pixel
 {
     int r, g, b;
+    bool operator==(const Pixel&) const = default;
+};
+
+// A driver vertex buffer in host memory: the lock gives the memory (or nothing, when refusing), and
+// the calls are counted.
+struct FakeVertexBuffer
+{
+    static constexpr GLint kHandle = 5;
+    alignas(16) static inline unsigned char memory[TerrainRenderer::kVertexCapacity * sizeof(TerrainVertex)];
+    static inline int locks = 0, unlocks = 0, sets = 0, wrongHandles = 0;
+    static inline bool refuse = false;
+    static inline bool locked = false;
+    static void Check(GLint handle) { wrongHandles += handle != kHandle; }
+    static void* APIENTRY Lock(GLint handle, GLsizei)
+    {
+        Check(handle);
+        if (refuse)
+            return nullptr;
+        ++locks;
+        locked = true;
+        return memory;
+    }
+    static void APIENTRY Unlock(GLint handle)
+    {
+        Check(handle);
+        ++unlocks;
+        locked = false;
+    }
+    static void APIENTRY Set(GLint handle)
+    {
+        Check(handle);
+        sets += !locked; // a buffer is made current only once unlocked
+    }
 };
 
 class TerrainDrawPassesTest : public ::testing::Test
@@ -76,6 +112,10 @@ class TerrainDrawPassesTest : public ::testing::Test
     {
         gGLConfig.disableARBMultitexture = false;
         gGLConfig.disableEXTCompiledVertexArray = false;
+        gGLExtensionFlags.hasEXTVertexBuffer = m_hadVertexBuffer;
+        GLActiveTable.glLockVertexBufferEXT = m_lock;
+        GLActiveTable.glUnlockVertexBufferEXT = m_unlock;
+        GLActiveTable.glSetVertexBufferEXT = m_set;
         ILightingHost::Set(nullptr);
         TerrainRenderer::shutdown();
         CTextureManager::releaseAll();
@@ -152,7 +192,23 @@ class TerrainDrawPassesTest : public ::testing::Test
         return out;
     }
 
+    // Binds the fake vertex buffer as the driver's.
+    void UseFakeVertexBuffer()
+    {
+        gGLExtensionFlags.hasEXTVertexBuffer = true;
+        GLActiveTable.glLockVertexBufferEXT = FakeVertexBuffer::Lock;
+        GLActiveTable.glUnlockVertexBufferEXT = FakeVertexBuffer::Unlock;
+        GLActiveTable.glSetVertexBufferEXT = FakeVertexBuffer::Set;
+        FakeVertexBuffer::locks = FakeVertexBuffer::unlocks = FakeVertexBuffer::sets = 0;
+        FakeVertexBuffer::wrongHandles = 0;
+        std::memset(FakeVertexBuffer::memory, 0, sizeof FakeVertexBuffer::memory);
+    }
+
     TerrainEnvironment m_env;
+    bool m_hadVertexBuffer = gGLExtensionFlags.hasEXTVertexBuffer;
+    ZevLockVertexBufferEXTProc m_lock = GLActiveTable.glLockVertexBufferEXT;
+    ZevVertexBufferHandleEXTProc m_unlock = GLActiveTable.glUnlockVertexBufferEXT;
+    ZevVertexBufferHandleEXTProc m_set = GLActiveTable.glSetVertexBufferEXT;
     GLTestContext m_gl{kSize, kSize};
     std::unique_ptr<CTerrainFile> m_file;
 };
@@ -163,6 +219,43 @@ TEST_F(TerrainDrawPassesTest, theGroundHidesTheBackgroundBelowTheHorizonOnEveryP
     gGLConfig.disableARBMultitexture = true;
     gGLConfig.disableEXTCompiledVertexArray = true;
     EXPECT_EQ(BackgroundBelowHorizon(), 0);
+}
+
+// With the driver's vertex buffer the batches are written into its locked memory and drawn from
+// it once unlocked: the picture is the scratch array's, detail pass included; a buffer the driver
+// will not lock leaves the scratch array, and the ground is still drawn.
+TEST_F(TerrainDrawPassesTest, theDriverVertexBufferDrawsTheSamePictureAsTheScratchArray)
+{
+    CTextureRef detail = MakeTexture(8, [](RHXu32 x, RHXu32 y, RHXu8* p) { p[0] = p[1] = p[2] = ((x / 4 + y / 4) % 2) ? 255 : 0; });
+    auto draw = [&](RHXi32 buffer) {
+        return DrawBelowHorizon([&](TerrainFrameSetup& setup) {
+            setup.detailTexture = detail.getGLName();
+            setup.detailDistance = 400.0f;
+            setup.detailS[0] = setup.detailT[1] = 1.0f / 8.0f;
+            setup.vertexBuffer = buffer;
+        });
+    };
+    const std::vector<Pixel> scratch = draw(FakeVertexBuffer::kHandle);
+    UseFakeVertexBuffer();
+    std::memset(gTerrain.vertexStore, 0, sizeof gTerrain.vertexStore); // nothing left to draw from by mistake
+    EXPECT_EQ(draw(FakeVertexBuffer::kHandle), scratch);
+    EXPECT_GT(FakeVertexBuffer::locks, 0);
+    EXPECT_EQ(FakeVertexBuffer::unlocks, FakeVertexBuffer::locks) << "every lock is undone";
+    EXPECT_GT(FakeVertexBuffer::sets, 0) << "made current, and never while locked";
+    EXPECT_EQ(FakeVertexBuffer::wrongHandles, 0);
+    EXPECT_TRUE(std::any_of(std::begin(FakeVertexBuffer::memory), std::end(FakeVertexBuffer::memory),
+                            [](unsigned char b) { return b != 0; }))
+        << "the vertices went to the driver's memory";
+
+    FakeVertexBuffer::locks = FakeVertexBuffer::unlocks = FakeVertexBuffer::sets = 0;
+    EXPECT_EQ(draw(-1), scratch) << "a block without a buffer";
+    EXPECT_EQ(FakeVertexBuffer::locks + FakeVertexBuffer::sets, 0);
+
+    FakeVertexBuffer::refuse = true;
+    EXPECT_EQ(draw(FakeVertexBuffer::kHandle), scratch);
+    FakeVertexBuffer::refuse = false;
+    EXPECT_EQ(FakeVertexBuffer::sets, 0) << "a refused lock leaves the buffer for the frame";
+    EXPECT_EQ(GLActiveTable.glGetError(), GLenum(GL_NO_ERROR));
 }
 
 // A black and white detail texture darkens the ground near the camera where it is black (2 x black)
