@@ -54,7 +54,13 @@ struct NameLookupRecord
 RHXi32 gUdpSocket = kInvalidSocket;
 RHXu16 gUdpPort = 0;
 bool gDispatching = false;
-std::vector<WatchedSocket> gWatched;
+// Never destroyed: objects of static storage (the chat socket) close their sockets from their
+// destructors at exit, after this file's own statics would be gone.
+std::vector<WatchedSocket>& Watched()
+{
+    static auto* watched = new std::vector<WatchedSocket>;
+    return *watched;
+}
 RHXu64 gNextSerial = 1;
 NameLookupRecord* gLookups = nullptr;
 // Cancelled lookups that the resolver had already started: freed once it has finished with them.
@@ -74,7 +80,7 @@ NetError ErrorFromErrno(int error)
 
 void Watch(RHXi32 socket, WatchKind kind)
 {
-    for (WatchedSocket& watched : gWatched)
+    for (WatchedSocket& watched : Watched())
     {
         if (watched.socket == socket)
         {
@@ -82,16 +88,17 @@ void Watch(RHXi32 socket, WatchKind kind)
             return;
         }
     }
-    gWatched.push_back({socket, kind, gNextSerial++});
+    Watched().push_back({socket, kind, gNextSerial++});
 }
 
 void Unwatch(RHXi32 socket)
 {
-    for (std::size_t i = 0; i < gWatched.size(); ++i)
+    std::vector<WatchedSocket>& watched = Watched();
+    for (std::size_t i = 0; i < watched.size(); ++i)
     {
-        if (gWatched[i].socket == socket)
+        if (watched[i].socket == socket)
         {
-            gWatched.erase(gWatched.begin() + static_cast<std::ptrdiff_t>(i));
+            watched.erase(watched.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
     }
@@ -99,7 +106,7 @@ void Unwatch(RHXi32 socket)
 
 WatchedSocket* FindWatched(RHXi32 socket, RHXu64 serial)
 {
-    for (WatchedSocket& watched : gWatched)
+    for (WatchedSocket& watched : Watched())
         if (watched.socket == socket && watched.serial == serial)
             return &watched;
     return nullptr;
@@ -343,12 +350,12 @@ void AcceptPending(RHXi32 listener, RHXu64 serial)
 
 void PollTcp()
 {
-    if (gWatched.empty())
+    if (Watched().empty())
         return;
     // Handlers change the list while it is worked through, so the ready sockets are taken first
     // and each is looked up again (by number and serial) before it is served.
-    std::vector<pollfd> polled(gWatched.size());
-    std::vector<WatchedSocket> snapshot(gWatched);
+    std::vector<pollfd> polled(Watched().size());
+    std::vector<WatchedSocket> snapshot(Watched());
     for (std::size_t i = 0; i < snapshot.size(); ++i)
     {
         polled[i].fd = snapshot[i].socket;
@@ -474,7 +481,7 @@ void SocketShutdown()
             gai_suspend(requests, 1, nullptr);
         FreeLookup(record);
     }
-    gWatched.clear();
+    Watched().clear();
     SocketCloseUdpPort();
     if (GetTelnetSockets() == &gTelnetSockets)
         SetTelnetSockets(nullptr);

@@ -1,8 +1,12 @@
 // The chat connection against a loopback server: hello, welcome, chat start, chat login with the
 // ticket proof, the welcome's requests, the reconnect interval after a loss, and a completion
 // while reconnecting is off.
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -207,6 +211,30 @@ TEST_F(ChatSocketTest, aCompletionWhileReconnectingIsOffSendsNothing)
     EXPECT_EQ(m_chat->GetState(), TcpStateConnecting);
     RHXu8 buffer[16];
     EXPECT_LT(recv(m_peer, buffer, sizeof(buffer), MSG_DONTWAIT), 1);
+}
+
+// The program's chat socket has static storage: a connection still open at exit is closed by its
+// destructor after the other statics of the program are gone, which must not touch freed state.
+TEST(ChatSocketAtExit, theProgramsChatSocketStillConnectingAtExitClosesCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int listener = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t length = sizeof address;
+            if (bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener, 1) != 0 ||
+                getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+                std::exit(3);
+            const std::string text = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+            ChatSocketInstance.SetAddress(text.c_str());
+            ChatSocketInstance.SetAutoReconnect(true);
+            ChatSocketInstance.CheckConnection();
+            std::exit(ChatSocketInstance.GetState() == TcpStateConnecting ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ChatSocketAddress, addressesOverTwentyOneCharactersAreRefused)
