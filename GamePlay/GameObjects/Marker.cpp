@@ -99,15 +99,7 @@ void CMarker::UnpackUpdate(CNetConn* connection, CPacketStream* s)
 
 bool CMarker::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKey, RHXu32, bool)
 {
-    if (EnterTraversal(state, stateKey) && state && state->IsObjectRendered(this))
-    {
-        auto* image = new CSceneGraphState;
-        image->object = this;
-        image->isTranslucent = 0;
-        image->sortKind = ImageDefault;
-        state->InsertRenderImage(image);
-    }
-    return false;
+    return PrepareOpaqueImage(state, stateKey);
 }
 
 void CMarker::RenderObject(CSceneTraversalState* state, CSceneGraphState*)

@@ -9,6 +9,8 @@
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/Scene/GroundLightingSource.h"
 #include "Graphics/Scene/SceneGraph.h"
+#include "Graphics/Scene/SceneGraphState.h"
+#include "Graphics/Scene/SceneTraversalState.h"
 #include "Math/Geometry.h"
 #include "Math/Quaternion.h"
 #include "Platform/Clock.h"
@@ -745,6 +747,19 @@ bool CRenderableObject::EnterTraversal(CSceneTraversalState* state, RHXu32 state
     m_lastTraversalState = state;
     m_lastStateKey = stateKey;
     return true;
+}
+
+bool CRenderableObject::PrepareOpaqueImage(CSceneTraversalState* state, RHXu32 stateKey)
+{
+    if (EnterTraversal(state, stateKey) && state && state->IsObjectRendered(this))
+    {
+        auto* image = new CSceneGraphState;
+        image->object = this;
+        image->isTranslucent = 0;
+        image->sortKind = ImageDefault;
+        state->InsertRenderImage(image);
+    }
+    return false;
 }
 
 void CRenderableObject::RebinIfBoxChanged(const CBox3F& oldWorldBox)

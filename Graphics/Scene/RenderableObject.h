@@ -102,6 +102,9 @@ class CRenderableObject : public CNetObject, public CObjectDB::Link
     // For PrepareRenderImage: true the first time the object meets this traversal state and key
     // (which it remembers), false when it already submitted its image for them.
     bool EnterTraversal(CSceneTraversalState* state, RHXu32 stateKey);
+    // The PrepareRenderImage of an object drawn in one opaque image: the image is inserted the
+    // first time the object meets the state and key, when the state renders it; nothing descends.
+    bool PrepareOpaqueImage(CSceneTraversalState* state, RHXu32 stateKey);
     // The largest size of the scale's components.
     RHXf32 GetLargestScale() const;
     // After the world box changed from oldWorldBox: the database bins follow it, so queries find

@@ -111,15 +111,7 @@ void CSimpleRenderableObject::UnpackUpdate(CNetConn* connection, CPacketStream* 
 
 bool CSimpleRenderableObject::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKey, RHXu32, bool)
 {
-    if (EnterTraversal(state, stateKey) && state && state->IsObjectRendered(this))
-    {
-        auto* image = new CSceneGraphState;
-        image->object = this;
-        image->isTranslucent = 0;
-        image->sortKind = ImageDefault;
-        state->InsertRenderImage(image);
-    }
-    return false;
+    return PrepareOpaqueImage(state, stateKey);
 }
 
 void CSimpleRenderableObject::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
