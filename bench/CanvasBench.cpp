@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchGLWindow.h"
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GraphicFont.h"
-#include "SyntheticFont.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Platform/Display.h"
 #include "Platform/ResourceManager.h"
@@ -17,6 +17,7 @@
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
+#include "SyntheticFont.h"
 #include "UI/Core/UIMainWnd.h"
 #include "UI/Core/UIStyle.h"
 #include "Video/VideoDevice.h"
@@ -42,7 +43,6 @@ struct Environment
 
     Environment()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         CStringTable::Create();
         CreateResourceManager();
         Con::registerBuiltinTypes();
@@ -60,19 +60,12 @@ struct Environment
             f->pack(static_cast<RHXu32>(size + 4), static_cast<RHXu32>(size));
             gResourceManager->AddInstance(("fonts/Bench_" + std::to_string(size) + ".fnt").c_str(), f, false);
         }
-        Platform::CDisplay& display = Platform::GetDisplay();
-        if (!display.Open() || !bindGLFunctions("opengl32", "glu32"))
+        const BenchGLWindow gl = OpenBenchGLWindow(kWidth, kHeight);
+        window = gl.window;
+        context = gl.context;
+        if (!context)
             return;
-        window = display.CreateWindow("bench", kWidth, kHeight, Platform::WindowStyle::Hidden, {32, 24, 8});
-        context = window ? display.CreateGLContext(window) : nullptr;
-        if (!context || !display.MakeCurrent(window, context))
-        {
-            context = nullptr;
-            return;
-        }
-        initGLExtensions();
         CTextureManager::init();
-        Platform::SetWindowClientSize(kWidth, kHeight);
         VideoState.device = new COpenGLVideoDevice;
         VideoState.windowDC = window;
         Con::evaluate("new CUIStyle(style_default) { fontType = \"Bench\"; fontSize = 12; };"

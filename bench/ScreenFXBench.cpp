@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "BenchGLWindow.h"
 #include "Common/FilePath.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
@@ -41,19 +42,12 @@ struct Environment
         CreateResourceManager();
         const char* mods[] = {"Client"};
         gResourceManager->SetModPaths(1, mods);
-        Platform::CDisplay& display = Platform::GetDisplay();
-        if (!display.Open() || !bindGLFunctions("opengl32", "glu32"))
+        const BenchGLWindow gl = OpenBenchGLWindow(kWidth, kHeight);
+        window = gl.window;
+        context = gl.context;
+        if (!context)
             return;
-        window = display.CreateWindow("bench", kWidth, kHeight, Platform::WindowStyle::Hidden, {32, 24, 8});
-        context = window ? display.CreateGLContext(window) : nullptr;
-        if (!context || !display.MakeCurrent(window, context))
-        {
-            context = nullptr;
-            return;
-        }
-        initGLExtensions();
         CTextureManager::init();
-        Platform::SetWindowClientSize(kWidth, kHeight);
         GLActiveTable.glDrawBuffer(GL_BACK);
         view.Set(0, 0, kWidth, kHeight);
         manager.CreateDefaultEffects();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGLWindow.h"
 #include "Common/FilePath.h"
 #include "Common/StringTable.h"
 #include "GamePlay/GameObjects/Player.h"
@@ -51,7 +52,6 @@ struct Environment
 
     Environment()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         // The sample items' icons are read from the content's Data/Item/.
         if (::chdir(ZEV_CONTENT_DIR) != 0)
             return;
@@ -66,19 +66,12 @@ struct Environment
         registerUIStyleType();
         Con::init();
         CreateRootSets();
-        Platform::CDisplay& display = Platform::GetDisplay();
-        if (!display.Open() || !bindGLFunctions("opengl32", "glu32"))
+        const BenchGLWindow gl = OpenBenchGLWindow(kWidth, kHeight);
+        window = gl.window;
+        context = gl.context;
+        if (!context)
             return;
-        window = display.CreateWindow("bench", kWidth, kHeight, Platform::WindowStyle::Hidden, {32, 24, 8});
-        context = window ? display.CreateGLContext(window) : nullptr;
-        if (!context || !display.MakeCurrent(window, context))
-        {
-            context = nullptr;
-            return;
-        }
-        initGLExtensions();
         CTextureManager::init();
-        Platform::SetWindowClientSize(kWidth, kHeight);
         VideoState.device = new COpenGLVideoDevice;
         VideoState.windowDC = window;
         // The item codes the inventory counts ask the repository about.

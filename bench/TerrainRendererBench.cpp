@@ -12,6 +12,7 @@
 #include <set>
 #include <tuple>
 
+#include "BenchGLWindow.h"
 #include "Common/ScratchBlock.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
@@ -138,42 +139,11 @@ void BM_TerrainFrameCpu(benchmark::State& state)
 }
 BENCHMARK(BM_TerrainFrameCpu)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// A hidden 1024 x 768 window with a current context on Mesa.
-struct Context
-{
-    Context()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Platform::CDisplay& display = Platform::GetDisplay();
-        if (!display.Open() || !bindGLFunctions("opengl32", "glu32"))
-            return;
-        window = display.CreateWindow("bench", 1024, 768, Platform::WindowStyle::Hidden, {32, 24, 8});
-        context = window ? display.CreateGLContext(window) : nullptr;
-        if (context && display.MakeCurrent(window, context))
-            initGLExtensions();
-        else
-            context = nullptr;
-    }
-    ~Context()
-    {
-        Platform::CDisplay& display = Platform::GetDisplay();
-        if (context)
-        {
-            display.MakeCurrent(nullptr, nullptr);
-            display.DeleteGLContext(context);
-        }
-        display.DestroyWindow(window);
-        unbindGLFunctions();
-    }
-    Platform::WindowHandle window = nullptr;
-    Platform::GLContextHandle context = nullptr;
-};
-
 // The whole frame drawn (the base pass in plain white, no block to blend from) and finished.
 void BM_TerrainDrawLlvmpipe(benchmark::State& state)
 {
-    Context gl;
-    if (!gl.context)
+    ScopedBenchGLWindow gl(1024, 768);
+    if (!gl.Ok())
     {
         state.SkipWithError("no GL context");
         return;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchGLWindow.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/FontFaces.h"
@@ -42,22 +43,12 @@ void APIENTRY CountDrawArrays(GLenum mode, GLint first, GLsizei count)
 
 void BM_DrawTextRuns(benchmark::State& state)
 {
-    Platform::CDisplay& display = Platform::GetDisplay();
-    if (!display.Open() || !bindGLFunctions("opengl32", "glu32"))
-    {
-        state.SkipWithError("no GL (set SDL_VIDEODRIVER=offscreen)");
-        return;
-    }
-    Platform::WindowHandle window =
-        display.CreateWindow("bench", kWidth, kHeight, Platform::WindowStyle::Hidden, {32, 24, 8});
-    Platform::GLContextHandle context = window ? display.CreateGLContext(window) : nullptr;
-    if (!context || !display.MakeCurrent(window, context))
+    ScopedBenchGLWindow gl(kWidth, kHeight);
+    if (!gl.Ok())
     {
         state.SkipWithError("no GL context");
         return;
     }
-    initGLExtensions();
-    Platform::SetWindowClientSize(kWidth, kHeight);
     CStringTable::Create();
     ScratchCreate(kScratchBlockSize);
     CTextureManager::init();
@@ -92,10 +83,6 @@ void BM_DrawTextRuns(benchmark::State& state)
     CTextureManager::destroy();
     ScratchDestroy();
     CStringTable::Destroy();
-    display.MakeCurrent(nullptr, nullptr);
-    display.DeleteGLContext(context);
-    display.DestroyWindow(window);
-    unbindGLFunctions();
 }
 BENCHMARK(BM_DrawTextRuns)->Unit(benchmark::kMillisecond);
 

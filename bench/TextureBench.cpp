@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BenchGLWindow.h"
 #include "Common/FileStream.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
@@ -120,41 +121,10 @@ void BM_UnorderedMapHitByName(benchmark::State& state)
 }
 BENCHMARK(BM_UnorderedMapHitByName);
 
-// A hidden window with a current context on Mesa.
-struct Context
-{
-    Context()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Platform::CDisplay& display = Platform::GetDisplay();
-        if (!display.Open() || !bindGLFunctions("opengl32", "glu32"))
-            return;
-        window = display.CreateWindow("bench", 64, 64, Platform::WindowStyle::Hidden, {32, 24, 8});
-        context = window ? display.CreateGLContext(window) : nullptr;
-        if (context && display.MakeCurrent(window, context))
-            initGLExtensions();
-        else
-            context = nullptr;
-    }
-    ~Context()
-    {
-        Platform::CDisplay& display = Platform::GetDisplay();
-        if (context)
-        {
-            display.MakeCurrent(nullptr, nullptr);
-            display.DeleteGLContext(context);
-        }
-        display.DestroyWindow(window);
-        unbindGLFunctions();
-    }
-    Platform::WindowHandle window = nullptr;
-    Platform::GLContextHandle context = nullptr;
-};
-
 void BM_ReleaseRestoreRegistered(benchmark::State& state)
 {
-    Context gl;
-    if (!gl.context)
+    ScopedBenchGLWindow gl(64, 64);
+    if (!gl.Ok())
     {
         state.SkipWithError("no GL context");
         return;
@@ -180,8 +150,8 @@ BENCHMARK(BM_ReleaseRestoreRegistered)->Unit(benchmark::kMillisecond);
 // Type-0 textures whose files are read again at every restore: 1,000 PNG files of 32 x 32.
 void BM_ReleaseRestoreFromFiles(benchmark::State& state)
 {
-    Context gl;
-    if (!gl.context)
+    ScopedBenchGLWindow gl(64, 64);
+    if (!gl.Ok())
     {
         state.SkipWithError("no GL context");
         return;
