@@ -146,3 +146,22 @@ function(zev_link_whole target)
   target_link_options(${target} PRIVATE LINKER:--whole-archive ${archives} LINKER:--no-whole-archive)
   target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
+
+# zev_sample_file(<prefix> <generated folder> <output> COMMAND <tool> <argument>... [DEPENDS <file>...])
+# One sample content file written by a content tool into the build's own tree (never into the
+# sources): the command runs once the output's folder exists, again whenever the tool or a DEPENDS
+# file changes, and the output joins the caller's lists <prefix>_outputs (full paths, for the
+# tool's target) and <prefix>_files (paths under content/, which a test compares with the kept
+# files). Tools call it from macros, so the lists are those of their own CMakeLists.txt.
+function(zev_sample_file prefix generated output)
+  cmake_parse_arguments(ARG "" "" "COMMAND;DEPENDS" ${ARGN})
+  get_filename_component(folder ${generated}/${output} DIRECTORY)
+  list(GET ARG_COMMAND 0 tool)
+  add_custom_command(OUTPUT ${generated}/${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${ARG_COMMAND}
+    DEPENDS ${tool} ${ARG_DEPENDS}
+    COMMENT "${tool} ${output}" VERBATIM)
+  set(${prefix}_outputs ${${prefix}_outputs} ${generated}/${output} PARENT_SCOPE)
+  set(${prefix}_files ${${prefix}_files} ${output} PARENT_SCOPE)
+endfunction()
