@@ -244,11 +244,7 @@ bool CStaticActor::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateK
     const RHXf32 distance = (m_renderWorldSphereCentre - state->GetCamera()).Len();
     if (SelectShapeDetail(m_shapeInstance.get(), distance, GetLargestScale()) < 0)
         return false;
-    auto* image = new CSceneGraphState;
-    image->object = this;
-    image->isTranslucent = 0;
-    image->sortKind = ImageDefault;
-    state->InsertRenderImage(image);
+    InsertOpaqueImage(state);
     return false;
 }
 

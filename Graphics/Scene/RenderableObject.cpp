@@ -749,16 +749,19 @@ bool CRenderableObject::EnterTraversal(CSceneTraversalState* state, RHXu32 state
     return true;
 }
 
+void CRenderableObject::InsertOpaqueImage(CSceneTraversalState* state)
+{
+    auto* image = new CSceneGraphState;
+    image->object = this;
+    image->isTranslucent = 0;
+    image->sortKind = ImageDefault;
+    state->InsertRenderImage(image);
+}
+
 bool CRenderableObject::PrepareOpaqueImage(CSceneTraversalState* state, RHXu32 stateKey)
 {
     if (EnterTraversal(state, stateKey) && state && state->IsObjectRendered(this))
-    {
-        auto* image = new CSceneGraphState;
-        image->object = this;
-        image->isTranslucent = 0;
-        image->sortKind = ImageDefault;
-        state->InsertRenderImage(image);
-    }
+        InsertOpaqueImage(state);
     return false;
 }
 

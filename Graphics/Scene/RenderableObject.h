@@ -105,6 +105,8 @@ class CRenderableObject : public CNetObject, public CObjectDB::Link
     // The PrepareRenderImage of an object drawn in one opaque image: the image is inserted the
     // first time the object meets the state and key, when the state renders it; nothing descends.
     bool PrepareOpaqueImage(CSceneTraversalState* state, RHXu32 stateKey);
+    // The object's one opaque image of the default sort, inserted into the state.
+    void InsertOpaqueImage(CSceneTraversalState* state);
     // The largest size of the scale's components.
     RHXf32 GetLargestScale() const;
     // After the world box changed from oldWorldBox: the database bins follow it, so queries find
