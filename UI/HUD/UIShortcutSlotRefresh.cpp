@@ -273,6 +273,8 @@ bool UIShortcutSlot::Refresh()
         return true;
     }
     ShowContent(*player, content);
+    if (m_mouseOver)
+        RefreshTooltip(*player, content);
     m_lastUpdateTime = m_currentTime;
     return true;
 }
