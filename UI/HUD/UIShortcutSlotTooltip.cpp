@@ -477,7 +477,7 @@ RHXi32 UIShortcutSlot::IsLearnedSkill()
 
 void UIShortcutSlot::LearnAndUpgradeSkill(RHXi32 skillId)
 {
-    if (skillId == 0 || !g_ClientGameplayState || !ClientGameplayState::GetControlPlayer())
+    if (skillId == 0 || !g_ClientGameplayState || !CurrentPlayer())
         return;
     if (!g_SpellData.Find(skillId))
     {
