@@ -36,10 +36,15 @@ RHXi64 DefaultWallClock()
     return static_cast<RHXi64>(std::time(nullptr));
 }
 
+// The label's layout only ever grows its height: it starts from one pixel, so that the height is
+// the text's again.
 void DefaultLabelLayout(CUIControlBase& label)
 {
     if (auto* text = dynamic_cast<CUITextLabel*>(&label))
+    {
+        text->SetExtentRaw(text->GetExtent().x, 1);
         text->ForceReflow();
+    }
 }
 
 UIShortcutSlot::SpellSource gSpellSource = DefaultSpellSource;
