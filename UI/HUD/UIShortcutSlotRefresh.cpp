@@ -269,6 +269,9 @@ bool UIShortcutSlot::Refresh()
     ShortcutObject* content = LookUpContent(*player);
     if (!content || !content->GetIconPath() || !*content->GetIconPath())
     {
+        // What the tooltip showed has gone from the slot.
+        if (m_mouseOver)
+            HideTooltip();
         EmptySlot();
         return true;
     }

@@ -547,13 +547,14 @@ void UIShortcutSlot::RefreshTooltip(Player& player, ShortcutObject* content)
     const auto* shortcut = dynamic_cast<const ItemShortcut*>(content);
     const CItem* item = shortcut ? shortcut->Item : nullptr;
     const ItemTemplate* record = item ? item->Template : nullptr;
-    if (!record || record->ItemId < 3)
-        return;
+    // Money items, the compose result while composing and items without sections show none.
     const bool composing = (player.m_operationFlags & 0x80) != 0;
-    if (m_slotType == SlotCompose && m_slotRow == 2 && composing)
+    if (!record || record->ItemId < 3 || (m_slotType == SlotCompose && m_slotRow == 2 && composing) ||
+        !BuildItemTooltipTexts(item, &player, own[0], own[1], own[2], own[3], m_slotType, m_slotRow))
+    {
+        HideTooltip();
         return;
-    if (!BuildItemTooltipTexts(item, &player, own[0], own[1], own[2], own[3], m_slotType, m_slotRow))
-        return;
+    }
     m_tooltipHasTitle = true;
     RHXi32 wornType = 0, wornIndex = 0;
     if (m_slotType != SlotEquipment && m_slotType != SlotAmmoPosition && m_slotType != SlotEmbed &&

@@ -460,6 +460,14 @@ TEST_F(SlotTooltipTest, hoveringAnInventoryItemComparesItWithTheWornOne)
     slot->OnMouseDown(enter);
     EXPECT_FALSE(Control("GUIShortcutDesc1")->IsVisible());
     EXPECT_FALSE(Control("ShoutCut_Compare")->IsVisible());
+    // Still over the slot, the next refresh shows it again; once the item has gone it hides.
+    ASSERT_TRUE(slot->Refresh());
+    EXPECT_TRUE(Control("GUIShortcutDesc1")->IsVisible());
+    m_player->ClearInventorySlot(0);
+    ASSERT_TRUE(slot->Refresh());
+    EXPECT_FALSE(Control("GUIShortcutDesc1")->IsVisible());
+    EXPECT_FALSE(Control("GUIShortcutDesc")->IsVisible());
+    EXPECT_FALSE(Control("ShoutCut_Compare")->IsVisible());
 }
 
 TEST_F(SlotTooltipTest, theCombinedBuilderGivesTheFourSectionsAndFeedsTheChatHooks)
