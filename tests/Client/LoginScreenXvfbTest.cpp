@@ -856,7 +856,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_GT(light, 60) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     // The scene lights what it draws: the lighting models are listed and the light manager's
     // preferences are bound.
-    EXPECT_EQ(Ask(client, "LIGHTING",
+    EXPECT_EQ(Ask(client, "LIGHTMODELS",
                   "qlLightingModelCount() @ \"|\" @ qlLightingModelName(4) @ \"|\" @ "
                   "$Config::CLightManager::qlMaxBestLights",
                   5000),
