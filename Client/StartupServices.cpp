@@ -82,6 +82,7 @@
 #include "Script/Objects/SetBase.h"
 #include "UI/Core/UIMainWnd.h"
 #include "UI/GameView/UICommanderHud.h"
+#include "UI/HUD/ItemTooltipTexts.h"
 #include "UI/Chat/UIMessageList.h"
 #include "UI/Core/UIStyle.h"
 #include "UI/Text/UITextEdit.h"
@@ -502,6 +503,8 @@ bool CStartupServices::RegisterChatClient()
         return ChatSocketInstance.Protocol().SetWhisperTarget(name);
     };
     MessageListHooks.setContextTarget = [](const char* name) { ChatSocketInstance.Protocol().SetSelectedBuddy(name); };
+    // The chat lists' item tooltips come from the slot tooltips' builders.
+    InstallItemTooltipHooks();
     return true;
 }
 
@@ -510,6 +513,7 @@ void CStartupServices::UnregisterChatClient()
     TextEditHooks.nextChatChannel = nullptr;
     MessageListHooks.setWhisperTarget = nullptr;
     MessageListHooks.setContextTarget = nullptr;
+    RemoveItemTooltipHooks();
     UnregisterChatSocketInstance();
 }
 

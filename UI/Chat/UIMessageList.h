@@ -427,3 +427,7 @@ struct UIMessageListHooks
     bool (*equippedItemTexts)(RHXi32 slotType, RHXi32 slotIndex, ItemTooltipTexts& texts) = nullptr;
 };
 extern UIMessageListHooks MessageListHooks;
+
+// Where the item of a template kind and sub-kind is worn, for the comparison with the worn item:
+// the slot type and index; false for items that are not worn.
+bool ItemCompareSlot(RHXi32 kind, RHXi32 subKind, RHXi32& slotType, RHXi32& slotIndex);

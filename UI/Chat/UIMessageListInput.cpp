@@ -125,8 +125,9 @@ RHXi32 LayOut(const TooltipLabels& l, const ItemTooltipTexts& texts, RHXi32& wid
     return y;
 }
 
-// The equipment slot a linked item compares with (slot type, index); false for none.
-bool CompareSlot(RHXi32 kind, RHXi32 subKind, RHXi32& slotType, RHXi32& slotIndex)
+} // namespace
+
+bool ItemCompareSlot(RHXi32 kind, RHXi32 subKind, RHXi32& slotType, RHXi32& slotIndex)
 {
     struct Row
     {
@@ -152,6 +153,8 @@ bool CompareSlot(RHXi32 kind, RHXi32 subKind, RHXi32& slotType, RHXi32& slotInde
     return false;
 }
 
+namespace
+{
 // Makes the name the whisper target through the chat protocol; false when it refuses (or when
 // there is no chat client).
 bool WhisperTo(const std::string& name)
@@ -384,7 +387,7 @@ void UIMessageList::ShowItemTooltip(const ItemRegion& region, const CPoint2I& po
     RHXi32 slotType = 0, slotIndex = 0;
     ItemTooltipTexts compareTexts;
     const TooltipLabels compare = FindLabels("GUIWindow47_Compare");
-    bool comparing = CompareSlot(kind, subKind, slotType, slotIndex) && compare.Complete() &&
+    bool comparing = ItemCompareSlot(kind, subKind, slotType, slotIndex) && compare.Complete() &&
                      MessageListHooks.equippedItemTexts &&
                      MessageListHooks.equippedItemTexts(slotType, slotIndex, compareTexts);
     RHXi32 compareWidth = 0, compareHeight = 0;

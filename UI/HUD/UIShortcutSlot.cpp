@@ -87,9 +87,16 @@ RHXi32 ScriptGetItemNumber(CObjectBase* object, RHXi32, const char**)
 
 // Whether the skill of the slot is known to the player: the player keeps no skill list the slot
 // can ask yet, so no skill counts as learnt.
-RHXi32 ScriptIsLearnedSkill(CObjectBase*, RHXi32, const char**)
+RHXi32 ScriptIsLearnedSkill(CObjectBase* object, RHXi32, const char**)
 {
-    return 0;
+    auto* slot = SlotOf(object);
+    return slot ? slot->IsLearnedSkill() : 0;
+}
+
+// GamePlay::LearnAndUpgradeSkill(occupation, skill id): the occupation is not used.
+void ScriptLearnAndUpgradeSkill(CObjectBase*, RHXi32, const char** argv)
+{
+    UIShortcutSlot::LearnAndUpgradeSkill(Con::readInt(argv[2]));
 }
 
 void ScriptUpdateData(CObjectBase* object, RHXi32, const char**)
@@ -195,6 +202,8 @@ void UIShortcutSlot::InitScriptMethods()
     // The top bitmap's switch carries the active switch's usage text.
     Con::addVoidMethod(kClass, "SetTopShow", ScriptSetTopShow, "ctrl.SetShortcutActive(value)", 3, 3);
     Con::addIntMethod(kClass, "IsLearnedSkill", ScriptIsLearnedSkill, "ctrl.IsLearnedSkill()", 2, 2);
+    Con::addVoidMethod("GamePlay", "LearnAndUpgradeSkill", ScriptLearnAndUpgradeSkill,
+                       "GamePlay::LearnAndUpgradeSkill(%Occpution,%SkillId)", 3, 3);
     Con::addIntMethod(kClass, "GetItemNumber", ScriptGetItemNumber, "ctrl.GetItemNumber()", 2, 2);
     Con::addVoidMethod(kClass, "UpdateData", ScriptUpdateData, "ctrl.UpdateData", 2, 2);
     // The Yes command of the experience-item confirmation; the confirmation itself comes with the

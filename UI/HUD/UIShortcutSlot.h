@@ -15,6 +15,11 @@ class ShortcutObject;
 class ItemShortcut;
 class CUITextLabel;
 class CUIStyle;
+class TooltipSection;
+struct ItemTooltipSource;
+struct ItemTooltipViewer;
+struct SpellData;
+class SkillShortcut;
 
 // The slot types (which container the slot shows). 41 and above name none.
 enum ShortcutSlotType : RHXi32
@@ -111,6 +116,11 @@ class UIShortcutSlot : public CUIControlBase
     void OnHide() override;
     void OnRender(const CPoint2I& offset, const CRectI& updateRect) override;
     void OnRightMouseDown(const UIEvent&) override {}
+    // Entering marks the mouse over the slot (the refresh builds the tooltip then); leaving and a
+    // left press hide the tooltip.
+    void OnMouseEnter(const UIEvent& event) override;
+    void OnMouseLeave(const UIEvent& event) override;
+    void OnMouseDown(const UIEvent& event) override;
     void OnFieldModified(const char* fieldName) override;
 
     // The rectangle grown by 2 pixels on every side (the quality frame's rectangle).
@@ -153,6 +163,64 @@ class UIShortcutSlot : public CUIControlBase
     // scale for the rest.
     static const char* GradeColor(RHXi32 grade);
     static const char* QualityColor(RHXi32 quality);
+
+    // ---- Tooltips ----
+    // The seams of the tooltips: the spell table's lookup (g_SpellData by default), the clock in
+    // seconds since 1970 (the platform's), and the mark-up layout of a tooltip label, which sets
+    // its height for its width (the label's reflow by default). Null puts the default back.
+    using SpellSource = const SpellData* (*)(RHXi32 id);
+    using WallClock = RHXi64 (*)();
+    using LabelLayout = void (*)(CUIControlBase& label);
+    static void SetSpellSource(SpellSource source);
+    static void SetWallClock(WallClock clock);
+    static void SetLabelLayout(LabelLayout layout);
+    static const SpellData* FindSpell(RHXi32 id);
+    static RHXi64 WallNow();
+
+    // The item sections; each appends to out (the expansion table replaces it). Slot type, row and
+    // column are the slot's. Items without a template give no source and so no sections.
+    static void BuildTitleSection(const ItemTooltipSource& item, TooltipSection& out, RHXi32 slotType, RHXi32 row,
+                                  RHXi32 col);
+    static void BuildStatsSection(const ItemTooltipSource& item, TooltipSection& out, RHXi32 slotType, RHXi32 row,
+                                  RHXi32 col);
+    static void BuildBaseValues(const ItemTooltipSource& item, TooltipSection& out, RHXi32 subClass);
+    static void BuildGemLines(const ItemTooltipSource& item, TooltipSection& out);
+    static void BuildDescriptionSection(const ItemTooltipSource& item, const ItemTooltipViewer& viewer,
+                                        TooltipSection& out, RHXi32 slotType, RHXi32 row, RHXi32 col);
+    static void AppendRequirements(const ItemTooltipSource& item, const ItemTooltipViewer& viewer,
+                                   TooltipSection& out);
+    static void AppendDurability(const ItemTooltipSource& item, TooltipSection& out);
+    static void AppendEnhanceRate(const ItemTooltipSource& item, TooltipSection& out);
+    static void AppendAddOn(const ItemTooltipSource& item, TooltipSection& out, RHXi32 subClass);
+    static void AppendAdditionalSkills(const ItemTooltipSource& item, TooltipSection& out);
+    static void AppendPriceAndTime(const ItemTooltipSource& item, TooltipSection& out);
+    static void BuildExpansionSection(const ItemTooltipSource& item, TooltipSection& out, RHXi32 slotType,
+                                      RHXi32 row, RHXi32 col);
+    static void BuildExpansionTable(const ItemTooltipSource& item, TooltipSection& out, RHXi32 slotType,
+                                    RHXi32 row, RHXi32 col);
+    // The skill tooltip into the description (the title stays as it is); nothing without a spell
+    // record or a local player.
+    void BuildSkillTooltip(const SkillShortcut& skill, TooltipSection& title, TooltipSection& description);
+    void AppendSkillDescription(const SpellData& spell, TooltipSection& out);
+    // Whether the player has learnt the record or any record reached from it through the next-level
+    // ids (at most 64 steps, stopping at an id seen before).
+    static bool HasLearntFrom(const Player& player, RHXi32 id);
+
+    // The own sections and the worn item's (compared true) into the labels; then the layout at the
+    // slot's mouse position.
+    void ShowTooltipSections(const TooltipSection* own, const TooltipSection* worn, bool compared);
+    void LayoutTooltip(RHXi32 mouseX, RHXi32 mouseY);
+    // Hides the two tooltip labels, "GUIShortcutDesc2", "GUIShortcutDesc3" and "ShoutCut_Compare".
+    void HideTooltip();
+    // The refresh's tooltip step while the mouse is over the slot: the item's sections (and the
+    // worn item's for comparison) or the skill tooltip, shown and placed.
+    void RefreshTooltip(Player& player, ShortcutObject* content);
+    // Whether the spell can be used on the selected object now (slot state 9 otherwise).
+    static bool CanUseSkillOnTarget(const SpellData* spell);
+    // 1 when the slot is a skill-book slot whose skill the player has learnt.
+    RHXi32 IsLearnedSkill();
+    // Script function GamePlay::LearnAndUpgradeSkill: the learn-skill action with the id and 1.
+    static void LearnAndUpgradeSkill(RHXi32 skillId);
 
     // ---- Drawing ----
     // The modulate colour of the icon in a state (slot type 3 column 1 stays white when

@@ -269,10 +269,15 @@ bool UIShortcutSlot::Refresh()
     ShortcutObject* content = LookUpContent(*player);
     if (!content || !content->GetIconPath() || !*content->GetIconPath())
     {
+        // What the tooltip showed has gone from the slot.
+        if (m_mouseOver)
+            HideTooltip();
         EmptySlot();
         return true;
     }
     ShowContent(*player, content);
+    if (m_mouseOver)
+        RefreshTooltip(*player, content);
     m_lastUpdateTime = m_currentTime;
     return true;
 }

@@ -856,7 +856,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_GT(light, 60) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     // The scene lights what it draws: the lighting models are listed and the light manager's
     // preferences are bound.
-    EXPECT_EQ(Ask(client, "LIGHTING",
+    EXPECT_EQ(Ask(client, "LIGHTMODELS",
                   "qlLightingModelCount() @ \"|\" @ qlLightingModelName(4) @ \"|\" @ "
                   "$Config::CLightManager::qlMaxBestLights",
                   5000),
@@ -951,6 +951,38 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     const auto iconGreen = [](int r, int g, int b) { return g > r + 60 && g > b + 60; };
     EXPECT_GT(count(298, 482, 328, 512, iconRed), 300) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(334, 482, 364, 512, iconGreen), 150) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+
+    // Resting the mouse on the strike's cell raises its skill tooltip above the bar: the skill's
+    // name in the description label, on the tooltip's dark panel over the view; moving away hides it.
+    const auto panel = [](int r, int g, int b) { return r < 30 && g < 34 && b > r + 6 && b < 50; };
+    const auto panelCount = [&](const Shot& s) {
+        int n = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 200; ++x)
+            {
+                const unsigned char* p = s.At(x, y);
+                n += panel(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return n;
+    };
+    Shot tipArea;
+    ASSERT_TRUE(Grab(display, xwindow, 212, 400, 200, 60, tipArea));
+    const int panelBefore = panelCount(tipArea);
+    ASSERT_TRUE(Keys(window, "mousemove --window " + window + " 312 496"));
+    EXPECT_EQ(AskUntil(client, "SKILLTIP", "GUIShortcutDesc.IsVisible()", "1", 10000), "1") << client.Output();
+    EXPECT_EQ(Ask(client, "SKILLTIPTEXT",
+                  "(strstr(GUIShortcutDesc.getText(), \"Plain Strike\") >= 0) @ GUIShortcutDesc1.IsVisible()", 5000),
+              "10");
+    EXPECT_TRUE(WaitForShot(display, xwindow, 212, 400, 200, 60, tipArea, 50,
+                            [&](const Shot& s) { return panelCount(s) > panelBefore + 200 * 60 / 2; }))
+        << "the tooltip's panel over the view above the bar; set ZEV_KEEP_TIP_SHOT=/some/file.png to see it";
+    if (const char* keep = std::getenv("ZEV_KEEP_TIP_SHOT"))
+    {
+        Shot tip;
+        EXPECT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, tip) && WritePng(keep, tip));
+    }
+    ASSERT_TRUE(Keys(window, "mousemove --window " + window + " 512 300"));
+    EXPECT_EQ(AskUntil(client, "SKILLTIPGONE", "GUIShortcutDesc.IsVisible()", "0", 10000), "0");
 
     // The screen effects' debug switches: the bloom lets the bright sky and fog glow over the
     // view; switched off again, the view returns. The motion blur leaves a still view as it was.
