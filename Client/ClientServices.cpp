@@ -6,7 +6,7 @@
 #include "GamePlay/Common/CityWarState.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameClock.h"
-#include "GamePlay/GameObjects/BeamList.h"
+#include "Graphics/Effects/Beam.h"
 #include "GamePlay/GameObjects/MoveInputs.h"
 #include "GamePlay/GameObjects/MissileList.h"
 #include "Graphics/GrafX/TextureManager.h"

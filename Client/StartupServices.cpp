@@ -17,7 +17,7 @@
 #include "GamePlay/Common/GameplayTables.h"
 #include "GamePlay/Common/LocalObjectDB.h"
 #include "GamePlay/GameObjects/ActionSequenceTable.h"
-#include "GamePlay/GameObjects/BeamList.h"
+#include "Graphics/Effects/Beam.h"
 #include "GamePlay/GameObjects/GameLinkTargetTable.h"
 #include "GamePlay/GameObjects/GlobalParam.h"
 #include "GamePlay/GameObjects/MissileList.h"
