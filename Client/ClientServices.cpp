@@ -8,7 +8,7 @@
 #include "GamePlay/Common/GameClock.h"
 #include "Graphics/Effects/Beam.h"
 #include "GamePlay/GameObjects/MoveInputs.h"
-#include "GamePlay/GameObjects/MissileList.h"
+#include "Graphics/Effects/Missile.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Input/ActionMap.h"
 #include "Network/ChatSocket.h"

@@ -20,7 +20,7 @@
 #include "Graphics/Effects/Beam.h"
 #include "GamePlay/GameObjects/GameLinkTargetTable.h"
 #include "GamePlay/GameObjects/GlobalParam.h"
-#include "GamePlay/GameObjects/MissileList.h"
+#include "Graphics/Effects/Missile.h"
 #include "GamePlay/GameObjects/AIPath.h"
 #include "GamePlay/GameObjects/WorldServices.h"
 #include "GamePlay/Interface/GameplayFunctions.h"
