@@ -629,6 +629,8 @@ void CStartupServices::ClearMissilesAndBeams()
 {
     MissileList::Clear();
     BeamList::Clear();
+    // The link-effect records that start beams go with them.
+    CAutoDirectDataTable::Clear();
 }
 
 void CStartupServices::ShutdownTerrainRenderer()

@@ -9,13 +9,13 @@
 #include "Common/Types.h"
 #include "GamePlay/GameObjects/SpellEndpoint.h"
 #include "Graphics/Effects/MotionTrail.h"
+#include "Graphics/Effects/ParticleEmitter.h"
 #include "Graphics/Scene/RenderableObject.h"
 #include "Script/Objects/ObjectRef.h"
 
 class CActorHandler;
 class CActorThread;
 class CActorGeometry;
-class ParticleEmitter;
 
 // Never ghosted and never registered: it joins the client container and scene graph itself.
 // Main thread only.

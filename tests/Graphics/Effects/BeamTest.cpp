@@ -50,26 +50,30 @@ const CPoint3F kEast{5.0f, 0.0f, 0.0f};
 TEST_F(BeamTest, idsCountUpOnlyForAcceptedBeamsAndKeepCountingAfterClear)
 {
     CMonsterObject* source = Monster({0, 0, 0});
+    // The counter is the program's: earlier beams of this run have taken their ids.
+    const RHXi32 last = BeamList::GetLastId();
     EXPECT_EQ(BeamList::AddBeam(nullptr, nullptr, &kEast, 1, 1.0f, nullptr, 5, 10.0f), 0);
     EXPECT_EQ(BeamList::AddBeam(source, nullptr, nullptr, 1, 1.0f, nullptr, 5, 10.0f), 0);
-    EXPECT_EQ(BeamList::AddBeam(source, nullptr, &kEast, 1, 1.0f, nullptr, 5, 10.0f), 1);
-    EXPECT_EQ(BeamList::AddBeam(source, nullptr, &kEast, 1, 1.0f, "", 0, 10.0f), 2);
+    const RHXi32 first = BeamList::AddBeam(source, nullptr, &kEast, 1, 1.0f, nullptr, 5, 10.0f);
+    EXPECT_EQ(first, last + 1);
+    const RHXi32 second = BeamList::AddBeam(source, nullptr, &kEast, 1, 1.0f, "", 0, 10.0f);
+    EXPECT_EQ(second, last + 2);
     // Segments below 1 become 1; an empty texture name is the default line texture.
-    ASSERT_NE(BeamList::Find(2), nullptr);
-    EXPECT_EQ(BeamList::Find(2)->GetSegments(), 1);
-    EXPECT_EQ(BeamList::Find(2)->GetPoints().size(), 2u);
-    EXPECT_FALSE(BeamList::Find(2)->GetTexture().isNull());
+    ASSERT_NE(BeamList::Find(second), nullptr);
+    EXPECT_EQ(BeamList::Find(second)->GetSegments(), 1);
+    EXPECT_EQ(BeamList::Find(second)->GetPoints().size(), 2u);
+    EXPECT_FALSE(BeamList::Find(second)->GetTexture().isNull());
 
     EXPECT_FALSE(BeamList::RemoveBeam(0));
-    EXPECT_TRUE(BeamList::RemoveBeam(77));
+    EXPECT_TRUE(BeamList::RemoveBeam(second + 100));
     EXPECT_EQ(BeamList::Count(), 2u);
-    EXPECT_TRUE(BeamList::RemoveBeam(1));
+    EXPECT_TRUE(BeamList::RemoveBeam(first));
     EXPECT_EQ(BeamList::Count(), 1u);
-    EXPECT_EQ(BeamList::Find(1), nullptr);
+    EXPECT_EQ(BeamList::Find(first), nullptr);
 
     BeamList::Clear();
     EXPECT_EQ(BeamList::Count(), 0u);
-    EXPECT_EQ(BeamList::AddBeam(source, nullptr, &kEast, 1, 1.0f, nullptr, 5, 10.0f), 3);
+    EXPECT_EQ(BeamList::AddBeam(source, nullptr, &kEast, 1, 1.0f, nullptr, 5, 10.0f), last + 3);
 }
 
 TEST_F(BeamTest, aNewBeamLivesOneAdvanceThenAgesUntilItsLifetimePasses)
