@@ -10,6 +10,8 @@
 
 #include "Common/MemoryStream.h"
 #include "GamePlay/Common/GameplayUtilities.h"
+#include "GamePlay/GameObjects/Player.h"
+#include "Network/GameConn.h"
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Effects/AutoDirectDataTable.h"
 #include "Graphics/Effects/AutoDirectObject.h"
@@ -392,4 +394,44 @@ TEST_F(AutoDirectTest, withTheImpactSwitchOffTheFlightEndsInOneFadeScreenCall)
     EXPECT_EQ(Effect(id)->GetStage(), CAutoDirectObject::StageFlying); // the flight is shown
     EXPECT_FALSE(Tick(id, 100));
     EXPECT_EQ(gFades, 1);
+}
+
+TEST_F(AutoDirectTest, aTargetAtTheLocalPlayerInFirstPersonFliesTenTimesFasterAndFadesTheScreen)
+{
+    auto* connection = new CGameConn;
+    ASSERT_TRUE(connection->Register());
+    CNetConn::SetServerConnection(connection);
+    auto player = std::make_unique<Player>();
+    Place(player.get(), {8, 0, 0});
+    connection->SetControlObject(player.get());
+    CMonsterObject* caster = Monster({0, 0, 0});
+    SubEntry e;
+    e.link = true, e.speed = 10.0f, e.travel = kBolt, e.impact = kSpark;
+    Read(File(3, 1, {Record(5, {e}, 3)}));
+
+    CAutoDirectDataTable::PlayEffects(5, caster, player.get(), nullptr);
+    ASSERT_EQ(Effects().size(), 1u);
+    EXPECT_TRUE(Effects()[0]->GetImpactSwitch()); // not in first person: shown as usual
+    EXPECT_FLOAT_EQ(Effects()[0]->GetSpeed(), 10.0f);
+    Effects()[0]->DeleteObject();
+
+    player->SetOptionWord(Player::OptionFirstPerson);
+    CAutoDirectDataTable::PlayEffects(5, caster, player.get(), nullptr);
+    ASSERT_EQ(Effects().size(), 1u);
+    CAutoDirectObject* effect = Effects()[0];
+    EXPECT_FALSE(effect->GetImpactSwitch());
+    EXPECT_FLOAT_EQ(effect->GetSpeed(), 100.0f);
+    const RHXi32 id = effect->GetId();
+    ASSERT_TRUE(Tick(id, 0));
+    EXPECT_EQ(Effect(id)->GetStage(), CAutoDirectObject::StageFlying);
+    int ticks = 0;
+    while (Tick(id, 32) && ++ticks < 100)
+    {
+    }
+    EXPECT_LT(ticks, 100);
+    EXPECT_EQ(gFades, 1);
+
+    connection->SetControlObject(nullptr);
+    CNetConn::SetServerConnection(nullptr);
+    connection->DeleteObject();
 }
