@@ -435,3 +435,22 @@ TEST_F(AutoDirectTest, aTargetAtTheLocalPlayerInFirstPersonFliesTenTimesFasterAn
     CNetConn::SetServerConnection(nullptr);
     connection->DeleteObject();
 }
+
+TEST_F(AutoDirectTest, theSampleTableHoldsTheArchedBoltWithItsSparkAndLightAndABeam)
+{
+    ASSERT_TRUE(CAutoDirectDataTable::Load("Data/AutoDirectData.fed"));
+    const AutoDirectRecord* record = CAutoDirectDataTable::Find(1);
+    ASSERT_NE(record, nullptr);
+    const AutoDirectSubEntry bolt = AutoDirectSubEntry::Parse(record->SubEntry(0));
+    EXPECT_TRUE(bolt.linkEnabled && bolt.arc);
+    EXPECT_EQ(bolt.travelShape, kBolt);
+    EXPECT_EQ(bolt.impactShape, kSpark);
+    EXPECT_EQ(bolt.lightName, "SparkLight");
+    EXPECT_TRUE(AutoDirectSubEntry::Parse(record->SubEntry(1)).beamEnabled);
+    // The shapes load and the light is a datablock of the sample light table.
+    EXPECT_TRUE(ActorRepository::InitializeActor(kBolt));
+    EXPECT_TRUE(ActorRepository::InitializeActor(kSpark));
+    LightObjectDataTable::Instance().clear();
+    ASSERT_TRUE(LightObjectDataTable::load("Data/LightObjectData.ld"));
+    EXPECT_NE(LightObjectDataTable::Instance().find("SparkLight"), nullptr);
+}
