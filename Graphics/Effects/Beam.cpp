@@ -277,6 +277,10 @@ void BeamList::Advance(RHXu32 elapsedMs)
 void BeamList::Render()
 {
     auto& beams = Beams();
+    if (beams.empty())
+        return;
+    // The overlays drawn after the beams expect the depth test as the play view left it.
+    const bool depthTest = GLActiveTable.glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
     for (auto it = beams.begin(); it != beams.end();)
     {
         if (it->first->GetState() == Beam::StateFinished)
@@ -287,6 +291,8 @@ void BeamList::Render()
         it->first->Render();
         ++it;
     }
+    if (!depthTest)
+        GLActiveTable.glDisable(GL_DEPTH_TEST);
 }
 
 void BeamList::SetProjection(const CBeamProjection& projection)
