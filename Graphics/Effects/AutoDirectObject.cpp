@@ -409,7 +409,7 @@ bool CAutoDirectObject::PrepareRenderImage(CSceneTraversalState* state, RHXu32 s
         return false;
     const CPoint3F offset = GetRenderPosition() - state->GetCamera();
     const RHXf32 distance = std::fmax(std::sqrt(offset.LenSquared()), kNearestDistance);
-    if (state->GetHaze(distance) > kHazeCutoff)
+    if (state->GetHazeAndFog(distance, offset.z) > kHazeCutoff)
         return false;
     if (SelectShapeDetail(m_shape.get(), distance, GetLargestScale()) < 0)
         return false;
