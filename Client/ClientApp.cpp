@@ -31,6 +31,7 @@
 #include "GamePlay/Events/GameplayRequestPoster.h"
 #include "GamePlay/GameObjects/AreaTriggerTable.h"
 #include "GamePlay/GameObjects/MissionArea.h"
+#include "Graphics/Effects/Beam.h"
 #include "Graphics/Effects/PlayerCameraEffects.h"
 #include "Graphics/Effects/ScreenFXManager.h"
 #include "GamePlay/Items/ItemShortcut.h"
@@ -495,6 +496,8 @@ bool ClientApp::LoadGameData()
     InstallPlayerCameraEffects();
     // "ActiveBloom" and "ActiveBlur", and the local player's advance of the screen effects.
     InstallScreenEffects();
+    // "TestBeamLine" and "RemoveBeamLine".
+    InstallBeamFunctions();
     // The bars and displays of the interface read the local player through this source.
     InstallGameplayPlayerSource();
     // The chat protocol's notices, slips and system lines go to the play control.

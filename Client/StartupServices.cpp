@@ -17,10 +17,10 @@
 #include "GamePlay/Common/GameplayTables.h"
 #include "GamePlay/Common/LocalObjectDB.h"
 #include "GamePlay/GameObjects/ActionSequenceTable.h"
-#include "GamePlay/GameObjects/BeamList.h"
+#include "Graphics/Effects/Beam.h"
 #include "GamePlay/GameObjects/GameLinkTargetTable.h"
 #include "GamePlay/GameObjects/GlobalParam.h"
-#include "GamePlay/GameObjects/MissileList.h"
+#include "Graphics/Effects/Missile.h"
 #include "GamePlay/GameObjects/AIPath.h"
 #include "GamePlay/GameObjects/WorldServices.h"
 #include "GamePlay/Interface/GameplayFunctions.h"
@@ -633,6 +633,8 @@ void CStartupServices::ClearMissilesAndBeams()
 {
     MissileList::Clear();
     BeamList::Clear();
+    // The link-effect records that start beams go with them.
+    CAutoDirectDataTable::Clear();
 }
 
 void CStartupServices::ShutdownTerrainRenderer()

@@ -3,11 +3,6 @@
 
 #include "GamePlay/GameObjects/PendingDataTable.h"
 
-bool CAutoDirectDataTable::Load(const char* path)
-{
-    return LoadPendingDataTable("CAutoDirectDataTable", path);
-}
-
 bool PrecipitationTable::Load(const char* path)
 {
     return LoadPendingDataTable("PrecipitationTable", path);

@@ -3,15 +3,9 @@
 // and the decal and screen-effect managers.
 #pragma once
 
+#include "Graphics/Effects/AutoDirectDataTable.h"
 #include "Graphics/Effects/ParticlePool.h"
 #include "Graphics/Effects/ParticleRepository.h"
-
-class CAutoDirectDataTable
-{
-  public:
-    // Loads "Data/AutoDirectData.fed". Not built yet: opened and not read, so false.
-    static bool Load(const char* path);
-};
 
 class PrecipitationTable
 {

@@ -2,6 +2,7 @@
 // covered by a flash or a fade, then the overlays; and "snapToggle".
 #include "UI/GameView/UIGamePlay.h"
 
+#include "Graphics/Effects/Beam.h"
 #include "Graphics/Effects/ScreenFXManager.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Script/Console/Console.h"
@@ -66,4 +67,7 @@ void CUIGamePlay::DrawWorldView(const CRectI& updateRect)
     // Bloom and motion blur work on the finished world, under the overlays drawn after it.
     if (gScreenFXManager)
         gScreenFXManager->Render(updateRect);
+    // The beams: window-coordinate bands over the finished world, at their points' depths.
+    BeamList::SetProjection(SavedBeamProjection());
+    BeamList::Render();
 }

@@ -93,6 +93,19 @@ bool CUIGameViewBase::ProjectToScreen(const CPoint3F& world, CPoint3F& screen) c
     return true;
 }
 
+CBeamProjection CUIGameViewBase::SavedBeamProjection() const
+{
+    CBeamProjection projection;
+    for (int i = 0; i < 16; ++i)
+    {
+        projection.modelView[i] = m_modelView[i];
+        projection.projection[i] = m_projection[i];
+    }
+    for (int i = 0; i < 4; ++i)
+        projection.viewport[i] = m_viewport[i];
+    return projection;
+}
+
 bool CUIGameViewBase::UnprojectToWorld(const CPoint3F& screen, CPoint3F& world) const
 {
     GLdouble x = 0, y = 0, z = 0;

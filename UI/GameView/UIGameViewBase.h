@@ -2,6 +2,7 @@
 // rectangle from a camera the derived view supplies, the world, then its children on top.
 #pragma once
 
+#include "Graphics/Effects/Beam.h"
 #include "Math/Point.h"
 #include "UI/GameView/CameraQuery.h"
 #include "UI/Core/UIClassRecord.h"
@@ -41,6 +42,9 @@ class CUIGameViewBase : public CUIControlBase
     const CameraQuery& GetCamera() const { return m_camera; }
 
   protected:
+    // The saved matrices and viewport as the beams project with them.
+    CBeamProjection SavedBeamProjection() const;
+
     // Column-major as GL returns them; identity until the first render.
     RHXf64 m_modelView[16];
     RHXf64 m_projection[16];

@@ -11,6 +11,7 @@
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "Graphics/Effects/Beam.h"
 #include "Graphics/Effects/ScreenFXManager.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Network/GameConn.h"
@@ -350,6 +351,9 @@ void CUIMouseGamePlay::DrawWorldView(const CRectI& updateRect)
     // Bloom and motion blur work on the finished world, under the overlays drawn after it.
     if (gScreenFXManager)
         gScreenFXManager->Render(updateRect);
+    // The beams: window-coordinate bands over the finished world, at their points' depths.
+    BeamList::SetProjection(SavedBeamProjection());
+    BeamList::Render();
 }
 
 void CUIMouseGamePlay::StepZoomAnimation(RHXu32 now)

@@ -1014,6 +1014,16 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_NEAR(double(lightSum(effects)), double(plainLight), double(plainLight) * 0.02);
     client.Type("ToggleBlur();\n");
 
+    // A test beam from the player to the wolf: the script functions hand out its id and take it
+    // away again (an id below 1 is refused).
+    client.Type("function zevTestWolf() { for (%i = 0; %i < ServerConnection.getCount(); %i++) {"
+                " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CMonsterObject\") return %o; }"
+                " return 0; }\n");
+    const std::string beam =
+        Ask(client, "BEAM", "TestBeamLine(ServerConnection.GetControlObject(), zevTestWolf())", 5000);
+    EXPECT_GT(std::atoi(beam.c_str()), 0) << beam;
+    EXPECT_EQ(Ask(client, "UNBEAM", "RemoveBeamLine(" + beam + ") @ RemoveBeamLine(0)", 5000), "10");
+
     // The play control holds the screen as "UiGamePlay": a system line reaches the chat panel, the
     // frame rate shows on request, and a speech bubble rises over the player.
     EXPECT_EQ(Ask(client, "PLAYCONTROL",

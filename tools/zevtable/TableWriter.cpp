@@ -34,6 +34,20 @@ constexpr const char* kLightObjectSchema =
     "Z32 Z32 Z32 Z32 Z32 Z32 Z32 P3 F32 F32 F32 F32 F32 U8 U8 U8 U8 U8 U8 U8 U8 U8 U8 "
     "U8 U8 F32 U8 U8 U8 U8 U32 F32 U8 U8 Z32 U8 P581";
 
+// The link-effect records, version 3 (5260 bytes each): the id, then six sub-entries of link
+// enabled, delay, launch node, speed, arc, arc roll, arc height, travel shape, impact shape,
+// light name, beam enabled, beam value, beam segments, beam texture.
+const char* AutoDirectSchema()
+{
+    static const std::string schema = [] {
+        std::string s = "I32";
+        for (int k = 0; k < 6; ++k)
+            s += " U8 P3 F32 U8 P3 F32 U8 P3 F32 F32 Z256 Z256 P32 Z32 U8 P3 I32 U8 Z259 P4";
+        return s;
+    }();
+    return schema.c_str();
+}
+
 const std::map<std::string, Kind>& KindTable()
 {
     static const std::map<std::string, Kind> kinds = {
@@ -57,6 +71,7 @@ const std::map<std::string, Kind>& KindTable()
         {"sound", {"", "Z17 I32 U8 I32 U8 U8 U8 I32 S255"}},
         {"audioprofile", {"", "Z17 Z17 Z17 I32 F32 F32 F32 F32 F32 F32 U8 I32 I32 F32 U8 U8 I32 F32 F32"}},
         {"lightobject", {nullptr, kLightObjectSchema, 1}},
+        {"autodirect", {nullptr, AutoDirectSchema(), 3}},
         // The area records, 1752 bytes each: name, map name, position x y z, action bits, mini-map
         // title, music, enter tip, leave tip, enter notice, area flags, enter script, leave script,
         // chat area id.

@@ -7,7 +7,8 @@
 // A table kind, by its command-line name, gives the file's tag and the columns of a row:
 //   npc monster player machine shop addon pointlink title globalparam roletext actionsequence npcmark
 //     ("ZTB1" tables), npclocation (the fixed 104-byte records with no header), and sound and
-//     audioprofile (a 32-bit record count, then the records).
+//     audioprofile (a 32-bit record count, then the records), lightobject and autodirect (a 32-bit
+//     version and record count, then the records).
 // A row is the fields of one record in the order its reader documents; a list field is a count
 // column followed by the columns of each item. Texts are copied byte for byte (write GBK sources
 // for texts beyond ASCII).
