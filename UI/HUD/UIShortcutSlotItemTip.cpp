@@ -307,15 +307,19 @@ void UIShortcutSlot::BuildDescriptionSection(const ItemTooltipSource& item, cons
         return;
     if (const char* type = TypeName(item, itemClass, sub); type && *type)
         out.Appendf("<font:" ZEV_SIMSUN ":%d><spush><color:%s><just:left>%s<spop>\n\n", 12, "29EF01", type);
-    switch (itemClass)
-    {
-    case 1:
-    case 4:
+    // What every worn item shows after its own lines.
+    const auto WornItemLines = [&] {
         out.Append(kMarginLine);
         AppendRequirements(item, viewer, out);
         AppendDurability(item, out);
         AppendPriceAndTime(item, out);
         AppendEnhanceRate(item, out);
+    };
+    switch (itemClass)
+    {
+    case 1:
+    case 4:
+        WornItemLines();
         break;
     case 2:
         if (sub == 1 || sub == 2 || sub == 5 || sub == 7)
@@ -329,11 +333,7 @@ void UIShortcutSlot::BuildDescriptionSection(const ItemTooltipSource& item, cons
             out.Appendf("<spush><color:FFFFFF>ammo.<spop>:\t<spush><color:29EF01>%s<spop>\n",
                         item.ammoKind >= 1 && item.ammoKind <= 5 ? kAmmo[item.ammoKind - 1] : "Unknown");
         }
-        out.Append(kMarginLine);
-        AppendRequirements(item, viewer, out);
-        AppendDurability(item, out);
-        AppendPriceAndTime(item, out);
-        AppendEnhanceRate(item, out);
+        WornItemLines();
         break;
     case 3:
         out.Append(kMarginLine);
