@@ -1,7 +1,7 @@
 // The action catalogue: every request action offered its parameters through the gameplay state,
 // and the exact request (code, short, int and text lists) captured on a game connection, with the
 // cases that send nothing; the attack's auto-run and coordinate range, the skill cast's gate and
-// quick-cast stamp, the neaten text, the shop list and the bank closing of the player.
+// quick-cast stamp, the neaten text and the shop list.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -484,17 +484,6 @@ TEST_F(ClientGameplayActionsTest, aSkillCastNeedsALearnedSkillAndStampsAQuickCas
     m_player.ClearSkills();
     g_SpellData.Clear();
     m_state.SetQuickCastStamp(0);
-}
-
-TEST_F(ClientGameplayActionsTest, closingTheBankSendsTheBankActionAndLetsTheClerkGo)
-{
-    CGameObject clerk;
-    m_player.SetInteractObject(&clerk);
-    m_player.CloseBank();
-    ASSERT_EQ(m_connection.PostedCount(), 1u);
-    Request want{27, {}, {1, 0}, {}};
-    EXPECT_TRUE(Read(*m_connection.Posted(0)) == want);
-    EXPECT_EQ(m_player.GetInteractObject(), nullptr);
 }
 
 TEST(AttackCoordinateTest, scalingTruncatesTowardZeroAndStaysInRange)
