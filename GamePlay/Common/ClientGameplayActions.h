@@ -79,6 +79,19 @@ template <class P> class ClientGameplaySingleAction : public ClientGameplayReque
         bool FillFrom(CGameConn& connection, const Param& param, GameplayRequestLists& lists) override;               \
     };
 
+// The same for the actions whose End returns the cursor to mode 0.
+#define ZEV_SINGLE_ACTION_NORMAL_END(Name, Param, TypeId, Code)                                                        \
+    class Name : public ClientGameplaySingleAction<Param>                                                              \
+    {                                                                                                                  \
+      public:                                                                                                          \
+        static constexpr RHXu32 kRequestCode = Code;                                                                   \
+        Name() : ClientGameplaySingleAction<Param>(TypeId, Code) {}                                                    \
+        void End() override { ClientGameplayCursor::Normal(); }                                                        \
+                                                                                                                       \
+      protected:                                                                                                       \
+        bool FillFrom(CGameConn& connection, const Param& param, GameplayRequestLists& lists) override;               \
+    };
+
 // ---- The destination actions (no request: a goal of the controlling bot) ----
 
 // A goal at the position: with the route flag the first leg of a navigation route, with the walk
@@ -159,7 +172,7 @@ ZEV_SINGLE_ACTION(ClientGameplayAction_ClearPKPoint, ClientGameplayParam_ClearPK
 ZEV_SINGLE_ACTION(ClientGameplayAction_DoubleExp, ClientGameplayParam_DoubleExpInfo, 5, 42)
 ZEV_SINGLE_ACTION(ClientGameplayAction_ItemAdd, ClientGameplayParam_AddItemInfo, 6, 16)
 ZEV_SINGLE_ACTION(ClientGameplayAction_TouchNpc, ClientGameplayParam_ObjectInfo, 10, 8)
-ZEV_SINGLE_ACTION(ClientGameplayAction_TeamHandle, ClientGameplayParam_TeamHandleInfo, 11, 5)
+ZEV_SINGLE_ACTION_NORMAL_END(ClientGameplayAction_TeamHandle, ClientGameplayParam_TeamHandleInfo, 11, 5)
 ZEV_SINGLE_ACTION(ClientGameplayAction_TradeHandle, ClientGameplayParam_TradeHandleInfo, 12, 22)
 ZEV_SINGLE_ACTION(ClientGameplayAction_ItemComposeHandle, ClientGameplayParam_ComposeItemHandleInfo, 14, 26)
 ZEV_SINGLE_ACTION(ClientGameplayAction_MoveItemObject, ClientGameplayParam_MoveItemObjectInfo, 16, 12)
@@ -175,13 +188,14 @@ ZEV_SINGLE_ACTION(ClientGameplayAction_LearnLivingSkill, ClientGameplayParam_Liv
 ZEV_SINGLE_ACTION(ClientGameplayAction_LearnSkill, ClientGameplayParam_LearnSkillInfo, 30, 19)
 ZEV_SINGLE_ACTION(ClientGameplayAction_Repair, ClientGameplayParam_Repair, 31, 46)
 ZEV_SINGLE_ACTION(ClientGameplayAction_Embedtype, ClientGameplayParam_Embedtype, 32, 47)
-ZEV_SINGLE_ACTION(ClientGameplayAction_FactionHandle, ClientGameplayParam_FactionHandleInfo, 33, 7)
-ZEV_SINGLE_ACTION(ClientGameplayAction_RankHandle, ClientGameplayParam_RankHandleInfo, 34, 69)
+ZEV_SINGLE_ACTION_NORMAL_END(ClientGameplayAction_FactionHandle, ClientGameplayParam_FactionHandleInfo, 33, 7)
+ZEV_SINGLE_ACTION_NORMAL_END(ClientGameplayAction_RankHandle, ClientGameplayParam_RankHandleInfo, 34, 69)
 ZEV_SINGLE_ACTION(ClientGameplayAction_LuckyStar, ClientGameplayParam_LuckyStarInfo, 36, 101)
 ZEV_SINGLE_ACTION(ClientGameplayAction_LuckyStarData, ClientGameplayParam_LuckyStarDataInfo, 36, 102)
 ZEV_SINGLE_ACTION(ClientGameplayAction_QuilosFate, ClientGameplayParam_QuilosFateInfo, 38, 104)
 
 #undef ZEV_SINGLE_ACTION
+#undef ZEV_SINGLE_ACTION_NORMAL_END
 
 // Request 103: the container and the order text. The text holds whole swaps only: a swap is two
 // bytes, and the request's string carries at most 255, so at most kMaxNeatenOrderBytes (127 swaps)
