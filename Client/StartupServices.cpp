@@ -14,6 +14,7 @@
 #include "Client/PreloadEvent.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
+#include "GamePlay/Common/ControllingBot.h"
 #include "GamePlay/Common/GameplayTables.h"
 #include "GamePlay/Common/LocalObjectDB.h"
 #include "GamePlay/GameObjects/ActionSequenceTable.h"
@@ -323,6 +324,8 @@ void CStartupServices::InitTerrainRenderer()
 void CStartupServices::RegisterMoveVariables()
 {
     ::RegisterMoveVariables();
+    // The controlling bot drives the same inputs: its source replaces the plain one.
+    InstallControllingBot();
 }
 
 void CStartupServices::CreateDetailManager()

@@ -2,6 +2,8 @@
 // character lists, the creation record and the start of the map-server connection.
 #include "GamePlay/Common/ClientGameplayState.h"
 
+#include "UI/Core/UIControlBase.h"
+
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "Network/GameConn.h"
 #include "Network/ClientPacketHandler.h"
 #include "Script/Console/Console.h"
+#include "UI/Core/UIControlBase.h"
 
 std::string ClientGameplayState::sAccountServer;
 std::string ClientGameplayState::sFtpServer;

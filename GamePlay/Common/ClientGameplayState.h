@@ -20,6 +20,7 @@
 #include "GamePlay/GameObjects/ItemShortcutHandle.h"
 #include "Script/Objects/ObjectRef.h"
 
+class CUIControlBase;
 class Player;
 class ShortcutObject;
 
@@ -195,6 +196,9 @@ class ClientGameplayState
     void EnableCursorModes() { m_cursorModesEnabled = true; }
     bool AreCursorModesEnabled() const { return m_cursorModesEnabled; }
     void SetPostAnimationOption(bool on) { m_postAnimation = on; }
+    bool IsPostAnimationOption() const { return m_postAnimation; }
+    // The shortcut's icon as the cursor, cursor-mode changes disabled (a drag in progress).
+    void ShowShortcutOnCursor(ShortcutObject* shortcut);
     // The icon's file name (after the last "/", cut at its first ".") with ".bmp" as the cursor;
     // nothing while cursor modes are disabled.
     void SetDragIconCursor(const char* iconPath);
@@ -382,6 +386,18 @@ class ClientGameplayState
     void SetCurrentMapName(const char* name) { m_currentMapName = name ? name : ""; }
     const char* GetCurrentMapName() const { return m_currentMapName.c_str(); }
 
+    // ---- Operation windows (once per move) ----
+    // Ends at most one running operation whose reason has gone (the player walked away from the
+    // object it operates, closed the window, or died), then closes the NPC dialog when the player
+    // left the talk NPC or died. The windows are found by name and looked up again whenever the
+    // scripts have deleted them.
+    void CheckOperationWindows();
+    static constexpr RHXu32 kOperationWindowCount = 19;
+    static const char* const kOperationWindowNames[kOperationWindowCount];
+    // The margins of the range tests: the operated object, the inspected player.
+    static constexpr RHXf32 kOperationRange = 1.0f;
+    static constexpr RHXf32 kInspectRange = 10.0f;
+
     // Empties the login road (for tests and a fresh login): texts, lists, creation record.
     void ResetLoginData();
 
@@ -468,6 +484,7 @@ class ClientGameplayState
     std::vector<OwnedItemShortcut> m_livingMaterials;
     RHXi32 m_defenceValue = 0;
     FriendLegionRecord m_friendLegion;
+    std::array<CObjectRef<CUIControlBase>, kOperationWindowCount> m_operationWindows;
 };
 
 // The selected object as the rest of the client reads it (the mirror of the state's selection);

@@ -330,6 +330,14 @@ void ClientGameplayState::SetDragShortcutLookup(const DragShortcutLookup& lookup
     gDragLookup = lookup;
 }
 
+void ClientGameplayState::ShowShortcutOnCursor(ShortcutObject* shortcut)
+{
+    if (!shortcut)
+        return;
+    SetDragIconCursor(gDragLookup.iconPath ? gDragLookup.iconPath(shortcut) : nullptr);
+    m_cursorModesEnabled = false;
+}
+
 ShortcutObject* ClientGameplayState::BeginDragShortcut(RHXi32 slotType, RHXi32 slotIndex, RHXi32 subIndex, RHXi32 kind,
                                                        RHXi32 value, RHXi32 value2)
 {

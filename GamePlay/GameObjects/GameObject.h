@@ -146,6 +146,8 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     // Whether other is within interaction range: the centre distance less half the box widths of
     // both and the extra distance, against the reach (at least 5). An object reaches itself.
     bool IsWithinRange(const CRenderableObject* other, RHXf32 extraDistance) const;
+    // The turn within which the object counts as facing a point (kTurnTolerance, never changed).
+    RHXf32 GetTurnTolerance() const { return m_turnTolerance; }
     RHXf32 GetReach() const { return m_reach < kMinimumReach ? kMinimumReach : m_reach; }
 
     // The six bounds the last update carried. The attribute is not used yet.

@@ -35,6 +35,7 @@ class CMonsterObject : public CGameObject
 
     // Kept apart from the datablock's kind: the state the server reports.
     bool IsDead() const { return m_monsterState == kStateDead || m_monsterState == kStateDeadLooted; }
+    bool IsInState6Or7() const { return IsDead(); }
     RHXu8 GetMonsterState() const { return m_monsterState; }
     RHXu8 GetCamp() const { return m_camp; }
     // The datablock's rank (0 without a datablock).

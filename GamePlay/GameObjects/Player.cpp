@@ -378,7 +378,7 @@ RHXi32 Player::CheckActionState(RHXu32 value) const
 {
     if (m_lifeState == kDead)
         return kActionDead;
-    if (m_operationFlags != value)
+    if (GetRunningOperations() != value)
         return kActionBusy;
     return (m_statusFlags & kStatusActionBan) != 0 ? kActionBanned : kActionAllowed;
 }
@@ -478,6 +478,27 @@ void RefreshAction(Player& player, RHXi32 firstRow)
     player.m_actionRow = row;
 }
 } // namespace
+
+bool Player::IsMovementLocked() const
+{
+    return CGameObject::IsImmobile() || m_castState == kCastStateCasting;
+}
+
+bool Player::IsInMoveOrAttackSequence() const
+{
+    // ATTACK, then WALK_FORWARD3, RUN_FORWARD3, BACKWARD3, WALK_LEFT3, RUN_LEFT3, WALK_RIGHT3,
+    // RUN_RIGHT3.
+    static constexpr RHXi32 kActions[] = {26, 6, 9, 12, 15, 18, 21, 24};
+    for (RHXi32 action : kActions)
+        if (m_actionRow == GetActionSequenceIndex(m_stance, action))
+            return true;
+    return false;
+}
+
+bool Player::IsInStandSequence() const
+{
+    return m_actionRow == GetActionSequenceIndex(m_stance, 2);
+}
 
 void Player::RefreshStandAction()
 {

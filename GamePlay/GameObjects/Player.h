@@ -455,6 +455,12 @@ class Player : public CGameObject
     // The message number that refuses a new action: 48 dead; with the operation flags equal to
     // the value 100 while actions are banned, else 85 (allowed); 4 (busy) when they differ.
     RHXi32 CheckActionState(RHXu32 value) const;
+    RHXi32 CheckCanAct(RHXu32 value) const { return CheckActionState(value); }
+    // The operation flags without the control-state mark (0x80000), which the control-state read
+    // sets on every move packet and which names no running operation.
+    RHXu32 GetRunningOperations() const { return m_operationFlags & ~static_cast<RHXu32>(OperationControlState); }
+    // Split done (true) clears operation flag 0x8000; false sets it.
+    void SetSplitState(bool done);
     // Seconds left of the first and second experience-bonus periods (0 when none is active).
     RHXu32 GetExpBonusTimeLeft() const;
     RHXu32 GetExpBonusTimeLeft2() const;
@@ -473,7 +479,14 @@ class Player : public CGameObject
     bool LoseTitle(RHXi32 index, RHXi32 value);
     // While casting (cast state not 0) or while the status list forbids skills.
     bool IsInSpecialAction() const override;
-    bool IsMovementLocked() const { return IsImmobile(); }
+    // The player cannot move: state bit 20, a movement value of 0, or a skill being cast (cast
+    // state 2). The move collection asks it as IsImmobile through the control object.
+    bool IsMovementLocked() const;
+    bool IsImmobile() const override { return IsMovementLocked(); }
+    // The current action sequence is the stance's attack or one of its walk or run "3" rows.
+    bool IsInMoveOrAttackSequence() const;
+    // The current action sequence is the stance's first stand row.
+    bool IsInStandSequence() const;
     bool IsAutoForward() const override { return m_autoForward != 0; }
     // Plays row 7, 8 or 9 of the stance (normal; busy; the local player in the special view mode)
     // unless the player is dead or the row already plays; the others with rows 10-12, 16-18 and
@@ -696,8 +709,8 @@ class Player : public CGameObject
     static constexpr RHXu32 kRequestBankWithdraw = 29;
     bool DepositToBank(RHXi32 inventoryIndex);
     bool WithdrawFromBank(RHXi32 bankIndex);
-    // Closing the bank runs the gameplay catalogue's bank action (operation 1, value 0); until that
-    // action is there nothing is sent and the interaction object stays.
+    // Closing the bank runs the bank action (request 27 with operation 1, value 0); once its
+    // parameter is accepted the interaction object is let go.
     void CloseBank();
 
     // ==== Item counts and searches (PlayerItems.cpp) ====

@@ -172,14 +172,14 @@ RHXi32 Player::CheckItemUse(const ShortcutObject* shortcut) const
 {
     if (m_lifeState == kAlive && (m_operationFlags & OperationEquipWindow) != 0)
     {
-        if ((m_operationFlags & ~static_cast<RHXu32>(OperationEquipWindow)) != 0)
+        if ((GetRunningOperations() & ~static_cast<RHXu32>(OperationEquipWindow)) != 0)
             return kMsgBusy;
     }
     else
     {
         if (m_lifeState == kDead)
             return kMsgDead;
-        if (m_operationFlags != 0)
+        if (GetRunningOperations() != 0)
             return kMsgBusy;
     }
     if ((m_objectStateFlags & kObjectStateActionLocked) != 0)
@@ -273,7 +273,7 @@ RHXi32 Player::CheckItemUsable(const ShortcutObject* shortcut, CGameObject*& tar
         return kMsgUseLevel;
     if (m_inBattleByte != 0 && record.NotInBattle)
         return kMsgNotInBattle;
-    if (m_operationFlags != 0)
+    if (GetRunningOperations() != 0)
         return kMsgBusy;
 
     const RHXu32 flags = record.UseTargetFlags;

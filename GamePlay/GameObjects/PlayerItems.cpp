@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "GamePlay/Common/ClientGameplayActions.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/GameObjects/PlayerItemListHost.h"
@@ -356,7 +357,7 @@ void Player::SetWatchingOtherEquipment(bool on)
 
 void Player::EndTradeWithPartner()
 {
-    if (m_operationFlags != OperationTrade)
+    if (GetRunningOperations() != OperationTrade)
         return;
     if (auto* partner = dynamic_cast<Player*>(GetInteractObject()))
         partner->ClearTrade(0);
@@ -402,9 +403,20 @@ bool Player::WithdrawFromBank(RHXi32 bankIndex)
 
 void Player::CloseBank()
 {
-    // Not available yet: the bank action of the gameplay catalogue sends request 27 with the
-    // bank parameter (1, 0) and, once it is accepted, the interaction object is let go. Until that
-    // action is there nothing is sent and nothing changes.
+    ClientGameplayState& state = GetClientGameplayState();
+    state.SetAction(std::make_unique<ClientGameplayAction_Bank>());
+    auto param = std::make_unique<ClientGameplayParam_BankInfo>(1);
+    param->value = 0;
+    if (state.AddParam(std::move(param)))
+        SetInteractObject(nullptr);
+}
+
+void Player::SetSplitState(bool done)
+{
+    if (done)
+        m_operationFlags &= ~static_cast<RHXu32>(OperationLivingSplit);
+    else
+        m_operationFlags |= OperationLivingSplit;
 }
 
 // ---- Counts and searches ----

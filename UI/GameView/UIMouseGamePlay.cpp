@@ -6,14 +6,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "Common/StringTable.h"
+#include "GamePlay/Common/ClientGameplayActions.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
+#include "GamePlay/GameObjects/NavigationMap.h"
+#include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Graphics/Effects/Beam.h"
 #include "Graphics/Effects/ScreenFXManager.h"
 #include "Graphics/GrafX/GSurface.h"
+#include "Graphics/Scene/ObjectDB.h"
 #include "Network/GameConn.h"
 #include "Platform/Clock.h"
 #include "Script/Console/Console.h"
@@ -159,6 +164,7 @@ CUIMouseGamePlay::CUIMouseGamePlay()
     m_rangeMarkerName = gStringTable->Intern(kRangeMarker);
     m_selectionRingFilename = gStringTable->Intern(kDefaultSelectionRing);
     IPlayControl::SetInstance(this);
+    IControllingBotView::Set(this);
 }
 
 CUIMouseGamePlay::~CUIMouseGamePlay()
@@ -166,6 +172,7 @@ CUIMouseGamePlay::~CUIMouseGamePlay()
     if (m_bubbleStyleAcquired && CUIStyle::IsLive(m_bubbleStyle))
         m_bubbleStyle->ReleaseResources();
     IPlayControl::ClearInstance(this);
+    IControllingBotView::Clear(this);
 }
 
 CClassBase* CUIMouseGamePlay::GetClassRecord() const
@@ -335,6 +342,108 @@ void CUIMouseGamePlay::OnMouseLeave(const UIEvent& event)
         UIControlHooks::SetGameplayCursorMode(0);
 }
 
+// ---- Clicks in the world ----
+
+namespace
+{
+// What a click can pick before the ground: players, monsters and NPCs, tested as boxes.
+constexpr RHXu32 kPickObjectMask = TypeMasks::PlayerObject | TypeMasks::MonsterObject | CNpcObject::kNpcObjectType;
+constexpr RHXu32 kGroundMask = TypeMasks::TerrainObject | TypeMasks::InteriorObject;
+
+void OfferPosition(ClientGameplayState& state, std::unique_ptr<ClientGameplayAction> action, const CPoint3F& at)
+{
+    state.SetAction(std::move(action));
+    auto param = std::make_unique<ClientGameplayParam_Position>();
+    param->x = at.x;
+    param->y = at.y;
+    param->z = at.z;
+    state.AddParam(std::move(param));
+}
+} // namespace
+
+bool CUIMouseGamePlay::PickAt(const CPoint2I& point, HitRecord& hit)
+{
+    CPoint3F start, end;
+    const RHXf32 x = static_cast<RHXf32>(point.x), y = static_cast<RHXf32>(point.y);
+    if (!UnprojectToWorld({x, y, 0.0f}, start) || !UnprojectToWorld({x, y, 1.0f}, end))
+        return false;
+    CGameConn* connection = GetServerGameConn();
+    CObjectBase* control = connection ? connection->GetControlObject() : nullptr;
+    CRayInfo info;
+    // The camera looks past the player: a ray that meets the player first starts again behind it.
+    CPoint3F from = start;
+    for (RHXi32 tries = 0; tries < 2 && gClientObjectDB.CastRayBox(from, end, kPickObjectMask, &info); ++tries)
+    {
+        auto* object = dynamic_cast<CGameObject*>(info.object);
+        if (object && object != control)
+        {
+            hit.object = object;
+            hit.point = object->GetPosition();
+            hit.normal = info.normal;
+            return true;
+        }
+        from = info.point + (end - start) * 1e-4f;
+    }
+    if (!gClientObjectDB.CastRay(start, end, kGroundMask, &info))
+        return false;
+    hit.object = nullptr;
+    hit.point = info.point;
+    hit.normal = info.normal;
+    return true;
+}
+
+bool CUIMouseGamePlay::ClickWorld(const HitRecord& hit)
+{
+    Player* player = ClientGameplayState::GetControlPlayer();
+    if (!player || player->GetLifeState() == CControlObject::kDead)
+        return false;
+    ClientGameplayState& state = GetClientGameplayState();
+    m_pickedHit = hit;
+    m_hasPickedPoint = true;
+    CGameObject* object = hit.object.Get();
+    if (dynamic_cast<CNpcObject*>(object))
+    {
+        // Walk to the NPC; the bot touches it on arrival.
+        state.SetTargetObject(object);
+        OfferPosition(state, std::make_unique<ClientGameplayAction_SetMoveDestination>(), hit.point);
+        return true;
+    }
+    if (dynamic_cast<CMonsterObject*>(object))
+    {
+        // Turn to the monster; the bot attacks what is under the cursor.
+        SetHoverObject(object);
+        auto face = std::make_unique<ClientGameplayAction_SetFaceDestination>();
+        face->m_attackFlag = 1;
+        OfferPosition(state, std::move(face), hit.point);
+        return true;
+    }
+    auto walk = std::make_unique<ClientGameplayAction_SetMoveDestination>();
+    walk->m_walkFlag = 1;
+    OfferPosition(state, std::move(walk), hit.point);
+    return true;
+}
+
+void CUIMouseGamePlay::OnMouseDown(const UIEvent& event)
+{
+    CUIGameViewBase::OnMouseDown(event);
+    // A click on a control over the view (a slot, a list, a window) is not a click in the world.
+    const CPoint2I local = GlobalToLocal(event.point);
+    for (RHXu32 i = 0; i < Count(); ++i)
+        if (CUIControlBase* child = ChildAt(i); child && child->IsVisible() && child->PointInRect(local))
+            return;
+    HitRecord hit;
+    if (PickAt(event.point, hit))
+        ClickWorld(hit);
+}
+
+bool CUIMouseGamePlay::GetCursorWorldPoint(CPoint3F& out)
+{
+    if (!m_hasPickedPoint)
+        return false;
+    out = m_pickedHit.point;
+    return true;
+}
+
 // ---- The frame ----
 
 bool CUIMouseGamePlay::GetCameraView(CameraQuery& camera)
@@ -432,10 +541,21 @@ void CUIMouseGamePlay::PeriodicUpdate()
     // The held camera keys step with the camera control, which is not built yet: nothing moves.
 }
 
-bool CUIMouseGamePlay::NavigateToPoint(RHXf32, RHXf32, RHXf32)
+bool CUIMouseGamePlay::NavigateToPoint(RHXf32 x, RHXf32 y, RHXf32)
 {
-    // Not built yet: there is no navigation map to walk along, so no walk starts.
-    return false;
+    Player* player = ClientGameplayState::GetControlPlayer();
+    if (!player)
+        return false;
+    CNavigationMap& map = CNavigationMap::Instance();
+    const CPoint3F at = player->GetPosition();
+    CPoint3F first{0, 0, 0};
+    if (!map.FindRouteToPoint(at.x, at.y, at.z, x, y) || !map.PopWaypoint(first))
+        return false;
+    // The first leg of the route; the controlling bot takes the further way points from the map.
+    auto leg = std::make_unique<ClientGameplayAction_SetMoveDestination>();
+    leg->m_routeFlag = 1;
+    OfferPosition(GetClientGameplayState(), std::move(leg), first);
+    return true;
 }
 
 void CUIMouseGamePlay::ToggleFps()

@@ -5,6 +5,7 @@
 
 #include "Graphics/GrafX/TextureManager.h"
 #include "Math/Color.h"
+#include "GamePlay/Common/ControllingBot.h"
 #include "GamePlay/GameObjects/GameObject.h"
 #include "Script/Objects/ObjectRef.h"
 #include "UI/Core/UIPlayControl.h"
@@ -18,7 +19,7 @@ class CUIControlBase;
 // scripts create one by class name as the playing screen's "UiGamePlay". The newest play control
 // is the process-wide one (IPlayControl::Instance, Instance()); every posting does nothing while
 // there is none.
-class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl
+class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public IControllingBotView
 {
   public:
     static constexpr RHXf32 kMinCameraDistance = 0.5f;
@@ -62,6 +63,18 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl
     void OnHide() override;
     void OnRender(const CPoint2I& offset, const CRectI& updateRect) override;
     void OnMouseLeave(const UIEvent& event) override;
+    // A left click in the world: on an NPC the player walks to it and talks, on a monster it turns
+    // to it and attacks, on the ground it walks to the point (through the controlling bot).
+    void OnMouseDown(const UIEvent& event) override;
+    // The pick of a click at canvas (x, y): the object (players, monsters, NPCs; never the control
+    // object) or else the ground (terrain, interiors) under it. False when the ray hits nothing.
+    bool PickAt(const CPoint2I& point, HitRecord& hit);
+    // What the click does with the pick; false when it starts nothing (no living control player).
+    bool ClickWorld(const HitRecord& hit);
+
+    // ---- IControllingBotView ----
+    CGameObject* GetHoverObject() override { return m_hoverObject.Get(); }
+    bool GetCursorWorldPoint(CPoint3F& out) override;
     // As the plain play view: the field of view's step, then the game connection's camera.
     bool GetCameraView(CameraQuery& camera) override;
     void DrawWorldView(const CRectI& updateRect) override;
@@ -137,7 +150,6 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl
     RHXf32 GetMouseSensitivity() const { return m_mouseSensitivity; }
     void SetMouseSensitivity(RHXf32 value) { m_mouseSensitivity = value; }
     HitRecord& PickedHit() { return m_pickedHit; }
-    CGameObject* GetHoverObject() const { return m_hoverObject.Get(); }
     void SetHoverObject(CGameObject* object) { m_hoverObject = object; }
     const CTextureRef& KeyImage(RHXu32 index) const { return m_keyImages[index]; }
     const char* GetSelectionRingFilename() const { return m_selectionRingFilename; }
@@ -164,6 +176,7 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl
     RHXf32 m_restoreCameraDistance = 0.0f;
     // 9-13: the pick, the hovered object, the right drag and the held move.
     HitRecord m_pickedHit;
+    bool m_hasPickedPoint = false;
     CObjectRef<CGameObject> m_hoverObject;
     RHXi32 m_rightDragState = 0;
     bool m_holdAction = false;

@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +40,8 @@ namespace
 {
 // Where the login screen's script puts its controls, in window coordinates (Client/ui/login.spt).
 constexpr int kWindowX = 337, kWindowY = 259, kWindowW = 350, kWindowH = 250;
+// The ground a few steps ahead of the player in the world view (the play view's middle column).
+constexpr int kGroundAheadX = 512, kGroundAheadY = 330;
 constexpr int kAccountX = kWindowX + 170, kAccountY = kWindowY + 58;
 constexpr int kRememberX = kWindowX + 127, kRememberY = kWindowY + 132;
 constexpr int kLoginX = kWindowX + 110, kLoginY = kWindowY + 195;
@@ -1051,6 +1055,33 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     {
         EXPECT_TRUE(WritePng(keep, world));
     }
+
+    // A click on the ground straight ahead of the player (above her on the screen) walks her there:
+    // the controlling bot steers her moves, the map server walks her by them and sends her place
+    // back, and she stops in the square around the point.
+    const auto place = [&client](const std::string& tag)
+    {
+        float x = 0, y = 0, z = 0;
+        std::sscanf(Ask(client, tag, "ServerConnection.GetControlObject().position", 5000).c_str(), "%f %f %f", &x,
+                    &y, &z);
+        return std::array<float, 3>{x, y, z};
+    };
+    const std::array<float, 3> start = place("PLACE");
+    Click(window, kGroundAheadX, kGroundAheadY);
+    std::array<float, 3> walked = start;
+    float distance = 0;
+    for (int waited = 0; waited < 15000; waited += 500)
+    {
+        usleep(500 * 1000);
+        const std::array<float, 3> now = place("WALK");
+        const bool still = now == walked;
+        walked = now;
+        distance = std::hypot(walked[0] - start[0], walked[1] - start[1]);
+        if (still && distance > 0)
+            break;
+    }
+    EXPECT_GT(distance, 2.0f) << "the ground click walked the player";
+    EXPECT_EQ(place("STOPPED"), walked) << "and she stopped there";
 
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the

@@ -448,8 +448,9 @@ class MapServer::Connection
         if (notice.control)
         {
             control = delivered ? ControlSet : ControlPending;
-            if (delivered)
+            if (delivered && !controlAnnounced)
             {
+                controlAnnounced = true;
                 Log("the control object is set");
                 PostSkills();
             }
@@ -542,6 +543,7 @@ class MapServer::Connection
         }
         if (packet.moveCount > kSendWindow)
             Log("a packet with " + std::to_string(packet.moveCount) + " moves, more than the client's queue sends");
+        WalkPlayer(packet);
         if (packet.firstMove <= nextMove)
         {
             const RHXu64 end = static_cast<RHXu64>(packet.firstMove) + packet.moveCount;
@@ -554,6 +556,31 @@ class MapServer::Connection
         OnClientEvents(packet);
         if (!packet.problem.empty())
             Log(packet.problem);
+    }
+
+    // Once the control object is set, the moves not seen before walk the player: each turns it by
+    // its yaw and carries it kWalkStep per full forward or sideways input; a move that changed
+    // anything sends the control state again.
+    void WalkPlayer(const MapWire::ClientPacket& packet)
+    {
+        if (control != ControlSet || controlGhost < 0)
+            return;
+        bool moved = false;
+        for (std::size_t i = 0; i < packet.moves.size(); ++i)
+        {
+            const RHXu64 id = static_cast<RHXu64>(packet.firstMove) + i;
+            if (id < nextMove)
+                continue;
+            const MapWire::MoveInput& move = packet.moves[i];
+            if (move.x == 0 && move.y == 0 && move.yaw == 0)
+                continue;
+            walkYaw += move.yaw;
+            walkAt[0] += (std::sin(walkYaw) * move.y + std::cos(walkYaw) * move.x) * kWalkStep;
+            walkAt[1] += (std::cos(walkYaw) * move.y - std::sin(walkYaw) * move.x) * kWalkStep;
+            moved = true;
+        }
+        if (moved)
+            control = ControlPending;
     }
 
     // The next data packet: header, rates, game fields, ordered events, ghosts.
@@ -574,9 +601,15 @@ class MapServer::Connection
         if (control == ControlPending)
         {
             const MapGhost& player = scenario.ghosts[static_cast<std::size_t>(controlGhost)];
+            if (!walkPlaced)
+            {
+                std::copy(std::begin(player.position), std::end(player.position), walkAt);
+                walkYaw = player.yaw;
+                walkPlaced = true;
+            }
             MapWire::WriteServerGameFields(stream, nextMove, scenario.compressionPoint, static_cast<RHXi32>(player.index),
-                                           [&player](CPacketStream& s) {
-                                               WritePlayerControlState(s, Placement(player.position, player.yaw),
+                                           [this](CPacketStream& s) {
+                                               WritePlayerControlState(s, Placement(walkAt, walkYaw),
                                                                        CPoint3F{0.0f, 0.0f, 0.0f});
                                            });
             notice.control = true;
@@ -675,6 +708,12 @@ class MapServer::Connection
     std::size_t created = 0, updated = 0, deleted = 0;
     long long controlGhost = -1;
     ControlPhase control = ControlWaiting;
+    bool controlAnnounced = false;
+    // Where the moves have walked the player, from its scenario place on.
+    static constexpr RHXf32 kWalkStep = 0.25f;
+    bool walkPlaced = false;
+    RHXf32 walkAt[3] = {0, 0, 0};
+    RHXf32 walkYaw = 0;
 };
 
 MapServer::MapServer(const MapScenario& scenario, std::function<void(const std::string&)> log, long long idleMs)

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "MapClassTable.h"
+#include "Network/Move.h"
 #include "Network/PacketStream.h"
 #include "Script/Objects/ClassBase.h"
 
@@ -324,11 +325,15 @@ void ReadClientPacket(CPacketStream& stream, ClientPacket& packet)
     packet.moveCount = stream.ReadInt(5);
     for (RHXu32 i = 0; i < packet.moveCount; ++i)
     {
-        if (!SkipMove(stream))
+        CMove move;
+        move.Unpack(stream);
+        if (stream.GetError())
         {
             packet.problem = "the packet ends inside move " + std::to_string(i);
             return;
         }
+        move.Dequantize();
+        packet.moves.push_back({move.x, move.y, move.yawF});
     }
     if ((packet.hasFov = stream.ReadFlag()))
         packet.fov = stream.ReadInt(8);

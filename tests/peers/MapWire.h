@@ -127,6 +127,11 @@ struct ClientEvent
     // A ghosting message: its sequence, type and count.
     RHXu32 ghostSequence = 0, ghostType = 0, ghostCount = 0;
 };
+// What the server uses of one move: the sideways and forward inputs and the yaw turn.
+struct MoveInput
+{
+    RHXf32 x = 0, y = 0, yaw = 0;
+};
 struct ClientPacket
 {
     bool hasCurrentRate = false;
@@ -137,6 +142,7 @@ struct ClientPacket
     RHXu32 counter = 0;
     RHXu32 firstMove = 0;
     RHXu32 moveCount = 0;
+    std::vector<MoveInput> moves;
     bool hasFov = false;
     RHXu32 fov = 0;
     std::vector<ClientEvent> events;

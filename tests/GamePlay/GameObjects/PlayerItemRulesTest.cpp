@@ -152,6 +152,11 @@ TEST_F(PlayerItemRulesTest, wearingAnItemFollowsTheRulesInTheirOrder)
         {"body in the equipment window",
          [&](Player& p, ItemShortcut*& s) { use(&bodyNeedsNothing)(p, s), p.m_operationFlags = 0x2000; }, 85},
         {"no body", [](Player& p, ItemShortcut*&) { p.ClearEquipmentItem(13); }, 26},
+        // The control-state read marks every local player; the mark is no running operation.
+        {"control-state mark", [](Player& p, ItemShortcut*&) { p.m_operationFlags = Player::OperationControlState; }, 85},
+        {"control-state mark and trade",
+         [](Player& p, ItemShortcut*&) { p.m_operationFlags = Player::OperationControlState | Player::OperationTrade; },
+         4},
         {"weapon class not allowed", [this](Player&, ItemShortcut*&) { m_helmet->AllowedWeaponClasses = 0x4; }, 110},
         {"weapon class beyond the byte", [this](Player&, ItemShortcut*&) { m_body->WeaponClass = 9; }, 110},
         {"spirit", [](Player& p, ItemShortcut*&) { p.m_spirit = 4; }, 111},

@@ -380,12 +380,18 @@ TEST_F(PlayerItemsTest, bankRequestsGoOutOnlyWhenTheBankAndTheItemAllowThem)
         EXPECT_EQ(posted->GetIntArg(0), expected[i].second);
         EXPECT_EQ(posted->GetStringCount(), 0);
     }
-    // Closing waits for the catalogue's bank action: nothing goes out and the clerk stays.
+    // Closing sends the bank action's request 27 with (1, 0) and lets the clerk go.
     Player clerk;
     player.SetInteractObject(&clerk);
     player.CloseBank();
-    EXPECT_EQ(connection.PostedCount(), 2u);
-    EXPECT_EQ(player.GetInteractObject(), &clerk);
+    ASSERT_EQ(connection.PostedCount(), 3u);
+    const CClientGamePlayEvent* closing = connection.Posted(2);
+    ASSERT_NE(closing, nullptr);
+    EXPECT_EQ(closing->GetRequestCode(), 27u);
+    ASSERT_EQ(closing->GetIntCount(), 2);
+    EXPECT_EQ(closing->GetIntArg(0), 1);
+    EXPECT_EQ(closing->GetIntArg(1), 0);
+    EXPECT_EQ(player.GetInteractObject(), nullptr);
     SetGameplayRequestPoster(nullptr);
 }
 

@@ -15,6 +15,9 @@
 #include "ConsoleCapture.h"
 #include "GLTestContext.h"
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Common/ControllingBot.h"
+#include "GamePlay/GameObjects/MonsterObject.h"
+#include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
@@ -582,4 +585,50 @@ TEST_F(PlayControlTest, theAttackerIndicatorTakesAHiddenImageOnTheCircleTowardsT
         EXPECT_EQ(shown->GetPosition().x, c.at.x) << c.image;
         EXPECT_EQ(shown->GetPosition().y, c.at.y) << c.image;
     }
+}
+
+TEST_F(PlayControlTest, aClickGivesTheControllingBotTheGoalOfWhatItHit)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    ControllingBot& bot = GetControllingBot();
+    bot.Reset();
+    CUIMouseGamePlay::HitRecord ground;
+    ground.point = {12.0f, 30.0f, 1.0f};
+    EXPECT_FALSE(play->ClickWorld(ground)) << "no local player";
+    EXPECT_EQ(bot.GetGoal(), nullptr);
+
+    ASSERT_NE(LocalPlayer(false), nullptr);
+    ASSERT_TRUE(play->ClickWorld(ground));
+    auto* walk = dynamic_cast<ControllingGoal_AutoMoveTo*>(bot.GetGoal());
+    ASSERT_NE(walk, nullptr) << "the ground: a quiet walk to the point";
+    EXPECT_TRUE(walk->GetQuietFlag());
+    EXPECT_FALSE(walk->GetRouteFlag());
+    EXPECT_EQ(walk->GetTarget().x, 12.0f);
+    EXPECT_EQ(walk->GetTarget().y, 30.0f);
+    CPoint3F cursor{0, 0, 0};
+    ASSERT_TRUE(play->GetCursorWorldPoint(cursor));
+    EXPECT_EQ(cursor.y, 30.0f);
+
+    CNpcObject npc;
+    CUIMouseGamePlay::HitRecord onNpc;
+    onNpc.object = &npc;
+    onNpc.point = {4.0f, 5.0f, 0.0f};
+    ASSERT_TRUE(play->ClickWorld(onNpc));
+    EXPECT_EQ(GetClientGameplayState().GetTargetObject(), &npc);
+    auto* follow = dynamic_cast<ControllingGoal_FollowTo*>(bot.GetGoal());
+    ASSERT_NE(follow, nullptr) << "an NPC: walk to it and act on arrival";
+    EXPECT_FALSE(follow->GetQuietFlag());
+
+    CMonsterObject monster;
+    CUIMouseGamePlay::HitRecord onMonster;
+    onMonster.object = &monster;
+    ASSERT_TRUE(play->ClickWorld(onMonster));
+    auto* face = dynamic_cast<ControllingGoal_FaceTo*>(bot.GetGoal());
+    ASSERT_NE(face, nullptr) << "a monster: turn to it and attack what is under the cursor";
+    EXPECT_TRUE(face->GetAttackFlag());
+    EXPECT_EQ(IControllingBotView::Get(), play);
+    EXPECT_EQ(play->GetHoverObject(), &monster);
+
+    bot.Reset();
+    GetClientGameplayState().SetTargetObject(nullptr);
 }
