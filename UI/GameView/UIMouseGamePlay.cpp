@@ -426,11 +426,10 @@ bool CUIMouseGamePlay::ClickWorld(const HitRecord& hit)
 void CUIMouseGamePlay::OnMouseDown(const UIEvent& event)
 {
     CUIGameViewBase::OnMouseDown(event);
-    // A click on a control over the view (a slot, a list, a window) is not a click in the world.
-    const CPoint2I local = GlobalToLocal(event.point);
-    for (RHXu32 i = 0; i < Count(); ++i)
-        if (CUIControlBase* child = ChildAt(i); child && child->IsVisible() && child->PointInRect(local))
-            return;
+    // A click on a control over the view that takes the mouse (a slot, a list, a window) is not a
+    // click in the world; controls that take no mouse (labels, the tooltip window) let it through.
+    if (FindControlAt(GlobalToLocal(event.point), -1) != this)
+        return;
     HitRecord hit;
     if (PickAt(event.point, hit))
         ClickWorld(hit);

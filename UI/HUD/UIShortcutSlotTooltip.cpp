@@ -4,7 +4,7 @@
 #include <ctime>
 #include <unordered_set>
 
-#include "GamePlay/Common/ClientGameplayActionLearnSkill.h"
+#include "GamePlay/Common/ClientGameplayActions.h"
 #include "GamePlay/Common/ClientGameplayParam.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/SkillShortcut.h"
