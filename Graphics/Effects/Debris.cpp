@@ -238,8 +238,16 @@ bool DebrisData::PreLoad(bool isServer, char* errorText, std::size_t errorTextSi
 {
     if (!CTimeCriticalObjectData::PreLoad(isServer, errorText, errorTextSize))
         return false;
-    if (isServer || !shapeName || !*shapeName || m_shape)
+    if (isServer)
         return true;
+    return LoadShape(errorText, errorTextSize);
+}
+
+bool DebrisData::LoadShape(char* errorText, std::size_t errorTextSize)
+{
+    if (!shapeName || !*shapeName || m_shape)
+        return true;
+    m_shapeTried = true;
     m_shape.Assign(gResourceManager ? gResourceManager->Load(shapeName) : nullptr);
     if (!m_shape.Get<CActorGeometry>())
     {
@@ -430,6 +438,13 @@ bool Debris::OnAdd()
     m_elasticity = d.elasticity;
     m_friction = d.friction;
 
+    // A datablock a client script declared was preloaded as a server's, without its shape.
+    if (!d.HasShape() && !d.ShapeTried() && d.shapeName && *d.shapeName)
+    {
+        char error[256] = {};
+        if (!m_data->LoadShape(error, sizeof error))
+            Con::warn("%s", error);
+    }
     const CActorGeometry* shape = d.GetShape().Get<CActorGeometry>();
     SetObjectBox(shape ? shape->GetBounds() : CBox3F{{-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}});
     if (shape)

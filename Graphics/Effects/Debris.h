@@ -49,7 +49,12 @@ class DebrisData : public CTimeCriticalObjectData
     void PackData(CPacketStream& stream);
     void UnpackData(CPacketStream& stream);
 
+    // Loads "shapeFile" once (nothing for an empty name); false with the error text when the
+    // shape does not load.
+    bool LoadShape(char* errorText, std::size_t errorTextSize);
     bool HasShape() const { return static_cast<bool>(m_shape); }
+    // A load was tried (so that a missing shape is reported once, not by every piece).
+    bool ShapeTried() const { return m_shapeTried; }
     const CResourceRef& GetShape() const { return m_shape; }
     const CTextureRef& GetTexture() const { return m_texture; }
 
@@ -85,6 +90,7 @@ class DebrisData : public CTimeCriticalObjectData
   private:
     CResourceRef m_shape;
     CTextureRef m_texture;
+    bool m_shapeTried = false;
 };
 
 // Made by explosions (or the script method "Initialize"): bind the datablock, give it a

@@ -570,6 +570,7 @@ void Explosion::SetInitialState(const CPoint3F& position, const CPoint3F& normal
     m_normal = normal;
     m_densityScale = densityScale;
     m_fogAmount = 0.0f;
+    m_initialStateSet = true;
 }
 
 bool Explosion::OnNewDataBlock(CTimeCriticalObjectData* dataBlock)
@@ -585,6 +586,9 @@ bool Explosion::OnAdd()
 {
     if (!CTimeCriticalObject::OnAdd() || !m_data)
         return false;
+    // A script that makes an explosion gives only its transform: the explosion goes off there.
+    if (!m_initialStateSet)
+        m_position = WorldPosition(*this);
     m_delay = Spread(m_data->delayMS, m_data->delayVariance);
     m_lifetime = Spread(m_data->lifetimeMS, m_data->lifetimeVariance);
 

@@ -152,6 +152,8 @@ class Explosion : public CTimeCriticalObject
                             const CPoint3F& normal, RHXf32 densityScale, const ExplosionLineage& parent,
                             const ExplosionData* parentData);
 
+    // Without it (an explosion a script makes) the position is the transform's, the normal up and
+    // the density scale 1.
     void SetInitialState(const CPoint3F& position, const CPoint3F& normal, RHXf32 densityScale);
     void SetLineage(ExplosionLineage lineage) { m_lineage = std::move(lineage); }
     const ExplosionLineage& GetLineage() const { return m_lineage; }
@@ -200,5 +202,6 @@ class Explosion : public CTimeCriticalObject
     CActorThread* m_thread = nullptr;
     ParticleEmitter* m_emitters[ExplosionData::kEmitters] = {};
     bool m_joined = false;
+    bool m_initialStateSet = false;
     ExplosionLineage m_lineage;
 };

@@ -1010,6 +1010,14 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         EXPECT_TRUE(WritePng(keep, world));
     }
 
+    // The sample blast at the player's feet goes off at once: its eight stone chips fly, and the
+    // blast and the chips join the connection's group (so they go with the connection).
+    client.Type("function zevTestBlast() { %b = SampleBlastAt(ServerConnection.GetControlObject().position);"
+                " %e = 0; %d = 0; for (%i = 0; %i < ServerConnection.getCount(); %i++) {"
+                " %c = ServerConnection.getObject(%i).getClassName(); if (%c $= \"Explosion\") %e = %e + 1;"
+                " if (%c $= \"Debris\") %d = %d + 1; } return %e @ \" \" @ %d; }\n");
+    EXPECT_EQ(Ask(client, "BLAST", "zevTestBlast()", 5000), "1 8") << client.Output();
+
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the
     // animation hides, and the end of a shutdown notice returns to the login window.

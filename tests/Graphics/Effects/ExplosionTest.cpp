@@ -535,3 +535,23 @@ TEST_F(ExplosionTest, deletingTheConnectionGroupDeletesItsEffects)
     m_connection.group = nullptr;
     EXPECT_FALSE(Exists(id));
 }
+
+TEST_F(ExplosionTest, anExplosionAScriptMakesGoesOffAtItsTransform)
+{
+    auto* chips = new DebrisData;
+    chips->lifetime = 100.0f;
+    Register(chips, "ScriptChips");
+    Con::evaluate("datablock ExplosionData(ScriptBlast) { debrisNum = 3; Debris = ScriptChips; lifetimeMS = 500; };");
+    ExplosionData* d = dynamic_cast<ExplosionData*>(LookupObject("ScriptBlast"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->debris, chips);
+    Con::evaluate("$blast = new Explosion() { Datablock = ScriptBlast; position = \"4 5 6\"; };");
+    auto* e = dynamic_cast<Explosion*>(LookupObject(Con::getVariable("$blast")));
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->HasExploded());
+    EXPECT_EQ(e->GetInitialPosition().z, 6.0f);
+    ASSERT_EQ(CountDebris(), 3u);
+    const auto* chip = static_cast<Debris*>(Live(TypeMasks::DebrisObject)[0]);
+    EXPECT_NEAR(chip->GetTransform().GetColumn(3).z, 6.5f, 1e-4f)
+        << "the chips start half a unit above the blast";
+}
