@@ -519,6 +519,16 @@ TEST_F(ExplosionTest, theSizeKeysBlendAndEqualTimesHoldTheEarlierKey)
         m_list.Tick(); // 512 ms: past the equal pair
     e->UpdateSizeKey();
     EXPECT_NEAR(e->GetScale().x, 7.0f + 2.0f * 0.024f, 1e-4f);
+
+    // Two first keys at time 0: at the start the first key holds (no division by the zero span).
+    ExplosionData* flat = Registered("FlatKeys", [](ExplosionData& x) {
+        x.times[0] = 0.0f, x.times[1] = 0.0f, x.times[2] = 1.0f, x.times[3] = 1.0f;
+        x.sizes[0] = {2, 2, 2}, x.sizes[1] = {5, 5, 5};
+    });
+    e = Blast(flat);
+    ASSERT_NE(e, nullptr);
+    e->UpdateSizeKey();
+    EXPECT_EQ(e->GetScale().x, 2.0f);
 }
 
 TEST_F(ExplosionTest, deletingTheConnectionGroupDeletesItsEffects)
