@@ -132,6 +132,7 @@ class Debris : public CTimeCriticalObject
     RHXf32 GetAlpha() const;
 
     DebrisData* GetDebrisData() const { return m_data; }
+    void GetVelocity(CPoint3F* out) const override { *out = m_velocity; }
     const CPoint3F& GetVelocity() const { return m_velocity; }
     void SetVelocity(const CPoint3F& v) { m_velocity = v; }
     RHXf32 GetLifetime() const { return m_lifetime; }

@@ -557,10 +557,10 @@ void Splash::RenderRingPair(const SplashRing& a, const SplashRing& b)
     const RHXf32 alphaB = b.Alpha();
     const RHXf32 wrap = m_data->texWrap;
     const std::size_t m = a.points.size();
-    const auto vertex = [&gl](RHXf32 u, RHXf32 v, const CColorF& c, RHXf32 alpha, const CPoint3F& p) {
-        gl.glTexCoord2f(u, v);
-        gl.glColor4f(c.r, c.g, c.b, alpha);
-        gl.glVertex3f(p.x, p.y, p.z);
+    const auto vertex = [](RHXf32 u, RHXf32 v, const CColorF& c, RHXf32 alpha, const CPoint3F& p) {
+        GLActiveTable.glTexCoord2f(u, v);
+        GLActiveTable.glColor4f(c.r, c.g, c.b, alpha);
+        GLActiveTable.glVertex3f(p.x, p.y, p.z);
     };
     gl.glBegin(GL_QUAD_STRIP);
     for (std::size_t i = 0; i < m; ++i)

@@ -293,3 +293,32 @@ TEST_F(DebrisTest, aWaterSurfaceStopsThePieceOnlyWhenWaterIsNotIgnored)
     EXPECT_LT(a->GetVelocity().z, 0.0f);
     EXPECT_GT(b->GetVelocity().z, 0.0f);
 }
+
+TEST_F(DebrisTest, theLifetimeSpreadRunsFromThreeVariancesBelowToOneAboveAndSpentPiecesGoAtTheirFirstStep)
+{
+    DebrisData* d = Data([](DebrisData& e) { e.lifetime = 2.0f, e.lifetimeVariance = 1.0f, e.gravModifier = 0.0f; });
+    std::vector<RHXi32> spent;
+    std::vector<RHXi32> alive;
+    RHXf32 lowest = 10.0f;
+    RHXf32 highest = -10.0f;
+    for (int i = 0; i < 200; ++i)
+    {
+        Debris* piece = Piece(d, {0.0f, 0.0f, 50.0f}, {0, 0, 0});
+        ASSERT_NE(piece, nullptr);
+        const RHXf32 life = piece->GetLifetime();
+        EXPECT_GT(life, -1.0f);
+        EXPECT_LT(life, 3.0f);
+        lowest = std::min(lowest, life);
+        highest = std::max(highest, life);
+        (life - 0.016f <= 0.0f ? spent : alive).push_back(piece->GetId());
+        piece->AdvanceTime(0.016f);
+    }
+    EXPECT_LT(lowest, 0.0f) << "the spread reaches below zero";
+    EXPECT_GT(highest, 2.5f);
+    ASSERT_FALSE(spent.empty());
+    m_list.Tick();
+    for (RHXi32 id : spent)
+        EXPECT_FALSE(Exists(id));
+    for (RHXi32 id : alive)
+        EXPECT_TRUE(Exists(id));
+}
