@@ -20,10 +20,8 @@ void DrawGrid(GLFunctionTable& gl, const LavaOverlayFrame& frame)
 {
     const RHXi32 rows = frame.grid.rows;
     const RHXi32 columns = frame.grid.columns;
-    if (columns <= 0 || rows < 2)
-        return;
-    // One column would divide by zero below: it spans nothing, so nothing is drawn either.
-    if (columns < 2)
+    // No columns (a portrait window): no grid. One column or row would span nothing.
+    if (columns < 2 || rows < 2)
         return;
     for (RHXi32 r = 0; r + 1 < rows; ++r)
     {
