@@ -12,6 +12,7 @@
 #include "Graphics/Effects/LavaOverlay.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Landscape/TerrainObject.h"
+#include "Graphics/Landscape/WaterObject.h"
 #include "Graphics/Lighting/SceneLighting.h"
 #include "Graphics/Scene/CollisionTest.h"
 #include "Graphics/Scene/ObjectDB.h"
@@ -111,7 +112,7 @@ void CShellWorldServices::RenderCollisionTest()
 
 void CShellWorldServices::RenderLavaOverlay()
 {
-    ::RenderLavaOverlay();
+    ::RenderLavaOverlay(CWaterObject::GetCurrentSubmergeTexture(0), CWaterObject::GetCurrentSubmergeTexture(1));
 }
 
 void CShellWorldServices::FindObjects(const CBox3F& box, RHXu32 mask, void (*callback)(CRenderableObject*, void*),

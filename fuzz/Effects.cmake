@@ -2,3 +2,5 @@
 zev_fuzz(fuzz_DecalData DecalDataFuzz.cpp LIBS Effects)
 # The particle repository file and the emitter node placements of the client object list.
 zev_fuzz(fuzz_ParticleRepository ParticleRepositoryFuzz.cpp LIBS Effects)
+# The explosion, debris and splash datablocks' packed forms.
+zev_fuzz(fuzz_EffectDataBlocks EffectDataBlockFuzz.cpp LIBS Effects)

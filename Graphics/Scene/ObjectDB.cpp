@@ -366,10 +366,11 @@ void CObjectDB::VisitRayCell(RHXi32 x, RHXi32 y, const CPoint3F& start, const CP
     for (BinRef* ref = m_bins[BinIndex(x, y)].nextInBin; ref; ref = ref->nextInBin)
     {
         CRenderableObject* object = ref->object;
-        if (object->m_queryKey == key)
+        // An object of another kind fails again in every cell: it needs no query mark.
+        if (!(object->GetTypeMask() & mask) || object->m_queryKey == key)
             continue;
         object->m_queryKey = key;
-        if (!(object->GetTypeMask() & mask) || object->m_collisionDisableCount != 0)
+        if (object->m_collisionDisableCount != 0)
             continue;
         // Most objects of a bin lie in other repeats of the grid: the segment's own box turns them
         // away before the exact segment test (which could not hit them either).

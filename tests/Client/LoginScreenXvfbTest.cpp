@@ -1082,6 +1082,15 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     }
     EXPECT_GT(distance, 2.0f) << "the ground click walked the player";
     EXPECT_EQ(place("STOPPED"), walked) << "and she stopped there";
+    // The sample blast at the player's feet goes off at once: its eight stone chips fly, and the
+    // blast and the chips join the connection's group (so they go with the connection). The
+    // blast is set off once and the group counted in the same line; the answer is asked for after.
+    client.Type("function zevTestBlast() { SampleBlastAt(ServerConnection.GetControlObject().position);"
+                " %e = 0; %d = 0; for (%i = 0; %i < ServerConnection.getCount(); %i++) {"
+                " %c = ServerConnection.getObject(%i).getClassName(); if (%c $= \"Explosion\") %e = %e + 1;"
+                " if (%c $= \"Debris\") %d = %d + 1; } $zevBlast = %e @ \" \" @ %d; }\n");
+    client.Type("zevTestBlast();\n");
+    EXPECT_EQ(AskUntil(client, "BLAST", "$zevBlast", "1 8", 5000), "1 8") << client.Output();
 
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the

@@ -1,0 +1,2 @@
+# The explosions' hot path: the frame advance of a blast's debris, each piece casting its ray.
+zev_bench(bench_Explosions ${CMAKE_CURRENT_SOURCE_DIR}/ExplosionBench.cpp LIBS Effects)
