@@ -11,6 +11,7 @@
 
 #include "Common/StringTable.h"
 #include "ConsoleCapture.h"
+#include "GameplayDoubles.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/SkillShortcut.h"
 #include "GamePlay/Common/SpellRepository.h"
@@ -69,27 +70,6 @@ SpellData& Spell(RHXi32 id, RHXi32 level, const char* name)
     std::snprintf(s.Name, sizeof(s.Name), "%s", name);
     return s;
 }
-
-// Records every request as "code s:1,2 i:3".
-class RecordingPoster : public CGameplayRequestPoster
-{
-  public:
-    RecordingPoster() { SetGameplayRequestPoster(this); }
-    ~RecordingPoster() override { SetGameplayRequestPoster(nullptr); }
-    bool Post(RHXu32 requestCode, std::initializer_list<RHXi32> shorts, std::initializer_list<RHXi32> ints,
-              std::initializer_list<const char*>) override
-    {
-        std::string line = std::to_string(requestCode) + " s:";
-        for (RHXi32 v : shorts)
-            line += std::to_string(v) + ",";
-        line += " i:";
-        for (RHXi32 v : ints)
-            line += std::to_string(v) + ",";
-        requests.push_back(line);
-        return true;
-    }
-    std::vector<std::string> requests;
-};
 
 class SlotTooltipTest : public UITest::GLConsoleTest
 {
@@ -550,15 +530,22 @@ TEST_F(SlotTooltipTest, skillTargetsLearntSkillsAndTheLearningRequest)
     Eval("S.SetSlotType(0);");
     EXPECT_EQ(Eval("return S.IsLearnedSkill();"), "0");
 
-    RecordingPoster poster;
+    GameplayDoubles::CapturingGameConn connection;
+    connection.SetControlObject(m_player.get());
     Spell(600, 1, "Leap");
     Eval("GamePlay::LearnAndUpgradeSkill(3, 600);");
-    ASSERT_EQ(poster.requests.size(), 1u);
-    EXPECT_EQ(poster.requests[0], "19 s: i:1,600,");
+    ASSERT_EQ(connection.PostedCount(), 1u);
+    const CClientGamePlayEvent* request = connection.Posted(0);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->GetRequestCode(), 19u);
+    EXPECT_EQ(request->GetShortCount(), 0);
+    ASSERT_EQ(request->GetIntCount(), 2);
+    EXPECT_EQ(request->GetIntArg(0), 1);
+    EXPECT_EQ(request->GetIntArg(1), 600);
     {
         ConsoleCapture console;
         Eval("GamePlay::LearnAndUpgradeSkill(3, 601); GamePlay::LearnAndUpgradeSkill(3, 0);");
         EXPECT_TRUE(console.Contains("client:Player::LearnSkill: PSpellData p = g_SpellData.Find(iSkillId) FAILED"));
     }
-    EXPECT_EQ(poster.requests.size(), 1u);
+    EXPECT_EQ(connection.PostedCount(), 1u);
 }
