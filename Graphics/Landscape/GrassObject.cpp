@@ -494,12 +494,6 @@ void CGrassObject::ReplicateGrass(IGrassGround& ground, RHXu64 attemptBudget)
     m_items.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (RHXi32 n = 0; n < count; ++n)
     {
-        if (attempts >= attemptBudget)
-        {
-            Con::warn("CGrassObject - Placement gave up after %llu attempts; %d items are not placed.",
-                      static_cast<unsigned long long>(attempts), count - n);
-            break;
-        }
         bool placed = false;
         CRayInfo hit;
         for (RHXi32 attempt = 0; attempt < retries && attempts < attemptBudget; ++attempt)
@@ -526,8 +520,14 @@ void CGrassObject::ReplicateGrass(IGrassGround& ground, RHXu64 attemptBudget)
         }
         if (!placed)
         {
-            if (attempts < attemptBudget)
-                Con::warn("CGrassObject - Could not find satisfactory position for Grass!");
+            if (attempts >= attemptBudget)
+            {
+                // This item and the ones after it are not placed.
+                Con::warn("CGrassObject - Placement gave up after %llu attempts; %d items are not placed.",
+                          static_cast<unsigned long long>(attempts), count - n);
+                break;
+            }
+            Con::warn("CGrassObject - Could not find satisfactory position for Grass!");
             continue;
         }
         GrassItem item;
