@@ -759,7 +759,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // the player's ghost becomes the connection's control object; the windmill and the gate come
     // last. The classes of the connection's nineteen objects: the
     // datablock, then the ghosts as created.
-    // They are asked for in two halves: a console line holds at most 511 characters.
+    // They are asked for in three parts: a console line holds at most 511 characters.
     const auto classes = [](int from, int to)
     {
         std::string names;
@@ -768,9 +768,9 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                      ").getClassName()";
         return names;
     };
-    const std::string later = AskUntil(client, "GHOSTS", classes(8, 17), "CMonsterObject", 20000);
+    const std::string later = AskUntil(client, "GHOSTS", classes(12, 19), "CMonsterObject", 20000);
     const std::string ghosts =
-        Ask(client, "EARLIER", classes(0, 8), 5000) + " " + later + " " + Ask(client, "LATEST", classes(17, 19), 5000);
+        Ask(client, "EARLIER", classes(0, 6), 5000) + " " + Ask(client, "MIDDLE", classes(6, 12), 5000) + " " + later;
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
