@@ -500,9 +500,9 @@ void CGrassObject::ReplicateGrass(IGrassGround& ground, RHXu64 attemptBudget)
         {
             ++attempts;
             const RHXf32 rx = static_cast<RHXf32>(g.innerRadiusX) +
-                              m_random.RandF() * static_cast<RHXf32>(g.outerRadiusX - g.innerRadiusX);
+                              m_random.RandF() * static_cast<RHXf32>(RHXi64(g.outerRadiusX) - g.innerRadiusX);
             const RHXf32 ry = static_cast<RHXf32>(g.innerRadiusY) +
-                              m_random.RandF() * static_cast<RHXf32>(g.outerRadiusY - g.innerRadiusY);
+                              m_random.RandF() * static_cast<RHXf32>(RHXi64(g.outerRadiusY) - g.innerRadiusY);
             const RHXf32 angle = m_random.RandF() * kTwoPi;
             const CPoint3F candidate = GetRenderTransform().MulP({std::cos(angle) * rx, std::sin(angle) * ry, 0.0f});
             const CPoint3F from{candidate.x, candidate.y, 2000.0f};

@@ -251,7 +251,7 @@ TEST_F(ShadowGL, theBoxsMaskDarkensTheWallBehindItAndQualitySixDrawsTheBlob)
     EXPECT_NEAR(blob.GetRadius(), 0.866f * 0.4f, 1e-5f);
 }
 
-TEST_F(ShadowGL, theManagerSkipsWeakLightsAndDrawsNothingWithShadowsOff)
+TEST_F(ShadowGL, theManagerDrawsNothingWithoutLightsOrWithAThresholdAboveTheDetail)
 {
     QualityGuard guard;
     qlDynamicShadowManager manager;
