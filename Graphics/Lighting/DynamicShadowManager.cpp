@@ -11,6 +11,7 @@
 #include "Graphics/Actor/ActorGeometry.h"
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Lighting/LightManager.h"
+#include "Graphics/Lighting/LightingModel.h"
 #include "Graphics/Scene/LightInfo.h"
 #include "Graphics/Scene/LightingHost.h"
 #include "Graphics/Scene/ObjectDB.h"
@@ -209,8 +210,14 @@ RHXu32 qlDynamicShadowManager::renderShadows(CRenderableObject* object, const CA
             if (d == 0.0f)
                 continue;
             direction = toObject * (1.0f / d);
-            // The light's fall-off at the object: full inside its radius' first half, none beyond it.
-            strength = light->radius > 0.0f ? std::clamp(1.0f - d / light->radius, 0.0f, 1.0f) : 0.0f;
+            // The light's attenuation at the object under its lighting model.
+            strength = 0.0f;
+            if (qlLightingModel* model = qlLightingModel::find(light->lightingModelName))
+            {
+                model->setLight(light);
+                strength = model->attenuation(light, worldCentre);
+                model->reset();
+            }
         }
         RHXf32 i = strength * std::max({light->color.r, light->color.g, light->color.b}) * 1.5f;
         if (i <= 0.1f)
