@@ -52,6 +52,7 @@
 #include "Graphics/Indoor/InteriorLightmaps.h"
 #include "Graphics/Landscape/TerrainRenderer.h"
 #include "Graphics/Landscape/TerrainObject.h"
+#include "Graphics/Landscape/GrassRecordList.h"
 #include "Graphics/Landscape/WaterListSection.h"
 #include "Graphics/Lighting/LightManager.h"
 #include "Graphics/Lighting/LightManagerHost.h"
@@ -406,6 +407,7 @@ void CStartupServices::CreateSceneGraphs()
     ISceneGraphHost::Set(&ClientSceneHost());
     ISunLightRegistrar::Set(&ClientSceneHost());
     IWaterLightSource::Set(&ClientSceneHost());
+    CGrassListSection::Register();
     CWaterListSection::Register();
     CEmitterNodeSection::Register();
     SetGroundLightingSource(&ClientGroundLighting());
@@ -430,6 +432,7 @@ void CStartupServices::DestroySceneGraphs()
     RemoveLightingHooks();
     SetGroundLightingSource(nullptr);
     CAIPath::SetTerrain(nullptr);
+    CGrassListSection::Unregister();
     CWaterListSection::Unregister();
     CEmitterNodeSection::Unregister();
     IWaterLightSource::Set(nullptr);

@@ -93,7 +93,7 @@ bool CGameObject::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKe
     return false;
 }
 
-void CGameObject::RenderObject(CSceneTraversalState*, CSceneGraphState*)
+void CGameObject::RenderObject(CSceneTraversalState* state, CSceneGraphState*)
 {
     if (!m_bodyModel)
         return;
@@ -102,6 +102,15 @@ void CGameObject::RenderObject(CSceneTraversalState*, CSceneGraphState*)
         return;
     ILightingHost& lighting = ILightingHost::Get();
     lighting.SetupGLLighting(this);
+    // The shadows fall from the lights just chosen for the object.
+    if (state)
+    {
+        const CGameObjectData* data = GetGameObjectData();
+        const RHXf32 distance = (m_renderWorldSphereCentre - state->GetCamera()).Len();
+        lighting.RenderShadows(this, m_bodyModel.get(), distance,
+                               data ? data->m_shadowParameter1 : CGameObjectData::kDefaultShadowParameter,
+                               data ? data->m_shadowParameter2 : CGameObjectData::kDefaultShadowParameter);
+    }
     m_bodyModel->RenderAt(m_renderObjToWorld, m_scale);
     lighting.ResetGLLights();
 }

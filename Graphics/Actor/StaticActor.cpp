@@ -146,6 +146,13 @@ void CStaticActor::OnFieldModified(const char* fieldName)
 
 bool CStaticActor::LoadShape()
 {
+    const bool loaded = BuildShapeInstance();
+    OnShapeInstanceChanged();
+    return loaded;
+}
+
+bool CStaticActor::BuildShapeInstance()
+{
     // Convexes of the old shape point into its hulls: they go with it.
     m_convexList.DeleteAll();
     m_shapeInstance.reset();

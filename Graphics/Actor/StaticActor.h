@@ -74,6 +74,8 @@ class CStaticActor : public CRenderableObject
     const CActorGeometry* GetShape() const { return m_shape; }
 
   protected:
+    // After the shape instance was built again or dropped (threads of the old one are gone).
+    virtual void OnShapeInstanceChanged() {}
     // Reads this kind's part of the ghost update into the fields below without applying it; false
     // (stream error or a bad value) when the update is bad.
     bool ReadStaticPart(CPacketStream* stream);
@@ -83,6 +85,7 @@ class CStaticActor : public CRenderableObject
   private:
     // Builds the instance of the named shape; false (no instance, a console error) when it fails.
     bool LoadShape();
+    bool BuildShapeInstance();
     void ApplyShapeBounds();
 
     std::string m_shapeName;

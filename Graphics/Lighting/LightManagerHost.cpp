@@ -2,6 +2,7 @@
 #include "Graphics/Lighting/LightManagerHost.h"
 
 #include "Graphics/Lighting/DynamicLightingCache.h"
+#include "Graphics/Lighting/DynamicShadowManager.h"
 #include "Graphics/Lighting/LightManager.h"
 #include "Graphics/Lighting/LightObject.h"
 #include "Graphics/Scene/RenderableObject.h"
@@ -108,6 +109,23 @@ qlInteriorDynamicLightingCacheEntry* CLightManagerHost::LookupInteriorLighting(C
     return gInteriorDynamicLightingCache.lookup(instance, detail, light);
 }
 
+void CLightManagerHost::RenderShadows(CRenderableObject* object, const CActorHandler* shape, RHXf32 distance,
+                                      RHXf32 blobThreshold, RHXf32 shadowThreshold)
+{
+    qlDynamicShadowManager::ForObject(object).renderShadows(object, shape, distance, 0.0f, blobThreshold,
+                                                            shadowThreshold);
+}
+
+namespace
+{
+// A removed object leaves the dynamic lighting caches and takes its shadows with it.
+void DropObjectLighting(CRenderableObject* object)
+{
+    DropDynamicLightingCacheEntries(object);
+    qlDynamicShadowManager::DropObject(object);
+}
+} // namespace
+
 CLightManagerHost& LightManagerHost()
 {
     static CLightManagerHost host;
@@ -117,7 +135,7 @@ CLightManagerHost& LightManagerHost()
 void InstallLightingHooks()
 {
     ILightingHost::Set(&LightManagerHost());
-    CRenderableObject::SetRemovalHook(DropDynamicLightingCacheEntries);
+    CRenderableObject::SetRemovalHook(DropObjectLighting);
     CLightManager::setAttachedLightResolver(qlLightObject::ResolveAttachedLight);
 }
 
@@ -128,4 +146,5 @@ void RemoveLightingHooks()
     CLightManager::setAttachedLightResolver(nullptr);
     gDTSDynamicLightingCache.clear();
     gInteriorDynamicLightingCache.clear();
+    qlDynamicShadowManager::DropAll();
 }

@@ -13,6 +13,8 @@ class CLightManagerHost : public ILightingHost
   public:
     void SetupGLLighting(CRenderableObject* object) override;
     void ResetGLLights() override;
+    void RenderShadows(CRenderableObject* object, const CActorHandler* shape, RHXf32 distance, RHXf32 blobThreshold,
+                       RHXf32 shadowThreshold) override;
     RHXu32 SelectBestLightsForBox(CRenderableObject* object, const CBox3F& box, RHXu32 limit) override;
     RHXu32 SelectBestLightsForPoint(CRenderableObject* object, const CPoint3F& point, RHXf32 radius,
                                     RHXu32 limit) override;

@@ -9,6 +9,7 @@
 
 class CLightInfo;
 class CRenderableObject;
+class CActorHandler;
 
 // One entry of the interior lighting cache: what the interior renderer keeps per pair of interior
 // instance and light. The renderer reuses `items` while `valid` is set, `lightKey` equals the
@@ -46,6 +47,13 @@ class ILightingHost
     virtual void SetupGLLighting(CRenderableObject* object) { (void)object; }
     // GL lighting and the eight GL lights off, the material reset.
     virtual void ResetGLLights() {}
+    // After SetupGLLighting: the object's shape shadows from the lights just chosen, seen from
+    // distance; blobThreshold and shadowThreshold are compared with the global shadow detail.
+    virtual void RenderShadows(CRenderableObject* object, const CActorHandler* shape, RHXf32 distance,
+                               RHXf32 blobThreshold, RHXf32 shadowThreshold)
+    {
+        (void)object, (void)shape, (void)distance, (void)blobThreshold, (void)shadowThreshold;
+    }
     // Selections with distance scoring for terrain and interiors; they return the number of lights
     // selected and leave the GL lights alone.
     virtual RHXu32 SelectBestLightsForBox(CRenderableObject* object, const CBox3F& box, RHXu32 limit)

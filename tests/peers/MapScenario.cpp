@@ -266,15 +266,22 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                     fail("[" + section + "] needs a Box of six numbers, the low corner first");
                 floats(section, "Scale", ghost.scale, 3);
             }
+            else if (ghost.kind == "static")
+            {
+                ghost.shape = value(section, "Shape");
+                if (ghost.shape.empty() || ghost.shape.size() > 255)
+                    fail("[" + section + "] needs a Shape of 1 to 255 characters");
+                floats(section, "Scale", ghost.scale, 3);
+            }
             else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light" &&
                      ghost.kind != "emitter")
                 fail("[" + section + "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare, "
-                                     "light, missionarea, spawncircle, water, trigger or emitter");
+                                     "light, missionarea, spawncircle, water, trigger, emitter or static");
             // The sky, the sun, its flare, the object list, the mission area, the spawn circle and the
             // water are found by no datablock.
             if (ghost.kind != "sky" && ghost.kind != "sun" && ghost.kind != "sunflare" && ghost.kind != "terrain" &&
                 ghost.kind != "objects" && ghost.kind != "missionarea" && ghost.kind != "spawncircle" &&
-                ghost.kind != "water" && (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32))
+                ghost.kind != "water" && ghost.kind != "static" && (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32))
                 fail("[" + section + "] needs a DataName of 1 to 32 characters and a Name of up to 32");
             for (const MapGhost& other : ghosts)
                 if (other.index == ghost.index)

@@ -34,7 +34,7 @@ struct MapGhost
     // terrain, objects, sky or sun (a terrain block's, client object list's, sky's or sun's update
     // instead of a game object's), light (a light object of the client's light table, by DataName),
     // sunflare (the sun's flare), missionarea, spawncircle, water or trigger (that object's own
-    // update).
+    // update), or static (a static actor's update: its placement and shape).
     std::string kind;
     std::string dataName;
     std::string name;
@@ -56,6 +56,8 @@ struct MapGhost
     std::string terrainFile;
     // An object list ghost's file (the client reads it from its own content).
     std::string objectList;
+    // A static ghost's (a static actor of any kind: the windmill, the gate) ".dts" path and scale.
+    std::string shape;
     std::string detailTexture;
     std::string bumpTexture;
     RHXi32 squareSize = 8;

@@ -12,6 +12,7 @@
 #include "Network/PacketStream.h"
 #include "PlayerUpdateWriter.h"
 #include "SkyUpdateWriter.h"
+#include "StaticActorUpdateWriter.h"
 #include "TriggerUpdateWriter.h"
 #include "WaterUpdateWriter.h"
 #include "TerrainUpdateWriter.h"
@@ -196,6 +197,16 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
             stream.WriteRawFloat(f);
         for (int i = 0; i < 3; ++i)
             stream.WriteRawFloat(1.0f);
+        return;
+    }
+    if (ghost.kind == "static")
+    {
+        // A static actor: its placement and shape in the first update only.
+        StaticActorUpdate actor;
+        if (creation)
+            actor.placement = StaticActorUpdate::Placement{Placement(ghost.position, ghost.yaw),
+                                                           {ghost.scale[0], ghost.scale[1], ghost.scale[2]}, ghost.shape};
+        actor.Write(stream);
         return;
     }
     if (ghost.kind == "water")

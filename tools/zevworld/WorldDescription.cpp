@@ -6,11 +6,10 @@
 #include <sstream>
 
 #include "Common/Stream.h"
+#include "Common/StringTable.h"
 
 namespace
 {
-// The grass section before the water is written empty.
-constexpr int kEmptySectionsBeforeWater = 1;
 constexpr double kPi = 3.14159265358979323846;
 
 bool ParseNumber(const std::string& word, RHXf32& out)
@@ -123,6 +122,93 @@ bool ParseWater(std::istringstream& words, WaterListRecord& water, std::string& 
     }
     return true;
 }
+// A whole number of the description as an i32.
+bool ParseInt(const std::string& word, RHXi32& out)
+{
+    RHXf32 value = 0.0f;
+    if (!ParseNumber(word, value) || value != std::floor(value) || std::fabs(value) > 2147483520.0f)
+        return false;
+    out = static_cast<RHXi32>(value);
+    return true;
+}
+
+// A grass object: its texture and centre, then optional words; the other settings keep their
+// defaults.
+bool ParseGrass(std::istringstream& words, GrassRecord& grass, std::string& why)
+{
+    std::string texture;
+    if (!(words >> texture) || texture.size() > 255)
+        return why = "grass needs its texture path (at most 255 bytes)", false;
+    RHXf32 position[3];
+    for (RHXf32& v : position)
+    {
+        std::string word;
+        if (!(words >> word) || !ParseNumber(word, v))
+            return why = "grass needs three numbers for its position", false;
+    }
+    if (!gStringTable)
+        return why = "grass needs the string table", false;
+    grass.settings.grassFile = gStringTable->Intern(texture.c_str());
+    grass.transform.SetColumn(3, {position[0], position[1], position[2]});
+    GrassSettings& g = grass.settings;
+    std::string word;
+    while (words >> word)
+    {
+        const auto ints = [&](std::initializer_list<RHXi32*> out) {
+            for (RHXi32* v : out)
+            {
+                std::string n;
+                if (!(words >> n) || !ParseInt(n, *v))
+                    return why = "\"" + word + "\" needs whole numbers", false;
+            }
+            return true;
+        };
+        const auto floats = [&](std::initializer_list<RHXf32*> out) {
+            for (RHXf32* v : out)
+            {
+                std::string n;
+                if (!(words >> n) || !ParseNumber(n, *v))
+                    return why = "\"" + word + "\" needs numbers", false;
+            }
+            return true;
+        };
+        bool ok = true;
+        if (word == "count")
+            ok = ints({&g.grassCount});
+        else if (word == "seed")
+            ok = ints({&g.seed});
+        else if (word == "radius")
+            ok = ints({&g.outerRadiusX, &g.outerRadiusY});
+        else if (word == "inner")
+            ok = ints({&g.innerRadiusX, &g.innerRadiusY});
+        else if (word == "cull")
+            ok = ints({&g.cullResolution});
+        else if (word == "height")
+            ok = floats({&g.minHeight, &g.maxHeight});
+        else if (word == "width")
+        {
+            g.fixAspectRatio = false;
+            ok = floats({&g.minWidth, &g.maxWidth});
+        }
+        else if (word == "view")
+            ok = floats({&g.viewDistance, &g.fadeInRegion});
+        else if (word == "sway")
+        {
+            g.swayOn = true;
+            ok = floats({&g.swayMagSide, &g.swayMagFront});
+        }
+        else if (word == "light")
+        {
+            g.lightOn = true;
+            ok = floats({&g.minLuminance, &g.maxLuminance});
+        }
+        else
+            return why = "unknown word \"" + word + "\"", false;
+        if (!ok)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 bool CWorldDescription::Parse(const std::string& text, CWorldContent& content, std::string& error)
@@ -160,6 +246,15 @@ bool CWorldDescription::Parse(const std::string& text, CWorldContent& content, s
                 continue;
             }
         }
+        else if (keyword == "grass")
+        {
+            GrassRecord grass;
+            if (ParseGrass(words, grass, why))
+            {
+                content.grass.push_back(grass);
+                continue;
+            }
+        }
         else if (keyword == "water")
         {
             WaterListRecord water;
@@ -183,9 +278,8 @@ bool CWorldDescription::Write(CStream& stream, const CWorldContent& content)
     if (!StaticActorPlacementList::Write(stream, content.actors) ||
         !StaticActorPlacementList::Write(stream, content.interiors))
         return false;
-    for (int i = 0; i < kEmptySectionsBeforeWater; ++i)
-        if (!stream.WriteInt32(0))
-            return false;
+    if (!GrassRecordList::Write(stream, content.grass))
+        return false;
     if (!writeWaterList(stream, content.water))
         return false;
     // The emitter node placements: transform (16 floats, row-major), scale, then the name.

@@ -6,6 +6,7 @@
 
 #include "Common/Types.h"
 #include "Graphics/Actor/StaticActorPlacementList.h"
+#include "Graphics/Landscape/GrassRecordList.h"
 #include "Graphics/Landscape/WaterListSection.h"
 
 class CStream;
@@ -18,6 +19,7 @@ struct CWorldContent
     // "showTerrainInside".
     std::vector<StaticActorPlacement> interiors;
     static constexpr RHXu8 kShowTerrainInside = 0x1;
+    std::vector<GrassRecord> grass;
     std::vector<WaterListRecord> water;
     // Particle emitter nodes: the node datablock's name (a particle repository record) in
     // shapeName, placed as a static actor is.
@@ -39,13 +41,20 @@ struct CWorldContent
 //        a water block: its corner, its size (the surface lies at Z + SZ), its liquid type (0-7,
 //        default 1), lake mode, and its texture paths; the other fields keep their defaults
 //
+//   grass PATH X Y Z [count N] [seed N] [radius OX OY] [inner IX IY] [cull N] [height MIN MAX]
+//        [width MIN MAX] [view DISTANCE FADE] [sway SIDE FRONT] [light MIN MAX]
+//        a grass object: its texture path (at most 255 bytes), its centre, how many items it
+//        places from which seed, its ring's outer and inner radii, its culling resolution, the
+//        billboard sizes ("width" ends the fixed aspect ratio), its view distance and the fade
+//        band beyond it, its sway magnitudes and its luminance range (both turn the animation
+//        on); the other settings keep their defaults
+//
 //   emitter NAME X Y Z [rotz DEGREES] [scale SX SY SZ]
 //        a particle emitter node: the name of its particle repository record (at most 255
 //        bytes), placed as a static actor is; it emits along its z axis
 //
 // The file holds the five sections one after another: the static actors, the interior
-// placements, the grass, the water and the particle emitter node placements. Grass cannot be
-// described yet: its section is written empty (a count of 0).
+// placements, the grass, the water and the particle emitter node placements.
 class CWorldDescription
 {
   public:

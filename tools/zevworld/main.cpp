@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Common/FileStream.h"
+#include "Common/StringTable.h"
 #include "WorldDescription.h"
 
 int main(int argc, char** argv)
@@ -22,6 +23,12 @@ int main(int argc, char** argv)
     }
     std::ostringstream text;
     text << in.rdbuf();
+    // Texture names of the grass are interned.
+    CStringTable::Create();
+    struct TableGuard
+    {
+        ~TableGuard() { CStringTable::Destroy(); }
+    } tableGuard;
     CWorldContent content;
     std::string error;
     if (!CWorldDescription::Parse(text.str(), content, error))

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Common/MemoryStream.h"
+#include "Common/StringTable.h"
 #include "ConsoleCapture.h"
 #include "Graphics/Actor/StaticActorPlacementList.h"
 #include "WorldDescription.h"
@@ -199,7 +200,8 @@ TEST(StaticActorPlacementListTest, zevworldRefusesMalformedLinesWithTheirNumber)
         {"\nstatic a.dts 1 2 3 scale 1 1", "line 2: scale needs three numbers"},
         {"static a.dts 1 2 x", "line 1: static needs three numbers for its position"},
         {"static a.dts 1 2 3 bright", "line 1: unknown word \"bright\""},
-        {"grass 0 0 0", "line 1: unknown statement \"grass\""},
+        {"grass a.png 0 0", "line 1: grass needs three numbers for its position"},
+        {"pond 0 0 0", "line 1: unknown statement \"pond\""},
         {"interior x.dif 0 0 0 shadows", "line 1: unknown word \"shadows\""},
         {"static a.dts 0 0 0 terrain", "line 1: unknown word \"terrain\""},
         {"interior x.dif 0 0", "line 1: interior needs three numbers for its position"},
@@ -216,6 +218,50 @@ TEST(StaticActorPlacementListTest, zevworldRefusesMalformedLinesWithTheirNumber)
     CWorldContent content;
     std::string error;
     EXPECT_FALSE(CWorldDescription::Parse("static " + std::string(256, 'p') + " 0 0 0", content, error));
+}
+
+TEST(StaticActorPlacementListTest, zevworldWritesGrassRecordsIntoTheThirdSection)
+{
+    CStringTable::Create();
+    {
+        CWorldContent content;
+        std::string error;
+        ASSERT_TRUE(CWorldDescription::Parse("grass Data/Texture/Grass/blades 10 20 0 count 400 seed 9 radius 12 8 "
+                                             "inner 2 1 cull 4 height 0.5 1.5 view 30 5 sway 0.2 0.1\n",
+                                             content, error))
+            << error;
+        EXPECT_FALSE(CWorldDescription::Parse("grass a 0 0 0 count many", content, error));
+        EXPECT_EQ(error, "line 1: \"count\" needs whole numbers");
+        ASSERT_EQ(content.grass.size(), 1u);
+        const GrassSettings& g = content.grass[0].settings;
+        EXPECT_STREQ(g.grassFile, "Data/Texture/Grass/blades");
+        EXPECT_EQ(g.grassCount, 400);
+        EXPECT_EQ(g.seed, 9);
+        EXPECT_EQ(g.outerRadiusY, 8);
+        EXPECT_EQ(g.innerRadiusX, 2);
+        EXPECT_EQ(g.cullResolution, 4);
+        EXPECT_EQ(g.maxHeight, 1.5f);
+        EXPECT_EQ(g.fadeInRegion, 5.0f);
+        EXPECT_TRUE(g.swayOn);
+        EXPECT_EQ(g.swayMagFront, 0.1f);
+        EXPECT_EQ(content.grass[0].transform(1, 3), 20.0f);
+
+        Bytes out(2048, 0xEE);
+        CMemoryStream stream(static_cast<RHXu32>(out.size()), out.data(), false, true);
+        ASSERT_TRUE(CWorldDescription::Write(stream, content));
+        const RHXu32 end = stream.GetPosition();
+        // Two empty counts, the grass section, then water and emitters empty.
+        CMemoryStream in(end, out.data(), true, false);
+        std::vector<StaticActorPlacement> none;
+        ASSERT_TRUE(StaticActorPlacementList::Read(in, none));
+        ASSERT_TRUE(StaticActorPlacementList::Read(in, none));
+        std::vector<GrassRecord> grass;
+        ASSERT_TRUE(GrassRecordList::Read(in, grass));
+        ASSERT_EQ(grass.size(), 1u);
+        EXPECT_EQ(grass[0].settings.grassCount, 400);
+        EXPECT_EQ(in.GetPosition() + 8, end);
+    }
+    CStringTable::Destroy();
 }
 
 TEST(StaticActorPlacementListTest, zevworldWritesWaterRecordsIntoTheFourthSection)

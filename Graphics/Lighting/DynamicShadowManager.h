@@ -1,0 +1,49 @@
+// qlDynamicShadowManager: the shadows of one game object, one CShadow per light, driven once per
+// drawn frame after the object's lights were set up.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "Graphics/Lighting/Shadow.h"
+
+class CActorHandler;
+class CLightInfo;
+class CRenderableObject;
+
+// Main thread only.
+class qlDynamicShadowManager
+{
+  public:
+    qlDynamicShadowManager() = default;
+    ~qlDynamicShadowManager();
+    qlDynamicShadowManager(const qlDynamicShadowManager&) = delete;
+    qlDynamicShadowManager& operator=(const qlDynamicShadowManager&) = delete;
+
+    // The per-frame entry: nothing when dynamic shadows are off, shadows are switched off
+    // ($Config::IsShadows) or the shadow threshold is above the global detail; the blob threshold
+    // above the detail forces the blob. Returns the number of shadows drawn.
+    RHXu32 renderShadows(CRenderableObject* object, const CActorHandler* shape, RHXf32 distance, RHXf32 fade,
+                         RHXf32 blobThreshold, RHXf32 shadowThreshold, RHXi32 nodeIndex = -1, bool noRecenter = false,
+                         bool noReRender = false);
+    // The light's shadow, made on first use.
+    CShadow* getShadow(const CLightInfo* light);
+    // Deletes every shadow and leaves the list of managers.
+    void clear();
+
+    RHXu32 GetShadowCount() const { return static_cast<RHXu32>(m_shadows.size()); }
+    bool IsRegistered() const { return m_registered; }
+
+    // The manager of an object (made on first use) and its removal with the object.
+    static qlDynamicShadowManager& ForObject(const CRenderableObject* object);
+    static void DropObject(const CRenderableObject* object);
+    static void DropAll();
+    static RHXu32 RegisteredCount();
+
+  private:
+    CPoint3F SmoothedDirection(CShadow& shadow, CRenderableObject* object, bool multiple, const CPoint3F& centre);
+
+    bool m_registered = false;
+    RHXu32 m_lastRender = 0;
+    std::map<const CLightInfo*, std::unique_ptr<CShadow>> m_shadows;
+};

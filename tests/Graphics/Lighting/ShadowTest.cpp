@@ -1,0 +1,266 @@
+// Shape shadows: the quality tables, the global detail's numbers, the distance curve and the blob;
+// the mask expansions; the receivers clipped to the shadow's square; and on Mesa a box's shadow
+// darkening the wall behind it with its own mask and, at quality 6, with the blob.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "GLTestContext.h"
+#include "Graphics/Actor/ActorGeometry.h"
+#include "Graphics/Actor/ActorHandler.h"
+#include "Graphics/GrafX/GraphicImage.h"
+#include "Graphics/GrafX/ShadowMask.h"
+#include "Graphics/GrafX/TextureManager.h"
+#include "Graphics/Lighting/DynamicShadowManager.h"
+#include "Graphics/Lighting/LightManager.h"
+#include "Graphics/Scene/AbstractPolygonList.h"
+#include "Graphics/Scene/ObjectDB.h"
+#include "Graphics/Scene/RenderableObject.h"
+#include "ShapeDescription.h"
+
+namespace
+{
+// A wall of terrain type whose front face lies in the plane y = 10, spanning x and z -5..5.
+class Wall : public CRenderableObject
+{
+  public:
+    Wall()
+    {
+        m_typeMask = TypeMasks::TerrainObject;
+        SetObjectBox({{-5.0f, 10.0f, -5.0f}, {5.0f, 10.5f, 5.0f}});
+        CMatrixF m;
+        m.Identity();
+        ApplyTransform(m);
+    }
+    bool BuildPolyList(CAbstractPolygonList* list, const CBox3F&, const CPoint4F&) override
+    {
+        list->SetTransform(GetTransform(), GetScale());
+        list->SetCurrentObject(this);
+        list->AddBox(GetObjectBox());
+        return true;
+    }
+};
+
+// A box one unit across on the view axis, 5 units ahead.
+const char* kBox = "node Root - 0 0 0\n"
+                   "material paint paint\n"
+                   "box Body Root paint 0 0 0 0.5 0.5 0.5\n"
+                   "detail High 8 Body\n";
+
+struct QualityGuard
+{
+    RHXi32 quality = gLightManagerPreferences.dynamicShadowQuality;
+    ~QualityGuard()
+    {
+        gLightManagerPreferences.dynamicShadowQuality = quality;
+        CShadow::setGlobalShadowDetailLevel(1.0f);
+    }
+};
+} // namespace
+
+TEST(ShadowTables, theSevenQualityTablesAndTheirClamp)
+{
+    const ShadowQualityEntry* q0 = CShadow::QualityTable(0);
+    EXPECT_EQ(q0[0].minSize, 130.0f);
+    EXPECT_EQ(q0[0].interval, 5u);
+    EXPECT_EQ(q0[0].textureSize, 256u);
+    EXPECT_TRUE(q0[0].smooth);
+    EXPECT_EQ(q0[2].minSize, 5.0f);
+    EXPECT_TRUE(q0[3].blobOnly);
+    const ShadowQualityEntry* q1 = CShadow::QualityTable(1);
+    EXPECT_EQ(q1[2].minSize, 7.0f);
+    EXPECT_FALSE(q1[2].smooth);
+    EXPECT_EQ(q1[2].interval, 50u);
+    const ShadowQualityEntry* q3 = CShadow::QualityTable(3);
+    EXPECT_EQ(q3[2].textureSize, 32u);
+    EXPECT_EQ(q3[2].interval, 100u);
+    const ShadowQualityEntry* q5 = CShadow::QualityTable(5);
+    EXPECT_EQ(q5[1].textureSize, 32u);
+    EXPECT_EQ(q5[1].interval, 75u);
+    EXPECT_TRUE(q5[2].blobOnly);
+    for (int i = 0; i < CShadow::kEntries; ++i)
+        EXPECT_TRUE(CShadow::QualityTable(6)[i].blobOnly) << i;
+    EXPECT_EQ(CShadow::QualityTable(-3), q0);
+    EXPECT_EQ(CShadow::QualityTable(12), CShadow::QualityTable(6));
+}
+
+TEST(ShadowTables, theGlobalDetailTheDistanceCurveAndTheBlob)
+{
+    QualityGuard guard;
+    CShadow::setGlobalShadowDetailLevel(0.5f);
+    const ShadowGlobals& g = CShadow::Globals();
+    EXPECT_EQ(g.projectionScale, 0.75f);
+    EXPECT_EQ(g.minShapeDetail, 2);
+    EXPECT_EQ(g.minShadowSize, 7.0f);
+    EXPECT_NEAR(g.tiltFactor, 0.425f, 1e-6f);
+    EXPECT_NEAR(g.lengthFactor, 0.25f, 1e-6f);
+    struct Case
+    {
+        RHXf32 level, minSize;
+        RHXi32 shapeDetail;
+    } cases[] = {{1.0f, 6, 2}, {0.71f, 6, 2}, {0.45f, 7, 3}, {0.35f, 8, 3}, {0.25f, 9, 3}, {0.1f, 10, 3}};
+    for (const Case& c : cases)
+    {
+        CShadow::setGlobalShadowDetailLevel(c.level);
+        EXPECT_EQ(CShadow::Globals().minShadowSize, c.minSize) << c.level;
+        EXPECT_EQ(CShadow::Globals().minShapeDetail, c.shapeDetail) << c.level;
+    }
+    RHXf32 tilt = -1, length = -1;
+    CShadow::CurveAt(50.0f, tilt, length);
+    EXPECT_EQ(tilt, 0.0f);
+    CShadow::CurveAt(300.0f, tilt, length);
+    EXPECT_NEAR(tilt, 0.5f, 1e-6f);
+    EXPECT_NEAR(length, 0.25f, 1e-6f);
+    CShadow::CurveAt(750.0f, tilt, length);
+    EXPECT_NEAR(length, 0.6f, 1e-6f);
+    CShadow::CurveAt(5000.0f, tilt, length);
+    EXPECT_EQ(tilt, 1.0f);
+    EXPECT_NEAR(length, 0.7f, 1e-6f);
+    EXPECT_EQ(CShadow::BlobTexel(16, 16), 180);
+    EXPECT_EQ(CShadow::BlobTexel(0, 0), 0);
+    EXPECT_EQ(CShadow::BlobTexel(24, 16), 135) << "d = 0.25";
+}
+
+TEST(ShadowMask, setBitsGive63OrTheWeightedSumAndOtherSizesAreRefused)
+{
+    std::vector<RHXu32> mask(32, 0);
+    mask[10] = 1u << 5; // pixel (5, 10)
+    CGraphicImage image(32, 32, false, Intensity);
+    ASSERT_TRUE(ExpandShadowMask(mask.data(), 32, image));
+    EXPECT_EQ(*image.getAddress(5, 10), 63);
+    EXPECT_EQ(*image.getAddress(6, 10), 0);
+    ASSERT_TRUE(ExpandShadowMaskSmooth(mask.data(), 32, image));
+    EXPECT_EQ(*image.getAddress(5, 10), 12);
+    EXPECT_EQ(*image.getAddress(6, 10), 8);
+    EXPECT_EQ(*image.getAddress(6, 11), 4);
+    CGraphicImage other(64, 64, false, Intensity);
+    EXPECT_FALSE(ExpandShadowMask(mask.data(), 32, other));
+    CGraphicImage rgb(32, 32, false, RGB);
+    EXPECT_FALSE(ExpandShadowMaskSmooth(mask.data(), 32, rgb));
+}
+
+class ShadowGL : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gl.Ok());
+        CTextureManager::init();
+        std::string error;
+        ASSERT_TRUE(CShapeDescription::Compile(kBox, m_shape, error)) << error;
+        m_instance = std::make_unique<CActorHandler>(&m_shape, true, nullptr);
+        m_instance->SetCurrentDetail(0);
+        m_instance->Animate();
+        ASSERT_TRUE(gClientObjectDB.AddObject(&m_wall));
+        m_objectToWorld.Identity();
+        m_objectToWorld.SetColumn(3, {0.0f, 5.0f, 0.0f});
+        CShadow::setGlobalShadowDetailLevel(1.0f);
+    }
+    void TearDown() override
+    {
+        gClientObjectDB.RemoveObject(&m_wall);
+        m_instance.reset();
+        CTextureManager::destroy();
+    }
+    // The wall drawn white, then the shadow of the box from a light shining along +y.
+    bool DrawShadow(CShadow& shadow)
+    {
+        m_gl.LookAlongY({0, 0, 0}, 0.1);
+        const GLFunctionTable& gl = GLActiveTable;
+        gl.glColor4f(1, 1, 1, 1);
+        gl.glBegin(GL_QUADS);
+        gl.glVertex3f(-5, 10, -5);
+        gl.glVertex3f(5, 10, -5);
+        gl.glVertex3f(5, 10, 5);
+        gl.glVertex3f(-5, 10, 5);
+        gl.glEnd();
+        shadow.radius = 0.866f;
+        shadow.intensity = 1.0f;
+        if (!shadow.prepare({0, 5, 0}, {0, 1, 0}, 10.0f, 1.0f, 5.0f, 0.0f, *m_instance))
+            return false;
+        shadow.renderShape(*m_instance, m_objectToWorld, {1, 1, 1});
+        shadow.render();
+        return true;
+    }
+    int Grey(int x, int y) const
+    {
+        unsigned char rgba[4];
+        m_gl.ReadPixel(x, y, rgba);
+        return rgba[0];
+    }
+
+    GLTestContext m_gl{64, 64};
+    CActorGeometry m_shape;
+    std::unique_ptr<CActorHandler> m_instance;
+    Wall m_wall;
+    CMatrixF m_objectToWorld;
+};
+
+TEST_F(ShadowGL, theReceiversAreClippedToTheShadowSquareWithTheirTextureCoordinates)
+{
+    m_gl.LookAlongY({0, 0, 0}, 0.1); // the projection gives the box's size in pixels
+    CShadow shadow;
+    shadow.radius = 0.866f;
+    ASSERT_TRUE(shadow.prepare({0, 5, 0}, {0, 1, 0}, 10.0f, 1.0f, 5.0f, 0.0f, *m_instance));
+    ASSERT_FALSE(shadow.GetPolygons().empty());
+    const RHXf32 r = shadow.GetRadius();
+    for (std::size_t i = 0; i < shadow.GetVertices().size(); ++i)
+    {
+        const CPoint3F& v = shadow.GetVertices()[i];
+        EXPECT_LE(std::fabs(v.x), r + 1e-4f);
+        EXPECT_LE(std::fabs(v.z), r + 1e-4f);
+        EXPECT_NEAR(shadow.GetTexCoords()[2 * i], (v.x / r + 1) * 0.5f, 1e-5f);
+        EXPECT_GE(shadow.GetColours()[4 * i], 0.0f);
+        EXPECT_LE(shadow.GetColours()[4 * i], 1.0f);
+    }
+    // The wall's front face lies 5 units along the light: its colour is 1 - 5 / length.
+    bool front = false;
+    for (const CPoint3F& v : shadow.GetVertices())
+        front = front || std::fabs(v.y - 5.0f) < 1e-3f;
+    EXPECT_TRUE(front);
+    EXPECT_TRUE(shadow.NeedsRender());
+    // Radius 0.866 at 5 units, 320 pixels per unit at 1: 55 pixels, quality 0's second entry.
+    EXPECT_EQ(shadow.GetTextureSize(), 128u);
+}
+
+TEST_F(ShadowGL, theBoxsMaskDarkensTheWallBehindItAndQualitySixDrawsTheBlob)
+{
+    QualityGuard guard;
+    gLightManagerPreferences.dynamicShadowQuality = 0;
+    {
+        CShadow shadow;
+        ASSERT_TRUE(DrawShadow(shadow));
+        EXPECT_FALSE(shadow.UsesBlob());
+        // The mask's 63 at half the length: 255 x (1 - 63 / 255 x 0.5). The box covers 16 pixels
+        // either side of the middle, the shadow square about 28.
+        EXPECT_NEAR(Grey(32, 32), 224, 3) << "the box's shadow in the middle of the wall";
+        EXPECT_EQ(Grey(54, 32), 255) << "inside the square but beside the box: no shadow";
+        EXPECT_EQ(Grey(32, 4), 255) << "outside the shadow square the wall stays white";
+        // Within its interval the same texture is kept.
+        shadow.noReRender = true;
+        ASSERT_TRUE(DrawShadow(shadow));
+        EXPECT_FALSE(shadow.NeedsRender());
+    }
+    gLightManagerPreferences.dynamicShadowQuality = 6;
+    CShadow blob;
+    ASSERT_TRUE(DrawShadow(blob));
+    EXPECT_TRUE(blob.UsesBlob());
+    EXPECT_NEAR(Grey(32, 32), 165, 4) << "the blob's 180 at half the length";
+    EXPECT_EQ(Grey(54, 32), 255) << "the blob's square is 0.4 of the shadow's";
+    EXPECT_NEAR(blob.GetRadius(), 0.866f * 0.4f, 1e-5f);
+}
+
+TEST_F(ShadowGL, theManagerDrawsNothingWithoutLightsOrWithAThresholdAboveTheDetail)
+{
+    QualityGuard guard;
+    qlDynamicShadowManager manager;
+    Wall object;
+    object.SetTypeMaskBits(TypeMasks::GameObject);
+    // Without lights from the host nothing is drawn, and a threshold above the detail stops it first.
+    EXPECT_EQ(manager.renderShadows(&object, m_instance.get(), 5.0f, 0.0f, 0.7f, 0.2f), 0u);
+    EXPECT_TRUE(manager.IsRegistered());
+    EXPECT_EQ(manager.renderShadows(&object, m_instance.get(), 5.0f, 0.0f, 0.7f, 2.0f), 0u);
+    manager.clear();
+    EXPECT_FALSE(manager.IsRegistered());
+}
