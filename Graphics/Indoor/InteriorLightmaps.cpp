@@ -1,6 +1,7 @@
 // The interiors' lightmap registry and the ".dif" loader registration.
 #include "Graphics/Indoor/InteriorLightmaps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -403,6 +404,27 @@ void deleteInstanceTextures(CInteriorInstance* instance)
     }
     if (!names.empty() && GLActiveTable.glDeleteTextures)
         GLActiveTable.glDeleteTextures(GLsizei(names.size()), names.data());
+}
+
+void deleteAllInstanceTextures()
+{
+    std::vector<CInteriorInstance*> instances;
+    for (RHXu32 s = 0; s < gInteriorLightmaps.getSetCount(); ++s)
+        for (const InteriorLightmapManager::LightmapEntry* entry : gInteriorLightmaps.getSet(RHXi32(s))->entries)
+            if (entry->instance && std::find(instances.begin(), instances.end(), entry->instance) == instances.end())
+                instances.push_back(entry->instance);
+    for (CInteriorInstance* instance : instances)
+        deleteInstanceTextures(instance);
+}
+
+void releaseInstanceLightmaps(CInteriorInstance* instance)
+{
+    CInteriorResource* resource = instance ? instance->getResource() : nullptr;
+    if (!resource || instance->getLightmapSlot() < 0)
+        return;
+    for (Interior* level : resource->detailLevels)
+        if (level->lightmapSet >= 0)
+            gInteriorLightmaps.releaseEntryLightmaps(level->lightmapSet, instance->getLightmapSlot());
 }
 
 void initInteriorLightmaps()

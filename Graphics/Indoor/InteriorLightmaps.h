@@ -109,6 +109,11 @@ extern InteriorLightmapManager gInteriorLightmaps;
 // one instance's share of dropping the GL textures (its own textures' GL names).
 CDynamicArray<CTextureRef*>* prepareInstanceLightMaps(CInteriorInstance* instance, RHXu32 level);
 void deleteInstanceTextures(CInteriorInstance* instance);
+// Every registered instance's share, before a lighting run replaces their textures.
+void deleteAllInstanceTextures();
+// Releases the instance's own lightmaps in the sets of all its levels (it draws with the shared
+// ones until it is lit again).
+void releaseInstanceLightmaps(CInteriorInstance* instance);
 
 // Registers the registry for the texture manager's events (start-up, after the texture manager).
 void initInteriorLightmaps();
