@@ -13,6 +13,9 @@
 
 #include "Common/FileStream.h"
 #include "ConsoleCapture.h"
+#include "GLTestContext.h"
+#include "Graphics/GrafX/BitmapLoaders.h"
+#include "InteriorFixture.h"
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/GrafX/MaterialList.h"
 #include "Graphics/GrafX/TextureManager.h"
@@ -21,7 +24,9 @@
 #include "Graphics/Indoor/InteriorInstance.h"
 #include "Graphics/Indoor/InteriorLightmaps.h"
 #include "Math/RandomGen.h"
+#include "Graphics/Scene/SceneGraph.h"
 #include "InteriorDescription.h"
+#include "InteriorUpdateWriter.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/ResourceManager.h"
@@ -414,6 +419,7 @@ TEST_F(InteriorInstanceTest, vertexColoursAreTheLightmapTexelsUnderTheWindingPoi
     const Interior& l = *level();
     const CDynamicArray<RHXu32>& colours = instance->getVertexColors(0, false);
     ASSERT_EQ(colours.Count(), l.windings.Count());
+    RHXu32 checked = 0;
     for (RHXu32 s = 0; s < l.surfaces.Count(); ++s)
         for (RHXu32 j = l.surfaces[s].windingStart; j < l.surfaces[s].windingStart + l.surfaces[s].windingCount; ++j)
         {
@@ -431,7 +437,9 @@ TEST_F(InteriorInstanceTest, vertexColoursAreTheLightmapTexelsUnderTheWindingPoi
             EXPECT_EQ(got[0], texel.r) << "surface " << s;
             EXPECT_EQ(got[1], texel.g) << "surface " << s;
             EXPECT_EQ(got[3], 255);
+            ++checked;
         }
+    EXPECT_GT(checked, 8u);
     // Without a kept bitmap the colours are white.
     delete own->getEntry()->bitmap;
     own->getEntry()->bitmap = nullptr;
@@ -488,23 +496,35 @@ TEST_F(InteriorInstanceTest, ghostUpdateRoundTripsAndRefusesUnsafeNames)
 
 TEST_F(InteriorInstanceTest, blendMaterialsTakeTheSkinOrFallBack)
 {
+    // A GL context, so that loaded textures get GL names; the base texture and a green skin exist,
+    // a red one does not.
+    GLTestContext gl{16, 16};
+    ASSERT_TRUE(gl.Ok());
+    RegisterBitmapLoaders(*gResourceManager);
+    const auto png = InteriorTest::SolidPNG(8, 8, 90);
+    m_dir.WriteFile("Data/Interiors/wall.blnd.png", std::string(png.begin(), png.end()));
+    m_dir.WriteFile("Data/Interiors/wall.green.png", std::string(png.begin(), png.end()));
+    const char* names[] = {"Data"};
+    gResourceManager->SetModPaths(1, names);
+
     CInteriorInstance* instance = Add();
     ASSERT_NE(instance, nullptr);
-    auto& lists = const_cast<CDynamicArray<CMaterialList*>&>(instance->getMaterialLists());
-    ASSERT_GT(lists.Count(), 0u);
-    CMaterialList* list = lists[0];
-    const RHXu32 before = list->size();
-    list->addMaterial("wall.blnd");
-    list->addMaterial(".blnd");
+    CMaterialList* list = instance->getMaterialLists()[0];
+    const RHXu32 wall = list->addMaterial("Data/Interiors/wall.blnd");
+    const RHXu32 bare = list->addMaterial(".blnd");
     instance->SetNetFlags(instance->GetNetFlags() | CNetObject::IsGhost);
+    const auto textureName = [&](RHXu32 i)
+    { return list->getMaterial(i).isNull() ? std::string() : std::string(list->getMaterial(i)->name); };
+
     instance->setSkinBase("red");
-    EXPECT_STREQ(instance->getSkinBase(), "red");
-    // No texture files exist here: the fallback loads the material's own name (empty handle), and
-    // the bare ".blnd" is not touched.
-    EXPECT_TRUE(list->getMaterial(before).isNull());
-    EXPECT_TRUE(list->getMaterial(before + 1).isNull());
-    instance->setSkinBase("RED");
-    EXPECT_STREQ(instance->getSkinBase(), "red") << "the same skin in another case changes nothing";
+    EXPECT_NE(textureName(wall).find("wall.blnd"), std::string::npos) << textureName(wall);
+    EXPECT_TRUE(list->getMaterial(bare).isNull()) << "the bare suffix is no blend material";
+    instance->setSkinBase("green");
+    EXPECT_NE(textureName(wall).find("wall.green"), std::string::npos) << textureName(wall);
+    instance->setSkinBase("GREEN");
+    EXPECT_STREQ(instance->getSkinBase(), "green") << "the same skin in another case changes nothing";
+    instance->setSkinBase("Base");
+    EXPECT_NE(textureName(wall).find("wall.blnd"), std::string::npos) << textureName(wall);
 }
 
 TEST_F(InteriorInstanceTest, detailChoiceAndZones)
@@ -526,4 +546,38 @@ TEST_F(InteriorInstanceTest, detailChoiceAndZones)
     EXPECT_GT(deep, nearDoor);
     EXPECT_LE(deep, 1.0f);
     EXPECT_GE(nearDoor, 0.0f);
+}
+
+TEST_F(InteriorInstanceTest, aGhostFromTheServersUpdateManagesItsZonesInTheScene)
+{
+    CreateSceneGraphs();
+    InteriorUpdate update;
+    update.initial = InteriorUpdate::Initial{crc(), kFile};
+    update.position[0] = 100.0f;
+    auto* ghost = new CInteriorInstance;
+    ghost->SetNetFlags(ghost->GetNetFlags() | CNetObject::IsGhost);
+    Unpack(*ghost, update.Bytes());
+    ASSERT_EQ(CNetConn::GetLastErrorBuffer()[0], '\0');
+    ASSERT_TRUE(ghost->Register());
+    m_owned.push_back(ghost->GetId());
+
+    // Two rooms: two scene zones from the range start on.
+    ASSERT_NE(ghost->m_zoneRangeStart, -1);
+    const RHXu32 first = RHXu32(ghost->m_zoneRangeStart);
+    EXPECT_EQ(gClientSceneGraph->GetZoneOwner(first), ghost);
+    EXPECT_EQ(gClientSceneGraph->GetZoneOwner(first + 1), ghost);
+    EXPECT_EQ(ghost->GetPointZone({102, 2, 1}), first);
+    EXPECT_EQ(ghost->GetPointZone({106, 2, 1}), first + 1);
+    EXPECT_EQ(ghost->GetPointZone({90, 2, 1}), 0u);
+    CRenderableObject* manager = nullptr;
+    RHXu32 zone = 0;
+    gClientSceneGraph->FindZoneAtPoint({106, 2, 1}, &manager, &zone);
+    EXPECT_EQ(manager, ghost);
+    EXPECT_EQ(zone, first + 1);
+
+    ghost->DeleteObject();
+    m_owned.clear();
+    EXPECT_EQ(gClientSceneGraph->GetZoneOwner(first), nullptr);
+    EXPECT_EQ(gClientSceneGraph->GetZoneOwner(first + 1), nullptr);
+    DestroySceneGraphs();
 }
