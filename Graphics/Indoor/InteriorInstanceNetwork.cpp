@@ -14,6 +14,7 @@
 #include "Graphics/Indoor/BuildingGeometry.h"
 #include "Graphics/Indoor/IndoorManager.h"
 #include "Graphics/Indoor/InteriorInstance.h"
+#include "Graphics/Scene/ObjectDB.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
@@ -296,6 +297,48 @@ void SetDetailLevel(CObjectBase* object, RHXi32, const char** argv)
     // A server object would hand the level to its ghost on the local client connection; this
     // client runs no local server, so there is no such pair of connections and nothing happens.
 }
+// The last good answer of isPointInside, kept for the calls that cannot compute one.
+bool gLastInside = false;
+// The interiors' surfaces seen from outside carry this flag.
+constexpr RHXu8 kOutsideVisibleFlag = 0x10;
+constexpr RHXf32 kInsideRayDrop = 2000.0f;
+
+bool IsPointInside(CObjectBase*, RHXi32 argc, const char** argv)
+{
+    CPoint3F point{0.0f, 0.0f, 0.0f};
+    if (argc == 2)
+    {
+        if (std::sscanf(argv[1], "%f %f %f", &point.x, &point.y, &point.z) != 3)
+            return gLastInside;
+    }
+    else if (argc == 4)
+        point = {RHXf32(std::atof(argv[1])), RHXf32(std::atof(argv[2])), RHXf32(std::atof(argv[3]))};
+    else
+    {
+        Con::error("cIsPointInside: invalid parameters");
+        return gLastInside;
+    }
+    CRayInfo info;
+    if (!gClientObjectDB.CastRay(point, {point.x, point.y, point.z - kInsideRayDrop}, TypeMasks::InteriorObject,
+                                 &info))
+        return gLastInside;
+    if (info.face == -1)
+    {
+        Con::error("cIsPointInside: failed to find hit face on interior");
+        return gLastInside;
+    }
+    auto* instance = dynamic_cast<CInteriorInstance*>(info.object);
+    if (!instance || !instance->getResource())
+    {
+        Con::error("cIsPointInside: invalid interior on collision");
+        return gLastInside;
+    }
+    const Interior& level = *instance->getDetailLevel(0);
+    if (RHXu32(info.face) >= level.surfaces.Count())
+        return gLastInside;
+    gLastInside = (level.surfaces[RHXu32(info.face)].surfaceFlags & kOutsideVisibleFlag) == 0;
+    return gLastInside;
+}
 } // namespace
 
 void CInteriorInstance::InitScriptMethods()
@@ -311,4 +354,5 @@ void CInteriorInstance::InitScriptMethods()
     Con::addVoidMethod(cls, "setSkinBase", SetSkinBase, "[InteriorObject].setSkinBase(<basename>)", 3, 3);
     Con::addIntMethod(cls, "getNumDetailLevels", GetNumDetailLevels, "[InteriorObject].getNumDetailLevels()", 2, 2);
     Con::addVoidMethod(cls, "setDetailLevel", SetDetailLevel, "[InteriorObject].setDetailLeve(level)", 3, 3);
+    Con::addBoolFunction("isPointInside", IsPointInside, "isPointInside(point)", 2, 4);
 }

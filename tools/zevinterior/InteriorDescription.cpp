@@ -20,6 +20,8 @@
 
 namespace
 {
+// The surface flag of faces that are seen from outside the interior.
+constexpr RHXu8 kOutsideVisibleFlag = 0x10;
 // Unbounded space for the tree's first region.
 constexpr RHXf32 kFarAway = 1.0e9f;
 // Texture coordinates repeat every 4 units.
@@ -409,6 +411,9 @@ bool Builder::build(std::string& error)
             m_level.zoneSurfaces.PushBack(RHXu16(m_level.surfaces.Count()));
             if (!addSurface(piece, error))
                 return false;
+            // The outer walls and roofs are the faces seen from outside.
+            if (z == 0)
+                m_level.surfaces.Last().surfaceFlags |= kOutsideVisibleFlag;
         }
         m_level.zones.PushBack(zone);
     }

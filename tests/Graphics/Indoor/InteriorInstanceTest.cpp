@@ -47,7 +47,8 @@ const char* const kHut = "material wall\n"
                          "room a 0 0 0 4 4 3\n"
                          "room b 4 0 0 8 4 3\n"
                          "door a +x 1.5 0 2.5 2\n"
-                         "door a -y 1 0 2 2\n";
+                         "door a -y 1 0 2 2\n"
+                         "solid b 5 1 0 6 2 2\n";
 
 class InteriorInstanceTest : public ::testing::Test
 {
@@ -580,4 +581,38 @@ TEST_F(InteriorInstanceTest, aGhostFromTheServersUpdateManagesItsZonesInTheScene
     EXPECT_EQ(gClientSceneGraph->GetZoneOwner(first), nullptr);
     EXPECT_EQ(gClientSceneGraph->GetZoneOwner(first + 1), nullptr);
     DestroySceneGraphs();
+}
+
+TEST_F(InteriorInstanceTest, scriptMethodsAndIsPointInside)
+{
+    CInteriorInstance* ghost = Add(true, crc());
+    ASSERT_NE(ghost, nullptr);
+    ghost->RegisterWithName("Hut");
+    ConsoleCapture console;
+    const auto text = [&]
+    {
+        std::string all;
+        for (const std::string& line : console.Lines())
+            all += line + "\n";
+        return all;
+    };
+    // A ghost answers for its levels but takes no commands.
+    EXPECT_EQ(Con::evaluate("return Hut.getNumDetailLevels();"), std::string("1"));
+    Con::evaluate("Hut.setAlarmMode(\"On\");");
+    EXPECT_FALSE(ghost->getAlarmMode());
+    EXPECT_NE(text().find("CInteriorInstance: client objects may not receive console commands.  Ignored"),
+              std::string::npos)
+        << text();
+    Con::evaluate("Hut.setDetailLevel(3);");
+    EXPECT_EQ(ghost->getForcedDetailLevel(), 3);
+
+    // The walls have no thickness, so only the solid block in room b stops a ray: from above it
+    // the ray meets its top, an inside face. A ray that meets nothing keeps the last answer.
+    const auto inside = [](const char* expression) { return std::string(Con::evaluate(expression)); };
+    EXPECT_EQ(inside("return isPointInside(\"500 500 1\");"), "0");
+    EXPECT_EQ(inside("return isPointInside(\"5.5 1.5 2.5\");"), "1");
+    EXPECT_EQ(inside("return isPointInside(5.5, 1.5, 2.5);"), "1");
+    EXPECT_EQ(inside("return isPointInside(500, 500, 1);"), "1");
+    EXPECT_EQ(inside("return isPointInside(1, 2);"), "1");
+    EXPECT_NE(text().find("cIsPointInside: invalid parameters"), std::string::npos) << text();
 }
