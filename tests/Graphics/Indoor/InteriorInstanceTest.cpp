@@ -24,6 +24,9 @@
 #include "Graphics/Indoor/InteriorInstance.h"
 #include "Graphics/Indoor/InteriorLightmaps.h"
 #include "Math/RandomGen.h"
+#include "Graphics/Indoor/InteriorConvex.h"
+#include "Graphics/Scene/BoxConvex.h"
+#include "Graphics/Scene/ConvexPairState.h"
 #include "Graphics/Scene/SceneGraph.h"
 #include "InteriorDescription.h"
 #include "InteriorUpdateWriter.h"
@@ -615,4 +618,42 @@ TEST_F(InteriorInstanceTest, scriptMethodsAndIsPointInside)
     EXPECT_EQ(inside("return isPointInside(500, 500, 1);"), "1");
     EXPECT_EQ(inside("return isPointInside(1, 2);"), "1");
     EXPECT_NE(text().find("cIsPointInside: invalid parameters"), std::string::npos) << text();
+}
+
+TEST_F(InteriorInstanceTest, convexesOfThePlacedInstanceMeasureTheGapToItsHull)
+{
+    CInteriorInstance* instance = Add();
+    ASSERT_NE(instance, nullptr);
+    CMatrixF placed;
+    placed.Identity();
+    placed.SetColumn(3, CPoint3F{100.0f, 0.0f, 0.0f});
+    instance->ApplyTransform(placed);
+
+    // A box beside the block's +x face (world x = 106), at the height of its middle.
+    const RHXf32 gap = 0.5f;
+    CBoxConvex box;
+    box.m_halfExtents = {0.25f, 0.25f, 0.25f};
+    CMatrixF at;
+    at.Identity();
+    at.SetColumn(3, CPoint3F{106.0f + gap + 0.25f, 1.5f, 1.0f});
+    const CBox3F query{{105.5f, 0.5f, 0.0f}, {108.0f, 2.5f, 2.0f}};
+    for (int pass = 0; pass < 2; ++pass)
+        instance->BuildConvex(query, &box);
+    std::vector<CInteriorConvex*> hulls;
+    CConvexWorkingLink* head = box.WorkingListHead();
+    for (CConvexWorkingLink* link = head->workingNext; link != head; link = link->workingNext)
+        if (link->convex->GetType() == kConvexTypeInterior)
+            hulls.push_back(static_cast<CInteriorConvex*>(link->convex));
+    ASSERT_EQ(hulls.size(), 1u) << "a hull already in the working list is not added again";
+    EXPECT_EQ(hulls[0]->GetObject(), instance);
+    EXPECT_EQ(hulls[0]->hullId, 0);
+    CConvexPairState state;
+    state.Set(&box, hulls[0], at, instance->GetTransform());
+    EXPECT_NEAR(state.Distance(at, instance->GetTransform()), gap, 1e-3f);
+    state.Unlink();
+
+    // A box away from the interior gets no convex.
+    CBoxConvex far;
+    instance->BuildConvex(CBox3F{{300, 300, 0}, {301, 301, 1}}, &far);
+    EXPECT_EQ(far.WorkingListHead()->workingNext, far.WorkingListHead());
 }
