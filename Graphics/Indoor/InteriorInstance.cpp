@@ -568,7 +568,7 @@ bool CInteriorInstance::PrepareRenderImage(CSceneTraversalState* state, RHXu32 s
 
     const bool result = getDetailLevel(0)->prepareZoneVisibility(
         *state, RHXu32(std::max(outsideZone, 0)), localStart, RHXu32(std::max(m_zoneRangeStart, 0)),
-        m_renderObjToWorld, m_scale, modifyBase, severalOutside, state->m_noZoneTests != 0);
+        m_renderObjToWorld, m_scale, modifyBase, severalOutside, state->GetFlip());
 
     auto* image = new InteriorRenderImage;
     image->object = this;

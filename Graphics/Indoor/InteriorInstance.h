@@ -52,8 +52,6 @@ class CInteriorInstance : public CRenderableObject
     // A box query lists at most this many zones.
     static constexpr RHXu32 kMaxQueryZones = 128;
     static constexpr RHXu32 kImageSortKind = 2;
-    // The hull list of one convex query.
-    static constexpr RHXu32 kMaxQueryHulls = 4096;
 
     CInteriorInstance();
     ~CInteriorInstance() override;
