@@ -552,9 +552,45 @@ TEST_F(InteriorInstanceTest, detailChoiceAndZones)
     EXPECT_GE(nearDoor, 0.0f);
 }
 
+namespace
+{
+// A small ghost box that joins the client database and scene.
+class Crate : public CRenderableObject
+{
+  public:
+    Crate()
+    {
+        SetNetFlags(GetNetFlags() | IsGhost);
+        SetTypeMaskBits(TypeMasks::StaticObject);
+        SetObjectBox(CBox3F{{-0.2f, -0.2f, 0.0f}, {0.2f, 0.2f, 0.4f}});
+    }
+    bool OnAdd() override
+    {
+        if (!CRenderableObject::OnAdd())
+            return false;
+        AddToContainerAndScene();
+        return true;
+    }
+    void OnRemove() override
+    {
+        RemoveFromContainerAndScene();
+        CRenderableObject::OnRemove();
+    }
+    RHXi32 Zone() const { return m_zoneRefHead ? m_zoneRefHead->zone : -1; }
+};
+} // namespace
+
 TEST_F(InteriorInstanceTest, aGhostFromTheServersUpdateManagesItsZonesInTheScene)
 {
     CreateSceneGraphs();
+    // A crate already standing where room b will be.
+    auto* crate = new Crate;
+    CMatrixF at;
+    at.Identity();
+    at.SetColumn(3, CPoint3F{106.5f, 2.0f, 0.5f});
+    crate->ApplyTransform(at);
+    ASSERT_TRUE(crate->Register());
+    EXPECT_EQ(crate->Zone(), 0);
     InteriorUpdate update;
     update.initial = InteriorUpdate::Initial{crc(), kFile};
     update.position[0] = 100.0f;
@@ -578,11 +614,15 @@ TEST_F(InteriorInstanceTest, aGhostFromTheServersUpdateManagesItsZonesInTheScene
     gClientSceneGraph->FindZoneAtPoint({106, 2, 1}, &manager, &zone);
     EXPECT_EQ(manager, ghost);
     EXPECT_EQ(zone, first + 1);
+    EXPECT_EQ(crate->Zone(), RHXi32(first + 1)) << "the interior took the crate into room b";
 
+    // Removed while the crate stands in it: the zones go and the crate is back outside.
     ghost->DeleteObject();
     m_owned.clear();
     EXPECT_EQ(gClientSceneGraph->GetZoneOwner(first), nullptr);
     EXPECT_EQ(gClientSceneGraph->GetZoneOwner(first + 1), nullptr);
+    EXPECT_EQ(crate->Zone(), 0);
+    crate->DeleteObject();
     DestroySceneGraphs();
 }
 
