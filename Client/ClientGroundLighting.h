@@ -1,5 +1,5 @@
 // CClientGroundLighting: the client's one ground-colour source, each world library answering its
-// part (the terrain block's light map here; the interior questions once interiors exist).
+// part (the terrain block's light map, the interiors' surfaces and vertex colours).
 #pragma once
 
 #include "Graphics/Scene/GroundLightingSource.h"
@@ -8,7 +8,7 @@
 class CClientGroundLighting : public IGroundLightingSource
 {
   public:
-    // Interiors are not built yet: no object is an interior instance and none has surfaces.
+    // Interior instances (CInteriorInstance) and their surfaces of detail level 0.
     bool IsInteriorInstance(CRenderableObject* object) override;
     // A CTerrainObject's 512 x 512 light map, square size and block position.
     bool GetTerrainLightMap(CRenderableObject* terrain, const CGraphicImage** lightMap, RHXf32* squareSize,

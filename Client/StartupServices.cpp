@@ -57,6 +57,7 @@
 #include "Graphics/Lighting/LightManager.h"
 #include "Graphics/Lighting/LightManagerHost.h"
 #include "Graphics/Lighting/LightingServices.h"
+#include "Graphics/Lighting/SceneLighting.h"
 #include "Input/ActionMap.h"
 #include "Input/ImeManager.h"
 #include "Math/MathRoutineTable.h"
@@ -276,8 +277,18 @@ void CStartupServices::RegisterGameplayFunctions()
     ::RegisterGameplayFunctions();
 }
 
+namespace
+{
+// A rebuilt texture cache lights the scene again from the mission lighting cache only.
+bool RelightInteriorsFromCache()
+{
+    return CSceneLighting::lightScene("", CSceneLighting::kRestoreOnly);
+}
+} // namespace
+
 void CStartupServices::InitInteriorLightmaps()
 {
+    InteriorLightmapManager::SetRelightFunction(&RelightInteriorsFromCache);
     initInteriorLightmaps();
 }
 
@@ -673,6 +684,7 @@ void CStartupServices::ShutdownShapeInstances()
 void CStartupServices::ShutdownInteriorLightmaps()
 {
     shutdownInteriorLightmaps();
+    InteriorLightmapManager::SetRelightFunction(nullptr);
 }
 
 void CStartupServices::ReleaseAllTextures()

@@ -1,2 +1,4 @@
 # Interior resources (".dif"): the container, every detail-level version and the validation pass.
 zev_fuzz(fuzz_InteriorResource InteriorResourceFuzz.cpp LIBS Indoor)
+# The interior instance's ghost update.
+zev_fuzz(fuzz_InteriorUpdate InteriorUpdateFuzz.cpp LIBS Indoor)

@@ -1,6 +1,7 @@
 // Floor plans: the stream form.
 #include "Graphics/Indoor/FloorMap.h"
 
+#include "Common/StreamMath.h"
 #include "Platform/ConsoleOutput.h"
 
 namespace

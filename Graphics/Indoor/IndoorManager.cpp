@@ -7,6 +7,8 @@
 
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/GrafX/MaterialList.h"
+#include "Graphics/GrafX/TextureManager.h"
+#include "Graphics/Indoor/InteriorLightmaps.h"
 #include "Graphics/Indoor/InteriorStaticMesh.h"
 #include "Graphics/Indoor/InteriorSubObject.h"
 
@@ -62,6 +64,11 @@ Interior::Interior() = default;
 Interior::~Interior()
 {
     delete materialList;
+    for (CTextureRef* texture : {whiteTexture, whiteRGBTexture, lightFalloffTexture})
+        delete texture;
+    if (lightmapSet != -1)
+        gInteriorLightmaps.removeSet(lightmapSet);
+    DeleteAll(envMaps);
     DeleteAll(secondaryLightmaps);
     DeleteAll(lightmaps);
     DeleteAll(subObjects);

@@ -15,6 +15,7 @@
 
 class CAbstractPolygonList;
 class CGraphicImage;
+class CTextureRef;
 class CSceneTraversalState;
 struct CRayInfo;
 struct ZoneRect;
@@ -377,6 +378,31 @@ class Interior
     CDynamicArray<InteriorStaticMesh*> staticMeshes;
     // Per surface: -1 for the outside zone or no zone, z - 1 for inside zone z.
     CDynamicArray<RHXi32> surfaceZones;
+
+    // ---- Preparation for drawing (IndoorManager_Materials.cpp) ----
+    // Material names that mark tool faces: they never get a texture.
+    static bool isSpecialMaterial(const char* name);
+    // Loads the level's textures from the directory of its file once, registers its lightmap set
+    // with gInteriorLightmaps, looks up environment maps and measures the texel density. True.
+    bool prepForRendering(const char* directory);
+    void computeTexelDensity();
+    // The colour under each winding point in the instance slot's normal (and, with alarm state,
+    // alarm) lightmaps, four bytes r, g, b, 255 per windings entry; white where the lightmap keeps
+    // no bitmap.
+    void computeVertexColors(RHXi32 lightmapSlot, CDynamicArray<RHXu32>& normal, CDynamicArray<RHXu32>& alarm) const;
+    // The name of a light (from lightNames), empty when its offset is outside them.
+    const char* getLightName(RHXu32 light) const;
+
+    bool materialsLoaded = false;
+    CTextureRef* whiteTexture = nullptr;
+    CTextureRef* whiteRGBTexture = nullptr;
+    CTextureRef* lightFalloffTexture = nullptr;
+    CDynamicArray<CTextureRef*> envMaps;
+    CDynamicArray<RHXf32> envMapAlphas;
+    RHXu32 envMapCount = 0;
+    RHXf32 texelDensity = 0.0f;
+    // The position of the level's set in gInteriorLightmaps, -1 before registration.
+    RHXi32 lightmapSet = -1;
 
   private:
     bool castNode(RHXu16 child, const CPoint3F& start, const CPoint3F& end, RHXu16 lastPlane, RHXu32 depth,

@@ -1,10 +1,15 @@
 // The lighting host over the client scene graph's light manager.
 #include "Graphics/Lighting/LightManagerHost.h"
 
+#include "Graphics/Indoor/IndoorManager.h"
+#include "Graphics/Indoor/InteriorInstance.h"
+#include "Graphics/Indoor/InteriorLightmaps.h"
 #include "Graphics/Lighting/DynamicLightingCache.h"
 #include "Graphics/Lighting/DynamicShadowManager.h"
 #include "Graphics/Lighting/LightManager.h"
 #include "Graphics/Lighting/LightObject.h"
+#include "Graphics/Lighting/SceneLighting.h"
+#include "Graphics/Lighting/ShadowObjects.h"
 #include "Graphics/Scene/RenderableObject.h"
 #include "Graphics/Scene/SceneGraph.h"
 
@@ -132,9 +137,46 @@ CLightManagerHost& LightManagerHost()
     return host;
 }
 
+namespace
+{
+const Interior* InteriorDetailLevel(CRenderableObject* object, RHXu32 detail)
+{
+    auto* instance = dynamic_cast<CInteriorInstance*>(object);
+    return instance && detail < instance->getNumDetailLevels() ? instance->getDetailLevel(detail) : nullptr;
+}
+
+void ReleaseInstanceLightMaps(CObjectBase* object)
+{
+    releaseInstanceLightmaps(dynamic_cast<CInteriorInstance*>(object));
+}
+
+void ReleaseAllInstanceLightMaps()
+{
+    gInteriorLightmaps.releaseAllLightmaps();
+}
+
+void UploadChangedLightMaps()
+{
+    gInteriorLightmaps.uploadMissingLightmaps();
+}
+
+void DropLightMapSources()
+{
+    gInteriorLightmaps.dropUnkeptBitmaps();
+}
+} // namespace
+
 void InstallLightingHooks()
 {
     ILightingHost::Set(&LightManagerHost());
+    qlShadowObjects::SetInteriorLookup(&InteriorDetailLevel);
+    CSceneLighting::InteriorLightMapOperations operations;
+    operations.deleteInstanceTextures = &deleteAllInstanceTextures;
+    operations.releaseInstanceLightMaps = &ReleaseInstanceLightMaps;
+    operations.releaseAllInstanceLightMaps = &ReleaseAllInstanceLightMaps;
+    operations.uploadChangedLightMaps = &UploadChangedLightMaps;
+    operations.dropLightMapSources = &DropLightMapSources;
+    CSceneLighting::SetInteriorLightMapOperations(operations);
     CRenderableObject::SetRemovalHook(DropObjectLighting);
     CLightManager::setAttachedLightResolver(qlLightObject::ResolveAttachedLight);
 }
@@ -142,6 +184,8 @@ void InstallLightingHooks()
 void RemoveLightingHooks()
 {
     ILightingHost::Set(nullptr);
+    qlShadowObjects::SetInteriorLookup(nullptr);
+    CSceneLighting::SetInteriorLightMapOperations({});
     CRenderableObject::SetRemovalHook(nullptr);
     CLightManager::setAttachedLightResolver(nullptr);
     gDTSDynamicLightingCache.clear();

@@ -35,7 +35,8 @@ class CLightManagerHost : public ILightingHost
 CLightManagerHost& LightManagerHost();
 
 // Start-up: registers the lighting host, the world objects' removal hook that keeps the dynamic
-// lighting caches to live objects and the light objects' attached-light resolver. Shutdown undoes
-// them.
+// lighting caches to live objects, the light objects' attached-light resolver, the interior
+// detail-level lookup of the shadow casters and the interior lightmap operations of the scene
+// lighting. Shutdown undoes them.
 void InstallLightingHooks();
 void RemoveLightingHooks();

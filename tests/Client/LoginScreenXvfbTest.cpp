@@ -758,10 +758,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
               "0|Data/Missions/SamplePlain.mis|0");
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
     // The NPC, the terrain block, the sky, the sun, its flare, the lights, the client object list,
-    // the mission area, the spawn circle, the pond, the two area triggers and the chimney smoke
-    // come as ghost-always objects, the monster and the player's own ghost with normal ghosting;
-    // the player's ghost becomes the connection's control object; the windmill and the gate come
-    // last. The classes of the connection's nineteen objects: the
+    // the mission area, the spawn circle, the pond, the two area triggers, the chimney smoke and
+    // the hut come as ghost-always objects, the monster and the player's own ghost with normal
+    // ghosting; the player's ghost becomes the connection's control object; the windmill and the
+    // gate come last. The classes of the connection's twenty objects: the
     // datablock, then the ghosts as created.
     // They are asked for in three parts: a console line holds at most 511 characters.
     const auto classes = [](int from, int to)
@@ -772,9 +772,9 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                      ").getClassName()";
         return names;
     };
-    const std::string later = AskUntil(client, "GHOSTS", classes(12, 19), "CMonsterObject", 20000);
+    const std::string later = AskUntil(client, "GHOSTS", classes(14, 20), "CMonsterObject", 20000);
     const std::string ghosts =
-        Ask(client, "EARLIER", classes(0, 6), 5000) + " " + Ask(client, "MIDDLE", classes(6, 12), 5000) + " " + later;
+        Ask(client, "EARLIER", classes(0, 7), 5000) + " " + Ask(client, "MIDDLE", classes(7, 14), 5000) + " " + later;
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
@@ -795,15 +795,22 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                 " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CMissionArea\") return %o.getArea(); }"
                 " return \"none\"; }\n");
     EXPECT_EQ(Ask(client, "AREA", "zevTestArea()", 5000), "-512 -512 1024 1024");
-    // The connection's group owns the received datablock and the eighteen ghosts: the terrain block
+    // The connection's group owns the received datablock and the nineteen ghosts: the terrain block
     // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
     // scene's terrain; the sky and the sun came the same way, and the sky's distances are now the
     // scene's fog settings; the pond's water block came the same way too.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "19");
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "20");
     // The windmill turns its sails (an animated static actor) and the gate at the west edge is a
     // transporter.
     EXPECT_NE(ghosts.find("CAnimatedStaticActor"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CTransporterObject"), std::string::npos) << ghosts;
+    // The hut loaded its ".dif" (the server's CRC matched, else the connection would have failed)
+    // and answers for its one detail level.
+    EXPECT_NE(ghosts.find("CInteriorInstance"), std::string::npos) << ghosts;
+    client.Type("function zevTestHut() { for (%i = 0; %i < ServerConnection.getCount(); %i++) {"
+                " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CInteriorInstance\")"
+                " return %o.getNumDetailLevels(); } return \"none\"; }\n");
+    EXPECT_EQ(Ask(client, "HUT", "zevTestHut()", 5000), "1");
     // The plain's two area triggers came as ghost-always objects and found their areas in the
     // client's area table; Aster stands on the meadow, so its trigger holds her.
     client.Type("function zevTestTriggers() { %t = \"\"; for (%i = 0; %i < ServerConnection.getCount(); %i++) {"

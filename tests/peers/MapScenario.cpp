@@ -210,6 +210,16 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                 else if (!FileCrc(ContentFolder(fileName) + "/" + ghost.terrainFile, ghost.fileCrc))
                     fail("[" + section + "] cannot read its TerrainFile " + ghost.terrainFile);
             }
+            else if (ghost.kind == "interior")
+            {
+                ghost.interiorFile = value(section, "InteriorFile");
+                if (ghost.interiorFile.empty() || ghost.interiorFile.size() > 255)
+                    fail("[" + section + "] needs an InteriorFile of 1 to 255 characters");
+                else if (!value(section, "FileCrc").empty())
+                    ghost.fileCrc = number(section, "FileCrc", 0xFFFFFFFFu, 0);
+                else if (!FileCrc(ContentFolder(fileName) + "/" + ghost.interiorFile, ghost.fileCrc))
+                    fail("[" + section + "] cannot read its InteriorFile " + ghost.interiorFile);
+            }
             else if (ghost.kind == "objects")
             {
                 ghost.objectList = value(section, "ObjectList");
@@ -276,12 +286,12 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
             else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light" &&
                      ghost.kind != "emitter")
                 fail("[" + section + "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare, "
-                                     "light, missionarea, spawncircle, water, trigger, emitter or static");
-            // The sky, the sun, its flare, the object list, the mission area, the spawn circle and the
-            // water are found by no datablock.
+                                     "light, missionarea, spawncircle, water, trigger, emitter, static or interior");
+            // The sky, the sun, its flare, the object list, the mission area, the spawn circle, the
+            // water, the static shapes and the interiors are found by no datablock.
             if (ghost.kind != "sky" && ghost.kind != "sun" && ghost.kind != "sunflare" && ghost.kind != "terrain" &&
                 ghost.kind != "objects" && ghost.kind != "missionarea" && ghost.kind != "spawncircle" &&
-                ghost.kind != "water" && ghost.kind != "static" && (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32))
+                ghost.kind != "water" && ghost.kind != "static" && ghost.kind != "interior" && (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32))
                 fail("[" + section + "] needs a DataName of 1 to 32 characters and a Name of up to 32");
             for (const MapGhost& other : ghosts)
                 if (other.index == ghost.index)

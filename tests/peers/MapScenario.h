@@ -62,6 +62,8 @@ struct MapGhost
     std::string bumpTexture;
     RHXi32 squareSize = 8;
     RHXu32 fileCrc = 0;
+    // An interior ghost's ".dif" path (the client loads it); fileCrc is that file's CRC.
+    std::string interiorFile;
     // A sky ghost's settings (its initial update): the material list the client loads, the fog,
     // one optional fog volume ("visible bottom top") and the day-night cycle.
     std::string materialList;
@@ -122,6 +124,8 @@ struct MapGhost
 //                     NormalMapTexture
 //                     for Kind = trigger: DataName (an area of the client's area table),
 //                     Position, Box ("x0 y0 z0 x1 y1 z1")
+//                     for Kind = interior: InteriorFile (relative to the content folder),
+//                     Position, Yaw, FileCrc (computed from the file when absent)
 struct MapScenario
 {
     PeerScenario peers;

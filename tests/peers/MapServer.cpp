@@ -8,6 +8,7 @@
 #include "ConnectionlessWriter.h"
 #include "GameObjectUpdateWriter.h"
 #include "GhostSectionWriter.h"
+#include "InteriorUpdateWriter.h"
 #include "LightUpdateWriter.h"
 #include "Network/PacketStream.h"
 #include "PlayerUpdateWriter.h"
@@ -89,6 +90,17 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
         else
             terrain.emptiesOnly = true;
         terrain.Write(stream);
+        return;
+    }
+    if (ghost.kind == "interior")
+    {
+        // Its file, CRC and placement on creation; a later update repeats nothing.
+        InteriorUpdate interior;
+        std::copy(std::begin(ghost.position), std::end(ghost.position), interior.position);
+        interior.yaw = ghost.yaw;
+        if (creation)
+            interior.initial = InteriorUpdate::Initial{ghost.fileCrc, ghost.interiorFile};
+        interior.Write(stream);
         return;
     }
     if (ghost.kind == "objects")

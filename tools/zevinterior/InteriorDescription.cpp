@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -19,6 +20,8 @@
 
 namespace
 {
+// The surface flag of faces that are seen from outside the interior.
+constexpr RHXu8 kOutsideVisibleFlag = 0x10;
 // Unbounded space for the tree's first region.
 constexpr RHXf32 kFarAway = 1.0e9f;
 // Texture coordinates repeat every 4 units.
@@ -114,6 +117,7 @@ class Builder
     RHXu16 split(RHXf32 min[3], RHXf32 max[3], RHXu32 axis, RHXf32 c);
     void addMesh(const CInteriorMesh& box);
     void addSolidHulls(const std::vector<RHXu32>& firstSurface);
+    void addLights();
     void buildHullGrid();
 
     const CInteriorContent& m_content;
@@ -407,6 +411,9 @@ bool Builder::build(std::string& error)
             m_level.zoneSurfaces.PushBack(RHXu16(m_level.surfaces.Count()));
             if (!addSurface(piece, error))
                 return false;
+            // The outer walls and roofs are the faces seen from outside.
+            if (z == 0)
+                m_level.surfaces.Last().surfaceFlags |= kOutsideVisibleFlag;
         }
         m_level.zones.PushBack(zone);
     }
@@ -535,12 +542,78 @@ bool Builder::build(std::string& error)
         m_level.subObjects.PushBack(mirror);
     }
 
+    addLights();
+
     if (const char* failed = m_level.validate())
     {
         error = std::string("the built level is not valid: ") + failed;
         return false;
     }
     return true;
+}
+
+void Builder::addLights()
+{
+    // Triggerable lights first (the format's order), each group in the order described.
+    std::vector<const CInteriorLight*> lights;
+    for (bool triggerable : {true, false})
+        for (const CInteriorLight& light : m_content.lights)
+            if ((light.kind != 3 && light.kind != 5) == triggerable)
+                lights.push_back(&light);
+    const auto inRoom = [&](const CInteriorLight& light, RHXu32 surface)
+    {
+        const Interior::Zone& zone = m_level.zones[light.room + 1];
+        for (RHXu32 i = 0; i < zone.surfaceCount; ++i)
+            if (m_level.zoneSurfaces[zone.surfaceStart + i] == surface)
+                return true;
+        return false;
+    };
+    // The slots of a surface are consecutive: one per light of its room, lights in order.
+    std::vector<std::vector<RHXu32>> slotOf(lights.size(), std::vector<RHXu32>(m_level.surfaces.Count(), 0));
+    std::vector<std::vector<RHXu32>> mapOf(lights.size(), std::vector<RHXu32>(m_level.surfaces.Count(), 0));
+    for (RHXu32 s = 0; s < m_level.surfaces.Count(); ++s)
+    {
+        Interior::Surface& surface = m_level.surfaces[s];
+        surface.slotStart = m_level.lightSlotCount;
+        surface.slotCount = 0;
+        for (RHXu32 l = 0; l < lights.size(); ++l)
+            if (inRoom(*lights[l], s))
+            {
+                slotOf[l][s] = m_level.lightSlotCount++;
+                ++surface.slotCount;
+                mapOf[l][s] = m_level.intensityBytes.Count();
+                for (RHXu32 t = 0; t < RHXu32(surface.lightmapWidth) * surface.lightmapHeight; ++t)
+                    m_level.intensityBytes.PushBack(lights[l]->intensity);
+            }
+    }
+    for (RHXu32 l = 0; l < lights.size(); ++l)
+    {
+        const CInteriorLight& light = *lights[l];
+        Interior::Light record{};
+        record.nameOffset = m_level.lightNames.Count();
+        for (char c : light.name)
+            m_level.lightNames.PushBack(RHXu8(c));
+        m_level.lightNames.PushBack(0);
+        record.stateStart = m_level.lightStates.Count();
+        record.stateCount = RHXu16(light.states.size());
+        record.lightFlags = RHXu16(light.kind);
+        record.duration = light.duration;
+        for (const CInteriorLight::State& state : light.states)
+        {
+            Interior::LightState out{state.colour[0], state.colour[1], state.colour[2], state.time,
+                                     m_level.lightStateData.Count(), 0};
+            for (RHXu32 s = 0; s < m_level.surfaces.Count(); ++s)
+                if (inRoom(light, s))
+                {
+                    m_level.lightStateData.PushBack({s, mapOf[l][s], RHXu16(slotOf[l][s])});
+                    ++out.dataCount;
+                }
+            m_level.lightStates.PushBack(out);
+        }
+        m_level.animatedLights.PushBack(record);
+        if (light.kind != 3 && light.kind != 5)
+            ++m_level.triggerableLightCount;
+    }
 }
 
 void Builder::addSolidHulls(const std::vector<RHXu32>& firstSurface)
@@ -805,6 +878,56 @@ bool CInteriorDescription::Parse(const std::string& text, CInteriorContent& cont
                     return fail("the solid overlaps another solid");
             }
             content.solids.push_back(solid);
+        }
+        else if (w[0] == "light" && w.size() >= 7)
+        {
+            static const std::pair<const char*, RHXu32> kKinds[] = {{"TriggerableRamp", 0},
+                                                                    {"TriggerableLoop", 2},
+                                                                    {"AmbientLooping", 3},
+                                                                    {"TriggerableFlicker", 4},
+                                                                    {"AmbientFlicker", 5}};
+            CInteriorLight light{};
+            light.name = w[1];
+            if (light.name.size() > 255)
+                return fail("light name longer than 255 bytes");
+            RHXu32 r = 0;
+            while (r < content.rooms.size() && content.rooms[r].name != w[2])
+                ++r;
+            if (r == content.rooms.size())
+                return fail("no room " + w[2] + " before this light");
+            light.room = r;
+            bool known = false;
+            for (const auto& [name, kind] : kKinds)
+                if (w[3] == name)
+                {
+                    light.kind = kind;
+                    known = true;
+                }
+            if (!known)
+                return fail("unknown light kind " + w[3]);
+            char* end = nullptr;
+            light.duration = RHXu32(std::strtoul(w[4].c_str(), &end, 10));
+            if (!end || *end)
+                return fail("a light's duration is a whole number of ms");
+            const unsigned long intensity = std::strtoul(w[5].c_str(), &end, 10);
+            if (!end || *end || intensity > 255)
+                return fail("a light's intensity is a number from 0 to 255");
+            light.intensity = RHXu8(intensity);
+            for (std::size_t i = 6; i < w.size(); ++i)
+            {
+                unsigned colour = 0;
+                const std::size_t colon = w[i].find(':');
+                if (colon == std::string::npos || colon + 7 != w[i].size() ||
+                    std::sscanf(w[i].c_str() + colon + 1, "%6x", &colour) != 1)
+                    return fail("a light state is TIME:RRGGBB");
+                const std::string timeText = w[i].substr(0, colon);
+                const unsigned long time = std::strtoul(timeText.c_str(), &end, 10);
+                if (!end || *end || (light.states.empty() ? time != 0 : time < light.states.back().time) ||
+                    time > light.duration)
+                    return fail("light state times rise from 0 and stay within the duration");
+                light.states.push_back({RHXu32(time), {RHXu8(colour >> 16), RHXu8(colour >> 8), RHXu8(colour)}});
+            }
+            content.lights.push_back(light);
         }
         else
             return fail("unknown statement or wrong number of words: " + w[0]);

@@ -50,6 +50,24 @@ struct CInteriorSolid
     RHXf32 min[3], max[3];
 };
 
+// An animated light of one room: every surface of the room gets a light slot whose full
+// rectangle the light tints with one intensity. Kind: 0 TriggerableRamp, 2 TriggerableLoop,
+// 3 AmbientLooping, 4 TriggerableFlicker, 5 AmbientFlicker.
+struct CInteriorLight
+{
+    struct State
+    {
+        RHXu32 time; // ms from the start of the cycle
+        RHXu8 colour[3];
+    };
+    std::string name;
+    RHXu32 room;
+    RHXu32 kind;
+    RHXu32 duration; // ms
+    RHXu8 intensity;
+    std::vector<State> states;
+};
+
 struct CInteriorContent
 {
     std::vector<std::string> materials; // the first for walls and ceilings, the second for floors
@@ -60,6 +78,7 @@ struct CInteriorContent
     std::vector<CInteriorMesh> meshes;
     std::vector<CInteriorMirror> mirrors;
     std::vector<CInteriorSolid> solids;
+    std::vector<CInteriorLight> lights;
 };
 
 // One statement per line; words are separated by blanks; "#" starts a comment.
@@ -79,6 +98,12 @@ struct CInteriorContent
 //                                 +z) form a mirror drawn with the opacity ALPHA (0 to 1)
 //   solid ROOM X0 Y0 Z0 X1 Y1 Z1  a solid block inside ROOM: rays and moving objects collide
 //                                 with it (one convex hull per block); blocks must not overlap
+//   light NAME ROOM KIND DURATION INTENSITY TIME:RRGGBB ...
+//                                 an animated light tinting every surface of ROOM; KIND is
+//                                 TriggerableRamp, TriggerableLoop, AmbientLooping,
+//                                 TriggerableFlicker or AmbientFlicker; DURATION is the cycle in
+//                                 ms, INTENSITY (0 to 255) the weight of its colour on the
+//                                 lightmap; the states follow in rising times from 0
 //
 // Rooms must not overlap; walls have no thickness. Each room gets its inner faces (less the
 // openings), the outside gets the outer walls and roofs that no other room covers, and each door

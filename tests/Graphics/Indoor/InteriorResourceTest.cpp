@@ -415,6 +415,20 @@ TEST(InteriorLoader, sampleHutLoads)
     EXPECT_EQ(zoneAt({8, 2, 1}), 2);
     EXPECT_EQ(zoneAt({20, -5, 1}), 0);
     EXPECT_EQ(zoneAt({3, 2, 10}), 0);
+    // The store's two lights, the triggerable flickering lamp first; every store surface has a
+    // slot of each, and each of their states tints exactly the store's surfaces.
+    ASSERT_EQ(level.animatedLights.Count(), 2u);
+    EXPECT_EQ(level.triggerableLightCount, 1u);
+    EXPECT_STREQ(level.getLightName(0), "lamp");
+    EXPECT_STREQ(level.getLightName(1), "glow");
+    EXPECT_EQ(level.animatedLights[0].lightFlags, 4u);
+    EXPECT_EQ(level.animatedLights[1].lightFlags, 3u);
+    const Interior::Zone& store = level.zones[2];
+    for (const Interior::Light& light : level.animatedLights)
+        for (RHXu32 i = 0; i < light.stateCount; ++i)
+            EXPECT_EQ(level.lightStates[light.stateStart + i].dataCount, store.surfaceCount);
+    EXPECT_EQ(level.surfaces[level.zoneSurfaces[store.surfaceStart]].slotCount, 2u);
+    EXPECT_EQ(level.surfaces[level.zoneSurfaces[level.zones[1].surfaceStart]].slotCount, 0u);
     // The table in the hall: a box of six faces with one material; the store's back wall a mirror.
     ASSERT_EQ(level.staticMeshes.Count(), 1u);
     const InteriorStaticMesh& table = *level.staticMeshes[0];
