@@ -1,4 +1,4 @@
-// The least form of the effect tables that start-up calls (not built yet).
+// The least form of the auto-direct table that start-up calls (not built yet).
 #include "Graphics/Effects/EffectTables.h"
 
 #include "GamePlay/GameObjects/PendingDataTable.h"
@@ -6,9 +6,4 @@
 bool CAutoDirectDataTable::Load(const char* path)
 {
     return LoadPendingDataTable("CAutoDirectDataTable", path);
-}
-
-bool PrecipitationTable::Load(const char* path)
-{
-    return LoadPendingDataTable("PrecipitationTable", path);
 }

@@ -1,6 +1,6 @@
-// What start-up and shutdown call of the effects: the auto-direct and precipitation tables (not
-// built yet: the least form, which the effects issues replace), the particle repository and pool,
-// and the decal and screen-effect managers.
+// What start-up and shutdown call of the effects: the auto-direct table (not built yet: the least
+// form), the precipitation table, the particle repository and pool, and the decal and
+// screen-effect managers.
 #pragma once
 
 #include "Graphics/Effects/ParticlePool.h"
@@ -13,12 +13,8 @@ class CAutoDirectDataTable
     static bool Load(const char* path);
 };
 
-class PrecipitationTable
-{
-  public:
-    // Loads "Data/PrecipitationData.ppd". Not built yet: opened and not read, so false.
-    static bool Load(const char* path);
-};
+// PrecipitationTable loads "Data/PrecipitationData.ppd".
+#include "Graphics/Effects/Precipitation.h"
 
 // The decal manager and the screen-effect manager that start-up makes.
 #include "Graphics/Effects/DecalManager.h"
