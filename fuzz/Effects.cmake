@@ -2,3 +2,5 @@
 zev_fuzz(fuzz_DecalData DecalDataFuzz.cpp LIBS Effects)
 # The particle repository file and the emitter node placements of the client object list.
 zev_fuzz(fuzz_ParticleRepository ParticleRepositoryFuzz.cpp LIBS Effects)
+# The precipitation table file and the precipitation ghost update.
+zev_fuzz(fuzz_Precipitation PrecipitationFuzz.cpp LIBS Effects)

@@ -21,6 +21,7 @@
 #include "ParticleTestSupport.h"
 #include "Platform/Clock.h"
 #include "PrecipitationUpdateWriter.h"
+#include "TableWriter.h"
 
 using namespace ParticleTesting;
 
@@ -206,6 +207,27 @@ TEST_F(PrecipitationTest, aRecordIsReadAtTheOffsetsOfItsLayout)
     EXPECT_EQ(d->splashSize, 2.5f);
     EXPECT_FALSE(d->useTrueBillboards);
     EXPECT_EQ(d->splashMS, 400);
+}
+
+TEST_F(PrecipitationTest, theTableToolWritesRecordsTheTableReads)
+{
+    PrecipitationTable::Clear();
+    std::vector<unsigned char> bytes;
+    std::string error;
+    ASSERT_TRUE(TableWriter::Write("precipitation",
+                                   {{"Drizzle", "Data/Effects/rainDrop", "Data/Effects/rainSplash", "0.25", "0.3",
+                                     "0", "180", "fine rain"}},
+                                   bytes, error))
+        << error;
+    ASSERT_EQ(bytes.size(), 8u + PrecipitationData::kRecordSize);
+    EXPECT_EQ(ReadTable(std::vector<RHXu8>(bytes.begin(), bytes.end())), 1u);
+    const PrecipitationData* d = PrecipitationTable::Find("Drizzle");
+    ASSERT_NE(d, nullptr);
+    EXPECT_STREQ(d->splashTexture, "Data/Effects/rainSplash");
+    EXPECT_EQ(d->splashSize, 0.3f);
+    EXPECT_FALSE(d->useTrueBillboards);
+    EXPECT_EQ(d->splashMS, 180);
+    EXPECT_STREQ(d->secondName, "fine rain");
 }
 
 TEST_F(PrecipitationTest, anotherVersionOrACutFileKeepsOnlyWholeRecords)
