@@ -9,5 +9,6 @@ target_sources(fuzz_MapServer PRIVATE
   ${PROJECT_SOURCE_DIR}/tests/support/PlayerUpdateWriter.cpp ${PROJECT_SOURCE_DIR}/tests/support/TerrainUpdateWriter.cpp
   ${PROJECT_SOURCE_DIR}/tests/support/SkyUpdateWriter.cpp ${PROJECT_SOURCE_DIR}/tests/support/LightUpdateWriter.cpp
   ${PROJECT_SOURCE_DIR}/tests/support/WorldObjectUpdateWriter.cpp ${PROJECT_SOURCE_DIR}/tests/support/WaterUpdateWriter.cpp
-  ${PROJECT_SOURCE_DIR}/tests/support/TriggerUpdateWriter.cpp)
+  ${PROJECT_SOURCE_DIR}/tests/support/TriggerUpdateWriter.cpp
+  ${PROJECT_SOURCE_DIR}/tests/support/PrecipitationUpdateWriter.cpp)
 target_include_directories(fuzz_MapServer PRIVATE ${PROJECT_SOURCE_DIR}/tests/peers ${PROJECT_SOURCE_DIR}/tests/support)

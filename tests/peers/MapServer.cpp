@@ -9,6 +9,7 @@
 #include "GameObjectUpdateWriter.h"
 #include "GhostSectionWriter.h"
 #include "LightUpdateWriter.h"
+#include "PrecipitationUpdateWriter.h"
 #include "Network/PacketStream.h"
 #include "PlayerUpdateWriter.h"
 #include "SkyUpdateWriter.h"
@@ -196,6 +197,23 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
             stream.WriteRawFloat(f);
         for (int i = 0; i < 3; ++i)
             stream.WriteRawFloat(1.0f);
+        return;
+    }
+    if (ghost.kind == "precipitation")
+    {
+        // Its datablock name (a record of the client's precipitation table) and the settings in
+        // the first update; nothing changes afterwards.
+        PrecipitationUpdate rain;
+        if (creation)
+        {
+            rain.dataBlock = ghost.dataName;
+            PrecipitationUpdate::Settings settings;
+            settings.numDrops = ghost.numDrops;
+            settings.boxWidth = ghost.precipitationBox[0];
+            settings.boxHeight = ghost.precipitationBox[1];
+            rain.settings = settings;
+        }
+        rain.Write(stream);
         return;
     }
     if (ghost.kind == "water")
