@@ -758,7 +758,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // the rain come as ghost-always objects, the monster and the player's own ghost with normal
     // ghosting; the player's ghost becomes the connection's control object. The classes of the
     // connection's eighteen objects: the datablock, then the ghosts as created.
-    // They are asked for in two halves: a console line holds at most 511 characters.
+    // They are asked for in three parts: a console line holds at most 511 characters.
     const auto classes = [](int from, int to)
     {
         std::string names;
@@ -767,8 +767,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                      ").getClassName()";
         return names;
     };
-    const std::string later = AskUntil(client, "GHOSTS", classes(8, 18), "CMonsterObject", 20000);
-    const std::string ghosts = Ask(client, "EARLIER", classes(0, 8), 5000) + " " + later;
+    // (The monster and the player come last, once ghosting is under way.)
+    const std::string last = AskUntil(client, "GHOSTS", classes(13, 18), "CMonsterObject", 20000);
+    const std::string ghosts =
+        Ask(client, "EARLIER", classes(0, 8), 5000) + " " + Ask(client, "MIDDLE", classes(8, 13), 5000) + " " + last;
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
