@@ -123,6 +123,18 @@ inline RHXu32 BoundedLength(const char* text, RHXu32 length)
 }
 } // namespace
 
+RHXu32 HashNameSampled(const char* text)
+{
+    RHXu32 h = 0xdeadbeefu;
+    if (!text)
+        return h;
+    const std::size_t length = std::strlen(text);
+    const std::size_t step = length / 16 + 1;
+    for (std::size_t i = 0; i < length; i += step)
+        h += static_cast<RHXu32>(static_cast<RHXi32>(static_cast<signed char>(text[i])));
+    return h;
+}
+
 RHXu32 StringTableHash(const char* text)
 {
     RHXu32 h = 0;

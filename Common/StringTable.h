@@ -10,6 +10,9 @@
 RHXu32 StringTableHash(const char* text);
 // The same over at most length characters, stopping early at a zero byte.
 RHXu32 StringTableHashN(const char* text, RHXu32 length);
+// A quick name hash for tables keyed by interned names: 0xdeadbeef plus the signed bytes taken
+// every (length / 16 + 1) characters, so a long name costs at most about 16 additions.
+RHXu32 HashNameSampled(const char* text);
 
 class CStringTable
 {

@@ -4,3 +4,7 @@ zev_fuzz(fuzz_DecalData DecalDataFuzz.cpp LIBS Effects)
 zev_fuzz(fuzz_ParticleRepository ParticleRepositoryFuzz.cpp LIBS Effects)
 # The explosion, debris and splash datablocks' packed forms.
 zev_fuzz(fuzz_EffectDataBlocks EffectDataBlockFuzz.cpp LIBS Effects)
+# The precipitation table file and the precipitation ghost update.
+zev_fuzz(fuzz_Precipitation PrecipitationFuzz.cpp LIBS Effects)
+# The lightning storm's ghost update and the strike it makes.
+zev_fuzz(fuzz_Lightning LightningFuzz.cpp LIBS Effects)

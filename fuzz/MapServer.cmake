@@ -10,5 +10,6 @@ target_sources(fuzz_MapServer PRIVATE
   ${PROJECT_SOURCE_DIR}/tests/support/SkyUpdateWriter.cpp ${PROJECT_SOURCE_DIR}/tests/support/LightUpdateWriter.cpp
   ${PROJECT_SOURCE_DIR}/tests/support/WorldObjectUpdateWriter.cpp ${PROJECT_SOURCE_DIR}/tests/support/WaterUpdateWriter.cpp
   ${PROJECT_SOURCE_DIR}/tests/support/InteriorUpdateWriter.cpp
-  ${PROJECT_SOURCE_DIR}/tests/support/TriggerUpdateWriter.cpp ${PROJECT_SOURCE_DIR}/tests/support/StaticActorUpdateWriter.cpp)
+  ${PROJECT_SOURCE_DIR}/tests/support/TriggerUpdateWriter.cpp ${PROJECT_SOURCE_DIR}/tests/support/StaticActorUpdateWriter.cpp
+  ${PROJECT_SOURCE_DIR}/tests/support/PrecipitationUpdateWriter.cpp)
 target_include_directories(fuzz_MapServer PRIVATE ${PROJECT_SOURCE_DIR}/tests/peers ${PROJECT_SOURCE_DIR}/tests/support)

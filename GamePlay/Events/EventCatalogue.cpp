@@ -6,6 +6,7 @@
 #include "GamePlay/Events/DataBlockEvent.h"
 #include "GamePlay/Events/EquipSkillEvent.h"
 #include "GamePlay/Events/ItemCoolTimeEvent.h"
+#include "GamePlay/Events/LightningStrikeEvent.h"
 #include "GamePlay/Events/PendingEvents.h"
 #include "GamePlay/Events/ServerGamePlayEvent.h"
 #include "GamePlay/Events/ShortcutPanelEvent.h"

@@ -14,7 +14,6 @@ IMPLEMENT_NET_EVENT(ItemEmbedEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ItemPurityEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ItemSplitEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(LearnFlagEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(LightningStrikeEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(LuckyStarEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(MailEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(MapCompleteFlagEvent, kEventDirectionServerToClient);

@@ -5,8 +5,6 @@
 
 #include "Network/NetworkEvent.h"
 
-// Not built yet. LightningStrikeEvent belongs to the effects subsystem, which is not built; it is
-// held here so that the catalogue below names every record.
 DECLARE_UNAVAILABLE_NET_EVENT(BankEvent);
 DECLARE_UNAVAILABLE_NET_EVENT(BeSummonedEvent);
 DECLARE_UNAVAILABLE_NET_EVENT(ConversationEvent);
@@ -20,7 +18,6 @@ DECLARE_UNAVAILABLE_NET_EVENT(ItemEmbedEvent);
 DECLARE_UNAVAILABLE_NET_EVENT(ItemPurityEvent);
 DECLARE_UNAVAILABLE_NET_EVENT(ItemSplitEvent);
 DECLARE_UNAVAILABLE_NET_EVENT(LearnFlagEvent);
-DECLARE_UNAVAILABLE_NET_EVENT(LightningStrikeEvent);
 DECLARE_UNAVAILABLE_NET_EVENT(LuckyStarEvent);
 DECLARE_UNAVAILABLE_NET_EVENT(MailEvent);
 DECLARE_UNAVAILABLE_NET_EVENT(MapCompleteFlagEvent);

@@ -1,18 +1,13 @@
-// What start-up and shutdown call of the effects: the auto-direct and precipitation tables (not
-// built yet: the least form, which the effects issues replace), the particle repository and pool,
-// and the decal and screen-effect managers.
+// What start-up and shutdown call of the effects: the auto-direct table, the precipitation table,
+// the particle repository and pool, and the decal and screen-effect managers.
 #pragma once
 
 #include "Graphics/Effects/AutoDirectDataTable.h"
 #include "Graphics/Effects/ParticlePool.h"
 #include "Graphics/Effects/ParticleRepository.h"
 
-class PrecipitationTable
-{
-  public:
-    // Loads "Data/PrecipitationData.ppd". Not built yet: opened and not read, so false.
-    static bool Load(const char* path);
-};
+// PrecipitationTable loads "Data/PrecipitationData.ppd".
+#include "Graphics/Effects/Precipitation.h"
 
 // The decal manager and the screen-effect manager that start-up makes.
 #include "Graphics/Effects/DecalManager.h"

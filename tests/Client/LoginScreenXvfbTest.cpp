@@ -758,10 +758,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
               "0|Data/Missions/SamplePlain.mis|0");
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
     // The NPC, the terrain block, the sky, the sun, its flare, the lights, the client object list,
-    // the mission area, the spawn circle, the pond, the two area triggers, the chimney smoke and
-    // the hut come as ghost-always objects, the monster and the player's own ghost with normal
-    // ghosting; the player's ghost becomes the connection's control object; the windmill and the
-    // gate come last. The classes of the connection's twenty objects: the
+    // the mission area, the spawn circle, the pond, the two area triggers, the chimney smoke,
+    // the hut and the rain come as ghost-always objects, the monster and the player's own ghost with
+    // normal ghosting; the player's ghost becomes the connection's control object; the windmill and
+    // the gate come last. The classes of the connection's twenty-one objects: the
     // datablock, then the ghosts as created.
     // They are asked for in three parts: a console line holds at most 511 characters.
     const auto classes = [](int from, int to)
@@ -772,7 +772,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                      ").getClassName()";
         return names;
     };
-    const std::string later = AskUntil(client, "GHOSTS", classes(14, 20), "CMonsterObject", 20000);
+    // (The monster and the player come last, once ghosting is under way.)
+    const std::string later = AskUntil(client, "GHOSTS", classes(14, 21), "CMonsterObject", 20000);
     const std::string ghosts =
         Ask(client, "EARLIER", classes(0, 7), 5000) + " " + Ask(client, "MIDDLE", classes(7, 14), 5000) + " " + later;
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
@@ -795,11 +796,11 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                 " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CMissionArea\") return %o.getArea(); }"
                 " return \"none\"; }\n");
     EXPECT_EQ(Ask(client, "AREA", "zevTestArea()", 5000), "-512 -512 1024 1024");
-    // The connection's group owns the received datablock and the nineteen ghosts: the terrain block
+    // The connection's group owns the received datablock and the twenty ghosts: the terrain block
     // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
     // scene's terrain; the sky and the sun came the same way, and the sky's distances are now the
     // scene's fog settings; the pond's water block came the same way too.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "20");
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "21");
     // The windmill turns its sails (an animated static actor) and the gate at the west edge is a
     // transporter.
     EXPECT_NE(ghosts.find("CAnimatedStaticActor"), std::string::npos) << ghosts;
@@ -820,6 +821,12 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
               "PlainMeadow:1 PlainPond:0 ");
     // The smoke node found its datablocks in the particle repository: it emits from its place.
     EXPECT_NE(ghosts.find("ParticleEmitterNode"), std::string::npos) << ghosts;
+    // The rain found its datablock in the precipitation table read at start-up (a name the table
+    // lacked would have ended the connection) and falls with the settings the stand-in sent.
+    client.Type("function zevTestRain() { for (%i = 0; %i < ServerConnection.getCount(); %i++) {"
+                " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"Precipitation\")"
+                " return %o.DataName @ \":\" @ %o.numDrops @ \":\" @ %o.boxWidth; } return \"none\"; }\n");
+    EXPECT_EQ(Ask(client, "RAIN", "zevTestRain()", 5000), "LightRain:600:50");
     // The client object list came the same way: its crates are drawn with the figures below.
     EXPECT_NE(ghosts.find("ClientObjectManager"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CWaterObject"), std::string::npos) << ghosts;

@@ -283,10 +283,17 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                     fail("[" + section + "] needs a Shape of 1 to 255 characters");
                 floats(section, "Scale", ghost.scale, 3);
             }
+            else if (ghost.kind == "precipitation")
+            {
+                ghost.numDrops = static_cast<RHXi32>(number(section, "NumDrops", 100000, 5000));
+                if (floats(section, "Box", ghost.precipitationBox, 2) &&
+                    !(ghost.precipitationBox[0] > 0.0f && ghost.precipitationBox[1] > 0.0f))
+                    fail("[" + section + "] needs a Box of a width and a height above 0");
+            }
             else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light" &&
                      ghost.kind != "emitter")
                 fail("[" + section + "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare, "
-                                     "light, missionarea, spawncircle, water, trigger, emitter, static or interior");
+                                     "light, missionarea, spawncircle, water, trigger, emitter, static, interior or precipitation");
             // The sky, the sun, its flare, the object list, the mission area, the spawn circle, the
             // water, the static shapes and the interiors are found by no datablock.
             if (ghost.kind != "sky" && ghost.kind != "sun" && ghost.kind != "sunflare" && ghost.kind != "terrain" &&

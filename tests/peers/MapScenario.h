@@ -93,6 +93,9 @@ struct MapGhost
     std::string waterTextures[6];
     // A trigger ghost's box in its object space ("x0 y0 z0 x1 y1 z1"); its area is DataName.
     RHXf32 triggerBox[6] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    // A precipitation ghost's drops and its box around the camera ("width height").
+    RHXi32 numDrops = 5000;
+    RHXf32 precipitationBox[2] = {200.0f, 100.0f};
 };
 
 // Read from the same INI file as the account server ([Account]/[Character] through PeerScenario):
@@ -126,6 +129,8 @@ struct MapGhost
 //                     Position, Box ("x0 y0 z0 x1 y1 z1")
 //                     for Kind = interior: InteriorFile (relative to the content folder),
 //                     Position, Yaw, FileCrc (computed from the file when absent)
+//                     for Kind = precipitation: DataName (a record of the client's precipitation
+//                     table), NumDrops, Box ("width height")
 struct MapScenario
 {
     PeerScenario peers;

@@ -10,6 +10,7 @@
 #include "GhostSectionWriter.h"
 #include "InteriorUpdateWriter.h"
 #include "LightUpdateWriter.h"
+#include "PrecipitationUpdateWriter.h"
 #include "Network/PacketStream.h"
 #include "PlayerUpdateWriter.h"
 #include "SkyUpdateWriter.h"
@@ -219,6 +220,23 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
             actor.placement = StaticActorUpdate::Placement{Placement(ghost.position, ghost.yaw),
                                                            {ghost.scale[0], ghost.scale[1], ghost.scale[2]}, ghost.shape};
         actor.Write(stream);
+        return;
+    }
+    if (ghost.kind == "precipitation")
+    {
+        // Its datablock name (a record of the client's precipitation table) and the settings in
+        // the first update; nothing changes afterwards.
+        PrecipitationUpdate rain;
+        if (creation)
+        {
+            rain.dataBlock = ghost.dataName;
+            PrecipitationUpdate::Settings settings;
+            settings.numDrops = ghost.numDrops;
+            settings.boxWidth = ghost.precipitationBox[0];
+            settings.boxHeight = ghost.precipitationBox[1];
+            rain.settings = settings;
+        }
+        rain.Write(stream);
         return;
     }
     if (ghost.kind == "water")

@@ -72,6 +72,9 @@ const std::map<std::string, Kind>& KindTable()
         {"audioprofile", {"", "Z17 Z17 Z17 I32 F32 F32 F32 F32 F32 F32 U8 I32 I32 F32 U8 U8 I32 F32 F32"}},
         {"lightobject", {nullptr, kLightObjectSchema, 1}},
         {"autodirect", {nullptr, AutoDirectSchema(), 3}},
+        // The precipitation records, 592 bytes each: name, drop texture, splash texture, drop size,
+        // splash size, true billboards, splash ms, second name.
+        {"precipitation", {nullptr, "Z32 Z256 Z256 F32 F32 U8 P3 I32 Z32", 1}},
         // The area records, 1752 bytes each: name, map name, position x y z, action bits, mini-map
         // title, music, enter tip, leave tip, enter notice, area flags, enter script, leave script,
         // chat area id.

@@ -115,6 +115,8 @@ class CSkyObject : public CRenderableObject
     const CPoint3F& getWindVelocity() const { return m_windVelocity; }
     void setWindVelocity(const CPoint3F& velocity);
     static const CPoint3F& GlobalWind();
+    // Whether the wind moves the precipitation too.
+    bool WindEffectsPrecipitation() const { return m_windEffectPrecipitation; }
 
     // ---- For the scene host, the cycle and tests ----
     bool UseDaylightCycle() const { return m_useDaylightCycle; }
