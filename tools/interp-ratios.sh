@@ -24,7 +24,7 @@ for work in ("fib24", "floatLoop", "concat", "methods", "fields", "arrays1e4", "
 for work in ("arraysStride2e5", "arraysStride8e5"):
     s, l = best.get(f"ScriptArrays/{work}", 0), best.get(f"LuaArrays/{work}", 0)
     if s and l:
-        print(f"{work:10} {s:10.2f} {l:8.2f} {'':8} {s / l:6.2f}")
+        print(f"{work:10} {s:10.2f} {l:8.2f}          {s / l:6.2f}")
 small, large = best.get("ScriptArrays/arraysStride2e5", 0), best.get("ScriptArrays/arraysStride8e5", 0)
 if small and large:
     print(f"script large array time per element at 8*10^5 / at 2*10^5: {large / 4 / small:.2f}")
