@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -22,6 +21,7 @@ extern "C"
 #include <lua.h>
 #include <lualib.h>
 }
+#include <malloc.h>
 #include <tcl.h>
 
 #include "Common/StringTable.h"
@@ -336,7 +336,6 @@ ZEV_WORKLOAD(arrays1e6, "return benchArrays(1000000);", "return tostring(benchAr
 // The large arrays, against Lua only; each run first reports the heap per element of one fill.
 void ScriptArrays(benchmark::State& state, const char* call, const char* expected, const char* fillBytes)
 {
-    E();
     state.counters["bytesPerElement"] = std::atof(E().arrayFillBytes[fillBytes].c_str());
     Script(state, call, expected);
 }
