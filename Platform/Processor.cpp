@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <thread>
 
 #include "Common/StringTable.h"
 #include "Platform/Clock.h"
@@ -18,8 +19,20 @@
 namespace
 {
 constexpr const char* kUnknownName = "Unknown x86 Compatible";
-// The clock measurement waits this long, so start-up pays about as much once.
+// The clock measurement waits this long (on a thread of its own, see DetectProcessor).
 constexpr RHXu32 kClockWaitMs = 750;
+
+// The thread that measures the clock, joined by WaitForProcessorClock or at exit.
+struct ClockMeasurement
+{
+    std::thread thread;
+    ~ClockMeasurement()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+ClockMeasurement gClockMeasurement;
 
 struct Entry
 {
@@ -175,8 +188,17 @@ RHXi32 MeasureClockRate(RHXu32 waitMs)
 
 void DetectProcessor()
 {
+    WaitForProcessorClock();
     gProcessor = IdentifyProcessor(ReadProcessorIdentity());
+    // The busy wait of the measurement would hold start-up up for most of a second: it runs beside
+    // it, and the clock's one reader waits for it.
     if ((gProcessor.features & ProcessorTSC) && (gProcessor.features & ProcessorFPU))
-        gProcessor.clock = MeasureClockRate(kClockWaitMs);
+        gClockMeasurement.thread = std::thread([] { gProcessor.clock = MeasureClockRate(kClockWaitMs); });
     Con::warn("[Initialization CPU Info]");
+}
+
+void WaitForProcessorClock()
+{
+    if (gClockMeasurement.thread.joinable())
+        gClockMeasurement.thread.join();
 }

@@ -42,5 +42,10 @@ ProcessorIdentity ReadProcessorIdentity();
 RHXi32 MeasureClockRate(RHXu32 waitMs);
 
 // Fills gProcessor: identity, then (with a time-stamp counter and an FPU) the clock over a busy
-// wait of about 750 ms; writes "[Initialization CPU Info]" as a console warning.
+// wait of about 750 ms; writes "[Initialization CPU Info]" as a console warning. The wait runs on
+// a thread of its own, so that start-up goes on meanwhile: the clock is set once
+// WaitForProcessorClock has returned.
 void DetectProcessor();
+// Waits until the clock measurement DetectProcessor started has ended (at once when none runs);
+// whoever reads gProcessor.clock calls it first.
+void WaitForProcessorClock();

@@ -301,8 +301,11 @@ bool ApplyCardProfiles(const char* vendor, const char* renderer)
                 script[0] = 0; // a name too long for the path is skipped
         }
         else
+        {
+            WaitForProcessorClock();
             std::snprintf(script, sizeof(script), "%s",
                           QualityScriptForScore(score + ProcessorClockBonus(gProcessor.clock)));
+        }
         if (script[0])
             RunDriverScript(script);
 

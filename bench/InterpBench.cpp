@@ -2,13 +2,16 @@
 // a million-step float loop, string concatenation in a loop, method calls on a script object,
 // field reads and writes, array elements filled and scanned at 10^4 and 10^6 elements, recursion
 // with three arguments (tak), nested integer loops with a remainder, text built from numbers and
-// taken apart word by word, and objects created, used and deleted. Compare each Script/ time with
-// the Lua/ time of the same workload; tools/interp-ratios.sh prints the ratios.
+// taken apart word by word, objects created, used and deleted, and (against Lua alone) an array
+// of 2*10^5 and 8*10^5 elements filled, then tested and written with a stride, whose heap per
+// element each engine's run reports as a counter. Compare each Script/ time with the Lua/ time of
+// the same workload; tools/interp-ratios.sh prints the ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -18,11 +21,13 @@ extern "C"
 #include <lua.h>
 #include <lualib.h>
 }
+#include <malloc.h>
 #include <tcl.h>
 
 #include "Common/StringTable.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/Console/Console.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
 
@@ -63,6 +68,30 @@ function benchArrays(n)
    local sum = 0
    for i = 0, n - 1 do sum = sum + a[i] end
    return sum
+end
+function benchArrayStride(n)
+   local a = {}
+   for i = 0, n - 1 do a[i] = i % 3 end
+   local hits = 0
+   for k = 0, 3 do
+      for i = k, n - 1, 4 do
+         if a[i] == 1 then
+            a[i] = 2
+            hits = hits + 1
+         end
+      end
+   end
+   return hits
+end
+function benchArrayFillBytes(n)
+   collectgarbage()
+   collectgarbage("stop")
+   local before = collectgarbage("count")
+   local a = {}
+   for i = 0, n - 1 do a[i] = i % 3 end
+   local grown = (collectgarbage("count") - before) * 1024 / n
+   collectgarbage("restart")
+   return grown
 end
 function benchTak(x, y, z)
    if y >= x then return z end
@@ -172,10 +201,34 @@ proc benchObjects {} {
 }
 )";
 
+// The heap in use (glibc's count of the blocks handed out, mmapped ones included): the script's
+// benchHeapMark() notes it, benchHeapGrowth() gives its growth since then in bytes.
+RHXu64 HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<RHXu64>(info.uordblks) + static_cast<RHXu64>(info.hblkhd);
+}
+RHXu64 gHeapMark = 0;
+void HeapMark(CObjectBase*, RHXi32, const char**)
+{
+    gHeapMark = HeapInUse();
+}
+const char* HeapGrowth(CObjectBase*, RHXi32, const char**)
+{
+    static char text[32];
+    const RHXu64 now = HeapInUse();
+    std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(now > gHeapMark ? now - gHeapMark : 0));
+    return text;
+}
+CConsoleFunctionDecl gHeapMarkDecl(nullptr, "benchHeapMark", HeapMark, "benchHeapMark()", 1, 1);
+CConsoleFunctionDecl gHeapGrowthDecl(nullptr, "benchHeapGrowth", HeapGrowth, "benchHeapGrowth()", 1, 1);
+
 struct Engines
 {
     lua_State* lua;
     Tcl_Interp* tcl;
+    // The heap per element of the large arrays' fills (ScriptArrays), by the call that measured it.
+    std::map<std::string, std::string> arrayFillBytes;
     Engines()
     {
         CStringTable::Create();
@@ -191,6 +244,10 @@ struct Engines
             std::exit(1);
         }
         Con::evaluate(workloads.str().c_str(), false, "interp-workloads.spt");
+        // The engine keeps a function's variables for its next call at the same depth, so each
+        // fill is measured once, before anything else ran, at a depth of its own.
+        for (const char* fill : {"return benchArrayFillBytes(200000);", "return benchArrayFillBytesNested(800000);"})
+            arrayFillBytes[fill] = Con::evaluate(fill);
         lua = luaL_newstate();
         luaL_openlibs(lua);
         luaL_dostring(lua, kLua);
@@ -276,6 +333,32 @@ BENCHMARK_CAPTURE(Tcl, fields, "benchFields", "100000")->Unit(benchmark::kMillis
 ZEV_WORKLOAD(arrays1e4, "return benchArrays(10000);", "return tostring(benchArrays(10000))", "benchArrays 10000", "5000");
 ZEV_WORKLOAD(arrays1e6, "return benchArrays(1000000);", "return tostring(benchArrays(1000000))", "benchArrays 1000000",
              "500000");
+// The large arrays, against Lua only; each run first reports the heap per element of one fill.
+void ScriptArrays(benchmark::State& state, const char* call, const char* expected, const char* fillBytes)
+{
+    state.counters["bytesPerElement"] = std::atof(E().arrayFillBytes[fillBytes].c_str());
+    Script(state, call, expected);
+}
+void LuaArrays(benchmark::State& state, const char* call, const char* expected, const char* fillBytes)
+{
+    lua_State* L = E().lua;
+    luaL_dostring(L, fillBytes);
+    state.counters["bytesPerElement"] = lua_tonumber(L, -1);
+    lua_pop(L, 1);
+    Lua(state, call, expected);
+}
+BENCHMARK_CAPTURE(ScriptArrays, arraysStride2e5, "return benchArrayStride(200000);", "66667",
+                  "return benchArrayFillBytes(200000);")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LuaArrays, arraysStride2e5, "return tostring(benchArrayStride(200000))", "66667",
+                  "return benchArrayFillBytes(200000)")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScriptArrays, arraysStride8e5, "return benchArrayStride(800000);", "266667",
+                  "return benchArrayFillBytesNested(800000);")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LuaArrays, arraysStride8e5, "return tostring(benchArrayStride(800000))", "266667",
+                  "return benchArrayFillBytes(800000)")
+    ->Unit(benchmark::kMillisecond);
 ZEV_WORKLOAD(tak, "return benchTak(18, 12, 6);", "return tostring(benchTak(18, 12, 6))", "benchTak 18 12 6", "7");
 ZEV_WORKLOAD(intLoops, "return benchIntLoops();", "return tostring(benchIntLoops())", "benchIntLoops", "11051");
 ZEV_WORKLOAD(words, "return benchWords();", "return tostring(benchWords())", "benchWords", "499500");

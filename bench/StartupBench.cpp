@@ -1,8 +1,13 @@
 // Start-up time as a whole process: the client on a copy of the sample content, offscreen, from its
 // start through the start-up script and the first rendered frame of the login screen to its quit
-// (an event scheduled at load runs in the pass after the first frame and quits). Its peer is a
-// process that does nothing (/bin/true), which shows what starting a process costs here. Target:
-// under 0.5 s.
+// (an event scheduled at load runs in the pass after the first frame and quits), so the figure also
+// holds the save and the shut-down. Its peer is a process that does nothing (/bin/true), which
+// shows what starting a process costs here. Target: under 0.5 s for the first start.
+// The first start runs each time on a fresh copy of the content (made and removed outside the
+// timing), as a new user's client finds it: no compiled scripts, no saved settings. The later
+// starts share one copy that a start before them has run in, so they find the compiled scripts and
+// the settings the first one wrote. The disk cache stays warm from run to run in both (clearing it
+// takes root).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -12,11 +17,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace
 {
-// The copy of the content the runs start in, made once and removed at exit: the start-up script
+// A copy of the content for the runs to start in, removed with the object: the start-up script
 // gains the quit after the first frame.
 struct ContentCopy
 {
@@ -40,12 +46,6 @@ struct ContentCopy
     }
 };
 
-const std::string& ContentFolder()
-{
-    static const ContentCopy copy;
-    return copy.content;
-}
-
 // Runs the program in the folder with the output thrown away; the exit status.
 int Run(const char* program, const std::string& folder)
 {
@@ -67,23 +67,48 @@ int Run(const char* program, const std::string& folder)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
-void BM_ClientStartToFirstFrame(benchmark::State& state)
+void BM_ClientFirstStart(benchmark::State& state)
 {
-    const std::string& folder = ContentFolder();
     for (auto _ : state)
-        if (Run(ZEV_CLIENT_PROGRAM, folder) != 0)
+    {
+        state.PauseTiming();
+        std::optional<ContentCopy> copy(std::in_place);
+        state.ResumeTiming();
+        const int status = Run(ZEV_CLIENT_PROGRAM, copy->content);
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+        if (status != 0)
+        {
+            state.SkipWithError("the client did not end with status 0");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ClientFirstStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_ClientLaterStart(benchmark::State& state)
+{
+    const ContentCopy copy;
+    if (Run(ZEV_CLIENT_PROGRAM, copy.content) != 0)
+    {
+        state.SkipWithError("the first start did not end with status 0");
+        return;
+    }
+    for (auto _ : state)
+        if (Run(ZEV_CLIENT_PROGRAM, copy.content) != 0)
         {
             state.SkipWithError("the client did not end with status 0");
             break;
         }
 }
-BENCHMARK(BM_ClientStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ClientLaterStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_EmptyProcess(benchmark::State& state)
 {
-    const std::string& folder = ContentFolder();
+    const ContentCopy copy;
     for (auto _ : state)
-        benchmark::DoNotOptimize(Run("/bin/true", folder));
+        benchmark::DoNotOptimize(Run("/bin/true", copy.content));
 }
 BENCHMARK(BM_EmptyProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 } // namespace

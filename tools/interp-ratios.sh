@@ -20,6 +20,14 @@ for work in ("fib24", "floatLoop", "concat", "methods", "fields", "arrays1e4", "
     s, l, t = (best.get(f"{engine}/{work}", 0) for engine in ("Script", "Lua", "Tcl"))
     if s and l and t:
         print(f"{work:10} {s:10.2f} {l:8.2f} {t:8.2f} {s / l:6.2f} {s / t:6.2f}")
+# The large arrays, against Lua alone, and the time per element at 8*10^5 elements against 2*10^5.
+for work in ("arraysStride2e5", "arraysStride8e5"):
+    s, l = best.get(f"ScriptArrays/{work}", 0), best.get(f"LuaArrays/{work}", 0)
+    if s and l:
+        print(f"{work:10} {s:10.2f} {l:8.2f}          {s / l:6.2f}")
+small, large = best.get("ScriptArrays/arraysStride2e5", 0), best.get("ScriptArrays/arraysStride8e5", 0)
+if small and large:
+    print(f"script large array time per element at 8*10^5 / at 2*10^5: {large / 4 / small:.2f}")
 # The arrays workloads touch each element twice: the time per access at 10^6 elements against 10^4.
 small, large = best.get("Script/arrays1e4", 0), best.get("Script/arrays1e6", 0)
 if small and large:

@@ -99,6 +99,7 @@ TEST(ProcessorDetection, fillsTheRecordMeasuresTheClockAndReports)
     Con::addConsumer(Collect);
     Con::setTraceMode(1);
     DetectProcessor();
+    WaitForProcessorClock();
     Con::setTraceMode(0);
     Con::removeConsumer(Collect);
     ASSERT_EQ(gWarnings.size(), 1u);
