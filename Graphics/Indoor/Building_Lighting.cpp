@@ -432,8 +432,37 @@ void CInteriorInstance::rebuildSurfaceLightmap(RHXu32 levelIndex, RHXu32 surface
     }
     const GLFunctionTable& gl = GLActiveTable;
     const RHXu32 name = texture->getEntry()->glName;
-    if (name == 0 || !gl.glBindTexture || !gl.glTexSubImage2D)
+    if (name == 0 || !gl.glBindTexture)
         return;
+    if (!Con::getBoolVariable("$Config::OpenGL::disableSubImage", false))
+    {
+        if (!gl.glTexSubImage2D)
+            return;
+        gl.glBindTexture(GL_TEXTURE_2D, name);
+        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(x), GLint(y), GLsizei(w), GLsizei(h), GL_RGB, GL_UNSIGNED_BYTE,
+                           gRegion);
+        return;
+    }
+    // The whole texture: the region goes into the lit copy (made from the unlit bitmap the first
+    // time), which keeps the regions rebuilt before, and the copy is uploaded.
+    if (!gl.glTexImage2D)
+        return;
+    const void* key = texture->getEntry();
+    auto found = std::find_if(m_litLightmaps.begin(), m_litLightmaps.end(),
+                              [key](const auto& entry) { return entry.first == key; });
+    if (found == m_litLightmaps.end())
+        found = m_litLightmaps.insert(m_litLightmaps.end(), {key, LitLightmap{}});
+    LitLightmap& lit = found->second;
+    const std::size_t size = std::size_t(bw) * bh * 3;
+    if (lit.glName != name || lit.bitmap != bitmap || lit.texels.size() != size)
+    {
+        lit.glName = name;
+        lit.bitmap = bitmap;
+        lit.texels.assign(bits, bits + size);
+    }
+    for (RHXu32 row = 0; row < h; ++row)
+        std::memcpy(&lit.texels[((y + row) * bw + x) * 3], gRegion + row * w * 3, w * 3);
     gl.glBindTexture(GL_TEXTURE_2D, name);
-    gl.glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(x), GLint(y), GLsizei(w), GLsizei(h), GL_RGB, GL_UNSIGNED_BYTE, gRegion);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, GLsizei(bw), GLsizei(bh), 0, GL_RGB, GL_UNSIGNED_BYTE,
+                    lit.texels.data());
 }

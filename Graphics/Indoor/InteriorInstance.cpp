@@ -225,6 +225,7 @@ void CInteriorInstance::OnRemove()
                 if (level->lightmapSet != -1)
                     gInteriorLightmaps.removeInstance(level->lightmapSet, m_lightmapSlot);
     m_lightmapSlot = -1;
+    dropLitLightmaps();
     RemoveFromContainerAndScene();
     CRenderableObject::OnRemove();
 }

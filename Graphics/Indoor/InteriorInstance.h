@@ -127,6 +127,8 @@ class CInteriorInstance : public CRenderableObject
     // The surface's lightmap rectangle from the base texels plus the current light contributions,
     // uploaded into its texture; the result is left in the region buffer.
     void rebuildSurfaceLightmap(RHXu32 level, RHXu32 surface);
+    // The lit copies of whole-texture uploads are dropped (the instance's textures go).
+    void dropLitLightmaps() { m_litLightmaps.clear(); }
     static const RHXu8* getRegionBuffer();
     void setAlarmMode(bool on);
     InteriorLightInfo* getLightInfo(RHXu32 level) const;
@@ -170,6 +172,16 @@ class CInteriorInstance : public CRenderableObject
     const char* m_skinBase = nullptr;
     std::vector<std::vector<InteriorSubObject*>> m_subObjects;
     RHXi32 m_lightmapSlot = -1;
+    // With sub-image uploads switched off ("$Config::OpenGL::disableSubImage") a rebuilt lightmap
+    // is uploaded whole: the lit texels of every rebuild so far, by the texture entry (its GL name
+    // and bitmap tell a later texture at the same place apart). The kept bitmap stays unlit.
+    struct LitLightmap
+    {
+        RHXu32 glName = 0;
+        const void* bitmap = nullptr;
+        std::vector<RHXu8> texels;
+    };
+    std::vector<std::pair<const void*, LitLightmap>> m_litLightmaps;
     RHXi32 m_forcedDetailLevel = -1;
     RHXu32 m_fileCrc = 0;
     std::vector<std::unique_ptr<CDynamicArray<RHXu32>>> m_vertexColors[2];

@@ -390,6 +390,7 @@ void deleteInstanceTextures(CInteriorInstance* instance)
     CInteriorResource* resource = instance ? instance->getResource() : nullptr;
     if (!resource || instance->getLightmapSlot() < 0)
         return;
+    instance->dropLitLightmaps();
     std::vector<GLuint> names;
     for (Interior* level : resource->detailLevels)
     {

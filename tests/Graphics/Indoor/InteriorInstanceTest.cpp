@@ -407,6 +407,71 @@ TEST_F(InteriorInstanceTest, rebuildsStartFromTheBaseTexels)
     EXPECT_EQ(region[0], 255);
 }
 
+// With sub-image uploads switched off the lightmap goes up whole: the rebuilt region lit, the rest
+// of the texture as the unlit bitmap has it, the bitmap itself untouched, and a second rebuild
+// gives the same texture (nothing piles up).
+TEST_F(InteriorInstanceTest, withoutSubImagesTheWholeLightmapIsUploadedFromItsLitCopy)
+{
+    GLTestContext gl{16, 16};
+    ASSERT_TRUE(gl.Ok());
+    Con::setBoolVariable("$Config::OpenGL::disableSubImage", true);
+    SetLights({{LightTriggerableRamp, 1000, {{0, 100}, {1000, 100}}, "lamp"}}, 1);
+    CInteriorInstance* instance = Add();
+    ASSERT_NE(instance, nullptr);
+    instance->activateLight("lamp");
+    gInteriorLightmaps.uploadMissingLightmaps();
+    const Interior& lit = *level();
+    const Interior::Surface& s = lit.surfaces[0];
+    CTextureRef* texture =
+        gInteriorLightmaps.getLightmap(lit.lightmapSet, instance->getLightmapSlot(), lit.surfaceNormalLightmap[0]);
+    ASSERT_TRUE(texture && !texture->isNull() && texture->getEntry()->glName != 0);
+    const CGraphicImage* bitmap = texture->getEntry()->bitmap;
+    ASSERT_NE(bitmap, nullptr);
+    const RHXu32 bw = bitmap->getWidth(0), bh = bitmap->getHeight(0);
+    ASSERT_TRUE(s.lightmapWidth < bw || s.lightmapHeight < bh) << "the fixture's region leaves texels outside";
+    const std::vector<RHXu8> unlit(bitmap->getBits(0), bitmap->getBits(0) + std::size_t(bw) * bh * 3);
+    const auto uploaded = [&] {
+        std::vector<RHXu8> texels(std::size_t(bw) * bh * 3);
+        GLActiveTable.glBindTexture(GL_TEXTURE_2D, texture->getEntry()->glName);
+        GLActiveTable.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        GLActiveTable.glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+        return texels;
+    };
+    // A driver whose sub-image upload does nothing (why the switch exists): it is never called.
+    static int subImages = 0;
+    subImages = 0;
+    const auto realSubImage = GLActiveTable.glTexSubImage2D;
+    GLActiveTable.glTexSubImage2D = [](GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const GLvoid*) {
+        ++subImages;
+    };
+    instance->rebuildSurfaceLightmap(0, 0);
+    const std::vector<RHXu8> first = uploaded();
+    instance->rebuildSurfaceLightmap(0, 0);
+    EXPECT_EQ(uploaded(), first);
+    GLActiveTable.glTexSubImage2D = realSubImage;
+    EXPECT_EQ(subImages, 0);
+    EXPECT_EQ(std::vector<RHXu8>(bitmap->getBits(0), bitmap->getBits(0) + unlit.size()), unlit)
+        << "the kept bitmap stays unlit";
+    int litTexels = 0, sameOutside = 0, outside = 0;
+    for (RHXu32 y = 0; y < bh; ++y)
+        for (RHXu32 x = 0; x < bw; ++x)
+        {
+            const std::size_t at = (std::size_t(y) * bw + x) * 3;
+            const bool inside = x >= s.lightmapX && x < s.lightmapX + s.lightmapWidth && y >= s.lightmapY &&
+                                y < s.lightmapY + s.lightmapHeight;
+            if (inside)
+                litTexels += first[at] > unlit[at];
+            else
+            {
+                ++outside;
+                sameOutside += first[at] == unlit[at];
+            }
+        }
+    EXPECT_GT(litTexels, 0) << "the lamp lights the rebuilt region";
+    EXPECT_EQ(sameOutside, outside);
+    Con::setBoolVariable("$Config::OpenGL::disableSubImage", false);
+}
+
 TEST_F(InteriorInstanceTest, vertexColoursAreTheLightmapTexelsUnderTheWindingPoints)
 {
     CInteriorInstance* instance = Add();
