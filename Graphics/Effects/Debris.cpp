@@ -24,6 +24,7 @@
 #include "Math/Quaternion.h"
 #include "Math/RandomGen.h"
 #include "Platform/ConsoleOutput.h"
+#include "Script/Objects/DataBlockPtrType.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Objects/GroupBase.h"
@@ -54,28 +55,6 @@ const char* Intern(const char* text)
 RHXf32 RandF()
 {
     return GetGlobalRandomGen().RandF();
-}
-
-// ---- console type 36 ----
-const char* GetDebrisDataPtr(void* data, const CEnumTable*, RHXu32)
-{
-    return NameOf(*static_cast<DebrisData**>(data));
-}
-
-void SetDebrisDataPtr(void* data, RHXi32 argc, const char** argv, const CEnumTable*, RHXu32)
-{
-    if (argc != 1)
-    {
-        Con::warn("Cannot set multiple args to a single pointer.");
-        return;
-    }
-    DebrisData*& slot = *static_cast<DebrisData**>(data);
-    slot = nullptr;
-    if (!argv[0] || !*argv[0])
-        return;
-    slot = dynamic_cast<DebrisData*>(LookupObject(argv[0]));
-    if (!slot)
-        Con::error("Object '%s' is not a member of the '%s' data block class", argv[0], "DebrisData");
 }
 
 bool ScriptInitialize(CObjectBase* object, RHXi32, const char** argv)
@@ -120,9 +99,12 @@ bool ReadRawBool(CPacketStream& stream)
 }
 } // namespace
 
+// The datablock pointer field type (console type 36).
+using DebrisDataPtrType = DataBlockPtrType<DebrisData, "DebrisData">;
+
 void Con::registerDebrisDataPtrType()
 {
-    Con::registerType("DebrisDataPtr", TypeDebrisDataPtr, sizeof(DebrisData*), GetDebrisDataPtr, SetDebrisDataPtr);
+    Con::registerType("DebrisDataPtr", TypeDebrisDataPtr, sizeof(DebrisData*), DebrisDataPtrType::Get, DebrisDataPtrType::Set);
 }
 
 // ---- DebrisData ----

@@ -7,6 +7,7 @@
 #include "Graphics/Effects/DecalManager.h"
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
+#include "Script/Objects/DataBlockPtrType.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Objects/ObjectRegistry.h"
@@ -22,27 +23,6 @@ namespace
 // The texture kind of decal textures.
 constexpr RHXu32 kDecalTextureKind = 4;
 
-const char* GetDecalDataPtr(void* data, const CEnumTable*, RHXu32)
-{
-    const CDecalData* dataBlock = *static_cast<CDecalData**>(data);
-    return dataBlock && dataBlock->GetName() ? dataBlock->GetName() : "";
-}
-
-void SetDecalDataPtr(void* data, RHXi32 argc, const char** argv, const CEnumTable*, RHXu32)
-{
-    if (argc != 1)
-    {
-        Con::warn("Cannot set multiple args to a single pointer.");
-        return;
-    }
-    CDecalData*& slot = *static_cast<CDecalData**>(data);
-    slot = nullptr;
-    if (!argv[0] || !*argv[0])
-        return;
-    slot = dynamic_cast<CDecalData*>(LookupObject(argv[0]));
-    if (!slot)
-        Con::error("Object '%s' is not a member of the '%s' data block class", argv[0], "CDecalData");
-}
 
 bool Fail(char* errorText, std::size_t errorTextSize, const char* text)
 {
@@ -58,9 +38,11 @@ const char* Intern(const char* text)
 }
 } // namespace
 
+using CDecalDataPtrType = DataBlockPtrType<CDecalData, "CDecalData">;
+
 void Con::registerDecalDataPtrType()
 {
-    Con::registerType("DecalDataPtr", TypeDecalDataPtr, sizeof(CDecalData*), GetDecalDataPtr, SetDecalDataPtr);
+    Con::registerType("DecalDataPtr", TypeDecalDataPtr, sizeof(CDecalData*), CDecalDataPtrType::Get, CDecalDataPtrType::Set);
 }
 
 CDecalData::~CDecalData()

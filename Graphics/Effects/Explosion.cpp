@@ -27,6 +27,7 @@
 #include "Math/Quaternion.h"
 #include "Math/RandomGen.h"
 #include "Platform/ConsoleOutput.h"
+#include "Script/Objects/DataBlockPtrType.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"
@@ -54,28 +55,6 @@ const char* NameOf(const CObjectBase* object)
 const char* Intern(const char* text)
 {
     return gStringTable ? gStringTable->Intern(text ? text : "", false) : "";
-}
-
-// ---- console type 26 ----
-const char* GetExplosionDataPtr(void* data, const CEnumTable*, RHXu32)
-{
-    return NameOf(*static_cast<ExplosionData**>(data));
-}
-
-void SetExplosionDataPtr(void* data, RHXi32 argc, const char** argv, const CEnumTable*, RHXu32)
-{
-    if (argc != 1)
-    {
-        Con::warn("Cannot set multiple args to a single pointer.");
-        return;
-    }
-    ExplosionData*& slot = *static_cast<ExplosionData**>(data);
-    slot = nullptr;
-    if (!argv[0] || !*argv[0])
-        return;
-    slot = dynamic_cast<ExplosionData*>(LookupObject(argv[0]));
-    if (!slot)
-        Con::error("Object '%s' is not a member of the '%s' data block class", argv[0], "ExplosionData");
 }
 
 // The datablock of that id when it is of class T, else null.
@@ -108,10 +87,13 @@ CRandomGenLC& ExplosionRandom()
     return generator;
 }
 
+// The datablock pointer field type (console type 26).
+using ExplosionDataPtrType = DataBlockPtrType<ExplosionData, "ExplosionData">;
+
 void Con::registerExplosionDataPtrType()
 {
-    Con::registerType("ExplosionDataPtr", TypeExplosionDataPtr, sizeof(ExplosionData*), GetExplosionDataPtr,
-                      SetExplosionDataPtr);
+    Con::registerType("ExplosionDataPtr", TypeExplosionDataPtr, sizeof(ExplosionData*), ExplosionDataPtrType::Get,
+                      ExplosionDataPtrType::Set);
 }
 
 // ---- ExplosionData ----

@@ -13,6 +13,7 @@
 #include "Math/Quaternion.h"
 #include "Math/RandomGen.h"
 #include "Platform/ConsoleOutput.h"
+#include "Script/Objects/DataBlockPtrType.h"
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Objects/ObjectRegistry.h"
 
@@ -62,33 +63,14 @@ CPoint3F Normalised(CPoint3F p)
 }
 
 // ---- console type 31 ----
-const char* GetEmitterDataPtr(void* data, const CEnumTable*, RHXu32)
-{
-    const ParticleEmitterData* dataBlock = *static_cast<ParticleEmitterData**>(data);
-    return dataBlock && dataBlock->GetName() ? dataBlock->GetName() : "";
-}
-
-void SetEmitterDataPtr(void* data, RHXi32 argc, const char** argv, const CEnumTable*, RHXu32)
-{
-    if (argc != 1)
-    {
-        Con::warn("Cannot set multiple args to a single pointer.");
-        return;
-    }
-    ParticleEmitterData*& slot = *static_cast<ParticleEmitterData**>(data);
-    slot = nullptr;
-    if (!argv[0] || !*argv[0])
-        return;
-    slot = dynamic_cast<ParticleEmitterData*>(LookupObject(argv[0]));
-    if (!slot)
-        Con::error("Object '%s' is not a member of the '%s' data block class", argv[0], "ParticleEmitterData");
-}
 } // namespace
+
+using ParticleEmitterDataPtrType = DataBlockPtrType<ParticleEmitterData, "ParticleEmitterData">;
 
 void Con::registerParticleEmitterDataPtrType()
 {
     Con::registerType("ParticleEmitterDataPtr", TypeParticleEmitterDataPtr, sizeof(ParticleEmitterData*),
-                      GetEmitterDataPtr, SetEmitterDataPtr);
+                      ParticleEmitterDataPtrType::Get, ParticleEmitterDataPtrType::Set);
 }
 
 // ---- ParticleEmitterData ----

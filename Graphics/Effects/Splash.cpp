@@ -18,6 +18,7 @@
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
+#include "Script/Objects/DataBlockPtrType.h"
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/ObjectRegistry.h"
@@ -39,26 +40,6 @@ const char* NameOf(const CObjectBase* object)
     return object && object->GetName() ? object->GetName() : "";
 }
 
-const char* GetSplashDataPtr(void* data, const CEnumTable*, RHXu32)
-{
-    return NameOf(*static_cast<SplashData**>(data));
-}
-
-void SetSplashDataPtr(void* data, RHXi32 argc, const char** argv, const CEnumTable*, RHXu32)
-{
-    if (argc != 1)
-    {
-        Con::warn("Cannot set multiple args to a single pointer.");
-        return;
-    }
-    SplashData*& slot = *static_cast<SplashData**>(data);
-    slot = nullptr;
-    if (!argv[0] || !*argv[0])
-        return;
-    slot = dynamic_cast<SplashData*>(LookupObject(argv[0]));
-    if (!slot)
-        Con::error("Object '%s' is not a member of the '%s' data block class", argv[0], "SplashData");
-}
 
 // Colours travel as four bytes (red, green, blue, alpha), points as three raw floats.
 void WriteColour(CStream& stream, const CColorF& colour)
@@ -99,9 +80,11 @@ CRandomGenLC& SplashRandom()
     return generator;
 }
 
+using SplashDataPtrType = DataBlockPtrType<SplashData, "SplashData">;
+
 void Con::registerSplashDataPtrType()
 {
-    Con::registerType("SplashDataPtr", TypeSplashDataPtr, sizeof(SplashData*), GetSplashDataPtr, SetSplashDataPtr);
+    Con::registerType("SplashDataPtr", TypeSplashDataPtr, sizeof(SplashData*), SplashDataPtrType::Get, SplashDataPtrType::Set);
 }
 
 // ---- SplashData ----

@@ -9,6 +9,7 @@
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
+#include "Script/Objects/DataBlockPtrType.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/ConsoleFunctionDecl.h"
 #include "Script/Console/ConsoleTypes.h"
@@ -42,29 +43,6 @@ CTimeCriticalObjectData* AsTimeCriticalData(CObjectBase* object)
     return dynamic_cast<CTimeCriticalObjectData*>(object);
 }
 
-// ---- console type 25 ----
-const char* GetDataPtr(void* data, const CEnumTable*, RHXu32)
-{
-    const CTimeCriticalObjectData* dataBlock = *static_cast<CTimeCriticalObjectData**>(data);
-    return dataBlock && dataBlock->GetName() ? dataBlock->GetName() : "";
-}
-
-void SetDataPtr(void* data, RHXi32 argc, const char** argv, const CEnumTable*, RHXu32)
-{
-    if (argc != 1)
-    {
-        Con::warn("Cannot set multiple args to a single pointer.");
-        return;
-    }
-    CTimeCriticalObjectData*& slot = *static_cast<CTimeCriticalObjectData**>(data);
-    slot = nullptr;
-    if (!argv[0] || !*argv[0])
-        return;
-    slot = AsTimeCriticalData(LookupObject(argv[0]));
-    if (!slot)
-        Con::error("Object '%s' is not a member of the '%s' data block class", argv[0], "CTimeCriticalObjectData");
-}
-
 // ---- script methods ----
 RHXi32 GetDataBlockMethod(CObjectBase* object, RHXi32, const char**)
 {
@@ -87,10 +65,13 @@ CConsoleFunctionDecl gSetDataBlockDecl(kClass, "SetDataBlock", SetDataBlockMetho
                                        3);
 } // namespace
 
+// The datablock pointer field type (console type 25).
+using CTimeCriticalObjectDataPtrType = DataBlockPtrType<CTimeCriticalObjectData, "CTimeCriticalObjectData">;
+
 void Con::registerTimeCriticalDataPtrType()
 {
-    Con::registerType("TimeCriticalDataPtr", TypeTimeCriticalDataPtr, sizeof(CTimeCriticalObjectData*), GetDataPtr,
-                      SetDataPtr);
+    Con::registerType("TimeCriticalDataPtr", TypeTimeCriticalDataPtr, sizeof(CTimeCriticalObjectData*), CTimeCriticalObjectDataPtrType::Get,
+                      CTimeCriticalObjectDataPtrType::Set);
 }
 
 void SetTimeCriticalProcessLists(CProcessListMembership* client, CProcessListMembership* server)
