@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "BoxRayObject.h"
 #include "Common/StringTable.h"
 #include "Graphics/Effects/Debris.h"
 #include "Graphics/Effects/Explosion.h"
@@ -17,27 +18,10 @@
 namespace
 {
 // Terrain whose top is the plane z = 0.
-class Floor : public CRenderableObject
+class Floor : public BoxRayObject
 {
   public:
-    Floor()
-    {
-        m_typeMask = TypeMasks::TerrainObject;
-        SetObjectBox({{-500.0f, -500.0f, -1.0f}, {500.0f, 500.0f, 0.0f}});
-        ResetWorldBox();
-        ResetRenderWorldBox();
-    }
-    bool CastRay(const CPoint3F& start, const CPoint3F& end, CRayInfo* info) override
-    {
-        RHXf32 t;
-        CPoint3F normal;
-        if (!GetObjectBox().CollideLine(start, end, &t, &normal))
-            return false;
-        info->t = t;
-        info->object = this;
-        info->normal = normal;
-        return true;
-    }
+    Floor() : BoxRayObject(BoxRayObject::Floor(500.0f, 0.0f), TypeMasks::TerrainObject) {}
 };
 
 void BM_DebrisFrame(benchmark::State& state)

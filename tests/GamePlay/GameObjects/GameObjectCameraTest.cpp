@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "BoxRayObject.h"
 #include "Common/StringTable.h"
 #include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/GameObject.h"
@@ -36,27 +37,10 @@ void ExpectPoint(const CPoint3F& actual, const CPoint3F& expected)
 }
 
 // An obstacle whose ray cast is the segment against its object box.
-class Wall : public CRenderableObject
+class Wall : public BoxRayObject
 {
   public:
-    Wall(const CBox3F& box)
-    {
-        m_typeMask = 0x1;
-        SetObjectBox(box);
-        ResetWorldBox();
-        ResetRenderWorldBox();
-    }
-    bool CastRay(const CPoint3F& start, const CPoint3F& end, CRayInfo* info) override
-    {
-        RHXf32 t;
-        CPoint3F normal;
-        if (!GetObjectBox().CollideLine(start, end, &t, &normal))
-            return false;
-        info->t = t;
-        info->object = this;
-        info->normal = normal;
-        return true;
-    }
+    explicit Wall(const CBox3F& box) : BoxRayObject(box, 0x1) {}
 };
 
 // The play control's distances as it keeps them (the target within 0.5 to 17).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxRayObject.h"
 #include "Common/StringTable.h"
 #include "ConsoleCapture.h"
 #include "GLTestContext.h"
@@ -25,30 +26,6 @@
 
 namespace
 {
-// A flat square of terrain whose top face lies at height z.
-class TestFloor : public CRenderableObject
-{
-  public:
-    TestFloor(RHXf32 halfSide, RHXf32 z)
-    {
-        m_typeMask = TypeMasks::TerrainObject;
-        SetObjectBox({{-halfSide, -halfSide, z - 1.0f}, {halfSide, halfSide, z}});
-        ResetWorldBox();
-        ResetRenderWorldBox();
-    }
-    bool CastRay(const CPoint3F& start, const CPoint3F& end, CRayInfo* info) override
-    {
-        RHXf32 t;
-        CPoint3F normal;
-        if (!GetObjectBox().CollideLine(start, end, &t, &normal))
-            return false;
-        info->t = t;
-        info->object = this;
-        info->normal = normal;
-        return true;
-    }
-};
-
 // Counts texture bindings and passes them on.
 decltype(GLFunctionTable::glBindTexture) gRealBind = nullptr;
 std::vector<GLuint> gBound;

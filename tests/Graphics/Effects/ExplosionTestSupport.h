@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxRayObject.h"
 #include "Common/FilePath.h"
 #include "Common/MemoryStream.h"
 #include "Common/ScratchBlock.h"
@@ -44,30 +45,6 @@ class FakeConnection : public IEffectConnection
     CGroupBase* group = nullptr;
     CPoint3F player{0.0f, 0.0f, 0.0f};
     bool hasPlayer = false;
-};
-
-// A floor of terrain whose top is the plane z, from -halfSide to halfSide.
-class TestFloor : public CRenderableObject
-{
-  public:
-    TestFloor(RHXf32 halfSide, RHXf32 z, RHXu32 mask = TypeMasks::TerrainObject)
-    {
-        m_typeMask = mask;
-        SetObjectBox({{-halfSide, -halfSide, z - 1.0f}, {halfSide, halfSide, z}});
-        ResetWorldBox();
-        ResetRenderWorldBox();
-    }
-    bool CastRay(const CPoint3F& start, const CPoint3F& end, CRayInfo* info) override
-    {
-        RHXf32 t;
-        CPoint3F normal;
-        if (!GetObjectBox().CollideLine(start, end, &t, &normal))
-            return false;
-        info->t = t;
-        info->object = this;
-        info->normal = normal;
-        return true;
-    }
 };
 
 class EffectFixture : public ParticleFixture

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "BoxRayObject.h"
 #include "ConsoleCapture.h"
 #include "GLTestContext.h"
 #include "Graphics/Effects/EffectTables.h"
@@ -44,30 +45,6 @@ RHXu32 ReadTable(const std::vector<RHXu8>& bytes)
     CMemoryStream stream(static_cast<RHXu32>(copy.size()), copy.data(), true, false);
     return PrecipitationTable::Read(stream);
 }
-
-// A floor of terrain whose top face lies at height z.
-class TestFloor : public CRenderableObject
-{
-  public:
-    TestFloor(RHXf32 halfSide, RHXf32 z)
-    {
-        m_typeMask = TypeMasks::TerrainObject;
-        SetObjectBox({{-halfSide, -halfSide, z - 1.0f}, {halfSide, halfSide, z}});
-        ResetWorldBox();
-        ResetRenderWorldBox();
-    }
-    bool CastRay(const CPoint3F& start, const CPoint3F& end, CRayInfo* info) override
-    {
-        RHXf32 t;
-        CPoint3F normal;
-        if (!GetObjectBox().CollideLine(start, end, &t, &normal))
-            return false;
-        info->t = t;
-        info->object = this;
-        info->normal = normal;
-        return true;
-    }
-};
 
 // A camera at a point looking down +y, connected unless told otherwise.
 class TestCamera : public IPrecipitationCamera
