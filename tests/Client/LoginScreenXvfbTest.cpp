@@ -930,9 +930,20 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_LT(count(0, 150, 400, 400, wood), 10);
     // The terrain in front of the player, between the figures and the chat lines, against its
     // golden frame: the blended grass with its detail grain and bumps, lit and fogged. The
-    // tolerance leaves room for the sky's slow change of light.
+    // tolerance leaves room for the sky's slow change of light. The rain's streaks and splashes
+    // only brighten the ground where they fall, and fall elsewhere from frame to frame: the darkest
+    // of a few frames is the ground itself.
     Shot ground;
     ASSERT_TRUE(Grab(display, xwindow, kGroundX, kGroundY, kGroundW, kGroundH, ground));
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        usleep(150 * 1000);
+        Shot later;
+        ASSERT_TRUE(Grab(display, xwindow, kGroundX, kGroundY, kGroundW, kGroundH, later));
+        ASSERT_EQ(later.rgb.size(), ground.rgb.size());
+        for (std::size_t i = 0; i < ground.rgb.size(); ++i)
+            ground.rgb[i] = std::min(ground.rgb[i], later.rgb[i]);
+    }
     if (const char* keep = std::getenv("ZEV_KEEP_TERRAIN_SHOT"))
     {
         EXPECT_TRUE(WritePng(keep, ground));
