@@ -14,6 +14,8 @@
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 #include "Script/Console/Console.h"
+#include "Script/Objects/ObjectRegistry.h"
+#include "UI/Core/UIControlBase.h"
 #include "UI/Core/UIControlHooks.h"
 #include "UI/Core/UIMissionView.h"
 
@@ -25,6 +27,28 @@ constexpr const char* kGainVariable = "$Config::ChatGetItem";
 constexpr const char* kQuestSound = "ITEM_0010";
 constexpr RHXi32 kTeamLine = 1;
 constexpr std::size_t kTextSize = 256;
+constexpr const char* kShopRemainControl = "GUIWindow70_Inventory_Remain";
+
+// While the shop window is open: its counter of free bag (or, for an ammunition shop, ammunition)
+// slots.
+void RefreshShopRemain(const Player& player)
+{
+    if (player.m_deadState || !(player.m_operationFlags & Player::OperationShopBuy))
+        return;
+    auto* control = dynamic_cast<CUIControlBase*>(LookupObject(kShopRemainControl));
+    const ItemShortcut* goods = player.GetShopGoodsSlot(0);
+    if (!control || !goods || !goods->Item)
+        return;
+    char text[32];
+    if (goods->Item->IsAmmo())
+        std::snprintf(text, sizeof text, "(%d/%d)", player.GetEmptyAmmoSlotCount(), player.GetAmmoSlotCount());
+    else
+    {
+        const RHXi32 empty = player.GetEmptyInventoryCount();
+        std::snprintf(text, sizeof text, "(%d/%d)", empty, empty + player.GetInventoryItemCount());
+    }
+    control->SetMarkupText(text);
+}
 
 bool IsSilentOnUpdate(RHXi32 reason)
 {
@@ -238,6 +262,7 @@ void InventoryEvent::Unpack(CNetConn* connection, CPacketStream* stream)
     }
     m_quest = false;
     Read(*stream, player);
+    RefreshShopRemain(*player);
     if (m_quest)
         if (CUIMissionView* view = CUIMissionView::Instance())
             view->CollectMissionNpcs();

@@ -11,6 +11,8 @@
 #include "Common/StringTable.h"
 #include "GamePlay/Events/ItemLinkText.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/GameObjects/PlayerItemListHost.h"
+#include "UI/Core/UIControlBase.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
 #include "Network/ChatProtocolHost.h"
@@ -27,6 +29,7 @@ namespace
 {
 constexpr RHXu32 kPotion = 50001; // ITEM05_0_001
 constexpr RHXu32 kHerb = 12003;   // ITEM01_2_003, a mission item
+constexpr RHXu32 kArrows = 80001; // ITEM08_0_001, ammunition
 
 class Encoder
 {
@@ -98,6 +101,16 @@ class RecordingNotices : public CChatNoticeSink
     std::vector<std::string> middle;
 };
 
+// The shop's goods list: its first place holds what the test put there.
+class GoodsHost : public CPlayerItemListHost
+{
+  public:
+    GoodsHost() { SetPlayerItemListHost(this); }
+    ~GoodsHost() override { SetPlayerItemListHost(nullptr); }
+    ItemShortcut* GetShopGoodsSlot(const Player&, RHXi32 index) override { return index == 0 ? first : nullptr; }
+    ItemShortcut* first = nullptr;
+};
+
 class InventoryEventTest : public ::testing::Test
 {
   protected:
@@ -119,7 +132,12 @@ class InventoryEventTest : public ::testing::Test
         herb.code = "ITEM01_2_003";
         herb.kind = 10;
         herb.name = "Herb";
-        const std::vector<std::uint8_t> bytes = ItemTableWriter::WriteRepository({potion, herb});
+        ItemRecordFixture arrows = potion;
+        arrows.itemId = kArrows;
+        arrows.code = "ITEM08_0_001";
+        arrows.kind = 8;
+        arrows.name = "Arrows";
+        const std::vector<std::uint8_t> bytes = ItemTableWriter::WriteRepository({potion, herb, arrows});
         g_ItemRepository.Clear();
         ASSERT_TRUE(g_ItemRepository.LoadBytes(bytes.data(), bytes.size(), "test"));
         SetChatNoticeSink(&m_notices);
@@ -306,5 +324,40 @@ TEST_F(InventoryEventTest, questItemsShowTheirProgress)
     Deliver(e.Bytes());
     EXPECT_EQ(m_notices.notices, std::vector<std::string>{"You picked up the item [Herb]."});
     EXPECT_EQ(m_notices.middle, std::vector<std::string>{"Got Herb: 1/3. /0"});
+}
+TEST_F(InventoryEventTest, theShopCounterShowsFreeSlotsOnlyWhileTheShopIsOpen)
+{
+    GoodsHost host;
+    ItemShortcut goods;
+    goods.SetItemById(kPotion, 1);
+    host.first = &goods;
+    m_player->m_bagFlags = 0x1; // slots 0-39 usable
+    Hold(0, kPotion, 1);
+    auto* remain = new CUIControlBase;
+    ASSERT_TRUE(remain->RegisterWithName("GUIWindow70_Inventory_Remain"));
+    remain->SetMarkupText("untouched");
+
+    Encoder e;
+    e.Head(true, 1, 1).Item(kPotion, 1);
+    Deliver(e.Bytes());
+    EXPECT_STREQ(remain->GetMarkupText(), "untouched") << "the shop window is closed";
+
+    m_player->m_operationFlags |= Player::OperationShopBuy;
+    Deliver(e.Bytes());
+    EXPECT_STREQ(remain->GetMarkupText(), "(38/40)") << "two of the 40 usable bag slots held";
+
+    ItemShortcut arrows;
+    arrows.SetItemById(kArrows, 1);
+    host.first = &arrows; // an ammunition shop counts the ammunition slots
+    m_player->GetItemSlots().SetAmmoSlotCount(5);
+    Hold(100, kArrows, 1);
+    Deliver(e.Bytes());
+    EXPECT_STREQ(remain->GetMarkupText(), "(4/5)");
+
+    m_player->m_deadState = true;
+    remain->SetMarkupText("untouched");
+    Deliver(e.Bytes());
+    EXPECT_STREQ(remain->GetMarkupText(), "untouched") << "nothing while dead";
+    remain->DeleteObject();
 }
 } // namespace
