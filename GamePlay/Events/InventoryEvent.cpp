@@ -252,16 +252,17 @@ void InventoryEvent::Unpack(CNetConn* connection, CPacketStream* stream)
 {
     if (!stream->ReadFlag())
         return;
-    Player* player = GetEventPlayer(connection);
-    if (!player)
-        return;
     if (!IsEventReadable(*stream, [](CPacketStream& probe) { InventoryEvent().Read(probe, nullptr); }))
     {
         SetLastNetError("Invalid packet in InventoryEvent::Unpack()");
         return;
     }
     m_quest = false;
+    // Without a control player the event is read and dropped, so what follows stays in step.
+    Player* player = GetEventPlayer(connection);
     Read(*stream, player);
+    if (!player)
+        return;
     RefreshShopRemain(*player);
     if (m_quest)
         if (CUIMissionView* view = CUIMissionView::Instance())

@@ -15,7 +15,8 @@ class Player;
 // pending flag and the pending item's body when set.
 // The whole event is checked against the packet before anything is applied: a cut event changes
 // no slot. Slots outside 0-119 (single slots 120-127, pages below -12) are read into a scratch
-// shortcut and dropped, so what follows in the packet stays in step. The quest flag collects over
+// shortcut and dropped, so what follows in the packet stays in step; so is a whole event that
+// arrives without a control player. The quest flag collects over
 // every item the event touches.
 class InventoryEvent : public CNetworkEvent
 {

@@ -302,6 +302,17 @@ TEST_F(InventoryEventTest, refusedSlotsAreConsumedAndCutEventsChangeNothing)
     EXPECT_EQ(CountIn(3), 2) << "the event after the refused ones is read in step";
     EXPECT_EQ(m_notices.notices, std::vector<std::string>{"You got the item [Potion]."});
 
+    // Without a control player the event is read past, not applied.
+    Encoder two;
+    two.Head(false, 3, 4).Item(kPotion, 1).Head(false, 3, 4).Item(kPotion, 6);
+    std::vector<RHXu8> bytes = two.Bytes();
+    CPacketStream stream(bytes.data(), static_cast<RHXi32>(bytes.size()));
+    m_connection->SetControlObject(nullptr);
+    InventoryEvent().Unpack(m_connection.get(), &stream);
+    m_connection->SetControlObject(m_player.get());
+    InventoryEvent().Unpack(m_connection.get(), &stream);
+    EXPECT_EQ(CountIn(4), 6);
+
     Hold(0, kPotion, 1);
     Encoder cut;
     cut.Head(false, 3, -1);
