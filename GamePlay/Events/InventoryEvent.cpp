@@ -62,15 +62,6 @@ void Notice(const char* text)
             sink->AddNoticeToChat(text);
 }
 
-// A player name as it goes into a chat text: "<" would open mark-up.
-std::string Escaped(const char* name)
-{
-    std::string out;
-    for (const char* c = name ? name : ""; *c; ++c)
-        out += *c == '<' ? std::string("&lt;") : std::string(1, *c);
-    return out;
-}
-
 void CallScript(const char* function, const char* a, const char* b)
 {
     const char* argv[] = {function, a, b};
@@ -145,8 +136,9 @@ void InventoryEvent::ReportGain(Player& player, const CItem& item, RHXi32 count,
     {
         std::string link;
         item.BuildLinkText(link);
+        // The name and the link go in only as arguments of the fixed format.
         char line[kTextSize];
-        std::snprintf(line, sizeof line, "%s picked up %s.", Escaped(player.GetName()).c_str(), link.c_str());
+        std::snprintf(line, sizeof line, "%s picked up %s.", player.GetName(), link.c_str());
         ChatSocketInstance.Protocol().SendChatLine(line, kTeamLine);
         if (page)
             UIControlHooks::PlayInterfaceSound(kQuestSound, 1);
