@@ -7,3 +7,11 @@ zev_fuzz(fuzz_ItemUnpack ItemUnpackFuzz.cpp LIBS Items)
 # The unpack target loads its templates with the item tests' record writer.
 target_sources(fuzz_ItemUnpack PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ItemTableWriter.cpp)
 target_include_directories(fuzz_ItemUnpack PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+# Item links: received chat text shown with the item names, and links written from items.
+zev_fuzz(fuzz_ItemLinkText ItemLinkTextFuzz.cpp LIBS GamePlay)
+target_sources(fuzz_ItemLinkText PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ItemTableWriter.cpp)
+target_include_directories(fuzz_ItemLinkText PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+# The inventory event against a control player holding a few items.
+zev_fuzz(fuzz_InventoryEvent InventoryEventFuzz.cpp LIBS GamePlay Network)
+target_sources(fuzz_InventoryEvent PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ItemTableWriter.cpp)
+target_include_directories(fuzz_InventoryEvent PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

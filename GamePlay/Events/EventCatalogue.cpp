@@ -5,6 +5,7 @@
 #include "GamePlay/Events/ClientGamePlayEvent.h"
 #include "GamePlay/Events/DataBlockEvent.h"
 #include "GamePlay/Events/EquipSkillEvent.h"
+#include "GamePlay/Events/InventoryEvent.h"
 #include "GamePlay/Events/ItemCoolTimeEvent.h"
 #include "GamePlay/Events/LightningStrikeEvent.h"
 #include "GamePlay/Events/PendingEvents.h"

@@ -8,7 +8,6 @@ IMPLEMENT_NET_EVENT(DropItemEvent, kEventDirectionAny);
 IMPLEMENT_NET_EVENT(EquipmentEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(GetSaleListEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(InitAreaEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(InventoryEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ItemComposeEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ItemEmbedEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ItemPurityEvent, kEventDirectionServerToClient);

@@ -728,6 +728,22 @@ class Player : public CGameObject
     // The Counts of slots 0-119 of that code (ignoring case), only State 0 ones when freeOnly; 0
     // when the repository does not know code.
     RHXi32 CountInventoryItems(const char* code, bool freeOnly) const;
+    // ---- Quest items ----
+    // The tag of an item code: "i" and the code's six digits ("ITEM01_2_003" gives "i012003");
+    // empty for a code that is not 12 characters.
+    static std::string ItemTagOf(const char* code);
+    // -1 unless tag is 7 characters starting with "i" or "I"; otherwise the Counts of slots 0-119
+    // (any state) holding "ITEM%02d_%01d_%03d" of the tag's digit groups.
+    RHXi32 CountItemsByTag(const char* tag) const;
+    // An accepted quest still asks for more of the item: the quests' 8-character "<tag>x" entries
+    // give the required total (their values added), a 7-character "<tag>" entry the current
+    // count. False for no item or no such entries.
+    bool IsQuestItemNeeded(const CItem* item) const;
+    // The progress line of a gained quest item: "Got %s: %d/%d. " below the total, "Got %s:
+    // %d/%d (finished). " at it, empty above it, without an item, quests or a total. Every quest
+    // that asks for the item has its quest log refreshed; with "$Config::ChatTaskProcess" off the
+    // text is left as it was passed. At most 64 characters.
+    void GetQuestItemProgress(const CItem* item, std::string& text) const;
     // An equipment position other than 11 holds an item of that code (trimmed of blanks, exact
     // case).
     bool HasEquippedItem(const char* code) const;

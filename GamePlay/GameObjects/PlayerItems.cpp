@@ -14,6 +14,7 @@
 #include "Network/GameConn.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/Console/Console.h"
+#include "UI/Core/UIMissionView.h"
 
 namespace
 {
@@ -585,4 +586,128 @@ void Player::OpenSkillBasePage(RHXi32 tab)
     std::snprintf(pagesText, sizeof pagesText, "%d", static_cast<int>(pages));
     if (Con::isFunction("OpenSkillBasePage"))
         Con::callFunction(3, "OpenSkillBasePage", pageText, pagesText);
+}
+
+// ==== Quest items ====
+
+namespace
+{
+constexpr std::size_t kTagLength = 7;
+constexpr std::size_t kProgressLimit = 64;
+constexpr const char* kTaskProgressVariable = "$Config::ChatTaskProcess";
+
+// The digits of tag[from, from + count) as a number; -1 when one is not a digit.
+RHXi32 TagNumber(const char* tag, std::size_t from, std::size_t count)
+{
+    RHXi32 value = 0;
+    for (std::size_t i = from; i < from + count; ++i)
+    {
+        if (tag[i] < '0' || tag[i] > '9')
+            return -1;
+        value = value * 10 + (tag[i] - '0');
+    }
+    return value;
+}
+
+// What the accepted quests say about one item tag.
+struct QuestItemWalk
+{
+    RHXi32 current = 0;
+    RHXi64 required = 0;
+    std::vector<RHXu16> quests; // those with at least one entry for the tag
+};
+
+QuestItemWalk WalkQuests(const Player& player, const MissionStateMap& missions, const std::string& tag)
+{
+    QuestItemWalk walk;
+    if (tag.size() != kTagLength)
+        return walk;
+    for (const auto& [questId, state] : missions.States())
+    {
+        bool asks = false;
+        for (const auto& [key, value] : state.Variables())
+        {
+            if (key.compare(0, kTagLength, tag) != 0)
+                continue;
+            if (key.size() == kTagLength)
+            {
+                asks = true;
+                const RHXi32 count = player.CountItemsByTag(key.c_str());
+                if (count >= 0)
+                    walk.current = count;
+            }
+            else if (key.size() == kTagLength + 1)
+            {
+                asks = true;
+                walk.required += std::strtol(value.c_str(), nullptr, 10);
+            }
+        }
+        if (asks)
+            walk.quests.push_back(questId);
+    }
+    return walk;
+}
+} // namespace
+
+std::string Player::ItemTagOf(const char* code)
+{
+    if (!code || std::strlen(code) != ItemRepository::kCodeLength)
+        return {};
+    // "ITEMaa_b_ccc"
+    std::string tag = "i";
+    tag.append(code + 4, 2);
+    tag += code[7];
+    tag.append(code + 9, 3);
+    return tag;
+}
+
+RHXi32 Player::CountItemsByTag(const char* tag) const
+{
+    if (!tag || std::strlen(tag) != kTagLength || (tag[0] != 'i' && tag[0] != 'I'))
+        return -1;
+    const RHXi32 group = TagNumber(tag, 1, 2);
+    const RHXi32 kind = TagNumber(tag, 3, 1);
+    const RHXi32 number = TagNumber(tag, 4, 3);
+    if (group < 0 || kind < 0 || number < 0)
+        return 0;
+    char code[16];
+    std::snprintf(code, sizeof(code), "ITEM%02d_%01d_%03d", group, kind, number);
+    return CountInventoryItems(code, false);
+}
+
+bool Player::IsQuestItemNeeded(const CItem* item) const
+{
+    if (!item)
+        return false;
+    const QuestItemWalk walk = WalkQuests(*this, m_quests.Missions(), ItemTagOf(item->GetCode()));
+    return walk.required > 0 && walk.current < walk.required;
+}
+
+void Player::GetQuestItemProgress(const CItem* item, std::string& text) const
+{
+    if (!item || m_quests.Missions().Count() == 0)
+    {
+        text.clear();
+        return;
+    }
+    const QuestItemWalk walk = WalkQuests(*this, m_quests.Missions(), ItemTagOf(item->GetCode()));
+    if (CUIMissionView* view = CUIMissionView::Instance())
+        for (RHXu16 quest : walk.quests)
+            view->RefreshMissionLog(quest, false);
+    if (walk.required <= 0)
+    {
+        text.clear();
+        return;
+    }
+    if (!Con::getBoolVariable(kTaskProgressVariable))
+        return;
+    if (walk.current > walk.required)
+    {
+        text.clear();
+        return;
+    }
+    char line[kProgressLimit + 1];
+    std::snprintf(line, sizeof(line), walk.current < walk.required ? "Got %s: %d/%d. " : "Got %s: %d/%d (finished). ",
+                  item->GetName(), walk.current, static_cast<RHXi32>(walk.required));
+    text = line;
 }

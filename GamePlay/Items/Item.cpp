@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 #include "GamePlay/Items/ItemPropertyTables.h"
@@ -494,4 +495,89 @@ RHXi32 CItem::GetWeaponEnhanceEffectId() const
         }
     }
     return kWeaponEffectBase + 1000 * e + 100 * d + tier;
+}
+
+namespace
+{
+// A byte group: the mask of the real bytes, then each byte, 255 in place of a 0.
+void AppendGroup(std::string& out, RHXu32 value, RHXi32 bytes)
+{
+    char mask = 0;
+    std::string body;
+    for (RHXi32 i = bytes - 1; i >= 0; --i)
+    {
+        const RHXu8 b = static_cast<RHXu8>((value >> (8 * i)) & 0xFF);
+        if (b != 0)
+            mask = static_cast<char>(mask | (1 << i));
+        body += static_cast<char>(b != 0 ? b : 255);
+    }
+    out += mask;
+    out += body;
+}
+} // namespace
+
+void CItem::BuildLinkText(std::string& output) const
+{
+    const RHXu32 id = GetItemId() & 0xFFFFFF;
+    RHXu32 first = 1;
+    RHXu32 second = 1;
+    if (IsEquipment())
+    {
+        first = static_cast<RHXu32>(MaxDurability) + 1;
+        second = static_cast<RHXu32>(CurrentDurability) + 1;
+    }
+    else if (IsAmmo())
+    {
+        first = static_cast<RHXu32>(MaxAmount) + 1;
+        second = static_cast<RHXu32>(CurrentAmount) + 1;
+    }
+    const RHXu32 values[4] = {first, second, static_cast<RHXu32>(StrengthenLevel) + 1,
+                              static_cast<RHXu32>(TimeStamp) + 1};
+    bool writable = id != 0;
+    for (RHXu32 v : values)
+        writable = writable && v != 0;
+    if (!writable)
+    {
+        output += '[';
+        output.append(GetName(), std::min<std::size_t>(std::strlen(GetName()), 63));
+        output += ']';
+        return;
+    }
+    output += "{i^";
+    AppendGroup(output, id, 3);
+    for (RHXu32 v : values)
+        AppendGroup(output, v, 4);
+    output += '*';
+
+    RHXu64 mask = 0;
+    std::string carried;
+    for (RHXi32 i = 0; i < kAttributeCount; ++i)
+    {
+        const Attribute& a = Attributes[static_cast<std::size_t>(i)];
+        if (a.Param == 0 || a.Code == 255)
+            continue;
+        mask |= RHXu64{1} << i;
+        carried += static_cast<char>(a.Code + 1);
+    }
+    if (mask == 0)
+    {
+        output += '\x01';
+        output += '}';
+        return;
+    }
+    char flags = 0;
+    std::string maskBytes;
+    for (RHXi32 i = 4; i >= 0; --i)
+    {
+        const RHXu8 b = static_cast<RHXu8>((mask >> (8 * i)) & 0xFF);
+        if (b == 0)
+            continue;
+        flags = static_cast<char>(flags | (1 << i));
+        maskBytes += static_cast<char>(b);
+    }
+    output += static_cast<char>(2 + maskBytes.size() + carried.size());
+    output += flags;
+    output += maskBytes;
+    output += carried;
+    output += '}';
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "Common/Types.h"
 #include "GamePlay/Items/ItemRepository.h"
@@ -117,6 +118,17 @@ class CItem
     // codes 23 and 24 take e 2 and d 3 whatever the byte says. 0 for any other type code or byte,
     // for a level without tier and without a template.
     RHXi32 GetWeaponEnhanceEffectId() const;
+
+    // ---- Item link ----
+    // Appends the in-band link of this instance ("{i^" ... "}", at most 60 bytes, never a 0 byte)
+    // to output: the low 24 bits of the id, the four values (maximum, current, level, time stamp,
+    // each + 1; 1 and 1 for the first two of items that are neither equipment nor ammunition),
+    // then the flagged attribute entries. An entry whose Code is 255 is left out (Code + 1 would
+    // be a 0 byte). When the id's low 24 bits or a value + 1 are 0 the link cannot be written
+    // without a 0 byte: "[name]" is appended instead, as a received link is shown.
+    void BuildLinkText(std::string& output) const;
+    // The template's name, "" without a template.
+    const char* GetName() const { return Template ? Template->Name : ""; }
 
   private:
     // The query in 64 bits, so that sums of 32-bit file values cannot overflow.

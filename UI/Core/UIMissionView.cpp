@@ -8,3 +8,4 @@ CUIMissionView* CUIMissionView::Instance()
 
 void CUIMissionView::TickTimedMissions() {}
 void CUIMissionView::CollectMissionNpcs() {}
+void CUIMissionView::RefreshMissionLog(int, bool) {}

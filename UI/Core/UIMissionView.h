@@ -12,4 +12,6 @@ class CUIMissionView
     // Collects the NPCs of the accepted quests again (a timed quest ran out). Not built yet:
     // nothing happens.
     void CollectMissionNpcs();
+    // Rebuilds the quest log window for one quest (-1: all). Not built yet: nothing happens.
+    void RefreshMissionLog(int questId, bool flag);
 };

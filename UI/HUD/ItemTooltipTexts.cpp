@@ -8,6 +8,7 @@
 #include "UI/HUD/ItemTooltipSource.h"
 #include "UI/HUD/TooltipSection.h"
 #include "UI/HUD/UIShortcutSlot.h"
+#include "UI/Text/UITextEdit.h"
 
 bool BuildItemTooltipTexts(const CItem* item, const Player* viewer, TooltipSection& title,
                            TooltipSection& description, TooltipSection& additional, TooltipSection& expansion,
@@ -84,16 +85,39 @@ bool EquippedItemTexts(RHXi32 slotType, RHXi32 slotIndex, ItemTooltipTexts& text
     const auto* shortcut = dynamic_cast<const ItemShortcut*>(player->GetShortcutBySlotType(slotType, slotIndex, 0));
     return shortcut && shortcut->Item && TextsOf(shortcut->Item, slotType, slotIndex, texts);
 }
+
+// The item of a link typed into a chat edit: the template of its id with the link's attribute
+// entries applied.
+bool FindLinkedItem(RHXu32 id, const ItemLinkAttributes& attributes, TextEditItemInfo& info)
+{
+    ItemShortcut shortcut;
+    CItem* item = shortcut.SetItemById(id, 1);
+    if (!item)
+        return false;
+    for (RHXi32 i = 0; i < static_cast<RHXi32>(kItemLinkAttributeCount) && i < CItem::kAttributeCount; ++i)
+        if ((attributes.mask >> i) & 1)
+            item->SetAttribute(i, static_cast<RHXu8>(attributes.values[i]));
+    info.hasTemplate = true;
+    info.name = item->GetName();
+    info.kind = static_cast<RHXi32>(item->GetKind());
+    // The items keep one grade for every kind.
+    info.gradeValue = item->GetGradeValue();
+    info.grade = info.gradeValue;
+    info.code = item->GetCode();
+    return true;
+}
 } // namespace
 
 void InstallItemTooltipHooks()
 {
+    TextEditHooks.findItem = FindLinkedItem;
     MessageListHooks.linkedItemTexts = LinkedItemTexts;
     MessageListHooks.equippedItemTexts = EquippedItemTexts;
 }
 
 void RemoveItemTooltipHooks()
 {
+    TextEditHooks.findItem = nullptr;
     MessageListHooks.linkedItemTexts = nullptr;
     MessageListHooks.equippedItemTexts = nullptr;
 }

@@ -20,7 +20,7 @@ bool BuildItemTooltipTexts(const CItem* item, const Player* viewer, TooltipSecti
                            TooltipSection& description, TooltipSection& additional, TooltipSection& expansion,
                            RHXi32 slotType, RHXi32 slotIndex);
 
-// Installs MessageListHooks.linkedItemTexts and equippedItemTexts on the builder (start-up), and
-// takes them out again.
+// Installs MessageListHooks.linkedItemTexts and equippedItemTexts on the builder, and
+// TextEditHooks.findItem on the item repository (start-up), and takes them out again.
 void InstallItemTooltipHooks();
 void RemoveItemTooltipHooks();

@@ -17,6 +17,8 @@
 #include "GamePlay/Common/SpellRepository.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Items/ItemRepository.h"
+#include "UI/Text/UITextEdit.h"
+#include "ItemTableWriter.h"
 #include "GamePlay/Items/ItemShortcut.h"
 #include "Network/ChatProtocolHost.h"
 #include "ProfileFixtures.h"
@@ -502,8 +504,30 @@ TEST_F(SlotTooltipTest, theCombinedBuilderGivesTheFourSectionsAndFeedsTheChatHoo
     ASSERT_TRUE(MessageListHooks.equippedItemTexts(2, 9, texts));
     EXPECT_NE(texts.title.find("Rifle"), std::string::npos);
     EXPECT_FALSE(MessageListHooks.equippedItemTexts(2, 10, texts));
+
+    // A link typed into a chat edit names the repository's item of its id.
+    ItemRecordFixture linked;
+    linked.itemId = 21001;
+    linked.code = "ITEM02_1_001";
+    linked.kind = 2;
+    linked.subKind = 1;
+    linked.name = "Rifle";
+    const std::vector<std::uint8_t> repository = ItemTableWriter::WriteRepository({linked});
+    ASSERT_TRUE(g_ItemRepository.LoadBytes(repository.data(), repository.size(), "test"));
+    ASSERT_NE(TextEditHooks.findItem, nullptr);
+    TextEditItemInfo info;
+    ItemLinkAttributes attributes;
+    attributes.mask = 0x1;
+    attributes.values[0] = 3;
+    ASSERT_TRUE(TextEditHooks.findItem(21001, attributes, info));
+    EXPECT_TRUE(info.hasTemplate);
+    EXPECT_EQ(info.name, "Rifle");
+    EXPECT_EQ(info.kind, 2);
+    EXPECT_EQ(info.code, "ITEM02_1_001");
+    EXPECT_FALSE(TextEditHooks.findItem(21002, attributes, info));
     RemoveItemTooltipHooks();
     EXPECT_EQ(MessageListHooks.linkedItemTexts, nullptr);
+    EXPECT_EQ(TextEditHooks.findItem, nullptr);
 }
 
 TEST_F(SlotTooltipTest, skillTargetsLearntSkillsAndTheLearningRequest)
