@@ -839,6 +839,9 @@ bool CUIMouseGamePlay::RightClickObject(const HitRecord& hit)
 
 bool CUIMouseGamePlay::GetCursorWorldPoint(CPoint3F& out)
 {
+    // The ground under the last pick ray; before any ray, the point of the last click.
+    if (m_hasPickRay && GroundPointUnderCursor(out))
+        return true;
     if (!m_hasPickedPoint)
         return false;
     out = m_pickedHit.point;

@@ -780,6 +780,12 @@ TEST_F(PlayControlTest, theMousePicksPastThePlayerAndAGroundClickHeldKeepsWalkin
 
     play->OnMouseUp(At(120, 48));
     EXPECT_FALSE(play->IsHoldingAction());
+    // The bot's cursor point is the ground under the last ray, even after a hover over nothing.
+    play->OnMouseMove(At(120, 48));
+    CPoint3F cursor{0, 0, 0};
+    ASSERT_TRUE(play->GetCursorWorldPoint(cursor));
+    EXPECT_GT(cursor.x, 5.0f);
+    EXPECT_NEAR(cursor.y, 30.0f, 1e-3f);
     bot.Reset();
     play->OnMouseDragged(At(80, 48));
     EXPECT_EQ(bot.GetGoal(), nullptr) << "a drag after the release walks nowhere";
