@@ -128,6 +128,11 @@ void Player::ReadControlState(CGameConn*, CPacketStream* stream)
     ApplyTransform(transform);
     SetRenderTransform(transform);
     m_velocity = velocity;
+    // The heading the server moved the player to: the turn of the transform about the up axis,
+    // the same angle the ghost's options carry. The controlling bot steers from it.
+    const CPoint3F right = transform.GetColumn(0);
+    if (std::isfinite(right.x) && std::isfinite(right.y) && (right.x != 0.0f || right.y != 0.0f))
+        m_yaw = std::atan2(right.y, right.x);
     m_operationFlags |= OperationControlState;
 }
 

@@ -12,6 +12,8 @@
 #include "GamePlay/Common/ClientGameplayActions.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
+#include "GamePlay/GameObjects/MonsterObjectData.h"
+#include "GamePlay/Interface/SystemMessageTable.h"
 #include "GamePlay/GameObjects/NavigationMap.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/Player.h"
@@ -346,9 +348,14 @@ void CUIMouseGamePlay::OnMouseLeave(const UIEvent& event)
 
 namespace
 {
-// What a click can pick before the ground: players, monsters and NPCs, tested as boxes.
-constexpr RHXu32 kPickObjectMask = TypeMasks::PlayerObject | TypeMasks::MonsterObject | CNpcObject::kNpcObjectType;
-constexpr RHXu32 kGroundMask = TypeMasks::TerrainObject | TypeMasks::InteriorObject;
+constexpr RHXi32 kMiddleRed = 2;
+constexpr RHXi32 kCursorWalk = 3;
+constexpr RHXf32 kGatherTime = 5000.0f;
+constexpr RHXi32 kMessageTooFar = 3;
+constexpr RHXi32 kMessageBusy = 4;
+constexpr RHXi32 kMessageTargetTooFar = 49;
+// The busy-word bit that keeps the player from collecting.
+constexpr RHXu32 kBusyCollecting = 0x100;
 
 void OfferPosition(ClientGameplayState& state, std::unique_ptr<ClientGameplayAction> action, const CPoint3F& at)
 {
@@ -359,36 +366,247 @@ void OfferPosition(ClientGameplayState& state, std::unique_ptr<ClientGameplayAct
     param->z = at.z;
     state.AddParam(std::move(param));
 }
+
+void CallScript(const char* name, const char* a = nullptr, const char* b = nullptr)
+{
+    if (!Con::isActive() || !Con::isFunction(name))
+        return;
+    if (b)
+        Con::callFunction(3, name, a, b);
+    else if (a)
+        Con::callFunction(2, name, a);
+    else
+        Con::callFunction(1, name);
+}
+
+void PostRed(const char* text)
+{
+    if (IPlayControl* play = IPlayControl::Instance())
+        play->PostMiddleScreenMessage(text, kMiddleRed, 0);
+}
+
+// A hit counts only when its class matches the kind bits it carries: a ghost of another class
+// under a character's bits is no target.
+bool ClassMatchesKind(const CObjectBase* object)
+{
+    const RHXu32 mask = object->GetTypeMask();
+    if ((mask & TypeMasks::PlayerObject) && !dynamic_cast<const Player*>(object))
+        return false;
+    if ((mask & TypeMasks::MonsterObject) && !dynamic_cast<const CMonsterObject*>(object))
+        return false;
+    if ((mask & CNpcObject::kNpcObjectType) && !dynamic_cast<const CNpcObject*>(object))
+        return false;
+    if ((mask & TypeMasks::GameObject) && !dynamic_cast<const CGameObject*>(object))
+        return false;
+    return true;
+}
+
+bool IsBody(const CGameObject* object)
+{
+    return object && (object->GetTypeMask() & CUIMouseGamePlay::kBodyKindBit) != 0 &&
+           (object->GetTypeMask() & TypeMasks::MonsterObject) != 0;
+}
+
+const CMonsterObjectData* MonsterData(const CMonsterObject* monster)
+{
+    return monster ? monster->GetMonsterData() : nullptr;
+}
+
+bool IsResource(const CMonsterObject* monster)
+{
+    const CMonsterObjectData* data = MonsterData(monster);
+    return data && data->IsResource();
+}
+
+// Switches the control object's collision off for the life of the guard.
+class ControlCollisionOff
+{
+  public:
+    ControlCollisionOff()
+    {
+        CGameConn* connection = GetServerGameConn();
+        m_control = connection ? dynamic_cast<CRenderableObject*>(connection->GetControlObject()) : nullptr;
+        if (m_control)
+            m_control->DisableCollision();
+    }
+    ~ControlCollisionOff()
+    {
+        if (m_control)
+            m_control->EnableCollision();
+    }
+    ControlCollisionOff(const ControlCollisionOff&) = delete;
+    ControlCollisionOff& operator=(const ControlCollisionOff&) = delete;
+
+  private:
+    CRenderableObject* m_control;
+};
 } // namespace
 
-bool CUIMouseGamePlay::PickAt(const CPoint2I& point, HitRecord& hit)
+bool CUIMouseGamePlay::BuildPickRay(const CPoint2I& point)
 {
     CPoint3F start, end;
     const RHXf32 x = static_cast<RHXf32>(point.x), y = static_cast<RHXf32>(point.y);
     if (!UnprojectToWorld({x, y, 0.0f}, start) || !UnprojectToWorld({x, y, 1.0f}, end))
         return false;
-    CGameConn* connection = GetServerGameConn();
-    CObjectBase* control = connection ? connection->GetControlObject() : nullptr;
-    CRayInfo info;
-    // The camera looks past the player: a ray that meets the player first starts again behind it.
-    CPoint3F from = start;
-    for (RHXi32 tries = 0; tries < 2 && gClientObjectDB.CastRayBox(from, end, kPickObjectMask, &info); ++tries)
-    {
-        auto* object = dynamic_cast<CGameObject*>(info.object);
-        if (object && object != control)
-        {
-            hit.object = object;
-            hit.point = object->GetPosition();
-            hit.normal = info.normal;
-            return true;
-        }
-        from = info.point + (end - start) * 1e-4f;
-    }
-    if (!gClientObjectDB.CastRay(start, end, kGroundMask, &info))
+    CPoint3F direction = end - start;
+    const RHXf32 length = direction.Len();
+    if (length <= 0.0f)
         return false;
-    hit.object = nullptr;
-    hit.point = info.point;
+    m_pickEvent[0] = static_cast<RHXu32>(point.x);
+    m_pickEvent[1] = static_cast<RHXu32>(point.y);
+    m_pickDirection = direction * (1.0f / length);
+    m_pickStart = start;
+    m_hasPickRay = true;
+    return true;
+}
+
+bool CUIMouseGamePlay::CastRay(const CPoint3F& start, const CPoint3F& direction, RHXu32 mask, bool boxTest,
+                               HitRecord& hit)
+{
+    hit = HitRecord{};
+    const CPoint3F end = start + direction * kPickDistance;
+    CRayInfo info;
+    bool found = false;
+    {
+        ControlCollisionOff off;
+        found = boxTest ? gClientObjectDB.CastRayBox(start, end, mask, &info)
+                        : gClientObjectDB.CastRay(start, end, mask, &info);
+    }
+    if (!found)
+        return false;
+    if (info.object && !ClassMatchesKind(info.object))
+        return false;
+    // The box test meets the object's bounds; its position is the point acted on.
+    auto* object = dynamic_cast<CGameObject*>(info.object);
+    hit.object = object;
+    hit.point = (object && boxTest) ? object->GetPosition() : info.point;
     hit.normal = info.normal;
+    return true;
+}
+
+bool CUIMouseGamePlay::CastPickRay(RHXu32 mask, bool boxTest, HitRecord& hit)
+{
+    if (!m_hasPickRay)
+    {
+        hit = HitRecord{};
+        return false;
+    }
+    return CastRay(m_pickStart, m_pickDirection, mask, boxTest, hit);
+}
+
+bool CUIMouseGamePlay::IsCharacterUnderRay(const CGameObject* character)
+{
+    HitRecord hit;
+    // The control object's own collision is off during a cast: test it as the ray's first box.
+    CGameConn* connection = GetServerGameConn();
+    if (connection && character == connection->GetControlObject())
+    {
+        CRayInfo info;
+        const CPoint3F end = m_pickStart + m_pickDirection * kPickDistance;
+        if (!m_hasPickRay || !gClientObjectDB.CastRayBox(m_pickStart, end, kCharacterMask, &info))
+            return false;
+        return info.object == character;
+    }
+    return CastPickRay(kCharacterMask, true, hit) && hit.object.Get() == character;
+}
+
+bool CUIMouseGamePlay::GroundPointUnderCursor(CPoint3F& out)
+{
+    HitRecord hit;
+    if (!CastPickRay(kWalkMask, false, hit))
+        return false;
+    out = hit.point;
+    return true;
+}
+
+bool CUIMouseGamePlay::MoveToPoint(const CPoint3F& point)
+{
+    Player* player = ClientGameplayState::GetControlPlayer();
+    if (!player || player->GetLifeState() == CControlObject::kDead)
+        return false;
+    ClientGameplayState& state = GetClientGameplayState();
+    if (state.GetFollowObject())
+        state.SetFollowObject(nullptr);
+    // A quiet walk goal: the bot walks there and the held move renews it.
+    auto walk = std::make_unique<ClientGameplayAction_SetMoveDestination>();
+    walk->m_walkFlag = 1;
+    OfferPosition(state, std::move(walk), point);
+    m_pickedHit.point = point;
+    m_hasPickedPoint = true;
+    return true;
+}
+
+bool CUIMouseGamePlay::FaceHit(const HitRecord& hit)
+{
+    Player* player = ClientGameplayState::GetControlPlayer();
+    if (!player || player->GetLifeState() == CControlObject::kDead)
+        return false;
+    ClientGameplayState& state = GetClientGameplayState();
+    if (state.GetFollowObject())
+        state.SetFollowObject(nullptr);
+    OfferPosition(state, std::make_unique<ClientGameplayAction_SetFaceDestination>(), hit.point);
+    return true;
+}
+
+RHXi32 CUIMouseGamePlay::HoverCursorMode(CGameObject* object)
+{
+    Player* player = ClientGameplayState::GetControlPlayer();
+    if (!player || !object)
+        return 0;
+    const bool near = player->IsWithinRange(object, 0.0f);
+    const bool firstPerson = player->GetFirstPersonOption();
+    if (IsBody(object))
+        return near ? 6 : 7;
+    if (auto* monster = dynamic_cast<CMonsterObject*>(object))
+    {
+        if (const CMonsterObjectData* data = MonsterData(monster); data && data->IsResource())
+        {
+            if (data->m_kind == CMonsterObjectData::kKindOre)
+                return near ? 10 : 11;
+            return 0;
+        }
+        if (monster->IsDead())
+            return monster->IsLootOwner() ? (near ? 6 : 7) : 0;
+        if (!firstPerson && player->CanAttackMonster(monster))
+            return near ? 1 : 2;
+        return 0;
+    }
+    if (auto* other = dynamic_cast<Player*>(object))
+        return (!firstPerson && player->CanAttackPlayer(other)) ? (near ? 1 : 2) : 0;
+    if (dynamic_cast<CNpcObject*>(object))
+        return near ? 4 : 5;
+    return 0;
+}
+
+void CUIMouseGamePlay::SetHover(CGameObject* object)
+{
+    CGameObject* old = m_hoverObject.Get();
+    if (old == object)
+        return;
+    if (old)
+        old->SetMouseOver(false);
+    if (object)
+        object->SetMouseOver(true);
+    m_hoverObject = object;
+}
+
+void CUIMouseGamePlay::HidePlayerMessage()
+{
+    if (CUIControlBase* text = PlayerMessageText())
+        text->ApplyVisible(false);
+}
+
+bool CUIMouseGamePlay::PickAt(const CPoint2I& point, HitRecord& hit)
+{
+    if (!BuildPickRay(point))
+        return false;
+    if (CastPickRay(kPickMask, true, hit) && hit.object.Get())
+        return true;
+    HitRecord ground;
+    if (!CastPickRay(kGroundMask, false, ground))
+        return false;
+    hit = ground;
+    hit.object = nullptr;
     return true;
 }
 
@@ -408,18 +626,19 @@ bool CUIMouseGamePlay::ClickWorld(const HitRecord& hit)
         OfferPosition(state, std::make_unique<ClientGameplayAction_SetMoveDestination>(), hit.point);
         return true;
     }
-    if (dynamic_cast<CMonsterObject*>(object))
+    if (auto* monster = dynamic_cast<CMonsterObject*>(object); monster && !IsResource(monster) && !monster->IsDead())
     {
         // Turn to the monster; the bot attacks what is under the cursor.
-        SetHoverObject(object);
+        SetHover(object);
         auto face = std::make_unique<ClientGameplayAction_SetFaceDestination>();
         face->m_attackFlag = 1;
         OfferPosition(state, std::move(face), hit.point);
         return true;
     }
-    auto walk = std::make_unique<ClientGameplayAction_SetMoveDestination>();
-    walk->m_walkFlag = 1;
-    OfferPosition(state, std::move(walk), hit.point);
+    if (!MoveToPoint(hit.point))
+        return false;
+    m_holdAction = true;
+    state.SetCursorMode(kCursorWalk);
     return true;
 }
 
@@ -430,13 +649,199 @@ void CUIMouseGamePlay::OnMouseDown(const UIEvent& event)
     // click in the world; controls that take no mouse (labels, the tooltip window) let it through.
     if (FindControlAt(GlobalToLocal(event.point), -1) != this)
         return;
+    Player* player = ClientGameplayState::GetControlPlayer();
+    if (!player || player->GetLifeState() == CControlObject::kDead)
+    {
+        BuildPickRay(event.point);
+        return;
+    }
+    ++m_mouseButtonsDown;
+    m_holdAction = false;
+    if (player->m_windowMode == 1)
+    {
+        player->m_windowMode = 0;
+        CallScript("CloseCharacterWnd");
+        CallScript("CloseItemWnd");
+        GetClientGameplayState().SetCursorMode(0);
+    }
     HitRecord hit;
     if (PickAt(event.point, hit))
         ClickWorld(hit);
+    else
+        m_pickedHit = HitRecord{};
+}
+
+void CUIMouseGamePlay::OnMouseDragged(const UIEvent& event)
+{
+    CUIGameViewBase::OnMouseDragged(event);
+    Player* player = ClientGameplayState::GetControlPlayer();
+    if (!BuildPickRay(event.point) || !player)
+        return;
+    ClientGameplayState& state = GetClientGameplayState();
+    state.SetCursorMode(kCursorWalk);
+    // The old hover object keeps its highlight until the next plain hover.
+    m_hoverObject = nullptr;
+    m_pickedHit = HitRecord{};
+    const bool firstPerson = player->GetFirstPersonOption();
+    CPoint3F walkPoint;
+    bool hasPoint = false;
+    HitRecord hit;
+    if (CastPickRay(kPickMask, true, hit))
+    {
+        m_pickedHit = hit;
+        walkPoint = hit.point;
+        hasPoint = true;
+        if (CGameObject* object = hit.object.Get())
+        {
+            m_hoverObject = object;
+            const RHXi32 mode = HoverCursorMode(object);
+            if (mode == 1 || mode == 2)
+                state.SetCursorMode(mode);
+        }
+    }
+    else if (!firstPerson)
+        hasPoint = GroundPointUnderCursor(walkPoint);
+    if (!m_hoverObject.Get())
+        HidePlayerMessage();
+    if (m_holdAction && !firstPerson && hasPoint && player->GetLifeState() != CControlObject::kDead)
+    {
+        MoveToPoint(walkPoint);
+        state.SetCursorMode(kCursorWalk);
+    }
+}
+
+void CUIMouseGamePlay::OnMouseUp(const UIEvent& event)
+{
+    CUIGameViewBase::OnMouseUp(event);
+    BuildPickRay(event.point);
+    if (m_mouseButtonsDown > 0)
+        --m_mouseButtonsDown;
+    m_holdAction = false;
+}
+
+void CUIMouseGamePlay::OnMouseMove(const UIEvent& event)
+{
+    CUIGameViewBase::OnMouseMove(event);
+    Player* player = ClientGameplayState::GetControlPlayer();
+    if (!player)
+        return;
+    if (!BuildPickRay(event.point) || player->m_windowMode == 1)
+        return;
+    ClientGameplayState& state = GetClientGameplayState();
+    m_pickedHit = HitRecord{};
+    HitRecord hit;
+    if (CastPickRay(kPickMask, true, hit) && hit.object.Get())
+    {
+        SetHover(hit.object.Get());
+        m_pickedHit = hit;
+        if (!state.GetPrepareAction())
+            state.SetCursorMode(HoverCursorMode(hit.object.Get()));
+        return;
+    }
+    SetHover(nullptr);
+    if (!state.GetPrepareAction())
+        state.SetCursorMode(0);
+    HidePlayerMessage();
+}
+
+void CUIMouseGamePlay::OnRightMouseUp(const UIEvent& event)
+{
+    CUIGameViewBase::OnRightMouseUp(event);
+    if (m_rightDragState == 1)
+        m_rightDragState = 0;
+    Player* player = ClientGameplayState::GetControlPlayer();
+    if (!BuildPickRay(event.point) || !player || player->GetLifeState() == CControlObject::kDead)
+        return;
+    m_pickedHit = HitRecord{};
+    HitRecord hit;
+    if (!CastPickRay(kPickMask, true, hit))
+        return;
+    m_pickedHit = hit;
+    RightClickObject(hit);
+}
+
+bool CUIMouseGamePlay::RightClickObject(const HitRecord& hit)
+{
+    Player* player = ClientGameplayState::GetControlPlayer();
+    CGameObject* object = hit.object.Get();
+    if (!player || !object || player->GetLifeState() == CControlObject::kDead)
+        return false;
+    ClientGameplayState& state = GetClientGameplayState();
+    const bool near = player->IsWithinRange(object, 0.0f);
+    if (IsBody(object))
+    {
+        state.ClearPrepareAction();
+        if (player->m_busyFlags != 0)
+            PostRed(gSystemMessages.Fixed(kMessageBusy));
+        else if (near)
+            player->OpenLoot(object);
+        else
+            PostRed(gSystemMessages.Fixed(kMessageTargetTooFar));
+        return true;
+    }
+    if (auto* monster = dynamic_cast<CMonsterObject*>(object))
+    {
+        const CMonsterObjectData* data = MonsterData(monster);
+        if (!data || !data->IsResource())
+        {
+            state.SetSelectObject(monster);
+            return true;
+        }
+        if (!near)
+        {
+            PostRed(gSystemMessages.Fixed(kMessageTooFar));
+            return true;
+        }
+        if (state.IsBusy() || (player->m_busyFlags & kBusyCollecting) != 0 ||
+            state.GetOperationKind() != 0)
+        {
+            PostRed(gSystemMessages.Fixed(kMessageBusy));
+            return true;
+        }
+        if (data->m_kind == CMonsterObjectData::kKindTreasureBox)
+        {
+            auto gather = std::make_unique<ClientGameplayParam_GatherInfo>();
+            CGameConn* connection = GetServerGameConn();
+            gather->ghostIndex = connection ? connection->GetGhostIndex(monster) : -1;
+            gather->flag = 0;
+            state.SetAction(std::make_unique<ClientGameplayAction_Gather>());
+            state.AddParam(std::move(gather));
+            char time[16];
+            std::snprintf(time, sizeof(time), "%d", static_cast<RHXi32>(kGatherTime));
+            CallScript("InitFetchTimeProgress", time, "Collect");
+            state.TryBeginOperation(3, 1);
+            player->SetInteractObject(monster);
+        }
+        else if (player->m_level < monster->m_level)
+            AddNoticeToChat("Your level is low, please have another try when you reach higher level.");
+        return true;
+    }
+    if (dynamic_cast<CNpcObject*>(object))
+    {
+        state.SetSelectObject(object);
+        if (near)
+        {
+            state.SetTargetObject(object);
+            FaceHit(hit);
+        }
+        return true;
+    }
+    if (dynamic_cast<Player*>(object))
+    {
+        if (!state.HasDragShortcut())
+            state.SetSelectObject(object);
+        else
+            state.ClearDragShortcut();
+        return true;
+    }
+    return false;
 }
 
 bool CUIMouseGamePlay::GetCursorWorldPoint(CPoint3F& out)
 {
+    // The ground under the last pick ray; before any ray, the point of the last click.
+    if (m_hasPickRay && GroundPointUnderCursor(out))
+        return true;
     if (!m_hasPickedPoint)
         return false;
     out = m_pickedHit.point;

@@ -64,13 +64,56 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     void OnRender(const CPoint2I& offset, const CRectI& updateRect) override;
     void OnMouseLeave(const UIEvent& event) override;
     // A left click in the world: on an NPC the player walks to it and talks, on a monster it turns
-    // to it and attacks, on the ground it walks to the point (through the controlling bot).
+    // to it and attacks, on the ground it walks to the point (through the controlling bot); the
+    // button held keeps the walk going.
     void OnMouseDown(const UIEvent& event) override;
-    // The pick of a click at canvas (x, y): the object (players, monsters, NPCs; never the control
-    // object) or else the ground (terrain, interiors) under it. False when the ray hits nothing.
+    void OnMouseDragged(const UIEvent& event) override;
+    void OnMouseUp(const UIEvent& event) override;
+    // The hover: the mouse-over object, the tooltip and the cursor mode by target and reach.
+    void OnMouseMove(const UIEvent& event) override;
+    // A right click: opens a body, collects from a treasure box, selects and faces an NPC, selects
+    // a monster or a player.
+    void OnRightMouseUp(const UIEvent& event) override;
+    // The pick of a click at canvas (x, y): the object (players, monsters, NPCs, bodies; never the
+    // control object) or else the ground (terrain, interiors, static shapes) under it. False when
+    // the ray hits nothing.
     bool PickAt(const CPoint2I& point, HitRecord& hit);
     // What the click does with the pick; false when it starts nothing (no living control player).
     bool ClickWorld(const HitRecord& hit);
+
+    // ---- Picking ----
+    // The object kinds a click or hover can hit: players, monsters, NPCs and the game's own kinds.
+    static constexpr RHXu32 kPickMask = 0xa0068000;
+    // Terrain, interiors and static shapes: the ground under the cursor.
+    static constexpr RHXu32 kGroundMask = 0x400000c;
+    // Both together: the first thing under the cursor when walking.
+    static constexpr RHXu32 kWalkMask = 0xa406800c;
+    // Players, monsters and NPCs.
+    static constexpr RHXu32 kCharacterMask = 0x68000;
+    // The kind bit of bodies that hold loot.
+    static constexpr RHXu32 kBodyKindBit = 0x20000000;
+    static constexpr RHXf32 kPickDistance = 500.0f;
+    // Stores the ray from the camera through canvas point (x, y) on the far plane; false when the
+    // view has no camera.
+    bool BuildPickRay(const CPoint2I& point);
+    // Casts the stored ray kPickDistance units against the mask with the control object's
+    // collision off; false without a hit (the hit is then emptied).
+    bool CastPickRay(RHXu32 mask, bool boxTest, HitRecord& hit);
+    bool CastRay(const CPoint3F& start, const CPoint3F& direction, RHXu32 mask, bool boxTest, HitRecord& hit);
+    // Whether the first character on the stored ray is the given one.
+    bool IsCharacterUnderRay(const CGameObject* character);
+    // The first point under the stored ray against the walk mask.
+    bool GroundPointUnderCursor(CPoint3F& out);
+    // Walks the control player to the point (the follow object let go); false without a living
+    // control object.
+    bool MoveToPoint(const CPoint3F& point);
+    // Turns the control player to the hit's point.
+    bool FaceHit(const HitRecord& hit);
+    // The cursor mode the hover shows over the object when nothing waits for a target: 0-7, 10, 11.
+    RHXi32 HoverCursorMode(CGameObject* object);
+    bool IsHoldingAction() const { return m_holdAction; }
+    // What a right click does with the pick; false when it acts on nothing.
+    bool RightClickObject(const HitRecord& hit);
 
     // ---- IControllingBotView ----
     CGameObject* GetHoverObject() override { return m_hoverObject.Get(); }
@@ -161,6 +204,9 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     CUIStyle* BubbleStyle();
     void LoadBubbleStyle();
     void UpdateMouseDistanceLabel();
+    // The hover object, told when the cursor leaves it and when it comes over the new one.
+    void SetHover(CGameObject* object);
+    void HidePlayerMessage();
 
     // 1-3: the held camera keys and the tick of their next steps.
     bool m_cameraZoomIn = false, m_cameraZoomOut = false, m_cameraUp = false, m_cameraDown = false;
@@ -200,6 +246,7 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     RHXu32 m_pickEvent[5] = {};
     CPoint3F m_pickDirection{0, 0, 0};
     CPoint3F m_pickStart{0, 0, 0};
+    bool m_hasPickRay = false;
     // 21-22: the shortcut slots' key digits; the speech bubbles' profile, watched by liveness.
     CTextureRef m_keyImages[kKeyImageCount];
     CUIStyle* m_bubbleStyle = nullptr;

@@ -42,6 +42,7 @@ namespace
 constexpr int kWindowX = 337, kWindowY = 259, kWindowW = 350, kWindowH = 250;
 // The ground a few steps ahead of the player in the world view (the play view's middle column).
 constexpr int kGroundAheadX = 512, kGroundAheadY = 330;
+constexpr int kGroundRightX = 700, kGroundRightY = 360;
 constexpr int kAccountX = kWindowX + 170, kAccountY = kWindowY + 58;
 constexpr int kRememberX = kWindowX + 127, kRememberY = kWindowY + 132;
 constexpr int kLoginX = kWindowX + 110, kLoginY = kWindowY + 195;
@@ -1112,6 +1113,28 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     }
     EXPECT_GT(distance, 2.0f) << "the ground click walked the player";
     EXPECT_EQ(place("STOPPED"), walked) << "and she stopped there";
+    // A click off her heading (to the right on the screen): she turns first, walks there and stops,
+    // her heading following the place the map server sends back.
+    const std::array<float, 3> turnStart = walked;
+    Click(window, kGroundRightX, kGroundRightY);
+    distance = 0;
+    bool stopped = false;
+    for (int waited = 0; waited < 20000; waited += 500)
+    {
+        usleep(500 * 1000);
+        const std::array<float, 3> now = place("TURNWALK");
+        const bool still = now == walked;
+        walked = now;
+        distance = std::hypot(walked[0] - turnStart[0], walked[1] - turnStart[1]);
+        // Turning in place first may pause her between small steps: only a stop away counts.
+        if (still && distance > 2.0f)
+        {
+            stopped = true;
+            break;
+        }
+    }
+    EXPECT_TRUE(stopped) << "the click off her heading walked the player " << distance
+                         << " units and stopped there";
     // The sample blast at the player's feet goes off at once: its eight stone chips fly, and the
     // blast and the chips join the connection's group (so they go with the connection). The
     // blast is set off once and the group counted in the same line; the answer is asked for after.

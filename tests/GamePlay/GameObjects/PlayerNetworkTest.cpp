@@ -146,6 +146,25 @@ TEST_F(PlayerNetworkTest, theControlStateMatchesHandWorkedBitsAndSetsTheControlF
     EXPECT_FALSE(ReadControl(player, std::vector<RHXu8>(10, 0)));
 }
 
+TEST_F(PlayerNetworkTest, theControlStateTurnsThePlayersHeadingToItsTransform)
+{
+    // The server's placement: a turn by the yaw about the up axis.
+    for (const RHXf32 yaw : {0.0f, 0.7f, -2.5f, 3.0f})
+    {
+        SCOPED_TRACE(yaw);
+        CMatrixF m = At({4, 5, 6});
+        const RHXf32 c = std::cos(yaw), s = std::sin(yaw);
+        m.m[0] = c, m.m[1] = -s, m.m[4] = s, m.m[5] = c;
+        std::vector<RHXu8> bytes(64, 0);
+        CPacketStream out(bytes.data(), static_cast<RHXi32>(bytes.size()));
+        WritePlayerControlState(out, m, {0, 0, 0});
+        Player player;
+        player.m_yaw = 1.25f;
+        ASSERT_TRUE(ReadControl(player, bytes));
+        EXPECT_NEAR(player.m_yaw, yaw, 1e-4f);
+    }
+}
+
 PlayerUpdate GoldenUpdate()
 {
     PlayerUpdate u;

@@ -17,6 +17,10 @@
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/ControllingBot.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
+#include "GamePlay/GameObjects/MonsterObjectData.h"
+#include "GamePlay/GameObjects/PlayerBody.h"
+#include "GamePlay/Interface/SystemMessageTable.h"
+#include "Graphics/Scene/ObjectDB.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
@@ -631,4 +635,249 @@ TEST_F(PlayControlTest, aClickGivesTheControllingBotTheGoalOfWhatItHit)
 
     bot.Reset();
     GetClientGameplayState().SetTargetObject(nullptr);
+}
+
+namespace
+{
+// A surface of the given kind bits whose ray cast is the segment against its object box.
+class TestSurface : public CRenderableObject
+{
+  public:
+    TestSurface(RHXu32 typeMask, const CBox3F& box)
+    {
+        m_typeMask = typeMask;
+        SetObjectBox(box);
+        ResetWorldBox();
+        ResetRenderWorldBox();
+    }
+    bool CastRay(const CPoint3F& start, const CPoint3F& end, CRayInfo* info) override
+    {
+        RHXf32 t;
+        CPoint3F normal;
+        if (!GetObjectBox().CollideLine(start, end, &t, &normal))
+            return false;
+        info->t = t;
+        info->object = this;
+        info->normal = normal;
+        return true;
+    }
+};
+
+// A one-unit box around the point, so that the reach test measures from its centre.
+template <class T> void Place(T& object, const CPoint3F& at)
+{
+    object.SetObjectBox({{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}});
+    object.SetPosition(at);
+    object.ResetWorldBox();
+}
+
+UIEvent At(RHXi32 x, RHXi32 y)
+{
+    UIEvent event;
+    event.point = {x, y};
+    return event;
+}
+} // namespace
+
+TEST_F(PlayControlTest, theHoverCursorFollowsTheTargetKindAndTheReach)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    Player* player = LocalPlayer(false);
+    ASSERT_NE(player, nullptr);
+    Place(*player, {0, 0, 0});
+    CMonsterObjectData fighter, box, ore;
+    box.m_kind = CMonsterObjectData::kKindTreasureBox;
+    ore.m_kind = CMonsterObjectData::kKindOre;
+    CMonsterObject monster, chest, vein;
+    ASSERT_TRUE(monster.OnNewDataBlock(&fighter));
+    ASSERT_TRUE(chest.OnNewDataBlock(&box));
+    ASSERT_TRUE(vein.OnNewDataBlock(&ore));
+    CMonsterBody body;
+    CNpcObject npc;
+    struct Case
+    {
+        const char* name;
+        CGameObject* object;
+        RHXi32 nearMode, farMode;
+    };
+    const Case cases[] = {
+        {"body", &body, 6, 7},        {"monster", &monster, 1, 2}, {"treasure box", &chest, 0, 0},
+        {"ore", &vein, 10, 11},       {"NPC", &npc, 4, 5},         {"nothing", nullptr, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        if (!c.object)
+        {
+            EXPECT_EQ(play->HoverCursorMode(nullptr), 0);
+            continue;
+        }
+        Place(*c.object, {1.5f, 0, 0});
+        EXPECT_EQ(play->HoverCursorMode(c.object), c.nearMode) << c.name << " within reach";
+        Place(*c.object, {40.0f, 0, 0});
+        EXPECT_EQ(play->HoverCursorMode(c.object), c.farMode) << c.name << " out of reach";
+    }
+    // The first-person option takes attacking off the cursor, not talking.
+    player->SetOptionWord(Player::OptionFirstPerson);
+    EXPECT_EQ(play->HoverCursorMode(&monster), 0);
+    EXPECT_EQ(play->HoverCursorMode(&npc), 5);
+}
+
+TEST_F(PlayControlTest, theMousePicksPastThePlayerAndAGroundClickHeldKeepsWalking)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    Player* player = LocalPlayer(false);
+    ASSERT_NE(player, nullptr);
+    ClientGameplayState& state = GetClientGameplayState();
+    state.LoadCursorNames();
+    ControllingBot& bot = GetControllingBot();
+    bot.Reset();
+    // The camera at (0, -10, 0) looks along +y: the player stands on the centre ray before the
+    // monster, and a terrain wall closes the view at y 30.
+    Place(*player, {0, 0, 0});
+    CMonsterObjectData fighter;
+    CMonsterObject monster;
+    ASSERT_TRUE(monster.OnNewDataBlock(&fighter));
+    Place(monster, {0, 20, 0});
+    TestSurface ground(TypeMasks::TerrainObject, {{-100, 30, -100}, {100, 31, 100}});
+    ASSERT_TRUE(gClientObjectDB.AddObject(player));
+    ASSERT_TRUE(gClientObjectDB.AddObject(&monster));
+    ASSERT_TRUE(gClientObjectDB.AddObject(&ground));
+    // A frame saves the view's projection that the pick ray unprojects through.
+    const CRectI screen{{0, 0}, {kWidth, kHeight}};
+    GSurface::setClipRect(screen);
+    play->OnRender({0, 0}, screen);
+    // Canvas rows count downwards: a point near the top looks up.
+    CUIMouseGamePlay::HitRecord high;
+    ASSERT_TRUE(play->PickAt({80, 8}, high));
+    EXPECT_GT(high.point.z, 10.0f);
+
+    play->OnMouseMove(At(80, 48));
+    EXPECT_EQ(play->GetHoverObject(), &monster);
+    EXPECT_TRUE(monster.IsMouseOver());
+    EXPECT_EQ(state.GetCursorMode(), 2) << "an attackable monster out of reach";
+    EXPECT_EQ(player->GetCollisionDisableCount(), 0) << "the player's collision is back on";
+
+    ASSERT_TRUE(gClientObjectDB.RemoveObject(&monster));
+    play->OnMouseMove(At(80, 48));
+    EXPECT_EQ(play->GetHoverObject(), nullptr);
+    EXPECT_FALSE(monster.IsMouseOver()) << "told that the cursor left";
+    EXPECT_EQ(state.GetCursorMode(), 0);
+
+    play->OnMouseDown(At(80, 48));
+    EXPECT_TRUE(play->IsHoldingAction());
+    EXPECT_EQ(state.GetCursorMode(), 3);
+    auto* walk = dynamic_cast<ControllingGoal_AutoMoveTo*>(bot.GetGoal());
+    ASSERT_NE(walk, nullptr);
+    EXPECT_NEAR(walk->GetTarget().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(walk->GetTarget().y, 30.0f, 1e-3f);
+
+    // Held and moved to the right: the goal follows the cursor over the ground.
+    play->OnMouseDragged(At(120, 48));
+    walk = dynamic_cast<ControllingGoal_AutoMoveTo*>(bot.GetGoal());
+    ASSERT_NE(walk, nullptr);
+    EXPECT_GT(walk->GetTarget().x, 5.0f);
+    EXPECT_NEAR(walk->GetTarget().y, 30.0f, 1e-3f);
+
+    play->OnMouseUp(At(120, 48));
+    EXPECT_FALSE(play->IsHoldingAction());
+    // The bot's cursor point is the ground under the last ray, even after a hover over nothing.
+    play->OnMouseMove(At(120, 48));
+    CPoint3F cursor{0, 0, 0};
+    ASSERT_TRUE(play->GetCursorWorldPoint(cursor));
+    EXPECT_GT(cursor.x, 5.0f);
+    EXPECT_NEAR(cursor.y, 30.0f, 1e-3f);
+    bot.Reset();
+    play->OnMouseDragged(At(80, 48));
+    EXPECT_EQ(bot.GetGoal(), nullptr) << "a drag after the release walks nowhere";
+
+    // A dead player's press walks nowhere.
+    player->m_lifeState = CControlObject::kDead;
+    play->OnMouseDown(At(80, 48));
+    EXPECT_EQ(bot.GetGoal(), nullptr);
+    EXPECT_FALSE(play->IsHoldingAction());
+    player->m_lifeState = CControlObject::kAlive;
+
+    ASSERT_TRUE(gClientObjectDB.RemoveObject(&ground));
+    ASSERT_TRUE(gClientObjectDB.RemoveObject(player));
+    bot.Reset();
+}
+
+TEST_F(PlayControlTest, aRightClickOpensCollectsSelectsOrFacesByTheTarget)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    Player* player = LocalPlayer(false);
+    ASSERT_NE(player, nullptr);
+    Place(*player, {0, 0, 0});
+    ClientGameplayState& state = GetClientGameplayState();
+    ControllingBot& bot = GetControllingBot();
+    bot.Reset();
+    auto middle = [&]() {
+        const auto& band = play->ScreenMessages().Messages(CPlayScreenMessages::Middle);
+        return band.empty() ? std::string() : band.back().text;
+    };
+    auto hitOn = [](CGameObject* object) {
+        CUIMouseGamePlay::HitRecord hit;
+        hit.object = object;
+        hit.point = object->GetPosition();
+        return hit;
+    };
+
+    // A body: busy, too far, then opened (another's: the loot refusal).
+    CMonsterBody body;
+    Place(body, {40, 0, 0});
+    player->m_busyFlags = 1;
+    ASSERT_TRUE(play->RightClickObject(hitOn(&body)));
+    EXPECT_EQ(middle(), gSystemMessages.Fixed(4));
+    player->m_busyFlags = 0;
+    ASSERT_TRUE(play->RightClickObject(hitOn(&body)));
+    EXPECT_EQ(middle(), gSystemMessages.Fixed(49));
+    Place(body, {1.5f, 0, 0});
+    ASSERT_TRUE(play->RightClickObject(hitOn(&body)));
+    EXPECT_EQ(player->GetLootObject(), &body);
+
+    // A treasure box within reach: the five-second collect claims the timed slot (3, 1); the
+    // second try is busy; out of reach it is too far.
+    CMonsterObjectData boxData;
+    boxData.m_kind = CMonsterObjectData::kKindTreasureBox;
+    CMonsterObject chest;
+    ASSERT_TRUE(chest.OnNewDataBlock(&boxData));
+    Place(chest, {1.5f, 0, 0});
+    state.EndOperation();
+    ASSERT_TRUE(play->RightClickObject(hitOn(&chest)));
+    EXPECT_EQ(state.GetOperationKind(), 3);
+    EXPECT_EQ(state.GetOperationValue(), 1);
+    EXPECT_EQ(player->GetInteractObject(), &chest);
+    play->ScreenMessages().Clear();
+    ASSERT_TRUE(play->RightClickObject(hitOn(&chest)));
+    EXPECT_EQ(middle(), gSystemMessages.Fixed(4)) << "the second collect is busy";
+    state.EndOperation();
+    Place(chest, {40, 0, 0});
+    ASSERT_TRUE(play->RightClickObject(hitOn(&chest)));
+    EXPECT_EQ(middle(), gSystemMessages.Fixed(3));
+
+    // A monster is selected; an NPC within reach is selected, targeted and faced.
+    CMonsterObjectData fighter;
+    CMonsterObject monster;
+    ASSERT_TRUE(monster.OnNewDataBlock(&fighter));
+    Place(monster, {40, 0, 0});
+    ASSERT_TRUE(play->RightClickObject(hitOn(&monster)));
+    EXPECT_EQ(state.GetSelectObject(), &monster);
+    CNpcObject npc;
+    Place(npc, {1.5f, 0, 0});
+    ASSERT_TRUE(play->RightClickObject(hitOn(&npc)));
+    EXPECT_EQ(state.GetSelectObject(), &npc);
+    EXPECT_EQ(state.GetTargetObject(), &npc);
+    auto* face = dynamic_cast<ControllingGoal_FaceTo*>(bot.GetGoal());
+    ASSERT_NE(face, nullptr);
+    EXPECT_FALSE(face->GetAttackFlag());
+    // Out of reach the NPC is only selected.
+    state.SetTargetObject(nullptr);
+    Place(npc, {40, 0, 0});
+    ASSERT_TRUE(play->RightClickObject(hitOn(&npc)));
+    EXPECT_EQ(state.GetTargetObject(), nullptr);
+
+    EXPECT_FALSE(play->RightClickObject(CUIMouseGamePlay::HitRecord{})) << "the bare ground";
+    state.SetSelectObject(nullptr);
+    player->SetInteractObject(nullptr);
+    bot.Reset();
 }
