@@ -81,6 +81,9 @@ class CInteriorInstance : public CRenderableObject
     RHXu32 GetPointZone(const CPoint3F& point) override;
     bool PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKey, RHXu32 zone, bool modifyBase) override;
     bool ScopeZones(const CPoint3F& camera, RHXf32 distance, RHXu8* zoneFlags) override;
+    // Draws the image's detail level: the visible zones' front-facing surfaces with their
+    // lightmaps or vertex colours and fog, leaving the GL state as it found it.
+    void RenderObject(CSceneTraversalState* state, CSceneGraphState* image) override;
     bool OnSceneAdd(CSceneGraph* graph) override;
     void OnSceneRemove() override;
 
