@@ -371,6 +371,12 @@ class Interior
     void renderLightmapped(bool alarm, CMaterialList* materials, RHXi32 lightmapSlot) const;
     void renderLightmappedFogCoord(bool alarm, CMaterialList* materials, RHXi32 lightmapSlot) const;
     void renderGLLit() const;
+    // Adds one point light to the listed surfaces: a disc projected onto each surface's plane,
+    // fading with the distance to the plane, drawn additively (modulate 2x) over the lit surface.
+    void renderDynamicLight(const class CLightInfo& light, const CMatrixF& worldToObject, const CPoint3F& scale,
+                            CDynamicArray<RHXu32> surfaces) const;
+    // The level's static meshes, each lit by the GL lights chosen for its world box.
+    void renderStaticMeshes(CInteriorInstance& instance) const;
     // Which batch emitter a pass uses.
     enum class Emitter
     {

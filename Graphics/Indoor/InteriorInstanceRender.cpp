@@ -2,6 +2,7 @@
 // the GL matrices and states around the surface pass, and their restoring.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
@@ -10,6 +11,8 @@
 #include "Graphics/Indoor/InteriorInstance.h"
 #include "Graphics/Indoor/InteriorVisibility.h"
 #include "Graphics/Scene/SceneTraversalState.h"
+#include "Graphics/Scene/LightInfo.h"
+#include "Graphics/Scene/LightingHost.h"
 #include "Graphics/Scene/SceneGraph.h"
 
 namespace
@@ -25,6 +28,60 @@ RHXf32 BoxDistance(const CBox3F& box, const CPoint3F& p)
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 } // namespace
+
+void CInteriorInstance::renderDynamicLights(RHXu32 detail)
+{
+    Interior* level = getDetailLevel(detail);
+    ILightingHost& host = ILightingHost::Get();
+    static CDynamicArray<CLightInfo*> lights;
+    host.SelectBestLightsForBox(this, m_worldBox, kMaxDynamicLights);
+    host.GetBestLights(lights);
+    const CBox3F& box = m_objectBox;
+    for (RHXu32 i = 0; i < lights.Count() && i < kMaxDynamicLights; ++i)
+    {
+        const CLightInfo* light = lights[i];
+        if (!light || light->type != CLightInfo::PointLight)
+            continue;
+        const RHXf32 r = light->radius;
+        if (!(r > 0.0f) || !std::isfinite(r) || !std::isfinite(light->position.x) ||
+            !std::isfinite(light->position.y) || !std::isfinite(light->position.z))
+            continue;
+        CPoint3F p = m_renderWorldToObj.MulP(light->position);
+        p = {p.x / m_scale.x, p.y / m_scale.y, p.z / m_scale.z};
+        if (p.x - r > box.max.x || p.x + r < box.min.x || p.y - r > box.max.y || p.y + r < box.min.y ||
+            p.z - r > box.max.z || p.z + r < box.min.z)
+            continue;
+        qlInteriorDynamicLightingCacheEntry* entry = host.LookupInteriorLighting(this, level, light);
+        CDynamicArray<RHXu32> list;
+        if (entry && entry->valid && entry->lightKey == light->changeKey && light->cacheable)
+            list = entry->items;
+        else
+        {
+            CDynamicArray<RHXi32> found;
+            const CBox3F lightBox{{p.x - r, p.y - r, p.z - r}, {p.x + r, p.y + r, p.z + r}};
+            if (level->surfacesTouchingBox(lightBox, found))
+            {
+                std::vector<RHXu32> ids;
+                for (RHXu32 j = 0; j < found.Count(); ++j)
+                    if (found[j] >= 0 && std::find(ids.begin(), ids.end(), RHXu32(found[j])) == ids.end())
+                        ids.push_back(RHXu32(found[j]));
+                RHXu32 count = RHXu32(ids.size());
+                if (count)
+                    filterSurfacesByLightZones(ids.data(), count, detail, light);
+                for (RHXu32 j = 0; j < count; ++j)
+                    list.PushBack(ids[j]);
+            }
+            if (entry)
+            {
+                entry->valid = 1;
+                entry->lightKey = light->changeKey;
+                entry->items = list;
+            }
+        }
+        if (list.Count())
+            level->renderDynamicLight(*light, m_renderWorldToObj, m_scale, list);
+    }
+}
 
 void CInteriorInstance::RenderObject(CSceneTraversalState* state, CSceneGraphState* baseImage)
 {
@@ -86,6 +143,8 @@ void CInteriorInstance::RenderObject(CSceneTraversalState* state, CSceneGraphSta
         updateLightmaps(image->detailLevel, gInteriorRenderLists.visibleSurfaces.data(),
                         RHXu32(gInteriorRenderLists.visibleSurfaces.size()));
 
+    if (m_effectiveGLLighting)
+        ILightingHost::Get().SetupGLLighting(this);
     const CRectI viewport = GSurface::getViewport();
     gl.glMatrixMode(GL_PROJECTION);
     gl.glPushMatrix();
@@ -116,6 +175,7 @@ void CInteriorInstance::RenderObject(CSceneTraversalState* state, CSceneGraphSta
 
     if (m_vertexColors[0].size() <= image->detailLevel || m_vertexColors[0][image->detailLevel]->Count() == 0)
         rebuildVertexColors();
+    ILightingHost& host = ILightingHost::Get();
     if (m_effectiveGLLighting)
         level->renderGLLit();
     else
@@ -126,6 +186,19 @@ void CInteriorInstance::RenderObject(CSceneTraversalState* state, CSceneGraphSta
                               getVertexColors(image->detailLevel, true));
     }
     Interior::disableFogCoordinates();
+    if (m_effectiveGLLighting)
+        host.ResetGLLights();
+    // The light and mesh passes need the second texture unit whatever its preference says.
+    if (gGLExtensionFlags.hasMultitexture)
+    {
+        if (sDynamicLights)
+        {
+            renderDynamicLights(image->detailLevel);
+            host.ResetGLLights();
+        }
+        if (!m_effectiveGLLighting)
+            level->renderStaticMeshes(*this);
+    }
 
     gl.glDisable(GL_BLEND);
     if (Interior::multitextureUsable())

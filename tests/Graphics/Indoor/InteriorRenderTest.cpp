@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "Graphics/Indoor/IndoorManager.h"
 #include "Graphics/Indoor/InteriorInstance.h"
 #include "Graphics/Indoor/InteriorLightmaps.h"
+#include "Graphics/Scene/LightInfo.h"
+#include "Graphics/Scene/LightingHost.h"
 #include "Graphics/Scene/SceneGraph.h"
 #include "InteriorDescription.h"
 #include "InteriorUpdateWriter.h"
@@ -38,14 +41,16 @@ constexpr int kTolerance = 10;
 const char* const kFile = "Data/Interiors/Hut.dif";
 
 // Room a (zone 1) 0..4 x 0..4 x 0..3, room b (zone 2) 4..8; the inner door in x = 4 spans y 1.5
-// to 2.5 and z 0 to 2, the front door in y = 0 spans x 1 to 2 and z 0 to 2.
+// to 2.5 and z 0 to 2, the front door in y = 0 spans x 1 to 2 and z 0 to 2. A low block stands in
+// room a from (2, 1, 0) to (3, 3, 1).
 const char* const kHut = "material wall\n"
                          "material floor\n"
                          "lightmap 16 808080\n"
                          "room a 0 0 0 4 4 3\n"
                          "room b 4 0 0 8 4 3\n"
                          "door a +x 1.5 0 2.5 2\n"
-                         "door a -y 1 0 2 2\n";
+                         "door a -y 1 0 2 2\n"
+                         "solid a 2 1 0 3 3 1\n";
 
 class InteriorRenderTest : public ::testing::Test
 {
@@ -374,4 +379,131 @@ TEST(InteriorBatchLoop, runsSplitWithinTheLimitsAndShortSurfacesEmitNothing)
     batch.indexCount = 2040;
     EXPECT_TRUE(batch.fits(4)) << "2040 + 6 = 2046";
     EXPECT_FALSE(batch.fits(5)) << "2040 + 9 passes 2047";
+}
+
+namespace
+{
+// The light manager seen by the interior: one selected light and one cache entry.
+class OneLightHost : public ILightingHost
+{
+  public:
+    RHXu32 SelectBestLightsForBox(CRenderableObject*, const CBox3F&, RHXu32 limit) override
+    {
+        lastLimit = limit;
+        return light ? 1 : 0;
+    }
+    void GetBestLights(CDynamicArray<CLightInfo*>& out) override
+    {
+        out.Clear();
+        if (light)
+            out.PushBack(light);
+    }
+    qlInteriorDynamicLightingCacheEntry* LookupInteriorLighting(CRenderableObject*, const void*,
+                                                                const CLightInfo*) override
+    {
+        ++lookups;
+        return &entry;
+    }
+    CLightInfo* light = nullptr;
+    qlInteriorDynamicLightingCacheEntry entry;
+    RHXu32 lastLimit = 0;
+    int lookups = 0;
+};
+
+int Brightness(const GLTestContext& gl, int x, int y)
+{
+    unsigned char p[4];
+    gl.ReadPixel(x, y, p);
+    return p[0] + p[1] + p[2];
+}
+} // namespace
+
+TEST_F(InteriorRenderTest, aPointLightBrightensTheFloorAndItsSurfaceListIsCached)
+{
+    OneLightHost host;
+    ILightingHost::Set(&host);
+    CLightInfo light;
+    light.type = CLightInfo::PointLight;
+    light.position = {1.7f, 2.0f, 0.5f};
+    light.radius = 1.0f;
+    light.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    light.cacheable = 1;
+    CInteriorInstance::sDynamicLights = true;
+    // Inside room a, looking at the block: its front face (x = 2) fills the bottom of the view, the
+    // light stands just in front of it.
+    const CPoint3F eye{0.5f, 2.0f, 1.5f};
+    Look(eye, 1, 0);
+    Render();
+    const int dark = Brightness(m_gl, 24, 40);
+
+    host.light = &light;
+    Look(eye, 1, 0);
+    Render();
+    EXPECT_EQ(host.lastLimit, CInteriorInstance::kMaxDynamicLights);
+    const int lit = Brightness(m_gl, 24, 40);
+    EXPECT_GT(lit, dark + 60) << "the light adds onto the block";
+    ASSERT_TRUE(host.entry.valid);
+    ASSERT_GT(host.entry.items.Count(), 0u);
+    EXPECT_EQ(GLActiveTable.glGetError(), GLenum(GL_NO_ERROR));
+
+    // The second frame reuses the cached list as it is (here emptied: nothing is added) ...
+    host.entry.items.Clear();
+    Look(eye, 1, 0);
+    Render();
+    EXPECT_NEAR(Brightness(m_gl, 24, 40), dark, 12) << "the cached (empty) list was used";
+    // ... until the light's key changes, which refills it.
+    light.changeKey = 7;
+    Look(eye, 1, 0);
+    Render();
+    EXPECT_EQ(host.entry.lightKey, 7);
+    EXPECT_GT(host.entry.items.Count(), 0u);
+    EXPECT_NEAR(Brightness(m_gl, 24, 40), lit, 12);
+
+    // A light of another kind, of no radius or at no finite place is ignored.
+    for (int variant = 0; variant < 3; ++variant)
+    {
+        CLightInfo other = light;
+        if (variant == 0)
+            other.type = CLightInfo::SpotLight;
+        else if (variant == 1)
+            other.radius = 0.0f;
+        else
+            other.position.x = std::numeric_limits<RHXf32>::quiet_NaN();
+        host.light = &other;
+        host.lookups = 0;
+        Look(eye, 1, 0);
+        Render();
+        EXPECT_EQ(host.lookups, 0) << "variant " << variant;
+        EXPECT_NEAR(Brightness(m_gl, 24, 40), dark, 12) << "variant " << variant;
+    }
+    ILightingHost::Set(nullptr);
+    CInteriorInstance::sDynamicLights = false;
+}
+
+TEST_F(InteriorRenderTest, aOneSidedLightBehindAFaceAddsNothingToIt)
+{
+    OneLightHost host;
+    ILightingHost::Set(&host);
+    CInteriorInstance::sDynamicLights = true;
+    // Inside the block, behind its front face; the camera looks at that face.
+    CLightInfo light;
+    light.type = CLightInfo::PointLight;
+    light.position = {2.5f, 2.0f, 0.5f};
+    light.radius = 1.0f;
+    light.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    const CPoint3F eye{0.5f, 2.0f, 1.5f};
+    Look(eye, 1, 0);
+    Render();
+    const int dark = Brightness(m_gl, 24, 40);
+    host.light = &light;
+    Look(eye, 1, 0);
+    Render();
+    EXPECT_GT(host.entry.items.Count(), 0u) << "the block's faces are within reach";
+    EXPECT_NEAR(Brightness(m_gl, 24, 40), dark, 12) << "the face looks away from the light";
+    light.doubleSidedAmbient = 1;
+    Look(eye, 1, 0);
+    Render();
+    EXPECT_GT(Brightness(m_gl, 24, 40), dark + 30) << "a two-sided light reaches it";
+    ILightingHost::Set(nullptr);
+    CInteriorInstance::sDynamicLights = false;
 }
