@@ -472,6 +472,90 @@ void LightmappedSetup(bool withFogCoordArray)
     }
 }
 
+// The environment maps over the lightmapped surfaces: sphere maps of the eye ray reflected at each
+// surface, on unit 1 over the base texture on unit 0, faded by the fog value in the fog-coordinate
+// form.
+void DrawEnvironmentMaps(const Interior& level, bool fogCoordForm)
+{
+    const InteriorRenderLists& lists = gInteriorRenderLists;
+    if (!CInteriorInstance::sShowEnvironmentMaps || lists.envMapSurfaces.empty())
+        return;
+    const GLFunctionTable& gl = GLActiveTable;
+    if (fogCoordForm)
+        gl.glDisable(GL_FOG);
+    gl.glActiveTextureARB(GL_TEXTURE0_ARB);
+    gl.glEnable(GL_TEXTURE_2D);
+    gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    gl.glActiveTextureARB(GL_TEXTURE1_ARB);
+    gl.glEnable(GL_TEXTURE_2D);
+    gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.glActiveTextureARB(GL_TEXTURE0_ARB);
+    if (fogCoordForm)
+    {
+        gl.glEnable(GL_POLYGON_OFFSET_FILL);
+        gl.glPolygonOffset(-1.0f, -1.0f);
+    }
+    RHXi64 boundBase = -1, boundEnv = -1;
+    for (RHXu16 index : lists.envMapSurfaces)
+    {
+        const Interior::Surface& s = level.surfaces[index];
+        if (s.windingCount < 3 || s.textureIndex >= level.envMaps.Count())
+            continue;
+        const RHXu32 base = TextureName(level.materialList, s.textureIndex);
+        if (RHXi64(base) != boundBase)
+        {
+            gl.glBindTexture(GL_TEXTURE_2D, base);
+            boundBase = base;
+        }
+        CTextureRef* envRef = level.envMaps[s.textureIndex];
+        const RHXu32 env = envRef ? envRef->getGLName() : 0;
+        if (RHXi64(env) != boundEnv)
+        {
+            gl.glActiveTextureARB(GL_TEXTURE1_ARB);
+            gl.glBindTexture(GL_TEXTURE_2D, env);
+            gl.glActiveTextureARB(GL_TEXTURE0_ARB);
+            boundEnv = env;
+        }
+        const CPlaneF& plane = level.planes[Interior::planeIndex(s.planeRef)];
+        const RHXf32 sign = (s.planeRef & Interior::kPlaneFlipBit) ? -1.0f : 1.0f;
+        const CPoint3F n{plane.x * sign, plane.y * sign, plane.z * sign};
+        const RHXf32 alpha = s.textureIndex < level.envMapAlphas.Count() ? level.envMapAlphas[s.textureIndex] : 1.0f;
+        const Interior::TexGen* t =
+            s.texGenIndex < level.texGenPlanes.Count() ? &level.texGenPlanes[s.texGenIndex] : nullptr;
+        gl.glBegin(GL_TRIANGLE_STRIP);
+        for (RHXu32 i = 0; i < s.windingCount; ++i)
+        {
+            const RHXu32 w = s.windingStart + i;
+            if (w >= level.windings.Count() || level.windings[w] >= level.points.Count())
+                continue;
+            const RHXu32 pi = level.windings[w];
+            const CPoint3F& p = level.points[pi];
+            const CPoint3F v{p.x - gEnvMapEye.x, p.y - gEnvMapEye.y, p.z - gEnvMapEye.z};
+            const RHXf32 vn = 2.0f * Dot(v, n);
+            const CPoint3F r{v.x - vn * n.x, v.y - vn * n.y, v.z - vn * n.z};
+            RHXf32 m = 2.0f * std::sqrt(r.x * r.x + r.y * r.y + (r.z + 1.0f) * (r.z + 1.0f));
+            if (m == 0.0f)
+                m = 1.0f;
+            RHXf32 a = alpha;
+            if (fogCoordForm && lists.fogActive && pi < lists.fogValues.size())
+                a *= 1.0f - lists.fogValues[pi];
+            gl.glColor4f(1.0f, 1.0f, 1.0f, a);
+            if (t)
+                gl.glMultiTexCoord2fARB(GL_TEXTURE0_ARB, t->s.DistToPlane(p), t->t.DistToPlane(p));
+            gl.glMultiTexCoord2fARB(GL_TEXTURE1_ARB, r.x / m + 0.5f, r.y / m + 0.5f);
+            gl.glVertex3f(p.x, p.y, p.z);
+        }
+        gl.glEnd();
+    }
+    if (fogCoordForm)
+    {
+        gl.glDisable(GL_POLYGON_OFFSET_FILL);
+        if (lists.fogActive && Interior::fogCoordinatesUsable())
+            gl.glEnable(GL_FOG);
+    }
+}
+
 void LightmappedArraysOff()
 {
     const GLFunctionTable& gl = GLActiveTable;
@@ -537,6 +621,7 @@ void Interior::renderLightmapped(bool alarm, CMaterialList* materials, RHXi32 li
         gl.glActiveTextureARB(GL_TEXTURE0_ARB);
     }
     LightmappedArraysOff();
+    DrawEnvironmentMaps(*this, false);
     gl.glDisable(GL_BLEND);
     gl.glDisable(GL_ALPHA_TEST);
 }
@@ -552,6 +637,7 @@ void Interior::renderLightmappedFogCoord(bool alarm, CMaterialList* materials, R
     if (fog)
         gl.glDisableClientState(GL_FOG_COORDINATE_ARRAY_EXT);
     LightmappedArraysOff();
+    DrawEnvironmentMaps(*this, true);
     gl.glDisable(GL_BLEND);
     gl.glDisable(GL_ALPHA_TEST);
 }

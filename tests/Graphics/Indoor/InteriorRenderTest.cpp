@@ -15,6 +15,7 @@
 #include "GLTestContext.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
+#include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Indoor/IndoorManager.h"
 #include "Graphics/Indoor/InteriorInstance.h"
@@ -506,4 +507,51 @@ TEST_F(InteriorRenderTest, aOneSidedLightBehindAFaceAddsNothingToIt)
     EXPECT_GT(Brightness(m_gl, 24, 40), dark + 30) << "a two-sided light reaches it";
     ILightingHost::Set(nullptr);
     CInteriorInstance::sDynamicLights = false;
+}
+
+TEST_F(InteriorRenderTest, anEnvironmentMapReflectsOverItsMaterialAndHonoursItsSwitch)
+{
+    Interior& level = *Level();
+    CGraphicImage* red = new CGraphicImage(8, 8, false, RGB);
+    for (RHXu32 y = 0; y < 8; ++y)
+        for (RHXu32 x = 0; x < 8; ++x)
+            red->setColor(x, y, CColorI{255, 0, 0, 255});
+    auto* envMap = new CTextureRef("testEnvironment", red, TextureInterface, true);
+    ASSERT_NE(envMap->getGLName(), 0u);
+    // Material 0 (the walls) reflects at half opacity; the floor (material 1) does not.
+    while (level.envMaps.Count() < 2)
+        level.envMaps.PushBack(nullptr);
+    while (level.envMapAlphas.Count() < 2)
+        level.envMapAlphas.PushBack(1.0f);
+    CTextureRef* savedMap = level.envMaps[0];
+    const RHXu32 savedCount = level.envMapCount;
+    level.envMaps[0] = envMap;
+    level.envMapAlphas[0] = 0.5f;
+    level.envMapCount = 1;
+    const bool savedSwitch = CInteriorInstance::sShowEnvironmentMaps;
+    for (bool on : {true, false})
+    {
+        CInteriorInstance::sShowEnvironmentMaps = on;
+        Look({1.5f, -6.0f, 1.0f}, 0, 1);
+        Render();
+        unsigned char px[4];
+        m_gl.ReadPixel(30, 24, px);
+        if (on)
+        {
+            EXPECT_FALSE(gInteriorRenderLists.envMapSurfaces.empty());
+            for (RHXu16 s : gInteriorRenderLists.envMapSurfaces)
+                EXPECT_EQ(level.surfaces[s].textureIndex, 0u) << "surface " << s;
+            // Half red over the white base texture, both over the lightmapped grey.
+            EXPECT_GT(int(px[0]), int(px[1]) + 40) << "reflection drawn";
+        }
+        else
+        {
+            EXPECT_TRUE(gInteriorRenderLists.envMapSurfaces.empty());
+            EXPECT_NEAR(px[0], px[1], 10) << "no reflection";
+        }
+    }
+    CInteriorInstance::sShowEnvironmentMaps = savedSwitch;
+    level.envMaps[0] = savedMap;
+    level.envMapCount = savedCount;
+    delete envMap;
 }
