@@ -56,6 +56,7 @@ const char* const kHut = "material wall\n"
 class InteriorRenderTest : public ::testing::Test
 {
   protected:
+    virtual const char* Description() const { return kHut; }
     void SetUp() override
     {
         ASSERT_TRUE(m_gl.Ok());
@@ -63,7 +64,7 @@ class InteriorRenderTest : public ::testing::Test
         {
             CInteriorContent content;
             std::string error;
-            ASSERT_TRUE(CInteriorDescription::Parse(kHut, content, error)) << error;
+            ASSERT_TRUE(CInteriorDescription::Parse(Description(), content, error)) << error;
             CFileStream stream;
             const std::string path = m_dir.Path() + "/" + kFile;
             ASSERT_TRUE(stream.Open(path.c_str(), CFileStream::ModeWrite));
@@ -554,4 +555,87 @@ TEST_F(InteriorRenderTest, anEnvironmentMapReflectsOverItsMaterialAndHonoursItsS
     level.envMaps[0] = savedMap;
     level.envMapCount = savedCount;
     delete envMap;
+}
+
+namespace
+{
+// Two GL lights (red from the left, green from the right) for every static mesh.
+class TwoGLLightsHost : public ILightingHost
+{
+  public:
+    RHXu32 SelectBestLightsForBox(CRenderableObject*, const CBox3F&, RHXu32) override
+    {
+        ++selections;
+        return 2;
+    }
+    // GL lighting on with a black ambient, as the light manager installs its selection; the two
+    // lights only when switched on.
+    void InstallBestLights() override
+    {
+        const GLFunctionTable& gl = GLActiveTable;
+        const GLfloat black[4] = {0, 0, 0, 1}, red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1};
+        const GLfloat up[4] = {0, 0, 1, 0};
+        gl.glEnable(GL_LIGHTING);
+        gl.glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
+        if (!on)
+            return;
+        gl.glLightfv(GL_LIGHT0, GL_DIFFUSE, red);
+        gl.glLightfv(GL_LIGHT0, GL_POSITION, up);
+        gl.glLightfv(GL_LIGHT1, GL_DIFFUSE, green);
+        gl.glLightfv(GL_LIGHT1, GL_POSITION, up);
+        gl.glEnable(GL_LIGHT0);
+        gl.glEnable(GL_LIGHT1);
+    }
+    void ResetGLLights() override
+    {
+        GLActiveTable.glDisable(GL_LIGHT0);
+        GLActiveTable.glDisable(GL_LIGHT1);
+        GLActiveTable.glDisable(GL_LIGHTING);
+    }
+    bool on = false;
+    int selections = 0;
+};
+} // namespace
+
+// The hut with a table mesh filling room a's floor from x 0.5 to 3.5, y 0.5 to 3.5.
+class InteriorMeshRenderTest : public InteriorRenderTest
+{
+  protected:
+    const char* Description() const override
+    {
+        return "material wall\n"
+               "material floor\n"
+               "lightmap 16 404040\n"
+               "room a 0 0 0 4 4 3\n"
+               "mesh table 0.5 0.5 0 3.5 3.5 0.75\n";
+    }
+};
+
+TEST_F(InteriorMeshRenderTest, aStaticMeshIsLitByTwoGLLightsOverItsLightmap)
+{
+    ASSERT_GT(Level()->staticMeshes.Count(), 0u);
+    TwoGLLightsHost host;
+    ILightingHost::Set(&host);
+    // Looking along +x from above the table: its top fills the bottom of the view.
+    const CPoint3F eye{0.6f, 2.0f, 1.6f};
+    Look(eye, 1, 0);
+    Render();
+    unsigned char unlit[4];
+    m_gl.ReadPixel(24, 44, unlit);
+    EXPECT_GT(host.selections, 0) << "lights are chosen per mesh";
+    host.on = true;
+    Look(eye, 1, 0);
+    Render();
+    unsigned char lit[4];
+    m_gl.ReadPixel(24, 44, lit);
+    // Unlit, the table shows its lightmap alone; both lights add onto its top (its normal faces
+    // them): red and green rise, blue keeps the lightmap's value.
+    EXPECT_NEAR(unlit[0], 64, 12);
+    EXPECT_NEAR(unlit[2], 64, 12);
+    EXPECT_GT(int(lit[0]), int(unlit[0]) + 40);
+    EXPECT_GT(int(lit[1]), int(unlit[1]) + 40);
+    EXPECT_NEAR(lit[2], 64, 12);
+    EXPECT_FALSE(GLActiveTable.glIsEnabled(GL_LIGHTING));
+    EXPECT_EQ(GLActiveTable.glGetError(), GLenum(GL_NO_ERROR));
+    ILightingHost::Set(nullptr);
 }
