@@ -30,6 +30,55 @@ class InteriorSubObject;
 // hulls of static meshes give no polygons.
 extern bool InteriorShadowSwitch;
 
+class CInteriorInstance;
+
+// One vertex of the interior surface batches (32 bytes, interleaved): position, a slot holding a
+// vertex colour or a fog value, texture coordinate pairs A and B.
+struct InteriorVertex
+{
+    RHXf32 x, y, z;
+    union {
+        RHXu32 colour;
+        RHXf32 fog;
+    } slot;
+    RHXf32 a[2];
+    RHXf32 b[2];
+};
+static_assert(sizeof(InteriorVertex) == 32, "the batch arrays use a 32-byte stride");
+
+// The record of the interior render in progress: the surfaces to draw, those with an environment
+// map, and the fog. Rebuilt by every render; valid until the render ends. Main thread only.
+struct InteriorRenderLists
+{
+    std::vector<RHXu16> visibleSurfaces;
+    std::vector<RHXu16> envMapSurfaces;
+    bool fogActive = false;
+    // One (s, t) pair per point in textured-fog mode, else empty.
+    std::vector<RHXf32> fogTexCoords;
+    // One fog value per point (0 clear .. 1 fully fogged) in fog-coordinate mode.
+    std::vector<RHXf32> fogValues;
+};
+extern InteriorRenderLists gInteriorRenderLists;
+// The traversal's fog colour, copied at the start of every render.
+extern RHXf32 gInteriorFogColor[4];
+
+// The shared batch buffers of the surface passes.
+struct InteriorBatch
+{
+    static constexpr RHXu32 kVertices = 512;
+    static constexpr RHXu32 kIndices = 2048;
+    InteriorVertex vertices[kVertices];
+    RHXu32 indices[kIndices];
+    RHXu32 vertexCount = 0;
+    RHXu32 indexCount = 0;
+    // Whether a surface of n points still fits (a batch holds at most 511 vertices and 2047
+    // indices).
+    bool fits(RHXu32 n) const { return vertexCount + n < kVertices && indexCount + 3 * (n - 2) < kIndices; }
+    // Appends the triangle-list indices of a strip of n points starting at vertex base.
+    void addStrip(RHXu32 base, RHXu32 n);
+};
+extern InteriorBatch gInteriorBatch;
+
 class Interior
 {
   public:
@@ -299,6 +348,49 @@ class Interior
 
     // The validation pass of read: null when the level is sound, else the name of the first
     // check that failed. The BSP tree is checked before anything walks it.
+    // ---- Rendering (IndoorManager_Render.cpp) ----
+    // Fills gInteriorRenderLists with the front-facing surfaces of the visible zones and decides
+    // fog. camera, forward and up are in object space; worldZ is the object's world height.
+    void buildVisibleSurfaceList(const struct ZoneVisibilitySource& source, CSceneTraversalState& state,
+                                 const CPoint3F& camera, const CPoint3F& forward, const CPoint3F& up,
+                                 RHXf32 worldZ, const CPoint3F& scale) const;
+    void setupFog(bool envMaps, CSceneTraversalState& state, const std::vector<RHXu16>& candidates,
+                  const CPlaneF& fogPlane, RHXf32 boxDistance, const CPoint3F& up, RHXf32 worldZ) const;
+    static bool fogCoordinatesUsable();
+    static bool multitextureUsable();
+    static bool arraysLockable();
+    static void enableFogCoordinates(const CSceneTraversalState& state);
+    static void disableFogCoordinates();
+    static void setEnvMapEye(const CPoint3F& eye);
+    void renderSurfaces(bool alarm, CMaterialList* materials, RHXi32 lightmapSlot,
+                        const CDynamicArray<RHXu32>& normalColours, const CDynamicArray<RHXu32>& alarmColours) const;
+    void renderVertexLit(bool alarm, CMaterialList* materials, const CDynamicArray<RHXu32>& normalColours,
+                         const CDynamicArray<RHXu32>& alarmColours) const;
+    void renderVertexLitFogCoord(bool alarm, CMaterialList* materials, const CDynamicArray<RHXu32>& normalColours,
+                                 const CDynamicArray<RHXu32>& alarmColours) const;
+    void renderLightmapped(bool alarm, CMaterialList* materials, RHXi32 lightmapSlot) const;
+    void renderLightmappedFogCoord(bool alarm, CMaterialList* materials, RHXi32 lightmapSlot) const;
+    void renderGLLit() const;
+    // Adds one point light to the listed surfaces: a disc projected onto each surface's plane,
+    // fading with the distance to the plane, drawn additively (modulate 2x) over the lit surface.
+    void renderDynamicLight(const class CLightInfo& light, const CMatrixF& worldToObject, const CPoint3F& scale,
+                            CDynamicArray<RHXu32> surfaces) const;
+    // The level's static meshes, each lit by the GL lights chosen for its world box.
+    void renderStaticMeshes(CInteriorInstance& instance) const;
+    // Which batch emitter a pass uses.
+    enum class Emitter
+    {
+        Lightmap,
+        Colour,
+        ColourFogCoord
+    };
+    // The shared batch loop over gInteriorRenderLists.visibleSurfaces: binds textures, splits
+    // batches at the limits and draws them. lightmaps is null for the vertex-lit passes.
+    void runBatchLoop(Emitter emitter, CMaterialList* materials, const RHXu8* lightmaps, RHXi32 lightmapSlot,
+                      const CDynamicArray<RHXu32>* colours) const;
+    // Writes the vertices and indices of one surface into gInteriorBatch.
+    void emitSurface(Emitter emitter, RHXu32 surface, const RHXf32 texGen[16], const CDynamicArray<RHXu32>* colours) const;
+
     const char* validate() const;
     const char* validateExtraCollision() const;
 

@@ -81,6 +81,13 @@ class CInteriorInstance : public CRenderableObject
     RHXu32 GetPointZone(const CPoint3F& point) override;
     bool PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKey, RHXu32 zone, bool modifyBase) override;
     bool ScopeZones(const CPoint3F& camera, RHXf32 distance, RHXu8* zoneFlags) override;
+    // Draws the image's detail level: the visible zones' front-facing surfaces with their
+    // lightmaps or vertex colours and fog, leaving the GL state as it found it.
+    void RenderObject(CSceneTraversalState* state, CSceneGraphState* image) override;
+    // At most this many lights reach an interior in one render.
+    static constexpr RHXu32 kMaxDynamicLights = 32;
+    // Adds the point lights that reach the level's box, through the lighting cache.
+    void renderDynamicLights(RHXu32 detail);
     bool OnSceneAdd(CSceneGraph* graph) override;
     void OnSceneRemove() override;
 
