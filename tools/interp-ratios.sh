@@ -6,13 +6,15 @@
 set -euo pipefail
 bin=${1:-build/release/bench/bench_Interp}
 repetitions=${2:-5}
-"$bin" --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true --benchmark_format=csv 2>/dev/null | python3 -c '
-import csv, sys
+# JSON, not CSV: the CSV form stops when a later run carries a counter the first did not (the large
+# arrays report their heap per element), which random interleaving makes likely.
+"$bin" --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true --benchmark_format=json 2>/dev/null | python3 -c '
+import json, sys
 best = {}
-for row in csv.reader(sys.stdin):
-    if len(row) < 4 or "/" not in row[0] or row[0].endswith(("_mean", "_median", "_stddev", "_cv")):
+for run in json.load(sys.stdin)["benchmarks"]:
+    if run.get("run_type") != "iteration" or "/" not in run["name"]:
         continue
-    name, cpu = row[0].strip("\""), float(row[3])  # in the unit of the benchmark: ms
+    name, cpu = run["name"], float(run["cpu_time"])  # in the unit of the benchmark: ms
     best[name] = min(best.get(name, cpu), cpu)
 print("workload    script ms   lua ms   tcl ms   /lua   /tcl")
 for work in ("fib24", "floatLoop", "concat", "methods", "fields", "arrays1e4", "arrays1e6", "tak", "intLoops",
