@@ -4,6 +4,7 @@
 // against one with holes that refuses half the rays (rays per second in the counters).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -26,8 +27,8 @@ class FlatGround : public IGrassGround
     bool CastRay(const CPoint3F& start, const CPoint3F&, RHXu32, CRayInfo* info) override
     {
         ++rays;
-        if (m_holes && ((static_cast<RHXi64>(std::floor(start.x * 0.25f)) +
-                         static_cast<RHXi64>(std::floor(start.y * 0.25f))) & 1))
+        if (m_holes &&
+            ((static_cast<RHXi64>(std::floor(start.x * 0.25f)) + static_cast<RHXi64>(std::floor(start.y * 0.25f))) & 1))
             return false;
         info->object = &m_terrain;
         info->point = {start.x, start.y, 0.0f};
@@ -154,7 +155,8 @@ void Replicate(benchmark::State& state, bool holes)
         if (placed != 10000u * static_cast<RHXu64>(state.iterations()))
             state.SkipWithError("not every item was placed");
         state.counters["rays/s"] = benchmark::Counter(static_cast<double>(ground.rays), benchmark::Counter::kIsRate);
-        state.counters["rays/item"] = static_cast<double>(ground.rays) / static_cast<double>(std::max<RHXu64>(placed, 1));
+        state.counters["rays/item"] =
+            static_cast<double>(ground.rays) / static_cast<double>(std::max<RHXu64>(placed, 1));
     }
 }
 

@@ -5,6 +5,7 @@
 // vertices per frame in the counters). Quality 0 draws every crate's own mask, quality 6 the blob.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
