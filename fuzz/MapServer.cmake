@@ -11,5 +11,5 @@ target_sources(fuzz_MapServer PRIVATE
   ${PROJECT_SOURCE_DIR}/tests/support/WorldObjectUpdateWriter.cpp ${PROJECT_SOURCE_DIR}/tests/support/WaterUpdateWriter.cpp
   ${PROJECT_SOURCE_DIR}/tests/support/InteriorUpdateWriter.cpp
   ${PROJECT_SOURCE_DIR}/tests/support/TriggerUpdateWriter.cpp ${PROJECT_SOURCE_DIR}/tests/support/StaticActorUpdateWriter.cpp
-  ${PROJECT_SOURCE_DIR}/tests/support/PrecipitationUpdateWriter.cpp)
+  ${PROJECT_SOURCE_DIR}/tests/support/PrecipitationUpdateWriter.cpp ${PROJECT_SOURCE_DIR}/tests/support/LightningUpdateWriter.cpp)
 target_include_directories(fuzz_MapServer PRIVATE ${PROJECT_SOURCE_DIR}/tests/peers ${PROJECT_SOURCE_DIR}/tests/support)

@@ -760,9 +760,9 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(Ask(client, "DATABLOCK", "1000.getClassName()", 5000), "MissionMarkerData");
     // The NPC, the terrain block, the sky, the sun, its flare, the lights, the client object list,
     // the mission area, the spawn circle, the pond, the two area triggers, the chimney smoke,
-    // the hut and the rain come as ghost-always objects, the monster and the player's own ghost with
+    // the hut, the rain and the storm come as ghost-always objects, the monster and the player's own ghost with
     // normal ghosting; the player's ghost becomes the connection's control object; the windmill and
-    // the gate come last. The classes of the connection's twenty-one objects: the
+    // the gate come last. The classes of the connection's twenty-two objects: the
     // datablock, then the ghosts as created.
     // They are asked for in three parts: a console line holds at most 511 characters.
     const auto classes = [](int from, int to)
@@ -774,7 +774,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         return names;
     };
     // (The monster and the player come last, once ghosting is under way.)
-    const std::string later = AskUntil(client, "GHOSTS", classes(14, 21), "CMonsterObject", 20000);
+    const std::string later = AskUntil(client, "GHOSTS", classes(14, 22), "CMonsterObject", 20000);
     const std::string ghosts =
         Ask(client, "EARLIER", classes(0, 7), 5000) + " " + Ask(client, "MIDDLE", classes(7, 14), 5000) + " " + later;
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
@@ -797,11 +797,11 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                 " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CMissionArea\") return %o.getArea(); }"
                 " return \"none\"; }\n");
     EXPECT_EQ(Ask(client, "AREA", "zevTestArea()", 5000), "-512 -512 1024 1024");
-    // The connection's group owns the received datablock and the twenty ghosts: the terrain block
+    // The connection's group owns the received datablock and the twenty-one ghosts: the terrain block
     // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
     // scene's terrain; the sky and the sun came the same way, and the sky's distances are now the
     // scene's fog settings; the pond's water block came the same way too.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "21");
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "22");
     // The windmill turns its sails (an animated static actor) and the gate at the west edge is a
     // transporter.
     EXPECT_NE(ghosts.find("CAnimatedStaticActor"), std::string::npos) << ghosts;
@@ -828,6 +828,12 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                 " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"Precipitation\")"
                 " return %o.DataName @ \":\" @ %o.numDrops @ \":\" @ %o.boxWidth; } return \"none\"; }\n");
     EXPECT_EQ(Ask(client, "RAIN", "zevTestRain()", 5000), "LightRain:600:50");
+    // The lightning storm came as a ghost-always object at the place the stand-in gave it (its
+    // strikes fall far from the view, so the colours checked below stay the scene's own).
+    client.Type("function zevTestStorm() { for (%i = 0; %i < ServerConnection.getCount(); %i++) {"
+                " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CLightningObject\")"
+                " return %o.position @ \":\" @ %o.strikesPerMinute; } return \"none\"; }\n");
+    EXPECT_EQ(Ask(client, "STORM", "zevTestStorm()", 5000), "380 380 120:0");
     // The client object list came the same way: its crates are drawn with the figures below.
     EXPECT_NE(ghosts.find("ClientObjectManager"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CWaterObject"), std::string::npos) << ghosts;

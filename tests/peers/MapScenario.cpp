@@ -290,15 +290,21 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                     !(ghost.precipitationBox[0] > 0.0f && ghost.precipitationBox[1] > 0.0f))
                     fail("[" + section + "] needs a Box of a width and a height above 0");
             }
+            else if (ghost.kind == "lightning")
+            {
+                floats(section, "Scale", ghost.scale, 3);
+                ghost.strikes = number(section, "Strikes", 16, 0);
+                ghost.strikesPerMinute = static_cast<RHXi32>(number(section, "StrikesPerMinute", 600, 0));
+            }
             else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light" &&
                      ghost.kind != "emitter")
                 fail("[" + section + "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare, "
-                                     "light, missionarea, spawncircle, water, trigger, emitter, static, interior or precipitation");
+                                     "light, missionarea, spawncircle, water, trigger, emitter, static, interior, precipitation or lightning");
             // The sky, the sun, its flare, the object list, the mission area, the spawn circle, the
-            // water, the static shapes and the interiors are found by no datablock.
+            // water, the static shapes, the interiors and the storm are found by no datablock.
             if (ghost.kind != "sky" && ghost.kind != "sun" && ghost.kind != "sunflare" && ghost.kind != "terrain" &&
                 ghost.kind != "objects" && ghost.kind != "missionarea" && ghost.kind != "spawncircle" &&
-                ghost.kind != "water" && ghost.kind != "static" && ghost.kind != "interior" && (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32))
+                ghost.kind != "water" && ghost.kind != "static" && ghost.kind != "interior" && ghost.kind != "lightning" && (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32))
                 fail("[" + section + "] needs a DataName of 1 to 32 characters and a Name of up to 32");
             for (const MapGhost& other : ghosts)
                 if (other.index == ghost.index)

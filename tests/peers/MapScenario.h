@@ -96,6 +96,10 @@ struct MapGhost
     // A precipitation ghost's drops and its box around the camera ("width height").
     RHXi32 numDrops = 5000;
     RHXf32 precipitationBox[2] = {200.0f, 100.0f};
+    // A lightning storm's strikes: the events sent once its ghost has arrived, and the random
+    // strikes a minute its ghost is told of (the stand-in itself sends no more than these).
+    RHXu32 strikes = 0;
+    RHXi32 strikesPerMinute = 0;
 };
 
 // Read from the same INI file as the account server ([Account]/[Character] through PeerScenario):
@@ -131,6 +135,8 @@ struct MapGhost
 //                     Position, Yaw, FileCrc (computed from the file when absent)
 //                     for Kind = precipitation: DataName (a record of the client's precipitation
 //                     table), NumDrops, Box ("width height")
+//                     for Kind = lightning: Position (the storm's centre), Scale (its extent),
+//                     Strikes (strike events sent once it has arrived), StrikesPerMinute
 struct MapScenario
 {
     PeerScenario peers;

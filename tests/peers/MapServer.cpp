@@ -10,6 +10,7 @@
 #include "GhostSectionWriter.h"
 #include "InteriorUpdateWriter.h"
 #include "LightUpdateWriter.h"
+#include "LightningUpdateWriter.h"
 #include "PrecipitationUpdateWriter.h"
 #include "Network/PacketStream.h"
 #include "PlayerUpdateWriter.h"
@@ -239,6 +240,24 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
         rain.Write(stream);
         return;
     }
+    if (ghost.kind == "lightning")
+    {
+        // The storm's place, extent and strike settings in the first update, without a datablock.
+        LightningUpdate storm;
+        if (creation)
+        {
+            LightningUpdate::State state;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                state.position[axis] = ghost.position[axis];
+                state.scale[axis] = ghost.scale[axis];
+            }
+            state.strikesPerMinute = ghost.strikesPerMinute;
+            storm.state = state;
+        }
+        storm.Write(stream);
+        return;
+    }
     if (ghost.kind == "water")
     {
         // The whole description in every update; the receiver rebuilds its depth masks each time.
@@ -450,6 +469,17 @@ class MapServer::Connection
         if (static_cast<long long>(i) == controlGhost && control == ControlWaiting)
             control = ControlPending;
         phases[i] = ghost.hasUpdate ? UpdatePending : ghost.deleteAfter ? DeletePending : Created;
+        // A storm strikes its few times once it is there, at points spread across its width.
+        if (ghost.kind == "lightning")
+            for (RHXu32 k = 0; k < ghost.strikes; ++k)
+            {
+                MapWire::ServerEvent strike;
+                strike.kind = MapWire::ServerEvent::LightningStrike;
+                strike.a = ghost.index;
+                strike.x = (static_cast<RHXf32>(k) + 0.5f) / static_cast<RHXf32>(ghost.strikes);
+                strike.y = 0.5f;
+                Post(strike);
+            }
     }
 
     // A ghost record whose packet arrived or was lost.

@@ -167,6 +167,7 @@ bool TakeEventClasses(const MapClassTable& table, std::string& error)
         {"CDataBlockEvent", &taken.dataBlock},
         {"GhostAlwaysObjectEvent", &taken.ghostAlwaysObject},
         {"GhostingMessageEvent", &taken.ghostingMessage},
+        {"LightningStrikeEvent", &taken.lightningStrike},
         {"NetStringEvent", &taken.netString},
         {"ShortcutPanelEvent", &taken.shortcutPanel},
         {"SkillEvent", &taken.skill},
@@ -201,6 +202,8 @@ RHXu32 WireClassOf(const ServerEvent& event)
         return EventClasses().skill;
     case ServerEvent::ShortcutPanel:
         return EventClasses().shortcutPanel;
+    case ServerEvent::LightningStrike:
+        return EventClasses().lightningStrike;
     }
     return 0;
 }
@@ -261,6 +264,14 @@ void WriteEventFields(CPacketStream& stream, const ServerEvent& event)
         stream.WriteInt(event.b, 7);
         if (event.update)
             event.update(stream);
+        break;
+    case ServerEvent::LightningStrike:
+        // The storm named, the point's fractions in 10 bits each, no struck object.
+        stream.WriteFlag(true);
+        stream.WriteInt(event.a, 15);
+        stream.WriteFloat(event.x, 10);
+        stream.WriteFloat(event.y, 10);
+        stream.WriteFlag(false);
         break;
     }
 }

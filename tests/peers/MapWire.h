@@ -76,6 +76,7 @@ struct EventWire
     RHXu32 dataBlock = 4;
     RHXu32 ghostAlwaysObject = 12;
     RHXu32 ghostingMessage = 13;
+    RHXu32 lightningStrike = 22;
     RHXu32 netString = 28;
     RHXu32 shortcutPanel = 37;
     RHXu32 skill = 39;
@@ -96,8 +97,10 @@ struct ServerEvent
         GhostAlways,     // a = ghost index, b = class id, update
         Skills,          // the skill event's list form: ids, the skills map cleared first
         ShortcutPanel,   // a = bar position, b = the skill id put there
+        LightningStrike, // a = the storm's ghost index, x and y = the point's fractions of its extent
     } kind = GhostingMessage;
     RHXu32 a = 0, b = 0, c = 0, d = 0;
+    RHXf32 x = 0.0f, y = 0.0f;
     std::vector<RHXu32> ids;
     std::string text;
     std::function<void(CPacketStream&)> update;

@@ -375,6 +375,7 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
         EXPECT_TRUE(classes.Parse(row("CClientMessageEvent", wire.clientMessage) + row("CDataBlockEvent", wire.dataBlock) +
                                       row("GhostAlwaysObjectEvent", wire.ghostAlwaysObject) +
                                       row("GhostingMessageEvent", wire.ghostingMessage) +
+                                      row("LightningStrikeEvent", wire.lightningStrike) +
                                       row("NetStringEvent", wire.netString) +
                                       row("ShortcutPanelEvent", wire.shortcutPanel) + row("SkillEvent", wire.skill),
                                   error))
@@ -384,10 +385,11 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
     std::string error;
     // A new event class sorting first: every wire value moves up by one.
     const MapWire::EventWire shifted{before.clientMessage + 1, before.dataBlock + 1, before.ghostAlwaysObject + 1,
-                                     before.ghostingMessage + 1, before.netString + 1,
+                                     before.ghostingMessage + 1, before.lightningStrike + 1, before.netString + 1,
                                      before.shortcutPanel + 1, before.skill + 1};
     ASSERT_TRUE(MapWire::TakeEventClasses(table(shifted), error)) << error;
     EXPECT_EQ(MapWire::EventClasses().clientMessage, before.clientMessage + 1);
+    EXPECT_EQ(MapWire::EventClasses().lightningStrike, before.lightningStrike + 1);
     EXPECT_EQ(MapWire::EventClasses().netString, before.netString + 1);
     EXPECT_EQ(MapWire::EventClasses().skill, before.skill + 1);
     MapWire::ServerEvent event;
@@ -429,7 +431,12 @@ TEST(MapWire, theServersEventsCarryTheirFieldsInTheirOrder)
     always.a = 2;
     always.b = 4;
     always.update = [](CPacketStream& s) { s.WriteInt(0x2A, 6); };
-    MapWire::WriteEventSection(stream, {{9, &message}, {10, &dataBlock}, {12, &always}});
+    MapWire::ServerEvent strike;
+    strike.kind = MapWire::ServerEvent::LightningStrike;
+    strike.a = 24;
+    strike.x = 0.25f;
+    strike.y = 1.0f;
+    MapWire::WriteEventSection(stream, {{9, &message}, {10, &dataBlock}, {12, &always}, {13, &strike}});
 
     const MapWire::EventWire& wire = MapWire::EventClasses();
     Bits expected;
@@ -443,6 +450,9 @@ TEST(MapWire, theServersEventsCarryTheirFieldsInTheirOrder)
     expected.Fields({{1, 1}, {1, 1}, {wire.dataBlock, 6}, {1, 1}, {997, 10}, {6, 7}, {0, 10}, {1, 11}});
     // 12 does not follow 10; the ghost-always object: index, flag 1, class, then its update.
     expected.Fields({{1, 1}, {0, 1}, {12, 7}, {wire.ghostAlwaysObject, 6}, {2, 14}, {1, 1}, {4, 7}, {0x2A, 6}});
+    // 13 follows 12; a strike: flag 1, the storm's index in 15 bits, the fractions in 10 bits
+    // each (0.25 of 1023 cut to 255), no struck object.
+    expected.Fields({{1, 1}, {1, 1}, {wire.lightningStrike, 6}, {1, 1}, {24, 15}, {255, 10}, {1023, 10}, {0, 1}});
     expected.Add(0, 1); // end of the ordered events
     EXPECT_EQ(stream.GetBitPosition(), expected.Count());
     EXPECT_EQ(Written(stream, buffer), expected.Get());
@@ -563,6 +573,35 @@ TEST(MapScenario, theMissionAreaAndTheSpawnCircleCarryTheirSettings)
     MapScenario refused;
     EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error));
     EXPECT_NE(error.find("Circle"), std::string::npos) << error;
+}
+
+// The sample scenario's storm needs no datablock and carries its place, extent and strikes; more
+// strikes than the stand-in sends are refused.
+TEST(MapScenario, aLightningStormCarriesItsPlaceAndItsStrikes)
+{
+    MapScenario sample;
+    std::string error;
+    MapClassTable classes;
+    ASSERT_TRUE(classes.Load(ZEV_CLASS_TABLE, error)) << error;
+    ASSERT_TRUE(sample.Load(std::string(ZEV_SOURCE_DIR) + "/content/Config/PeerScenario.ini", error, &classes))
+        << error;
+    const MapGhost* storm = nullptr;
+    for (const MapGhost& ghost : sample.ghosts)
+        storm = ghost.kind == "lightning" ? &ghost : storm;
+    ASSERT_NE(storm, nullptr);
+    EXPECT_EQ(storm->index, 24u);
+    EXPECT_TRUE(storm->dataName.empty());
+    EXPECT_EQ(storm->position[0], 380.0f);
+    EXPECT_EQ(storm->scale[2], 100.0f);
+    EXPECT_EQ(storm->strikes, 3u);
+    EXPECT_EQ(storm->strikesPerMinute, 0);
+
+    TempDir dir;
+    dir.WriteFile("bad.ini", MapTest::ScenarioText("[Ghost s]\nIndex = 9\nClassId = 8\nKind = lightning\n"
+                                                   "Strikes = 17\n"));
+    MapScenario refused;
+    EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error));
+    EXPECT_NE(error.find("Strikes"), std::string::npos) << error;
 }
 
 // The control player's skills and bar slots: the scenario's keys, and the two events' bits worked
