@@ -723,7 +723,9 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     const std::string content = CopyContent(dir);
     const std::string scenario = content + "/Config/PeerScenario.ini";
     PeerProcess map;
-    ASSERT_TRUE(map.Start(ZEV_MAP_PROGRAM, {"--scenario", scenario})) << map.Error();
+    // The world test runs with the weather on (the rain and the storm); the run command keeps the
+    // map dry.
+    ASSERT_TRUE(map.Start(ZEV_MAP_PROGRAM, {"--scenario", scenario, "--weather", "1"})) << map.Error();
     PeerProcess peers;
     ASSERT_TRUE(peers.Start(ZEV_PEERS_PROGRAM, {"--scenario", scenario, "--map-port", std::to_string(map.MapPort())}))
         << peers.Error();

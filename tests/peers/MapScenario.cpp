@@ -192,6 +192,7 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
             ghost.hasUpdate = floats(section, "Update", ghost.updatePosition, 3);
             ghost.deleteAfter = number(section, "Delete", 1, 0) == 1;
             ghost.always = number(section, "Always", 1, 0) == 1;
+            ghost.weather = number(section, "Weather", 1, 0) == 1;
             ghost.playerId = number(section, "PlayerId", 0xFFFFFFFFu, 0);
             ghost.optionWord = number(section, "OptionWord", 0xFFFFFFFFu, 0);
             floats(section, "Azimuth", &ghost.azimuth, 1);
@@ -322,4 +323,9 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
         return false;
     }
     return true;
+}
+
+void MapScenario::DropWeather()
+{
+    std::erase_if(ghosts, [](const MapGhost& ghost) { return ghost.weather; });
 }

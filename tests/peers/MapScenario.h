@@ -45,6 +45,8 @@ struct MapGhost
     RHXf32 updatePosition[3] = {0, 0, 0};
     bool deleteAfter = false;
     bool always = false;
+    // Weather (the rain, the storm): sent only when the server runs with its weather on.
+    bool weather = false;
     // A player ghost's player id; the player ghost named like the connection's character becomes
     // that client's control object.
     RHXu32 playerId = 0;
@@ -110,7 +112,7 @@ struct MapGhost
 //          ShortcutBar (pairs "position skill" put on its shortcut bar after them)
 //   [DataBlock <id>]  Class (or ClassId)
 //   [Ghost <key>]     Index, Class (or ClassId), Kind, DataName, Name, Level, Position ("x y z"), Yaw,
-//                     Update ("x y z"), Delete (1), Always (1), PlayerId, OptionWord
+//                     Update ("x y z"), Delete (1), Always (1), Weather (1), PlayerId, OptionWord
 //                     and for Kind = terrain: TerrainFile (relative to the content folder, the
 //                     parent of the scenario's folder), DetailTexture, BumpTexture, SquareSize,
 //                     FileCrc (computed from the file when absent)
@@ -158,6 +160,8 @@ struct MapScenario
     // section's Class is looked up in classes (the client program's class table); a scenario that
     // names classes needs one.
     bool Load(const std::string& fileName, std::string& error, const MapClassTable* classes = nullptr);
+    // Leaves out the weather ghosts: the map stays dry unless its weather is asked for.
+    void DropWeather();
 };
 
 // The ghost indexes the map server hands out lie below this (the client's table holds 16384).

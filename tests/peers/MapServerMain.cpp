@@ -32,15 +32,17 @@ struct Options
     long port = 0;
     long runSeconds = 300;
     long idleSeconds = 60;
+    long weather = 0;
 };
 
 const char* const kUsage =
     "usage: zevmap --scenario FILE [--classes FILE] [--map-port N] [--bind 127.0.0.1] [--run-seconds N]\n"
-    "              [--idle-seconds N]\n"
+    "              [--idle-seconds N] [--weather 0|1]\n"
     "Port 0 (the default) lets the system choose; the port is printed as \"map-port N\". The server\n"
     "listens on 127.0.0.1 only and exits after --run-seconds (300). The classes a scenario names take\n"
     "their ids from the client program's class table (--classes, by default ClassTable.txt beside\n"
-    "this program, written when it is built).\n";
+    "this program, written when it is built). The scenario's weather ghosts (Weather = 1: the rain,\n"
+    "the storm) are sent only with --weather 1, so the map stays dry by default.\n";
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
@@ -49,6 +51,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
                                          {"--map-port", 0, 65535, &options.port},
                                          {"--run-seconds", 1, 24 * 3600, &options.runSeconds},
                                          {"--idle-seconds", 1, 3600, &options.idleSeconds},
+                                         {"--weather", 0, 1, &options.weather},
                                      },
                                      {{"--classes", &options.classes}});
 }
@@ -101,6 +104,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zevmap: %s\n", error.c_str());
         return 2;
     }
+    if (options.weather == 0)
+        scenario.DropWeather();
 
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     sockaddr_in address{};

@@ -595,6 +595,12 @@ TEST(MapScenario, aLightningStormCarriesItsPlaceAndItsStrikes)
     EXPECT_EQ(storm->scale[2], 100.0f);
     EXPECT_EQ(storm->strikes, 3u);
     EXPECT_EQ(storm->strikesPerMinute, 0);
+    // The storm and the rain are weather: left out unless the server's weather is on.
+    const std::size_t all = sample.ghosts.size();
+    sample.DropWeather();
+    EXPECT_EQ(sample.ghosts.size(), all - 2);
+    for (const MapGhost& ghost : sample.ghosts)
+        EXPECT_TRUE(ghost.kind != "lightning" && ghost.kind != "precipitation") << ghost.name;
 
     TempDir dir;
     dir.WriteFile("bad.ini", MapTest::ScenarioText("[Ghost s]\nIndex = 9\nClassId = 8\nKind = lightning\n"
