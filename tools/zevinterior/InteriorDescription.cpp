@@ -87,6 +87,11 @@ bool Contains(const Rect& outer, const Rect& inner)
     return outer.u0 <= inner.u0 && outer.v0 <= inner.v0 && inner.u1 <= outer.u1 && inner.v1 <= outer.v1;
 }
 
+bool Overlaps(const Rect& a, const Rect& b)
+{
+    return a.u0 < b.u1 && b.u0 < a.u1 && a.v0 < b.v1 && b.v0 < a.v1;
+}
+
 class Builder
 {
   public:
@@ -112,6 +117,8 @@ class Builder
     // The room beyond a door (its zone), or 0 for the outside.
     RHXu32 otherZone(const CInteriorDoor& door) const;
     std::vector<Rect> holes(RHXu32 room, RHXu32 axis, bool maxSide) const;
+    // The windows in one wall of a room.
+    std::vector<const CInteriorWindow*> windows(RHXu32 room, RHXu32 axis, bool maxSide) const;
     bool addSurface(const Piece& piece, std::string& error);
     RHXu16 buildTree(RHXf32 min[3], RHXf32 max[3]);
     RHXu16 split(RHXf32 min[3], RHXf32 max[3], RHXu32 axis, RHXf32 c);
@@ -158,6 +165,15 @@ RHXu32 Builder::otherZone(const CInteriorDoor& door) const
             Contains(FaceRect(m_content.rooms[r], door.axis), opening))
             return r + 1;
     return 0;
+}
+
+std::vector<const CInteriorWindow*> Builder::windows(RHXu32 room, RHXu32 axis, bool maxSide) const
+{
+    std::vector<const CInteriorWindow*> out;
+    for (const CInteriorWindow& pane : m_content.windows)
+        if (pane.room == room && pane.axis == axis && pane.maxSide == maxSide)
+            out.push_back(&pane);
+    return out;
 }
 
 std::vector<Rect> Builder::holes(RHXu32 room, RHXu32 axis, bool maxSide) const
@@ -353,6 +369,26 @@ bool Builder::build(std::string& error)
         error = "a description needs at least one room and two materials";
         return false;
     }
+    // A pane closes an outer wall: one on a wall another room shares would be drawn inside that
+    // room as if it were the outside.
+    for (const CInteriorWindow& pane : m_content.windows)
+    {
+        const RHXf32 c = FaceCoordinate(rooms[pane.room], pane.axis, pane.maxSide);
+        for (RHXu32 other = 0; other < rooms.size(); ++other)
+            if (other != pane.room && FaceCoordinate(rooms[other], pane.axis, !pane.maxSide) == c &&
+                Overlaps(FaceRect(rooms[other], pane.axis), {pane.u0, pane.v0, pane.u1, pane.v1}))
+            {
+                error = "a window of room " + rooms[pane.room].name + " is not in an outer wall";
+                return false;
+            }
+        for (const CInteriorDoor& door : m_content.doors)
+            if (door.room == pane.room && door.axis == pane.axis && door.maxSide == pane.maxSide &&
+                Overlaps({door.u0, door.v0, door.u1, door.v1}, {pane.u0, pane.v0, pane.u1, pane.v1}))
+            {
+                error = "a window of room " + rooms[pane.room].name + " overlaps a door";
+                return false;
+            }
+    }
     // Surfaces by zone: the outside first, then each room. Each inner wall's pieces are
     // remembered (room, axis, side: first piece in the room's zone, count) for the mirrors.
     std::vector<std::vector<Piece>> zonePieces(rooms.size() + 1);
@@ -366,9 +402,19 @@ bool Builder::build(std::string& error)
                 std::vector<Rect> inner{FaceRect(rooms[r], axis)};
                 for (const Rect& hole : holes(r, axis, maxSide))
                     SubtractAll(inner, hole);
+                const std::vector<const CInteriorWindow*> panes = windows(r, axis, maxSide);
+                for (const CInteriorWindow* pane : panes)
+                    SubtractAll(inner, {pane->u0, pane->v0, pane->u1, pane->v1});
                 innerWalls[{r, axis, maxSide}] = {RHXu32(zonePieces[r + 1].size()), RHXu32(inner.size())};
                 for (const Rect& rect : inner)
                     zonePieces[r + 1].push_back({axis, !maxSide, c, rect, material});
+                // Each pane seen from inside the room and from the outside.
+                for (const CInteriorWindow* pane : panes)
+                {
+                    const Rect rect{pane->u0, pane->v0, pane->u1, pane->v1};
+                    zonePieces[r + 1].push_back({axis, !maxSide, c, rect, pane->material});
+                    zonePieces[0].push_back({axis, maxSide, c, rect, pane->material});
+                }
                 if (axis == 2 && !maxSide)
                     continue; // no outer face under the floor
                 // The outer face, less the openings to the outside and the walls of rooms beyond.
@@ -376,6 +422,8 @@ bool Builder::build(std::string& error)
                 for (const CInteriorDoor& door : m_content.doors)
                     if (door.room == r && door.axis == axis && door.maxSide == maxSide && otherZone(door) == 0)
                         SubtractAll(outer, {door.u0, door.v0, door.u1, door.v1});
+                for (const CInteriorWindow* pane : panes)
+                    SubtractAll(outer, {pane->u0, pane->v0, pane->u1, pane->v1});
                 for (RHXu32 other = 0; other < rooms.size(); ++other)
                     if (other != r && FaceCoordinate(rooms[other], axis, !maxSide) == c)
                         SubtractAll(outer, FaceRect(rooms[other], axis));
@@ -822,6 +870,32 @@ bool CInteriorDescription::Parse(const std::string& text, CInteriorContent& cont
             if (!Contains(FaceRect(content.rooms[r], door.axis), {door.u0, door.v0, door.u1, door.v1}))
                 return fail("the door does not lie inside its wall");
             content.doors.push_back(door);
+        }
+        else if (w[0] == "window" && w.size() == 8)
+        {
+            CInteriorWindow window{};
+            RHXu32 r = 0;
+            while (r < content.rooms.size() && content.rooms[r].name != w[1])
+                ++r;
+            if (r == content.rooms.size())
+                return fail("no room " + w[1] + " before this window");
+            window.room = r;
+            if (w[2].size() != 2 || (w[2][0] != '-' && w[2][0] != '+') || (w[2][1] != 'x' && w[2][1] != 'y'))
+                return fail("a window's face is -x, +x, -y or +y");
+            window.maxSide = w[2][0] == '+';
+            window.axis = w[2][1] == 'x' ? 0 : 1;
+            if (!ParseNumber(w[3], window.u0) || !ParseNumber(w[4], window.v0) || !ParseNumber(w[5], window.u1) ||
+                !ParseNumber(w[6], window.v1) || !(window.u0 < window.u1 && window.v0 < window.v1))
+                return fail("a window needs U0 V0 U1 V1 with each minimum below its maximum");
+            if (!Contains(FaceRect(content.rooms[r], window.axis), {window.u0, window.v0, window.u1, window.v1}))
+                return fail("the window does not lie inside its wall");
+            RHXu32 m = 0;
+            while (m < content.materials.size() && content.materials[m] != w[7])
+                ++m;
+            if (m == content.materials.size())
+                return fail("no material " + w[7] + " before this window");
+            window.material = RHXu16(m);
+            content.windows.push_back(window);
         }
         else if (w[0] == "mesh" && w.size() == 8)
         {

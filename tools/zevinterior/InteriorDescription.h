@@ -26,6 +26,18 @@ struct CInteriorDoor
     RHXf32 u0, v0, u1, v1;
 };
 
+// A glass pane in an outer wall of a room: the wall is cut around the rectangle (in the same axes
+// as a door's) and the rectangle drawn on both sides with its own material (an index into the
+// materials). No portal: the pane closes the wall.
+struct CInteriorWindow
+{
+    RHXu32 room;
+    RHXu32 axis;
+    bool maxSide;
+    RHXf32 u0, v0, u1, v1;
+    RHXu16 material;
+};
+
 // A box standing in the level as a static mesh: one texture on all six faces.
 struct CInteriorMesh
 {
@@ -75,6 +87,7 @@ struct CInteriorContent
     RHXu8 lightmapColour[3] = {255, 255, 255};
     std::vector<CInteriorRoom> rooms;
     std::vector<CInteriorDoor> doors;
+    std::vector<CInteriorWindow> windows;
     std::vector<CInteriorMesh> meshes;
     std::vector<CInteriorMirror> mirrors;
     std::vector<CInteriorSolid> solids;
@@ -83,7 +96,8 @@ struct CInteriorContent
 
 // One statement per line; words are separated by blanks; "#" starts a comment.
 //
-//   material NAME                 a material name (two are needed: walls and ceilings, floors)
+//   material NAME                 a material name (the first two are walls and ceilings, floors;
+//                                 further ones serve windows)
 //   lightmap SIZE RRGGBB          the side of the lightmaps (a power of two from 16 to 256; walls
 //                                 that do not fit one go on in further ones) and their colour
 //   room NAME X0 Y0 Z0 X1 Y1 Z1   a box room (zones are numbered from 1 in this order; zone 0
@@ -92,6 +106,9 @@ struct CInteriorContent
 //                                 are the wall's two other axes in order (x or y, then z). The
 //                                 door joins the room to the room whose opposite wall lies on the
 //                                 same plane around the opening, else to the outside
+//   window ROOM FACE U0 V0 U1 V1 MATERIAL
+//                                 a glass pane in an outer wall of ROOM, placed as a door is,
+//                                 showing MATERIAL (declared before by "material") on both sides
 //   mesh MATERIAL X0 Y0 Z0 X1 Y1 Z1  a box static mesh whose six faces show the texture MATERIAL
 //                                 (a file beside the interior, found when the level is drawn)
 //   mirror ROOM FACE ALPHA        the inner faces of a wall of ROOM (FACE -x, +x, -y, +y, -z or

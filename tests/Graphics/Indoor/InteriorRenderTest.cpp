@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -13,9 +15,12 @@
 #include "Common/FileStream.h"
 #include "Common/StringTable.h"
 #include "GLTestContext.h"
+#include "Graphics/GrafX/BitmapLoaders.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GraphicImage.h"
+#include "Graphics/GrafX/MaterialList.h"
+#include "Graphics/GrafX/MaterialPropertyMap.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Indoor/IndoorManager.h"
 #include "Graphics/Indoor/InteriorInstance.h"
@@ -57,6 +62,8 @@ class InteriorRenderTest : public ::testing::Test
 {
   protected:
     virtual const char* Description() const { return kHut; }
+    // Runs once the console and the texture manager are up, before the interior is loaded.
+    virtual void BeforeLoad() {}
     void SetUp() override
     {
         ASSERT_TRUE(m_gl.Ok());
@@ -78,6 +85,7 @@ class InteriorRenderTest : public ::testing::Test
         const char* names[] = {"Data"};
         gResourceManager->SetModPaths(1, names);
         CTextureManager::init();
+        BeforeLoad();
         CNetConn::GetLastErrorBuffer()[0] = '\0';
         m_resource.Assign(gResourceManager->Load(kFile, true));
         ASSERT_NE(m_resource.GetEntry(), nullptr);
@@ -638,4 +646,105 @@ TEST_F(InteriorMeshRenderTest, aStaticMeshIsLitByTwoGLLightsOverItsLightmap)
     EXPECT_FALSE(GLActiveTable.glIsEnabled(GL_LIGHTING));
     EXPECT_EQ(GLActiveTable.glGetError(), GLenum(GL_NO_ERROR));
     ILightingHost::Set(nullptr);
+}
+
+namespace
+{
+std::string ReadKept(const std::string& relative)
+{
+    std::ifstream in(std::string(ZEV_SOURCE_DIR) + "/content/" + relative, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The kept sample hut with the material mapping the client's start-up script gives its window and
+// the environment map that mapping names, copied from content/.
+class SampleHutWindowTest : public InteriorRenderTest
+{
+  protected:
+    const char* Description() const override
+    {
+        static const std::string text = ReadKept("InteriorSources/SampleHut.interior");
+        return text.c_str();
+    }
+    void BeforeLoad() override
+    {
+        // The arguments of the script's addMaterialMapping("window", ...) line.
+        const std::string script = ReadKept("Client/main_en.spt");
+        const std::string call = "addMaterialMapping(\"window\", \"";
+        const std::size_t at = script.find(call);
+        ASSERT_NE(at, std::string::npos) << "the start-up script maps no window material";
+        const std::size_t start = at + call.size();
+        const std::size_t end = script.find('"', start);
+        ASSERT_NE(end, std::string::npos);
+        m_property = script.substr(start, end - start);
+        const std::string prefix = "environment: ";
+        ASSERT_EQ(m_property.rfind(prefix, 0), 0u) << m_property;
+        const std::string name = m_property.substr(prefix.size(), m_property.find(' ', prefix.size()) - prefix.size());
+        const std::string png = ReadKept(name + ".png");
+        ASSERT_FALSE(png.empty()) << "no kept " << name << ".png";
+        const std::filesystem::path file = std::filesystem::path(m_dir.Path()) / (name + ".png");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << png;
+        // PNGs load, and the mod folder is scanned again so that the copied file is found.
+        RegisterBitmapLoaders(*gResourceManager);
+        const char* names[] = {"Data"};
+        gResourceManager->SetModPaths(1, names);
+        m_map = new CMaterialPropertyMap;
+        ASSERT_TRUE(m_map->RegisterWithName(CMaterialPropertyMap::kObjectName));
+        const char* argv[] = {"window", m_property.c_str()};
+        m_map->addMapping(2, argv);
+    }
+    void TearDown() override
+    {
+        InteriorRenderTest::TearDown();
+        if (m_map)
+            m_map->DeleteObject();
+    }
+
+    std::string m_property;
+    CMaterialPropertyMap* m_map = nullptr;
+};
+} // namespace
+
+TEST_F(SampleHutWindowTest, theWindowMaterialReflectsTheKeptSky)
+{
+    Interior& level = *Level();
+    ASSERT_NE(level.materialList, nullptr);
+    ASSERT_EQ(level.materialList->size(), 3u);
+    EXPECT_STREQ(level.materialList->getMaterialName(2), "window");
+    EXPECT_EQ(level.envMapCount, 1u);
+    ASSERT_GE(level.envMaps.Count(), 3u);
+    EXPECT_EQ(level.envMaps[0], nullptr);
+    EXPECT_EQ(level.envMaps[1], nullptr);
+    ASSERT_NE(level.envMaps[2], nullptr);
+    ASSERT_FALSE(level.envMaps[2]->isNull()) << "the sky named by the mapping loads";
+    EXPECT_EQ(level.envMaps[2]->getEntry()->bitmapWidth, 32u);
+    EXPECT_FLOAT_EQ(level.envMapAlphas[2], 0.5f);
+
+    // Seen from the west, the pane is listed for the reflection (and only it); with the switch
+    // off the pane's pixels change.
+    const bool savedSwitch = CInteriorInstance::sShowEnvironmentMaps;
+    unsigned char shown[2][4] = {};
+    for (bool on : {true, false})
+    {
+        CInteriorInstance::sShowEnvironmentMaps = on;
+        Look({-6.0f, 2.5f, 1.6f}, 1, 0);
+        Render();
+        if (on)
+        {
+            EXPECT_FALSE(gInteriorRenderLists.envMapSurfaces.empty());
+            for (RHXu16 s : gInteriorRenderLists.envMapSurfaces)
+                EXPECT_EQ(level.surfaces[s].textureIndex, 2u) << "surface " << s;
+        }
+        else
+            EXPECT_TRUE(gInteriorRenderLists.envMapSurfaces.empty());
+        m_gl.ReadPixel(kSize / 2, kSize / 2, shown[on ? 0 : 1]);
+    }
+    CInteriorInstance::sShowEnvironmentMaps = savedSwitch;
+    const int difference = std::abs(int(shown[0][0]) - int(shown[1][0])) + std::abs(int(shown[0][1]) - int(shown[1][1])) +
+                           std::abs(int(shown[0][2]) - int(shown[1][2]));
+    EXPECT_GT(difference, 20) << "the reflection shows on the pane";
+    EXPECT_EQ(GLActiveTable.glGetError(), GLenum(GL_NO_ERROR));
 }

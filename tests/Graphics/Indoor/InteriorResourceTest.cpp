@@ -18,6 +18,7 @@
 #include "Graphics/Indoor/InteriorLightmaps.h"
 #include "Graphics/Indoor/InteriorStaticMesh.h"
 #include "Graphics/Indoor/InteriorSubObject.h"
+#include "InteriorDescription.h"
 #include "InteriorFixture.h"
 #include "ResourceEnvironment.h"
 #include "TempDir.h"
@@ -447,4 +448,82 @@ TEST(InteriorLoader, sampleHutLoads)
     EXPECT_EQ(std::abs(plane.x), 1.0f);
     EXPECT_EQ(std::abs(plane.d), 10.0f);
     EXPECT_EQ(mirror->centre.x, 10.0f);
+
+    // The hall's window: one pane surface of the window material seen from the hall and one seen
+    // from outside, both on the west wall, and no wall surface left across the opening.
+    ASSERT_NE(level.materialList, nullptr);
+    ASSERT_EQ(level.materialList->size(), 3u);
+    EXPECT_STREQ(level.materialList->getMaterialName(2), "window");
+    const auto bounds = [&](const Interior::Surface& surface)
+    {
+        CBox3F box{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
+        for (RHXu32 i = 0; i < surface.windingCount; ++i)
+        {
+            const CPoint3F& p = level.points[level.windings[surface.windingStart + i]];
+            box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
+            box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};
+        }
+        return box;
+    };
+    for (RHXu32 z : {0u, 1u})
+    {
+        int panes = 0;
+        for (RHXu32 i = 0; i < level.zones[z].surfaceCount; ++i)
+        {
+            const Interior::Surface& surface = level.surfaces[level.zoneSurfaces[level.zones[z].surfaceStart + i]];
+            const CBox3F box = bounds(surface);
+            if (box.min.x != 0.0f || box.max.x != 0.0f)
+                continue;
+            const bool acrossPane = box.min.y < 2.5f && 2.5f < box.max.y && box.min.z < 1.6f && 1.6f < box.max.z;
+            if (surface.textureIndex == 2)
+            {
+                ++panes;
+                EXPECT_EQ(box.min.y, 1.5f);
+                EXPECT_EQ(box.max.y, 3.5f);
+                EXPECT_EQ(box.min.z, 1.0f);
+                EXPECT_EQ(box.max.z, 2.2f);
+            }
+            else
+                EXPECT_FALSE(acrossPane) << "zone " << z << ": a wall surface covers the window";
+        }
+        EXPECT_EQ(panes, 1) << "zone " << z;
+    }
+}
+
+TEST(InteriorDescription, windowsAreRefusedWhereNoPaneCanStand)
+{
+    CStringTable::Create();
+    const std::string rooms = "material wall\nmaterial floor\nmaterial glass\nlightmap 16 808080\n"
+                              "room a 0 0 0 4 4 3\nroom b 4 0 0 8 4 3\ndoor a -y 1 0 2 2\n";
+    struct Case
+    {
+        const char* line;
+        const char* error; // a part of the message
+    };
+    const Case cases[] = {
+        {"window a -x 1 1 2 2 frosted", "no material frosted"},
+        {"window c -x 1 1 2 2 glass", "no room c"},
+        {"window a +z 1 1 2 2 glass", "face is -x, +x, -y or +y"},
+        {"window a -x 3 1 5 2 glass", "does not lie inside its wall"},
+        {"window a -x 2 1 1 2 glass", "minimum below its maximum"},
+        {"window a +x 1 1 2 2 glass", "not in an outer wall"},
+        {"window a -y 1.5 1 3 2 glass", "overlaps a door"},
+    };
+    for (const Case& c : cases)
+    {
+        CInteriorContent content;
+        Interior level;
+        std::string error;
+        const bool ok = CInteriorDescription::Parse(rooms + c.line + "\n", content, error) &&
+                        CInteriorDescription::Build(content, level, error);
+        EXPECT_FALSE(ok) << c.line;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.line << ": " << error;
+    }
+    // A pane in an outer wall beside the door builds.
+    CInteriorContent content;
+    Interior level;
+    std::string error;
+    EXPECT_TRUE(CInteriorDescription::Parse(rooms + "window a -y 2.5 1 3.5 2 glass\n", content, error) &&
+                CInteriorDescription::Build(content, level, error))
+        << error;
 }
