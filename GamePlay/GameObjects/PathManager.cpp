@@ -1,6 +1,7 @@
 // The path tables: records, positions along linear and spline paths, and the start block.
 #include "GamePlay/GameObjects/PathManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Common/Stream.h"
@@ -229,8 +230,9 @@ bool CPathManager::GetPosition(RHXi32 index, RHXu32 time, CPoint3F& out) const
         ++i;
     }
     const std::size_t e = (i + 1) % n;
-    // A segment of no time is already at its end.
-    const RHXf32 u = T[i] == 0 ? 1.0f : static_cast<RHXf32>(c) / static_cast<RHXf32>(T[i]);
+    // A segment of no time is already at its end; so is the last segment once the walk stopped on
+    // it with time left over (a total time above the segments' sum: never beyond the end).
+    const RHXf32 u = T[i] == 0 ? 1.0f : std::min(1.0f, static_cast<RHXf32>(c) / static_cast<RHXf32>(T[i]));
     const RHXf32 v = 1.0f - u;
     switch (r->type)
     {

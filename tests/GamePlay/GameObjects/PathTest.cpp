@@ -2,6 +2,8 @@
 // mission's paths breadth-first, markers rebuilding a registered path, and the marker's update.
 #include "GamePlay/GameObjects/Path.h"
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "Common/MemoryStream.h"
@@ -116,6 +118,35 @@ TEST_F(PathTest, degeneratePathsGiveNoPositionOrTheirOnlyPoint)
     EXPECT_EQ(table.SumSegmentTimes(zero, 2), 100u);
     EXPECT_EQ(table.FindPath(1), empty);
     EXPECT_EQ(table.FindPath(12345), -1);
+}
+
+// A start block may carry a total time above its segments' sum: the walk stops on the last
+// segment and the position stays at its end, never carried on past it (a huge total with a far
+// point would overflow to no position at all).
+TEST_F(PathTest, aTotalTimeAboveTheSegmentsSumStopsAtTheLastSegmentsEnd)
+{
+    std::vector<RHXu8> block;
+    auto u32 = [&block](RHXu32 v) {
+        for (int i = 0; i < 4; ++i)
+            block.push_back(static_cast<RHXu8>(v >> (8 * i)));
+    };
+    auto f32 = [&u32](RHXf32 f) { u32(std::bit_cast<RHXu32>(f)); };
+    // One one-way path of total 1000 whose two segments last 100 each.
+    u32(1), u32(1000), u32(2), f32(0), f32(0), f32(0), u32(100), f32(10), f32(0), f32(0), u32(100);
+    // Total 0xFFFF0066 over one point far out, with a segment of 2.
+    u32(1), u32(0xFFFF0066u), u32(1), f32(-6.3e29f), f32(0), f32(0), u32(2);
+    CPathManager table(CPathManager::NetworkTable);
+    CMemoryStream first(44, block.data(), true, false);
+    ASSERT_TRUE(table.ReadStartBlock(first));
+    CPoint3F at{7, 7, 7};
+    ASSERT_TRUE(table.GetPosition(0, 900, at));
+    ExpectPoint(at, {0, 0, 0}, "the last segment's end (it leads back to the first point)");
+    CPathManager far(CPathManager::NetworkTable);
+    CMemoryStream second(static_cast<RHXu32>(block.size() - 44), block.data() + 44, true, false);
+    ASSERT_TRUE(far.ReadStartBlock(second));
+    ASSERT_TRUE(far.GetPosition(0, 0xFFFF0000u, at));
+    EXPECT_TRUE(std::isfinite(at.x));
+    ExpectPoint(at, {-6.3e29f, 0, 0}, "the only point");
 }
 
 TEST_F(PathTest, markerIndicesWrapOrBounce)
