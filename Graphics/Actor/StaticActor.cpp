@@ -17,6 +17,7 @@
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/Scene/AbstractPolygonList.h"
+#include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/LightingHost.h"
 #include "Graphics/Scene/SceneGraph.h"
 #include "Graphics/Scene/SceneGraphState.h"
@@ -115,6 +116,8 @@ void CStaticActor::SetCastShadows(bool on)
         m_typeMask |= TypeMasks::ShadowCasterObject;
     else
         m_typeMask &= ~RHXu32(TypeMasks::ShadowCasterObject);
+    if (CObjectDB* container = GetContainer())
+        container->RefreshTypeMask(this);
 }
 
 bool CStaticActor::SetShapeName(const char* name)

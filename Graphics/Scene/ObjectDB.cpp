@@ -3,6 +3,7 @@
 #include "Graphics/Scene/ObjectDB.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -87,10 +88,11 @@ CObjectDB::CObjectDB()
     m_end.next = &m_start;
     m_end.previous = &m_start;
     m_bins = new BinRef[kBinCount * kBinCount]{};
+    m_binTypes = new BinTypes[kBinCount * kBinCount]{};
     BinRef* block = new BinRef[kRefsPerBlock];
     for (RHXu32 i = 0; i + 1 < kRefsPerBlock; ++i)
-        block[i] = {nullptr, nullptr, nullptr, &block[i + 1]};
-    block[kRefsPerBlock - 1] = {nullptr, nullptr, nullptr, nullptr};
+        block[i] = {nullptr, nullptr, nullptr, &block[i + 1], 0, -1};
+    block[kRefsPerBlock - 1] = {nullptr, nullptr, nullptr, nullptr, 0, -1};
     m_freeRefs = block;
     m_poolBlocks.PushBack(block);
 }
@@ -113,6 +115,7 @@ CObjectDB::~CObjectDB()
         delete[] block;
     m_poolBlocks.Free();
     delete[] m_bins;
+    delete[] m_binTypes;
 }
 
 CObjectDB::Link* CObjectDB::ObjectLink(CRenderableObject* object)
@@ -158,8 +161,8 @@ CObjectDB::BinRef* CObjectDB::TakeRef()
     {
         BinRef* block = new BinRef[kRefsPerBlock];
         for (RHXu32 i = 0; i + 1 < kRefsPerBlock; ++i)
-            block[i] = {nullptr, nullptr, nullptr, &block[i + 1]};
-        block[kRefsPerBlock - 1] = {nullptr, nullptr, nullptr, m_freeRefs};
+            block[i] = {nullptr, nullptr, nullptr, &block[i + 1], 0, -1};
+        block[kRefsPerBlock - 1] = {nullptr, nullptr, nullptr, m_freeRefs, 0, -1};
         m_freeRefs = block;
         m_poolBlocks.PushBack(block);
     }
@@ -173,6 +176,8 @@ void CObjectDB::FreeRef(BinRef* ref)
     ref->object = nullptr;
     ref->nextInBin = nullptr;
     ref->previousInBin = nullptr;
+    ref->typeMask = 0;
+    ref->bin = -1;
     ref->nextOfObject = m_freeRefs;
     m_freeRefs = ref;
 }
@@ -208,6 +213,8 @@ void CObjectDB::InsertIntoBinRange(CRenderableObject* object, RHXi32 firstX, RHX
     {
         BinRef* ref = TakeRef();
         ref->object = object;
+        ref->typeMask = object->GetTypeMask();
+        ref->bin = -1;
         ref->nextOfObject = nullptr;
         pushFront(&m_overflow, ref);
         object->m_binRefs = ref;
@@ -221,8 +228,11 @@ void CObjectDB::InsertIntoBinRange(CRenderableObject* object, RHXi32 firstX, RHX
         {
             BinRef* ref = TakeRef();
             ref->object = object;
+            ref->typeMask = object->GetTypeMask();
+            ref->bin = BinIndex(x, y);
             ref->nextOfObject = nullptr;
-            pushFront(&m_bins[BinIndex(x, y)], ref);
+            pushFront(&m_bins[ref->bin], ref);
+            CountEntry(ref, true);
             *tail = ref;
             tail = &ref->nextOfObject;
         }
@@ -237,10 +247,40 @@ void CObjectDB::RemoveFromBins(CRenderableObject* object)
         ref->previousInBin->nextInBin = ref->nextInBin;
         if (ref->nextInBin)
             ref->nextInBin->previousInBin = ref->previousInBin;
+        CountEntry(ref, false);
         FreeRef(ref);
         ref = next;
     }
     object->m_binRefs = nullptr;
+}
+
+void CObjectDB::RefreshTypeMask(CRenderableObject* object)
+{
+    const RHXu32 mask = object->GetTypeMask();
+    for (BinRef* ref = object->m_binRefs; ref; ref = ref->nextOfObject)
+    {
+        CountEntry(ref, false);
+        ref->typeMask = mask;
+        CountEntry(ref, true);
+    }
+}
+
+void CObjectDB::CountEntry(const BinRef* ref, bool add)
+{
+    if (ref->bin < 0)
+        return;
+    BinTypes& types = m_binTypes[ref->bin];
+    for (RHXu32 bits = ref->typeMask; bits; bits &= bits - 1)
+    {
+        const int bit = std::countr_zero(bits);
+        if (add)
+        {
+            if (types.count[bit]++ == 0)
+                types.mask |= 1u << bit;
+        }
+        else if (--types.count[bit] == 0)
+            types.mask &= ~(1u << bit);
+    }
 }
 
 void CObjectDB::UpdateBins(CRenderableObject* object)
@@ -362,12 +402,19 @@ void CObjectDB::AskObjectForRay(CRenderableObject* object, const CPoint3F& start
 void CObjectDB::VisitRayCell(RHXi32 x, RHXi32 y, const CPoint3F& start, const CPoint3F& end, RHXu32 mask,
                              RHXf32& best, CRayInfo* info)
 {
+    const RHXi32 bin = BinIndex(x, y);
+    if (!(m_binTypes[bin].mask & mask))
+        return;
     const RHXu32 key = sQueryKey;
-    for (BinRef* ref = m_bins[BinIndex(x, y)].nextInBin; ref; ref = ref->nextInBin)
+    for (BinRef* ref = m_bins[bin].nextInBin; ref; ref = ref->nextInBin)
     {
+        // An object of another kind fails again in every cell: it needs no query mark, and the
+        // entry's copy of its mask turns it away without reading the object.
+        if (!(ref->typeMask & mask))
+            continue;
         CRenderableObject* object = ref->object;
-        // An object of another kind fails again in every cell: it needs no query mark.
-        if (!(object->GetTypeMask() & mask) || object->m_queryKey == key)
+        assert(object->GetTypeMask() == ref->typeMask && "type mask changed without RefreshTypeMask");
+        if (object->m_queryKey == key)
             continue;
         object->m_queryKey = key;
         if (object->m_collisionDisableCount != 0)

@@ -99,12 +99,17 @@ class CObjectDB
     };
 
     // One entry of an object in one bin (or the overflow list). A bin head has the same shape.
+    // The entry keeps a copy of its object's type mask, so that a ray cast passes over objects of
+    // other kinds without reading the objects themselves; each bin also counts its entries per
+    // type bit, so that a cast skips a bin without an object of its mask in one test.
     struct BinRef
     {
         CRenderableObject* object;
         BinRef* nextInBin;
         BinRef* previousInBin; // the previous record of the bin list, head included
         BinRef* nextOfObject;  // also the free-list link
+        RHXu32 typeMask;
+        RHXi32 bin; // the bin index, -1 in the overflow list
     };
 
     static constexpr RHXi32 kBinCount = 16;
@@ -162,6 +167,9 @@ class CObjectDB
     virtual void RemoveFromBins(CRenderableObject* object);
     // Re-bins the object when its cell ranges changed (binning it when it has no references).
     virtual void UpdateBins(CRenderableObject* object);
+    // Copies the object's type mask into its entries again: an object whose type mask changes
+    // while it is in a database calls this, or ray casts keep sorting it by the old mask.
+    void RefreshTypeMask(CRenderableObject* object);
 
     // The query helpers. The leading argument is passed on unused; results are appended.
     struct DistanceResult
@@ -195,6 +203,8 @@ class CObjectDB
     RHXu32 GetPoolBlockCount() const { return m_poolBlocks.Count(); }
     const BinRef* GetOverflowHead() const { return &m_overflow; }
     const BinRef* GetBinHead(RHXi32 index) const { return &m_bins[index]; }
+    // The type bits of the objects in the bin.
+    RHXu32 GetBinTypeMask(RHXi32 index) const { return m_binTypes[index].mask; }
 
     // The cell range of [lo, hi] on one axis; the range may run past 15 (cells are used mod 16).
     static void GetCellRange(RHXf32 lo, RHXf32 hi, RHXi32& first, RHXi32& last);
@@ -219,6 +229,14 @@ class CObjectDB
     BinRef* m_freeRefs = nullptr;
     CDynamicArray<BinRef*> m_poolBlocks;
     BinRef* m_bins = nullptr;
+    // Per bin: the entries of each type bit, and the bits with at least one entry.
+    struct BinTypes
+    {
+        RHXu32 count[32];
+        RHXu32 mask;
+    };
+    BinTypes* m_binTypes = nullptr;
+    void CountEntry(const BinRef* ref, bool add);
     BinRef m_overflow{};
     CDynamicArray<CObjectRef<CRenderableObject>*> m_searchResults;
     RHXi32 m_searchIndex = -1;

@@ -337,6 +337,77 @@ TEST_F(ObjectDBTest, randomisedSceneMatchesBruteForceScans)
     EXPECT_EQ(all.size(), expectedAll);
 }
 
+// A cell crowded with objects of one kind: casts of other kinds pass the cell by its type bits
+// and the entries by their copied masks; their answers must still be those of a full scan, also
+// after masks change, objects leave and objects move.
+TEST_F(ObjectDBTest, castsPastACrowdedCellOfAnotherKindMatchBruteForce)
+{
+    std::mt19937 random(777);
+    std::uniform_real_distribution<RHXf32> unit(0.0f, 1.0f);
+    auto range = [&](RHXf32 lo, RHXf32 hi) { return lo + (hi - lo) * unit(random); };
+    std::vector<TestBox*> crowd, others;
+    for (int i = 0; i < 300; ++i)
+    {
+        TestBox* piece = Make(1, Box(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f));
+        // Some in a repeat of the grid 1024 units on.
+        piece->SetPosition({range(5, 59) + (i % 5 == 0 ? 1024.0f : 0.0f), range(5, 59), range(0, 20)});
+        crowd.push_back(piece);
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        TestBox* other = Make(2, Box(-2, -2, -2, 2, 2, 2));
+        other->SetPosition({i == 3 ? 90.0f : range(10, 54), range(10, 54), range(0, 20)});
+        others.push_back(other);
+    }
+    TestBox* floor = Make(4, Box(-5000, -5000, -1, 5000, 5000, 0));
+    ASSERT_TRUE(InOverflow(floor));
+    const RHXi32 cell = 0;
+    EXPECT_EQ(db.GetBinTypeMask(cell), 3u);
+    EXPECT_EQ(db.GetBinTypeMask(5), 0u);
+
+    int hits = 0;
+    auto compare = [&](const char* stage) {
+        const RHXu32 masks[] = {1, 2, 4, 2 | 4, 8, 8 | 4, ~0u};
+        for (int q = 0; q < 200; ++q)
+        {
+            const RHXu32 mask = masks[q % 7];
+            const CPoint3F s{range(-20, 120), range(-20, 120), range(-5, 25)};
+            CPoint3F e{range(-20, 120), range(-20, 120), range(-5, 25)};
+            if (q % 4 == 0)
+                e = {s.x, s.y, -10}; // straight down, as falling pieces cast
+            CRayInfo info;
+            const RHXf32 expected = BruteCast(db, s, e, mask, false);
+            const bool hit = db.CastRay(s, e, mask, &info);
+            ASSERT_EQ(hit, expected < 2.0f) << stage << " cast " << q;
+            if (hit)
+            {
+                ASSERT_EQ(info.t, expected) << stage << " cast " << q;
+                ASSERT_TRUE(info.object->GetTypeMask() & mask) << stage << " cast " << q;
+                ++hits;
+            }
+        }
+    };
+    compare("mixed cell");
+    // The other kind changes its mask: the cell's bits follow.
+    for (TestBox* other : others)
+        other->SetTypeMask(8);
+    EXPECT_EQ(db.GetBinTypeMask(cell), 9u);
+    compare("changed masks");
+    for (TestBox* other : others)
+        EXPECT_TRUE(db.RemoveObject(other));
+    EXPECT_EQ(db.GetBinTypeMask(cell), 1u);
+    compare("others removed");
+    // The crowd moves out of the cell (to x 300..340): the cell empties.
+    for (TestBox* piece : crowd)
+    {
+        const CPoint3F p = piece->GetWorldPosition();
+        piece->SetPosition({p.x + 300.0f, p.y, p.z});
+    }
+    EXPECT_EQ(db.GetBinTypeMask(cell), 0u);
+    compare("crowd moved");
+    EXPECT_GT(hits, 200);
+}
+
 TEST_F(ObjectDBTest, helpersAppendAndFollowTheirShapes)
 {
     TestBox* centre = Make(1, Box(-1, -1, -1, 1, 1, 1));

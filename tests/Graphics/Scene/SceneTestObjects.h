@@ -32,7 +32,12 @@ class TestBox : public CRenderableObject
         info->face = -1;
         return true;
     }
-    void SetTypeMask(RHXu32 mask) { m_typeMask = mask; }
+    void SetTypeMask(RHXu32 mask)
+    {
+        m_typeMask = mask;
+        if (CObjectDB* container = GetContainer())
+            container->RefreshTypeMask(this);
+    }
 };
 
 // Zones every object it is asked to place into one zone, and records the calls.
