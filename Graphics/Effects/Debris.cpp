@@ -647,12 +647,7 @@ bool Debris::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKey, RH
         return false;
     if (!m_shapeInstance && m_partInstance && m_partInstance->GetCurrentDetail() < 0)
         m_partInstance->SetCurrentDetail(0);
-    auto* image = new CSceneGraphState;
-    image->object = this;
-    image->isTranslucent = 1;
-    image->sortKind = ImageByPoint;
-    state->SetImageSortPoint(this, image);
-    state->InsertRenderImage(image);
+    InsertTranslucentImage(state, ImageByPoint);
     return false;
 }
 

@@ -796,12 +796,7 @@ bool Explosion::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKey,
     }
     else
         m_fogAmount = 0.0f;
-    auto* image = new CSceneGraphState;
-    image->object = this;
-    image->isTranslucent = 1;
-    image->sortKind = ImageByPoint;
-    state->SetImageSortPoint(this, image);
-    state->InsertRenderImage(image);
+    InsertTranslucentImage(state, ImageByPoint);
     return false;
 }
 

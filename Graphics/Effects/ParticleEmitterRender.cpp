@@ -72,12 +72,7 @@ bool ParticleEmitter::PrepareRenderImage(CSceneTraversalState* state, RHXu32 sta
 {
     if (!EnterTraversal(state, stateKey) || !state || !state->IsObjectRendered(this))
         return false;
-    auto* image = new CSceneGraphState;
-    image->object = this;
-    image->isTranslucent = 1;
-    image->sortKind = kParticleSortKind;
-    state->SetImageSortPoint(this, image);
-    state->InsertRenderImage(image);
+    InsertTranslucentImage(state, kParticleSortKind);
     return false;
 }
 

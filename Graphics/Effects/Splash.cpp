@@ -486,12 +486,7 @@ bool Splash::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKey, RH
 {
     if (!EnterTraversal(state, stateKey) || !state || !state->IsObjectRendered(this))
         return false;
-    auto* image = new CSceneGraphState;
-    image->object = this;
-    image->isTranslucent = 1;
-    image->sortKind = ImageByPoint;
-    state->SetImageSortPoint(this, image);
-    state->InsertRenderImage(image);
+    InsertTranslucentImage(state, ImageByPoint);
     return false;
 }
 

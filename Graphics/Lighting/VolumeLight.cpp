@@ -255,12 +255,7 @@ bool volumeLight::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKe
         return false;
     if (m_enable && !m_texture.isNull() && state && state->IsObjectRendered(this))
     {
-        auto* image = new CSceneGraphState;
-        image->object = this;
-        image->isTranslucent = 1;
-        image->sortKind = ImageByPoint;
-        state->SetImageSortPoint(this, image);
-        state->InsertRenderImage(image);
+        InsertTranslucentImage(state, ImageByPoint);
     }
     return false;
 }

@@ -758,6 +758,16 @@ void CRenderableObject::InsertOpaqueImage(CSceneTraversalState* state)
     state->InsertRenderImage(image);
 }
 
+void CRenderableObject::InsertTranslucentImage(CSceneTraversalState* state, RHXi32 sortKind)
+{
+    auto* image = new CSceneGraphState;
+    image->object = this;
+    image->isTranslucent = 1;
+    image->sortKind = sortKind;
+    state->SetImageSortPoint(this, image);
+    state->InsertRenderImage(image);
+}
+
 bool CRenderableObject::PrepareOpaqueImage(CSceneTraversalState* state, RHXu32 stateKey)
 {
     if (EnterTraversal(state, stateKey) && state && state->IsObjectRendered(this))

@@ -107,6 +107,9 @@ class CRenderableObject : public CNetObject, public CObjectDB::Link
     bool PrepareOpaqueImage(CSceneTraversalState* state, RHXu32 stateKey);
     // The object's one opaque image of the default sort, inserted into the state.
     void InsertOpaqueImage(CSceneTraversalState* state);
+    // The object's one translucent image, sorted by the object's point (or by the kind given),
+    // inserted into the state.
+    void InsertTranslucentImage(CSceneTraversalState* state, RHXi32 sortKind);
     // The largest size of the scale's components.
     RHXf32 GetLargestScale() const;
     // After the world box changed from oldWorldBox: the database bins follow it, so queries find
