@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Common/FileStream.h"
@@ -934,7 +936,21 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_GT(count(520, 220, 1024, 500, green), 20) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(0, 150, 400, 400, red), 5) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(400, 300, 624, 520, blue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
-    EXPECT_EQ(count(0, 220, 400, 400, green) + count(520, 200, 1024, 500, red), 0);
+    // No figure stands where another belongs. A raindrop's faint streak over a crate's brown can
+    // pass for the monster's red, and over dark grass for the NPC's green, for a pixel or two of one
+    // frame: the drops fall elsewhere in the next, a misplaced figure would not, so the fewest strays
+    // of a few frames must be none.
+    int strays = count(0, 220, 400, 400, green) + count(520, 200, 1024, 500, red);
+    for (int frame = 0; frame < 3 && strays > 0; ++frame)
+    {
+        usleep(150 * 1000);
+        Shot later;
+        ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, later));
+        std::swap(world, later);
+        strays = std::min(strays, count(0, 220, 400, 400, green) + count(520, 200, 1024, 500, red));
+        std::swap(world, later);
+    }
+    EXPECT_EQ(strays, 0) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(600, 220, 1024, 400, wood), 100) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_LT(count(0, 150, 400, 400, wood), 10);
     // The terrain in front of the player, between the figures and the chat lines, against its
