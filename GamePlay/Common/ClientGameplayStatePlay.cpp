@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "GamePlay/Common/InterfaceScript.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameplayClock.h"
 #include "GamePlay/GameObjects/Player.h"
@@ -51,17 +52,6 @@ IGameplayCursorCanvas& Canvas()
 {
     static CanvasCursor canvas;
     return gCursorCanvas ? *gCursorCanvas : canvas;
-}
-
-// Runs an interface script function by name; an interface without it (or no console) skips it.
-void RunScript(const char* name, const char* argument = nullptr)
-{
-    if (!Con::isActive() || !Con::isFunction(name))
-        return;
-    if (argument)
-        Con::callFunction(2, name, argument);
-    else
-        Con::callFunction(1, name);
 }
 
 bool ValidPageType(RHXi32 type)
@@ -171,7 +161,7 @@ void ClientGameplayState::SetSelectObject(CGameObject* object)
             }
         }
         if ((player->m_operationFlags & Player::OperationInspectEquipment) && object != player->GetInteractObject())
-            RunScript("CloseGUIWindow53");
+            RunInterfaceScript("CloseGUIWindow53");
     }
     if (object != previous)
         m_selectObject = object;
@@ -260,9 +250,9 @@ void ClientGameplayState::SetCursorMode(RHXi32 mode)
     const Player* player = GetControlPlayer();
     const char* animation = mode == 1 ? "1" : mode == 8 ? "2" : mode == 2 ? "3" : nullptr;
     if (animation && player && player->HasOption(Player::OptionFirstPerson) && m_postAnimation)
-        RunScript("ShowBGPostAni", animation);
+        RunInterfaceScript("ShowBGPostAni", animation);
     else
-        RunScript("HideBGPostAni");
+        RunInterfaceScript("HideBGPostAni");
 
     if (mode == kCursorNormal)
     {
@@ -285,7 +275,7 @@ void ClientGameplayState::ResetCursor(RHXi32 value)
     m_resetCursorValue = value;
     if (!m_cursorModesEnabled)
         return;
-    RunScript("HideBGPostAni");
+    RunInterfaceScript("HideBGPostAni");
     ShowCursorName(kCursorItemTarget);
     m_defaultCursorShown = false;
     m_cursorMode = kCursorItemTarget;
@@ -530,7 +520,7 @@ void ClientGameplayState::RunShutdownNotice()
     {
         m_shutdownStart = 0;
         m_shutdownShown = 0;
-        RunScript("BackToLogin02");
+        RunInterfaceScript("BackToLogin02");
         return;
     }
     const RHXi64 remaining = static_cast<RHXi64>(m_shutdownLength) - elapsed;

@@ -2,6 +2,7 @@
 // gone.
 #include <memory>
 
+#include "GamePlay/Common/InterfaceScript.h"
 #include "GamePlay/Common/ClientGameplayActions.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/Player.h"
@@ -45,19 +46,9 @@ constexpr RHXi32 kCraftingOperationKind = 4;
 // The cancel operation of the compose and split requests.
 constexpr RHXu8 kCancelOperation = 1;
 
-void Call(const char* name, const char* argument = nullptr)
-{
-    if (!Con::isActive() || !Con::isFunction(name))
-        return;
-    if (argument)
-        Con::callFunction(2, name, argument);
-    else
-        Con::callFunction(1, name);
-}
-
 void CloseWindow(const char* code)
 {
-    Call("CloseWindow", code);
+    RunInterfaceScript("CloseWindow", code);
 }
 
 // Stops a crafting progress that holds the timed-operation slot.
@@ -123,19 +114,19 @@ void ClientGameplayState::CheckOperationWindows()
                 (away || (hidden(W70) && hidden(W95))))
             {
                 CloseWindow("70");
-                Call("CloseGUIWindow95");
+                RunInterfaceScript("CloseGUIWindow95");
             }
             else if (has(Player::OperationShopSell) && (away || (hidden(W72) && hidden(W96))))
             {
                 CloseWindow("72");
-                Call("CloseGUIWindow96");
+                RunInterfaceScript("CloseGUIWindow96");
             }
             else if (has(Player::OperationBank) && (away || hidden(W19)))
                 CloseWindow("19");
             else if (has(Player::OperationTrade) && (away || hidden(W20)))
             {
-                Call("CloseTrade");
-                Call("CloseGUIWindow53");
+                RunInterfaceScript("CloseTrade");
+                RunInterfaceScript("CloseGUIWindow53");
             }
             else
                 closed = false;
@@ -153,11 +144,11 @@ void ClientGameplayState::CheckOperationWindows()
             }
             else if (has(Player::OperationAuction) && alive && (away || (hidden(W71Auction) && hidden(W31Auction))))
             {
-                Call("CloseGUIWindow31");
+                RunInterfaceScript("CloseGUIWindow31");
                 CloseWindow("71");
             }
             else if (has(Player::OperationEquipWindow) && alive && away)
-                Call("CloseEquipWnd");
+                RunInterfaceScript("CloseEquipWnd");
             else if (has(Player::OperationEnhancement) && (away || hidden(W78) || dead))
                 CloseWindow("78");
             else if (has(Player::OperationCompose) && (away || hidden(W39) || dead))
@@ -185,5 +176,5 @@ void ClientGameplayState::CheckOperationWindows()
 
     CGameObject* npc = GetTalkNpc();
     if (npc && player && (!player->IsWithinRange(npc, 0.0f) || player->m_lifeState == CControlObject::kDead))
-        Call("Close_WND104_NpcDialog");
+        RunInterfaceScript("Close_WND104_NpcDialog");
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Common/StringTable.h"
+#include "GamePlay/Common/InterfaceScript.h"
 #include "GamePlay/Common/ClientGameplayActions.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
@@ -367,18 +368,6 @@ void OfferPosition(ClientGameplayState& state, std::unique_ptr<ClientGameplayAct
     state.AddParam(std::move(param));
 }
 
-void CallScript(const char* name, const char* a = nullptr, const char* b = nullptr)
-{
-    if (!Con::isActive() || !Con::isFunction(name))
-        return;
-    if (b)
-        Con::callFunction(3, name, a, b);
-    else if (a)
-        Con::callFunction(2, name, a);
-    else
-        Con::callFunction(1, name);
-}
-
 void PostRed(const char* text)
 {
     if (IPlayControl* play = IPlayControl::Instance())
@@ -660,8 +649,8 @@ void CUIMouseGamePlay::OnMouseDown(const UIEvent& event)
     if (player->m_windowMode == 1)
     {
         player->m_windowMode = 0;
-        CallScript("CloseCharacterWnd");
-        CallScript("CloseItemWnd");
+        RunInterfaceScript("CloseCharacterWnd");
+        RunInterfaceScript("CloseItemWnd");
         GetClientGameplayState().SetCursorMode(0);
     }
     HitRecord hit;
@@ -808,7 +797,7 @@ bool CUIMouseGamePlay::RightClickObject(const HitRecord& hit)
             state.AddParam(std::move(gather));
             char time[16];
             std::snprintf(time, sizeof(time), "%d", static_cast<RHXi32>(kGatherTime));
-            CallScript("InitFetchTimeProgress", time, "Collect");
+            RunInterfaceScript("InitFetchTimeProgress", time, "Collect");
             state.TryBeginOperation(3, 1);
             player->SetInteractObject(monster);
         }
