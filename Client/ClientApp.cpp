@@ -166,6 +166,12 @@ RHXf32 FrameRateHook()
     return gFrameRateApp ? gFrameRateApp->GetFrameRate() : 0.0f;
 }
 
+// The canvas's pixels are the main window's.
+void WarpCursorHook(const CPoint2I& canvasPoint)
+{
+    ClientServices().WarpCursor(canvasPoint.x, canvasPoint.y);
+}
+
 bool AppRunningHook()
 {
     CGameInterface* game = GetGameInterface();
@@ -233,6 +239,7 @@ ClientApp::~ClientApp()
         IPreviewSceneBuilder::Set(nullptr);
     ItemShortcutHooks::SetMaker(nullptr);
     UIControlHooks::SetSoundPlayer(nullptr);
+    UIControlHooks::SetCursorWarper(nullptr);
     if (gFrameRateApp == this)
         gFrameRateApp = nullptr;
 }
@@ -250,6 +257,7 @@ void ClientApp::RegisterShellHooks()
     IPreviewSceneBuilder::Set(&gPreviewModelBuilder);
     ItemShortcutHooks::SetMaker(MakeOwnedItemShortcut);
     UIControlHooks::SetSoundPlayer(AudioPlayInterfaceSound);
+    UIControlHooks::SetCursorWarper(WarpCursorHook);
     // The ambient grid's entries create and destroy their emitters through the audio, and the
     // game connection's first control object runs the sound's enter-world step.
     InstallAmbientAudioCalls();

@@ -206,6 +206,11 @@ class ClientGameplayState
     // Hiding locks the mouse and hides the system cursor; showing unlocks and shows it.
     void HideSystemCursor(bool hide);
     bool IsSystemCursorHidden() const { return m_systemCursorHidden; }
+    // The camera's mouse-look flag; mouse-look is in effect only while the local player's
+    // first-person option is set too (IsMouseLookActive).
+    void SetMouseLookFlag(bool on) { m_mouseLook = on; }
+    bool GetMouseLookFlag() const { return m_mouseLook; }
+    bool IsMouseLookActive() const;
     // The object named "decal_001", kept while it exists.
     void LoadSelectionDecal();
     CObjectBase* GetSelectionDecal() const { return m_selectionDecal.Get(); }
@@ -461,6 +466,7 @@ class ClientGameplayState
     bool m_defaultCursorShown = false;
     bool m_postAnimation = false;
     bool m_systemCursorHidden = false;
+    bool m_mouseLook = false;
     bool m_busy = false;
     std::string m_dragIcon;
     GameplaySlotTriple m_drag;

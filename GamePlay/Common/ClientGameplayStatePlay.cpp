@@ -307,6 +307,12 @@ void ClientGameplayState::HideSystemCursor(bool hide)
     m_systemCursorHidden = hide;
 }
 
+bool ClientGameplayState::IsMouseLookActive() const
+{
+    const Player* player = GetControlPlayer();
+    return m_mouseLook && player && player->GetFirstPersonOption();
+}
+
 void ClientGameplayState::LoadSelectionDecal()
 {
     // The decal datablocks come with the effects; any object of that name is kept until then.

@@ -68,6 +68,7 @@ std::map<const CClassBase*, UIControlHooks::TransparencyTest>& TransparencyTests
 UIControlHooks::CursorResetGate gCursorResetGate = nullptr;
 UIControlHooks::CursorModeSetter gCursorModeSetter = nullptr;
 UIControlHooks::SoundPlayer gSoundPlayer = nullptr;
+UIControlHooks::CursorWarper gCursorWarper = nullptr;
 } // namespace
 
 namespace UIControlHooks
@@ -105,6 +106,22 @@ void PlayInterfaceSound(const char* profileName, RHXi32 playMode)
 {
     if (gSoundPlayer && profileName && *profileName)
         gSoundPlayer(profileName, playMode);
+}
+
+void SetCursorWarper(CursorWarper warper)
+{
+    gCursorWarper = warper;
+}
+
+bool CanWarpCursor()
+{
+    return gCursorWarper != nullptr;
+}
+
+void WarpCursor(const CPoint2I& canvasPoint)
+{
+    if (gCursorWarper)
+        gCursorWarper(canvasPoint);
 }
 } // namespace UIControlHooks
 

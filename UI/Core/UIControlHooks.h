@@ -33,4 +33,12 @@ void SetGameplayCursorMode(RHXi32 mode);
 using SoundPlayer = void (*)(const char* profileName, RHXi32 playMode);
 void SetSoundPlayer(SoundPlayer player);
 void PlayInterfaceSound(const char* profileName, RHXi32 playMode);
+
+// Puts the system cursor at a canvas point (canvas and window pixels agree). The shell installs it
+// at start-up; without one the cursor stays where the user moved it and controls that would hold
+// it in place (the play control's camera drag) measure from where they anchored it instead.
+using CursorWarper = void (*)(const CPoint2I& canvasPoint);
+void SetCursorWarper(CursorWarper warper);
+bool CanWarpCursor();
+void WarpCursor(const CPoint2I& canvasPoint);
 } // namespace UIControlHooks

@@ -7,9 +7,9 @@
 class CGameObject;
 class CObjectBase;
 
-// The owners of these services register one implementation at start-up. Until they do, the
-// default answers that none of them is available: nothing is selected or targeted, no shortcut is
-// dragged, no route is held, there is no decal and no player frame. Main thread only.
+// The default implementation answers from the client's gameplay state, navigation map and decal
+// datablocks; the base class's own answers are "not available" (nothing selected or targeted, no
+// shortcut dragged, no route, no decal, no player frame), for doubles to build on. Main thread only.
 class IPlayControlGameplay
 {
   public:
@@ -38,8 +38,8 @@ class IPlayControlGameplay
         return false;
     }
 
-    // The registered implementation, never null (the default when none is registered).
+    // The registered implementation, never null (the gameplay state's when none is registered).
     static IPlayControlGameplay& Get();
-    // Null restores the default.
+    // Null restores the gameplay state's.
     static void Set(IPlayControlGameplay* gameplay);
 };

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <strings.h>
 #include <memory>
 
 #include "Common/StringTable.h"
@@ -92,10 +94,28 @@ void ScriptShowHpBar(CObjectBase*, RHXi32, const char**)
         play->ToggleHpBars();
 }
 
-// The confirmation answers and the camera, pick, navigation and query functions belong to the
-// play control's input, camera, confirmation and navigation parts; until those are built they
-// are registered here and do nothing.
+// The confirmation answers and the pick, navigation and query functions belong to the play
+// control's input, confirmation and navigation parts; until those are built they are registered
+// here and do nothing.
 void ScriptNotBuilt(CObjectBase*, RHXi32, const char**) {}
+
+// A camera key's value: "true" in any case, or a non-zero number.
+bool ScriptFlag(const char* text)
+{
+    return text && (strcasecmp(text, "true") == 0 || std::atof(text) != 0.0);
+}
+
+template <CUIMouseGamePlay::CameraKey Key> void ScriptCameraKey(CObjectBase*, RHXi32, const char** argv)
+{
+    if (CUIMouseGamePlay* play = Play())
+        play->SetCameraKey(Key, ScriptFlag(argv[1]));
+}
+
+template <void (CUIMouseGamePlay::*Operation)()> void ScriptPlayOperation(CObjectBase*, RHXi32, const char**)
+{
+    if (CUIMouseGamePlay* play = Play())
+        (play->*Operation)();
+}
 
 void ScriptTestGmMessage(CObjectBase*, RHXi32, const char** argv)
 {
@@ -137,20 +157,20 @@ struct GlobalFunction
 };
 
 const GlobalFunction kFunctions[] = {
-    {"CameraZoomIn", "CameraZoomIn(b)", 2, ScriptNotBuilt},
-    {"CameraZoomOut", "CameraZoomOut(b)", 2, ScriptNotBuilt},
-    {"CameraUp", "CameraUp(b)", 2, ScriptNotBuilt},
-    {"CameraDown", "CameraDown(b)", 2, ScriptNotBuilt},
-    {"CameraLeft", "CameraLeft(b)", 2, ScriptNotBuilt},
-    {"CameraRight", "CameraRight(b)", 2, ScriptNotBuilt},
-    {"CameraFirstPerson", "CameraFirstPerson()", 1, ScriptNotBuilt},
-    {"SetFirstPersonMouse", "SetFirstPersonMouse()", 1, ScriptNotBuilt},
+    {"CameraZoomIn", "CameraZoomIn(b)", 2, ScriptCameraKey<CUIMouseGamePlay::kCameraZoomInKey>},
+    {"CameraZoomOut", "CameraZoomOut(b)", 2, ScriptCameraKey<CUIMouseGamePlay::kCameraZoomOutKey>},
+    {"CameraUp", "CameraUp(b)", 2, ScriptCameraKey<CUIMouseGamePlay::kCameraUpKey>},
+    {"CameraDown", "CameraDown(b)", 2, ScriptCameraKey<CUIMouseGamePlay::kCameraDownKey>},
+    {"CameraLeft", "CameraLeft(b)", 2, ScriptCameraKey<CUIMouseGamePlay::kCameraLeftKey>},
+    {"CameraRight", "CameraRight(b)", 2, ScriptCameraKey<CUIMouseGamePlay::kCameraRightKey>},
+    {"CameraFirstPerson", "CameraFirstPerson()", 1, ScriptPlayOperation<&CUIMouseGamePlay::RequestFirstPersonView>},
+    {"SetFirstPersonMouse", "SetFirstPersonMouse()", 1, ScriptPlayOperation<&CUIMouseGamePlay::ToggleFirstPersonMouse>},
     {"SetAutoAttackX", "SetAutoAttackX()", 1, ScriptNotBuilt},
     {"SetAutoPickupX", "SetAutoPickupX()", 1, ScriptNotBuilt},
     {"UpdateNpcAndPlayerInfosX", "UpdateNpcAndPlayerInfosX()", 1, ScriptNotBuilt},
     {"SelectedNpcAndPlayerInfosX", "SelectedNpcAndPlayerInfosX(b)", 2, ScriptNotBuilt},
-    {"AutoSetPlayerYaw", "AutoSetPlayerYaw()", 1, ScriptNotBuilt},
-    {"SetCameraDiffYaw", "SetCameraDiffYaw()", 1, ScriptNotBuilt},
+    {"AutoSetPlayerYaw", "AutoSetPlayerYaw()", 1, ScriptPlayOperation<&CUIMouseGamePlay::AutoSetPlayerYaw>},
+    {"SetCameraDiffYaw", "SetCameraDiffYaw()", 1, ScriptPlayOperation<&CUIMouseGamePlay::SetCameraDiffYaw>},
     {"TestGMMessage", "TestGMMessage(%msg)", 2, ScriptTestGmMessage},
     {"AddWordMessage", "AddWordMessage(%msg)", 2, ScriptAddWordMessage},
     {"AddSysMessage", "AddSysMessage(%msg)", 2, ScriptAddSysMessage},
@@ -733,22 +753,6 @@ void CUIMouseGamePlay::OnMouseMove(const UIEvent& event)
     HidePlayerMessage();
 }
 
-void CUIMouseGamePlay::OnRightMouseUp(const UIEvent& event)
-{
-    CUIGameViewBase::OnRightMouseUp(event);
-    if (m_rightDragState == 1)
-        m_rightDragState = 0;
-    Player* player = ClientGameplayState::GetControlPlayer();
-    if (!BuildPickRay(event.point) || !player || player->GetLifeState() == CControlObject::kDead)
-        return;
-    m_pickedHit = HitRecord{};
-    HitRecord hit;
-    if (!CastPickRay(kPickMask, true, hit))
-        return;
-    m_pickedHit = hit;
-    RightClickObject(hit);
-}
-
 bool CUIMouseGamePlay::RightClickObject(const HitRecord& hit)
 {
     Player* player = ClientGameplayState::GetControlPlayer();
@@ -928,11 +932,6 @@ void CUIMouseGamePlay::OnRender(const CPoint2I& offset, const CRectI& updateRect
 }
 
 // ---- Small operations ----
-
-void CUIMouseGamePlay::PeriodicUpdate()
-{
-    // The held camera keys step with the camera control, which is not built yet: nothing moves.
-}
 
 bool CUIMouseGamePlay::NavigateToPoint(RHXf32 x, RHXf32 y, RHXf32)
 {

@@ -71,9 +71,16 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     void OnMouseUp(const UIEvent& event) override;
     // The hover: the mouse-over object, the tooltip and the cursor mode by target and reach.
     void OnMouseMove(const UIEvent& event) override;
-    // A right click: opens a body, collects from a treasure box, selects and faces an NPC, selects
-    // a monster or a player.
+    // The right button turns the camera: the press anchors the drag (and turns the character to
+    // the camera), each drag step turns the camera by the cursor's offset from the anchor, the
+    // release without a drag is a right click: opens a body, collects from a treasure box, selects
+    // and faces an NPC, selects a monster or a player.
+    void OnRightMouseDown(const UIEvent& event) override;
+    void OnRightMouseDragged(const UIEvent& event) override;
     void OnRightMouseUp(const UIEvent& event) override;
+    // One zoom step a notch; the wheel is always consumed.
+    bool OnWheelUp(const UIEvent& event) override;
+    bool OnWheelDown(const UIEvent& event) override;
     // The pick of a click at canvas (x, y): the object (players, monsters, NPCs, bodies; never the
     // control object) or else the ground (terrain, interiors, static shapes) under it. False when
     // the ray hits nothing.
@@ -133,6 +140,48 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     void ClearSelectedObject() override;
     bool NavigateToPoint(RHXf32 x, RHXf32 y, RHXf32 z) override;
     void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement) override;
+
+    // ---- Camera ----
+    enum CameraKey
+    {
+        kCameraZoomInKey,
+        kCameraZoomOutKey,
+        kCameraUpKey,
+        kCameraDownKey,
+        kCameraLeftKey,
+        kCameraRightKey,
+        kCameraKeyCount
+    };
+    // A held key steps pitch or yaw every kCameraStepMs, zoom every kZoomStepMs.
+    static constexpr RHXf32 kCameraPitchStep = 0.03f;
+    static constexpr RHXf32 kCameraYawStep = 0.05f;
+    static constexpr RHXu32 kCameraStepMs = 50;
+    static constexpr RHXu32 kZoomStepMs = 200;
+    // A zoom step: the target distance in third person, the field of view (degrees) in first.
+    static constexpr RHXf32 kZoomDistanceStep = 3.3f;
+    static constexpr RHXf32 kZoomFovStep = 5.0f;
+    // The scripts' camera keys: a flag stays as set until it is set again.
+    void SetCameraKey(CameraKey key, bool held);
+    bool IsCameraKeyHeld(CameraKey key) const;
+    // The held keys' steps at system tick now (milliseconds); PeriodicUpdate runs them.
+    void StepCameraKeys(RHXu32 now);
+    // First-person option: the field of view by 5 degrees within 15-90 and the mouse sensitivity
+    // with it. Otherwise the target distance by 3.3 within 0.5-17, which the frame animates
+    // towards; zooming out is refused while an obstacle holds the camera closer than the distance
+    // the player chose.
+    void ZoomStep(bool zoomIn);
+    // Mouse-look hides and captures the cursor; it turns on only with the first-person option.
+    void SetMouseLook(bool on);
+    // Turns the character to where the camera looks (through the move input's turn).
+    void AutoSetPlayerYaw();
+    // Swings the camera behind the character.
+    void SetCameraDiffYaw();
+    // Asks the server to flip the first-person option (request 32 [1024, 0]).
+    void RequestFirstPersonView();
+    // Flips mouse-look while the first-person option is set.
+    void ToggleFirstPersonMouse();
+    RHXi32 GetRightDragState() const { return m_rightDragState; }
+    const CPoint2I& GetRightDragAnchor() const { return m_rightDragAnchor; }
 
     // ---- Operations for the rest of the client ----
     // Flips battle channel 1-10; the bit when it is now set, the remaining mask when it was
@@ -209,8 +258,7 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     void HidePlayerMessage();
 
     // 1-3: the held camera keys and the tick of their next steps.
-    bool m_cameraZoomIn = false, m_cameraZoomOut = false, m_cameraUp = false, m_cameraDown = false;
-    bool m_cameraLeft = false, m_cameraRight = false;
+    bool m_cameraKeys[kCameraKeyCount] = {};
     RHXu32 m_nextCameraStepTime = 0;
     RHXu32 m_nextZoomStepTime = 0;
     // 4: "GUIWindow01", watched: scripts delete and recreate windows.

@@ -17,6 +17,7 @@
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/ControllingBot.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
+#include "GamePlay/GameObjects/MoveInputs.h"
 #include "GamePlay/GameObjects/MonsterObjectData.h"
 #include "GamePlay/GameObjects/PlayerBody.h"
 #include "GamePlay/Interface/SystemMessageTable.h"
@@ -46,6 +47,7 @@
 #include "UI/GameView/PlayControlGameplay.h"
 #include "UI/GameView/UIMouseGamePlay.h"
 #include "UITestSupport.h"
+#include "GameplayDoubles.h"
 
 namespace
 {
@@ -77,8 +79,11 @@ class TestWorld : public IGameViewWorld
         return true;
     }
     void ResetCameraFov() override { ++fovResets; }
+    RHXf32 GetCameraFov() override { return fov; }
+    void SetCameraFov(RHXf32 degrees) override { fov = degrees; }
     RHXf32 GetFrameRate() override { return 59.876f; }
     int fovResets = 0;
+    RHXf32 fov = 90.0f;
 };
 
 // The selection and target the play control lets go of.
@@ -89,6 +94,7 @@ class TestGameplay : public IPlayControlGameplay
     void SetSelectObject(CGameObject* object) override { selected = object; }
     CGameObject* GetTargetObject() override { return target; }
     void SetTargetObject(CGameObject* object) override { target = object; }
+    bool IsMouseLookActive() override { return GetClientGameplayState().IsMouseLookActive(); }
     CGameObject* selected = nullptr;
     CGameObject* target = nullptr;
 };
@@ -880,4 +886,227 @@ TEST_F(PlayControlTest, aRightClickOpensCollectsSelectsOrFacesByTheTarget)
     state.SetSelectObject(nullptr);
     player->SetInteractObject(nullptr);
     bot.Reset();
+}
+
+// ---- The camera ----
+
+std::vector<CPoint2I> gWarps;
+void RecordWarp(const CPoint2I& point)
+{
+    gWarps.push_back(point);
+}
+
+TEST_F(PlayControlTest, theCameraKeysStepOnTheirIntervalsWithinThePitchLimitAndTheZoomSteps)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    // Without a local player the pitch and yaw keys step nothing.
+    CGameConn::SetCameraPitch(2.2f);
+    CGameConn::SetCameraYaw(0.0f);
+    Eval("CameraUp(\"TrUe\");");
+    ASSERT_TRUE(play->IsCameraKeyHeld(CUIMouseGamePlay::kCameraUpKey));
+    play->StepCameraKeys(gClock);
+    EXPECT_FLOAT_EQ(CGameConn::GetCameraPitch(), 2.2f);
+
+    // The key values: "true" in any case or a non-zero number set the flag, others clear it.
+    const struct
+    {
+        const char* value;
+        bool held;
+    } values[] = {{"1", true}, {"0", false}, {"TRUE", true}, {"no", false}, {"-2.5", true}, {"", false}};
+    for (const auto& v : values)
+    {
+        Eval(std::string("CameraLeft(\"") + v.value + "\");");
+        EXPECT_EQ(play->IsCameraKeyHeld(CUIMouseGamePlay::kCameraLeftKey), v.held) << v.value;
+    }
+
+    ASSERT_NE(LocalPlayer(false), nullptr);
+    Eval("CameraLeft(1); CameraZoomIn(true);");
+    gClock += 1000;
+    const RHXu32 start = gClock;
+    play->StepCameraKeys(start);
+    EXPECT_FLOAT_EQ(CGameConn::GetCameraPitch(), 2.17f);
+    EXPECT_FLOAT_EQ(CGameConn::GetCameraYaw(), -0.05f);
+    EXPECT_FLOAT_EQ(play->GetTargetCameraDistance(), 4.1f);
+    EXPECT_TRUE(play->IsZoomAnimating());
+    // Nothing more before the intervals have passed.
+    play->StepCameraKeys(start + 49);
+    EXPECT_FLOAT_EQ(CGameConn::GetCameraPitch(), 2.17f);
+    play->StepCameraKeys(start + 50);
+    EXPECT_FLOAT_EQ(CGameConn::GetCameraPitch(), 2.14f);
+    EXPECT_FLOAT_EQ(play->GetTargetCameraDistance(), 4.1f);
+    // Zoom steps every 200 ms: 4.1, 0.8, then held at 0.5. Pitch stops at its limit; yaw has none.
+    std::vector<RHXf32> targets;
+    for (RHXu32 t = start + 100; t <= start + 600; t += 50)
+    {
+        play->StepCameraKeys(t);
+        if (targets.empty() || targets.back() != play->GetTargetCameraDistance())
+            targets.push_back(play->GetTargetCameraDistance());
+    }
+    ASSERT_EQ(targets.size(), 3u);
+    EXPECT_FLOAT_EQ(targets[0], 4.1f);
+    EXPECT_NEAR(targets[1], 0.8f, 1e-5f);
+    EXPECT_FLOAT_EQ(targets[2], 0.5f);
+    EXPECT_FLOAT_EQ(CGameConn::GetCameraPitch(), 2.094f);
+    EXPECT_NEAR(CGameConn::GetCameraYaw(), -0.05f * 13, 1e-4f);
+    // The keys released, the periodic update of the client moves nothing.
+    Eval("CameraUp(0); CameraLeft(0); CameraZoomIn(0);");
+    const RHXf32 yaw = CGameConn::GetCameraYaw();
+    gClock = start + 2000;
+    play->PeriodicUpdate();
+    EXPECT_EQ(CGameConn::GetCameraYaw(), yaw);
+    CGameConn::SetCameraYaw(0.0f);
+    CGameConn::SetCameraPitch(3.0f);
+}
+
+TEST_F(PlayControlTest, theWheelZoomsTheDistanceOrInFirstPersonTheFieldOfView)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    UIEvent event;
+    // Without a player the distance steps; zooming out is refused while an obstacle holds the
+    // camera closer than the chosen distance.
+    play->SetTargetCameraDistance(7.4f);
+    EXPECT_TRUE(play->OnWheelUp(event));
+    EXPECT_FLOAT_EQ(play->GetTargetCameraDistance(), 4.1f);
+    play->SetRestoreCameraDistance(9.0f);
+    EXPECT_TRUE(play->OnWheelDown(event));
+    EXPECT_FLOAT_EQ(play->GetTargetCameraDistance(), 4.1f);
+    play->SetRestoreCameraDistance(0.0f);
+    EXPECT_TRUE(play->OnWheelDown(event));
+    EXPECT_FLOAT_EQ(play->GetTargetCameraDistance(), 7.4f);
+    play->SetTargetCameraDistance(16.0f);
+    play->ZoomStep(false);
+    EXPECT_FLOAT_EQ(play->GetTargetCameraDistance(), 17.0f);
+
+    // First person: the field of view within 15-90 and the sensitivity with it; the distance stays.
+    Player* player = LocalPlayer(false);
+    ASSERT_NE(player, nullptr);
+    player->SetOptionWord(Player::OptionFirstPerson);
+    world.fov = 90.0f;
+    play->ZoomStep(false);
+    EXPECT_EQ(world.fov, 90.0f);
+    EXPECT_EQ(play->GetMouseSensitivity(), 400.0f);
+    world.fov = 20.0f;
+    play->ZoomStep(true);
+    EXPECT_EQ(world.fov, 15.0f);
+    EXPECT_EQ(play->GetMouseSensitivity(), 3400.0f);
+    play->ZoomStep(false);
+    EXPECT_EQ(world.fov, 20.0f);
+    EXPECT_EQ(play->GetMouseSensitivity(), 3200.0f);
+    EXPECT_FLOAT_EQ(play->GetTargetCameraDistance(), 17.0f);
+}
+
+TEST_F(PlayControlTest, aRightDragTurnsTheCameraFromTheAnchorAfterTurningTheCharacterToIt)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    Player* player = LocalPlayer(false);
+    ASSERT_NE(player, nullptr);
+    Place(*player, {0, 0, 0});
+    player->m_yaw = 0.1f;
+    CGameConn::SetCameraYaw(6.2f);
+    CGameConn::SetCameraPitch(3.0f);
+    gMoveInputs.yaw = 0.0f;
+
+    UIEvent event;
+    event.point = {50, 50};
+    play->OnRightMouseDown(event);
+    EXPECT_EQ(play->GetRightDragState(), 1);
+    // The shorter way round: 6.2 - 0.1 - 2 pi, not 6.1.
+    EXPECT_NEAR(gMoveInputs.yaw, 6.2f - 0.1f - 6.2831855f, 1e-4f);
+
+    // Without a shell that moves the cursor, each step turns by the whole offset from the anchor.
+    const RHXf32 turned = gMoveInputs.yaw;
+    event.point = {90, 70};
+    play->OnRightMouseDragged(event);
+    EXPECT_EQ(play->GetRightDragState(), 2);
+    EXPECT_NEAR(CGameConn::GetCameraYaw(), 6.2f + 0.1f, 1e-5f);
+    EXPECT_NEAR(CGameConn::GetCameraPitch(), 3.05f, 1e-5f);
+    EXPECT_NEAR(gMoveInputs.yaw, turned + 0.1f, 1e-5f);
+    play->OnRightMouseDragged(event);
+    EXPECT_NEAR(CGameConn::GetCameraYaw(), 6.2f + 0.2f, 1e-5f);
+    // With one, the cursor goes back to the anchor after every step.
+    UIControlHooks::SetCursorWarper(RecordWarp);
+    gWarps.clear();
+    event.point = {30, 50};
+    play->OnRightMouseDragged(event);
+    UIControlHooks::SetCursorWarper(nullptr);
+    ASSERT_EQ(gWarps.size(), 1u);
+    EXPECT_EQ(gWarps[0].x, 50);
+    EXPECT_EQ(gWarps[0].y, 50);
+    EXPECT_NEAR(CGameConn::GetCameraYaw(), 6.2f + 0.15f, 1e-5f);
+    // The pitch keeps its limits under the drag.
+    event.point = {50, 50 + 4000};
+    play->OnRightMouseDragged(event);
+    EXPECT_FLOAT_EQ(CGameConn::GetCameraPitch(), 4.538f);
+
+    play->OnRightMouseUp(event);
+    EXPECT_EQ(play->GetRightDragState(), 0);
+    // A dead character's drag turns nothing.
+    player->m_lifeState = CControlObject::kDead;
+    event.point = {50, 50};
+    play->OnRightMouseDown(event);
+    const RHXf32 yaw = CGameConn::GetCameraYaw();
+    event.point = {250, 50};
+    play->OnRightMouseDragged(event);
+    EXPECT_EQ(CGameConn::GetCameraYaw(), yaw);
+    EXPECT_EQ(play->GetRightDragState(), 1);
+    play->OnRightMouseUp(event);
+    EXPECT_EQ(play->GetRightDragState(), 0);
+    CGameConn::SetCameraYaw(0.0f);
+    CGameConn::SetCameraPitch(3.0f);
+    gMoveInputs.yaw = 0.0f;
+}
+
+TEST_F(PlayControlTest, mouseLookNeedsTheFirstPersonOptionAndAlignmentAndTheViewRequestGoThroughTheConnection)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    GameplayDoubles::RecordingConsole calls;
+    calls.Define("PopHotKeyMap0");
+    calls.Define("PushHotKeyMap0");
+    GameplayDoubles::CapturingGameConn connection;
+    Player player;
+    connection.SetControlObject(&player);
+    ClientGameplayState& state = GetClientGameplayState();
+
+    // The option off: mouse-look stays off.
+    play->SetMouseLook(true);
+    Eval("SetFirstPersonMouse();");
+    EXPECT_FALSE(state.GetMouseLookFlag());
+    EXPECT_TRUE(calls.Calls().empty());
+
+    player.SetOptionWord(Player::OptionFirstPerson);
+    Eval("SetFirstPersonMouse();");
+    EXPECT_TRUE(state.IsMouseLookActive());
+    EXPECT_TRUE(state.IsSystemCursorHidden());
+    EXPECT_STREQ(Con::getVariable("$IsPressY"), "false");
+    // In mouse-look the right drag turns nothing (the hover does).
+    CGameConn::SetCameraYaw(1.0f);
+    UIEvent event;
+    event.point = {10, 10};
+    play->OnRightMouseDown(event);
+    event.point = {110, 10};
+    play->OnRightMouseDragged(event);
+    EXPECT_EQ(CGameConn::GetCameraYaw(), 1.0f);
+    play->OnRightMouseUp(event);
+    Eval("SetFirstPersonMouse();");
+    EXPECT_FALSE(state.GetMouseLookFlag());
+    EXPECT_FALSE(state.IsSystemCursorHidden());
+    EXPECT_STREQ(Con::getVariable("$IsPressY"), "true");
+    EXPECT_EQ(calls.Calls(), (std::vector<std::string>{"PopHotKeyMap0()", "PushHotKeyMap0()"}));
+
+    // The camera swings behind the character, brought into 0 to 2 pi.
+    player.m_yaw = -0.5f;
+    Eval("SetCameraDiffYaw();");
+    EXPECT_NEAR(CGameConn::GetCameraYaw(), 6.2831855f - 0.5f, 1e-5f);
+    CGameConn::SetCameraYaw(0.0f);
+
+    // The view option goes to the server as request 32 [1024, 0].
+    Eval("CameraFirstPerson();");
+    ASSERT_EQ(connection.PostedCount(), 1u);
+    const CClientGamePlayEvent* request = connection.Posted(0);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->GetRequestCode(), 32u);
+    ASSERT_EQ(request->GetShortCount(), 2);
+    EXPECT_EQ(request->GetShortArg(0), 1024);
+    EXPECT_EQ(request->GetShortArg(1), 0);
+    EXPECT_EQ(request->GetIntCount(), 0);
 }
