@@ -1159,6 +1159,22 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     }
     EXPECT_TRUE(stopped) << "the click off her heading walked the player " << distance
                          << " units and stopped there";
+    // The camera: a right drag to the right turns it about the player (the cursor held at the
+    // drag's start), and a wheel notch towards the player brings it closer.
+    const float yawBefore = std::stof(Ask(client, "YAW", "$CameraYaw", 5000));
+    const float zoomBefore = std::stof(Ask(client, "ZOOM", "$CameraZoom", 5000));
+    {
+        const std::string drag = "xdotool mousemove --window " + window + " " + std::to_string(kGroundAheadX) + " " +
+                                 std::to_string(kGroundAheadY) +
+                                 " sleep 0.1 mousedown 3 sleep 0.1 mousemove_relative 40 0 sleep 0.1"
+                                 " mousemove_relative 40 0 sleep 0.1 mouseup 3 sleep 0.2 click 4 sleep 0.5";
+        ASSERT_EQ(std::system(drag.c_str()), 0) << drag;
+    }
+    const float yawAfter = std::stof(Ask(client, "YAWAFTER", "$CameraYaw", 5000));
+    EXPECT_GT(yawAfter, yawBefore + 0.1f) << "the right drag turned the camera";
+    EXPECT_LT(yawAfter, yawBefore + 1.0f) << "by the drag's steps from its anchor";
+    const float zoomAfter = std::stof(Ask(client, "ZOOMAFTER", "$CameraZoom", 5000));
+    EXPECT_LT(zoomAfter, zoomBefore - 1.0f) << "the wheel brought the camera closer";
     // The sample blast at the player's feet goes off at once: its eight stone chips fly, and the
     // blast and the chips join the connection's group (so they go with the connection). The
     // blast is set off once and the group counted in the same line; the answer is asked for after.
