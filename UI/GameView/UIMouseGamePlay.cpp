@@ -601,8 +601,11 @@ void CUIMouseGamePlay::SetHover(CGameObject* object)
 
 void CUIMouseGamePlay::HidePlayerMessage()
 {
-    if (CUIControlBase* text = PlayerMessageText())
-        text->ApplyVisible(false);
+    // The box the tooltip shows in, once its text label exists.
+    if (!PlayerMessageText())
+        return;
+    if (auto* box = dynamic_cast<CUIControlBase*>(LookupObject("PlayerMsg")))
+        box->ApplyVisible(false);
 }
 
 bool CUIMouseGamePlay::PickAt(const CPoint2I& point, HitRecord& hit)
@@ -710,7 +713,9 @@ void CUIMouseGamePlay::OnMouseDragged(const UIEvent& event)
     }
     else if (!firstPerson)
         hasPoint = GroundPointUnderCursor(walkPoint);
-    if (!m_hoverObject.Get())
+    if (CGameObject* hover = m_hoverObject.Get())
+        ShowObjectTooltip(hover);
+    else
         HidePlayerMessage();
     if (m_holdAction && !firstPerson && hasPoint && player->GetLifeState() != CControlObject::kDead)
     {
@@ -742,6 +747,7 @@ void CUIMouseGamePlay::OnMouseMove(const UIEvent& event)
     if (CastPickRay(kPickMask, true, hit) && hit.object.Get())
     {
         SetHover(hit.object.Get());
+        ShowObjectTooltip(hit.object.Get());
         m_pickedHit = hit;
         if (!state.GetPrepareAction())
             state.SetCursorMode(HoverCursorMode(hit.object.Get()));

@@ -122,6 +122,15 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     // What a right click does with the pick; false when it acts on nothing.
     bool RightClickObject(const HitRecord& hit);
 
+    // ---- The world object tooltip ----
+    // Fills and shows the "PlayerMsg" box for a player, a player's body, a monster or an NPC:
+    // "GUIPlayerMsgText2" takes the text (only while $IsScreenShotMode reads true), the image
+    // "Tip_objAttackMode" the attack mode and "Tip_Fn" the composition bar (ShowObjFn). Nothing
+    // without a game connection, a local player, an object or the text label.
+    void ShowObjectTooltip(CGameObject* object);
+    // The composition bar's three widths out of 69 pixels; all 0 when the values sum to 0.
+    static void ObjectFnWidths(RHXi64 a, RHXi64 b, RHXi64 c, RHXi32 (&widths)[3]);
+
     // ---- IControllingBotView ----
     CGameObject* GetHoverObject() override { return m_hoverObject.Get(); }
     bool GetCursorWorldPoint(CPoint3F& out) override;

@@ -1043,6 +1043,31 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     ASSERT_TRUE(Keys(window, "mousemove --window " + window + " 512 300"));
     EXPECT_EQ(AskUntil(client, "SKILLTIPGONE", "GUIShortcutDesc.IsVisible()", "0", 10000), "0");
 
+    // The world object tooltip: with the cursor on the NPC (the middle of his green checker) the box
+    // over the top of the view gives his name and title; off him, over the ground, it hides.
+    {
+        long long sumX = 0, sumY = 0, greens = 0;
+        for (int y = 220; y < 500; ++y)
+            for (int x = 520; x < 1024; ++x)
+            {
+                const unsigned char* p = world.At(x, y);
+                if (green(p[0], p[1], p[2]))
+                {
+                    sumX += x;
+                    sumY += y;
+                    ++greens;
+                }
+            }
+        ASSERT_GT(greens, 0);
+        const std::string at = std::to_string(sumX / greens) + " " + std::to_string(sumY / greens);
+        ASSERT_TRUE(Keys(window, "mousemove --window " + window + " " + at));
+        EXPECT_EQ(AskUntil(client, "OBJECTTIP", "PlayerMsg.IsVisible()", "1", 10000), "1") << "hovering at " << at;
+        EXPECT_EQ(Ask(client, "OBJECTTIPTEXT", "GUIPlayerMsgText2.getText()", 5000),
+                  "<spush><color:92CDDC>Elder Rowan<spop>\n<spush><color:FFCC00><Village Elder><spop>\n\n");
+        ASSERT_TRUE(Keys(window, "mousemove --window " + window + " 512 300"));
+        EXPECT_EQ(AskUntil(client, "OBJECTTIPGONE", "PlayerMsg.IsVisible()", "0", 10000), "0");
+    }
+
     // The screen effects' debug switches: the bloom lets the bright sky and fog glow over the
     // view; switched off again, the view returns. The motion blur leaves a still view as it was.
     const auto lightSum = [](const Shot& s) {

@@ -23,6 +23,7 @@
 #include "GamePlay/Interface/SystemMessageTable.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "GamePlay/GameObjects/NpcObject.h"
+#include "GamePlay/GameObjects/NpcObjectData.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
@@ -38,7 +39,9 @@
 #include "Script/Runtime/Namespace.h"
 #include "UI/Chat/UIMessageList.h"
 #include "UI/Chat/UIScreenMsg.h"
+#include "UI/Controls/UIImage.h"
 #include "UI/Controls/UIImage2.h"
+#include "UI/Controls/UITextLabel.h"
 #include "UI/Core/UIControlHooks.h"
 #include "UI/Core/UIStyle.h"
 #include "UI/GameView/GameViewWorld.h"
@@ -1109,4 +1112,139 @@ TEST_F(PlayControlTest, mouseLookNeedsTheFirstPersonOptionAndAlignmentAndTheView
     EXPECT_EQ(request->GetShortArg(0), 1024);
     EXPECT_EQ(request->GetShortArg(1), 0);
     EXPECT_EQ(request->GetIntCount(), 0);
+}
+
+// ---- The world object tooltip ----
+
+TEST_F(PlayControlTest, theObjectTooltipColoursNameAndLevelAndShowsRankHealthModeAndBar)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    GameplayDoubles::RecordingConsole calls;
+    calls.Define("ShowObjFn");
+    Eval("new CUIControlBase(GUIWindow01) { profile = PlayProfile; extent = \"160 96\";"
+         " new CUIControlBase(PlayerMsg) { profile = PlayProfile; extent = \"80 40\"; visible = 0;"
+         "  new CUITextLabel(GUIPlayerMsgText2) { profile = PlayProfile; extent = \"80 40\"; }; };"
+         " new CUIImage(Tip_objAttackMode) { profile = PlayProfile; extent = \"8 8\"; };"
+         " new CUIControlBase(Tip_Fn) { profile = PlayProfile; extent = \"69 4\"; };"
+         " new CUIControlBase(Lower) { profile = PlayProfile; extent = \"8 8\"; }; };"
+         "$IsScreenShotMode = true;");
+    auto* label = dynamic_cast<CUITextLabel*>(LookupObject("GUIPlayerMsgText2"));
+    auto* box = dynamic_cast<CUIControlBase*>(LookupObject("PlayerMsg"));
+    auto* image = dynamic_cast<CUIImage*>(LookupObject("Tip_objAttackMode"));
+    auto* bar = dynamic_cast<CUIControlBase*>(LookupObject("Tip_Fn"));
+    ASSERT_TRUE(label && box && image && bar);
+    Player* local = LocalPlayer(false);
+    ASSERT_NE(local, nullptr);
+    local->m_level = 20;
+    const auto shown = [&](CGameObject* object) {
+        label->AssignText("", 0);
+        play->ShowObjectTooltip(object);
+        return std::string(label->GetText() ? label->GetText() : "");
+    };
+
+    CMonsterObjectData wolfData;
+    wolfData.m_displayName = "Wolf";
+    wolfData.m_rank = 1;
+    wolfData.m_kind = 0;
+    wolfData.m_attackMode = 2;
+    wolfData.m_composition[0] = 1;
+    wolfData.m_composition[1] = 1;
+    wolfData.m_composition[2] = 2;
+    CMonsterObject wolf;
+    ASSERT_TRUE(wolf.OnNewDataBlock(&wolfData));
+    wolf.m_baseMaxHP = 100;
+    const struct
+    {
+        RHXu16 level;
+        RHXi32 hp;
+        const char* text;
+    } monsters[] = {
+        // Without a camp, to a player with no PK value: yellow out of battle. 16 levels above:
+        // unknown; 15 above: orange.
+        {36, 50, "<spush><color:FFFF00>Wolf<spop>\n<spush><color:FF0000>LV: \?\?\?<spop>\t"
+                 "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
+                 "<spush><color:E5CC80>slightly injured<spop>\n"},
+        {35, 49, "<spush><color:FFFF00>Wolf<spop>\n<spush><color:F47A02>LV: 35<spop>\t"
+                 "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
+                 "<spush><color:F47A02>seriously injured<spop>\n"},
+        {20, 0, "<spush><color:FFFF00>Wolf<spop>\n<spush><color:FFFFFF>LV: 20<spop>\t"
+                "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
+                "<spush><color:E0F214>dead<spop><spop>\n"},
+        {4, 100, "<spush><color:FFFF00>Wolf<spop>\n<spush><color:D6E3BC>LV: 4<spop>\t"
+                 "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
+                 "<spush><color:FFFFFF>not injured<spop>\n"},
+    };
+    for (const auto& m : monsters)
+    {
+        wolf.m_level = m.level;
+        wolf.m_hp = m.hp;
+        EXPECT_EQ(shown(&wolf), m.text) << m.level;
+    }
+    EXPECT_TRUE(box->IsVisible());
+    EXPECT_TRUE(image->IsVisible() && bar->IsVisible());
+    EXPECT_STREQ(image->m_bitmapName, "Client/GUI/Skins_en/AttackMode_2.png");
+    EXPECT_EQ(calls.Calls().back(), "ShowObjFn(17,17,35)");
+    // The box drawn over the window's other controls.
+    auto* window = dynamic_cast<CUIControlBase*>(LookupObject("GUIWindow01"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Last(), box);
+    // To a player with a PK value a hostile monster is red, a peaceable one yellow until it is in
+    // battle.
+    local->m_pkValue = 3;
+    wolf.m_level = 20;
+    EXPECT_EQ(shown(&wolf).substr(0, 35), "<spush><color:FF0000>Wolf<spop>\n<sp");
+    wolfData.m_hostility = 1;
+    wolfData.m_attackMode = 7;
+    EXPECT_EQ(shown(&wolf).substr(0, 35), "<spush><color:FFFF00>Wolf<spop>\n<sp");
+    EXPECT_STREQ(image->m_bitmapName, "Client/GUI/Skins_en/AttackMode_X.png");
+    wolf.m_inBattle = true;
+    EXPECT_EQ(shown(&wolf).substr(0, 35), "<spush><color:FF0000>Wolf<spop>\n<sp");
+    local->m_pkValue = 0;
+    EXPECT_EQ(shown(&wolf).substr(0, 35), "<spush><color:FF0000>Wolf<spop>\n<sp");
+
+    // Players: the name by PK value and the PvP mark.
+    Player other;
+    other.SetName("Rook");
+    other.m_level = 18;
+    other.m_baseMaxHP = 10;
+    other.m_hp = 10;
+    const struct
+    {
+        RHXi32 pk;
+        RHXu32 options;
+        const char* colour;
+    } players[] = {{12, 0, "860000"}, {7, 0, "FF0000"}, {1, 0, "FF8787"}, {0, Player::OptionPvP, "9D38E0"}, {0, 0, "FFFFFF"}};
+    for (const auto& p : players)
+    {
+        other.m_pkValue = p.pk;
+        other.SetOptionWord(p.options);
+        EXPECT_EQ(shown(&other), std::string("<spush><color:") + p.colour +
+                                     ">Rook<spop>\n<spush><color:FFFFFF>LV: 18<spop>\t\n"
+                                     "<spush><color:FFFFFF>not injured<spop>\n")
+            << p.pk;
+    }
+    EXPECT_EQ(calls.Calls().back(), "ShowObjFn(0,0,0)");
+
+    // An NPC: its name and title; image and bar hidden.
+    CNpcObjectData guideData;
+    guideData.m_displayName = "Aster";
+    guideData.m_title = "Guide";
+    CNpcObject guide;
+    ASSERT_TRUE(guide.OnNewDataBlock(&guideData));
+    EXPECT_EQ(shown(&guide), "<spush><color:92CDDC>Aster<spop>\n<spush><color:FFCC00><Guide><spop>\n\n");
+    EXPECT_FALSE(image->IsVisible());
+    EXPECT_FALSE(bar->IsVisible());
+
+    // Out of screen-shot mode the text stays as it was; image and bar still follow.
+    Eval("$IsScreenShotMode = false;");
+    label->AssignText("kept", 4);
+    play->ShowObjectTooltip(&wolf);
+    EXPECT_STREQ(label->GetText(), "kept");
+    EXPECT_TRUE(image->IsVisible());
+    // Nothing hit: the hover hides the box.
+    box->ApplyVisible(true);
+    UIEvent event;
+    event.point = {1, 1};
+    play->OnMouseMove(event);
+    EXPECT_FALSE(box->IsVisible());
 }
