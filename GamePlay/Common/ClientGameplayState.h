@@ -175,6 +175,8 @@ class ClientGameplayState
     CGameObject* GetTalkNpc() const { return m_talkNpc.Get(); }
     // A dead selection (with a local player) is cleared and loses its ring.
     void ClearDeadSelection();
+    // The drawn-object list: the game objects drawn since the play view's frame began (each once,
+    // null once deleted); the name plates go over them.
     void AddWatchedObject(CGameObject* object);
     void ClearWatchedObjects() { m_watchedObjects.clear(); }
     const std::vector<CObjectRef<CGameObject>>& GetWatchedObjects() const { return m_watchedObjects; }

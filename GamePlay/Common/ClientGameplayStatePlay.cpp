@@ -210,8 +210,13 @@ void ClientGameplayState::ClearDeadSelection()
 
 void ClientGameplayState::AddWatchedObject(CGameObject* object)
 {
-    if (object)
-        m_watchedObjects.emplace_back(object);
+    if (!object)
+        return;
+    // An object drawn in several views of a frame (a mirror, the water's reflection) is listed once.
+    for (const CObjectRef<CGameObject>& listed : m_watchedObjects)
+        if (listed.Get() == object)
+            return;
+    m_watchedObjects.emplace_back(object);
 }
 
 // ---- Cursor ----

@@ -6,6 +6,8 @@
 
 #include "GamePlay/GameObjects/ActionSequenceTable.h"
 #include "GamePlay/GameObjects/GameObject.h"
+
+#include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/GameObjectData.h"
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Actor/ActorRepository.h"
@@ -90,6 +92,8 @@ bool CGameObject::PrepareRenderImage(CSceneTraversalState* state, RHXu32 stateKe
         state->SetImageSortPoint(this, image);
     }
     state->InsertRenderImage(image);
+    // The play view's name plates go over the objects drawn in the frame.
+    GetClientGameplayState().AddWatchedObject(this);
     return false;
 }
 

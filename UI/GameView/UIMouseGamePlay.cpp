@@ -856,18 +856,6 @@ bool CUIMouseGamePlay::GetCameraView(CameraQuery& camera)
     return world.GetCameraQuery(camera);
 }
 
-void CUIMouseGamePlay::DrawWorldView(const CRectI& updateRect)
-{
-    IGameViewWorld::Get().RenderGameWorld();
-    GSurface::setClipRect(updateRect);
-    // Bloom and motion blur work on the finished world, under the overlays drawn after it.
-    if (gScreenFXManager)
-        gScreenFXManager->Render(updateRect);
-    // The beams: window-coordinate bands over the finished world, at their points' depths.
-    BeamList::SetProjection(SavedBeamProjection());
-    BeamList::Render();
-}
-
 void CUIMouseGamePlay::StepZoomAnimation(RHXu32 now)
 {
     if (!m_zoomAnimating)

@@ -3,6 +3,8 @@
 // are posted through.
 #pragma once
 
+#include <string>
+
 #include "Graphics/GrafX/TextureManager.h"
 #include "Math/Color.h"
 #include "GamePlay/Common/ControllingBot.h"
@@ -136,7 +138,36 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     bool GetCursorWorldPoint(CPoint3F& out) override;
     // As the plain play view: the field of view's step, then the game connection's camera.
     bool GetCameraView(CameraQuery& camera) override;
+    // The world, then (with a local player) the screen effects, the name plates and the beams.
     void DrawWorldView(const CRectI& updateRect) override;
+
+    // ---- Name plates ----
+    // The control player's plate, and with showOthers (the player's title switch) the plates of
+    // the monsters, NPCs and players drawn this frame that the camera sees.
+    void DrawNamePlates(bool showOthers);
+    // The texts and colours of an object's plate; false when it gets none (no connection or local
+    // player, dead, a body, not a player, monster or NPC, an NPC of the hidden kind).
+    struct NamePlate
+    {
+        enum Kind
+        {
+            PlayerPlate,
+            MonsterPlate,
+            NpcPlate
+        } kind = PlayerPlate;
+        std::string name, legion, title;
+        CColorF nameColour{1, 1, 1, 1}, legionColour{1, 1, 1, 1}, titleColour{1, 1, 1, 1};
+    };
+    bool ComposeNamePlate(const CGameObject* object, NamePlate& plate) const;
+    // One object's name, legion and title lines over its head, with its health and energy bars
+    // below when showBars (and the health-bar switch) is on.
+    void DrawNamePlate(CGameObject* object, bool showBars);
+    // Whether terrain, an interior or a static shape lies between the camera and the object's top.
+    bool IsHiddenFromCamera(CGameObject* object);
+    // The shadow's alpha by distance: 1 under 10 units, 0.1 less for each further 10, 0 from 100.
+    static RHXf32 PlateShadowAlpha(RHXf32 distance);
+    RHXf32 GetLastEnergyRatio() const { return m_lastEnergyRatio; }
+    RHXf32 GetLastHealthRatio() const { return m_lastHealthRatio; }
 
     // ---- IPlayControl ----
     void PeriodicUpdate() override;
@@ -296,6 +327,8 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     CObjectRef<CObjectBase> m_markerDecal;
     RHXf32 m_lastEnergyRatio = 0.0f;
     RHXf32 m_lastHealthRatio = 0.0f;
+    // Where the control player's name, legion and title lines were last drawn.
+    RHXi32 m_steadiedPlateX[3] = {-1000, -1000, -1000};
     // 18-19.
     CObjectRef<CObjectBase> m_playerMessageText;
     RHXf32 m_mouseSensitivity = kDefaultMouseSensitivity;

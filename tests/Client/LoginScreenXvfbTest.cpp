@@ -901,8 +901,14 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // checker of two colours of its kind, the crates' a checker of two browns).
     // The figures are lit, so their colours are told apart by their proportions rather than by
     // their brightness.
+    // (The name plates are switched off for this view, and on again after it.)
+    client.Type("$Config::ShowNPCName = false; $Config::ShowOtherName = false; $Config::ShowSelfName = false;\n");
+    EXPECT_EQ(Ask(client, "NOPLATES", "$Config::ShowNPCName @ $Config::ShowOtherName @ $Config::ShowSelfName", 5000),
+              "000");
+    usleep(300 * 1000);
     Shot world;
     ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, world));
+    client.Type("$Config::ShowNPCName = true; $Config::ShowOtherName = true; $Config::ShowSelfName = true;\n");
     if (const char* keep = std::getenv("ZEV_KEEP_WORLD_SHOT"))
     {
         EXPECT_TRUE(WritePng(keep, world));
@@ -1042,6 +1048,31 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     }
     ASSERT_TRUE(Keys(window, "mousemove --window " + window + " 512 300"));
     EXPECT_EQ(AskUntil(client, "SKILLTIPGONE", "GUIShortcutDesc.IsVisible()", "0", 10000), "0");
+
+    // The name plates over the figures: the monster's level and name in yellow (it is not fighting)
+    // over it on the left, the NPC's title in orange over him on the right.
+    {
+        const auto yellow = [](int r, int g, int b) { return r > 200 && g > 200 && b < 90; };
+        const auto orange = [](int r, int g, int b) { return r > 200 && g > 150 && g < 230 && b < 60; };
+        Shot plates;
+        EXPECT_TRUE(WaitForShot(display, xwindow, 0, 0, 1024, 768, plates, 50,
+                                [&](const Shot& s) {
+                                    int y = 0, o = 0;
+                                    for (int j = 150; j < 400; ++j)
+                                        for (int i = 0; i < 1024; ++i)
+                                        {
+                                            const unsigned char* p = s.At(i, j);
+                                            y += i < 400 && yellow(p[0], p[1], p[2]) ? 1 : 0;
+                                            o += i >= 520 && orange(p[0], p[1], p[2]) ? 1 : 0;
+                                        }
+                                    return y > 20 && o > 20;
+                                }))
+            << "the plates of the monster and the NPC";
+        if (const char* keep = std::getenv("ZEV_KEEP_PLATES_SHOT"))
+        {
+            EXPECT_TRUE(WritePng(keep, plates));
+        }
+    }
 
     // The world object tooltip: with the cursor on the NPC (the middle of his green checker) the box
     // over the top of the view gives his name and title; off him, over the ground, it hides.

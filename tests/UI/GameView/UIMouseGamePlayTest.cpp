@@ -1248,3 +1248,108 @@ TEST_F(PlayControlTest, theObjectTooltipColoursNameAndLevelAndShowsRankHealthMod
     play->OnMouseMove(event);
     EXPECT_FALSE(box->IsVisible());
 }
+
+// ---- Name plates ----
+
+TEST_F(PlayControlTest, namePlatesCarryLevelRankAndPrivilegeAndAreColouredByPkFirst)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    Player* local = LocalPlayer(false);
+    ASSERT_NE(local, nullptr);
+    local->m_level = 20;
+    Eval("$Config::ShowOtherName = true; $Config::ShowSelfName = true; $Config::ShowNPCName = true;");
+    CUIMouseGamePlay::NamePlate plate;
+    const auto rgb = [](const CColorF& c) {
+        return std::to_string(static_cast<int>(std::lround(c.r * 255))) + " " +
+               std::to_string(static_cast<int>(std::lround(c.g * 255))) + " " +
+               std::to_string(static_cast<int>(std::lround(c.b * 255)));
+    };
+
+    Player other;
+    other.SetName("Rook");
+    const struct
+    {
+        RHXu16 level;
+        RHXi32 pk;
+        RHXu32 pkFlags;
+        RHXu8 privilege;
+        const char* name;
+        const char* colour;
+    } players[] = {
+        {8, 0, 0, 0, "(8) Rook", "255 255 255"},
+        {10, 5, 0, 0, "(10) Rook", "255 0 0"},
+        {11, 10, 0, 0, "Rook", "134 0 0"},
+        {30, 3, 0, 0, "Rook", "255 135 135"},
+        {30, 0, 0x20, 0, "Rook", "134 0 0"},
+        {30, 0, 0, Player::kPrivilegeGameMaster, "[GM] Rook", "229 204 128"},
+        {5, 7, 0, Player::kPrivilegeModerator, "[MOD] Rook", "224 242 20"},
+    };
+    for (const auto& p : players)
+    {
+        other.m_level = p.level;
+        other.m_pkValue = p.pk;
+        other.m_pkFlags = p.pkFlags;
+        other.m_privilege = p.privilege;
+        ASSERT_TRUE(play->ComposeNamePlate(&other, plate)) << p.name;
+        EXPECT_EQ(plate.name, p.name);
+        EXPECT_EQ(rgb(plate.nameColour), p.colour) << p.name;
+    }
+    // Names switched off: no name line; a dead player or a body gets no plate at all.
+    other.m_privilege = 0;
+    Eval("$Config::ShowOtherName = false;");
+    ASSERT_TRUE(play->ComposeNamePlate(&other, plate));
+    EXPECT_EQ(plate.name, "");
+    other.m_lifeState = CControlObject::kDead;
+    EXPECT_FALSE(play->ComposeNamePlate(&other, plate));
+    // The local player's own name goes in the first-person view.
+    Eval("$Config::ShowOtherName = true;");
+    local->SetName("Aster");
+    ASSERT_TRUE(play->ComposeNamePlate(local, plate));
+    EXPECT_EQ(plate.name, "Aster");
+    local->SetOptionWord(Player::OptionFirstPerson);
+    ASSERT_TRUE(play->ComposeNamePlate(local, plate));
+    EXPECT_EQ(plate.name, "");
+    local->SetOptionWord(0);
+
+    // Monsters: the level in brackets up to 15 above the player, "???" beyond; yellow out of battle.
+    CMonsterObjectData wolfData;
+    wolfData.m_displayName = "Wolf";
+    CMonsterObject wolf;
+    ASSERT_TRUE(wolf.OnNewDataBlock(&wolfData));
+    wolf.m_level = 35;
+    ASSERT_TRUE(play->ComposeNamePlate(&wolf, plate));
+    EXPECT_EQ(plate.name, "[35]  Wolf");
+    EXPECT_EQ(rgb(plate.nameColour), "255 255 0");
+    wolf.m_level = 36;
+    wolf.m_inBattle = true;
+    ASSERT_TRUE(play->ComposeNamePlate(&wolf, plate));
+    EXPECT_EQ(plate.name, "[\?\?\?]  Wolf");
+    EXPECT_EQ(rgb(plate.nameColour), "255 0 0");
+    play->SetShowMonsterNames(false);
+    ASSERT_TRUE(play->ComposeNamePlate(&wolf, plate));
+    EXPECT_EQ(plate.name, "");
+    play->SetShowMonsterNames(true);
+
+    // NPCs: name and title; the "NPC_20" kind gets none.
+    CNpcObjectData guideData;
+    guideData.m_displayName = "Elder Rowan";
+    guideData.m_title = "Village Elder";
+    guideData.m_code = "NPC_01_001";
+    CNpcObject guide;
+    ASSERT_TRUE(guide.OnNewDataBlock(&guideData));
+    ASSERT_TRUE(play->ComposeNamePlate(&guide, plate));
+    EXPECT_EQ(plate.name, "Elder Rowan");
+    EXPECT_EQ(plate.title, "<Village Elder> ");
+    EXPECT_EQ(rgb(plate.nameColour), "146 205 220");
+    EXPECT_EQ(rgb(plate.titleColour), "255 204 0");
+    guideData.m_code = "NPC_20_004";
+    EXPECT_FALSE(play->ComposeNamePlate(&guide, plate));
+    Eval("$Config::ShowNPCName = false;");
+    guideData.m_code = "NPC_01_001";
+    EXPECT_FALSE(play->ComposeNamePlate(&guide, plate));
+
+    // The shadow fades by tens of units.
+    const std::pair<RHXf32, RHXf32> fades[] = {{0, 1.0f}, {9.9f, 1.0f}, {10, 0.9f}, {55, 0.5f}, {95, 0.1f}, {100, 0.0f}, {400, 0.0f}};
+    for (const auto& [distance, alpha] : fades)
+        EXPECT_NEAR(CUIMouseGamePlay::PlateShadowAlpha(distance), alpha, 1e-5f) << distance;
+}
