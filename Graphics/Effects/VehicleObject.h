@@ -5,6 +5,7 @@
 #pragma once
 
 #include "GamePlay/GameObjects/GameObject.h"
+#include "Graphics/Effects/ParticleEmitter.h"
 #include "Graphics/Effects/RigidBody.h"
 #include "Graphics/Effects/VehicleData.h"
 #include "Graphics/Scene/BoxConvex.h"
@@ -12,7 +13,6 @@
 #include "Network/Move.h"
 #include "Script/Objects/ObjectRef.h"
 
-class ParticleEmitter;
 struct CCollisionContactList;
 
 // Vehicles are in class-id group -1: no server ghosts one to this client, but the ghost update and
