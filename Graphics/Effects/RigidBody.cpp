@@ -127,8 +127,13 @@ void RigidBody::GetTransform(CMatrixF* out) const
 
 void RigidBody::SetTransform(const CMatrixF& matrix)
 {
-    angPosition.SetFromMatrix(matrix);
-    linPosition = matrix.GetColumn(3);
+    CQuaternionF q;
+    q.SetFromMatrix(matrix);
+    if (std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w))
+        angPosition = q;
+    const CPoint3F p = matrix.GetColumn(3);
+    if (Finite(p))
+        linPosition = p;
 }
 
 void RigidBody::SetObjectInertia(const CPoint3F&)

@@ -41,7 +41,8 @@ struct RigidBody
     void Integrate(RigidBody& state, RHXf32 dt);
     // The orientation's matrix with the position as its translation column.
     void GetTransform(CMatrixF* out) const;
-    // Orientation and position from the matrix.
+    // Orientation and position from the matrix; a part that gives no finite value (a matrix that
+    // is no rotation, a position out of range) leaves that part as it was.
     void SetTransform(const CMatrixF& matrix);
     // The inverse object inertia becomes the identity (the extents are not used) and the world
     // inertia follows the orientation.

@@ -719,49 +719,59 @@ RHXu32 CVehicleObject::PackUpdate(CNetConn* connection, RHXu32 mask, RHXu32 mask
     return left;
 }
 
-void CVehicleObject::UnpackUpdate(CNetConn* connection, CPacketStream* s)
+bool CVehicleObject::UnpackKindPart(CPacketStream* s)
 {
-    CGameObject::UnpackUpdate(connection, s);
-    if (CNetConn::GetLastError()[0] != '\0')
-        return;
-    const bool jetting = s->ReadFlag();
-    if (s->ReadFlag())
+    // Read whole and checked before the game object applies its own groups, so that a bad
+    // vehicle part leaves all of the object as it was.
+    PendingUpdate u;
+    u.jetting = s->ReadFlag();
+    u.stateOnly = s->ReadFlag();
+    if (!u.stateOnly)
     {
-        if (s->GetError())
-            SetLastNetError("%s", kBadUpdate);
-        else
-            m_jetting = jetting;
-        return;
+        const RHXf32 max = m_data ? m_data->maxSteeringAngle : 0.0f;
+        u.yaw = SteeringValue(s->ReadFloat(kSteeringBits), max);
+        u.pitch = SteeringValue(s->ReadFloat(kSteeringBits), max);
+        u.move.Unpack(*s);
+        u.frozen = s->ReadFlag();
+        u.hasState = s->ReadFlag();
+        if (u.hasState)
+        {
+            s->ReadPackedPosition(u.position, kPositionScale);
+            u.rotation = ReadQuat(s);
+            u.linear = ReadPoint(s);
+            u.angular = ReadPoint(s);
+        }
     }
-    const RHXf32 max = m_data ? m_data->maxSteeringAngle : 0.0f;
-    const RHXf32 yaw = SteeringValue(s->ReadFloat(kSteeringBits), max);
-    const RHXf32 pitch = SteeringValue(s->ReadFloat(kSteeringBits), max);
-    CMove move;
-    move.Unpack(*s);
-    const bool frozen = s->ReadFlag();
-    const bool hasState = s->ReadFlag();
-    CPoint3F position = kZero, linear = kZero, angular = kZero;
-    CQuaternionF rotation;
-    rotation.SetIdentity();
-    if (hasState)
-    {
-        s->ReadPackedPosition(position, kPositionScale);
-        rotation = ReadQuat(s);
-        linear = ReadPoint(s);
-        angular = ReadPoint(s);
-    }
-    if (s->GetError() || !Finite(position) || !Finite(rotation) || !Finite(linear) || !Finite(angular))
+    if (s->GetError() || !Finite(u.position) || !Finite(u.rotation) || !Finite(u.linear) || !Finite(u.angular))
     {
         SetLastNetError("%s", kBadUpdate);
-        return;
+        return false;
     }
-    m_jetting = jetting;
-    m_steering[0] = yaw;
-    m_steering[1] = pitch;
-    m_move = move;
-    m_frozen = frozen;
-    if (!hasState)
+    m_pending = u;
+    m_hasPending = true;
+    return true;
+}
+
+void CVehicleObject::UnpackUpdate(CNetConn* connection, CPacketStream* s)
+{
+    m_hasPending = false;
+    CGameObject::UnpackUpdate(connection, s);
+    if (!m_hasPending || CNetConn::GetLastError()[0] != '\0')
         return;
+    m_hasPending = false;
+    const PendingUpdate& u = m_pending;
+    m_jetting = u.jetting;
+    if (u.stateOnly)
+        return;
+    m_steering[0] = u.yaw;
+    m_steering[1] = u.pitch;
+    m_move = u.move;
+    m_frozen = u.frozen;
+    if (!u.hasState)
+        return;
+    const CPoint3F position = u.position;
+    CQuaternionF rotation = u.rotation;
+    const CPoint3F linear = u.linear, angular = u.angular;
 
     m_idleTicks = kIdleTicksAfterUpdate;
     const CPoint3F oldVelocity = m_body.linVelocity;

@@ -139,6 +139,8 @@ class CVehicleObject : public CGameObject
     static bool HasSharedPolyList();
 
   protected:
+    // Reads and checks the vehicle part; UnpackUpdate applies it after the game object's groups.
+    bool UnpackKindPart(CPacketStream* stream) override;
     // Repeats passes over the contacts until one resolves nothing; true when any was resolved.
     bool ResolveCollisions(RigidBody& state, const CCollisionContactList& contacts);
     // Soft forces of the resting contacts over the step t.
@@ -176,6 +178,23 @@ class CVehicleObject : public CGameObject
     CObjectRef<ParticleEmitter> m_splashEmitters[VehicleData::kSplashEmitters];
 
   private:
+    // A vehicle part read and checked, waiting for the game object's groups to be applied.
+    struct PendingUpdate
+    {
+        bool jetting = false;
+        bool stateOnly = false;
+        RHXf32 yaw = 0.0f, pitch = 0.0f;
+        CMove move;
+        bool frozen = false;
+        bool hasState = false;
+        CPoint3F position{0.0f, 0.0f, 0.0f};
+        CQuaternionF rotation{0.0f, 0.0f, 0.0f, 1.0f};
+        CPoint3F linear{0.0f, 0.0f, 0.0f};
+        CPoint3F angular{0.0f, 0.0f, 0.0f};
+    };
+    PendingUpdate m_pending;
+    bool m_hasPending = false;
+
     // Whether the object box has a volume to collide with.
     bool HasCollisionBox() const;
     void MakeEmitters();

@@ -154,3 +154,19 @@ TEST(RigidBody, transformRoundTripAndKineticEnergy)
     identity.Identity();
     EXPECT_NEAR(body.GetKineticEnergy(identity), 0.5f * (2.0f * 9.0f + 4.0f), 1e-5f);
 }
+
+TEST(RigidBody, aTransformWithoutAFiniteOrientationLeavesTheBodyAsItWas)
+{
+    RigidBody body;
+    body.linPosition = {1, 2, 3};
+    CMatrixF m;
+    m.Identity();
+    for (int i : {0, 5, 10})
+        m.m[i] = 3e38f;
+    m.m[1] = -3e38f;
+    m.SetColumn(3, {4, 5, 6});
+    body.SetTransform(m);
+    EXPECT_TRUE(body.IsFinite());
+    EXPECT_EQ(body.angPosition.w, 1.0f);
+    EXPECT_EQ(body.linPosition.x, 4.0f);
+}

@@ -29,6 +29,18 @@ namespace
 {
 using VehicleTest = VehicleFixture;
 
+// The base vehicle with the box a shape would give it: no force, no collision mask.
+class BoxOnlyVehicle : public CVehicleObject
+{
+  public:
+    bool OnAdd() override
+    {
+        SetObjectBox({{-1, -1, 0}, {1, 1, 1}});
+        ResetWorldBox();
+        return CVehicleObject::OnAdd();
+    }
+};
+
 std::vector<RHXu8> Buffer(RHXi32 size = 1024)
 {
     return std::vector<RHXu8>(static_cast<std::size_t>(size), 0);
@@ -58,14 +70,7 @@ TEST_F(VehicleTest, theBaseKindCollidesWithNothingAndKeepsItsMomentum)
 {
     VehicleData* data = Data("Cart");
     Blocker({3, 0, 0}, {1, 5, 3});
-    auto* vehicle = Vehicle<CVehicleObject>(data, At({0, 0, 0}), {32, 0, 0});
-    // The base vehicle's shapeless box does not move it: give it one as a shape would.
-    vehicle->SetObjectBox({{-1, -1, 0}, {1, 1, 1}});
-    vehicle->ResetWorldBox();
-    vehicle->OnRemove();
-    vehicle->OnAdd();
-    vehicle->GetBody().linMomentum = {32, 0, 0};
-    vehicle->GetBody().UpdateVelocity();
+    auto* vehicle = Vehicle<BoxOnlyVehicle>(data, At({0, 0, 0}), {32, 0, 0});
     for (int i = 0; i < 10; ++i)
         vehicle->ProcessTick(nullptr);
     EXPECT_EQ(vehicle->GetConvex().WorkingListHead()->workingNext, vehicle->GetConvex().WorkingListHead());
@@ -77,9 +82,15 @@ TEST_F(VehicleTest, theBaseKindCollidesWithNothingAndKeepsItsMomentum)
 TEST_F(VehicleTest, aVehicleWithoutACollisionBoxDoesNotMove)
 {
     VehicleData* data = Data("Shapeless");
+    const RHXi32 before = CVehicleObject::GetVehicleCount();
     auto* vehicle = Vehicle<CVehicleObject>(data, At({1, 2, 3}), {5, 0, 0});
+    EXPECT_EQ(CVehicleObject::GetVehicleCount(), before + 1);
+    EXPECT_TRUE(CVehicleObject::HasSharedPolyList());
     vehicle->ProcessTick(nullptr);
     EXPECT_EQ(vehicle->GetWorldPosition().x, 1.0f);
+    vehicle->DeleteObject();
+    EXPECT_EQ(CVehicleObject::GetVehicleCount(), before);
+    EXPECT_EQ(CVehicleObject::HasSharedPolyList(), before > 0) << "the last vehicle takes the shared list";
 }
 
 TEST_F(VehicleTest, drivingIntoABlockerBacksOffBeforePenetratingBouncesAndReportsOneImpact)
