@@ -8,3 +8,6 @@ zev_fuzz(fuzz_EffectDataBlocks EffectDataBlockFuzz.cpp LIBS Effects)
 zev_fuzz(fuzz_Precipitation PrecipitationFuzz.cpp LIBS Effects)
 # The lightning storm's ghost update and the strike it makes.
 zev_fuzz(fuzz_Lightning LightningFuzz.cpp LIBS Effects)
+# The vehicle datablock's packed form, the vehicle ghost update and control state, and the vehicle
+# blocker's ghost update.
+zev_fuzz(fuzz_Vehicle VehicleFuzz.cpp LIBS Effects)

@@ -525,6 +525,16 @@ RHXf32 CGameObject::GetInverseMass() const
     return mass > 0.0f ? 1.0f / mass : 0.0f;
 }
 
+std::vector<RHXu32> CGameObject::TakeCollisionQueue()
+{
+    std::vector<RHXu32> ids;
+    ids.reserve(m_collisions.size());
+    for (const QueuedCollision& entry : m_collisions)
+        ids.push_back(entry.objectId);
+    m_collisions.clear();
+    return ids;
+}
+
 void CGameObject::QueueCollision(RHXu32 objectId)
 {
     if (!IsCollisionQueued(objectId))

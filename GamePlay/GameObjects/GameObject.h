@@ -164,6 +164,8 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     void QueueCollision(RHXu32 objectId);
     bool IsCollisionQueued(RHXu32 objectId) const;
     RHXu32 GetCollisionQueueSize() const { return static_cast<RHXu32>(m_collisions.size()); }
+    // Empties the queue; the object ids it held, in queuing order.
+    std::vector<RHXu32> TakeCollisionQueue();
 
     // ---- addons ----
     // One attached addon: its shared record, the mount point, the value and flags its caller

@@ -130,6 +130,8 @@ class ParticleEmitter : public CTimeCriticalObject
     ParticleEmitterData* GetEmitterData() const { return m_emitterData; }
     const Particle* GetParticles() const { return m_particles; }
     RHXu32 GetParticleCount() const;
+    // The emitter's four key colours (SetColors).
+    const CColorF* GetColors() const { return m_colors; }
     RHXu32 GetPendingMs() const { return m_nextParticleTime; }
     RHXu32 GetClock() const { return m_internalClock; }
     RHXi32 GetLifetime() const { return m_lifetimeMS; }
