@@ -179,7 +179,7 @@ bool AppRunningHook()
 }
 
 // The client's mod folders; those present below the working directory are scanned.
-const char* const kModFolders[] = {"Client", "Config", "Data", "ScreenShot", "Log", "Packs"};
+const char* const kModFolders[] = {"Client", "Config", "Data", "ScreenShot", "Log", "Packs", "special"};
 } // namespace
 
 namespace

@@ -50,6 +50,7 @@
 #include "Graphics/GrafX/PixelRoutines.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Indoor/InteriorLightmaps.h"
+#include "Graphics/Indoor/InteriorPlacementList.h"
 #include "Graphics/Landscape/TerrainRenderer.h"
 #include "Graphics/Landscape/TerrainObject.h"
 #include "Graphics/Landscape/GrassRecordList.h"
@@ -419,6 +420,7 @@ void CStartupServices::CreateSceneGraphs()
     ISunLightRegistrar::Set(&ClientSceneHost());
     IWaterLightSource::Set(&ClientSceneHost());
     CGrassListSection::Register();
+    CInteriorPlacementSection::Register();
     CWaterListSection::Register();
     CEmitterNodeSection::Register();
     SetGroundLightingSource(&ClientGroundLighting());
@@ -445,6 +447,7 @@ void CStartupServices::DestroySceneGraphs()
     CAIPath::SetTerrain(nullptr);
     CGrassListSection::Unregister();
     CWaterListSection::Unregister();
+    CInteriorPlacementSection::Unregister();
     CEmitterNodeSection::Unregister();
     IWaterLightSource::Set(nullptr);
     ISunLightRegistrar::Set(nullptr);

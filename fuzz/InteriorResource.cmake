@@ -2,3 +2,5 @@
 zev_fuzz(fuzz_InteriorResource InteriorResourceFuzz.cpp LIBS Indoor)
 # The interior instance's ghost update.
 zev_fuzz(fuzz_InteriorUpdate InteriorUpdateFuzz.cpp LIBS Indoor)
+# The interior placements of a client object list file.
+zev_fuzz(fuzz_InteriorPlacements InteriorPlacementsFuzz.cpp LIBS Indoor)

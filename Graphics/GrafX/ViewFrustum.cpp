@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "Graphics/GrafX/GLLog.h"
 #include "Graphics/GrafX/GSurface.h"
@@ -98,8 +99,12 @@ bool computePortalFrustum(const FrustumExtents& extents, RHXf64 nearDist, RHXf64
     const CPoint3F farPoint = cameraToWorld.MulP(Corner(0.0, farDist, 0.0, 1.0));
     BuildPlanes(camera, farPoint, tl, tr, bl, br, gPortalPlanes[0], gPortalPlanes[1], gPortalPlanes[2],
                 gPortalPlanes[3], gPortalPlanes[4]);
+    // A mirrored view's camera matrix turns the corners over, so its side planes face outward and
+    // are turned back; the far plane is built from a point and the direction to the camera and
+    // faces the camera either way.
     if (flip)
-        for (CPlaneF& p : gPortalPlanes)
+        for (CPlaneF& p : {std::ref(gPortalPlanes[1]), std::ref(gPortalPlanes[2]), std::ref(gPortalPlanes[3]),
+                           std::ref(gPortalPlanes[4])})
         {
             p.x = -p.x;
             p.y = -p.y;

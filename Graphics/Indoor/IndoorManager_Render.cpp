@@ -7,6 +7,7 @@
 #include "Graphics/GrafX/MaterialList.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Indoor/IndoorManager.h"
+#include "Graphics/Indoor/InteriorSubObject.h"
 #include "Graphics/Indoor/InteriorInstance.h"
 #include "Graphics/Indoor/InteriorLightmaps.h"
 #include "Graphics/Indoor/InteriorVisibility.h"
@@ -132,12 +133,25 @@ void Interior::buildVisibleSurfaceList(const ZoneVisibilitySource& source, CScen
     if (!any)
         return;
 
+    // The surfaces of the mirrors are drawn by the mirrors, over their reflections.
+    std::vector<std::pair<RHXu32, RHXu32>> mirrored;
+    for (const InteriorSubObject* object : subObjects)
+        if (const auto* mirror = dynamic_cast<const MirrorSubObject*>(object))
+            mirrored.emplace_back(mirror->surfaceStart, mirror->surfaceStart + mirror->surfaceCount);
+    const auto isMirror = [&mirrored](RHXu32 s)
+    {
+        for (const auto& [start, end] : mirrored)
+            if (s >= start && s < end)
+                return true;
+        return false;
+    };
+
     // Back-face rejection: the camera must lie on the front side of the (possibly flipped) plane.
     std::vector<RHXu16> candidates;
     candidates.reserve(merged.size());
     for (RHXu16 s : merged)
     {
-        if (s >= surfaces.Count())
+        if (s >= surfaces.Count() || isMirror(s))
             continue;
         const Surface& surface = surfaces[s];
         const RHXu16 plane = planeIndex(surface.planeRef);

@@ -158,7 +158,7 @@ bool CInteriorInstance::OnAdd()
         m_resource.Release();
         return false;
     }
-    if (IsGhostObject() && entry->crc != m_fileCrc)
+    if (IsGhostObject() && !m_clientPlaced && entry->crc != m_fileCrc)
     {
         SetLastNetError("Local interior file '%s' does not match version on server.", file);
         m_resource.Release();
@@ -579,7 +579,106 @@ bool CInteriorInstance::PrepareRenderImage(CSceneTraversalState* state, RHXu32 s
     image->detailLevel = detail;
     image->startZone = RHXu32(std::max(localStart, 0));
     state->InsertRenderImage(image);
+
+    // The sub-objects: those of every level with the first level, then those of the chosen level.
+    CPoint3F camera = m_renderWorldToObj.MulP(state->GetCamera());
+    camera = DivideScale(camera, m_scale);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const RHXu32 level = pass == 0 ? 0 : detail;
+        if (level >= m_subObjects.size())
+            continue;
+        for (InteriorSubObject* object : m_subObjects[level])
+        {
+            if (!object || object->RenderDetailDependent() != (pass == 1))
+                continue;
+            if (!(modifyBase && object->GetZone() == 0))
+            {
+                RHXi32 zone;
+                if (object->GetZone() != 0 && m_zoneRangeStart != -1)
+                    zone = m_zoneRangeStart + RHXi32(object->GetZone()) - 1;
+                else
+                    zone = m_zoneRefHead ? m_zoneRefHead->zone : -1;
+                if (zone < 0 || RHXu32(zone) >= state->GetZoneStateCount() ||
+                    !state->GetZoneState(RHXu32(zone)).rendered)
+                    continue;
+            }
+            if (SubObjectRenderImage* sub = object->GetRenderImage(state, camera))
+            {
+                sub->detailLevel = level;
+                state->InsertRenderImage(sub);
+            }
+        }
+    }
     return result;
+}
+
+// ---- Sub-objects as portals ----
+
+RHXi32 CInteriorInstance::getSubObjectKey(const InteriorSubObject* object) const
+{
+    for (RHXu32 l = 0; l < m_subObjects.size(); ++l)
+        for (RHXu32 i = 0; i < m_subObjects[l].size(); ++i)
+            if (m_subObjects[l][i] == object)
+                return RHXi32((l << 16) | i);
+    return -1;
+}
+
+InteriorSubObject* CInteriorInstance::getSubObjectForKey(RHXu32 key) const
+{
+    const RHXu32 level = key >> 16, index = key & 0xFFFFu;
+    if (level >= m_subObjects.size() || index >= m_subObjects[level].size())
+        return nullptr;
+    return m_subObjects[level][index];
+}
+
+const std::vector<InteriorSubObject*>& CInteriorInstance::getSubObjects(RHXu32 level) const
+{
+    static const std::vector<InteriorSubObject*> kNone;
+    return level < m_subObjects.size() ? m_subObjects[level] : kNone;
+}
+
+void CInteriorInstance::TransformPortalModelview(RHXu32 portal, const CMatrixF& in, CMatrixF* out)
+{
+    if (InteriorSubObject* object = getSubObjectForKey(portal))
+        object->TransformPortalModelview(in, out);
+    else
+        *out = in;
+}
+
+void CInteriorInstance::TransformPortalPosition(RHXu32 portal, CPoint3F* point)
+{
+    if (InteriorSubObject* object = getSubObjectForKey(portal))
+        object->TransformPortalPosition(point);
+}
+
+bool CInteriorInstance::ComputePortalFrustum(RHXu32 portal, const RHXf64* oldFrustum, RHXf64 nearPlane,
+                                             RHXf64 farPlane, const RHXi32* oldViewport, RHXf64* frustum,
+                                             RHXi32* viewport, bool flipCull)
+{
+    InteriorSubObject* object = getSubObjectForKey(portal);
+    return object &&
+           object->ComputePortalFrustum(oldFrustum, nearPlane, farPlane, oldViewport, frustum, viewport, flipCull);
+}
+
+void CInteriorInstance::OpenPortal(RHXu32 portal, CSceneTraversalState* state, CSceneTraversalState* parent)
+{
+    if (InteriorSubObject* object = getSubObjectForKey(portal))
+        object->OpenPortal(state, parent);
+}
+
+void CInteriorInstance::ClosePortal(RHXu32 portal, CSceneTraversalState* state, CSceneTraversalState* parent)
+{
+    if (InteriorSubObject* object = getSubObjectForKey(portal))
+        object->ClosePortal(state, parent);
+}
+
+void CInteriorInstance::GetPortalPlane(RHXu32 portal, CPlaneF* plane)
+{
+    if (InteriorSubObject* object = getSubObjectForKey(portal))
+        object->GetPortalPlane(plane);
+    else
+        *plane = {0.0f, 0.0f, 1.0f, 0.0f};
 }
 
 // ---- Vertex colours ----

@@ -91,6 +91,26 @@ class CInteriorInstance : public CRenderableObject
     bool OnSceneAdd(CSceneGraph* graph) override;
     void OnSceneRemove() override;
 
+    // ---- Sub-objects as portals ----
+    // The traversal knows the instance as the portal object; the portal key names the sub-object
+    // ((detail level << 16) | index in the level's list), and each hook is handed to it.
+    void TransformPortalModelview(RHXu32 portal, const CMatrixF& in, CMatrixF* out) override;
+    void TransformPortalPosition(RHXu32 portal, CPoint3F* point) override;
+    bool ComputePortalFrustum(RHXu32 portal, const RHXf64* oldFrustum, RHXf64 nearPlane, RHXf64 farPlane,
+                              const RHXi32* oldViewport, RHXf64* frustum, RHXi32* viewport, bool flipCull) override;
+    void OpenPortal(RHXu32 portal, CSceneTraversalState* state, CSceneTraversalState* parent) override;
+    void ClosePortal(RHXu32 portal, CSceneTraversalState* state, CSceneTraversalState* parent) override;
+    void GetPortalPlane(RHXu32 portal, CPlaneF* plane) override;
+    // The portal key of one of the instance's sub-objects (-1 when it is not one of them).
+    RHXi32 getSubObjectKey(const InteriorSubObject* object) const;
+    InteriorSubObject* getSubObjectForKey(RHXu32 key) const;
+    // The instance's clones of a level's sub-objects.
+    const std::vector<InteriorSubObject*>& getSubObjects(RHXu32 level) const;
+    // Placed by the client object list: a ghost that has no server CRC to compare, so OnAdd takes
+    // the local file's.
+    void setClientPlaced(bool placed) { m_clientPlaced = placed; }
+    bool isClientPlaced() const { return m_clientPlaced; }
+
     // ---- Queries ----
     CInteriorResource* getResource() const;
     Interior* getDetailLevel(RHXu32 level) const;
@@ -197,4 +217,5 @@ class CInteriorInstance : public CRenderableObject
     std::unique_ptr<LightMaskTable> m_lightMaskTable;
     CSceneTraversalState* m_lastState = nullptr;
     RHXu32 m_lastKey = 0;
+    bool m_clientPlaced = false;
 };

@@ -9,6 +9,7 @@
 #include "Graphics/GrafX/TextureManager.h"
 #include "Graphics/Indoor/IndoorManager.h"
 #include "Graphics/Indoor/InteriorInstance.h"
+#include "Graphics/Indoor/InteriorSubObject.h"
 #include "Graphics/Indoor/InteriorVisibility.h"
 #include "Graphics/Scene/SceneTraversalState.h"
 #include "Graphics/Scene/LightInfo.h"
@@ -85,6 +86,12 @@ void CInteriorInstance::renderDynamicLights(RHXu32 detail)
 
 void CInteriorInstance::RenderObject(CSceneTraversalState* state, CSceneGraphState* baseImage)
 {
+    if (auto* sub = dynamic_cast<SubObjectRenderImage*>(baseImage))
+    {
+        if (state && sub->subObject)
+            sub->subObject->RenderObject(state, sub);
+        return;
+    }
     auto* image = dynamic_cast<InteriorRenderImage*>(baseImage);
     if (!state || !image || image->detailLevel >= getNumDetailLevels())
         return;

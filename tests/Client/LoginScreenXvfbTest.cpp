@@ -877,6 +877,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // and put them on the shortcut bar: the client read both events whole and kept the connection.
     EXPECT_EQ(client.Output().find("Invalid packet in"), std::string::npos) << client.Output();
     EXPECT_EQ(client.Output().find("SpellRepository:"), std::string::npos) << client.Output();
+    // The client object list read every section of Sample Plain's list: each has its reader.
+    EXPECT_EQ(client.Output().find("ClientObjectManager:"), std::string::npos) << client.Output();
     // Both lines are drawn in the display (its lines are light on the dark window).
     Shot chat;
     ASSERT_TRUE(Grab(display, xwindow, 14, 524, 428, 44, chat));
@@ -1004,7 +1006,14 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // The torch beyond the crates glows warm with its flare ahead on the right.
     const auto warm = [](int r, int, int b) { return r > 180 && r > b + 30; };
     EXPECT_GT(count(600, 100, 1024, 450, warm), 500) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
-    EXPECT_EQ(count(0, 100, 400, 450, warm), 0);
+    // (The sunlit sandstone of the hut at the left edge, checked below, is warm too: its corner of
+    // the view is left out.)
+    EXPECT_EQ(count(0, 100, 400, 450, warm) - count(0, 240, 130, 370, warm), 0);
+    // The client object list's interior section placed the sample hut west of the spawn point (a
+    // local interior, not one of the connection's ghosts): its sandstone walls and roof at the left
+    // edge of the view, in front of the wolf, where the plain alone shows no such colour.
+    const auto sandstone = [](int r, int g, int b) { return r > g && g > b && r > 120 && r - b > 30 && r - b < 80; };
+    EXPECT_GT(count(0, 250, 110, 360, sandstone), 3000) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     // The shortcut bar above the chat and the inventory cells at the top right: twelve and twenty
     // dark slate cells (the slot background) that show what the player's containers hold.
     const auto cell = [](int r, int g, int b) { return r >= 20 && r <= 56 && g >= 24 && g <= 64 && b >= 32 && b <= 80 && b > r + 6; };

@@ -350,7 +350,10 @@ TEST_F(ClientObjectManagerTest, samplePlainPlacesItsCrates)
     CWorldContent world;
     std::string error;
     ASSERT_TRUE(CWorldDescription::Parse(ReadText(content / "WorldSources/SamplePlain.world"), world, error)) << error;
-    EXPECT_TRUE(world.interiors.empty());
+    // The hut of the interior section is made by the interiors' reader, which this library does
+    // not have: here only the crates are placed.
+    ASSERT_EQ(world.interiors.size(), 1u);
+    EXPECT_EQ(world.interiors[0].shapeName, "Data/Interiors/SampleHut.dif");
     const std::vector<StaticActorPlacement>& placements = world.actors;
     Bytes written(1 << 16);
     CMemoryStream out(static_cast<RHXu32>(written.size()), written.data(), false, true);

@@ -211,10 +211,10 @@ class PortalFrustumTest : public ::testing::Test
         m_viewport.Set(0, 0, 80, 60);
     }
 
-    bool Compute(const std::vector<PortalPolygon>& portals, bool flip = false)
+    bool Compute(const std::vector<PortalPolygon>& portals, bool flip = false, const CMatrixF& toCamera = Identity())
     {
         return ViewFrustum::computePortalFrustum(kExtents, 1.0, 100.0, m_viewport, portals.data(),
-                                                 static_cast<RHXu32>(portals.size()), Identity(), m_out, m_rect, flip);
+                                                 static_cast<RHXu32>(portals.size()), toCamera, m_out, m_rect, flip);
     }
 
     static constexpr FrustumExtents kExtents{-1.0, 1.0, -0.75, 0.75};
@@ -265,6 +265,17 @@ TEST_F(PortalFrustumTest, flippedPlanesKeepWhatLiesOutside)
     const PortalPolygon inView = Quad(0.3f, 5.1f, 10.0f, 0.3f, 3.9f);
     EXPECT_TRUE(Compute({inView}));
     EXPECT_FALSE(Compute({inView}, true));
+}
+
+TEST_F(PortalFrustumTest, aMirroredCameraWithTheFlipSeesWhatLiesInFrontOfIt)
+{
+    // A camera matrix that mirrors x (as a reflected view's does): the quad on the right is seen on
+    // the left, and the far plane still keeps what lies nearer than it.
+    CMatrixF mirrored = Identity();
+    mirrored.m[0] = -1.0f;
+    ASSERT_TRUE(Compute({Quad(0.3f, 5.1f, 10.0f, 0.3f, 3.9f)}, true, mirrored));
+    EXPECT_EQ(m_rect.point.x + m_rect.extent.x, 80 - 41); // the unmirrored rectangle starts at 41
+    EXPECT_FALSE(Compute({Quad(0.3f, 5.1f, 200.0f, 0.3f, 3.9f)}, true, mirrored)); // beyond the far plane
 }
 
 } // namespace
