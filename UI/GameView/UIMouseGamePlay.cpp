@@ -1069,3 +1069,6 @@ void CUIMouseGamePlay::ShowPortraitCriticalHit()
     if (CObjectBase* window = LookupObject("GUIWindow02"))
         IPlayControlGameplay::Get().ShowPortraitCriticalHit(window);
 }
+
+// The world object tooltip comes with its own box and texts; until then nothing is shown.
+void CUIMouseGamePlay::ShowObjectTooltip(CGameObject*) {}

@@ -133,6 +133,9 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     void ClearSelectedObject() override;
     bool NavigateToPoint(RHXf32 x, RHXf32 y, RHXf32 z) override;
     void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement) override;
+    // The world object tooltip for an object (the teammate frames show it for a hovered member).
+    // Not built yet: it shows nothing.
+    void ShowObjectTooltip(CGameObject* object);
 
     // ---- Operations for the rest of the client ----
     // Flips battle channel 1-10; the bit when it is now set, the remaining mask when it was

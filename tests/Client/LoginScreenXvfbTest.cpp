@@ -988,6 +988,14 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     const auto cell = [](int r, int g, int b) { return r >= 20 && r <= 56 && g >= 24 && g <= 64 && b >= 32 && b <= 80 && b > r + 6; };
     EXPECT_GT(count(296, 480, 728, 512, cell), 12 * 28 * 28 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(836, 40, 1016, 184, cell), 20 * 28 * 28 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    // The player frame at the top left shows the character's 60 of 100 HP: its red bar (136 pixels
+    // wide from x 74, rows 62-71) is filled over its first 81 pixels and empty after them, where the
+    // dark plate shows.
+    const auto barRed = [](int r, int g, int b) { return r > 120 && g < 70 && b < 70; };
+    EXPECT_GT(count(76, 63, 154, 71, barRed), 78 * 8 * 9 / 10) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_LT(count(158, 63, 210, 71, barRed), 10) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_EQ(Ask(client, "PLAYERFRAME", "GUIWindow02_PlayerIcon.IsAwake() @ \"|\" @ GUIWindow02_PlayerIcon.getClassName()", 5000),
+              "1|CUIPlayerIcon");
     // The first two bar cells show the player's two skills, put there by the stand-in's shortcut bar
     // events: the strike's red icon, then the heal's green cross.
     const auto iconRed = [](int r, int g, int b) { return r > g + 60 && r > b + 60; };
