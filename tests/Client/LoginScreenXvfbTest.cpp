@@ -1161,6 +1161,25 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     client.Type("zevTestBlast();\n");
     EXPECT_EQ(AskUntil(client, "BLAST", "$zevBlast", "1 8", 5000), "1 8") << client.Output();
 
+    // The target frame's window appears once the player selects herself, with her name and her
+    // 60 of 100 HP in its red bar (from x 290, rows 62-71).
+    EXPECT_EQ(Ask(client, "TARGETHIDDEN", "GUIWindow03.IsVisible()", 5000), "0");
+    client.Type("SelectTeammate(1);\n");
+    EXPECT_EQ(AskUntil(client, "TARGETSHOWN", "GUIWindow03.IsVisible()", "1", 10000), "1") << client.Output();
+    Shot target;
+    EXPECT_TRUE(WaitForShot(display, xwindow, 290, 62, 136, 10, target, 50,
+                            [&](const Shot& s) {
+                                int filled = 0, empty = 0;
+                                for (int y = 1; y < 9; ++y)
+                                    for (int x = 0; x < 136; ++x)
+                                    {
+                                        const unsigned char* p = s.At(x, y);
+                                        const bool red = p[0] > 120 && p[1] < 70 && p[2] < 70;
+                                        (x < 78 ? filled : empty) += x < 78 ? red : (x > 84 && red);
+                                    }
+                                return filled > 78 * 8 * 9 / 10 && empty < 10;
+                            }))
+        << "the target frame's HP bar at 60 of 100";
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the
     // animation hides, and the end of a shutdown notice returns to the login window.
