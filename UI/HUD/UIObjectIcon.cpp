@@ -191,10 +191,15 @@ bool CUIObjectIcon::OnWakeUp()
         return false;
     SetActiveFlag(true);
     m_window = LookupObject("GUIWindow03");
-    Player* player = HudFrame::LocalPlayer();
-    if (!player)
-        return false;
-    m_playerLevel = player->m_level;
+    // The player's level is the one of the wake-up; a frame woken before the player arrived (the
+    // play screen is built before the map server sends her) records it with its first update
+    // instead of staying asleep for good.
+    m_levelRecorded = false;
+    if (Player* player = HudFrame::LocalPlayer())
+    {
+        m_playerLevel = player->m_level;
+        m_levelRecorded = true;
+    }
     return true;
 }
 
@@ -238,6 +243,11 @@ bool CUIObjectIcon::UpdateData()
     Player* player = HudFrame::LocalPlayer();
     if (!player)
         return false;
+    if (!m_levelRecorded)
+    {
+        m_playerLevel = player->m_level;
+        m_levelRecorded = true;
+    }
     ClientGameplayState& state = GetClientGameplayState();
     state.ClearDeadSelection();
     Load(m_iconBack, m_bufferIconBack);

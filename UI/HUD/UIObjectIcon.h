@@ -77,6 +77,7 @@ class CUIObjectIcon : public CUIControlBase
     // ---- Run-time state ----
     CObjectRef<CObjectBase> m_window;
     RHXi32 m_playerLevel = 0;
+    bool m_levelRecorded = false;
     bool m_hasData = false;
     bool m_secondBackground = false;
     char m_name[64] = {};

@@ -1180,6 +1180,15 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                                 return filled > 78 * 8 * 9 / 10 && empty < 10;
                             }))
         << "the target frame's HP bar at 60 of 100";
+    // The character sheet opens filled from the player: its page script copies the name into its
+    // label; outside a team the teammate frame stays empty.
+    client.Type("OpenCharacterSheet();\n");
+    EXPECT_EQ(AskUntil(client, "SHEET", "GUIWindow05_Name.getText()", "Aster  PK 0", 10000), "Aster  PK 0")
+        << client.Output();
+    EXPECT_EQ(Ask(client, "SHEETINFO", "GUIWindow05_Info.playerName @ \"|\" @ GetPlayerName() @ \"|\" @ GetTeammaMamberCount()",
+                  5000),
+              "Aster|Aster|0");
+    client.Type("GUIWindow05.SetVisible(false);\n");
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the
     // animation hides, and the end of a shutdown notice returns to the login window.

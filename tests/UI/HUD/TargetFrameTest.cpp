@@ -183,3 +183,18 @@ TEST_F(TargetFrameTest, theFrameFollowsTheSelectionByKind)
     EXPECT_EQ(Eval("return $six;"), "10 12 0 0 0 1");
     state.SetSelectObject(nullptr);
 }
+
+TEST_F(TargetFrameTest, aFrameWokenBeforeThePlayerArrivedWorksOnceSheDoes)
+{
+    gLocal = nullptr;
+    CUIObjectIcon* icon = Build();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->IsAwake());
+    EXPECT_FALSE(icon->UpdateData());
+    gLocal = m_local.get();
+    GetClientGameplayState().SetSelectObject(m_local.get());
+    ASSERT_TRUE(Next(icon));
+    EXPECT_TRUE(Window()->IsVisible());
+    EXPECT_EQ(icon->m_playerLevel, 20);
+    GetClientGameplayState().SetSelectObject(nullptr);
+}
