@@ -339,9 +339,13 @@ bool CUITeammateIcon::UpdateData()
     if (!IsVisible() || !player)
         return false;
     const RHXu32 now = HudFrame::Now();
-    if (m_updatedOnce && now - m_lastUpdate < static_cast<RHXu32>(m_updateInterval))
-        return player->IsInTeam() && m_team;
     CTeamList* team = TeamOf(player);
+    if (m_updatedOnce && now - m_lastUpdate < static_cast<RHXu32>(m_updateInterval))
+    {
+        // The slots keep their data; the list is the player's one of now.
+        m_team = team;
+        return team != nullptr;
+    }
     if (!team)
     {
         for (Slot& slot : m_slots)
