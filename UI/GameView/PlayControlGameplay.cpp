@@ -5,13 +5,15 @@
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/NavigationMap.h"
 #include "Graphics/Effects/DecalData.h"
+#include "Script/Console/Console.h"
+#include "Script/Objects/ClassBase.h"
 #include "Script/Objects/ObjectRegistry.h"
 
 namespace
 {
 // The services as the running client has them: the gameplay state's selection, target, cursor
-// images, drag source and mouse-look flag, the navigation map's route and the decal datablocks.
-// The player frame lives in the HUD above this library; it registers its own answer.
+// images, drag source and mouse-look flag, the navigation map's route, the decal datablocks and
+// the player frame's critical-hit animation.
 class StatePlayControlGameplay : public IPlayControlGameplay
 {
   public:
@@ -28,6 +30,16 @@ class StatePlayControlGameplay : public IPlayControlGameplay
         return map.GetCurrentWaypoint() < map.GetRoute().size();
     }
     CObjectBase* FindDecalData(const char* name) override { return dynamic_cast<CDecalData*>(LookupObject(name)); }
+    // The player frame is a HUD control, above this library: its critical-hit flag is set through
+    // the frame's own script method.
+    bool ShowPortraitCriticalHit(CObjectBase* window) override
+    {
+        const CClassBase* frame = CClassBase::FindByName("CUIPlayerIcon");
+        if (!window || !frame || !window->GetClassRecord()->DerivesFrom(*frame))
+            return false;
+        Con::callMethod(window, 2, "ShowBaoji", "1");
+        return true;
+    }
 };
 
 StatePlayControlGameplay gStateGameplay;

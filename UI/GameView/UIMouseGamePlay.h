@@ -180,7 +180,6 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     void ClearSelectedObject() override;
     bool NavigateToPoint(RHXf32 x, RHXf32 y, RHXf32 z) override;
     void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement) override;
-
     // ---- Camera ----
     enum CameraKey
     {

@@ -1019,6 +1019,14 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     const auto cell = [](int r, int g, int b) { return r >= 20 && r <= 56 && g >= 24 && g <= 64 && b >= 32 && b <= 80 && b > r + 6; };
     EXPECT_GT(count(296, 480, 728, 512, cell), 12 * 28 * 28 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(836, 40, 1016, 184, cell), 20 * 28 * 28 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    // The player frame at the top left shows the character's 60 of 100 HP: its red bar (136 pixels
+    // wide from x 74, rows 62-71) is filled over its first 81 pixels and empty after them, where the
+    // dark plate shows.
+    const auto barRed = [](int r, int g, int b) { return r > 120 && g < 70 && b < 70; };
+    EXPECT_GT(count(76, 63, 154, 71, barRed), 78 * 8 * 9 / 10) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_LT(count(158, 63, 210, 71, barRed), 10) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_EQ(Ask(client, "PLAYERFRAME", "GUIWindow02.IsAwake() @ \"|\" @ GUIWindow02.getClassName()", 5000),
+              "1|CUIPlayerIcon");
     // The first two bar cells show the player's two skills, put there by the stand-in's shortcut bar
     // events: the strike's red icon, then the heal's green cross.
     const auto iconRed = [](int r, int g, int b) { return r > g + 60 && r > b + 60; };
@@ -1250,6 +1258,34 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     client.Type("zevTestBlast();\n");
     EXPECT_EQ(AskUntil(client, "BLAST", "$zevBlast", "1 8", 5000), "1 8") << client.Output();
 
+    // The target frame's window appears once the player selects herself, with her name and her
+    // 60 of 100 HP in its red bar (from x 290, rows 62-71).
+    EXPECT_EQ(Ask(client, "TARGETHIDDEN", "GUIWindow03.IsVisible()", 5000), "0");
+    client.Type("SelectTeammate(1);\n");
+    EXPECT_EQ(AskUntil(client, "TARGETSHOWN", "GUIWindow03.IsVisible()", "1", 10000), "1") << client.Output();
+    Shot target;
+    EXPECT_TRUE(WaitForShot(display, xwindow, 290, 62, 136, 10, target, 50,
+                            [&](const Shot& s) {
+                                int filled = 0, empty = 0;
+                                for (int y = 1; y < 9; ++y)
+                                    for (int x = 0; x < 136; ++x)
+                                    {
+                                        const unsigned char* p = s.At(x, y);
+                                        const bool red = p[0] > 120 && p[1] < 70 && p[2] < 70;
+                                        (x < 78 ? filled : empty) += x < 78 ? red : (x > 84 && red);
+                                    }
+                                return filled > 78 * 8 * 9 / 10 && empty < 10;
+                            }))
+        << "the target frame's HP bar at 60 of 100";
+    // The character sheet opens filled from the player: its page script copies the name into its
+    // label; outside a team the teammate frame stays empty.
+    client.Type("OpenCharacterSheet();\n");
+    EXPECT_EQ(AskUntil(client, "SHEET", "GUIWindow05_Name.getText()", "Aster  PK 0", 10000), "Aster  PK 0")
+        << client.Output();
+    EXPECT_EQ(Ask(client, "SHEETINFO", "GUIWindow05_Info.playerName @ \"|\" @ GetPlayerName() @ \"|\" @ GetTeammaMamberCount()",
+                  5000),
+              "Aster|Aster|0");
+    client.Type("GUIWindow05.SetVisible(false);\n");
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the
     // animation hides, and the end of a shutdown notice returns to the login window.

@@ -195,6 +195,7 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
             ghost.weather = number(section, "Weather", 1, 0) == 1;
             ghost.playerId = number(section, "PlayerId", 0xFFFFFFFFu, 0);
             ghost.optionWord = number(section, "OptionWord", 0xFFFFFFFFu, 0);
+            ghost.hp = static_cast<RHXi32>(number(section, "Hp", 100, 100));
             floats(section, "Azimuth", &ghost.azimuth, 1);
             floats(section, "Elevation", &ghost.elevation, 1);
             if (ghost.kind == "terrain")

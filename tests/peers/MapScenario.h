@@ -52,6 +52,8 @@ struct MapGhost
     RHXu32 playerId = 0;
     // The player's option word (its switches: 0x10 chat, 0x20 whisper, ...); 0 for the others.
     RHXu32 optionWord = 0;
+    // The current HP the ghost is created with (of a maximum of 100).
+    RHXi32 hp = 100;
     // A terrain ghost's settings, sent as its initial update: the ".ter" path the client loads
     // and the CRC of that file (from the scenario's FileCrc, or computed from the file beside the
     // scenario's content folder when none is given).
@@ -112,7 +114,8 @@ struct MapGhost
 //          ShortcutBar (pairs "position skill" put on its shortcut bar after them)
 //   [DataBlock <id>]  Class (or ClassId)
 //   [Ghost <key>]     Index, Class (or ClassId), Kind, DataName, Name, Level, Position ("x y z"), Yaw,
-//                     Update ("x y z"), Delete (1), Always (1), Weather (1), PlayerId, OptionWord
+//                     Update ("x y z"), Delete (1), Always (1), Weather (1), PlayerId, OptionWord,
+//                     Hp (the current HP of 100, 100 when absent)
 //                     and for Kind = terrain: TerrainFile (relative to the content folder, the
 //                     parent of the scenario's folder), DetailTexture, BumpTexture, SquareSize,
 //                     FileCrc (computed from the file when absent)

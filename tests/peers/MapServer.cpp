@@ -69,7 +69,7 @@ GameObjectUpdate GhostUpdate(const MapGhost& ghost, bool creation)
         identity.level = ghost.level;
         update.identity = identity;
         GameObjectUpdate::Vitals vitals;
-        const RHXi32 values[9] = {100, 100, 0, 50, 50, 0, 0, 0, 0};
+        const RHXi32 values[9] = {ghost.hp, 100, 0, 50, 50, 0, 0, 0, 0};
         std::copy(std::begin(values), std::end(values), vitals.values);
         update.vitals = vitals;
     }
