@@ -177,6 +177,7 @@ void InstallLightingHooks()
     operations.uploadChangedLightMaps = &UploadChangedLightMaps;
     operations.dropLightMapSources = &DropLightMapSources;
     CSceneLighting::SetInteriorLightMapOperations(operations);
+    CSceneLighting::SetProxyFactory(&CSceneLighting::makeSceneProxy);
     CRenderableObject::SetRemovalHook(DropObjectLighting);
     CLightManager::setAttachedLightResolver(qlLightObject::ResolveAttachedLight);
 }
@@ -186,6 +187,7 @@ void RemoveLightingHooks()
     ILightingHost::Set(nullptr);
     qlShadowObjects::SetInteriorLookup(nullptr);
     CSceneLighting::SetInteriorLightMapOperations({});
+    CSceneLighting::SetProxyFactory(nullptr);
     CRenderableObject::SetRemovalHook(nullptr);
     CLightManager::setAttachedLightResolver(nullptr);
     gDTSDynamicLightingCache.clear();
