@@ -16,7 +16,9 @@
 #include "Graphics/Indoor/InteriorStaticMesh.h"
 #include "Graphics/Lighting/LightManager.h"
 #include "Graphics/Lighting/LightingModel.h"
+#include "Graphics/Lighting/SceneLightingTerrainProxy.h"
 #include "Graphics/Lighting/ShadowObjects.h"
+#include "Graphics/Landscape/TerrainObject.h"
 #include "Graphics/Scene/LightInfo.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Graphics/Scene/SceneGraph.h"
@@ -605,5 +607,7 @@ CSceneLighting::ObjectProxy* CSceneLighting::makeSceneProxy(CRenderableObject* o
 {
     if (auto* instance = dynamic_cast<CInteriorInstance*>(object))
         return new InteriorProxy(instance);
+    if (auto* terrain = dynamic_cast<CTerrainObject*>(object))
+        return new TerrainProxy(terrain);
     return nullptr;
 }
