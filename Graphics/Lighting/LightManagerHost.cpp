@@ -178,6 +178,11 @@ void InstallLightingHooks()
     operations.dropLightMapSources = &DropLightMapSources;
     CSceneLighting::SetInteriorLightMapOperations(operations);
     CSceneLighting::SetProxyFactory(&CSceneLighting::makeSceneProxy);
+    CSceneLighting::CacheOperations cache;
+    cache.load = &CSceneLighting::loadCacheFile;
+    cache.save = &CSceneLighting::saveCacheFile;
+    cache.purge = &CSceneLighting::purgeCacheFileList;
+    CSceneLighting::SetCacheOperations(cache);
     CRenderableObject::SetRemovalHook(DropObjectLighting);
     CLightManager::setAttachedLightResolver(qlLightObject::ResolveAttachedLight);
 }
@@ -188,6 +193,7 @@ void RemoveLightingHooks()
     qlShadowObjects::SetInteriorLookup(nullptr);
     CSceneLighting::SetInteriorLightMapOperations({});
     CSceneLighting::SetProxyFactory(nullptr);
+    CSceneLighting::SetCacheOperations({});
     CRenderableObject::SetRemovalHook(nullptr);
     CLightManager::setAttachedLightResolver(nullptr);
     gDTSDynamicLightingCache.clear();

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Common/Types.h"
+#include "Graphics/GrafX/GraphicImage.h"
 
-class CGraphicImage;
 class CStream;
 
 // All integers of the file are little-endian u32. Main thread only.

@@ -104,6 +104,14 @@ class CSceneLighting : public CObjectBase
         void (*purge)(CSceneLighting& run) = nullptr;
     };
     static void SetCacheOperations(const CacheOperations& operations);
+    // The mission lighting cache file (SceneLightingCache.cpp), the operations start-up registers.
+    static bool loadCacheFile(CSceneLighting& run, const char* path);
+    static bool saveCacheFile(CSceneLighting& run, const char* path);
+    static void purgeCacheFileList(CSceneLighting& run);
+    // The purge keeps the cache files of all missions at or below this many kilobytes.
+    static constexpr RHXu32 kPurgeLimitKB = 20000;
+    // The game connection's mission checksum captured when the run started.
+    static RHXi32 getMissionChecksum();
     // What the run hands the interior light-map manager; unset operations do nothing.
     struct InteriorLightMapOperations
     {
