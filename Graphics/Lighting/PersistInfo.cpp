@@ -32,6 +32,13 @@ bool WriteWords(CStream& stream, const std::vector<RHXu32>& words)
     return words.empty() || stream.Write(RHXu32(words.size() * 4), words.data());
 }
 
+// A file stream positioned at its end after a seek reports the end of the data: that is no
+// failure of the writes before it.
+bool WritesSucceeded(const CStream& stream)
+{
+    return stream.GetStatus() == CStream::StreamOk || stream.GetStatus() == CStream::StreamEOS;
+}
+
 RHXu32 BytesLeft(const CStream& stream, RHXu32 end)
 {
     return end > stream.GetPosition() ? end - stream.GetPosition() : 0;
@@ -187,7 +194,7 @@ bool PersistInfo::InteriorChunk::write(CStream& stream)
             }
         }
         zip.DetachStream();
-        if (!ok || stream.GetStatus() != CStream::StreamOk)
+        if (!ok || !WritesSucceeded(stream))
             return false;
     }
     return PatchSize(stream, sizeAt);
@@ -280,5 +287,5 @@ bool PersistInfo::write(CStream& stream)
         if (!stream.WriteUInt32(chunk->chunkType) || !chunk->write(stream))
             return false;
     }
-    return stream.GetStatus() == CStream::StreamOk;
+    return WritesSucceeded(stream);
 }

@@ -72,6 +72,7 @@ class InteriorLightingProxyTest : public ::testing::Test
         const char* names[] = {"Data"};
         gResourceManager->SetModPaths(1, names);
         CTextureManager::init();
+        savedPreferences = gLightManagerPreferences;
         gLightManagerPreferences = CLightManagerPreferences{};
         instance = new CInteriorInstance;
         instance->interiorFile = kFile;
@@ -81,6 +82,7 @@ class InteriorLightingProxyTest : public ::testing::Test
     void TearDown() override
     {
         proxy.reset();
+        gLightManagerPreferences = savedPreferences;
         if (CObjectBase* object = ObjectRegistry::IdDictionary()->Find(m_id))
             object->DeleteObject();
         qlShadowObjects::clearMeshInfos();
@@ -119,6 +121,7 @@ class InteriorLightingProxyTest : public ::testing::Test
     CInteriorInstance* instance = nullptr;
     RHXi32 m_id = 0;
     std::unique_ptr<Proxy> proxy;
+    CLightManagerPreferences savedPreferences;
 };
 } // namespace
 
@@ -311,4 +314,40 @@ TEST_F(InteriorLightingProxyTest, ShadowPolygonsComeOnlyFromLightFacingOutsideSu
     CLightInfo lamp = Lamp({2, 2, 1});
     CSceneLighting::addInteriorShadowPolygons(tree, proxy.get(), &lamp, -1);
     EXPECT_EQ(tree.VolumeCount(), 0u);
+}
+
+TEST_F(InteriorLightingProxyTest, TheCacheFileRestoresTheRunAndRefusesAChangedObjectCountOrChunk)
+{
+    std::vector<CLightInfo> lamps = {Lamp({2, 2, 1.5f})};
+    Light(lamps);
+    RHXu32 map = 0;
+    while (map < 16 && own(map) == shared(map))
+        ++map;
+    ASSERT_LT(map, 16u);
+    const std::vector<RHXu8> lit = bytes(own(map));
+    CSceneLighting run;
+    run.proxies.PushBack(proxy.get());
+    const char* const path = "Data/Missions/test.ml";
+    ASSERT_TRUE(CSceneLighting::saveCacheFile(run, path));
+    releaseInstanceLightmaps(instance);
+    ASSERT_TRUE(CSceneLighting::loadCacheFile(run, path));
+    EXPECT_EQ(bytes(own(map)), lit);
+
+    // Another interior file (its checksum), another object count: the cache does not load.
+    proxy->validationWord ^= 0x100;
+    EXPECT_FALSE(CSceneLighting::loadCacheFile(run, path));
+    proxy->validationWord ^= 0x100;
+    run.proxies.PushBack(proxy.get());
+    EXPECT_FALSE(CSceneLighting::loadCacheFile(run, path));
+    run.proxies.PopBack();
+    // The interior's chunk made a terrain chunk: refused.
+    {
+        CFileStream stream;
+        ASSERT_TRUE(stream.Open((m_dir.Path() + "/" + path).c_str(), CFileStream::ModeReadWrite));
+        ASSERT_TRUE(stream.SetPosition(16));
+        ASSERT_TRUE(stream.WriteUInt32(PersistInfo::kTerrainChunk));
+    }
+    gResourceManager->SetModPaths(1, std::vector<const char*>{"Data"}.data());
+    EXPECT_FALSE(CSceneLighting::loadCacheFile(run, path));
+    run.proxies.Clear();
 }

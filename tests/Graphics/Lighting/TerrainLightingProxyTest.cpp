@@ -57,6 +57,7 @@ class TerrainLightingProxyTest : public TerrainBlockTest
     void SetUp() override
     {
         TerrainBlockTest::SetUp();
+        savedPreferences = gLightManagerPreferences;
         gLightManagerPreferences = CLightManagerPreferences{};
         block = Ghost();
         ASSERT_NE(block, nullptr);
@@ -67,6 +68,7 @@ class TerrainLightingProxyTest : public TerrainBlockTest
     void TearDown() override
     {
         proxy.reset();
+        gLightManagerPreferences = savedPreferences;
         Con::setIntVariable("$Config::sceneLighting::terrainGenerateLevel", 1);
         TerrainBlockTest::TearDown();
     }
@@ -75,6 +77,7 @@ class TerrainLightingProxyTest : public TerrainBlockTest
 
     CTerrainObject* block = nullptr;
     std::unique_ptr<Proxy> proxy;
+    CLightManagerPreferences savedPreferences;
 };
 } // namespace
 
