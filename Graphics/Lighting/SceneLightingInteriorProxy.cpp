@@ -598,6 +598,7 @@ void CSceneLighting::addInteriorShadowPolygons(CShadowTree& tree, InteriorProxy*
                 if (outline[i] < level.points.Count())
                     poly->points[poly->pointCount++] = ToWorld(*instance, level.points[outline[i]]);
             poly->plane = plane;
+            TerrainProxy::orientOccluder(poly, light->direction);
             tree.MakeVolume(poly, record);
             tree.InsertOccluder(&tree.Root(), poly);
         }

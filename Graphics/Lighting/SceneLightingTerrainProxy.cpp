@@ -47,24 +47,6 @@ RHXf32 SquareHeight(const CTerrainFile& file, RHXi32 x, RHXi32 y, RHXf32 u, RHXf
     return h11 + (h01 - h11) * (1.0f - u) + (h10 - h11) * (1.0f - v);
 }
 
-// Orders an occluder's points so that the side planes its volume gets (through each edge and the
-// extruded end point) face into the volume, and gives it the plane facing along the light.
-void OrientOccluder(CShadowPoly* poly, const CPoint3F& direction)
-{
-    if (Dot(poly->plane.Normal(), direction) < 0.0f)
-        poly->plane = {-poly->plane.x, -poly->plane.y, -poly->plane.z, -poly->plane.d};
-    if (poly->pointCount < 3)
-        return;
-    CPoint3F centre{0.0f, 0.0f, 0.0f};
-    for (RHXu32 i = 0; i < poly->pointCount; ++i)
-        centre = centre + poly->points[i];
-    centre = centre * (1.0f / RHXf32(poly->pointCount));
-    CPlaneF side;
-    side.Set(poly->points[0], poly->points[1], poly->points[1] + direction * CShadowTree::kExtrusionLength);
-    if (side.DistToPlane(centre) < 0.0f)
-        std::reverse(poly->points, poly->points + poly->pointCount);
-}
-
 struct CasterCollector
 {
     std::vector<CRenderableObject*> shapes;
@@ -84,6 +66,22 @@ CSceneLighting::TerrainProxy::~TerrainProxy() = default;
 CTerrainObject* CSceneLighting::TerrainProxy::getTerrain() const
 {
     return static_cast<CTerrainObject*>(getObject());
+}
+
+void CSceneLighting::TerrainProxy::orientOccluder(CShadowPoly* poly, const CPoint3F& direction)
+{
+    if (Dot(poly->plane.Normal(), direction) < 0.0f)
+        poly->plane = {-poly->plane.x, -poly->plane.y, -poly->plane.z, -poly->plane.d};
+    if (poly->pointCount < 3)
+        return;
+    CPoint3F centre{0.0f, 0.0f, 0.0f};
+    for (RHXu32 i = 0; i < poly->pointCount; ++i)
+        centre = centre + poly->points[i];
+    centre = centre * (1.0f / RHXf32(poly->pointCount));
+    CPlaneF side;
+    side.Set(poly->points[0], poly->points[1], poly->points[1] + direction * CShadowTree::kExtrusionLength);
+    if (side.DistToPlane(centre) < 0.0f)
+        std::reverse(poly->points, poly->points + poly->pointCount);
 }
 
 RHXu16 CSceneLighting::TerrainProxy::packTexel(const CColorF& colour)
@@ -337,7 +335,7 @@ void CSceneLighting::TerrainProxy::addShapeShadowPolygons(CRenderableObject* sha
                 poly->points[poly->pointCount++] = list.m_points[list.m_indices[at]];
         }
         poly->plane = {-polygon.plane.x, -polygon.plane.y, -polygon.plane.z, -polygon.plane.d};
-        OrientOccluder(poly, direction);
+        orientOccluder(poly, direction);
         m_tree->MakeVolume(poly, record);
         m_tree->InsertOccluder(&m_tree->Root(), poly);
     }

@@ -18,6 +18,7 @@
 #include "Math/Point.h"
 
 class CTerrainObject;
+struct CShadowPoly;
 
 // Main thread only.
 class CSceneLighting::TerrainProxy : public CSceneLighting::ObjectProxy
@@ -59,6 +60,11 @@ class CSceneLighting::TerrainProxy : public CSceneLighting::ObjectProxy
     const CColorF* getPointBuffer() const { return m_point.get(); }
     SquareSet& getShadowedSquares() { return m_shadowed; }
     const CDynamicArray<CLightInfo*>& getBakedLights() const { return m_baked; }
+
+    // Gives an occluder the plane facing along the light and orders its points so that the side
+    // planes of its shadow volume (through each edge and the edge's end moved along the light)
+    // face into the volume, as the shadow tree takes them.
+    static void orientOccluder(CShadowPoly* poly, const CPoint3F& direction);
 
     // The light-map texel of a colour: bit 0 set, red bits 1-5, green 6-10, blue 11-15, each
     // channel c stored as floor(min(c, 1) x 31 + 0.5).

@@ -20,6 +20,7 @@
 #include "Graphics/Lighting/LightingModel.h"
 #include "Graphics/Lighting/SceneLightingInteriorProxy.h"
 #include "Graphics/Lighting/ShadowObjects.h"
+#include "Graphics/Scene/SceneGraph.h"
 #include "Graphics/Scene/ShadowTree.h"
 #include "InteriorDescription.h"
 #include "LightingTestObjects.h"
@@ -314,6 +315,22 @@ TEST_F(InteriorLightingProxyTest, ShadowPolygonsComeOnlyFromLightFacingOutsideSu
     CLightInfo lamp = Lamp({2, 2, 1});
     CSceneLighting::addInteriorShadowPolygons(tree, proxy.get(), &lamp, -1);
     EXPECT_EQ(tree.VolumeCount(), 0u);
+
+    // Standing in the outdoor zone: the roof, facing the sun, shadows the ground under the hut
+    // and nothing beside it; the lamp still adds nothing.
+    CZoneRef outdoors;
+    outdoors.object = instance;
+    outdoors.zone = 0;
+    instance->m_zoneRefHead = &outdoors;
+    CSceneLighting::addInteriorShadowPolygons(tree, proxy.get(), &lamp, -1);
+    EXPECT_EQ(tree.VolumeCount(), 0u);
+    CSceneLighting::addInteriorShadowPolygons(tree, proxy.get(), &sun, -1);
+    instance->m_zoneRefHead = nullptr;
+    EXPECT_GT(tree.VolumeCount(), 0u);
+    EXPECT_TRUE(tree.IsPointInShadow(tree.Root(), {2.0f, 2.0f, -1.0f}));
+    EXPECT_TRUE(tree.IsPointInShadow(tree.Root(), {6.0f, 3.0f, -1.0f}));
+    EXPECT_FALSE(tree.IsPointInShadow(tree.Root(), {-3.0f, 2.0f, -1.0f}));
+    EXPECT_FALSE(tree.IsPointInShadow(tree.Root(), {4.0f, 7.0f, -1.0f}));
 }
 
 TEST_F(InteriorLightingProxyTest, TheCacheFileRestoresTheRunAndRefusesAChangedObjectCountOrChunk)
