@@ -87,8 +87,12 @@ ResourceKey MakeResourceKey(const char* directory, const char* fileName)
 bool CanonicalizeWritePath(std::string_view path, std::string& canonical)
 {
     canonical.clear();
-    if (path.empty() || path.find('\0') != std::string_view::npos || path.find(':') != std::string_view::npos)
+    if (path.empty() || path.find(':') != std::string_view::npos)
         return false;
+    // NUL and the other control characters never name a file the program writes.
+    for (char c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
     std::string text(path);
     for (char& c : text)
         if (c == '\\')

@@ -52,7 +52,7 @@ ResourceKey MakeResourceKey(const char* directory, const char* fileName);
 inline constexpr const char* kWriteRootFolders[] = {"Client", "Config", "Data", "ScreenShot", "Log", "Packs"};
 
 // Puts a path that scripts or data want to write into its one canonical form, or refuses it.
-// "\" becomes "/"; refused are empty paths, NUL bytes, absolute paths, drive letters (any ":"),
+// "\" becomes "/"; refused are empty paths, control characters (NUL included), absolute paths, drive letters (any ":"),
 // empty segments ("a//b", a trailing "/"), "." and ".." segments, and paths whose first folder is
 // not one of kWriteRootFolders (compared without case) or that name no file below it.
 bool CanonicalizeWritePath(std::string_view path, std::string& canonical);

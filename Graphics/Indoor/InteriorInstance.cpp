@@ -703,6 +703,15 @@ const CDynamicArray<RHXu32>& CInteriorInstance::getVertexColors(RHXu32 level, bo
     return level < colours.size() ? *colours[level] : kEmpty;
 }
 
+CDynamicArray<RHXu32>& CInteriorInstance::editVertexColors(RHXu32 level, bool alarm)
+{
+    const RHXu32 levels = std::max(getNumDetailLevels(), level + 1);
+    for (auto& colours : m_vertexColors)
+        while (colours.size() < levels)
+            colours.push_back(std::make_unique<CDynamicArray<RHXu32>>());
+    return *m_vertexColors[alarm ? 1 : 0][level];
+}
+
 InteriorLightInfo* CInteriorInstance::getLightInfo(RHXu32 level) const
 {
     return level < m_lightInfo.size() ? m_lightInfo[level].get() : nullptr;

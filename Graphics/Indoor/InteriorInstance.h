@@ -131,6 +131,9 @@ class CInteriorInstance : public CRenderableObject
     RHXi32 getForcedDetailLevel() const { return m_forcedDetailLevel; }
     void setForcedDetailLevel(RHXi32 level) { m_forcedDetailLevel = level; }
     const CDynamicArray<RHXu32>& getVertexColors(RHXu32 level, bool alarm) const;
+    // The level's colours for writing (the lists of every level are made, empty, when missing);
+    // the static lighting restores them from its cache. The level must exist.
+    CDynamicArray<RHXu32>& editVertexColors(RHXu32 level, bool alarm);
     const char* getSkinBase() const { return m_skinBase; }
     bool getAlarmMode() const { return m_alarmMode; }
     bool getEffectiveGLLighting() const { return m_effectiveGLLighting; }

@@ -177,6 +177,12 @@ void InstallLightingHooks()
     operations.uploadChangedLightMaps = &UploadChangedLightMaps;
     operations.dropLightMapSources = &DropLightMapSources;
     CSceneLighting::SetInteriorLightMapOperations(operations);
+    CSceneLighting::SetProxyFactory(&CSceneLighting::makeSceneProxy);
+    CSceneLighting::CacheOperations cache;
+    cache.load = &CSceneLighting::loadCacheFile;
+    cache.save = &CSceneLighting::saveCacheFile;
+    cache.purge = &CSceneLighting::purgeCacheFileList;
+    CSceneLighting::SetCacheOperations(cache);
     CRenderableObject::SetRemovalHook(DropObjectLighting);
     CLightManager::setAttachedLightResolver(qlLightObject::ResolveAttachedLight);
 }
@@ -186,6 +192,8 @@ void RemoveLightingHooks()
     ILightingHost::Set(nullptr);
     qlShadowObjects::SetInteriorLookup(nullptr);
     CSceneLighting::SetInteriorLightMapOperations({});
+    CSceneLighting::SetProxyFactory(nullptr);
+    CSceneLighting::SetCacheOperations({});
     CRenderableObject::SetRemovalHook(nullptr);
     CLightManager::setAttachedLightResolver(nullptr);
     gDTSDynamicLightingCache.clear();

@@ -147,6 +147,11 @@ void CSceneLighting::SetInteriorLightMapOperations(const InteriorLightMapOperati
     gInteriorOperations = operations;
 }
 
+RHXi32 CSceneLighting::getMissionChecksum()
+{
+    return gMissionChecksum;
+}
+
 bool CSceneLighting::isSceneLightingActive()
 {
     return gCurrentRun != nullptr;
@@ -284,12 +289,17 @@ bool CSceneLighting::startLighting(RHXu32 flags)
     const std::string path =
         cachePathFor(Con::getVariable("$Client::MissionFile"), gLightManagerPreferences.lightingProfileQuality);
     std::snprintf(cachePath, sizeof(cachePath), "%s", path.c_str());
+    // The mission file comes from the map server: a name outside the write folders (".."
+    // segments, absolute, control characters) is never opened, and the mission lights without a
+    // cache.
     if (gResourceManager == nullptr || !gResourceManager->IsValidWritePath(cachePath))
     {
-        Con::warn("Invalid filename '%s'.  Failed to light mission.", cachePath);
-        return false;
+        Con::errorTyped(0, "Failed to load mission lighting!");
+        cachePath[0] = '\0';
+        if (flags & kRestoreOnly)
+            return false;
     }
-    if ((flags & (kForceAlways | kForceWritable)) == 0)
+    else if ((flags & (kForceAlways | kForceWritable)) == 0)
     {
         if (loadCache(cachePath))
         {
@@ -306,7 +316,7 @@ bool CSceneLighting::startLighting(RHXu32 flags)
             return false;
         }
     }
-    if ((flags & kForceAlways) == 0)
+    if ((flags & kForceAlways) == 0 && cachePath[0] != '\0')
     {
         CFileStream stream;
         if (!gResourceManager->OpenFileForWrite(stream, cachePath, 1))
@@ -536,7 +546,7 @@ void CSceneLighting::processStep(RHXi32 first, RHXi32 second, RHXi32 step)
 
 void CSceneLighting::completeLighting()
 {
-    if (Con::getBoolVariable("$Config::sceneLighting::cacheLighting", true))
+    if (cachePath[0] != '\0' && Con::getBoolVariable("$Config::sceneLighting::cacheLighting", true))
     {
         if (saveCache(cachePath))
             Con::printf("Successfully saved mission lighting file: '%s'", cachePath);

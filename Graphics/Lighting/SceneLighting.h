@@ -8,22 +8,13 @@
 
 #include "Common/DynamicArray.h"
 #include "Common/Types.h"
+#include "Graphics/Lighting/PersistInfo.h"
 #include "Script/Library/EventQueue.h"
 #include "Script/Objects/ObjectBase.h"
 
 class CLightInfo;
 class CRenderableObject;
-
-// One chunk of the mission lighting cache: its type and the validation word of its object.
-struct PersistInfo
-{
-    struct PersistChunk
-    {
-        virtual ~PersistChunk() = default;
-        RHXu32 chunkType = 0;
-        RHXu32 validationWord = 0;
-    };
-};
+class CShadowTree;
 
 // One run at a time: a new run deletes the running one. The object is a member of the game
 // connection's group, so a disconnection deletes it (and the run, without its callback). Main
@@ -84,6 +75,18 @@ class CSceneLighting : public CObjectBase
         Kind m_kind;
     };
 
+    // The proxies of interior instances and terrain blocks (SceneLightingInteriorProxy.h,
+    // SceneLightingTerrainProxy.h).
+    class InteriorProxy;
+    class TerrainProxy;
+    // The proxies of the interior instances and terrain blocks, for an object with either type
+    // bit (null for any other object): the factory start-up registers.
+    static ObjectProxy* makeSceneProxy(CRenderableObject* object);
+    // Adds the light-facing outside surfaces of the proxy's interior (level -1: its last detail
+    // level) to the shadow tree as occluders of a vector light; nothing for other lights or an
+    // instance in no outdoor zone.
+    static void addInteriorShadowPolygons(CShadowTree& tree, InteriorProxy* proxy, CLightInfo* light, RHXi32 level);
+
     // Makes the proxy of an object with the terrain or interior type bit (null: the object is not
     // lit). The interior and terrain lighting register it.
     using ProxyFactory = ObjectProxy* (*)(CRenderableObject* object);
@@ -101,6 +104,14 @@ class CSceneLighting : public CObjectBase
         void (*purge)(CSceneLighting& run) = nullptr;
     };
     static void SetCacheOperations(const CacheOperations& operations);
+    // The mission lighting cache file (SceneLightingCache.cpp), the operations start-up registers.
+    static bool loadCacheFile(CSceneLighting& run, const char* path);
+    static bool saveCacheFile(CSceneLighting& run, const char* path);
+    static void purgeCacheFileList(CSceneLighting& run);
+    // The purge keeps the cache files of all missions at or below this many kilobytes.
+    static constexpr RHXu32 kPurgeLimitKB = 20000;
+    // The game connection's mission checksum captured when the run started.
+    static RHXi32 getMissionChecksum();
     // What the run hands the interior light-map manager; unset operations do nothing.
     struct InteriorLightMapOperations
     {
@@ -137,6 +148,9 @@ class CSceneLighting : public CObjectBase
     static RHXf32 lightingProgress;
     // Bound as "$CSceneLighting::terminateLighting"; cleared when a run starts, read by nothing.
     static bool terminateLighting;
+
+    // Whether interiors were drawn with vertex colours when the run started.
+    bool getVertexLighting() const { return m_vertexLighting; }
 
     RHXu32 objectStartTime = 0;
     RHXu32 runStartTime = 0;

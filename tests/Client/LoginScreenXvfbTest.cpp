@@ -755,8 +755,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   "WorldMapText.getText()",
                   5000),
               "00|SamplePlain|Sample Plain");
-    // The mission's scene lighting ran on entry and is over: nothing is lit yet, so it ends at once
-    // and the world is drawn.
+    // The mission's scene lighting ran on entry and is over, and the world is drawn.
     EXPECT_EQ(Ask(client, "LIGHTING",
                   "isSceneLightingActive() @ \"|\" @ $Client::MissionFile @ \"|\" @ $CSceneLighting::lightingProgress",
                   5000),
@@ -1286,6 +1285,15 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   5000),
               "Aster|Aster|0");
     client.Type("GUIWindow05.SetVisible(false);\n");
+    // The mission's lighting with every ghost in: a run lights the terrain, the hut and the baked
+    // crate lamp and writes the mission's lighting cache (unless the entry's run wrote it and this
+    // one restored it, finishing at once); the next run restores from the cache at once, as a
+    // second entry does.
+    const std::string firstLighting = Ask(client, "LIGHT", "lightScene(\"\")", 5000);
+    EXPECT_TRUE(firstLighting == "0" || firstLighting == "1") << firstLighting;
+    EXPECT_EQ(AskUntil(client, "LIT", "isSceneLightingActive()", "0", 60000), "0") << client.Output();
+    EXPECT_EQ(Ask(client, "RELIT", "lightScene(\"\") @ \"|\" @ isSceneLightingActive()", 5000), "0|0")
+        << client.Output();
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the
     // animation hides, and the end of a shutdown notice returns to the login window.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -376,13 +377,33 @@ TEST_F(SceneLightingTest, NothingToLightFinishesAtOnce)
     EXPECT_EQ(GetQueuedEventCount(), 0u);
     EXPECT_FALSE(CSceneLighting::isSceneLightingActive());
 
-    // A mission file that is not a valid write path: warned, finished at once.
-    CSceneLighting::SetProxyFactory(&MakeProxy);
-    Con::setVariable("$Client::MissionFile", "../outside.mis");
-    EXPECT_FALSE(CSceneLighting::lightScene("onLit", 0));
-    EXPECT_TRUE(HasLine("Invalid filename '../outside.ml'.  Failed to light mission."));
-    EXPECT_EQ(LitCount(), 2);
-
     EXPECT_EQ(CSceneLighting::cachePathFor("Missions/Foo.MIS", 0), "missions/foo.ml");
     EXPECT_EQ(CSceneLighting::cachePathFor("Missions/Foo.MIS", 2), "missions/foo-raw.ml");
+}
+
+TEST_F(SceneLightingTest, AMissionNameOutsideTheWriteFoldersLightsWithoutACache)
+{
+    // The map server names the mission: a name that leaves the write folders, is absolute or
+    // holds a control character opens no file; the run lights without loading or saving.
+    int expectedCallbacks = 0;
+    for (const char* name : {"../outside.mis", "Data/../../x.mis", "/abs.mis", "Data/Missions/a\x01b.mis",
+                             "Data\\..\\..\\y.mis"})
+    {
+        gLines.clear();
+        gLoads = gSaves = 0;
+        gTerrainLog = {};
+        Con::setVariable("$Client::MissionFile", name);
+        EXPECT_TRUE(CSceneLighting::lightScene("onLit", 0)) << name;
+        RunAll();
+        EXPECT_EQ(LitCount(), ++expectedCallbacks) << name;
+        EXPECT_TRUE(HasLine("Failed to load mission lighting!")) << name;
+        EXPECT_GT(gTerrainLog.applied, 0) << name;
+        EXPECT_EQ(gLoads, 0) << name;
+        EXPECT_EQ(gSaves, 0) << name;
+        // Restore-only has nothing to restore from: nothing is lit.
+        EXPECT_FALSE(CSceneLighting::lightScene("", CSceneLighting::kRestoreOnly)) << name;
+    }
+    for (const char* file : {"../outside.ml", "../x.ml", "/abs.ml", "x.ml", "y.ml"})
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.Path()) / file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.Path()).parent_path() / "x.ml"));
 }
