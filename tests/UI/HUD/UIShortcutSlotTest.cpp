@@ -41,16 +41,6 @@ RHXu32 TestClock()
     return gNow;
 }
 
-// The item windows' lists: the shop goods answer one item.
-class TestLists : public CPlayerItemListHost
-{
-  public:
-    TestLists() { SetPlayerItemListHost(this); }
-    ~TestLists() override { SetPlayerItemListHost(nullptr); }
-    ItemShortcut* GetShopGoodsSlot(const Player&, RHXi32 i) override { return i == 0 ? goods.get() : nullptr; }
-    OwnedItemShortcut goods;
-};
-
 // A skill on the shortcut bar (shortcut kind 1), with an icon.
 class SkillStandIn : public ShortcutObject
 {
@@ -486,8 +476,7 @@ TEST_F(ShortcutSlotTest, shopGoodsShowNameAndPriceAndTheLevelLimit)
     ItemTemplate& potion = Template("ITEM05_1_001", 5, "Potion");
     potion.ReputationPrice = 9;
     potion.ItemLevel = 20;
-    TestLists lists;
-    lists.goods = Make(potion, 1);
+    m_player->AddShopGoods(Make(potion, 1));
     m_player->m_level = 10;
     Eval("new CUITextLabel(GoodName) {}; new CUITextLabel(GoodPrice) {};");
     UIShortcutSlot* slot = Build("SlotType = 6; UpdateInterval = 0; PackCopyName = GoodName; PackCopyPrice = GoodPrice;");
