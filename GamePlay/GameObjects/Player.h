@@ -715,6 +715,11 @@ class Player : public CGameObject
     // Drops the goods, the buy list and the sell list (its reservations released); shop id -1.
     void ClearShopLists();
 
+    // ==== The auction item ====
+    // The item the player puts up for auction (slot type 35), owned; none clears it.
+    void SetAuctionItem(OwnedItemShortcut item) { m_auctionItem = std::move(item); }
+    ItemShortcut* GetAuctionItem() const { return m_auctionItem.get(); }
+
     // ==== Mail list (PlayerMail.cpp) ====
     static constexpr RHXi32 kMaxMails = 24;
     static constexpr RHXi32 kMailsPerPage = 6;
@@ -997,6 +1002,7 @@ class Player : public CGameObject
     RHXu8 m_shopKind = 0;
     MailMap m_mails;
     RHXu32 m_currentMailId = 0;
+    OwnedItemShortcut m_auctionItem;
 
     PlayerQuests m_quests;
     PlayerItemSlots m_itemSlots;

@@ -32,15 +32,10 @@ class CPlayerItemListHost
         (void)player, (void)index;
         return nullptr;
     }
-    // The item of an entry of auction list 0-2 (32-34, 36-38) and the item put up for auction (35).
+    // The item of an entry of auction list 0-2 (32-34, 36-38).
     virtual ItemShortcut* GetAuctionEntryItem(const Player& player, RHXi32 list, RHXi32 index)
     {
         (void)player, (void)list, (void)index;
-        return nullptr;
-    }
-    virtual ItemShortcut* GetAuctionItem(const Player& player)
-    {
-        (void)player;
         return nullptr;
     }
 };

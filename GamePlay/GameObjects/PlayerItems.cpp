@@ -268,7 +268,7 @@ ShortcutObject* Player::GetShortcutBySlotType(RHXi32 slotType, RHXi32 index, RHX
     case 37: return lists.GetAuctionEntryItem(*this, 1, index);
     case 34:
     case 38: return lists.GetAuctionEntryItem(*this, 2, index);
-    case 35: return lists.GetAuctionItem(*this);
+    case 35: return GetAuctionItem();
     case 39: return GetFactionBankSlot(index);
     default: return nullptr; // 12, 16, 17, 21, 22, 29, 40 and above, negative
     }

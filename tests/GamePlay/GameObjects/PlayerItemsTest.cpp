@@ -121,7 +121,8 @@ TEST_F(PlayerItemsTest, everySlotTypeResolvesToItsContainerOrToNothing)
     // Tab 2 entry 1 is the second tabbed skill, shown through the skills map.
     LoadTabSkills(player, 2);
     m_marks["tab2/1"] = player.GetSkillShortcut(kFirstTabSkill + 1);
-    m_marks["auctioned"] = lists.Put("auctioned", 0);
+    player.SetAuctionItem(Make(m_plain));
+    m_marks["auctioned"] = player.GetAuctionItem();
     // Six mails: the attachment items of the list are made on demand and kept by each mail.
     for (RHXu32 id = 1; id <= 6; ++id)
         ASSERT_TRUE(player.AddMail(id * 10, MailEntry()));

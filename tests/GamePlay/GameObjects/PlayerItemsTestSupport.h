@@ -55,7 +55,6 @@ class TestItemListHost : public CPlayerItemListHost
     {
         return Item("auction" + std::to_string(list), i);
     }
-    ItemShortcut* GetAuctionItem(const Player&) override { return Item("auctioned", 0); }
 
     // The shortcut answered for (list, index, entry); the host keeps it.
     ItemShortcut* Put(const std::string& list, RHXi32 index, RHXi32 entry = 0)
