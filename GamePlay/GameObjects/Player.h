@@ -481,6 +481,8 @@ class Player : public CGameObject
     CRenderableObject* GetInteractSceneObject() const { return m_interactObject.Get(); }
     // Alive and the equipment window open (operation flag 0x2000).
     bool IsOperatingEquipWnd() const;
+    // Alive and the post office open (operation flag 0x40).
+    bool IsOperatingWindow36() const { return m_lifeState == kAlive && (m_operationFlags & OperationMail) != 0; }
     // Not dead, the gameplay state not busy and, while alive, no shop sell window (flag 4).
     bool CanAct() const;
     // The message number that refuses a new action: 48 dead; with the operation flags equal to
