@@ -1,6 +1,8 @@
 // The NPC shop lists: the goods loaded from the shop table, the buy split by stack size and its
 // six entries, the sell list's reservations and its twelve entries, the sums and OK controls of
 // both windows, and the shop requests on a capturing game connection.
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -344,4 +346,37 @@ TEST_F(PlayerShopTest, aReputationShopUsesItsOwnWindowsAndPrices)
     EXPECT_EQ(console.Calls(), (std::vector<std::string>{"GUIWindow95OpenShoppage(2,3)", "GUIWindow72OpenShoppage(2,3)"}));
     state.SetCurrentSelectPage(1, -1);
     state.SetMaxPages(1, 1);
+}
+
+TEST_F(PlayerShopTest, aPurchaseFromTheSampleShopReachesTheGameConnection)
+{
+    const auto read = [](const char* path)
+    {
+        std::ifstream file(std::string(ZEV_SOURCE_DIR) + "/content/" + path, std::ios::binary);
+        return std::vector<RHXu8>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    const std::vector<RHXu8> items = read("Data/ItemRepository.dat");
+    const std::vector<RHXu8> shops = read("Data/ShopGoodsList.dat");
+    ASSERT_FALSE(items.empty());
+    ASSERT_FALSE(shops.empty());
+    g_ItemRepository.Clear();
+    ASSERT_TRUE(g_ItemRepository.LoadBytes(items.data(), items.size(), "Data/ItemRepository.dat"));
+    ShopGoodsList::Instance().Clear();
+    ASSERT_TRUE(ShopGoodsList::Instance().LoadBytes(shops.data(), static_cast<RHXu32>(shops.size()), "shops"));
+
+    GameplayDoubles::CapturingGameConn connection;
+    Player player;
+    RHXu8 kind = 0;
+    ASSERT_EQ(player.LoadShopGoods(1, kind), 2);
+    ASSERT_EQ(player.GetShopGoodsCount(), 2);
+    EXPECT_STREQ(player.GetShopGoodsSlot(0)->Item->GetCode(), "ITEM05_1_001");
+    EXPECT_STREQ(player.GetShopGoodsSlot(1)->Item->GetCode(), "ITEM08_1_001");
+    // Three potions and one arrow bundle, at their prices.
+    ASSERT_TRUE(player.AddToBuyList(0, 3));
+    ASSERT_TRUE(player.AddToBuyList(1, 1));
+    EXPECT_EQ(Sum("70"), std::to_string(3 * player.GetShopGoodsSlot(0)->Item->Template->Price +
+                                         player.GetShopGoodsSlot(1)->Item->Template->Price));
+    player.CommitBuyList();
+    ASSERT_EQ(connection.PostedCount(), 1u);
+    EXPECT_EQ(Request(connection, 0), "10 0 0 3 1 1");
 }
