@@ -260,6 +260,9 @@ class ClientGameplayState
     // The busy flag the player's action checks read; the player clears it.
     void SetBusy(bool busy) { m_busy = busy; }
     bool IsBusy() const { return m_busy; }
+    // Set while a point-market purchase waits for the server's answer (TradeStateEvent clears it).
+    void SetPurchasePending(bool pending) { m_purchasePending = pending; }
+    bool IsPurchasePending() const { return m_purchasePending; }
 
     // ---- Time stamps (ms of the millisecond clock) ----
     // Stored when 0 or more than kQuickCastInterval ms after the stored one.
@@ -470,6 +473,7 @@ class ClientGameplayState
     bool m_systemCursorHidden = false;
     bool m_mouseLook = false;
     bool m_busy = false;
+    bool m_purchasePending = false;
     std::string m_dragIcon;
     GameplaySlotTriple m_drag;
     RHXi32 m_dragKind = 0;

@@ -10,6 +10,7 @@
 #include "GamePlay/Common/EspecialMissionList.h"
 #include "GamePlay/Common/GameClock.h"
 #include "GamePlay/Common/TeamList.h"
+#include "GamePlay/Events/ItemWindowNotices.h"
 #include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/NavigationMap.h"
 #include "GamePlay/GameObjects/NpcObject.h"
@@ -400,6 +401,8 @@ void InstallGameplayHosts()
     static CGameplayGhostHost ghostHost(GetClientGameplayState());
     GhostHooks::SetPlayerTable(&ghostHost);
     GhostHooks::SetLocalPlayer(&ghostHost);
+    // The trade, bank and mail notices.
+    ItemWindowNotices::Install();
     PlayerQuests::SetSpecialMissionLookup([](RHXu16 questId) { return g_EspecialMissions.Contains(questId); });
     // The controls reset and set the gameplay cursor through the one state; the cursor modes know
     // their cursors from the start; the third-person camera reports its distance to the state.

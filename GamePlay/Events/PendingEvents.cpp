@@ -1,7 +1,6 @@
 // The class records of the gameplay event classes whose work is not built yet.
 #include "GamePlay/Events/PendingEvents.h"
 
-IMPLEMENT_NET_EVENT(BankEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(BeSummonedEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ConversationEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(DropItemEvent, kEventDirectionAny);
@@ -14,18 +13,13 @@ IMPLEMENT_NET_EVENT(ItemPurityEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ItemSplitEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(LearnFlagEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(LuckyStarEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(MailEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(MapCompleteFlagEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(MissionCompleteFlagEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(MissionEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(NpcShopEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(OtherEquipmentEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(PickupAllItemEvent, kEventDirectionAny);
 IMPLEMENT_NET_EVENT(PlayerBaseProEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ReliveQuestionEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(SaleItemEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(TradeDataEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(TradeStateEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(TransportEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(WarnMessageEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(YuanBaoMarkEvent, kEventDirectionServerToClient);

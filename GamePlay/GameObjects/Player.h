@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bitset>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Common/Types.h"
 #include "GamePlay/Common/PlayerSkillList.h"
 #include "GamePlay/GameObjects/GameObject.h"
+#include "GamePlay/GameObjects/MailEntry.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/PlayerItemSlots.h"
 #include "GamePlay/GameObjects/PlayerQuests.h"
@@ -396,6 +398,35 @@ class Player : public CGameObject
     bool SetTradeMoney(RHXi32 money);
     RHXi32 GetTradeMoney() const { return m_tradeMoney; }
 
+    // ---- Trade slots (PlayerTrade.cpp) ----
+    // The offer of this player, 0-15, copies the server sends. The setter frees the item it
+    // replaces; outside 0-15 it prints " SetTradeSlot error!", frees the item handed in and changes
+    // nothing. The clearer frees and ignores other indexes.
+    static constexpr RHXu32 kRequestAddToTrade = 23;
+    static constexpr RHXu32 kRequestRemoveFromTrade = 24;
+    static constexpr RHXi32 kTradeFrozen = 5;
+    // Shortcut states of inventory items taken up by an item window.
+    static constexpr RHXi32 kReservedForTrade = 2;
+    static constexpr RHXi32 kReservedForSale = 3;
+    static constexpr RHXi32 kReservedForMail = 5;
+    bool SetTradeSlot(RHXi32 index, OwnedItemShortcut item);
+    void ClearTradeSlot(RHXi32 index);
+    // Offers inventory item 0-119 (request 23) or withdraws own trade slot 0-15 (request 24): only
+    // while alive, trading (operation flag 0x1) and not locked (trade state 4 or 5), for an item
+    // with a template in shortcut state 0, not bound, without the raising entry 24 of Code 255,
+    // whose cool-down group is not running, with a game connection. False when nothing was sent.
+    bool AddToTrade(RHXi32 inventoryIndex);
+    bool RemoveFromTrade(RHXi32 tradeIndex);
+    // Ends this player's side: the interaction object dropped, trade money and state 0, the 16
+    // trade slots emptied and their items freed (with keepItems the slots keep their items).
+    void ClearTrade(bool keepItems);
+    // Releases the items reserved for trade and clears this side, then the partner's when given.
+    void EndTradeBoth(Player* partner);
+    // Every inventory item (0-119) in that shortcut state goes back to state 0.
+    void ReleaseReservedItems(RHXi32 state);
+    // Request 32 with (4, value); nothing without a game connection.
+    bool SetForbidTrade(RHXi32 value);
+
     RHXi32 m_tradeState = 0;
     RHXi32 m_splitRecipe = 0;
     RHXu8 m_repairMode = 0;
@@ -450,6 +481,8 @@ class Player : public CGameObject
     CRenderableObject* GetInteractSceneObject() const { return m_interactObject.Get(); }
     // Alive and the equipment window open (operation flag 0x2000).
     bool IsOperatingEquipWnd() const;
+    // Alive and the post office open (operation flag 0x40).
+    bool IsOperatingWindow36() const { return m_lifeState == kAlive && (m_operationFlags & OperationMail) != 0; }
     // Not dead, the gameplay state not busy and, while alive, no shop sell window (flag 4).
     bool CanAct() const;
     // The message number that refuses a new action: 48 dead; with the operation flags equal to
@@ -632,6 +665,108 @@ class Player : public CGameObject
     RHXu8 GetAmmoSlotCount() const { return m_itemSlots.GetAmmoSlotCount(); }
     ItemShortcut* GetInventoryExtensionItem() const { return m_itemSlots.GetExtensionBagItem(); }
 
+    // ==== NPC shop lists (PlayerShop.cpp) ====
+    static constexpr RHXi32 kMaxBuyEntries = 6;
+    static constexpr RHXi32 kMaxSellEntries = 12;
+    static constexpr RHXi32 kShopGoodsPerPage = 6;
+    static constexpr RHXi32 kShopPageType = 1;
+    // The shop modes of the shop request.
+    static constexpr RHXi32 kShopBuy = 0, kShopSell = 1, kShopClose = 2;
+    // Loads the goods of that shop from ShopGoodsList (all shop state cleared first) and answers
+    // the number of codes the table lists (0 for a shop the table lacks: "No item in the shop for
+    // trade." goes to the chat). Each code is looked up with its first four characters made
+    // "ITEM"; one the repository lacks ends the load, keeping the goods made so far (and answers
+    // 0); one that makes no item is skipped.
+    RHXi32 LoadShopGoods(RHXi32 shopId, RHXu8& shopKind);
+    // Appends one goods item (the load's step; an empty handle is ignored).
+    void AddShopGoods(OwnedItemShortcut item);
+    // "GUIWindow95OpenShoppage" (reputation shop) or "GUIWindow72OpenShoppage" with the current
+    // page and the page count of page type 1.
+    void OpenShopPage();
+    // The goods item of that index (slot type 6), the goods item of buy entry n in key order (27),
+    // the copy of sell entry n (24); null out of range.
+    ItemShortcut* GetShopGoodsSlot(RHXi32 index) const;
+    ItemShortcut* GetBuyListSlot(RHXi32 n) const;
+    ItemShortcut* GetSellListSlot(RHXi32 n) const;
+    // Buy entry n's count (0) and goods index (-1 out of range).
+    RHXi32 GetBuyListCount(RHXi32 n) const;
+    RHXi32 GetBuyListGoodsIndex(RHXi32 n) const;
+    RHXi32 GetBuyListSize() const { return static_cast<RHXi32>(m_buyList.size()); }
+    RHXi32 GetSellListSize() const { return static_cast<RHXi32>(m_sellList.size()); }
+    RHXi32 GetShopGoodsCount() const { return static_cast<RHXi32>(m_shopGoods.size()); }
+    RHXi32 GetShopSum() const { return m_shopSum; }
+    RHXi32 GetShopId() const { return m_shopId; }
+    RHXu8 GetShopKind() const { return m_shopKind; }
+    bool IsReputationShop() const { return m_shopKind == 1; }
+    // Places count of the goods in entries of at most one stack each (an item without a stack
+    // limit, below 1, in one entry), at most 6 entries; true when the whole count was placed. The
+    // part placed is added to the sum shown in the buy window.
+    bool AddToBuyList(RHXi32 goodsIndex, RHXi32 count);
+    // False only for a position out of range.
+    bool RemoveFromBuyList(RHXi32 n);
+    // Puts inventory item 0-119 up for sale (reserved as state 3); false only when the 12 entries
+    // are taken ("Selling list is full, please pay first!" in red). Empty slots, items without a
+    // template, reserved items and mission items are passed over.
+    bool AddToSellList(RHXi32 inventoryIndex);
+    bool RemoveFromSellList(RHXi32 n);
+    // Send the list in one shop request (mode 0 buy, 1 sell) and empty it.
+    void CommitBuyList();
+    void CommitSellList();
+    // Clears the shop, sends the shop request of mode 2 and lets the interaction object go.
+    void CloseShop();
+    // Drops the goods, the buy list and the sell list (its reservations released); shop id -1.
+    void ClearShopLists();
+
+    // ==== The auction item ====
+    // The item the player puts up for auction (slot type 35), owned; none clears it.
+    void SetAuctionItem(OwnedItemShortcut item) { m_auctionItem = std::move(item); }
+    ItemShortcut* GetAuctionItem() const { return m_auctionItem.get(); }
+
+    // ==== Mail list (PlayerMail.cpp) ====
+    static constexpr RHXi32 kMaxMails = 24;
+    static constexpr RHXi32 kMailsPerPage = 6;
+    static constexpr RHXi32 kMailListPageType = 3;
+    // List flags: idle, and the bit of an outstanding list query.
+    static constexpr RHXu8 kMailListIdle = 1;
+    static constexpr RHXu8 kMailListQuerying = 0x40;
+    static constexpr RHXi32 kMailListQuery = 19;
+    using MailMap = std::map<RHXu32, MailEntry>;
+    // The outgoing attachment slot, index 0 only: the setter prints " SetMailSlot error!" for
+    // another index and leaves the item with the caller (false).
+    bool SetMailSlot(RHXi32 index, OwnedItemShortcut& item);
+    bool SetMailSlot(RHXi32 index, OwnedItemShortcut&& item) { return SetMailSlot(index, item); }
+    void ClearMailSlot(RHXi32 index);
+    // Adds a mail unless the map is full (24) or holds the id; false when it was not added.
+    bool AddMail(RHXu32 mailId, MailEntry entry);
+    MailEntry* FindMail(RHXu32 mailId);
+    bool RemoveMail(RHXu32 mailId);
+    const MailMap& GetMails() const { return m_mails; }
+    RHXi32 GetMailCount() const { return static_cast<RHXi32>(m_mails.size()); }
+    // The mail at 1-based position in id order becomes current; 0 or beyond the count clears it.
+    void SetMailIndex(RHXi32 position);
+    RHXu32 GetCurrentMailId() const { return m_currentMailId; }
+    MailEntry* GetCurrentMail();
+    // 1-based position of the current mail in id order; 0 when none.
+    RHXi32 GetCurrentMailPosition() const;
+    // Field 1 the attachment kind is 2, 2 amount 1, 3 the remaining days, 4 amount 2, 5 the
+    // attached record's first eight bytes are not zero; 0 otherwise.
+    RHXi32 GetMailData(RHXu32 mailId, RHXi32 field) const;
+    // The attachment item of the current mail, or of the mail at 0-based position n, built on
+    // demand; its shortcut state is 1 with lock set and a stack, else 0.
+    ItemShortcut* GetMailAttachment(bool lock);
+    ItemShortcut* GetMailItemAt(RHXi32 n, bool lock);
+    // Repaints the mail page ("OpenMailPage" or "UISeleMailPosEx") and asks for more mails.
+    void RefreshMailPage();
+    // Only with a game connection and idle list flags, while the map holds fewer mails than the
+    // pages up to the current one: operation 19 with the highest id (the query bit set).
+    void QueryMoreMails();
+    void ResetMail();
+    void ResetMailSend();
+    void ClearMailbox();
+    RHXu32 m_highestMailId = 0;
+    RHXi32 m_newMailCount = 0;
+    RHXu8 m_mailListFlags = kMailListIdle;
+
     // ==== Skills ====
     // The skills the server gave the player (PlayerSkillList); destroying an entry first empties
     // every shortcut-bar slot that shows it.
@@ -665,17 +800,12 @@ class Player : public CGameObject
     bool IsCurrentSkillActive() const { return m_castState == 0; }
     static constexpr RHXu32 kQuickCastWindowMs = 1000;
 
-    // The lists the item windows keep (shop goods, keyed lists, pick-up, mail, item query, shop
-    // sell and buy lists) and the trade's clearing, through CPlayerItemListHost: nothing (null, 0,
-    // no change) until their windows register it.
-    ItemShortcut* GetShopGoodsSlot(RHXi32 index) const;
+    // The lists the item windows keep (keyed lists, pick-up, item query) through
+    // CPlayerItemListHost: nothing (null) until their windows register it. The shop lists and the
+    // mail list are the player's own (PlayerShop.cpp, PlayerMail.cpp).
     ItemShortcut* GetKeyedItemSlot(RHXi32 index) const;
     ItemShortcut* GetPickupListSlot(RHXi32 index) const;
-    ItemShortcut* GetMailItemAt(RHXi32 n, bool marking) const;
     ItemShortcut* GetItemQuerySlot(RHXi32 index) const;
-    ItemShortcut* GetSellListSlot(RHXi32 index) const;
-    ItemShortcut* GetBuyListSlot(RHXi32 index) const;
-    void ClearTrade(RHXi32 mode);
 
     // What a slot control of that slot type and index shows (the types' table is in
     // PlayerItems.cpp); null for types and indexes that name nothing. Slot type 26 answers the
@@ -854,6 +984,27 @@ class Player : public CGameObject
         const ItemShortcut* item = nullptr;
         RHXu32 key = 0;
     };
+
+    // One entry of the buy list as a reference to its multimap place (n-th in key order).
+    std::multimap<RHXi32, RHXi32>::const_iterator BuyEntry(RHXi32 n) const;
+    std::map<RHXi32, OwnedItemShortcut>::const_iterator SellEntry(RHXi32 n) const;
+    RHXi32 BuyPrice(const ItemShortcut& goods) const;
+    RHXi32 SellValue(const ItemShortcut& copy) const;
+    void ShowShopSum(bool sellWindow) const;
+    // Installs the shop request of that mode and runs it with the entries given; false (nothing
+    // sent) when the request refused them.
+    bool RunShopRequest(RHXi32 mode, const std::vector<std::pair<RHXi32, RHXi32>>& entries);
+    ItemShortcut* BuildMailItem(MailEntry& mail, bool lock);
+
+    std::vector<OwnedItemShortcut> m_shopGoods;
+    std::multimap<RHXi32, RHXi32> m_buyList;
+    std::map<RHXi32, OwnedItemShortcut> m_sellList;
+    RHXi32 m_shopSum = 0;
+    RHXi32 m_shopId = -1;
+    RHXu8 m_shopKind = 0;
+    MailMap m_mails;
+    RHXu32 m_currentMailId = 0;
+    OwnedItemShortcut m_auctionItem;
 
     PlayerQuests m_quests;
     PlayerItemSlots m_itemSlots;

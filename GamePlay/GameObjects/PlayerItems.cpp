@@ -184,12 +184,6 @@ ItemShortcut* Player::GetTradeSlot(RHXi32 index) const
 
 // ---- The item windows' lists ----
 
-
-ItemShortcut* Player::GetShopGoodsSlot(RHXi32 index) const
-{
-    return GetPlayerItemListHost().GetShopGoodsSlot(*this, index);
-}
-
 ItemShortcut* Player::GetKeyedItemSlot(RHXi32 index) const
 {
     return GetPlayerItemListHost().GetKeyedItemSlot(*this, index);
@@ -200,29 +194,9 @@ ItemShortcut* Player::GetPickupListSlot(RHXi32 index) const
     return GetPlayerItemListHost().GetPickupListSlot(*this, index);
 }
 
-ItemShortcut* Player::GetMailItemAt(RHXi32 n, bool marking) const
-{
-    return GetPlayerItemListHost().GetMailItemAt(*this, n, marking);
-}
-
 ItemShortcut* Player::GetItemQuerySlot(RHXi32 index) const
 {
     return GetPlayerItemListHost().GetItemQuerySlot(*this, index);
-}
-
-ItemShortcut* Player::GetSellListSlot(RHXi32 index) const
-{
-    return GetPlayerItemListHost().GetSellListSlot(*this, index);
-}
-
-ItemShortcut* Player::GetBuyListSlot(RHXi32 index) const
-{
-    return GetPlayerItemListHost().GetBuyListSlot(*this, index);
-}
-
-void Player::ClearTrade(RHXi32 mode)
-{
-    GetPlayerItemListHost().ClearTrade(*this, mode);
 }
 
 // ---- Slot types ----
@@ -294,7 +268,7 @@ ShortcutObject* Player::GetShortcutBySlotType(RHXi32 slotType, RHXi32 index, RHX
     case 37: return lists.GetAuctionEntryItem(*this, 1, index);
     case 34:
     case 38: return lists.GetAuctionEntryItem(*this, 2, index);
-    case 35: return lists.GetAuctionItem(*this);
+    case 35: return GetAuctionItem();
     case 39: return GetFactionBankSlot(index);
     default: return nullptr; // 12, 16, 17, 21, 22, 29, 40 and above, negative
     }
@@ -361,8 +335,8 @@ void Player::EndTradeWithPartner()
     if (GetRunningOperations() != OperationTrade)
         return;
     if (auto* partner = dynamic_cast<Player*>(GetInteractObject()))
-        partner->ClearTrade(0);
-    ClearTrade(0);
+        partner->ClearTrade(false);
+    ClearTrade(false);
 }
 
 bool Player::CanOperateItems() const

@@ -2,8 +2,10 @@
 #include "GamePlay/Interface/GameplayFunctions.h"
 
 #include "GamePlay/Interface/ConversationFunctions.h"
+#include "GamePlay/Interface/ItemWindowFunctions.h"
 
 void RegisterGameplayFunctions()
 {
     RegisterConversationFunctions();
+    RegisterItemWindowFunctions();
 }

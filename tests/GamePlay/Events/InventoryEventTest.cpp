@@ -101,16 +101,6 @@ class RecordingNotices : public CChatNoticeSink
     std::vector<std::string> middle;
 };
 
-// The shop's goods list: its first place holds what the test put there.
-class GoodsHost : public CPlayerItemListHost
-{
-  public:
-    GoodsHost() { SetPlayerItemListHost(this); }
-    ~GoodsHost() override { SetPlayerItemListHost(nullptr); }
-    ItemShortcut* GetShopGoodsSlot(const Player&, RHXi32 index) override { return index == 0 ? first : nullptr; }
-    ItemShortcut* first = nullptr;
-};
-
 class InventoryEventTest : public ::testing::Test
 {
   protected:
@@ -338,10 +328,9 @@ TEST_F(InventoryEventTest, questItemsShowTheirProgress)
 }
 TEST_F(InventoryEventTest, theShopCounterShowsFreeSlotsOnlyWhileTheShopIsOpen)
 {
-    GoodsHost host;
-    ItemShortcut goods;
-    goods.SetItemById(kPotion, 1);
-    host.first = &goods;
+    OwnedItemShortcut goods = OwnItemShortcut(new ItemShortcut());
+    goods->SetItemById(kPotion, 1);
+    m_player->AddShopGoods(std::move(goods));
     m_player->m_bagFlags = 0x1; // slots 0-39 usable
     Hold(0, kPotion, 1);
     auto* remain = new CUIControlBase;
@@ -357,9 +346,10 @@ TEST_F(InventoryEventTest, theShopCounterShowsFreeSlotsOnlyWhileTheShopIsOpen)
     Deliver(e.Bytes());
     EXPECT_STREQ(remain->GetMarkupText(), "(38/40)") << "two of the 40 usable bag slots held";
 
-    ItemShortcut arrows;
-    arrows.SetItemById(kArrows, 1);
-    host.first = &arrows; // an ammunition shop counts the ammunition slots
+    OwnedItemShortcut arrows = OwnItemShortcut(new ItemShortcut());
+    arrows->SetItemById(kArrows, 1);
+    m_player->ClearShopLists();
+    m_player->AddShopGoods(std::move(arrows)); // an ammunition shop counts the ammunition slots
     m_player->GetItemSlots().SetAmmoSlotCount(5);
     Hold(100, kArrows, 1);
     Deliver(e.Bytes());

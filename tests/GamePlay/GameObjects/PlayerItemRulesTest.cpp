@@ -524,7 +524,6 @@ TEST_F(PlayerItemRulesTest, equippedItemsPutTheirAddonsOnAndTakeThemOff)
 
 TEST_F(PlayerItemRulesTest, theGhostUpdateRechecksTheEquipmentAndEndsTheTrade)
 {
-    TestItemListHost lists;
     Player player;
     player.SetNetFlags(player.GetNetFlags() | CNetObject::IsGhost);
     player.m_areaFlags = Player::kAreaPeace;
@@ -573,10 +572,15 @@ TEST_F(PlayerItemRulesTest, theGhostUpdateRechecksTheEquipmentAndEndsTheTrade)
 
     // The end of a trade, only while trading alone.
     player.m_operationFlags = Player::OperationTrade;
+    player.m_tradeState = Player::kTradeLocked;
+    ASSERT_TRUE(player.SetTradeSlot(3, Make(&other)));
     read(10, false, true);
-    ASSERT_EQ(lists.clearedTrades.size(), 1u);
-    EXPECT_EQ(lists.clearedTrades[0].first, &player);
+    EXPECT_EQ(player.GetTradeSlot(3), nullptr);
+    EXPECT_EQ(player.m_tradeState, 0);
     player.m_operationFlags = Player::OperationTrade | Player::OperationBank;
+    player.m_tradeState = Player::kTradeLocked;
+    ASSERT_TRUE(player.SetTradeSlot(3, Make(&other)));
     read(10, false, true);
-    EXPECT_EQ(lists.clearedTrades.size(), 1u);
+    EXPECT_NE(player.GetTradeSlot(3), nullptr);
+    EXPECT_EQ(player.m_tradeState, Player::kTradeLocked);
 }

@@ -108,18 +108,30 @@ TEST_F(PlayerItemsTest, everySlotTypeResolvesToItsContainerOrToNothing)
     ASSERT_TRUE(player.SetShortcutPanelSlot(23, bar23));
     m_marks["bar0"] = bar0;
     m_marks["bar23"] = bar23;
-    for (const char* list : {"goods", "keyed", "pickup", "query", "sell", "buy", "auction0", "auction1", "auction2"})
+    for (const char* list : {"keyed", "pickup", "query", "auction0", "auction1", "auction2"})
         for (RHXi32 i : {0, 4, 11})
             m_marks[list + std::to_string(i)] = lists.Put(list, i);
+    // The shop's goods and a buy list of one entry for each of the first six goods.
+    for (RHXi32 i = 0; i < 12; ++i)
+        player.AddShopGoods(Make(m_plain));
+    for (RHXi32 i = 0; i < 6; ++i)
+        ASSERT_TRUE(player.AddToBuyList(i, 1));
+    m_marks["goods11"] = player.GetShopGoodsSlot(11);
+    m_marks["goods5"] = player.GetShopGoodsSlot(5);
     // Tab 2 entry 1 is the second tabbed skill, shown through the skills map.
     LoadTabSkills(player, 2);
     m_marks["tab2/1"] = player.GetSkillShortcut(kFirstTabSkill + 1);
-    m_marks["auctioned"] = lists.Put("auctioned", 0);
+    player.SetAuctionItem(Make(m_plain));
+    m_marks["auctioned"] = player.GetAuctionItem();
+    // Six mails: the attachment items of the list are made on demand and kept by each mail.
+    for (RHXu32 id = 1; id <= 6; ++id)
+        ASSERT_TRUE(player.AddMail(id * 10, MailEntry()));
     for (RHXi32 n : {0, 5})
     {
-        m_marks["mail" + std::to_string(n)] = lists.Put("mail", n);
-        m_marks["mailmark" + std::to_string(n)] = lists.Put("mailmark", n);
+        m_marks["mail" + std::to_string(n)] = player.GetMailItemAt(n, false);
+        ASSERT_NE(m_marks["mail" + std::to_string(n)], nullptr);
     }
+    m_marks["mailmark5"] = m_marks["mail5"];
     player.m_operationFlags = Player::OperationMail;
     ClientGameplayState& state = GetClientGameplayState();
     state.SetCurrentSelectPage(3, 2);
@@ -135,15 +147,15 @@ TEST_F(PlayerItemsTest, everySlotTypeResolvesToItsContainerOrToNothing)
         {1, 0, 0, "inv0"},      {1, 119, 0, "inv119"},   {1, 120, 0, nullptr},      {1, -1, 0, nullptr},
         {1, INT_MAX, 0, nullptr}, {2, 25, 0, "eq25"},    {2, 26, 0, nullptr},       {3, 2, 1, "tab2/1"},
         {30, 2, 1, "tab2/1"},   {3, 2, 2, nullptr},      {4, 15, 0, "trade15"},     {4, 16, 0, nullptr},
-        {5, 0, 0, "partner0"},  {5, 15, 0, "partner15"}, {6, 11, 0, "goods11"},     {7, 4, 0, "keyed4"},
+        {5, 0, 0, "partner0"},  {5, 15, 0, "partner15"}, {6, 11, 0, "goods11"},   {6, 12, 0, nullptr},     {27, 6, 0, nullptr},     {7, 4, 0, "keyed4"},
         {7, 11, 0, nullptr},    {8, 149, 0, "bank149"},  {8, 150, 0, nullptr},      {9, 4, 0, "pickup4"},
         {10, 0, 0, "eq17"},     {10, 8, 0, "eq25"},      {10, 9, 0, nullptr},       {10, -1, 0, nullptr},
         {11, 0, 0, "other17"},  {11, 8, 0, "other25"},   {11, 9, 0, nullptr},       {13, 1, 0, "mailmark5"},
         {15, 1, 0, "mail5"},    {15, -4, 0, "mail0"},    {15, -5, 0, nullptr},      {14, 0, 0, "mailslot"},
         {14, 1, 0, nullptr},    {14, -1, 0, nullptr},    {18, 4, 0, "embed4"},      {18, 5, 0, nullptr},
         {19, 2, 0, "compose2"}, {19, 3, 0, nullptr},     {20, 4, 0, "query4"},      {20, 11, 0, nullptr},
-        {23, 0, 0, "other0"},   {23, 26, 0, nullptr},    {24, 4, 0, "sell4"},       {25, 0, 0, nullptr},
-        {25, 11, 0, nullptr},   {27, 11, 0, "buy11"},    {28, 0, 0, "split0"},      {28, 3, 0, nullptr},
+        {23, 0, 0, "other0"},   {23, 26, 0, nullptr},    {24, 0, 0, nullptr},       {25, 0, 0, nullptr},
+        {25, 11, 0, nullptr},   {27, 5, 0, "goods5"},    {28, 0, 0, "split0"},      {28, 3, 0, nullptr},
         {31, 0, 0, "inv100"},   {31, 1, 0, "inv101"},    {31, 2, 0, "extension"},   {31, 3, 0, "extension"},
         {31, -1, 0, nullptr},   {32, 4, 0, "auction04"}, {36, 4, 0, "auction04"},   {33, 11, 0, "auction111"},
         {37, 0, 0, "auction10"}, {34, 0, 0, "auction20"}, {38, 4, 0, "auction24"},  {35, 7, 0, "auctioned"},
@@ -318,17 +330,22 @@ TEST_F(PlayerItemsTest, theItemWindowsFlagsAndTheTradeEnd)
     player.m_lifeState = 0;
 
     // The trade ends on both sides only while trading is the one operation.
-    TestItemListHost lists;
     Player partner;
     player.SetInteractObject(&partner);
+    player.m_tradeState = partner.m_tradeState = Player::kTradeLocked;
+    ASSERT_TRUE(player.SetTradeSlot(0, Make(m_plain)));
+    ASSERT_TRUE(partner.SetTradeSlot(15, Make(m_plain)));
     player.m_operationFlags = 0x1 | 0x10;
     player.EndTradeWithPartner();
-    EXPECT_TRUE(lists.clearedTrades.empty());
+    EXPECT_EQ(player.GetInteractObject(), &partner);
+    EXPECT_NE(player.GetTradeSlot(0), nullptr);
     player.m_operationFlags = 0x1;
     player.EndTradeWithPartner();
-    ASSERT_EQ(lists.clearedTrades.size(), 2u);
-    EXPECT_EQ(lists.clearedTrades[0], std::make_pair(&partner, 0));
-    EXPECT_EQ(lists.clearedTrades[1], std::make_pair(&player, 0));
+    EXPECT_EQ(player.GetInteractObject(), nullptr);
+    EXPECT_EQ(player.GetTradeSlot(0), nullptr);
+    EXPECT_EQ(partner.GetTradeSlot(15), nullptr);
+    EXPECT_EQ(player.m_tradeState, 0);
+    EXPECT_EQ(partner.m_tradeState, 0);
 }
 
 TEST_F(PlayerItemsTest, bankRequestsGoOutOnlyWhenTheBankAndTheItemAllowThem)

@@ -41,30 +41,20 @@ class SkillShortcutStandIn : public ShortcutObject
     SkillShortcutStandIn() { ShortcutKind = 1; }
 };
 
-// The item lists double: each list answers the shortcut the test put under its key, and the
-// trade clearings are recorded.
+// The item lists double: each list answers the shortcut the test put under its key.
 class TestItemListHost : public CPlayerItemListHost
 {
   public:
     TestItemListHost() { SetPlayerItemListHost(this); }
     ~TestItemListHost() override { SetPlayerItemListHost(nullptr); }
 
-    ItemShortcut* GetShopGoodsSlot(const Player&, RHXi32 i) override { return Item("goods", i); }
     ItemShortcut* GetKeyedItemSlot(const Player&, RHXi32 i) override { return Item("keyed", i); }
     ItemShortcut* GetPickupListSlot(const Player&, RHXi32 i) override { return Item("pickup", i); }
     ItemShortcut* GetItemQuerySlot(const Player&, RHXi32 i) override { return Item("query", i); }
-    ItemShortcut* GetSellListSlot(const Player&, RHXi32 i) override { return Item("sell", i); }
-    ItemShortcut* GetBuyListSlot(const Player&, RHXi32 i) override { return Item("buy", i); }
-    ItemShortcut* GetMailItemAt(const Player&, RHXi32 n, bool marking) override
-    {
-        return Item(marking ? "mailmark" : "mail", n);
-    }
     ItemShortcut* GetAuctionEntryItem(const Player&, RHXi32 list, RHXi32 i) override
     {
         return Item("auction" + std::to_string(list), i);
     }
-    ItemShortcut* GetAuctionItem(const Player&) override { return Item("auctioned", 0); }
-    void ClearTrade(Player& player, RHXi32 mode) override { clearedTrades.emplace_back(&player, mode); }
 
     // The shortcut answered for (list, index, entry); the host keeps it.
     ItemShortcut* Put(const std::string& list, RHXi32 index, RHXi32 entry = 0)
@@ -73,8 +63,6 @@ class TestItemListHost : public CPlayerItemListHost
         entries[{list, index, entry}] = items.back().get();
         return items.back().get();
     }
-
-    std::vector<std::pair<Player*, RHXi32>> clearedTrades;
 
   private:
     ShortcutObject* Find(const std::string& list, RHXi32 index, RHXi32 entry)

@@ -5,6 +5,8 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,6 @@
 #include "ConsoleCapture.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/Player.h"
-#include "GamePlay/GameObjects/PlayerItemListHost.h"
 #include "ItemTableWriter.h"
 #include "Common/FilePath.h"
 #include "GamePlay/Items/ItemRepository.h"
@@ -23,6 +24,7 @@
 #include "Script/Console/Console.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "Script/Objects/RootSets.h"
+#include "UI/Controls/UISkinnedButton.h"
 #include "UI/Controls/UITextLabel.h"
 #include "UI/HUD/UIShortcutSlot.h"
 #include "UITestSupport.h"
@@ -40,16 +42,6 @@ RHXu32 TestClock()
 {
     return gNow;
 }
-
-// The item windows' lists: the shop goods answer one item.
-class TestLists : public CPlayerItemListHost
-{
-  public:
-    TestLists() { SetPlayerItemListHost(this); }
-    ~TestLists() override { SetPlayerItemListHost(nullptr); }
-    ItemShortcut* GetShopGoodsSlot(const Player&, RHXi32 i) override { return i == 0 ? goods.get() : nullptr; }
-    OwnedItemShortcut goods;
-};
 
 // A skill on the shortcut bar (shortcut kind 1), with an icon.
 class SkillStandIn : public ShortcutObject
@@ -486,8 +478,7 @@ TEST_F(ShortcutSlotTest, shopGoodsShowNameAndPriceAndTheLevelLimit)
     ItemTemplate& potion = Template("ITEM05_1_001", 5, "Potion");
     potion.ReputationPrice = 9;
     potion.ItemLevel = 20;
-    TestLists lists;
-    lists.goods = Make(potion, 1);
+    m_player->AddShopGoods(Make(potion, 1));
     m_player->m_level = 10;
     Eval("new CUITextLabel(GoodName) {}; new CUITextLabel(GoodPrice) {};");
     UIShortcutSlot* slot = Build("SlotType = 6; UpdateInterval = 0; PackCopyName = GoodName; PackCopyPrice = GoodPrice;");
@@ -650,4 +641,48 @@ TEST_F(ShortcutSlotTest, thePendingItemFillsTheExtensionWindowAndShowsNothingIts
     EXPECT_STREQ(row1->m_backgroundFilename, "data/item/item_05_423N.png");
     EXPECT_STREQ(row2->m_backgroundFilename, "");
     EXPECT_TRUE(row2->m_backgroundTexture.isNull());
+}
+
+// The sample shop window of the play screen (Client/ui/itemwindows.spt): its goods slots show the
+// shop's goods, and the player's buy list writes its sum and enables OK in the window's controls.
+TEST_F(ShortcutSlotTest, theSampleShopWindowShowsTheGoodsAndTheBuySum)
+{
+    KnowCodes({"ITEM05_1_001"});
+    ItemTemplate& potion = Template("ITEM05_1_001", 5, "Potion");
+    potion.StackLimit = 10;
+    m_player->AddShopGoods(Make(potion, 1));
+    Eval("new CUIStyle(WorldBackProfile : style_default) {}; new CUIStyle(WorldTextProfile : style_default) {};"
+         " new CUIStyle(ShortcutSlotProfile : style_default) {}; new CUIStyle(LoginButtonProfile : style_default) {};"
+         " new CUIControlBase(UiGamePlay) { extent = \"1024 768\"; }; TestCanvas.addObject(UiGamePlay);");
+    // The window's buttons (the class linked into this program).
+    ASSERT_EQ(CClassBase::FindByName("CUIButton"), &CUIButton::sClassRecord);
+    std::ifstream in(std::string(ZEV_SOURCE_DIR) + "/content/Client/ui/itemwindows.spt");
+    std::stringstream script;
+    script << in.rdbuf();
+    ConsoleCapture console;
+    Con::evaluate(script.str().c_str(), false, "Client/ui/itemwindows.spt");
+    for (const std::string& line : console.Lines())
+        ADD_FAILURE() << "the window script printed: " << line;
+    auto* window = CUIControlBase::AsControl(LookupObject("GUIWindow70"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsVisible());
+    Eval("OpenGuiWindow70();");
+    EXPECT_TRUE(window->IsVisible());
+
+    m_player->m_operationFlags = Player::OperationShopBuy;
+    auto* goods = dynamic_cast<UIShortcutSlot*>(LookupObject("GUIWindow70_Goods_Slot0"));
+    ASSERT_NE(goods, nullptr);
+    ASSERT_TRUE(goods->Refresh());
+    EXPECT_STREQ(goods->m_iconPath, "Data/Item/icon");
+    ASSERT_TRUE(m_player->AddToBuyList(0, 12));
+    EXPECT_EQ(Text("GUIWindow70_SumMoney"), "300");
+    CUIControlBase* ok = CUIControlBase::AsControl(LookupObject("GUIWindow70_OK"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->IsActive());
+    auto* bought = dynamic_cast<UIShortcutSlot*>(LookupObject("GUIWindow70_Buy_Slot1"));
+    ASSERT_NE(bought, nullptr);
+    ASSERT_TRUE(bought->Refresh());
+    EXPECT_STREQ(bought->m_iconPath, "Data/Item/icon") << "the second buy entry holds the other 2";
+    Eval("CloseShopWindows();");
+    EXPECT_FALSE(window->IsVisible());
 }
