@@ -551,3 +551,13 @@ void CGameObject::SetObjectName(const char* name)
 {
     GbkCopy(m_objectName, sizeof m_objectName, name ? name : "");
 }
+
+bool CGameObject::IsSightBlocked(const CGameObject* other) const
+{
+    if (!other)
+        return false;
+    const CPoint3F raise{0.0f, 0.0f, kSightHeight};
+    CObjectDB* database = GetContainer() ? GetContainer() : &gClientObjectDB;
+    CRayInfo info;
+    return database->CastRay(GetWorldPosition() + raise, other->GetWorldPosition() + raise, kSightMask, &info);
+}

@@ -146,6 +146,12 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     // Whether other is within interaction range: the centre distance less half the box widths of
     // both and the extra distance, against the reach (at least 5). An object reaches itself.
     bool IsWithinRange(const CRenderableObject* other, RHXf32 extraDistance) const;
+    // Whether something of the sight mask lies between the two objects on a ray between their
+    // positions raised by kSightHeight, through the object's database (the client's while it is
+    // in none).
+    bool IsSightBlocked(const CGameObject* other) const;
+    static constexpr RHXf32 kSightHeight = 2.0f;
+    static constexpr RHXu32 kSightMask = 10;
     // The turn within which the object counts as facing a point (kTurnTolerance, never changed).
     RHXf32 GetTurnTolerance() const { return m_turnTolerance; }
     RHXf32 GetReach() const { return m_reach < kMinimumReach ? kMinimumReach : m_reach; }

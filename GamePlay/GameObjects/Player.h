@@ -501,7 +501,8 @@ class Player : public CGameObject
 
     // ==== Attack checks ====
     // 0 for no object, 1 (friendly or neutral) for any other. No rule gives 3 (hostile) yet.
-    RHXi32 GetRelation(const CGameObject* other) const;
+    // Virtual so that the rules that read it can be tried against each answer.
+    virtual RHXi32 GetRelation(const CGameObject* other) const;
     // The city war decides first when it can; then dead monsters (states 6 and 7), resources and
     // a peace area are refused.
     bool CanAttackMonster(const CMonsterObject* monster) const;
@@ -663,6 +664,14 @@ class Player : public CGameObject
     bool CanCastNow(RHXi32 id) const;
     // The cast state is idle.
     bool IsCurrentSkillActive() const { return m_castState == 0; }
+    // The status bits a skill's usable-states mask speaks about.
+    static constexpr RHXu32 kUsableStatesMask = 0x1e041e;
+    // Whether the skill may be used now: the peace area, the statuses, HP and MP costs, the
+    // weapon-firing weapons, the weapon slot's forced cool-down, weapon and ammunition, and the
+    // usable states, in that order. With show the refusal's text goes to the middle of the screen
+    // in red; without it (a slot only being drawn) nothing is shown or played and ammunition is
+    // never taken, only tested. The forced cool-down's script animation runs either way.
+    bool CanUseSkill(PSpellData spell, bool show);
     static constexpr RHXu32 kQuickCastWindowMs = 1000;
 
     // The lists the item windows keep (shop goods, keyed lists, pick-up, mail, item query, shop
