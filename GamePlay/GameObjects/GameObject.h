@@ -281,6 +281,9 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     CGameObjectData* GetGameObjectData() const;
     CStatusList& GetStatusList() { return m_statusList; }
     const CStatusList& GetStatusList() const { return m_statusList; }
+    // The skill the object is casting, as its ghost updates report it.
+    SpellCast& GetSpellCast() { return m_spellCast; }
+    const SpellCast& GetSpellCast() const { return m_spellCast; }
 
     // The state the ghost update carries.
     RHXi32 m_lifeState = kAlive;
@@ -304,6 +307,8 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     void SetObjectName(const char* name);
     // Reads one subclass part after the game object's (false: the packet is bad, already reported).
     virtual bool UnpackKindPart(CPacketStream*) { return true; }
+    // After a cast update or tick: the cast state the object's own rules read.
+    virtual void OnCastStateChanged(RHXi32 state) { (void)state; }
 
     CPoint3F m_velocity{0.0f, 0.0f, 0.0f};
     SpellCast m_spellCast;

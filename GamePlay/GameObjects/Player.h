@@ -850,6 +850,8 @@ class Player : public CGameObject
 
   protected:
     bool UnpackKindPart(CPacketStream* stream) override;
+    // The cast state the skill checks and the movement read follows the player's cast.
+    void OnCastStateChanged(RHXi32 state) override { m_castState = state; }
 
   private:
     // The equipment re-check of the ghost update: every position's Enabled from CheckItemUse,

@@ -66,7 +66,7 @@ bool Player::CanUseSkill(PSpellData spell, bool show)
         return false;
     if ((m_areaFlags & kAreaPeace) != 0 && (spell->TargetFlags & kHostileTargetBit) != 0)
         return false;
-    if ((m_statusFlags & kStatusNoSkills) != 0)
+    if ((GetStatusList().m_flags & kStatusNoSkills) != 0)
         return false;
     const RHXi64 hpCost = Cost(spell->HpCostPercent, spell->HpCost, GetMaxHP());
     if (hpCost + 1 > GetCurHP())
@@ -125,7 +125,7 @@ bool Player::CanUseSkill(PSpellData spell, bool show)
             return Refuse(show, kNotEnoughAmmo);
     }
 
-    const RHXu32 states = m_statusFlags & kUsableStatesMask;
+    const RHXu32 states = GetStatusList().m_flags & kUsableStatesMask;
     if (spell->UsableStates != 0 && states != 0 && (spell->UsableStates & states) != states)
         return Refuse(show, "You can not use skill in current state.");
     return true;

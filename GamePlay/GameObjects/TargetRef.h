@@ -25,7 +25,8 @@ class TargetRef
     // The type bits an unpacked object must carry (player, monster); others unpack as none.
     static constexpr RHXu32 kResolvableTypes = 0x8000 | 0x20000;
 
-    explicit TargetRef(CGameObject* object = nullptr);
+    TargetRef() : TargetRef(nullptr) {}
+    explicit TargetRef(CGameObject* object);
 
     // Watches the object (null lets go of the held one); an object's transform is copied in.
     void SetObject(CGameObject* object);

@@ -88,8 +88,8 @@ TEST_F(PlayerSkillUseTest, eachStepRefusesWithItsOwnMessage)
              p.m_areaFlags = Player::kAreaPeace;
              s.TargetFlags = SpellData::kTargetFriend;
          }, true, nullptr},
-        {"status bit 0x400", [](Player& p, SpellData&) { p.m_statusFlags = 0x400; }, false, nullptr},
-        {"status bit 0x2", [](Player& p, SpellData&) { p.m_statusFlags = 0x2; }, false, nullptr},
+        {"status bit 0x400", [](Player& p, SpellData&) { p.GetStatusList().m_flags = 0x400; }, false, nullptr},
+        {"status bit 0x2", [](Player& p, SpellData&) { p.GetStatusList().m_flags = 0x2; }, false, nullptr},
         {"HP cost 100 of current 100", [](Player&, SpellData& s) { s.HpCost = 100; }, false,
          "You don't have enough HP."},
         {"HP cost 100 of current 101", [](Player& p, SpellData& s) {
@@ -143,17 +143,17 @@ TEST_F(PlayerSkillUseTest, eachStepRefusesWithItsOwnMessage)
              s.WeaponSlot = 3;
              p.m_weaponBusy[3] = 1;
          }, false, "Back weapon is cooling forcibly now, unserviceable."},
-        {"states mask 0 passes any state", [](Player& p, SpellData&) { p.m_statusFlags = 0x10; }, true, nullptr},
+        {"states mask 0 passes any state", [](Player& p, SpellData&) { p.GetStatusList().m_flags = 0x10; }, true, nullptr},
         {"states mask 0x10 with states 0x14", [](Player& p, SpellData& s) {
-             p.m_statusFlags = 0x14;
+             p.GetStatusList().m_flags = 0x14;
              s.UsableStates = 0x10;
          }, false, "You can not use skill in current state."},
         {"states mask 0x14 with states 0x14", [](Player& p, SpellData& s) {
-             p.m_statusFlags = 0x14;
+             p.GetStatusList().m_flags = 0x14;
              s.UsableStates = 0x14;
          }, true, nullptr},
         {"states outside 0x1e041e do not count", [](Player& p, SpellData& s) {
-             p.m_statusFlags = 0x1;
+             p.GetStatusList().m_flags = 0x1;
              s.UsableStates = 0x10;
          }, true, nullptr},
     };
