@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Common/Types.h"
+#include "GamePlay/Common/CombatResult.h"
 #include "GamePlay/Common/PlayerSkillList.h"
 #include "GamePlay/GameObjects/GameObject.h"
 #include "GamePlay/GameObjects/NpcObject.h"
@@ -850,6 +851,8 @@ class Player : public CGameObject
 
   protected:
     bool UnpackKindPart(CPacketStream* stream) override;
+    // The combat results of the update being read, shown once it is read whole.
+    std::vector<CombatResult> m_pendingCombatResults;
     // The cast state the skill checks and the movement read follows the player's cast.
     void OnCastStateChanged(RHXi32 state) override { m_castState = state; }
 
