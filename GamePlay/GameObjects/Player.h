@@ -11,6 +11,7 @@
 #include "Common/Types.h"
 #include "GamePlay/Common/CombatResult.h"
 #include "GamePlay/Common/PlayerSkillList.h"
+#include "GamePlay/Items/SuitBonusState.h"
 #include "GamePlay/GameObjects/GameObject.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/PlayerItemSlots.h"
@@ -637,6 +638,9 @@ class Player : public CGameObject
     // ==== Skills ====
     // The skills the server gave the player (PlayerSkillList); destroying an entry first empties
     // every shortcut-bar slot that shows it.
+    // The active suit bonuses and their skill modifiers.
+    SuitBonusState& GetSuitBonusState() { return m_suitBonus; }
+    const SuitBonusState& GetSuitBonusState() const { return m_suitBonus; }
     PlayerSkillList& GetSkillList() { return m_skillList; }
     const PlayerSkillList& GetSkillList() const { return m_skillList; }
     SkillEntry* FindSkill(RHXi32 id) const { return m_skillList.FindSkill(id); }
@@ -873,6 +877,7 @@ class Player : public CGameObject
     PlayerItemSlots m_itemSlots;
     std::array<ShortcutObject*, kShortcutPanelSlots> m_shortcutPanel{};
     PlayerSkillList m_skillList;
+    SuitBonusState m_suitBonus;
     // The item slot type 26 shows, made on first use.
     OwnedItemShortcut m_placeholderItem;
     GameObjectAddonList m_modelAddons;
