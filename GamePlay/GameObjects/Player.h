@@ -499,6 +499,27 @@ class Player : public CGameObject
     void RefreshRightAction();
     // Sets or clears operation flag 0x800 and marks the network update.
     void SetSkillLearnState(bool learning);
+    // ---- Skill learning (PlayerSkillLearning.cpp) ----
+    // Whether the skill, or the next level of a learned one, may be learned now: skill points
+    // left, the record known, the level and prerequisites (IsLearnable).
+    bool CanLearnSkill(RHXi32 id) const;
+    // Sends the learn request (request 19 with operation 1 and the id) through the gameplay
+    // state's learn action; false when the table lacks the id or there is no game connection.
+    bool LearnSkill(RHXi32 id);
+    // The record exists, the level reaches its required level, it is not learned already and
+    // both prerequisites are met.
+    static bool IsLearnable(RHXi32 level, const PlayerSkillList& skills, const SpellRepository& table, RHXi32 id);
+    // 0, a learned skill, or a skill of whose next-level chain one is learned.
+    static bool IsPrerequisiteMet(const PlayerSkillList& skills, const SpellRepository& table, RHXi32 id);
+    // Learned, a learned level further up its chain, or on the first- or second-prerequisite
+    // chain of a learned skill.
+    static bool FntAssertAlreadyLearn(const PlayerSkillList& skills, const SpellRepository& table, RHXi32 id);
+    // Sets or clears kSkillLearnPageOpen (the learning window is open) and marks the update.
+    void SetSkillLearnPageOpen(bool open);
+    bool IsSkillLearnPageOpen() const { return (m_learnPageFlags & kSkillLearnPageOpen) != 0; }
+    static constexpr RHXu8 kSkillLearnPageOpen = 0x08;
+    static constexpr RHXu32 kSkillLearnPageMask = 0x80000;
+    RHXu8 m_learnPageFlags = 0;
     static constexpr RHXu32 kSkillLearnMask = 0x8000;
 
     // ==== Attack checks ====
