@@ -2,6 +2,9 @@
 // with huge counts, and the skill modifiers of a suit bonus on a spell copy.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "GamePlay/Common/SpellRepository.h"
@@ -186,5 +189,23 @@ TEST(SuitRepositoryTest, bonusesAreActiveOnceEach)
     state.RemoveBonus(4);
     state.RemoveBonus(9);
     EXPECT_EQ(state.GetActiveBonuses(), std::vector<RHXu32>{3});
+}
+} // namespace
+
+namespace
+{
+TEST(SuitRepositoryTest, theSampleSuitJoinsTheSampleSwordAndCoat)
+{
+    std::ifstream in(std::string(ZEV_SOURCE_DIR) + "/content/Data/SuitRepository.dat", std::ios::binary);
+    const std::vector<RHXu8> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    SuitRepository repository;
+    ASSERT_TRUE(repository.LoadBytes(bytes.data(), bytes.size(), "SuitRepository.dat"));
+    EXPECT_EQ(repository.FindSuitOfItem(21001), 1u);
+    EXPECT_EQ(repository.FindSuitOfItem(31001), 1u);
+    EXPECT_EQ(repository.FindSuitOfItem(51001), 0u);
+    const Suit* suit = repository.Find(1);
+    ASSERT_NE(suit, nullptr);
+    ASSERT_EQ(suit->bonuses.size(), 1u);
+    EXPECT_TRUE(suit->bonuses.begin()->second.modifiers.at(0).Matches(20001));
 }
 } // namespace
