@@ -21,6 +21,7 @@
 #include "Client/GameWorldRender.h"
 #include "Client/MainWindow.h"
 #include "Client/PreloadEvent.h"
+#include "Client/SpellCastServices.h"
 #include "Client/StartupServices.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
@@ -240,6 +241,7 @@ ClientApp::~ClientApp()
     ItemShortcutHooks::SetMaker(nullptr);
     UIControlHooks::SetSoundPlayer(nullptr);
     UIControlHooks::SetCursorWarper(nullptr);
+    RemoveSpellCastServices();
     if (gFrameRateApp == this)
         gFrameRateApp = nullptr;
 }
@@ -506,6 +508,8 @@ bool ClientApp::LoadGameData()
     InstallScreenEffects();
     // "TestBeamLine" and "RemoveBeamLine".
     InstallBeamFunctions();
+    // The casts of the game objects launch missiles and play their sounds through these.
+    InstallSpellCastServices();
     // The bars and displays of the interface read the local player through this source.
     InstallGameplayPlayerSource();
     // The chat protocol's notices, slips and system lines go to the play control.

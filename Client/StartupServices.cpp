@@ -611,6 +611,7 @@ void CStartupServices::ClearItemTables()
     ItemPropertyTables::Clear();
     LuckyStarData::Clear();
     g_ItemRepository.Clear();
+    g_SuitRepository.Clear();
 }
 
 void CStartupServices::SaveHotKeys()

@@ -89,6 +89,15 @@ class PlayerSkillList
     const std::vector<RHXi32>& GetTabList(RHXi32 tab) const { return m_tabs[static_cast<std::size_t>(tab)]; }
     const SkillCoolDown* FindCoolDown(RHXi32 id) const;
     std::size_t GetSkillCount() const { return m_skills.size(); }
+    // The ids of the skills map, in no particular order.
+    std::vector<RHXi32> GetSkillIds() const
+    {
+        std::vector<RHXi32> ids;
+        ids.reserve(m_skills.size());
+        for (const auto& entry : m_skills)
+            ids.push_back(entry.first);
+        return ids;
+    }
     std::size_t GetSecondaryCount() const { return m_secondary.size(); }
 
   private:

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "GamePlay/GameObjects/DataTableReader.h"
+#include "GamePlay/GameObjects/MonsterObject.h"
+#include "GamePlay/GameObjects/Player.h"
 #include "Platform/ConsoleOutput.h"
 
 SpellRepository g_SpellData;
@@ -151,4 +153,102 @@ bool SpellRepository::LoadBytes(const RHXu8* data, std::size_t size, const char*
     }
     m_blocks.push_back(std::move(block));
     return true;
+}
+
+// ---- Target rules ----
+
+namespace
+{
+bool IsDeadObject(const CGameObject* object)
+{
+    return object->m_deadState;
+}
+
+bool InPeaceArea(const Player* player)
+{
+    return (player->m_areaFlags & Player::kAreaPeace) != 0;
+}
+
+// Objects of the "remaining interactive" type need the other-target flag.
+bool LastRule(RHXu32 flags, const CGameObject* target)
+{
+    return (target->GetTypeMask() & 0x40000) == 0 || (flags & SpellData::kTargetOther) != 0;
+}
+} // namespace
+
+bool SpellData::CanTarget(const CGameObject* caster, const CGameObject* target) const
+{
+    if (!caster || !target)
+        return false;
+    if (const auto* monster = dynamic_cast<const CMonsterObject*>(target); monster && monster->IsDead())
+        return false;
+    return CheckTargetRelation(caster, target);
+}
+
+bool SpellData::CheckTargetRelation(const CGameObject* caster, const CGameObject* target) const
+{
+    if (!caster || !target)
+        return false;
+    const RHXu32 flags = TargetFlags;
+    const auto* targetPlayer = dynamic_cast<const Player*>(target);
+    const auto* targetMonster = dynamic_cast<const CMonsterObject*>(target);
+    if (const auto* player = dynamic_cast<const Player*>(caster))
+    {
+        if (flags == 0)
+            return true;
+        if (IsDeadObject(target))
+        {
+            if (Kind != kRevive || !targetPlayer)
+                return false;
+        }
+        else if (Kind == kRevive)
+            return false;
+        if (targetPlayer)
+        {
+            if ((InPeaceArea(player) || InPeaceArea(targetPlayer)) && (flags & kTargetHostile) != 0)
+                return false;
+            if (targetPlayer->m_playerId == player->m_playerId)
+                return (flags & (kTargetSelf | kTargetFriend)) != 0;
+            const bool canAttack = player->CanAttackPlayer(targetPlayer);
+            if (Kind == kActive && (flags & kTargetHostile) != 0)
+            {
+                const bool friendOnTeam = (flags & kTargetFriend) != 0 && player->IsTeammate(targetPlayer->m_playerId);
+                if (!friendOnTeam && !canAttack)
+                    return false;
+            }
+            const RHXi32 relation = player->GetRelation(targetPlayer);
+            return (relation == 1 && (flags & kTargetFriend) != 0) || (relation == 2 && (flags & kTargetAlly) != 0) ||
+                   (canAttack && (flags & kTargetHostile) != 0);
+        }
+        if (targetMonster)
+            return (flags & kTargetHostile) != 0 && player->CanAttackMonster(targetMonster);
+        return LastRule(flags, target);
+    }
+    const auto* monster = dynamic_cast<const CMonsterObject*>(caster);
+    if (!monster || flags == 0)
+        return true;
+    if (targetPlayer)
+        return (flags & kTargetHostile) != 0 && monster->CanAttackTarget(targetPlayer);
+    if (targetMonster)
+        return targetMonster != monster || (flags & kTargetSelf) != 0;
+    return LastRule(flags, target);
+}
+
+bool SpellData::IsInRange(const CGameObject* caster, const CGameObject* target) const
+{
+    if (!caster || !target)
+        return false;
+    const CBox3F& a = caster->GetWorldBox();
+    const CBox3F& b = target->GetWorldBox();
+    RHXf32 distance = (target->GetWorldPosition() - caster->GetWorldPosition()).Len() - 0.5f * (a.max.x - a.min.x) -
+                      0.5f * (b.max.x - b.min.x);
+    if (distance < 0.0f)
+        distance = 0.0f;
+    return distance <= static_cast<RHXf32>(Range) || (Range == 0 && distance < AreaRadius);
+}
+
+bool SpellData::IsPointInRange(const CPoint3F& casterPosition, const CPoint3F& point) const
+{
+    const RHXf32 distance = (point - casterPosition).Len();
+    return static_cast<RHXf32>(Range) >= distance || (Range == 0 && distance < AreaRadius);
 }

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "Common/Types.h"
+#include "Math/Point.h"
+
+class CGameObject;
 
 // One skill record. The file keeps 1836 bytes a record; every field is read one by one at its
 // offset (little-endian), so the layout in memory is free. Texts are GBK, always terminated.
@@ -82,6 +85,24 @@ struct SpellData
     char CastSound[kNameSize] = {};
     char ReleaseSound[kNameSize] = {};
     char LoopSound[kNameSize] = {};
+
+    // Target flags.
+    static constexpr RHXu32 kTargetSelf = 0x1;
+    static constexpr RHXu32 kTargetFriend = 0x2;
+    static constexpr RHXu32 kTargetHostile = 0x4;
+    static constexpr RHXu32 kTargetAlly = 0x8;
+    static constexpr RHXu32 kTargetOther = 0x10;
+
+    // Whether the skill may be aimed at the target: both present, the target not a dead monster,
+    // then CheckTargetRelation.
+    bool CanTarget(const CGameObject* caster, const CGameObject* target) const;
+    // The relation rules of the target flags between caster and target.
+    bool CheckTargetRelation(const CGameObject* caster, const CGameObject* target) const;
+    // The distance less half the box widths of both (not below 0) within the range, or, for
+    // range 0, below the area radius.
+    bool IsInRange(const CGameObject* caster, const CGameObject* target) const;
+    // The same for a ground point, by the plain distance.
+    bool IsPointInRange(const CPoint3F& casterPosition, const CPoint3F& point) const;
 };
 using PSpellData = const SpellData*;
 

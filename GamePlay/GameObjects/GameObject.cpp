@@ -227,7 +227,11 @@ CGameObjectData* CGameObject::GetGameObjectData() const
 void CGameObject::ProcessTick(const CMove* move)
 {
     CTimeCriticalObject::ProcessTick(move);
-    m_spellCast.Tick(SpellCast::kTickSeconds);
+    if (m_spellCast.IsCasting())
+    {
+        m_spellCast.Tick(SpellCast::kTickSeconds);
+        OnCastStateChanged(m_spellCast.GetState());
+    }
     for (QueuedCollision& entry : m_collisions)
         entry.ageMs += kTickMs;
     std::erase_if(m_collisions, [](const QueuedCollision& entry) { return entry.ageMs >= kCollisionQueueMs; });
@@ -302,8 +306,14 @@ void CGameObject::UnpackUpdate(CNetConn* connection, CPacketStream* stream)
         SetLastNetError("%s", kBadUpdate);
         return;
     }
-    if (!m_spellCast.Unpack(stream) || !UnpackKindPart(stream))
+    SpellCast::Update cast;
+    SpellCast::Read(connection, stream, cast);
+    if (stream->GetError() || !UnpackKindPart(stream))
+    {
+        if (CNetConn::GetLastError()[0] == '\0')
+            SetLastNetError("%s", kBadUpdate);
         return;
+    }
     if (stream->GetError())
     {
         SetLastNetError("%s", kBadUpdate);
@@ -342,6 +352,12 @@ void CGameObject::UnpackUpdate(CNetConn* connection, CPacketStream* stream)
         m_statusList.Replace(u.entries);
     if (u.damage)
         std::copy(std::begin(u.damageRanges), std::end(u.damageRanges), m_damageRanges);
+    // The cast applies last: its rules read the caster's new state.
+    if (cast.present)
+    {
+        m_spellCast.Apply(connection, cast);
+        OnCastStateChanged(m_spellCast.GetState());
+    }
 }
 
 void CGameObject::ReadControlState(CGameConn*, CPacketStream*) {}
@@ -560,4 +576,14 @@ void CGameObject::SetWhiteOut(RHXf32 value)
 void CGameObject::SetObjectName(const char* name)
 {
     GbkCopy(m_objectName, sizeof m_objectName, name ? name : "");
+}
+
+bool CGameObject::IsSightBlocked(const CGameObject* other) const
+{
+    if (!other)
+        return false;
+    const CPoint3F raise{0.0f, 0.0f, kSightHeight};
+    CObjectDB* database = GetContainer() ? GetContainer() : &gClientObjectDB;
+    CRayInfo info;
+    return database->CastRay(GetWorldPosition() + raise, other->GetWorldPosition() + raise, kSightMask, &info);
 }

@@ -146,6 +146,12 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     // Whether other is within interaction range: the centre distance less half the box widths of
     // both and the extra distance, against the reach (at least 5). An object reaches itself.
     bool IsWithinRange(const CRenderableObject* other, RHXf32 extraDistance) const;
+    // Whether something of the sight mask lies between the two objects on a ray between their
+    // positions raised by kSightHeight, through the object's database (the client's while it is
+    // in none).
+    bool IsSightBlocked(const CGameObject* other) const;
+    static constexpr RHXf32 kSightHeight = 2.0f;
+    static constexpr RHXu32 kSightMask = 10;
     // The turn within which the object counts as facing a point (kTurnTolerance, never changed).
     RHXf32 GetTurnTolerance() const { return m_turnTolerance; }
     RHXf32 GetReach() const { return m_reach < kMinimumReach ? kMinimumReach : m_reach; }
@@ -277,6 +283,9 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     CGameObjectData* GetGameObjectData() const;
     CStatusList& GetStatusList() { return m_statusList; }
     const CStatusList& GetStatusList() const { return m_statusList; }
+    // The skill the object is casting, as its ghost updates report it.
+    SpellCast& GetSpellCast() { return m_spellCast; }
+    const SpellCast& GetSpellCast() const { return m_spellCast; }
 
     // The state the ghost update carries.
     RHXi32 m_lifeState = kAlive;
@@ -300,6 +309,8 @@ class CGameObject : public CTimeCriticalObject, public CControlObject
     void SetObjectName(const char* name);
     // Reads one subclass part after the game object's (false: the packet is bad, already reported).
     virtual bool UnpackKindPart(CPacketStream*) { return true; }
+    // After a cast update or tick: the cast state the object's own rules read.
+    virtual void OnCastStateChanged(RHXi32 state) { (void)state; }
 
     CPoint3F m_velocity{0.0f, 0.0f, 0.0f};
     SpellCast m_spellCast;

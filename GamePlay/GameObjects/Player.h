@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "Common/Types.h"
+#include "GamePlay/Common/CombatResult.h"
 #include "GamePlay/Common/PlayerSkillList.h"
+#include "GamePlay/Items/SuitBonusState.h"
 #include "GamePlay/GameObjects/GameObject.h"
 #include "GamePlay/GameObjects/MailEntry.h"
 #include "GamePlay/GameObjects/NpcObject.h"
@@ -530,11 +532,33 @@ class Player : public CGameObject
     void RefreshRightAction();
     // Sets or clears operation flag 0x800 and marks the network update.
     void SetSkillLearnState(bool learning);
+    // ---- Skill learning (PlayerSkillLearning.cpp) ----
+    // Whether the skill, or the next level of a learned one, may be learned now: skill points
+    // left, the record known, the level and prerequisites (IsLearnable).
+    bool CanLearnSkill(RHXi32 id) const;
+    // Sends the learn request (request 19 with operation 1 and the id) through the gameplay
+    // state's learn action; false when the table lacks the id or there is no game connection.
+    bool LearnSkill(RHXi32 id);
+    // The record exists, the level reaches its required level, it is not learned already and
+    // both prerequisites are met.
+    static bool IsLearnable(RHXi32 level, const PlayerSkillList& skills, const SpellRepository& table, RHXi32 id);
+    // 0, a learned skill, or a skill of whose next-level chain one is learned.
+    static bool IsPrerequisiteMet(const PlayerSkillList& skills, const SpellRepository& table, RHXi32 id);
+    // Learned, a learned level further up its chain, or on the first- or second-prerequisite
+    // chain of a learned skill.
+    static bool FntAssertAlreadyLearn(const PlayerSkillList& skills, const SpellRepository& table, RHXi32 id);
+    // Sets or clears kSkillLearnPageOpen (the learning window is open) and marks the update.
+    void SetSkillLearnPageOpen(bool open);
+    bool IsSkillLearnPageOpen() const { return (m_learnPageFlags & kSkillLearnPageOpen) != 0; }
+    static constexpr RHXu8 kSkillLearnPageOpen = 0x08;
+    static constexpr RHXu32 kSkillLearnPageMask = 0x80000;
+    RHXu8 m_learnPageFlags = 0;
     static constexpr RHXu32 kSkillLearnMask = 0x8000;
 
     // ==== Attack checks ====
     // 0 for no object, 1 (friendly or neutral) for any other. No rule gives 3 (hostile) yet.
-    RHXi32 GetRelation(const CGameObject* other) const;
+    // Virtual so that the rules that read it can be tried against each answer.
+    virtual RHXi32 GetRelation(const CGameObject* other) const;
     // The city war decides first when it can; then dead monsters (states 6 and 7), resources and
     // a peace area are refused.
     bool CanAttackMonster(const CMonsterObject* monster) const;
@@ -770,6 +794,9 @@ class Player : public CGameObject
     // ==== Skills ====
     // The skills the server gave the player (PlayerSkillList); destroying an entry first empties
     // every shortcut-bar slot that shows it.
+    // The active suit bonuses and their skill modifiers.
+    SuitBonusState& GetSuitBonusState() { return m_suitBonus; }
+    const SuitBonusState& GetSuitBonusState() const { return m_suitBonus; }
     PlayerSkillList& GetSkillList() { return m_skillList; }
     const PlayerSkillList& GetSkillList() const { return m_skillList; }
     SkillEntry* FindSkill(RHXi32 id) const { return m_skillList.FindSkill(id); }
@@ -798,6 +825,14 @@ class Player : public CGameObject
     bool CanCastNow(RHXi32 id) const;
     // The cast state is idle.
     bool IsCurrentSkillActive() const { return m_castState == 0; }
+    // The status bits a skill's usable-states mask speaks about.
+    static constexpr RHXu32 kUsableStatesMask = 0x1e041e;
+    // Whether the skill may be used now: the peace area, the statuses, HP and MP costs, the
+    // weapon-firing weapons, the weapon slot's forced cool-down, weapon and ammunition, and the
+    // usable states, in that order. With show the refusal's text goes to the middle of the screen
+    // in red; without it (a slot only being drawn) nothing is shown or played and ammunition is
+    // never taken, only tested. The forced cool-down's script animation runs either way.
+    bool CanUseSkill(PSpellData spell, bool show);
     static constexpr RHXu32 kQuickCastWindowMs = 1000;
 
     // The lists the item windows keep (keyed lists, pick-up, item query) through
@@ -971,6 +1006,10 @@ class Player : public CGameObject
 
   protected:
     bool UnpackKindPart(CPacketStream* stream) override;
+    // The combat results of the update being read, shown once it is read whole.
+    std::vector<CombatResult> m_pendingCombatResults;
+    // The cast state the skill checks and the movement read follows the player's cast.
+    void OnCastStateChanged(RHXi32 state) override { m_castState = state; }
 
   private:
     // The equipment re-check of the ghost update: every position's Enabled from CheckItemUse,
@@ -1010,6 +1049,7 @@ class Player : public CGameObject
     PlayerItemSlots m_itemSlots;
     std::array<ShortcutObject*, kShortcutPanelSlots> m_shortcutPanel{};
     PlayerSkillList m_skillList;
+    SuitBonusState m_suitBonus;
     // The item slot type 26 shows, made on first use.
     OwnedItemShortcut m_placeholderItem;
     GameObjectAddonList m_modelAddons;

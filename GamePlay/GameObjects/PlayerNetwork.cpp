@@ -195,16 +195,18 @@ bool Player::UnpackKindPart(CPacketStream* stream)
         options.actionRow = static_cast<RHXu8>(stream->ReadInt(8));
         options.yaw = ReadRawFloat(stream);
     }
-    // The combat result list and the city-war state belong to owners that are not built yet:
-    // either set makes the update bad. The equipment re-check and the end of a trade run once the
-    // whole update is read.
-    const bool combatResults = stream->ReadFlag();
+    // The combat result list follows its flag; its lines are shown once the whole update is read.
+    // The city-war state belongs to an owner that is not built yet: its flag makes the update bad.
+    // The equipment re-check and the end of a trade run once the whole update is read.
+    m_pendingCombatResults.clear();
+    if (stream->ReadFlag())
+        CombatResultList::Read(stream, m_pendingCombatResults);
     const bool cityWar = stream->ReadFlag();
     const bool equipmentCheck = stream->ReadFlag();
     const bool endTrade = stream->ReadFlag();
     if (stream->GetError())
         return true; // the caller reports the cut-short stream
-    if (combatResults || cityWar || (hasOptions && (!std::isfinite(options.yaw) || options.stance > kMaxStance)))
+    if (cityWar || (hasOptions && (!std::isfinite(options.yaw) || options.stance > kMaxStance)))
     {
         SetLastNetError("%s", kBadPlayerUpdate);
         return false;
@@ -243,12 +245,17 @@ bool Player::UnpackKindPart(CPacketStream* stream)
 void Player::UnpackUpdate(CNetConn* connection, CPacketStream* stream)
 {
     m_equipmentCheckPending = m_endTradePending = false;
+    m_pendingCombatResults.clear();
     CGameObject::UnpackUpdate(connection, stream);
     const bool equipmentCheck = m_equipmentCheckPending;
     const bool endTrade = m_endTradePending;
     m_equipmentCheckPending = m_endTradePending = false;
+    std::vector<CombatResult> combatResults;
+    combatResults.swap(m_pendingCombatResults);
     if (CNetConn::GetLastError()[0] != '\0')
         return;
+    for (const CombatResult& result : combatResults)
+        CombatResult::Format(connection, this, result);
     if (std::strcmp(GetObjectName(), m_name) != 0)
         SetName(GetObjectName());
     // The level and flags of this update decide what the equipment allows.

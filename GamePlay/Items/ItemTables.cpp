@@ -7,8 +7,3 @@ bool MarketInfoTable::Load(const char* path)
 {
     return LoadPendingDataTable("MarketInfoTable", path);
 }
-
-bool SuitRepository::Load(const char* path)
-{
-    return LoadPendingDataTable("SuitRepository", path);
-}

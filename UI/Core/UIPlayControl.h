@@ -45,6 +45,18 @@ class IPlayControl
     virtual void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement) = 0;
     // The same in the upper band.
     virtual void PostUpperScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement) = 0;
+    // A line of the battle window, shown when the player's battle filter has the message-kind bit.
+    virtual void AddBattleMessage(RHXu32 channelBit, const char* text)
+    {
+        (void)channelBit;
+        (void)text;
+    }
+    // Marks the direction of an attacker at horizontal world position (x, y) around the crosshair.
+    virtual void ShowAttackerMark(RHXf32 x, RHXf32 y)
+    {
+        (void)x;
+        (void)y;
+    }
 
   private:
     static IPlayControl* sInstance;

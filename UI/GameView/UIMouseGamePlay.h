@@ -243,7 +243,9 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     void AddChatLine(const char* text);
     void AddGMMessage(const char* text);
     void AddScreenMsgLine(const char* text);
-    void AddBattleMessage(RHXu32 channelBit, const char* text);
+    void AddBattleMessage(RHXu32 channelBit, const char* text) override;
+    // The combat lines' attacker: ShowAttackerIndicator.
+    void ShowAttackerMark(RHXf32 x, RHXf32 y) override { ShowAttackerIndicator(x, y); }
     // colour: bytes red, green, blue, alpha from the lowest.
     void AddSystemChatMessage(const char* text, RHXu32 colour);
     void ShowPortraitCriticalHit();

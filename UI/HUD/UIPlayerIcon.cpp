@@ -9,7 +9,7 @@
 #include "GamePlay/Common/ClientGameplayParam.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameplayUtilities.h"
-#include "GamePlay/Common/HudRefreshFlags.h"
+#include "GamePlay/Common/CombatResult.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Items/ItemShortcut.h"
 #include "Graphics/GrafX/GSurface.h"
@@ -350,8 +350,7 @@ bool CUIPlayerIcon::UpdateData()
     if (!IsAwake() || !player)
         return false;
     m_now = HudFrame::Now();
-    const bool refresh = gPlayerFrameRefresh;
-    gPlayerFrameRefresh = false;
+    const bool refresh = TakePlayerFrameRefresh();
     if (m_updatedOnce && !refresh && m_now - m_lastUpdate < static_cast<RHXu32>(m_updateInterval))
         return true;
     m_hasData = false;

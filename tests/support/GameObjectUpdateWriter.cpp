@@ -60,7 +60,10 @@ void GameObjectUpdate::Write(CPacketStream& s) const
     if (s.WriteFlag(damage.has_value()))
         for (RHXi32 v : *damage)
             s.WriteSignedInt(v, 32);
-    s.WriteFlag(false); // no cast
+    if (cast)
+        WriteCast(s, *cast);
+    else
+        s.WriteFlag(false);
     if (monster)
     {
         s.WriteInt(monster->state, 4);
@@ -82,4 +85,22 @@ std::vector<RHXu8> GameObjectUpdate::Bytes() const
     Write(stream);
     bytes.resize(static_cast<std::size_t>(stream.GetBytePosition()));
     return bytes;
+}
+
+void GameObjectUpdate::WriteCast(CPacketStream& s, const Cast& cast)
+{
+    s.WriteFlag(true);
+    s.WriteInt(cast.spellId, 16);
+    for (const Ref* ref : {&cast.caster, &cast.target})
+    {
+        if (!s.WriteFlag(ref->control) && !s.WriteFlag(ref->index < 0))
+            s.WriteInt(static_cast<RHXu32>(ref->index), 14);
+        for (RHXf32 element : ref->transform.m)
+            WriteRaw(s, element);
+        WriteRaw(s, ref->value);
+    }
+    s.WriteInt(cast.castMs, 20);
+    s.WriteInt(cast.channelMs, 20);
+    s.WriteInt(static_cast<RHXu32>(cast.state), 2);
+    s.WriteFlag(cast.launched);
 }

@@ -59,6 +59,32 @@ struct GameObjectUpdate
         RHXu32 owner = 0;
     };
 
+    // A target reference as the server writes it: the control form, an object's ghost index
+    // (-1: the no-object form), the transform and the value.
+    struct Ref
+    {
+        bool control = false;
+        RHXi32 index = -1;
+        CMatrixF transform = IdentityMatrix();
+        RHXf32 value = -1.0f;
+    };
+    struct Cast
+    {
+        RHXu16 spellId = 0;
+        Ref caster, target;
+        RHXu32 castMs = 0, channelMs = 0;
+        RHXi32 state = 0;
+        bool launched = false;
+    };
+    static CMatrixF IdentityMatrix()
+    {
+        CMatrixF m{};
+        m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1.0f;
+        return m;
+    }
+    // The cast part alone (its flag set).
+    static void WriteCast(CPacketStream& stream, const Cast& cast);
+
     std::optional<std::string> dataBlock;
     std::optional<Motion> motion;
     std::optional<Identity> identity;
@@ -66,6 +92,7 @@ struct GameObjectUpdate
     std::optional<State> state;
     std::optional<std::vector<Status>> statuses;
     std::optional<std::vector<RHXi32>> damage; // six values
+    std::optional<Cast> cast; // none: the flag clear
     std::optional<Monster> monster;
     std::optional<Body> body;
 

@@ -35,7 +35,8 @@ void PlayerUpdate::Write(CPacketStream& s) const
         s.WriteInt(options->actionRow, 8);
         WriteRaw(s, options->yaw);
     }
-    s.WriteFlag(combatResults);
+    if (s.WriteFlag(combatResults))
+        WriteCombatList(s, combat);
     s.WriteFlag(cityWar);
     s.WriteFlag(equipmentCheck);
     s.WriteFlag(endTrade);
@@ -56,4 +57,26 @@ void WritePlayerControlState(CPacketStream& s, const CMatrixF& transform, const 
     WriteRaw(s, velocity.x);
     WriteRaw(s, velocity.y);
     WriteRaw(s, velocity.z);
+}
+
+void PlayerUpdate::WriteCombatList(CPacketStream& s, const std::vector<CombatEntry>& entries)
+{
+    s.WriteInt(static_cast<RHXu32>(entries.size()) & 0xf, 4);
+    const auto signed16 = [&s](RHXi32 value)
+    {
+        s.WriteFlag(value < 0);
+        s.WriteInt(static_cast<RHXu32>(value < 0 ? -value : value), 15);
+    };
+    for (std::size_t i = 0; i < (entries.size() & 0xf); ++i)
+    {
+        const CombatEntry& e = entries[i];
+        s.WriteInt(e.kind, 4);
+        s.WriteInt(e.source, 14);
+        s.WriteInt(e.target, 14);
+        s.WriteInt(e.attackType, 4);
+        signed16(e.hp);
+        signed16(e.es);
+        s.WriteInt(e.spellId, 16);
+        s.WriteInt(e.itemId, 16);
+    }
 }

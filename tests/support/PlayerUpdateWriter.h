@@ -16,9 +16,11 @@
 //   options: option word (32), PK flags (8), privilege byte (8), team role byte (8), team id (32),
 //            current title (16), stance (3), action row (8), yaw (raw float);
 //   then four step flags: combat result list, city-war state, equipment re-check, end of trade.
-//   The stand-in server writes the four steps clear. The first two carry bodies whose owners are
-//   not built: setting one lets a test send what the client must refuse (no body is written). The
-//   equipment re-check and the end of a trade carry nothing but their flag.
+//   The combat result list follows its flag: a 4-bit count, then per entry kind (4), source and
+//   target ghost indexes (14 each), attack type (4), HP and ES (a sign flag and 15 bits each),
+//   spell id and item id (16 each). The city-war state's owner is not built: setting its flag
+//   lets a test send what the client must refuse (no body is written). The equipment re-check
+//   and the end of a trade carry nothing but their flag.
 // The control state: the transform (WriteTransform) and the velocity (three raw floats).
 #pragma once
 
@@ -51,10 +53,22 @@ struct PlayerUpdate
         RHXf32 yaw = 0.0f;
     };
 
+    struct CombatEntry
+    {
+        RHXu32 kind = 0;
+        RHXu32 source = 0x3fff, target = 0x3fff;
+        RHXu32 attackType = 0;
+        RHXi32 hp = 0, es = 0;
+        RHXu16 spellId = 0, itemId = 0;
+    };
+    // The list alone: the count (the size, cut to 4 bits) and the entries.
+    static void WriteCombatList(CPacketStream& stream, const std::vector<CombatEntry>& entries);
+
     GameObjectUpdate object;
     std::optional<Look> look;
     std::optional<Options> options;
     bool combatResults = false, cityWar = false, equipmentCheck = false, endTrade = false;
+    std::vector<CombatEntry> combat; // written when combatResults is set
 
     void Write(CPacketStream& stream) const;
     // The update in whole bytes.

@@ -61,6 +61,8 @@ std::vector<std::uint8_t> WriteSpellRecord(const SpellRecordFixture& r)
     Put32(out, 32, r.targetFlags);
     PutFloat(out, 36, r.areaRadius);
     PutI32(out, 44, r.requiredLevel);
+    PutI32(out, 48, r.firstPrerequisite);
+    PutI32(out, 52, r.secondPrerequisite);
     PutI32(out, 56, r.nextLevel);
     Put16(out, 102, r.mpCost);
     Put16(out, 118, r.hpDamage);

@@ -19,6 +19,8 @@ struct SpellRecordFixture
     std::uint32_t targetFlags = 0;
     float areaRadius = 0.0f;
     std::int32_t requiredLevel = 0;
+    std::int32_t firstPrerequisite = 0;
+    std::int32_t secondPrerequisite = 0;
     std::int32_t nextLevel = 0;
     std::int16_t mpCost = 0;
     std::int16_t hpDamage = 0;

@@ -354,7 +354,7 @@ TEST_F(GameObjectTest, badUpdatesAreRefusedWholeAndKeepThePreviousState)
         EXPECT_EQ(monster.GetStatusList().Count(), 0u) << c.what;
     }
 
-    // A stream cut short, and a cast the client cannot read yet.
+    // A stream cut short, and a cast part cut short.
     CNetConn::GetLastErrorBuffer()[0] = '\0';
     std::vector<RHXu8> cut = GoldenMonsterUpdate().Bytes();
     cut.resize(cut.size() / 2);
@@ -367,7 +367,8 @@ TEST_F(GameObjectTest, badUpdatesAreRefusedWholeAndKeepThePreviousState)
     CNetConn::GetLastErrorBuffer()[0] = '\0';
     const std::vector<RHXu8> castBits = Pack("0000000" "1");
     Read(monster, castBits);
-    EXPECT_STREQ(CNetConn::GetLastError(), "Invalid spell cast data.");
+    EXPECT_STREQ(CNetConn::GetLastError(), "Invalid game object update.");
+    EXPECT_FALSE(monster.GetSpellCast().IsCasting());
 }
 
 TEST_F(GameObjectTest, aSamplePlainMonsterJoinsTheMonsterSetFindsItsDatablockAndAnswersTheControlInterface)

@@ -242,11 +242,10 @@ TEST_F(PlayerNetworkTest, aBadPlayerUpdateIsRefusedWholeAndChangesNothing)
         u.look->playerId = 99;
         u.object.identity = GameObjectUpdate::Identity{"Other", 50, 0, 0, "", 1.0f};
     };
-    std::vector<PlayerUpdate> bad(4, GoldenUpdate());
-    bad[0].combatResults = true; // owners not built yet
-    bad[1].cityWar = true;
-    bad[2].options->stance = 5;
-    bad[3].options->yaw = std::numeric_limits<RHXf32>::quiet_NaN();
+    std::vector<PlayerUpdate> bad(3, GoldenUpdate());
+    bad[0].cityWar = true; // its owner is not built yet
+    bad[1].options->stance = 5;
+    bad[2].options->yaw = std::numeric_limits<RHXf32>::quiet_NaN();
     for (std::size_t i = 0; i < bad.size(); ++i)
     {
         change(bad[i]);

@@ -14,7 +14,7 @@
 #include "GamePlay/Common/ClientGameplayActions.h"
 #include "GamePlay/Common/ClientGameplayParam.h"
 #include "GamePlay/Common/ClientGameplayState.h"
-#include "GamePlay/Common/HudRefreshFlags.h"
+#include "GamePlay/Common/CombatResult.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
@@ -112,7 +112,7 @@ class FrameTest : public UITest::GLConsoleTest
         HudFrame::SetPlayerSource(TestPlayer);
         HudFrame::SetClock(TestClock);
         CUIPlayerIcon::sLowHpRemembered = 100.0f;
-        gPlayerFrameRefresh = false;
+        TakePlayerFrameRefresh();
     }
     void TearDown() override
     {
@@ -304,10 +304,10 @@ TEST_F(FrameTest, theFrameReadsThePlayerOncePerInterval)
     // The refresh flag makes the next update read at once.
     m_player->m_hp = 250;
     gNow += 10;
-    gPlayerFrameRefresh = true;
+    MarkPlayerFrameRefresh();
     ASSERT_TRUE(icon->UpdateData());
     EXPECT_FLOAT_EQ(icon->m_hpPercent, 50.0f);
-    EXPECT_FALSE(gPlayerFrameRefresh);
+    EXPECT_FALSE(IsPlayerFrameRefreshMarked());
     // No maximum: empty bars.
     Vitals(10, 0, 10, -1, 0, 0);
     gNow += 300;
