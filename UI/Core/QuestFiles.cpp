@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Common/Stream.h"
+#include "Common/StringTable.h"
+#include "Platform/ResourceManager.h"
 
 namespace
 {
@@ -195,3 +197,26 @@ void CutText(std::string& text, std::size_t maxBytes)
     text.resize(at);
 }
 } // namespace QuestFiles
+
+const char* GetMissionName(RHXi32 questId)
+{
+    if (!gResourceManager || !gStringTable)
+        return nullptr;
+    const std::string path = QuestFiles::StepFilePath(static_cast<RHXi16>(questId));
+    CStreamGuard stream(gResourceManager->OpenStream(path.c_str()));
+    if (!stream)
+        return nullptr;
+    QuestFileHeader header;
+    std::string name;
+    if (header.Read(*stream.Get()) && header.IsValid() && header.count > 0)
+    {
+        std::vector<RHXu8> record(QuestStepRecord::kSize, 0);
+        const RHXu32 size = stream->GetStreamSize();
+        const RHXu32 at = stream->GetPosition();
+        const RHXu32 left = at < size ? size - at : 0;
+        const RHXu32 take = left < QuestStepRecord::kSize ? left : QuestStepRecord::kSize;
+        if (take > 0 && stream->ReadExact(take, record.data()))
+            name = QuestStepRecord::Parse(record.data()).name;
+    }
+    return gStringTable->Intern(name.c_str(), true);
+}

@@ -145,3 +145,7 @@ std::string NpcNameFromNumber(RHXi32 number);
 // Cuts text to at most maxBytes bytes without splitting a double-byte character.
 void CutText(std::string& text, std::size_t maxBytes);
 } // namespace QuestFiles
+
+// The name of the first step of the quest's step file, interned; the interned empty text when the
+// header is invalid or the file holds no step; null when the file cannot be opened.
+const char* GetMissionName(RHXi32 questId);

@@ -78,7 +78,7 @@ std::string ReplacementOf(const Variables& variables, std::size_t index, const Q
         return std::to_string(owned < needed ? owned : needed);
     }
     if (strcasecmp(name.c_str(), "DIALOG") == 0)
-        return Escaped(context.dialogText ? context.dialogText(value.c_str()) : std::string());
+        return context.dialogText ? context.dialogText(value.c_str()) : std::string();
     return Escaped(value);
 }
 
@@ -98,7 +98,7 @@ void ReplacePlayerWords(std::string& text, const QuestTextContext& context)
         ReplaceAll(text, kYoungTag, context.sex == 0 ? "young fellow" : "little girl");
     }
     if (context.hasPlayer)
-        ReplaceAll(text, kNameTag, Escaped(context.playerName));
+        ReplaceAll(text, kNameTag, context.playerName);
     QuestFiles::CutText(text, kMaxTextBytes);
 }
 

@@ -36,8 +36,8 @@ constexpr std::size_t kMaxTextBytes = 1023;
 
 // The replacement of one variable: an item variable ("I" + class, sub-class, number: 7
 // characters) gives the smaller of the items owned and the value of its 8-character companion;
-// "DIALOG" gives the dialog text its value names; any other its value. Values coming from the
-// variables have their "<" openers made harmless so they cannot open mark-up.
+// "DIALOG" gives the dialog text its value names (mark-up and all); any other its value, whose
+// "<" openers are made harmless so that a value cannot open mark-up.
 std::string ReplacementOf(const Variables& variables, std::size_t index, const QuestTextContext& context);
 // Replaces the first "<<name>>" of text by replacement.
 void ReplaceFirstTag(std::string& text, const std::string& name, const std::string& replacement);

@@ -227,7 +227,7 @@ TEST(QuestTextSubstitution, Table)
         {"owned 7 of 5", "<<I021005>>/5", items, Player(0, 7), "5/5"},
         {"no companion", "<<I021005>>", {{"I021005", "x"}}, Player(0, 7), "0"},
         {"no player: plain", "<<I021005>>", items, QuestTextContext(), "x"},
-        {"dialog text, escaped", "<<dialog>>", {{"dialog", "greet"}}, Player(0, 0), "Hello \xA3\xBC" "b>"},
+        {"dialog text with its mark-up", "<<dialog>>", {{"dialog", "greet"}}, Player(0, 0), "Hello <b>"},
         {"value escaped", "<<v>>", {{"v", "<color:FF0000>"}}, Player(0, 0), "\xA3\xBC" "color:FF0000>"},
         {"kinship, male", "<old brother/older sister>, <young fellow/little girl>", {}, Player(0, 0),
          "older brother, young fellow"},

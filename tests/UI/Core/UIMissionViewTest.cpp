@@ -420,6 +420,22 @@ TEST_F(MissionViewTest, NpcMarksAndTheGlobalView)
     EXPECT_EQ(CUIMissionView::Instance(), nullptr);
 }
 
+TEST_F(MissionViewTest, MissionNames)
+{
+    Build({{1001, {Step(1001, 1, "1"), Step(1001, 2, "2")}}, {1002, {}}});
+    m_dir.WriteFile("Data/Mission/1003.mi", QuestFileWriter::Header(1, 0x01000000, "ZEVX") +
+                                                QuestFileWriter::StepRecord(Step(1003, 1, "1")));
+    UseDataFolder();
+    EXPECT_STREQ(GetMissionName(1001), "Quest1001");
+    EXPECT_STREQ(GetMissionName(1002), "");
+    EXPECT_STREQ(GetMissionName(1003), "");
+    EXPECT_EQ(GetMissionName(1004), nullptr);
+    // A refused file also leaves the log without the quest.
+    Accept(1003, "1");
+    EXPECT_FALSE(view->ReadMissionFile(1003, {}));
+    EXPECT_EQ(view->StepsOf(1003), nullptr);
+}
+
 TEST_F(MissionViewTest, ControlsAreFoundAgainByName)
 {
     Build({{1001, {Step(1001, 1, "1")}}});
