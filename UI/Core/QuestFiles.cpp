@@ -105,7 +105,9 @@ QuestQueryEntry QuestQueryEntry::FromRecord(const QuestQueryRecord& record, cons
     e.ecText = std::to_string(record.ec);
     e.expText = std::to_string(record.experience);
     e.npcName = record.npcName;
-    e.title = "[" + std::to_string(record.level) + "] " + record.name;
+    char level[16];
+    std::snprintf(level, sizeof level, "[%d] ", static_cast<int>(record.level));
+    e.title = std::string(level) + record.name;
     e.description = record.description;
     e.difficultyText = QuestFiles::Stars(record.difficulty);
     e.npcDisplayName = npcDisplayName;

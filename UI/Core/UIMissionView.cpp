@@ -284,7 +284,7 @@ std::string CUIMissionView::MakeLogTitle(RHXi32 questId, bool colour, bool withL
     if (colour && step->ready)
         title += "<color:FFCC00>";
     if (withLevel)
-        title += "[" + std::to_string(step->level) + "] ";
+        title.append("[").append(std::to_string(step->level)).append("] ");
     title += step->name;
     if (withLevel && step->ready)
         title += " [Done]";
