@@ -65,6 +65,7 @@
 #include "UI/GameView/PlayCameraDistance.h"
 #include "UI/GameView/PlayChatNoticeSink.h"
 #include "UI/GameView/PreviewModelBuilder.h"
+#include "UI/HUD/MissionViewGameHost.h"
 #include "Video/VideoDevice.h"
 
 namespace
@@ -239,6 +240,7 @@ ClientApp::~ClientApp()
     if (&IPreviewSceneBuilder::Get() == &gPreviewModelBuilder)
         IPreviewSceneBuilder::Set(nullptr);
     ItemShortcutHooks::SetMaker(nullptr);
+    CMissionViewGameHost::Remove();
     UIControlHooks::SetSoundPlayer(nullptr);
     UIControlHooks::SetCursorWarper(nullptr);
     RemoveSpellCastServices();
@@ -258,6 +260,8 @@ void ClientApp::RegisterShellHooks()
     RegisterGameViewWorld(FrameRateHook);
     IPreviewSceneBuilder::Set(&gPreviewModelBuilder);
     ItemShortcutHooks::SetMaker(MakeOwnedItemShortcut);
+    // The quest view reads the local player's quests and items and sends its requests here.
+    CMissionViewGameHost::Install();
     UIControlHooks::SetSoundPlayer(AudioPlayInterfaceSound);
     UIControlHooks::SetCursorWarper(WarpCursorHook);
     // The ambient grid's entries create and destroy their emitters through the audio, and the

@@ -22,6 +22,7 @@
 #include "Network/ChatSocket.h"
 #include "Script/Console/Console.h"
 #include "UI/Core/UIControlHooks.h"
+#include "UI/Core/UIMissionView.h"
 
 bool CGameplayChatHost::FilterText(char* text, const RHXi32* tagStarts, const RHXi32* tagLengths, RHXi32 tagCount)
 {
@@ -222,6 +223,9 @@ void CGameplayConnHost::InitialControlSet()
 {
     // The world's datablocks are in: the selection decal can be found now.
     m_state.LoadSelectionDecal();
+    // A new control object starts with an empty quest log, the followed quests included.
+    if (CUIMissionView* view = CUIMissionView::Instance())
+        view->ClearMissionLists(true);
     ChatSocketInstance.OnWorldEntered();
     // The mission's way points for the automatic walk.
     CNavigationMap::Instance().Load(Con::getVariable("$CurrentMissionName"));

@@ -784,6 +784,17 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
               "Player");
+    // The quest window is the quest view, which reaches the player now: opened (the command of F6)
+    // it counts the accepted quests, none yet, and its query page lists the quest Elder Rowan gives
+    // on Sample Plain under "Mainline" (tree item 1 + map 1001 x 100000); then it closes again.
+    EXPECT_EQ(Ask(client, "QUESTVIEW", "GUIWindow24.getClassName()", 5000), "CUIMissionView");
+    client.Type("ToggleQuestLog(); GUIWindow24.UpdateMissionQuery(100100001);\n");
+    EXPECT_EQ(Ask(client, "QUESTLOG",
+                  "GUIWindow24_MissionNum.getText() @ \"|\" @ GUIWindow24_query_Label.rowCount() @ \"|\" @ "
+                  "GUIWindow24_query_Label.getRowTextById(1001)",
+                  5000),
+              "0/20|1|[1] Wolves of the Plain");
+    client.Type("ToggleQuestLog();\n");
     // The sun flare and the two placed lights beyond the crates come as ghost-always objects; the
     // lights found their datablocks in the light table and joined the lights of each frame, beside
     // the sun.
