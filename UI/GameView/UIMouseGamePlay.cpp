@@ -194,6 +194,8 @@ CUIMouseGamePlay::~CUIMouseGamePlay()
 {
     if (m_bubbleStyleAcquired && CUIStyle::IsLive(m_bubbleStyle))
         m_bubbleStyle->ReleaseResources();
+    if (m_trackerStyle && CUIStyle::IsLive(m_trackerStyle))
+        m_trackerStyle->ReleaseResources();
     IPlayControl::ClearInstance(this);
     IControllingBotView::Clear(this);
 }
@@ -339,6 +341,9 @@ void CUIMouseGamePlay::OnSleep()
         m_bubbleStyle->ReleaseResources();
     m_bubbleStyleAcquired = false;
     m_bubbleStyle = nullptr;
+    if (m_trackerStyle && CUIStyle::IsLive(m_trackerStyle))
+        m_trackerStyle->ReleaseResources();
+    m_trackerStyle = nullptr;
     UIControlHooks::SetGameplayCursorMode(0);
     CUIGameViewBase::OnSleep();
 }

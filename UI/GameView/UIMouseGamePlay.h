@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Graphics/GrafX/TextureManager.h"
 #include "Math/Color.h"
@@ -14,6 +15,7 @@
 #include "UI/GameView/PlayScreenMessages.h"
 #include "UI/GameView/UIGameViewBase.h"
 
+class CGraphicFont;
 class CUIStyle;
 class CUIControlBase;
 
@@ -166,6 +168,16 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     bool IsHiddenFromCamera(CGameObject* object);
     // The shadow's alpha by distance: 1 under 10 units, 0.1 less for each further 10, 0 from 100.
     static RHXf32 PlateShadowAlpha(RHXf32 distance);
+    // With the quest view, $IsScreenShotMode and the profile "style_text_st_12_w_center": the
+    // followed quests at the right of the screen, titles at 0.8 and lines at 0.82 of its width.
+    void DrawQuestTracker();
+    // The tracker's line breaking: a title wider than 0.2 of the screen width breaks at blanks
+    // (a word wider than 0.195 goes on a line of its own); a quest line wider than 0.18 breaks at
+    // blanks and at every line feed, never inside a word.
+    static std::vector<std::string> BreakTrackerTitle(const CGraphicFont* font, const std::string& title,
+                                                      RHXf32 screenWidth);
+    static std::vector<std::string> BreakTrackerLine(const CGraphicFont* font, const std::string& text,
+                                                     RHXf32 screenWidth);
     RHXf32 GetLastEnergyRatio() const { return m_lastEnergyRatio; }
     RHXf32 GetLastHealthRatio() const { return m_lastHealthRatio; }
 
@@ -328,6 +340,8 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     CObjectRef<CObjectBase> m_markerDecal;
     RHXf32 m_lastEnergyRatio = 0.0f;
     RHXf32 m_lastHealthRatio = 0.0f;
+    // The quest tracker's profile while its resources are held.
+    CUIStyle* m_trackerStyle = nullptr;
     // Where the control player's name, legion and title lines were last drawn.
     RHXi32 m_steadiedPlateX[3] = {-1000, -1000, -1000};
     // 18-19.

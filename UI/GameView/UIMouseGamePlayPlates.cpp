@@ -23,6 +23,8 @@
 #include "Graphics/Scene/ObjectDB.h"
 #include "Network/GameConn.h"
 #include "Script/Console/Console.h"
+#include "Platform/Display.h"
+#include "UI/Core/UIMissionView.h"
 #include "UI/Core/UIStyle.h"
 #include "UI/GameView/GameViewWorld.h"
 #include "UI/GameView/UIMouseGamePlay.h"
@@ -127,6 +129,7 @@ void CUIMouseGamePlay::DrawWorldView(const CRectI& updateRect)
     // The beams: window-coordinate bands over the finished world, at their points' depths.
     BeamList::SetProjection(SavedBeamProjection());
     BeamList::Render();
+    DrawQuestTracker();
 }
 
 void CUIMouseGamePlay::DrawNamePlates(bool showOthers)
@@ -395,4 +398,153 @@ void CUIMouseGamePlay::DrawNamePlate(CGameObject* object, bool showBars)
         GSurface::drawBitmapStretch(m_manaAnimation, CRectI{{fillX, fillY}, {fillWidth(energy), kBarHeight}});
     if (m_mainPic.getEntry() && health > kBarMinimumRatio)
         GSurface::drawBitmapStretch(m_mainPic, CRectI{{fillX, fillY + 6}, {fillWidth(health), kBarHeight}});
+}
+
+// ---- The quest tracker ----
+
+namespace
+{
+// The byte length of the character at text[i]: two for a GBK lead byte with its trail byte.
+std::size_t CharacterLength(const std::string& text, std::size_t i)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    return lead >= 0x81 && lead <= 0xFE && i + 1 < text.size() ? 2 : 1;
+}
+
+RHXf32 TextWidth(const CGraphicFont* font, const std::string& text)
+{
+    return static_cast<RHXf32>(font->getTextWidth(text.c_str()));
+}
+} // namespace
+
+std::vector<std::string> CUIMouseGamePlay::BreakTrackerTitle(const CGraphicFont* font, const std::string& title,
+                                                            RHXf32 screenWidth)
+{
+    const RHXf32 limit = 0.2f * screenWidth;
+    if (!font || TextWidth(font, title) < limit)
+        return {title};
+    std::vector<std::string> lines;
+    std::string line, word;
+    const auto place = [&]() {
+        if (TextWidth(font, line + word) <= limit)
+            line += word;
+        else
+        {
+            if (!line.empty())
+                lines.push_back(line);
+            line = word;
+        }
+        word.clear();
+    };
+    for (std::size_t i = 0; i < title.size();)
+    {
+        const std::size_t n = CharacterLength(title, i);
+        word.append(title, i, n);
+        i += n;
+        if (n == 1 && word.back() == ' ')
+            place();
+        else if (TextWidth(font, word) > 0.195f * screenWidth)
+        {
+            // A word too long for any line goes on one of its own at once.
+            lines.push_back(word);
+            word.clear();
+        }
+    }
+    if (!word.empty())
+        place();
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> CUIMouseGamePlay::BreakTrackerLine(const CGraphicFont* font, const std::string& text,
+                                                           RHXf32 screenWidth)
+{
+    const RHXf32 limit = 0.18f * screenWidth;
+    if (!font || TextWidth(font, text) < limit)
+        return {text};
+    std::vector<std::string> lines;
+    std::string line, word;
+    const auto place = [&]() {
+        if (TextWidth(font, line + word) <= limit)
+            line += word;
+        else
+        {
+            if (!line.empty())
+                lines.push_back(line);
+            line = word;
+        }
+        word.clear();
+    };
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const std::size_t n = CharacterLength(text, i);
+        if (n == 1 && text[i] == '\n')
+        {
+            // A line feed ends the line; it is not drawn.
+            place();
+            lines.push_back(line);
+            line.clear();
+            ++i;
+            continue;
+        }
+        word.append(text, i, n);
+        i += n;
+        if (n == 1 && word.back() == ' ')
+            place();
+    }
+    if (!word.empty())
+        place();
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+void CUIMouseGamePlay::DrawQuestTracker()
+{
+    CUIMissionView* quests = CUIMissionView::Instance();
+    CUIStyle* profile = GetProfile();
+    CUIStyle* style = nullptr;
+    if (!quests || !profile || !profile->GetFont() || !Con::getBoolVariable("$IsScreenShotMode") ||
+        !CUIStyle::Find("style_text_st_12_w_center", style))
+        return;
+    if (m_trackerStyle != style)
+    {
+        if (m_trackerStyle && CUIStyle::IsLive(m_trackerStyle))
+            m_trackerStyle->ReleaseResources();
+        style->AcquireResources();
+        m_trackerStyle = style;
+    }
+    CGraphicFont* font = style->GetFont();
+    if (!font)
+        return;
+    RHXi32 width = 0, height = 0;
+    Platform::GetWindowClientSize(width, height);
+    const RHXf32 w = static_cast<RHXf32>(width);
+    const RHXi32 step = static_cast<RHXi32>(font->getHeight()) + 3;
+    const RHXi32 titleX = static_cast<RHXi32>(0.8f * w), lineX = static_cast<RHXi32>(0.82f * w);
+    RHXi32 y = static_cast<RHXi32>(0.3f * static_cast<RHXf32>(height));
+    const CColorF shadow{0.0f, 0.0f, 0.0f, 0.5f};
+    for (const auto& [id, entry] : quests->TracedMissions())
+    {
+        (void)id;
+        if (entry.lines.empty())
+            continue;
+        const CColorF colour = entry.ready ? CColorF{1.0f, 0.8f, 0.0f, 1.0f} : CColorF{1.0f, 1.0f, 1.0f, 1.0f};
+        for (const std::string& line : BreakTrackerTitle(font, entry.title, w))
+        {
+            GSurface::setModulateColor(colour);
+            GSurface::drawTextShadow(font, {titleX, y}, line.c_str(), shadow);
+            y += step;
+        }
+        RHXi32 lineY = y + step;
+        for (const std::string& text : entry.lines)
+            for (const std::string& line : BreakTrackerLine(font, text, w))
+            {
+                GSurface::setModulateColor(colour);
+                GSurface::drawTextShadow(font, {lineX, lineY}, line.c_str(), shadow);
+                lineY += step;
+            }
+        y = lineY + 2;
+    }
 }

@@ -12,6 +12,7 @@
 
 #include "Common/FileStream.h"
 #include "Common/StringTable.h"
+#include "Common/StringUtil.h"
 #include "ConsoleCapture.h"
 #include "GLTestContext.h"
 #include "GamePlay/Common/ClientGameplayState.h"
@@ -1352,4 +1353,47 @@ TEST_F(PlayControlTest, namePlatesCarryLevelRankAndPrivilegeAndAreColouredByPkFi
     const std::pair<RHXf32, RHXf32> fades[] = {{0, 1.0f}, {9.9f, 1.0f}, {10, 0.9f}, {55, 0.5f}, {95, 0.1f}, {100, 0.0f}, {400, 0.0f}};
     for (const auto& [distance, alpha] : fades)
         EXPECT_NEAR(CUIMouseGamePlay::PlateShadowAlpha(distance), alpha, 1e-5f) << distance;
+}
+
+TEST_F(PlayControlTest, theQuestTrackerBreaksTitlesAndLinesAtBlanksWithinTheirShareOfTheScreen)
+{
+    CUIStyle* profile = Profile("PlayProfile");
+    ASSERT_NE(profile, nullptr);
+    profile->AcquireResources();
+    const CGraphicFont* font = profile->GetFont();
+    ASSERT_NE(font, nullptr);
+    const auto width = [font](const std::string& text) { return static_cast<RHXf32>(font->getTextWidth(text.c_str())); };
+
+    // Titles: 0.2 of the screen holds exactly "aaaa bbbb ".
+    RHXf32 screen = width("aaaa bbbb ") / 0.2f;
+    EXPECT_EQ(CUIMouseGamePlay::BreakTrackerTitle(font, "aaaa", screen), (std::vector<std::string>{"aaaa"}));
+    EXPECT_EQ(CUIMouseGamePlay::BreakTrackerTitle(font, "aaaa bbbb cccc", screen),
+              (std::vector<std::string>{"aaaa bbbb ", "cccc"}));
+    // A word wider than any line is cut into pieces of its own; nothing is lost and no line is too
+    // wide. Two-byte characters are never split.
+    const std::string longWord(60, 'x');
+    std::vector<std::string> lines = CUIMouseGamePlay::BreakTrackerTitle(font, "aa " + longWord + " bb", screen);
+    ASSERT_GT(lines.size(), 2u);
+    std::size_t bytes = 0;
+    for (const std::string& line : lines)
+    {
+        bytes += line.size();
+        EXPECT_LE(width(line), 0.2f * screen + width("x")) << line;
+    }
+    EXPECT_EQ(bytes, longWord.size() + 6);
+    std::string wide;
+    for (int i = 0; i < 30; ++i)
+        wide += "\xB5\xD8 ";
+    for (const std::string& line : CUIMouseGamePlay::BreakTrackerTitle(font, wide, screen))
+        EXPECT_EQ(GbkCutLength(line.c_str(), line.size()), line.size());
+
+    // Quest lines: 0.18 of the screen holds "one " but not "one two"; words are never cut and a
+    // line feed always ends the line.
+    screen = (width("one two") - 1.0f) / 0.18f;
+    EXPECT_EQ(CUIMouseGamePlay::BreakTrackerLine(font, "one", screen), (std::vector<std::string>{"one"}));
+    EXPECT_EQ(CUIMouseGamePlay::BreakTrackerLine(font, "one two\nthree", screen),
+              (std::vector<std::string>{"one ", "two", "three"}));
+    EXPECT_EQ(CUIMouseGamePlay::BreakTrackerLine(font, "abcdefghijklmnop qr", screen),
+              (std::vector<std::string>{"abcdefghijklmnop ", "qr"}));
+    profile->ReleaseResources();
 }
