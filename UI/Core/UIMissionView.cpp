@@ -8,4 +8,7 @@ CUIMissionView* CUIMissionView::Instance()
 
 void CUIMissionView::TickTimedMissions() {}
 void CUIMissionView::CollectMissionNpcs() {}
-void CUIMissionView::RefreshMissionLog(int, bool) {}
+void CUIMissionView::RefreshMissionLog(int, int) {}
+void CUIMissionView::ClearMissionLists(bool) {}
+void CUIMissionView::DeleteMissionFromLog(int) {}
+void CUIMissionView::AutoTraceMission(int) {}

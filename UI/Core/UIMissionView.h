@@ -12,6 +12,13 @@ class CUIMissionView
     // Collects the NPCs of the accepted quests again (a timed quest ran out). Not built yet:
     // nothing happens.
     void CollectMissionNpcs();
-    // Rebuilds the quest log window for one quest (-1: all). Not built yet: nothing happens.
-    void RefreshMissionLog(int questId, bool flag);
+    // Rebuilds the quest log window for one quest (-1: all); a selected id of a quest becomes the
+    // selected quest. Not built yet: nothing happens.
+    void RefreshMissionLog(int questId, int selectedId);
+    // Empties the log (and, with alsoFollowed, the followed quests). Not built yet: nothing.
+    void ClearMissionLists(bool alsoFollowed);
+    // Removes a quest from the log and the followed quests. Not built yet: nothing happens.
+    void DeleteMissionFromLog(int questId);
+    // Follows a newly accepted quest. Not built yet: nothing happens.
+    void AutoTraceMission(int questId);
 };

@@ -45,6 +45,13 @@ class IPlayControl
     virtual void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement) = 0;
     // The same in the upper band.
     virtual void PostUpperScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement) = 0;
+    // The same in the lower band (a control without one shows nothing).
+    virtual void PostLowerScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement)
+    {
+        (void)text;
+        (void)colourCode;
+        (void)placement;
+    }
 
   private:
     static IPlayControl* sInstance;
