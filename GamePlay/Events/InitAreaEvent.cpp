@@ -8,7 +8,7 @@
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
 
-IMPLEMENT_NET_EVENT(InitAreaEvent, kEventDirectionAny);
+IMPLEMENT_NET_EVENT(InitAreaEvent, kEventDirectionServerToClient);
 
 void InitAreaEvent::Pack(CNetConn* connection, CPacketStream* stream)
 {

@@ -4,8 +4,9 @@
 #include "Common/Types.h"
 #include "Network/NetworkEvent.h"
 
-// Both directions; read only with a control player. Wire form: flag (the sender has a control
-// player; nothing more when clear); 16 name bytes, 8 bits each, first byte first.
+// Server to client (Pack is the sending side); read only with a control player. Wire form: flag
+// (the sender has a control player; nothing more when clear); 16 name bytes, 8 bits each, first
+// byte first.
 class InitAreaEvent : public CNetworkEvent
 {
     DECLARE_NET_EVENT(InitAreaEvent);

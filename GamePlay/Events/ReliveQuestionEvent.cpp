@@ -9,7 +9,7 @@
 #include "Network/GameConn.h"
 #include "Network/PacketStream.h"
 
-IMPLEMENT_NET_EVENT(ReliveQuestionEvent, kEventDirectionAny);
+IMPLEMENT_NET_EVENT(ReliveQuestionEvent, kEventDirectionServerToClient);
 
 namespace
 {

@@ -4,8 +4,9 @@
 #include "Common/Types.h"
 #include "Network/NetworkEvent.h"
 
-// Both directions. Wire form: flag (the sender has a control player; nothing more when clear);
-// kind (4); for kind 1 the reviver's name (a string of at most 39 bytes).
+// Server to client (Pack is the sending side). Wire form: flag (the sender has a control player;
+// nothing more when clear); kind (4); for kind 1 the reviver's name (a string of at most 39
+// bytes).
 class ReliveQuestionEvent : public CNetworkEvent
 {
     DECLARE_NET_EVENT(ReliveQuestionEvent);
