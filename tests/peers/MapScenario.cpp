@@ -197,6 +197,23 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
             ghost.optionWord = number(section, "OptionWord", 0xFFFFFFFFu, 0);
             floats(section, "Azimuth", &ghost.azimuth, 1);
             floats(section, "Elevation", &ghost.elevation, 1);
+            if (ghost.kind == "npc")
+            {
+                ghost.talk = value(section, "Talk");
+                if (ghost.talk.size() > 15)
+                    fail("[" + section + "] Talk is longer than 15 characters");
+                std::istringstream options(value(section, "TalkOptions"));
+                std::string key;
+                RHXi32 reply = 0;
+                while (options >> key >> reply)
+                    if (key.size() > 15)
+                        fail("[" + section + "] TalkOptions holds a key longer than 15 characters");
+                    else
+                        ghost.talkOptions.emplace_back(key, reply);
+                std::istringstream quest(value(section, "TalkQuest"));
+                if (quest >> ghost.questReply >> ghost.questId && (ghost.questId <= 1000 || ghost.questId >= 6000))
+                    fail("[" + section + "] TalkQuest needs a reply and a quest id from 1001 to 5999");
+            }
             if (ghost.kind == "terrain")
             {
                 ghost.terrainFile = value(section, "TerrainFile");
