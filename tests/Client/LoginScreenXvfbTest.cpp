@@ -1153,6 +1153,34 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     client.Type("zevTestBlast();\n");
     EXPECT_EQ(AskUntil(client, "BLAST", "$zevBlast", "1 8", 5000), "1 8") << client.Output();
 
+    // A click on the NPC walks the player to him and talks to him: the map server answers with his
+    // conversation, which opens the NPC dialog with his greeting and his two answers.
+    Shot talkView;
+    ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, talkView));
+    long npcX = 0, npcY = 0, npcPixels = 0;
+    for (int y = 150; y < 520; ++y)
+        for (int x = 0; x < 1024; ++x)
+        {
+            const unsigned char* p = talkView.At(x, y);
+            if (green(p[0], p[1], p[2]))
+            {
+                npcX += x;
+                npcY += y;
+                ++npcPixels;
+            }
+        }
+    ASSERT_GT(npcPixels, 20) << "the NPC in view; set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    Click(window, static_cast<int>(npcX / npcPixels), static_cast<int>(npcY / npcPixels));
+    EXPECT_EQ(AskUntil(client, "TALK", "GUIWindow104.IsVisible()", "1", 20000), "1") << client.Output();
+    EXPECT_EQ(Ask(client, "TALKTEXT",
+                  "(strstr(GUIWindow104_Text.getText(), \"Welcome to Sample Plain\") >= 0) @ "
+                  "(strstr(GUIWindow104_Text.getText(), \"2. Farewell, elder.\") >= 0) @ "
+                  "GamePlay::GetConversationOptionCount()",
+                  5000),
+              "112");
+    client.Type("Close_WND104_NpcDialog();\n");
+    EXPECT_EQ(AskUntil(client, "TALKCLOSED", "GUIWindow104.IsVisible()", "0", 5000), "0");
+
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the
     // animation hides, and the end of a shutdown notice returns to the login window.

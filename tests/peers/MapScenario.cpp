@@ -211,8 +211,9 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                     else
                         ghost.talkOptions.emplace_back(key, reply);
                 std::istringstream quest(value(section, "TalkQuest"));
-                if (quest >> ghost.questReply >> ghost.questId && (ghost.questId <= 1000 || ghost.questId >= 6000))
-                    fail("[" + section + "] TalkQuest needs a reply and a quest id from 1001 to 5999");
+                if (quest >> ghost.questReply >> ghost.questId &&
+                    (ghost.questReply == 0 || ghost.questId <= 1000 || ghost.questId >= 6000))
+                    fail("[" + section + "] TalkQuest needs a reply other than 0 and a quest id from 1001 to 5999");
             }
             if (ghost.kind == "terrain")
             {

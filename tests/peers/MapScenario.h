@@ -149,7 +149,7 @@ struct MapGhost
 //                     Strikes (strike events sent once it has arrived), StrikesPerMinute
 //                     for Kind = npc: Talk (the name of its greeting in the client's dialog
 //                     texts), TalkOptions (pairs "key value"), TalkQuest ("reply questId": the
-//                     quest that reply accepts)
+//                     quest that reply accepts; reply 0 is the talk's opening)
 struct MapScenario
 {
     PeerScenario peers;

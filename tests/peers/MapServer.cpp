@@ -600,11 +600,15 @@ class MapServer::Connection
             Log("ghosting answer for another sequence ignored");
     }
 
-    // Request 8 talks to an NPC by its ghost index: with no reply the NPC's conversation goes
-    // back; the reply its quest waits for accepts the quest.
+    // Request 8 talks to an NPC by its ghost index: with the reply 0 (the talk's opening, or no
+    // reply at all) the NPC's conversation goes back; the reply its quest waits for accepts the
+    // quest.
     void OnRequest(const MapWire::ClientEvent& event)
     {
-        Log("request " + std::to_string(event.requestCode));
+        std::string values;
+        for (const RHXi32 value : event.ints)
+            values += " " + std::to_string(value);
+        Log("request " + std::to_string(event.requestCode) + (values.empty() ? "" : " with" + values));
         if (event.requestCode != 8 || event.ints.empty())
             return;
         const MapScenario& scenario = m_server.m_scenario;
@@ -612,7 +616,7 @@ class MapServer::Connection
         {
             if (ghost.kind != "npc" || ghost.talk.empty() || static_cast<RHXi32>(ghost.index) != event.ints[0])
                 continue;
-            if (event.ints.size() == 1)
+            if (event.ints.size() == 1 || event.ints[1] == 0)
             {
                 MapWire::ServerEvent talk;
                 talk.kind = MapWire::ServerEvent::Conversation;
