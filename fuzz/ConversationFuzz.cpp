@@ -24,7 +24,8 @@ void Check(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
+    static const bool ready = []
+    {
         CStringTable::Create();
         return true;
     }();

@@ -47,7 +47,8 @@ bool CDialogTextTable::Read(CStream& stream)
     if (count < 0)
         return false;
     // No more index records than the file holds.
-    const std::size_t records = std::min<std::size_t>(static_cast<std::size_t>(count), (available - 4) / kIndexRecordBytes);
+    const std::size_t records =
+        std::min<std::size_t>(static_cast<std::size_t>(count), (available - 4) / kIndexRecordBytes);
     std::size_t textAt = 4 + records * kIndexRecordBytes;
     for (std::size_t i = 0; i < records; ++i)
     {

@@ -6,10 +6,10 @@
 #include "Common/StringUtil.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/Conversation.h"
+#include "GamePlay/Events/ScriptCalls.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/NpcObjectData.h"
 #include "Network/PacketStream.h"
-#include "GamePlay/Events/ScriptCalls.h"
 
 IMPLEMENT_NET_EVENT(ConversationEvent, kEventDirectionServerToClient);
 

@@ -5,7 +5,6 @@
 #include "Network/NetworkEvent.h"
 #include "Script/Objects/ObjectRef.h"
 
-
 // Server to client. Wire form: the conversation itself (Conversation::Unpack), no leading flag.
 class ConversationEvent : public CNetworkEvent
 {

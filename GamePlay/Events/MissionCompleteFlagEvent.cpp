@@ -31,7 +31,8 @@ void MissionCompleteFlagEvent::Unpack(CNetConn* connection, CPacketStream* strea
         player->AttachAddon(MissionEvent::kFinishAddon, 0, 0.0f, MissionEvent::kAddonSeconds, false, false);
         UIControlHooks::PlayInterfaceSound(MissionEvent::kFinishSound, 1);
         char text[256];
-        std::snprintf(text, sizeof text, "You finished the quest [%s].", QuestEventHooks::GetMissionName(questId).c_str());
+        std::snprintf(text, sizeof text, "You finished the quest [%s].",
+                      QuestEventHooks::GetMissionName(questId).c_str());
         if (CChatNoticeSink* sink = GetChatNoticeSink())
             sink->AddNoticeToChat(text);
         return;

@@ -74,7 +74,8 @@ const char* GetConversationTextID(CObjectBase*, RHXi32, const char**)
     const Conversation* conversation = State().GetConversation();
     if (!conversation)
         return "";
-    return ScriptText::ReturnText(std::string_view(conversation->textKey, strnlen(conversation->textKey, sizeof conversation->textKey)));
+    const char* key = conversation->textKey;
+    return ScriptText::ReturnText(std::string_view(key, strnlen(key, sizeof conversation->textKey)));
 }
 
 const char* GetConversationText(CObjectBase*, RHXi32, const char**)

@@ -385,7 +385,8 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
         std::string error;
         EXPECT_TRUE(classes.Parse(row("CClientGamePlayEvent", wire.clientGamePlay) +
                                       row("CClientMessageEvent", wire.clientMessage) +
-                                      row("ConversationEvent", wire.conversation) + row("CDataBlockEvent", wire.dataBlock) +
+                                      row("ConversationEvent", wire.conversation) +
+                                      row("CDataBlockEvent", wire.dataBlock) +
                                       row("GhostAlwaysObjectEvent", wire.ghostAlwaysObject) +
                                       row("GhostingMessageEvent", wire.ghostingMessage) +
                                       row("LightningStrikeEvent", wire.lightningStrike) +
@@ -397,10 +398,12 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
     };
     std::string error;
     // A new event class sorting first: every wire value moves up by one.
-    const MapWire::EventWire shifted{before.clientGamePlay + 1,  before.clientMessage + 1,   before.conversation + 1,
-                                     before.dataBlock + 1,       before.ghostAlwaysObject + 1, before.ghostingMessage + 1,
-                                     before.lightningStrike + 1, before.mission + 1,         before.netString + 1,
-                                     before.shortcutPanel + 1,   before.skill + 1};
+    const MapWire::EventWire shifted{before.clientGamePlay + 1,    before.clientMessage + 1,
+                                     before.conversation + 1,      before.dataBlock + 1,
+                                     before.ghostAlwaysObject + 1, before.ghostingMessage + 1,
+                                     before.lightningStrike + 1,   before.mission + 1,
+                                     before.netString + 1,         before.shortcutPanel + 1,
+                                     before.skill + 1};
     ASSERT_TRUE(MapWire::TakeEventClasses(table(shifted), error)) << error;
     EXPECT_EQ(MapWire::EventClasses().clientMessage, before.clientMessage + 1);
     EXPECT_EQ(MapWire::EventClasses().lightningStrike, before.lightningStrike + 1);
@@ -669,11 +672,10 @@ TEST(MapScenario, theSkillsAndTheShortcutBarGoAsTheClientsSkillEvents)
 TEST(MapScenario, anNpcTalksAndItsReplyAcceptsAQuest)
 {
     TempDir dir;
-    const std::string npc = "[Ghost rowan]\nIndex = 2\nClassId = 3\nKind = npc\nDataName = Npc_01\nTalk = RowanHello\n"
-                            "TalkOptions = RowanQuest 1 RowanBye 2\nTalkQuest = 1 1501\n";
+    const std::string ghost = "[Ghost rowan]\nIndex = 2\nClassId = 3\nKind = npc\nDataName = Npc_01\n";
+    const std::string npc = ghost + "Talk = RowanHello\nTalkOptions = RowanQuest 1 RowanBye 2\nTalkQuest = 1 1501\n";
     dir.WriteFile("good.ini", MapTest::ScenarioText(npc));
-    dir.WriteFile("bad.ini", MapTest::ScenarioText("[Ghost rowan]\nIndex = 2\nClassId = 3\nKind = npc\nDataName = Npc_01\n"
-                                                   "Talk = AGreetingNameTooLong\nTalkQuest = 1 999\n"));
+    dir.WriteFile("bad.ini", MapTest::ScenarioText(ghost + "Talk = AGreetingNameTooLong\nTalkQuest = 1 999\n"));
     MapScenario scenario;
     std::string error;
     ASSERT_TRUE(scenario.Load(dir.Path("good.ini"), error)) << error;

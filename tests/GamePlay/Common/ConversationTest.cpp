@@ -10,6 +10,7 @@
 
 #include "Common/MemoryStream.h"
 #include "Common/StringTable.h"
+#include "DialogTableWriter.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/DialogTextTable.h"
 #include "Network/PacketStream.h"
@@ -17,7 +18,6 @@
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
-#include "DialogTableWriter.h"
 
 namespace
 {
@@ -32,11 +32,14 @@ TEST(DialogTextTable, cutsLongTextsKeepsTheFirstDuplicateAndInsertsOnMiss)
     CDialogTextTable table;
     const std::string exact(1022, 'a');
     const std::string longer = std::string(1022, 'b') + "X";
-    ASSERT_TRUE(ReadTable(table, WriteDialogTable({{"exact", exact}, {"longer", longer}, {"next", "hello"},
-                                                   {"next", "second"}, {"twentycharactername!", "t"}})));
+    ASSERT_TRUE(ReadTable(table, WriteDialogTable({{"exact", exact},
+                                                   {"longer", longer},
+                                                   {"next", "hello"},
+                                                   {"next", "second"},
+                                                   {"twentycharactername!", "t"}})));
     EXPECT_EQ(table.Find("exact"), exact + "\n");
     EXPECT_EQ(table.Find("longer"), std::string(1022, 'b') + "\n");
-    EXPECT_EQ(table.Find("next"), "hello\n");   // the next text starts right; the first stays
+    EXPECT_EQ(table.Find("next"), "hello\n"); // the next text starts right; the first stays
     EXPECT_EQ(table.Find("twentycharactername!"), "t\n");
     EXPECT_FALSE(table.Contains("missing"));
     EXPECT_EQ(table.Find("missing"), "");
@@ -218,11 +221,13 @@ TEST_F(ConversationTest, unpacksEachKindAndCopiesTheTriggerIntoTheState)
 
 TEST_F(ConversationTest, textsComeFromTheTableOrTheLiteralAndOptionsUnsubstituted)
 {
-    ASSERT_TRUE([&] {
-        std::vector<std::uint8_t> bytes = WriteDialogTable({{"hello", "Hi <PLAYNAME>"}, {"opt", "Go <PLAYNAME>"}});
-        CMemoryStream stream(static_cast<RHXu32>(bytes.size()), bytes.data(), true, false);
-        return g_DialogTexts.Read(stream);
-    }());
+    ASSERT_TRUE(
+        [&]
+        {
+            std::vector<std::uint8_t> bytes = WriteDialogTable({{"hello", "Hi <PLAYNAME>"}, {"opt", "Go <PLAYNAME>"}});
+            CMemoryStream stream(static_cast<RHXu32>(bytes.size()), bytes.data(), true, false);
+            return g_DialogTexts.Read(stream);
+        }());
     Conversation conversation;
     conversation.type = 1;
     std::strcpy(conversation.textKey, "hello");

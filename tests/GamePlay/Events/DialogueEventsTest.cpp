@@ -14,19 +14,20 @@
 
 #include <memory>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Common/StringTable.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/ControllingBot.h"
 #include "GamePlay/Events/EventDialogs.h"
-#include "GamePlay/Interface/SystemMessageTable.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/NpcObjectData.h"
 #include "GamePlay/GameObjects/ObjectAddonRepository.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/Interface/SystemMessageTable.h"
+#include "GameplayDoubles.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
@@ -36,7 +37,6 @@
 #include "Script/Objects/RootSets.h"
 #include "UI/Core/UIControlBase.h"
 #include "UI/Core/UIPlayControl.h"
-#include "GameplayDoubles.h"
 
 namespace
 {
@@ -79,7 +79,10 @@ struct RecordingDialogs : IEventDialogs
 {
     void ShowYesNoDialog(const char* text, const char* yes, const char* no) override { Add("yesno", text, yes, no); }
     void ShowDeathDialog(const char* text, const char* yes, const char* no) override { Add("death", text, yes, no); }
-    void ShowConfirmDialog(const char* text, const char* yes, const char* no) override { Add("confirm", text, yes, no); }
+    void ShowConfirmDialog(const char* text, const char* yes, const char* no) override
+    {
+        Add("confirm", text, yes, no);
+    }
     void Add(const char* kind, const char* text, const char* yes, const char* no)
     {
         shown.push_back(std::string(kind) + "|" + text + "|" + yes + "|" + no);
@@ -131,9 +134,9 @@ class DialogueEventsTest : public ::testing::Test
         Con::registerMathTypes();
         Con::init();
         CreateRootSets();
-        for (const char* name : {"OnConversationProblemReceived", "OnConversationEventReceived", "Pophotkeymap0",
-                                 "PushHotKeyMap", "ShutdownAllSubWindow", "PopHotKeyMap", "BreakFetchTime",
-                                 "SetMissionButtonFlash", "OpenGUIWindow63"})
+        for (const char* name :
+             {"OnConversationProblemReceived", "OnConversationEventReceived", "Pophotkeymap0", "PushHotKeyMap",
+              "ShutdownAllSubWindow", "PopHotKeyMap", "BreakFetchTime", "SetMissionButtonFlash", "OpenGUIWindow63"})
             m_console.Define(name);
         IEventDialogs::Set(&m_dialogs);
         IPlayControl::SetInstance(&m_play);
@@ -248,8 +251,9 @@ TEST_F(DialogueEventsTest, reviveKindsShowTheirDialoguesWithTheExactScripts)
     Deliver<ReliveQuestionEvent>(Encoder().Flag(false).Bytes(), true); // flag clear: kind 0
     const std::string ask = "Do you want to return to base to revive immediately?";
     const std::vector<std::string> expected = {
-        "yesno|" + std::string(39, 'R') + " is trying to revive you, accept?|Gameplay::RequestRelive(2);|"
-                                          "Gameplay::CloseReliveMessageBox();",
+        "yesno|" + std::string(39, 'R') +
+            " is trying to revive you, accept?|Gameplay::RequestRelive(2);|"
+            "Gameplay::CloseReliveMessageBox();",
         "yesno|Revive immediately?|Gameplay::RequestRelive(2);|Gameplay::CloseReliveMessageBox();",
         "death|" + ask + "|Gameplay::NoitemMessage();|Gameplay::RequestRelive(0);",
         "death|" + ask + "|Gameplay::RequestRelive(3);|Gameplay::RequestRelive(0);",
@@ -313,7 +317,8 @@ TEST_F(DialogueEventsTest, warningsGoToTheMaskedBands)
 // Quest events: (kind, fields) -> the chat, middle-band lines, sounds and scripts, the quests kept.
 TEST_F(DialogueEventsTest, questKindsKeepTheQuestsWithTheirMessages)
 {
-    auto mission = [](RHXu32 kind) {
+    auto mission = [](RHXu32 kind)
+    {
         Encoder e;
         e.Flag(true).Int(kind, 4);
         return e;
