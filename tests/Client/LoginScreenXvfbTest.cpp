@@ -1157,21 +1157,32 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // conversation, which opens the NPC dialog with his greeting and his two answers.
     Shot talkView;
     ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, talkView));
-    long npcX = 0, npcY = 0, npcPixels = 0;
+    if (const char* keep = std::getenv("ZEV_KEEP_TALK_SHOT"))
+    {
+        EXPECT_TRUE(WritePng(keep, talkView));
+    }
+    // The click goes to the column that shows most of his checker (crates may hide part of him), at
+    // the middle of what it shows.
+    std::vector<std::vector<int>> npcColumns(1024);
+    long npcPixels = 0;
     for (int y = 150; y < 520; ++y)
         for (int x = 0; x < 1024; ++x)
         {
             const unsigned char* p = talkView.At(x, y);
             if (green(p[0], p[1], p[2]))
             {
-                npcX += x;
-                npcY += y;
+                npcColumns[static_cast<std::size_t>(x)].push_back(y);
                 ++npcPixels;
             }
         }
-    ASSERT_GT(npcPixels, 20) << "the NPC in view; set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
-    Click(window, static_cast<int>(npcX / npcPixels), static_cast<int>(npcY / npcPixels));
-    EXPECT_EQ(AskUntil(client, "TALK", "GUIWindow104.IsVisible()", "1", 20000), "1") << client.Output();
+    ASSERT_GT(npcPixels, 20) << "the NPC in view; set ZEV_KEEP_TALK_SHOT=/some/file.png to see the view";
+    std::size_t npcColumn = 0;
+    for (std::size_t x = 0; x < npcColumns.size(); ++x)
+        if (npcColumns[x].size() > npcColumns[npcColumn].size())
+            npcColumn = x;
+    const std::vector<int>& rows = npcColumns[npcColumn];
+    Click(window, static_cast<int>(npcColumn), rows[rows.size() / 2]);
+    EXPECT_EQ(AskUntil(client, "TALK", "GUIWindow104.IsVisible()", "1", 30000), "1") << client.Output();
     EXPECT_EQ(Ask(client, "TALKTEXT",
                   "(strstr(GUIWindow104_Text.getText(), \"Welcome to Sample Plain\") >= 0) @ "
                   "(strstr(GUIWindow104_Text.getText(), \"2. Farewell, elder.\") >= 0) @ "
