@@ -607,7 +607,10 @@ class MapServer::Connection
     {
         std::string values;
         for (const RHXi32 value : event.ints)
-            values += " " + std::to_string(value);
+        {
+            values += ' ';
+            values += std::to_string(value);
+        }
         Log("request " + std::to_string(event.requestCode) + (values.empty() ? "" : " with" + values));
         if (event.requestCode != 8 || event.ints.empty())
             return;
