@@ -66,6 +66,9 @@
 #include "UI/GameView/PlayChatNoticeSink.h"
 #include "UI/GameView/PreviewModelBuilder.h"
 #include "UI/HUD/MissionViewGameHost.h"
+#include "UI/Core/QuestFiles.h"
+#include "GamePlay/Events/MissionEvent.h"
+#include "GamePlay/Common/DialogTextTable.h"
 #include "Video/VideoDevice.h"
 
 namespace
@@ -168,6 +171,20 @@ RHXf32 FrameRateHook()
     return gFrameRateApp ? gFrameRateApp->GetFrameRate() : 0.0f;
 }
 
+// The quest events name quests from their step files; the quest view's "DIALOG" variables read
+// the dialog texts.
+std::string QuestNameFromFile(RHXi32 questId)
+{
+    const char* name = GetMissionName(questId);
+    return name ? name : "";
+}
+
+std::string DialogTextOf(const char* name)
+{
+    const char* text = GetDialogText(name);
+    return text ? text : "";
+}
+
 // The canvas's pixels are the main window's.
 void WarpCursorHook(const CPoint2I& canvasPoint)
 {
@@ -241,6 +258,8 @@ ClientApp::~ClientApp()
         IPreviewSceneBuilder::Set(nullptr);
     ItemShortcutHooks::SetMaker(nullptr);
     CMissionViewGameHost::Remove();
+    CMissionViewGameHost::SetDialogTextSource(nullptr);
+    QuestEventHooks::SetNameLookup(nullptr);
     UIControlHooks::SetSoundPlayer(nullptr);
     UIControlHooks::SetCursorWarper(nullptr);
     RemoveSpellCastServices();
@@ -262,6 +281,8 @@ void ClientApp::RegisterShellHooks()
     ItemShortcutHooks::SetMaker(MakeOwnedItemShortcut);
     // The quest view reads the local player's quests and items and sends its requests here.
     CMissionViewGameHost::Install();
+    CMissionViewGameHost::SetDialogTextSource(DialogTextOf);
+    QuestEventHooks::SetNameLookup(QuestNameFromFile);
     UIControlHooks::SetSoundPlayer(AudioPlayInterfaceSound);
     UIControlHooks::SetCursorWarper(WarpCursorHook);
     // The ambient grid's entries create and destroy their emitters through the audio, and the

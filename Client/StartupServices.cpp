@@ -14,6 +14,7 @@
 #include "Client/PreloadEvent.h"
 #include "Common/ScratchBlock.h"
 #include "Common/StringTable.h"
+#include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/ControllingBot.h"
 #include "GamePlay/Common/GameplayTables.h"
 #include "GamePlay/Common/LocalObjectDB.h"
@@ -578,6 +579,9 @@ void CStartupServices::CreateScreenEffects()
 void CStartupServices::ClearDialogTexts()
 {
     CDialogTextTable::Clear();
+    // The conversation that shows them goes with them, while the object watches it holds can still
+    // be released (the gameplay state itself lasts until the program's static objects go).
+    GetClientGameplayState().SetConversation(nullptr);
 }
 
 void CStartupServices::ClearParticleRepository()

@@ -288,6 +288,9 @@ class ClientGameplayState
     RHXi32 GetSelectedReply() const { return m_selectedReply; }
     void SetSelectedReply(RHXi32 reply) { m_selectedReply = reply; }
     bool IsNoReplySelected() const { return m_selectedReply == -1; }
+    // While on, a conversation that arrives opens the dialog window in its item-quest form.
+    void SetItemQuestMode(bool on) { m_itemQuestMode = on; }
+    bool IsItemQuestMode() const { return m_itemQuestMode; }
 
     // ---- Recipe selection (null shortcuts are refused) ----
     bool SetPrescriptionProduct(OwnedItemShortcut product);
@@ -461,6 +464,7 @@ class ClientGameplayState
     std::vector<CObjectRef<CGameObject>> m_watchedObjects;
     CObjectRef<Conversation> m_conversation;
     RHXi32 m_selectedReply = -1;
+    bool m_itemQuestMode = false;
     RHXi32 m_conversationMode = 0;
     RHXi32 m_conversationId = 0;
     std::array<std::string, kCursorModeCount> m_cursorNames;

@@ -22,10 +22,3 @@ bool PrescriptionTable::Load(const char* path)
     return LoadPendingDataTable("PrescriptionTable", path);
 }
 
-bool CDialogTextTable::Load(const char* name)
-{
-    const std::string path = std::string("Data/") + (name ? name : "");
-    return LoadPendingDataTable("CDialogTextTable", path.c_str());
-}
-
-void CDialogTextTable::Clear() {}

@@ -1,10 +1,11 @@
-// The gameplay tables that start-up loads and shutdown clears: hot keys, prescriptions and the
-// dialog texts, in the least form the application shell calls until their records are read.
-// The spells, the status effects and the special missions are tables of their own
-// (SpellRepository, StatusRepository, EspecialMissionList), included here for the start-up.
+// The gameplay tables that start-up loads and shutdown clears: hot keys and prescriptions, in the
+// least form the application shell calls until their records are read. The spells, the status
+// effects, the special missions and the dialog texts are tables of their own (SpellRepository,
+// StatusRepository, EspecialMissionList, CDialogTextTable), included here for the start-up.
 #pragma once
 
 #include "Common/Types.h"
+#include "GamePlay/Common/DialogTextTable.h"
 #include "GamePlay/Common/EspecialMissionList.h"
 #include "GamePlay/Common/SpellRepository.h"
 #include "GamePlay/Common/StatusRepository.h"
@@ -27,12 +28,3 @@ class PrescriptionTable
     static bool Load(const char* path);
 };
 
-class CDialogTextTable
-{
-  public:
-    // Loads the dialog texts of a file of the data folder ("Dialog.dat" is "Data/Dialog.dat").
-    // Not built yet: opened and not read, so false.
-    static bool Load(const char* name);
-    // Forgets the texts. Not built yet: there are none.
-    static void Clear();
-};

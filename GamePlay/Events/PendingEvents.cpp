@@ -1,25 +1,16 @@
 // The class records of the gameplay event classes whose work is not built yet.
 #include "GamePlay/Events/PendingEvents.h"
 
-IMPLEMENT_NET_EVENT(BeSummonedEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(ConversationEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(DropItemEvent, kEventDirectionAny);
 IMPLEMENT_NET_EVENT(EquipmentEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(GetSaleListEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(InitAreaEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ItemComposeEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ItemEmbedEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ItemPurityEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ItemSplitEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(LearnFlagEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(LuckyStarEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(MapCompleteFlagEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(MissionCompleteFlagEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(MissionEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(OtherEquipmentEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(PickupAllItemEvent, kEventDirectionAny);
 IMPLEMENT_NET_EVENT(PlayerBaseProEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(ReliveQuestionEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(TransportEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(WarnMessageEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(YuanBaoMarkEvent, kEventDirectionServerToClient);

@@ -46,3 +46,14 @@ bool MissionStateMap::Erase(RHXu16 questId)
 {
     return m_states.erase(questId) != 0;
 }
+
+bool MissionState::RemoveVariable(const char* name)
+{
+    for (auto it = m_variables.begin(); it != m_variables.end(); ++it)
+        if (name && it->first == name)
+        {
+            m_variables.erase(it);
+            return true;
+        }
+    return false;
+}

@@ -21,6 +21,8 @@ class MissionState
     const char* GetVariable(const char* name) const;
     // Sets the value, adding the variable when it is new.
     void SetVariable(const char* name, const char* value);
+    // Removes the variable of that name; false when there is none.
+    bool RemoveVariable(const char* name);
     const std::vector<std::pair<std::string, std::string>>& Variables() const { return m_variables; }
 
   private:

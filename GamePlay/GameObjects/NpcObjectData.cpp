@@ -97,3 +97,11 @@ bool CNpcObjectData::HasQuestInProgress(const PlayerQuests& player) const
             return true;
     return false;
 }
+
+std::string CNpcObjectData::GetFacePath() const
+{
+    if (m_faceFile.empty() || m_faceFile.find_first_of("/\\:") != std::string::npos ||
+        m_faceFile.find("..") != std::string::npos)
+        return std::string();
+    return kFaceFolder + m_faceFile;
+}

@@ -30,7 +30,9 @@ class CNpcObjectData : public CGameObjectData
     static CClassBase* ParentClassRecord() { return &CGameObjectData::sClassRecord; }
     static void InitPersistFields() { CGameObjectData::InitPersistFields(); }
 
-    std::string GetFacePath() const { return m_faceFile.empty() ? std::string() : kFaceFolder + m_faceFile; }
+    // The face folder joined with the face file; empty when there is none or the file name holds
+    // "/", "\\", ":" or ".." (it would leave the face folder).
+    std::string GetFacePath() const;
 
     std::string m_code;
     std::string m_displayName;

@@ -593,6 +593,12 @@ class Player : public CGameObject
     bool IsMissionCompleted(RHXi32 questId) const { return m_quests.IsMissionCompleted(questId); }
     bool SetMissionCompleted(RHXi32 questId) { return m_quests.SetMissionCompleted(questId); }
     MissionStateMap& GetMissionStateMap() { return m_quests.Missions(); }
+    // The value of an accepted quest's variable, names compared without regard to case; "0"
+    // when there is none or the id is not above 1000 and below 6000.
+    std::string GetQuestVariable(RHXi32 questId, const char* name) const
+    {
+        return m_quests.GetQuestVariable(questId, name);
+    }
     // The whole quest state: timed and special times, quest item lists, viewed quest, query list.
     PlayerQuests& GetQuests() { return m_quests; }
     const PlayerQuests& GetQuests() const { return m_quests; }

@@ -667,7 +667,7 @@ void Player::GetQuestItemProgress(const CItem* item, std::string& text) const
     const QuestItemWalk walk = WalkQuests(*this, m_quests.Missions(), ItemTagOf(item->GetCode()));
     if (CUIMissionView* view = CUIMissionView::Instance())
         for (RHXu16 quest : walk.quests)
-            view->RefreshMissionLog(quest, false);
+            view->RefreshMissionLog(quest, 0);
     if (walk.required <= 0)
     {
         text.clear();

@@ -2,6 +2,7 @@
 #include "GamePlay/GameObjects/PlayerQuests.h"
 
 #include <cstdio>
+#include <strings.h>
 
 #include "Script/Console/Console.h"
 #include "UI/Core/UIMissionView.h"
@@ -32,6 +33,43 @@ bool PlayerQuests::SetMissionCompleted(RHXi32 questId)
         return false;
     m_completed.set(static_cast<RHXu32>(questId - kCompletedBitBase));
     return true;
+}
+
+void PlayerQuests::SetCompletedWord(RHXu32 word, RHXu32 bits)
+{
+    if (word >= kCompletedWordCount)
+        return;
+    for (RHXu32 n = 0; n < 32; ++n)
+    {
+        const RHXu32 bit = word * 32 + n;
+        if (bit < kCompletedBitCount)
+            m_completed.set(bit, ((bits >> n) & 1u) != 0);
+    }
+}
+
+RHXu32 PlayerQuests::GetCompletedWord(RHXu32 word) const
+{
+    RHXu32 bits = 0;
+    for (RHXu32 n = 0; n < 32; ++n)
+    {
+        const RHXu32 bit = word * 32 + n;
+        if (bit < kCompletedBitCount && m_completed.test(bit))
+            bits |= 1u << n;
+    }
+    return bits;
+}
+
+std::string PlayerQuests::GetQuestVariable(RHXi32 questId, const char* name) const
+{
+    if (m_missions.Count() == 0 || questId <= 1000 || questId >= 6000 || !name)
+        return "0";
+    const MissionState* state = m_missions.Find(static_cast<RHXu16>(questId));
+    if (!state)
+        return "0";
+    for (const auto& [variable, value] : state->Variables())
+        if (strcasecmp(variable.c_str(), name) == 0)
+            return value;
+    return "0";
 }
 
 bool PlayerQuests::SetMissionTime(RHXi32 questId, RHXi64 startTime, RHXi64 duration)
@@ -179,6 +217,8 @@ void PlayerQuests::ShowQueryItems() const
 
 void PlayerQuests::Clear()
 {
+    m_questValues.clear();
+    m_completedMaps.clear();
     m_completed.reset();
     m_missions.Clear();
     m_timed.clear();

@@ -5,6 +5,8 @@
 #include <array>
 #include <bitset>
 #include <map>
+#include <set>
+#include <utility>
 #include <string>
 
 #include "Common/Types.h"
@@ -37,11 +39,27 @@ class PlayerQuests
     bool IsMissionCompleted(RHXi32 questId) const;
     bool SetMissionCompleted(RHXi32 questId);
     MissionStateMap& Missions() { return m_missions; }
+    // The completed set as the server sends it: 157 words of 32 bits, bit n of word w the quest
+    // id 1000 + 32w + n. Bits past the last quest id (5999) are dropped; a word past 156 is
+    // ignored.
+    static constexpr RHXu32 kCompletedWordCount = 157;
+    void SetCompletedWord(RHXu32 word, RHXu32 bits);
+    RHXu32 GetCompletedWord(RHXu32 word) const;
+    // The value of a quest variable (names compare without regard to case); "0" for a quest id
+    // outside 1001-5999, a quest not accepted or a variable it does not have.
+    std::string GetQuestVariable(RHXi32 questId, const char* name) const;
     const MissionStateMap& Missions() const { return m_missions; }
 
     // ---- Timed quests (times in seconds since 1970) ----
     bool SetMissionTime(RHXi32 questId, RHXi64 startTime, RHXi64 duration);
     bool IsMissionTimeExpired(RHXi32 questId) const;
+    void RemoveMissionTime(RHXi32 questId) { m_timed.erase(static_cast<RHXu16>(questId)); }
+    void ClearMissionTimes() { m_timed.clear(); }
+    bool HasMissionTime(RHXi32 questId) const { return m_timed.count(static_cast<RHXu16>(questId)) != 0; }
+
+    // ---- Quest values (by a pair of 16-bit numbers) and completed maps ----
+    std::map<std::pair<RHXu16, RHXu16>, RHXi32>& QuestValues() { return m_questValues; }
+    std::set<RHXu16>& CompletedMaps() { return m_completedMaps; }
     // True when the quest is timed and accepted and has a "time" variable, which is then set to
     // the remaining time (FormatTimeLeft). When the time runs out the quest's timed state becomes
     // expired and the quest view collects its quest NPCs again (once).
@@ -90,6 +108,8 @@ class PlayerQuests
     std::bitset<kCompletedBitCount> m_completed;
     MissionStateMap m_missions;
     std::map<RHXu16, TimedMission> m_timed;
+    std::map<std::pair<RHXu16, RHXu16>, RHXi32> m_questValues;
+    std::set<RHXu16> m_completedMaps;
     std::map<RHXu16, RHXi64> m_specialTimes;
     std::map<RHXu16, ItemList> m_questItems;
     ItemList m_queryItems;

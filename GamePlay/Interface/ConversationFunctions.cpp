@@ -8,6 +8,7 @@
 
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/Conversation.h"
+#include "GamePlay/Common/DialogTextTable.h"
 #include "Platform/ResourceManager.h"
 #include "Script/Console/Console.h"
 #include "Script/Library/StringFunctions.h"
@@ -56,25 +57,70 @@ RHXi32 TestConversationOptionTextSign(CObjectBase*, RHXi32, const char** argv)
     return argv[1] && argv[1][0] == '?' ? 1 : 2;
 }
 
-// The mission id behind an option: its name's first three characters are its code; for the codes
-// "100", "110" and "120" the id is the name from its fourth character on, otherwise the four
-// characters from the second to the fifth. An option index outside the conversation's options
-// gives the empty text.
+// Results of the dialog window's text queries are formed in 256 bytes (the mission code in 64).
+constexpr std::size_t kTextBytes = 256;
+
 const char* GetConversationOptionMissID(CObjectBase*, RHXi32, const char** argv)
 {
     const Conversation* conversation = State().GetConversation();
-    const RHXi32 index = Number(argv[1]);
-    if (!conversation || index < 0 || index >= static_cast<RHXi32>(conversation->options.size()))
+    if (!conversation)
         return "";
-    const ConversationOption& option = conversation->options[static_cast<std::size_t>(index)];
-    const std::string name(option.key, strnlen(option.key, sizeof(option.key)));
-    const std::string code = name.substr(0, 3);
-    std::string id;
-    if (code == "100" || code == "110" || code == "120")
-        id = name.size() > 3 ? name.substr(3) : "";
-    else
-        id = name.size() > 1 ? name.substr(1, 4) : "";
-    return ScriptText::ReturnText(std::string_view(id).substr(0, kMissionIdBytes));
+    char id[kMissionIdBytes + 1];
+    return ScriptText::ReturnText(conversation->GetOptionMissionId(Number(argv[1]), id, sizeof id));
+}
+
+const char* GetConversationTextID(CObjectBase*, RHXi32, const char**)
+{
+    const Conversation* conversation = State().GetConversation();
+    if (!conversation)
+        return "";
+    const char* key = conversation->textKey;
+    return ScriptText::ReturnText(std::string_view(key, strnlen(key, sizeof conversation->textKey)));
+}
+
+const char* GetConversationText(CObjectBase*, RHXi32, const char**)
+{
+    const Conversation* conversation = State().GetConversation();
+    if (!conversation)
+        return "";
+    char text[kTextBytes];
+    return ScriptText::ReturnText(conversation->GetText(text, sizeof text));
+}
+
+RHXi32 GetConversationOptionCount(CObjectBase*, RHXi32, const char**)
+{
+    const Conversation* conversation = State().GetConversation();
+    return conversation ? conversation->GetOptionCount() : 0;
+}
+
+const char* GetConversationOptionText(CObjectBase*, RHXi32, const char** argv)
+{
+    const Conversation* conversation = State().GetConversation();
+    if (!conversation)
+        return "";
+    char text[kTextBytes];
+    return ScriptText::ReturnText(conversation->GetOptionText(Number(argv[1]), text, sizeof text));
+}
+
+const char* GetProblemTitle(CObjectBase*, RHXi32, const char**)
+{
+    const Conversation* conversation = State().GetConversation();
+    return conversation ? ScriptText::ReturnText(conversation->GetProblemTitle()) : "";
+}
+
+const char* GetProblemContent(CObjectBase*, RHXi32, const char** argv)
+{
+    const Conversation* conversation = State().GetConversation();
+    const char* answer = conversation ? conversation->GetProblemAnswer(Number(argv[1])) : nullptr;
+    return answer ? ScriptText::ReturnText(answer) : "";
+}
+
+const char* GetNewBieMissionText(CObjectBase*, RHXi32, const char** argv)
+{
+    if (!argv[1] || !*argv[1])
+        return "";
+    char text[kTextBytes];
+    return ScriptText::ReturnText(CopyDialogText(argv[1], text, sizeof text));
 }
 
 // The contents of a help file, at most 611 bytes of it; the empty text when it cannot be opened.
@@ -143,6 +189,19 @@ RHXi32 GetMaxPages(CObjectBase*, RHXi32, const char** argv)
 
 void RegisterConversationFunctions()
 {
+    Conversation::RegisterScriptMethods();
+    Con::addStringMethod("GamePlay", "GetConversationTextID", GetConversationTextID,
+                         "GamePlay::GetConversationTextID()", 1, 1);
+    Con::addStringMethod("GamePlay", "GetConversationText", GetConversationText, "GamePlay::GetConversationText()",
+                         1, 1);
+    Con::addIntMethod("GamePlay", "GetConversationOptionCount", GetConversationOptionCount,
+                      "GamePlay::GetConversationOptionCount()", 1, 1);
+    Con::addStringMethod("GamePlay", "GetConversationOptionText", GetConversationOptionText,
+                         "GamePlay::GetConversationOptionText(%index)", 2, 2);
+    Con::addStringMethod("GamePlay", "GetProblemTitle", GetProblemTitle, "GamePlay::GetProblemTitle()", 1, 1);
+    Con::addStringMethod("GamePlay", "GetProblemContent", GetProblemContent, "GamePlay::GetProblemContent(%index)",
+                         2, 2);
+    Con::addStringFunction("GetNewBieMissionText", GetNewBieMissionText, "GetNewBieMissionText(textid)", 2, 2);
     Con::addIntMethod("GamePlay", "GetConversationType", GetConversationType, "GamePlay::GetConversationType()", 1, 1);
     Con::addIntMethod("GamePlay", "GetConversationReturnState", GetConversationReturnState,
                       "GamePlay::GetConversationReturnState()", 1, 1);

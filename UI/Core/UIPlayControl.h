@@ -57,6 +57,13 @@ class IPlayControl
         (void)x;
         (void)y;
     }
+    // The same in the lower band (a control without one shows nothing).
+    virtual void PostLowerScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement)
+    {
+        (void)text;
+        (void)colourCode;
+        (void)placement;
+    }
 
   private:
     static IPlayControl* sInstance;

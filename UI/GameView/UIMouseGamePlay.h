@@ -266,7 +266,7 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
 
     // ---- Floating screen messages ----
     void PostUpperScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement) override;
-    void PostLowerScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement);
+    void PostLowerScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement) override;
     void AddWordMessage(const char* text, CGameObject* object, const CColorF& colour);
     CPlayScreenMessages& ScreenMessages() { return m_screenMessages; }
     // Draws the four queues through the painter (the canvas frame draws through GSurface).

@@ -1305,6 +1305,45 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(AskUntil(client, "LIT", "isSceneLightingActive()", "0", 60000), "0") << client.Output();
     EXPECT_EQ(Ask(client, "RELIT", "lightScene(\"\") @ \"|\" @ isSceneLightingActive()", 5000), "0|0")
         << client.Output();
+    // A click on the NPC walks the player to him and talks to him: the map server answers with his
+    // conversation, which opens the NPC dialog with his greeting and his two answers.
+    Shot talkView;
+    ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, talkView));
+    if (const char* keep = std::getenv("ZEV_KEEP_TALK_SHOT"))
+    {
+        EXPECT_TRUE(WritePng(keep, talkView));
+    }
+    // The click goes to the column that shows most of his checker (crates may hide part of him), at
+    // the middle of what it shows.
+    std::vector<std::vector<int>> npcColumns(1024);
+    long npcPixels = 0;
+    for (int y = 150; y < 520; ++y)
+        for (int x = 0; x < 1024; ++x)
+        {
+            const unsigned char* p = talkView.At(x, y);
+            if (green(p[0], p[1], p[2]))
+            {
+                npcColumns[static_cast<std::size_t>(x)].push_back(y);
+                ++npcPixels;
+            }
+        }
+    ASSERT_GT(npcPixels, 20) << "the NPC in view; set ZEV_KEEP_TALK_SHOT=/some/file.png to see the view";
+    std::size_t npcColumn = 0;
+    for (std::size_t x = 0; x < npcColumns.size(); ++x)
+        if (npcColumns[x].size() > npcColumns[npcColumn].size())
+            npcColumn = x;
+    const std::vector<int>& rows = npcColumns[npcColumn];
+    Click(window, static_cast<int>(npcColumn), rows[rows.size() / 2]);
+    EXPECT_EQ(AskUntil(client, "TALK", "GUIWindow104.IsVisible()", "1", 30000), "1") << client.Output();
+    EXPECT_EQ(Ask(client, "TALKTEXT",
+                  "(strstr(GUIWindow104_Text.getText(), \"Welcome to Sample Plain\") >= 0) @ "
+                  "(strstr(GUIWindow104_Text.getText(), \"2. Farewell, elder.\") >= 0) @ "
+                  "GamePlay::GetConversationOptionCount()",
+                  5000),
+              "112");
+    client.Type("Close_WND104_NpcDialog();\n");
+    EXPECT_EQ(AskUntil(client, "TALKCLOSED", "GUIWindow104.IsVisible()", "0", 5000), "0");
+
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the
     // animation hides, and the end of a shutdown notice returns to the login window.

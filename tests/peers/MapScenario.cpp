@@ -198,6 +198,24 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
             ghost.hp = static_cast<RHXi32>(number(section, "Hp", 100, 100));
             floats(section, "Azimuth", &ghost.azimuth, 1);
             floats(section, "Elevation", &ghost.elevation, 1);
+            if (ghost.kind == "npc")
+            {
+                ghost.talk = value(section, "Talk");
+                if (ghost.talk.size() > 15)
+                    fail("[" + section + "] Talk is longer than 15 characters");
+                std::istringstream options(value(section, "TalkOptions"));
+                std::string key;
+                RHXi32 reply = 0;
+                while (options >> key >> reply)
+                    if (key.size() > 15)
+                        fail("[" + section + "] TalkOptions holds a key longer than 15 characters");
+                    else
+                        ghost.talkOptions.emplace_back(key, reply);
+                std::istringstream quest(value(section, "TalkQuest"));
+                if (quest >> ghost.questReply >> ghost.questId &&
+                    (ghost.questReply == 0 || ghost.questId <= 1000 || ghost.questId >= 6000))
+                    fail("[" + section + "] TalkQuest needs a reply other than 0 and a quest id from 1001 to 5999");
+            }
             if (ghost.kind == "terrain")
             {
                 ghost.terrainFile = value(section, "TerrainFile");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Common/Types.h"
@@ -104,6 +105,13 @@ struct MapGhost
     // strikes a minute its ghost is told of (the stand-in itself sends no more than these).
     RHXu32 strikes = 0;
     RHXi32 strikesPerMinute = 0;
+    // An NPC's conversation, sent when the client talks to it: the dialog text's name (at most 15
+    // characters; none: the NPC does not talk), its reply options (option key, reply value), and
+    // the quest a reply of questReply accepts (with the variable "step" at "1").
+    std::string talk;
+    std::vector<std::pair<std::string, RHXi32>> talkOptions;
+    RHXi32 questReply = -1;
+    RHXu32 questId = 0;
 };
 
 // Read from the same INI file as the account server ([Account]/[Character] through PeerScenario):
@@ -142,6 +150,9 @@ struct MapGhost
 //                     table), NumDrops, Box ("width height")
 //                     for Kind = lightning: Position (the storm's centre), Scale (its extent),
 //                     Strikes (strike events sent once it has arrived), StrikesPerMinute
+//                     for Kind = npc: Talk (the name of its greeting in the client's dialog
+//                     texts), TalkOptions (pairs "key value"), TalkQuest ("reply questId": the
+//                     quest that reply accepts; reply 0 is the talk's opening)
 struct MapScenario
 {
     PeerScenario peers;

@@ -580,6 +580,11 @@ class MapServer::Connection
             Log("event class " + std::to_string(event.wireClass) + " ignored");
             return;
         }
+        if (event.wireClass == MapWire::EventClasses().clientGamePlay)
+        {
+            OnRequest(event);
+            return;
+        }
         if (event.wireClass != MapWire::EventClasses().ghostingMessage)
             return;
         Log("ghosting message type " + std::to_string(event.ghostType));
@@ -593,6 +598,47 @@ class MapServer::Connection
         }
         else if (event.ghostType == 1)
             Log("ghosting answer for another sequence ignored");
+    }
+
+    // Request 8 talks to an NPC by its ghost index: with the reply 0 (the talk's opening, or no
+    // reply at all) the NPC's conversation goes back; the reply its quest waits for accepts the
+    // quest.
+    void OnRequest(const MapWire::ClientEvent& event)
+    {
+        std::string values;
+        for (const RHXi32 value : event.ints)
+        {
+            values += ' ';
+            values += std::to_string(value);
+        }
+        Log("request " + std::to_string(event.requestCode) + (values.empty() ? "" : " with" + values));
+        if (event.requestCode != 8 || event.ints.empty())
+            return;
+        const MapScenario& scenario = m_server.m_scenario;
+        for (const MapGhost& ghost : scenario.ghosts)
+        {
+            if (ghost.kind != "npc" || ghost.talk.empty() || static_cast<RHXi32>(ghost.index) != event.ints[0])
+                continue;
+            if (event.ints.size() == 1 || event.ints[1] == 0)
+            {
+                MapWire::ServerEvent talk;
+                talk.kind = MapWire::ServerEvent::Conversation;
+                talk.text = ghost.talk;
+                talk.options = ghost.talkOptions;
+                Post(talk);
+                Log("conversation " + ghost.talk + " sent");
+            }
+            else if (ghost.questId != 0 && event.ints[1] == ghost.questReply)
+            {
+                MapWire::ServerEvent quest;
+                quest.kind = MapWire::ServerEvent::MissionAccepted;
+                quest.a = ghost.questId;
+                quest.variables = {{"step", "1"}};
+                Post(quest);
+                Log("quest " + std::to_string(ghost.questId) + " accepted");
+            }
+            return;
+        }
     }
 
     void OnData(CPacketStream& stream)

@@ -163,11 +163,14 @@ bool TakeEventClasses(const MapClassTable& table, std::string& error)
 {
     EventWire taken;
     const std::pair<const char*, RHXu32*> names[] = {
+        {"CClientGamePlayEvent", &taken.clientGamePlay},
         {"CClientMessageEvent", &taken.clientMessage},
+        {"ConversationEvent", &taken.conversation},
         {"CDataBlockEvent", &taken.dataBlock},
         {"GhostAlwaysObjectEvent", &taken.ghostAlwaysObject},
         {"GhostingMessageEvent", &taken.ghostingMessage},
         {"LightningStrikeEvent", &taken.lightningStrike},
+        {"MissionEvent", &taken.mission},
         {"NetStringEvent", &taken.netString},
         {"ShortcutPanelEvent", &taken.shortcutPanel},
         {"SkillEvent", &taken.skill},
@@ -204,6 +207,10 @@ RHXu32 WireClassOf(const ServerEvent& event)
         return EventClasses().shortcutPanel;
     case ServerEvent::LightningStrike:
         return EventClasses().lightningStrike;
+    case ServerEvent::Conversation:
+        return EventClasses().conversation;
+    case ServerEvent::MissionAccepted:
+        return EventClasses().mission;
     }
     return 0;
 }
@@ -272,6 +279,35 @@ void WriteEventFields(CPacketStream& stream, const ServerEvent& event)
         stream.WriteFloat(event.x, 10);
         stream.WriteFloat(event.y, 10);
         stream.WriteFlag(false);
+        break;
+    case ServerEvent::Conversation:
+        // Kind 1 addressed to the NPC (trigger type 0, mission 0); the text by its name.
+        stream.WriteInt(1, 16);
+        stream.WriteInt(0, 4);
+        stream.WriteInt(0, 16);
+        stream.WriteFlag(true);
+        stream.WriteString(event.text.c_str(), 15);
+        stream.WriteInt(static_cast<RHXu32>(event.options.size()), 4);
+        for (const auto& [key, value] : event.options)
+        {
+            stream.WriteString(key.c_str(), 15);
+            stream.WriteSignedInt(value, 32);
+        }
+        break;
+    case ServerEvent::MissionAccepted:
+        // Update flag, kind 1, present; the quest, not quiet, tracked; its variables.
+        stream.WriteFlag(true);
+        stream.WriteInt(1, 4);
+        stream.WriteFlag(true);
+        stream.WriteInt(event.a, 16);
+        stream.WriteFlag(false);
+        stream.WriteFlag(true);
+        stream.WriteInt(static_cast<RHXu32>(event.variables.size()), 4);
+        for (const auto& [name, value] : event.variables)
+        {
+            stream.WriteString(name.c_str(), kMaxText);
+            stream.WriteString(value.c_str(), kMaxText);
+        }
         break;
     }
 }
@@ -385,6 +421,21 @@ void ReadClientPacket(CPacketStream& stream, ClientPacket& packet)
             event.ghostSequence = stream.ReadInt(32);
             event.ghostType = stream.ReadInt(3);
             event.ghostCount = stream.ReadInt(15);
+            event.understood = true;
+        }
+        else if (event.wireClass == EventClasses().clientGamePlay)
+        {
+            // The request code, its shorts, ints and texts.
+            event.requestCode = stream.ReadInt(8);
+            const RHXu32 shorts = stream.ReadInt(6);
+            for (RHXu32 i = 0; i < shorts; ++i)
+                stream.ReadSignedInt(16);
+            const RHXu32 ints = stream.ReadInt(6);
+            for (RHXu32 i = 0; i < ints; ++i)
+                event.ints.push_back(stream.ReadSignedInt(32));
+            const RHXu32 texts = stream.ReadInt(3);
+            for (RHXu32 i = 0; i < texts; ++i)
+                ReadText(stream);
             event.understood = true;
         }
         else if (event.wireClass == EventClasses().netString)

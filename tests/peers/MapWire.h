@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Common/Types.h"
@@ -72,11 +73,14 @@ void WriteServerGameFields(CPacketStream& stream, RHXu32 moveAck, const RHXf32 c
 // class of the client shifts nothing here.
 struct EventWire
 {
+    RHXu32 clientGamePlay = 2;
     RHXu32 clientMessage = 3;
+    RHXu32 conversation = 7;
     RHXu32 dataBlock = 4;
     RHXu32 ghostAlwaysObject = 12;
     RHXu32 ghostingMessage = 13;
     RHXu32 lightningStrike = 22;
+    RHXu32 mission = 27;
     RHXu32 netString = 28;
     RHXu32 shortcutPanel = 37;
     RHXu32 skill = 39;
@@ -98,12 +102,16 @@ struct ServerEvent
         Skills,          // the skill event's list form: ids, the skills map cleared first
         ShortcutPanel,   // a = bar position, b = the skill id put there
         LightningStrike, // a = the storm's ghost index, x and y = the point's fractions of its extent
+        Conversation,    // a kind-1 conversation: text = its dialog text's name, options
+        MissionAccepted, // the mission event's kind 1: a = quest id, variables, tracked
     } kind = GhostingMessage;
     RHXu32 a = 0, b = 0, c = 0, d = 0;
     RHXf32 x = 0.0f, y = 0.0f;
     std::vector<RHXu32> ids;
     std::string text;
     std::function<void(CPacketStream&)> update;
+    std::vector<std::pair<std::string, RHXi32>> options;
+    std::vector<std::pair<std::string, std::string>> variables;
 };
 RHXu32 WireClassOf(const ServerEvent& event);
 // The event's own fields (its Pack), without the class id.
@@ -129,6 +137,9 @@ struct ClientEvent
     bool understood = false;
     // A ghosting message: its sequence, type and count.
     RHXu32 ghostSequence = 0, ghostType = 0, ghostCount = 0;
+    // A gameplay request: its code and its int values.
+    RHXu32 requestCode = 0;
+    std::vector<RHXi32> ints;
 };
 // What the server uses of one move: the sideways and forward inputs and the yaw turn.
 struct MoveInput

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GameObjectUpdateWriter.h"
 #include "GhostSectionWriter.h"
@@ -13,8 +15,17 @@
 #include "MapTestSupport.h"
 #include "MapWire.h"
 #include "Common/FileStream.h"
+#include "Common/StringTable.h"
+#include "GamePlay/Common/Conversation.h"
+#include "GamePlay/Events/ConversationEvent.h"
+#include "GamePlay/Events/MissionEvent.h"
+#include "GamePlay/GameObjects/Player.h"
+#include "Network/GameConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/ResourceManager.h"
+#include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Objects/RootSets.h"
 #include "TempDir.h"
 
 namespace
@@ -246,13 +257,13 @@ TEST(MapWire, aClientPacketIsReadUpToWhatTheServerDoesNotKnow)
     EXPECT_EQ(packet.events[0].ghostType, 1u);
 
     Bits unknown;
-    unknown.Fields({{0, 1}, {0, 1}, {0, 1}, {0, 32}, {0, 5}, {0, 1}, {1, 1}, {2, 6}, {0, 8}});
+    unknown.Fields({{0, 1}, {0, 1}, {0, 1}, {0, 32}, {0, 5}, {0, 1}, {1, 1}, {5, 6}, {0, 8}});
     Bytes unknownBytes = unknown.Get();
     CPacketStream second(unknownBytes.data(), static_cast<RHXi32>(unknownBytes.size()));
     second.SetStringBuffer(strings);
     MapWire::ClientPacket unread;
     MapWire::ReadClientPacket(second, unread);
-    EXPECT_EQ(unread.problem, "event class 2 is not read here");
+    EXPECT_EQ(unread.problem, "event class 5 is not read here");
     ASSERT_EQ(unread.events.size(), 1u);
     EXPECT_FALSE(unread.events[0].understood);
 
@@ -372,11 +383,14 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
         };
         MapClassTable classes;
         std::string error;
-        EXPECT_TRUE(classes.Parse(row("CClientMessageEvent", wire.clientMessage) + row("CDataBlockEvent", wire.dataBlock) +
+        EXPECT_TRUE(classes.Parse(row("CClientGamePlayEvent", wire.clientGamePlay) +
+                                      row("CClientMessageEvent", wire.clientMessage) +
+                                      row("ConversationEvent", wire.conversation) +
+                                      row("CDataBlockEvent", wire.dataBlock) +
                                       row("GhostAlwaysObjectEvent", wire.ghostAlwaysObject) +
                                       row("GhostingMessageEvent", wire.ghostingMessage) +
                                       row("LightningStrikeEvent", wire.lightningStrike) +
-                                      row("NetStringEvent", wire.netString) +
+                                      row("MissionEvent", wire.mission) + row("NetStringEvent", wire.netString) +
                                       row("ShortcutPanelEvent", wire.shortcutPanel) + row("SkillEvent", wire.skill),
                                   error))
             << error;
@@ -384,9 +398,12 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
     };
     std::string error;
     // A new event class sorting first: every wire value moves up by one.
-    const MapWire::EventWire shifted{before.clientMessage + 1, before.dataBlock + 1, before.ghostAlwaysObject + 1,
-                                     before.ghostingMessage + 1, before.lightningStrike + 1, before.netString + 1,
-                                     before.shortcutPanel + 1, before.skill + 1};
+    const MapWire::EventWire shifted{before.clientGamePlay + 1,    before.clientMessage + 1,
+                                     before.conversation + 1,      before.dataBlock + 1,
+                                     before.ghostAlwaysObject + 1, before.ghostingMessage + 1,
+                                     before.lightningStrike + 1,   before.mission + 1,
+                                     before.netString + 1,         before.shortcutPanel + 1,
+                                     before.skill + 1};
     ASSERT_TRUE(MapWire::TakeEventClasses(table(shifted), error)) << error;
     EXPECT_EQ(MapWire::EventClasses().clientMessage, before.clientMessage + 1);
     EXPECT_EQ(MapWire::EventClasses().lightningStrike, before.lightningStrike + 1);
@@ -398,9 +415,9 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
 
     // A table without one of them changes nothing.
     MapClassTable partial;
-    ASSERT_TRUE(partial.Parse("CClientMessageEvent 255 1 258\n", error));
+    ASSERT_TRUE(partial.Parse("CClientGamePlayEvent 255 1 257\nCClientMessageEvent 255 1 258\n", error));
     EXPECT_FALSE(MapWire::TakeEventClasses(partial, error));
-    EXPECT_NE(error.find("CDataBlockEvent"), std::string::npos) << error;
+    EXPECT_NE(error.find("ConversationEvent"), std::string::npos) << error;
     EXPECT_EQ(MapWire::EventClasses().clientMessage, before.clientMessage + 1);
 
     ASSERT_TRUE(MapWire::TakeEventClasses(table(before), error)) << error;
@@ -648,4 +665,69 @@ TEST(MapScenario, theSkillsAndTheShortcutBarGoAsTheClientsSkillEvents)
     EXPECT_EQ(Written(stream, buffer), expected.Get());
     EXPECT_EQ(MapWire::WireClassOf(skills), MapWire::EventClasses().skill);
     EXPECT_EQ(MapWire::WireClassOf(slot), MapWire::EventClasses().shortcutPanel);
+}
+
+// An NPC's conversation and the quest its reply accepts: read from the scenario, written as the
+// server's events and read back by the client's own event classes.
+TEST(MapScenario, anNpcTalksAndItsReplyAcceptsAQuest)
+{
+    TempDir dir;
+    const std::string ghost = "[Ghost rowan]\nIndex = 2\nClassId = 3\nKind = npc\nDataName = Npc_01\n";
+    const std::string npc = ghost + "Talk = RowanHello\nTalkOptions = RowanQuest 1 RowanBye 2\nTalkQuest = 1 1501\n";
+    dir.WriteFile("good.ini", MapTest::ScenarioText(npc));
+    dir.WriteFile("bad.ini", MapTest::ScenarioText(ghost + "Talk = AGreetingNameTooLong\nTalkQuest = 1 999\n"));
+    MapScenario scenario;
+    std::string error;
+    ASSERT_TRUE(scenario.Load(dir.Path("good.ini"), error)) << error;
+    ASSERT_EQ(scenario.ghosts.size(), 1u);
+    const MapGhost& rowan = scenario.ghosts[0];
+    EXPECT_EQ(rowan.talk, "RowanHello");
+    EXPECT_EQ(rowan.talkOptions, (std::vector<std::pair<std::string, RHXi32>>{{"RowanQuest", 1}, {"RowanBye", 2}}));
+    EXPECT_EQ(rowan.questReply, 1);
+    EXPECT_EQ(rowan.questId, 1501u);
+    MapScenario bad;
+    EXPECT_FALSE(bad.Load(dir.Path("bad.ini"), error));
+    EXPECT_NE(error.find("Talk"), std::string::npos) << error;
+
+    CStringTable::Create();
+    Con::registerBuiltinTypes();
+    Con::init();
+    CreateRootSets();
+    {
+        RHXu8 buffer[256] = {};
+        CPacketStream stream(buffer, sizeof buffer);
+        MapWire::ServerEvent talk;
+        talk.kind = MapWire::ServerEvent::Conversation;
+        talk.text = rowan.talk;
+        talk.options = rowan.talkOptions;
+        MapWire::ServerEvent quest;
+        quest.kind = MapWire::ServerEvent::MissionAccepted;
+        quest.a = rowan.questId;
+        quest.variables = {{"step", "1"}};
+        MapWire::WriteEventFields(stream, talk);
+        MapWire::WriteEventFields(stream, quest);
+        EXPECT_EQ(MapWire::WireClassOf(talk), MapWire::EventClasses().conversation);
+        EXPECT_EQ(MapWire::WireClassOf(quest), MapWire::EventClasses().mission);
+
+        Player player;
+        CGameConn connection;
+        connection.SetControlObject(&player);
+        CPacketStream in(buffer, sizeof buffer);
+        ConversationEvent conversation;
+        conversation.Unpack(&connection, &in);
+        MissionEvent mission;
+        mission.Unpack(&connection, &in);
+        EXPECT_FALSE(in.GetError());
+        ASSERT_NE(conversation.GetConversation(), nullptr);
+        EXPECT_EQ(conversation.GetConversation()->type, 1);
+        EXPECT_STREQ(conversation.GetConversation()->textKey, "RowanHello");
+        ASSERT_EQ(conversation.GetConversation()->GetOptionCount(), 2);
+        EXPECT_STREQ(conversation.GetConversation()->options[1].key, "RowanBye");
+        EXPECT_EQ(conversation.GetConversation()->GetOptionValue(1), 2);
+        EXPECT_EQ(player.GetQuestVariable(1501, "step"), "1");
+        connection.SetControlObject(nullptr);
+    }
+    DeleteRootSets();
+    Con::shutdown();
+    CStringTable::Destroy();
 }
