@@ -417,52 +417,14 @@ RHXf32 TextWidth(const CGraphicFont* font, const std::string& text)
 }
 } // namespace
 
-std::vector<std::string> CUIMouseGamePlay::BreakTrackerTitle(const CGraphicFont* font, const std::string& title,
-                                                            RHXf32 screenWidth)
+namespace
 {
-    const RHXf32 limit = 0.2f * screenWidth;
-    if (!font || TextWidth(font, title) < limit)
-        return {title};
-    std::vector<std::string> lines;
-    std::string line, word;
-    const auto place = [&]() {
-        if (TextWidth(font, line + word) <= limit)
-            line += word;
-        else
-        {
-            if (!line.empty())
-                lines.push_back(line);
-            line = word;
-        }
-        word.clear();
-    };
-    for (std::size_t i = 0; i < title.size();)
-    {
-        const std::size_t n = CharacterLength(title, i);
-        word.append(title, i, n);
-        i += n;
-        if (n == 1 && word.back() == ' ')
-            place();
-        else if (TextWidth(font, word) > 0.195f * screenWidth)
-        {
-            // A word too long for any line goes on one of its own at once.
-            lines.push_back(word);
-            word.clear();
-        }
-    }
-    if (!word.empty())
-        place();
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> CUIMouseGamePlay::BreakTrackerLine(const CGraphicFont* font, const std::string& text,
-                                                           RHXf32 screenWidth)
+// Breaks text at blanks into lines no wider than limit (a blank ends a word and belongs to it).
+// With a piece limit above 0, a word growing wider than it goes at once on a line of its own; with
+// line feeds, each ends the current line and is not drawn. Words are otherwise never cut.
+std::vector<std::string> BreakAtBlanks(const CGraphicFont* font, const std::string& text, RHXf32 limit,
+                                       RHXf32 pieceLimit, bool lineFeeds)
 {
-    const RHXf32 limit = 0.18f * screenWidth;
-    if (!font || TextWidth(font, text) < limit)
-        return {text};
     std::vector<std::string> lines;
     std::string line, word;
     const auto place = [&]() {
@@ -479,9 +441,8 @@ std::vector<std::string> CUIMouseGamePlay::BreakTrackerLine(const CGraphicFont* 
     for (std::size_t i = 0; i < text.size();)
     {
         const std::size_t n = CharacterLength(text, i);
-        if (n == 1 && text[i] == '\n')
+        if (lineFeeds && n == 1 && text[i] == '\n')
         {
-            // A line feed ends the line; it is not drawn.
             place();
             lines.push_back(line);
             line.clear();
@@ -492,12 +453,34 @@ std::vector<std::string> CUIMouseGamePlay::BreakTrackerLine(const CGraphicFont* 
         i += n;
         if (n == 1 && word.back() == ' ')
             place();
+        else if (pieceLimit > 0.0f && TextWidth(font, word) > pieceLimit)
+        {
+            lines.push_back(word);
+            word.clear();
+        }
     }
     if (!word.empty())
         place();
     if (!line.empty())
         lines.push_back(line);
     return lines;
+}
+} // namespace
+
+std::vector<std::string> CUIMouseGamePlay::BreakTrackerTitle(const CGraphicFont* font, const std::string& title,
+                                                            RHXf32 screenWidth)
+{
+    if (!font || TextWidth(font, title) < 0.2f * screenWidth)
+        return {title};
+    return BreakAtBlanks(font, title, 0.2f * screenWidth, 0.195f * screenWidth, false);
+}
+
+std::vector<std::string> CUIMouseGamePlay::BreakTrackerLine(const CGraphicFont* font, const std::string& text,
+                                                           RHXf32 screenWidth)
+{
+    if (!font || TextWidth(font, text) < 0.18f * screenWidth)
+        return {text};
+    return BreakAtBlanks(font, text, 0.18f * screenWidth, 0.0f, true);
 }
 
 void CUIMouseGamePlay::DrawQuestTracker()
