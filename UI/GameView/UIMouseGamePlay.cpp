@@ -550,6 +550,11 @@ bool CUIMouseGamePlay::MoveToPoint(const CPoint3F& point)
     return true;
 }
 
+bool CUIMouseGamePlay::WalkToPoint(const CPoint3F& point)
+{
+    return MoveToPoint(point);
+}
+
 bool CUIMouseGamePlay::FaceHit(const HitRecord& hit)
 {
     Player* player = ClientGameplayState::GetControlPlayer();
@@ -762,6 +767,46 @@ void CUIMouseGamePlay::OnMouseMove(const UIEvent& event)
     if (!state.GetPrepareAction())
         state.SetCursorMode(0);
     HidePlayerMessage();
+}
+
+void CUIMouseGamePlay::OnMiddleMouseDown(const UIEvent& event)
+{
+    CUIGameViewBase::OnMiddleMouseDown(event);
+    if (FindControlAt(GlobalToLocal(event.point), -1) != this)
+        return;
+    RunInterfaceScript("DisableChatText");
+    Player* player = ClientGameplayState::GetControlPlayer();
+    if (!player || player->GetLifeState() == CControlObject::kDead ||
+        IPlayControlGameplay::Get().IsMouseLookActive() || player->GetFirstPersonOption())
+        return;
+    ++m_mouseButtonsDown;
+    m_pickedHit = HitRecord{};
+    if (BuildPickRay(event.point))
+    {
+        HitRecord hit;
+        if (CastPickRay(kPickMask, true, hit) && hit.object.Get())
+            m_pickedHit = hit;
+        else if (CastPickRay(kWalkMask, false, hit))
+        {
+            m_pickedHit = hit;
+            player->RefreshStandAction();
+            player->PlaceAddonAtPoint(hit.point);
+            WalkToPoint(hit.point);
+        }
+    }
+    CaptureMouse();
+}
+
+void CUIMouseGamePlay::OnMiddleMouseUp(const UIEvent& event)
+{
+    CUIGameViewBase::OnMiddleMouseUp(event);
+    Player* player = ClientGameplayState::GetControlPlayer();
+    if (IPlayControlGameplay::Get().IsMouseLookActive() || (player && player->GetFirstPersonOption()))
+        return;
+    if (m_mouseButtonsDown > 0)
+        --m_mouseButtonsDown;
+    BuildPickRay(event.point);
+    ReleaseMouse();
 }
 
 bool CUIMouseGamePlay::RightClickObject(const HitRecord& hit)

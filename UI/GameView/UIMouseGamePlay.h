@@ -82,6 +82,10 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     void OnRightMouseDown(const UIEvent& event) override;
     void OnRightMouseDragged(const UIEvent& event) override;
     void OnRightMouseUp(const UIEvent& event) override;
+    // The middle button walks the player to the ground under the cursor (objects under it are only
+    // picked), with the destination mark placed there; nothing in the first-person option.
+    void OnMiddleMouseDown(const UIEvent& event) override;
+    void OnMiddleMouseUp(const UIEvent& event) override;
     // One zoom step a notch; the wheel is always consumed.
     bool OnWheelUp(const UIEvent& event) override;
     bool OnWheelDown(const UIEvent& event) override;
@@ -118,6 +122,8 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     // Walks the control player to the point (the follow object let go); false without a living
     // control object.
     bool MoveToPoint(const CPoint3F& point);
+    // The middle click's walk: the same goal as a held walk's, for a point the pick found.
+    bool WalkToPoint(const CPoint3F& point);
     // Turns the control player to the hit's point.
     bool FaceHit(const HitRecord& hit);
     // The cursor mode the hover shows over the object when nothing waits for a target: 0-7, 10, 11.

@@ -800,6 +800,28 @@ TEST_F(PlayControlTest, theMousePicksPastThePlayerAndAGroundClickHeldKeepsWalkin
     play->OnMouseDragged(At(80, 48));
     EXPECT_EQ(bot.GetGoal(), nullptr) << "a drag after the release walks nowhere";
 
+    // The middle button walks to the ground under it; over the monster it only picks it, and in
+    // the first-person option it does nothing.
+    bot.Reset();
+    ASSERT_TRUE(gClientObjectDB.AddObject(&monster));
+    play->OnMiddleMouseDown(At(80, 48));
+    EXPECT_EQ(bot.GetGoal(), nullptr);
+    EXPECT_EQ(play->PickedHit().object.Get(), &monster);
+    play->OnMiddleMouseUp(At(80, 48));
+    ASSERT_TRUE(gClientObjectDB.RemoveObject(&monster));
+    play->OnMiddleMouseDown(At(120, 48));
+    walk = dynamic_cast<ControllingGoal_AutoMoveTo*>(bot.GetGoal());
+    ASSERT_NE(walk, nullptr);
+    EXPECT_GT(walk->GetTarget().x, 5.0f);
+    EXPECT_NEAR(walk->GetTarget().y, 30.0f, 1e-3f);
+    play->OnMiddleMouseUp(At(120, 48));
+    bot.Reset();
+    player->SetOptionWord(Player::OptionFirstPerson);
+    play->OnMiddleMouseDown(At(120, 48));
+    EXPECT_EQ(bot.GetGoal(), nullptr);
+    play->OnMiddleMouseUp(At(120, 48));
+    player->SetOptionWord(0);
+
     // A dead player's press walks nowhere.
     player->m_lifeState = CControlObject::kDead;
     play->OnMouseDown(At(80, 48));
