@@ -208,6 +208,10 @@ class ClientGameplayState
     // Hiding locks the mouse and hides the system cursor; showing unlocks and shows it.
     void HideSystemCursor(bool hide);
     bool IsSystemCursorHidden() const { return m_systemCursorHidden; }
+    // Opens the first body or owned loot within reach among the connection's monsters for a living,
+    // idle local player; otherwise tells the player in red in the middle band: busy (system
+    // message 4), "Too far!" (all out of reach) or "No item to pick up!". False when nothing opened.
+    bool PickUpNearest();
     // The camera's mouse-look flag; mouse-look is in effect only while the local player's
     // first-person option is set too (IsMouseLookActive).
     void SetMouseLookFlag(bool on) { m_mouseLook = on; }

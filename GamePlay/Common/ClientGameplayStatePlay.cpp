@@ -9,6 +9,13 @@
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameplayClock.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "Graphics/Scene/ObjectDB.h"
+#include "UI/Core/UIPlayControl.h"
+#include "Script/Objects/SetBase.h"
+#include "Network/GameConn.h"
+#include "GamePlay/Interface/SystemMessageTable.h"
+#include "GamePlay/GameObjects/MonsterObjectData.h"
+#include "GamePlay/GameObjects/MonsterObject.h"
 #include "Input/InputState.h"
 #include "Network/ChatProtocolHost.h"
 #include "Script/Console/Console.h"
@@ -310,6 +317,44 @@ void ClientGameplayState::HideSystemCursor(bool hide)
     Canvas().SetSystemCursorHidden(hide);
     SetMouseLocked(hide);
     m_systemCursorHidden = hide;
+}
+
+// The type bit of bodies that hold loot.
+constexpr RHXu32 kBodyTypeBit = 0x20000000;
+
+bool ClientGameplayState::PickUpNearest()
+{
+    CGameConn* connection = GetServerGameConn();
+    Player* player = GetControlPlayer();
+    if (!connection || !player || player->GetLifeState() != CControlObject::kAlive)
+        return false;
+    const char* message = nullptr;
+    bool tooFar = false;
+    if (player->GetRunningOperations() != 0)
+        message = gSystemMessages.Fixed(4);
+    else
+    {
+        CSetTreeIterator walk(connection);
+        for (CObjectBase* object = walk.Next(); object; object = walk.Next())
+        {
+            auto* monster = dynamic_cast<CMonsterObject*>(object);
+            if (!monster || (monster->GetTypeMask() & TypeMasks::MonsterObject) == 0)
+                continue;
+            const CMonsterObjectData* data = monster->GetMonsterData();
+            const bool body = (monster->GetTypeMask() & kBodyTypeBit) != 0;
+            const bool deadCarrier = data && data->IsLootCarrier() && monster->GetMonsterState() == 1 &&
+                                     monster->IsLootOwner();
+            if (!body && !deadCarrier)
+                continue;
+            if (player->IsWithinRange(monster, 0.0f))
+                return player->OpenLootObject(monster);
+            tooFar = true;
+        }
+        message = tooFar ? "Too far!" : "No item to pick up!";
+    }
+    if (IPlayControl* play = IPlayControl::Instance())
+        play->PostMiddleScreenMessage(message, 2, 0);
+    return false;
 }
 
 bool ClientGameplayState::IsMouseLookActive() const

@@ -117,6 +117,11 @@ template <void (CUIMouseGamePlay::*Operation)()> void ScriptPlayOperation(CObjec
         (play->*Operation)();
 }
 
+void ScriptAutoPickup(CObjectBase*, RHXi32, const char**)
+{
+    GetClientGameplayState().PickUpNearest();
+}
+
 void ScriptTestGmMessage(CObjectBase*, RHXi32, const char** argv)
 {
     if (CUIMouseGamePlay* play = Play())
@@ -166,7 +171,7 @@ const GlobalFunction kFunctions[] = {
     {"CameraFirstPerson", "CameraFirstPerson()", 1, ScriptPlayOperation<&CUIMouseGamePlay::RequestFirstPersonView>},
     {"SetFirstPersonMouse", "SetFirstPersonMouse()", 1, ScriptPlayOperation<&CUIMouseGamePlay::ToggleFirstPersonMouse>},
     {"SetAutoAttackX", "SetAutoAttackX()", 1, ScriptNotBuilt},
-    {"SetAutoPickupX", "SetAutoPickupX()", 1, ScriptNotBuilt},
+    {"SetAutoPickupX", "SetAutoPickupX()", 1, ScriptAutoPickup},
     {"UpdateNpcAndPlayerInfosX", "UpdateNpcAndPlayerInfosX()", 1, ScriptNotBuilt},
     {"SelectedNpcAndPlayerInfosX", "SelectedNpcAndPlayerInfosX(b)", 2, ScriptNotBuilt},
     {"AutoSetPlayerYaw", "AutoSetPlayerYaw()", 1, ScriptPlayOperation<&CUIMouseGamePlay::AutoSetPlayerYaw>},

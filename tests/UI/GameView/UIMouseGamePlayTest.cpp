@@ -1419,3 +1419,38 @@ TEST_F(PlayControlTest, theQuestTrackerBreaksTitlesAndLinesAtBlanksWithinTheirSh
               (std::vector<std::string>{"abcdefghijklmnop ", "qr"}));
     profile->ReleaseResources();
 }
+
+TEST_F(PlayControlTest, autoPickupOpensTheNearestBodyInReachOrSaysWhyNot)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    Player* player = LocalPlayer(false);
+    ASSERT_NE(player, nullptr);
+    Place(*player, {0, 0, 0});
+    const auto middle = [&]() {
+        const auto& band = play->ScreenMessages().Messages(CPlayScreenMessages::Middle);
+        return band.empty() ? std::string() : band.back().text;
+    };
+    Eval("SetAutoPickupX();");
+    EXPECT_EQ(middle(), "No item to pick up!");
+    // Bodies among the connection's objects: one out of reach only, then one in reach too.
+    auto* far = new CMonsterBody;
+    Place(*far, {40, 0, 0});
+    m_connection->AddObject(far);
+    Eval("SetAutoPickupX();");
+    EXPECT_EQ(middle(), "Too far!");
+    EXPECT_EQ(player->GetLootObject(), nullptr);
+    auto* near = new CMonsterBody;
+    Place(*near, {1.5f, 0, 0});
+    m_connection->AddObject(near);
+    player->m_operationFlags = Player::OperationMail;
+    Eval("SetAutoPickupX();");
+    EXPECT_EQ(middle(), gSystemMessages.Fixed(4)) << "busy with a window operation";
+    player->m_operationFlags = 0;
+    Eval("SetAutoPickupX();");
+    EXPECT_EQ(player->GetLootObject(), near);
+    player->OpenLoot(nullptr);
+    m_connection->RemoveObject(far);
+    m_connection->RemoveObject(near);
+    delete far;
+    delete near;
+}
