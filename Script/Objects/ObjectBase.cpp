@@ -40,10 +40,12 @@ enum WatchKind : RHXu32
 // never return to the allocator.
 constexpr RHXi32 kWatchBlockSize = 128000;
 
+// Never destroyed: objects of static storage (the gameplay state's watched references among them)
+// let their watches go when the program ends, after the other statics may be gone.
 CChunkAllocator& WatchAllocator()
 {
-    static CChunkAllocator allocator(kWatchBlockSize);
-    return allocator;
+    static CChunkAllocator* const allocator = new CChunkAllocator(kWatchBlockSize);
+    return *allocator;
 }
 
 DeleteWatchRecord* gFreeWatches = nullptr;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -264,3 +265,20 @@ TEST_F(ConversationTest, scriptMethodsSetTheFields)
     conversation->DeleteObject();
 }
 } // namespace
+
+// The gameplay state has static storage: a conversation it still holds when the program ends is let
+// go by its destructor after the other statics of the program are gone, which must not touch freed
+// state.
+TEST_F(ConversationTest, aConversationStillHeldAtExitIsLetGoCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto* conversation = new Conversation;
+            if (!conversation->RegisterWithName("HeldTalk"))
+                std::exit(2);
+            GetClientGameplayState().SetConversation(conversation);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
