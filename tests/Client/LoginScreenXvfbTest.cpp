@@ -1258,6 +1258,13 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_LT(yawAfter, yawBefore + 1.0f) << "by the drag's steps from its anchor";
     const float zoomAfter = std::stof(Ask(client, "ZOOMAFTER", "$CameraZoom", 5000));
     EXPECT_LT(zoomAfter, zoomBefore - 1.0f) << "the wheel brought the camera closer";
+    // The camera back where it was for the steps after: a notch away again, the yaw as before.
+    {
+        const std::string back = "xdotool mousemove --window " + window + " " + std::to_string(kGroundAheadX) + " " +
+                                 std::to_string(kGroundAheadY) + " sleep 0.1 click 5 sleep 0.5";
+        ASSERT_EQ(std::system(back.c_str()), 0) << back;
+        client.Type("$CameraYaw = " + std::to_string(yawBefore) + ";\n");
+    }
     // The sample blast at the player's feet goes off at once: its eight stone chips fly, and the
     // blast and the chips join the connection's group (so they go with the connection). The
     // blast is set off once and the group counted in the same line; the answer is asked for after.
@@ -1305,35 +1312,38 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(AskUntil(client, "LIT", "isSceneLightingActive()", "0", 60000), "0") << client.Output();
     EXPECT_EQ(Ask(client, "RELIT", "lightScene(\"\") @ \"|\" @ isSceneLightingActive()", 5000), "0|0")
         << client.Output();
+
     // A click on the NPC walks the player to him and talks to him: the map server answers with his
     // conversation, which opens the NPC dialog with his greeting and his two answers.
-    Shot talkView;
-    ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, talkView));
-    if (const char* keep = std::getenv("ZEV_KEEP_TALK_SHOT"))
     {
-        EXPECT_TRUE(WritePng(keep, talkView));
-    }
-    // The click goes to the column that shows most of his checker (crates may hide part of him), at
-    // the middle of what it shows.
-    std::vector<std::vector<int>> npcColumns(1024);
-    long npcPixels = 0;
-    for (int y = 150; y < 520; ++y)
-        for (int x = 0; x < 1024; ++x)
+        Shot talkView;
+        ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, talkView));
+        if (const char* keep = std::getenv("ZEV_KEEP_TALK_SHOT"))
         {
-            const unsigned char* p = talkView.At(x, y);
-            if (green(p[0], p[1], p[2]))
-            {
-                npcColumns[static_cast<std::size_t>(x)].push_back(y);
-                ++npcPixels;
-            }
+            EXPECT_TRUE(WritePng(keep, talkView));
         }
-    ASSERT_GT(npcPixels, 20) << "the NPC in view; set ZEV_KEEP_TALK_SHOT=/some/file.png to see the view";
-    std::size_t npcColumn = 0;
-    for (std::size_t x = 0; x < npcColumns.size(); ++x)
-        if (npcColumns[x].size() > npcColumns[npcColumn].size())
-            npcColumn = x;
-    const std::vector<int>& rows = npcColumns[npcColumn];
-    Click(window, static_cast<int>(npcColumn), rows[rows.size() / 2]);
+        // The click goes to the column that shows most of his checker (crates may hide part of
+        // him), at the middle of what it shows.
+        std::vector<std::vector<int>> npcColumns(1024);
+        long npcPixels = 0;
+        for (int y = 150; y < 520; ++y)
+            for (int x = 0; x < 1024; ++x)
+            {
+                const unsigned char* p = talkView.At(x, y);
+                if (green(p[0], p[1], p[2]))
+                {
+                    npcColumns[static_cast<std::size_t>(x)].push_back(y);
+                    ++npcPixels;
+                }
+            }
+        ASSERT_GT(npcPixels, 20) << "the NPC in view; set ZEV_KEEP_TALK_SHOT=/some/file.png to see the view";
+        std::size_t npcColumn = 0;
+        for (std::size_t x = 0; x < npcColumns.size(); ++x)
+            if (npcColumns[x].size() > npcColumns[npcColumn].size())
+                npcColumn = x;
+        const std::vector<int>& rows = npcColumns[npcColumn];
+        Click(window, static_cast<int>(npcColumn), rows[rows.size() / 2]);
+    }
     EXPECT_EQ(AskUntil(client, "TALK", "GUIWindow104.IsVisible()", "1", 30000), "1") << client.Output();
     EXPECT_EQ(Ask(client, "TALKTEXT",
                   "(strstr(GUIWindow104_Text.getText(), \"Welcome to Sample Plain\") >= 0) @ "
