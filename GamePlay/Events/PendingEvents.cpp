@@ -3,7 +3,6 @@
 
 IMPLEMENT_NET_EVENT(BeSummonedEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ConversationEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(DropItemEvent, kEventDirectionAny);
 IMPLEMENT_NET_EVENT(EquipmentEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(GetSaleListEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(InitAreaEvent, kEventDirectionServerToClient);
@@ -17,7 +16,6 @@ IMPLEMENT_NET_EVENT(MapCompleteFlagEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(MissionCompleteFlagEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(MissionEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(OtherEquipmentEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(PickupAllItemEvent, kEventDirectionAny);
 IMPLEMENT_NET_EVENT(PlayerBaseProEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ReliveQuestionEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(TransportEvent, kEventDirectionServerToClient);
