@@ -15,3 +15,7 @@ target_include_directories(fuzz_ItemLinkText PRIVATE ${PROJECT_SOURCE_DIR}/tests
 zev_fuzz(fuzz_InventoryEvent InventoryEventFuzz.cpp LIBS GamePlay Network)
 target_sources(fuzz_InventoryEvent PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ItemTableWriter.cpp)
 target_include_directories(fuzz_InventoryEvent PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+# The drop and pick-up-all events against a control player on the server connection.
+zev_fuzz(fuzz_DropItemEvent DropItemEventFuzz.cpp LIBS GamePlay Network)
+target_sources(fuzz_DropItemEvent PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ItemTableWriter.cpp)
+target_include_directories(fuzz_DropItemEvent PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

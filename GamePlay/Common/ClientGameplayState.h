@@ -247,6 +247,35 @@ class ClientGameplayState
     RHXi32 GetTargetSlotIndex() const { return m_targetSlot.slotIndex; }
     RHXi32 GetTargetSubIndex() const { return m_targetSlot.subIndex; }
 
+    // ---- Confirmations of a dragged item (the game view's dialog buttons; ClientGameplayStateConfirm.cpp) ----
+    // Each needs the local player, turns the drag source (and, for binding and erasing, the
+    // target slot) into its action and parameter, cancels the action when the parameter is
+    // refused and clears the drag. The cancel buttons only clear the drag.
+    void ConfirmBindingItem();
+    void ConfirmEraseExt();
+    void ConfirmChangePicture();
+    void ConfirmAddBag();
+    void ConfirmResetProPoint();
+    void ConfirmResetSkillPoint();
+    void ConfirmClearPKPoint();
+    // The item used on the local player: the drag source, then the player's ghost index.
+    void ConfirmUseOnSelf();
+    // The pending item extends the item the extension window names (an inventory slot at mode 0,
+    // the kept equipment position at mode 1): extend modes 3 and 4. Nothing without both items.
+    void ConfirmExtend();
+    // The same for one property position (extend modes 5 and 6) of an equipment item; positions
+    // are filled in order ("Please extend in order" otherwise, in the middle band).
+    void ConfirmAddProperty();
+    // The dragged shortcut is dropped ("Invalid target." for drag kind 5), with "GUI_0014".
+    void ConfirmDrop();
+    // The extension window's mode (0: an inventory item, 1: an equipped one) and the equipment
+    // position it keeps; the window sets them.
+    void SetExtendWindow(RHXi32 mode, RHXi32 equipmentPosition)
+    {
+        m_extendMode = mode;
+        m_extendEquipment = equipmentPosition;
+    }
+
     // ---- Pages of the list windows (types 0-6; others: getters -1, setters ignored) ----
     RHXi32 GetCurrentSelectPage(RHXi32 type) const;
     RHXi32 GetPageItemNums(RHXi32 type) const;
@@ -488,6 +517,8 @@ class ClientGameplayState
     RHXi32 m_dragValue = 0;
     RHXi32 m_dragValue2 = 0;
     GameplaySlotTriple m_targetSlot;
+    RHXi32 m_extendMode = 0;
+    RHXi32 m_extendEquipment = -1;
     std::array<RHXi32, kPageTypeCount> m_currentPage;
     std::array<RHXi32, kPageTypeCount> m_pageItems;
     std::array<RHXi32, kPageTypeCount> m_maxPages;

@@ -10,7 +10,9 @@
 #include "GamePlay/Common/EspecialMissionList.h"
 #include "GamePlay/Common/GameClock.h"
 #include "GamePlay/Common/TeamList.h"
+#include "GamePlay/Events/DropItemEvent.h"
 #include "GamePlay/Events/ItemWindowNotices.h"
+#include "GamePlay/Events/PickupAllItemEvent.h"
 #include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/NavigationMap.h"
 #include "GamePlay/GameObjects/NpcObject.h"
@@ -19,6 +21,7 @@
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ShortcutObject.h"
 #include "Graphics/GrafX/TextureManager.h"
+#include "Network/GameConn.h"
 #include "Network/ChatSocket.h"
 #include "Script/Console/Console.h"
 #include "UI/Core/UIControlHooks.h"
@@ -268,6 +271,17 @@ bool CGameplayPlayerHost::IsGameplayBusy()
 void CGameplayPlayerHost::EndFetchProgress()
 {
     GetClientGameplayState().EndOperation();
+}
+
+bool CGameplayPlayerHost::OpenLootWindow(Player& player, CGameObject* body, bool pickupAll)
+{
+    (void)player;
+    CGameConn* connection = GetServerGameConn();
+    const RHXi32 id = connection && body ? connection->GetGhostIndex(body) : -1;
+    if (id < 0)
+        return false;
+    return pickupAll ? PickupAllItemEvent::Send(PickupAllItemEvent::kOpen, id)
+                     : DropItemEvent::Send(DropItemEvent::kOpen, id);
 }
 
 bool CGameplayPlayerHost::CheckHostile(const CGameObject* attacker, const CGameObject* target, bool& hostile)

@@ -119,6 +119,9 @@ class CGameplayPlayerHost : public CPlayerGameplayHost
     // AreaTriggerTable::Find: the record's map name, position and area flags.
     bool FindArea(const char* name, PlayerAreaRecord& record) override;
     void EndFetchProgress() override;
+    // Asks the server for the body's contents (or, for the auto-control, to hand them all over);
+    // the answer fills the pick-up list. False without a game connection or a ghost of the body.
+    bool OpenLootWindow(Player& player, CGameObject* body, bool pickupAll) override;
 };
 
 // The third-person camera's distance sets the local player's camera-near flag.

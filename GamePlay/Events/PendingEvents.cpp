@@ -1,7 +1,6 @@
 // The class records of the gameplay event classes whose work is not built yet.
 #include "GamePlay/Events/PendingEvents.h"
 
-IMPLEMENT_NET_EVENT(DropItemEvent, kEventDirectionAny);
 IMPLEMENT_NET_EVENT(EquipmentEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(GetSaleListEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(ItemComposeEvent, kEventDirectionServerToClient);
@@ -11,6 +10,5 @@ IMPLEMENT_NET_EVENT(ItemSplitEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(LearnFlagEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(LuckyStarEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(OtherEquipmentEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(PickupAllItemEvent, kEventDirectionAny);
 IMPLEMENT_NET_EVENT(PlayerBaseProEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(YuanBaoMarkEvent, kEventDirectionServerToClient);

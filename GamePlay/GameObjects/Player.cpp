@@ -336,7 +336,7 @@ void Player::BreakFetch()
         Con::callFunction(1, "BreakFetchTime");
 }
 
-bool Player::OpenLoot(CGameObject* body)
+bool Player::OpenLoot(CGameObject* body, bool fromAutoControl)
 {
     m_lootObject = body;
     if (!body)
@@ -354,7 +354,7 @@ bool Player::OpenLoot(CGameObject* body)
         isBody = true;
     }
     if (isBody && owner == m_playerId)
-        return GetPlayerGameplayHost().OpenLootWindow(*this, body);
+        return GetPlayerGameplayHost().OpenLootWindow(*this, body, fromAutoControl);
     if (CChatNoticeSink* sink = GetChatNoticeSink())
         sink->PostMiddleScreenMessage(kNotYourLoot, kMiddleRed, 0);
     return false;

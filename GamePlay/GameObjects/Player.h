@@ -12,6 +12,7 @@
 #include "Common/Types.h"
 #include "GamePlay/Common/CombatResult.h"
 #include "GamePlay/Common/PlayerSkillList.h"
+#include "GamePlay/Items/ItemShortcut.h"
 #include "GamePlay/Items/SuitBonusState.h"
 #include "GamePlay/GameObjects/GameObject.h"
 #include "GamePlay/GameObjects/MailEntry.h"
@@ -474,8 +475,9 @@ class Player : public CGameObject
     void BreakFetch();
     // The body becomes the loot object; one that belongs to the player opens, otherwise "This item
     // does not belong to you." appears in red in the middle band. False when nothing opened.
-    bool OpenLoot(CGameObject* body);
-    bool OpenLootObject(CGameObject* body) { return OpenLoot(body); }
+    // An owned body asks the server for its contents (from the auto-control: to take them all).
+    bool OpenLoot(CGameObject* body, bool fromAutoControl = false);
+    bool OpenLootObject(CGameObject* body, bool fromAutoControl = false) { return OpenLoot(body, fromAutoControl); }
     CGameObject* GetLootObject() const { return m_lootObject.Get(); }
     // The object the player trades with, talks to or inspects; clears when it is deleted.
     void SetInteractObject(CGameObject* object) { m_interactObject = object; }
@@ -584,6 +586,7 @@ class Player : public CGameObject
     RHXu32 m_expBonusStartMs[2] = {};
     CObjectRef<CGameObject> m_interactObject;
     CObjectRef<CGameObject> m_lootObject;
+    std::vector<std::unique_ptr<DropItemShortcut>> m_pickupList;
 
     // ======== Quests, NPC marks, containers, control state, ghost update, camera, movement ========
     // (PlayerNetwork.cpp)
@@ -841,11 +844,31 @@ class Player : public CGameObject
     bool CanUseSkill(PSpellData spell, bool show);
     static constexpr RHXu32 kQuickCastWindowMs = 1000;
 
-    // The lists the item windows keep (keyed lists, pick-up, item query) through
-    // CPlayerItemListHost: nothing (null) until their windows register it. The shop lists and the
-    // mail list are the player's own (PlayerShop.cpp, PlayerMail.cpp).
+    // The lists the item windows keep (keyed lists, item query) through CPlayerItemListHost:
+    // nothing (null) until their windows register it. The shop lists, the mail list and the
+    // pick-up list are the player's own (PlayerShop.cpp, PlayerMail.cpp, PlayerPickup.cpp).
     ItemShortcut* GetKeyedItemSlot(RHXi32 index) const;
+    // The listed item of the pick-up list (slot type 9); null outside the list.
     ItemShortcut* GetPickupListSlot(RHXi32 index) const;
+
+    // ==== The pick-up list (PlayerPickup.cpp) ====
+    // The items of the opened loot object, five a page in the pick-up window "GUIWindow28".
+    RHXi32 GetPickupListCount() const { return static_cast<RHXi32>(m_pickupList.size()); }
+    void AppendToPickupList(std::unique_ptr<DropItemShortcut> item);
+    // Deletes every listed item.
+    void ClearPickupList();
+    // Id 0 clears the list; otherwise the first item of that drop id goes (an unlisted id changes
+    // nothing). Then "pickup_ani_start" runs; with the list empty "CloseGUIWindow28" runs and the
+    // gameplay state's target and selected object clear.
+    void RemoveFromPickupList(RHXi32 dropId);
+    // The loot object goes, the server is asked to hand over everything and "ITEM_0010" plays.
+    // False (nothing sent or played) without a game connection.
+    bool RequestPickupAll();
+    // The loot object goes and the server is told the pick-up window closed; false without a game
+    // connection.
+    bool CancelPickup();
+    // Whether the pick-up window is in use (the server's operation flag).
+    bool GetOperationState() const { return (m_operationFlags & OperationPickUp) != 0; }
     ItemShortcut* GetItemQuerySlot(RHXi32 index) const;
 
     // What a slot control of that slot type and index shows (the types' table is in

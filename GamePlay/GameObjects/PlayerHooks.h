@@ -45,11 +45,13 @@ class CPlayerGameplayHost
     virtual void OnAreaChanged(Player& player) { (void)player; }
     // The interface shows the player's title again after the current title changed.
     virtual void RefreshTitleDisplay(Player& player) { (void)player; }
-    // Opens the loot window on a body that belongs to the player; false when nothing opened.
-    virtual bool OpenLootWindow(Player& player, CGameObject* body)
+    // Opens the loot window on a body that belongs to the player (pickupAll: the auto-control
+    // takes everything); false when nothing opened.
+    virtual bool OpenLootWindow(Player& player, CGameObject* body, bool pickupAll)
     {
         (void)player;
         (void)body;
+        (void)pickupAll;
         return false;
     }
     // Ends a running gather or craft progress: its sounds stop and the timed operation clears.

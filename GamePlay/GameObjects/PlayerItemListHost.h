@@ -1,5 +1,5 @@
 // CPlayerItemListHost: the item lists that the item windows keep for the player (keyed lists,
-// pick-up, item query, auction), as the slot lookups reach them.
+// item query, auction), as the slot lookups reach them.
 #pragma once
 
 #include "Common/Types.h"
@@ -15,14 +15,8 @@ class CPlayerItemListHost
   public:
     virtual ~CPlayerItemListHost() = default;
 
-    // An entry of the keyed item lists 0-4 (7), of the pick-up list (9), of the item query results
-    // 0-4 (20).
+    // An entry of the keyed item lists 0-4 (7), of the item query results 0-4 (20).
     virtual ItemShortcut* GetKeyedItemSlot(const Player& player, RHXi32 index)
-    {
-        (void)player, (void)index;
-        return nullptr;
-    }
-    virtual ItemShortcut* GetPickupListSlot(const Player& player, RHXi32 index)
     {
         (void)player, (void)index;
         return nullptr;

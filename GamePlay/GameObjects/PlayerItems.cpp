@@ -191,7 +191,9 @@ ItemShortcut* Player::GetKeyedItemSlot(RHXi32 index) const
 
 ItemShortcut* Player::GetPickupListSlot(RHXi32 index) const
 {
-    return GetPlayerItemListHost().GetPickupListSlot(*this, index);
+    if (index < 0 || index >= GetPickupListCount())
+        return nullptr;
+    return m_pickupList[static_cast<std::size_t>(index)].get();
 }
 
 ItemShortcut* Player::GetItemQuerySlot(RHXi32 index) const

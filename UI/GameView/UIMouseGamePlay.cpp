@@ -143,6 +143,38 @@ void ScriptAddSysMessage(CObjectBase*, RHXi32, const char** argv)
         play->AddSystemChatMessage(argv[1], 0xFF6414FFu);
 }
 
+// The yes buttons of the item dialogs: each confirms the remembered drag through the gameplay
+// state; every cancel button only clears it.
+template <void (ClientGameplayState::*Confirm)()> void ScriptConfirm(CObjectBase*, RHXi32, const char**)
+{
+    (GetClientGameplayState().*Confirm)();
+}
+
+void ScriptCancelDrag(CObjectBase*, RHXi32, const char**)
+{
+    GetClientGameplayState().ClearDragShortcut();
+}
+
+struct ConfirmMethod
+{
+    const char* name;
+    VoidCallback callback;
+};
+
+const ConfirmMethod kConfirmMethods[] = {
+    {"YesToDrop", ScriptConfirm<&ClientGameplayState::ConfirmDrop>},
+    {"YesToExtend", ScriptConfirm<&ClientGameplayState::ConfirmExtend>},
+    {"YesToAddProperty", ScriptConfirm<&ClientGameplayState::ConfirmAddProperty>},
+    {"YesToChangePicture", ScriptConfirm<&ClientGameplayState::ConfirmChangePicture>},
+    {"YesToBindingItem", ScriptConfirm<&ClientGameplayState::ConfirmBindingItem>},
+    {"YesToEraseExt", ScriptConfirm<&ClientGameplayState::ConfirmEraseExt>},
+    {"YesToAddBag", ScriptConfirm<&ClientGameplayState::ConfirmAddBag>},
+    {"YesToResetProPoint", ScriptConfirm<&ClientGameplayState::ConfirmResetProPoint>},
+    {"YesToResetSkillPoint", ScriptConfirm<&ClientGameplayState::ConfirmResetSkillPoint>},
+    {"YesToClearPKPoint", ScriptConfirm<&ClientGameplayState::ConfirmClearPKPoint>},
+    {"YesToDoubleExp", ScriptConfirm<&ClientGameplayState::ConfirmUseOnSelf>},
+};
+
 // The methods in their registration order.
 constexpr const char* kMethodOrder[] = {
     "YesToDrop",           "CancelToDrop",           "ShowFPS",            "ShowHpBar",
@@ -231,6 +263,11 @@ void CUIMouseGamePlay::InitScriptMethods()
             callback = ScriptShowFps;
         else if (std::strcmp(name, "ShowHpBar") == 0)
             callback = ScriptShowHpBar;
+        else if (std::strncmp(name, "CancelTo", 8) == 0)
+            callback = ScriptCancelDrag;
+        for (const ConfirmMethod& m : kConfirmMethods)
+            if (std::strcmp(name, m.name) == 0)
+                callback = m.callback;
         Con::addVoidMethod(kClass, name, callback, gStringTable->Intern(usage), 1, 2);
     }
     for (const GlobalFunction& f : kFunctions)

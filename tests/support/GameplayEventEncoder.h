@@ -49,6 +49,12 @@ class GameplayEventEncoder
             Int(0, 8).Flag(false);
         return *this;
     }
+    // A bit-stream string (the packet stream's string form).
+    GameplayEventEncoder& String(const char* text)
+    {
+        m_stream->WriteString(text);
+        return *this;
+    }
     // An absent entry.
     GameplayEventEncoder& Empty() { return Flag(false); }
     RHXi32 Bits() const { return m_stream->GetBitPosition(); }

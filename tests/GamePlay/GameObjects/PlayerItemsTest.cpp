@@ -108,9 +108,13 @@ TEST_F(PlayerItemsTest, everySlotTypeResolvesToItsContainerOrToNothing)
     ASSERT_TRUE(player.SetShortcutPanelSlot(23, bar23));
     m_marks["bar0"] = bar0;
     m_marks["bar23"] = bar23;
-    for (const char* list : {"keyed", "pickup", "query", "auction0", "auction1", "auction2"})
+    for (const char* list : {"keyed", "query", "auction0", "auction1", "auction2"})
         for (RHXi32 i : {0, 4, 11})
             m_marks[list + std::to_string(i)] = lists.Put(list, i);
+    // The pick-up list is the player's own: five entries.
+    for (RHXi32 i = 0; i < 5; ++i)
+        player.AppendToPickupList(std::make_unique<DropItemShortcut>());
+    m_marks["pickup4"] = player.GetPickupListSlot(4);
     // The shop's goods and a buy list of one entry for each of the first six goods.
     for (RHXi32 i = 0; i < 12; ++i)
         player.AddShopGoods(Make(m_plain));
@@ -148,7 +152,7 @@ TEST_F(PlayerItemsTest, everySlotTypeResolvesToItsContainerOrToNothing)
         {1, INT_MAX, 0, nullptr}, {2, 25, 0, "eq25"},    {2, 26, 0, nullptr},       {3, 2, 1, "tab2/1"},
         {30, 2, 1, "tab2/1"},   {3, 2, 2, nullptr},      {4, 15, 0, "trade15"},     {4, 16, 0, nullptr},
         {5, 0, 0, "partner0"},  {5, 15, 0, "partner15"}, {6, 11, 0, "goods11"},   {6, 12, 0, nullptr},     {27, 6, 0, nullptr},     {7, 4, 0, "keyed4"},
-        {7, 11, 0, nullptr},    {8, 149, 0, "bank149"},  {8, 150, 0, nullptr},      {9, 4, 0, "pickup4"},
+        {7, 11, 0, nullptr},    {8, 149, 0, "bank149"},  {8, 150, 0, nullptr},      {9, 4, 0, "pickup4"},     {9, 5, 0, nullptr},     {9, -1, 0, nullptr},
         {10, 0, 0, "eq17"},     {10, 8, 0, "eq25"},      {10, 9, 0, nullptr},       {10, -1, 0, nullptr},
         {11, 0, 0, "other17"},  {11, 8, 0, "other25"},   {11, 9, 0, nullptr},       {13, 1, 0, "mailmark5"},
         {15, 1, 0, "mail5"},    {15, -4, 0, "mail0"},    {15, -5, 0, nullptr},      {14, 0, 0, "mailslot"},

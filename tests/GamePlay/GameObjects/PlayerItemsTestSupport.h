@@ -49,7 +49,6 @@ class TestItemListHost : public CPlayerItemListHost
     ~TestItemListHost() override { SetPlayerItemListHost(nullptr); }
 
     ItemShortcut* GetKeyedItemSlot(const Player&, RHXi32 i) override { return Item("keyed", i); }
-    ItemShortcut* GetPickupListSlot(const Player&, RHXi32 i) override { return Item("pickup", i); }
     ItemShortcut* GetItemQuerySlot(const Player&, RHXi32 i) override { return Item("query", i); }
     ItemShortcut* GetAuctionEntryItem(const Player&, RHXi32 list, RHXi32 i) override
     {

@@ -184,7 +184,7 @@ class TestGameplayHost : public CPlayerGameplayHost
     }
     void OnAreaChanged(Player&) override { ++m_areaShown; }
     void RefreshTitleDisplay(Player&) override { ++m_titleRefreshes; }
-    bool OpenLootWindow(Player&, CGameObject* body) override
+    bool OpenLootWindow(Player&, CGameObject* body, bool) override
     {
         m_opened = body;
         return true;

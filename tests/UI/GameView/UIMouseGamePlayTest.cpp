@@ -299,6 +299,24 @@ TEST_F(PlayControlTest, registersItsMethodsAndFunctionsWithTheirUsagesCountsAndO
     }
 }
 
+TEST_F(PlayControlTest, theDialogCancelButtonsClearTheDragAndTheYesButtonsConfirmIt)
+{
+    ClientGameplayState& state = GetClientGameplayState();
+    for (const char* cancel : {"CUIMouseGamePlay::CancelToDrop();", "CUIMouseGamePlay::CancelToAddProperty();",
+                               "CUIMouseGamePlay::CancelToDoubleExp();"})
+    {
+        state.BeginDragShortcut(1, 2, 0, 0, 0, 0);
+        ASSERT_TRUE(state.HasDragShortcut());
+        Eval(cancel);
+        EXPECT_FALSE(state.HasDragShortcut()) << cancel;
+    }
+    // Without a local player a confirmation changes nothing: the drag stays for the next try.
+    state.BeginDragShortcut(1, 2, 0, 0, 0, 0);
+    Eval("CUIMouseGamePlay::YesToDrop();");
+    EXPECT_TRUE(state.HasDragShortcut());
+    state.ClearDragShortcut();
+}
+
 TEST_F(PlayControlTest, showFpsFlipsTheFpsTextAndFindsARecreatedOne)
 {
     Eval("new CUITextLabel(UIShowFPS) { profile = PlayProfile; visible = false; };"

@@ -685,4 +685,22 @@ TEST_F(ShortcutSlotTest, theSampleShopWindowShowsTheGoodsAndTheBuySum)
     EXPECT_STREQ(bought->m_iconPath, "Data/Item/icon") << "the second buy entry holds the other 2";
     Eval("CloseShopWindows();");
     EXPECT_FALSE(window->IsVisible());
+
+    // The pick-up window shows the loot list and closes on its script.
+    auto loot = std::make_unique<DropItemShortcut>();
+    auto* lootItem = new CItem();
+    lootItem->SetTemplate(&potion);
+    loot->ReplaceItem(lootItem);
+    loot->Count = 1;
+    m_player->AppendToPickupList(std::move(loot));
+    auto* pickup = CUIControlBase::AsControl(LookupObject("GUIWindow28"));
+    ASSERT_NE(pickup, nullptr);
+    Eval("OpenPickUpItemWnd();");
+    EXPECT_TRUE(pickup->IsVisible());
+    auto* first = dynamic_cast<UIShortcutSlot*>(LookupObject("GUIWindow28_Item_Slot0"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->Refresh());
+    EXPECT_STREQ(first->m_iconPath, "Data/Item/icon");
+    Eval("pickup_ani_start(); CloseGUIWindow28();");
+    EXPECT_FALSE(pickup->IsVisible());
 }
