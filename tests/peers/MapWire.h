@@ -14,6 +14,8 @@ class CPacketStream;
 // stream's error flag, which every reader here turns into a refusal.
 struct MapClassTable;
 
+struct MapPath;
+
 namespace MapWire
 {
 using Bytes = std::vector<RHXu8>;
@@ -80,6 +82,7 @@ struct EventWire
     RHXu32 netString = 28;
     RHXu32 shortcutPanel = 37;
     RHXu32 skill = 39;
+    RHXu32 remoteCommand = 34;
 };
 const EventWire& EventClasses();
 // Takes the wire values from the table: false, with the missing class named in error and nothing
@@ -98,11 +101,14 @@ struct ServerEvent
         Skills,          // the skill event's list form: ids, the skills map cleared first
         ShortcutPanel,   // a = bar position, b = the skill id put there
         LightningStrike, // a = the storm's ghost index, x and y = the point's fractions of its extent
+        NetString,       // a = the server's string id, text
+        RemoteCommand,   // a = the command's string id, args (texts)
     } kind = GhostingMessage;
     RHXu32 a = 0, b = 0, c = 0, d = 0;
     RHXf32 x = 0.0f, y = 0.0f;
     std::vector<RHXu32> ids;
     std::string text;
+    std::vector<std::string> args;
     std::function<void(CPacketStream&)> update;
 };
 RHXu32 WireClassOf(const ServerEvent& event);
@@ -156,4 +162,9 @@ struct ClientPacket
 void ReadClientPacket(CPacketStream& stream, ClientPacket& packet);
 // Skips one move in its wire form; false when the packet ends inside it.
 bool SkipMove(CPacketStream& stream);
+// The remote commands that name the network path table's paths to the client: per path
+// "NetworkPath" (the command's string id given) with the path's id, its type and its markers as
+// "x y z ms" groups.
+std::vector<ServerEvent> PathCommands(RHXu32 commandString, const std::vector<MapPath>& paths);
+
 } // namespace MapWire
