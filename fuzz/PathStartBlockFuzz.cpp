@@ -1,10 +1,12 @@
 // Fuzz target: the path table of a start block, read both from a memory stream and from a bit
-// stream. A block taken writes back to the same bytes; every record read has one segment time per
-// point, and every position asked of it is finite when its points and times are.
+// stream, and the markers of a path the server names. A block taken writes back to the same bytes;
+// every record read has one segment time per point, and every position asked of it is finite when
+// its points and times are. Markers taken are whole: one time per point, every coordinate finite.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Common/MemoryStream.h"
@@ -71,6 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CPacketStream stream(copy.data(), static_cast<RHXi32>(copy.size()), 0);
         const bool taken = table.ReadStartBlock(stream);
         Check(table, taken, data, size);
+    }
+    {
+        const std::string text(reinterpret_cast<const char*>(data), size);
+        std::vector<CPoint3F> points;
+        std::vector<RHXu32> times;
+        const bool taken = ParsePathMarkers(text.c_str(), points, times);
+        Require(points.size() == times.size() && taken == !points.empty());
+        for (const CPoint3F& p : points)
+            Require(Finite(p));
     }
     return 0;
 }

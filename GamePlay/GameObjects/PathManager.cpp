@@ -2,13 +2,18 @@
 #include "GamePlay/GameObjects/PathManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <string>
 
 #include "Common/Stream.h"
 #include "GamePlay/GameObjects/WorldServices.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/ConsoleOutput.h"
+#include "Script/Console/ConsoleFunctionDecl.h"
 
 namespace
 {
@@ -118,6 +123,15 @@ void CPathManager::SetPathData(RHXi32 index, const std::vector<CPoint3F>& points
     for (std::size_t i = 0; i < summed; ++i)
         total += times[i];
     record->totalTime = total;
+}
+
+void CPathManager::SetPathIdentity(RHXi32 index, RHXu32 id, RHXu32 type)
+{
+    if (auto* record = const_cast<CPathRecord*>(GetRecord(index)))
+    {
+        record->id = id;
+        record->type = type;
+    }
 }
 
 RHXi32 CPathManager::FindPath(RHXu32 id) const
@@ -338,6 +352,73 @@ bool ReadNetworkPaths(CStream& stream)
     CPathManager discarded(CPathManager::NetworkTable);
     return discarded.ReadStartBlock(stream);
 }
+} // namespace
+
+bool ParsePathMarkers(const char* text, std::vector<CPoint3F>& points, std::vector<RHXu32>& times)
+{
+    points.clear();
+    times.clear();
+    std::istringstream in(text ? text : "");
+    std::string word;
+    bool markersOk = true;
+    for (int item = 0; in >> word; item = (item + 1) % 4)
+    {
+        char* stop = nullptr;
+        if (item < 3)
+        {
+            const float v = std::strtof(word.c_str(), &stop);
+            markersOk = markersOk && *stop == '\0' && std::isfinite(v);
+            if (item == 0)
+                points.push_back({v, 0.0f, 0.0f});
+            else
+                (item == 1 ? points.back().y : points.back().z) = v;
+        }
+        else
+        {
+            const unsigned long long ms = std::strtoull(word.c_str(), &stop, 10);
+            markersOk = markersOk && *stop == '\0' && word[0] != '-' && ms <= 0xFFFFFFFFull;
+            times.push_back(static_cast<RHXu32>(ms));
+        }
+    }
+    if (markersOk && !points.empty() && points.size() == times.size())
+        return true;
+    points.clear();
+    times.clear();
+    return false;
+}
+
+namespace
+{
+// setNetworkPath(id, type, "x y z ms ..."): puts a path the server names into the network path
+// table, replacing the record of that id or appending one; the path's index, or -1 (and nothing
+// changed) for an id that is not a number, a type outside 0-3 or markers that are not whole groups
+// of three coordinates and a time.
+RHXi32 SetNetworkPath(CObjectBase*, RHXi32, const char** argv)
+{
+    char* end = nullptr;
+    const unsigned long long id = std::strtoull(argv[1], &end, 10);
+    const bool idOk = *argv[1] && *end == '\0' && id <= 0xFFFFFFFFull;
+    const unsigned long long type = std::strtoull(argv[2], &end, 10);
+    const bool typeOk = *argv[2] && *end == '\0' && type <= CPathManager::LoopingSpline;
+    std::vector<CPoint3F> points;
+    std::vector<RHXu32> times;
+    const bool markersOk = ParsePathMarkers(argv[3], points, times);
+    CPathManager* table = GetNetworkPathManager();
+    if (!table || !idOk || !typeOk || !markersOk)
+    {
+        Con::error("setNetworkPath: path %s of type %s has bad markers \"%s\"", argv[1], argv[2], argv[3]);
+        return -1;
+    }
+    RHXi32 index = table->FindPath(static_cast<RHXu32>(id));
+    if (index < 0)
+        index = table->AddPath(static_cast<RHXu32>(id), static_cast<RHXu32>(type));
+    table->SetPathIdentity(index, static_cast<RHXu32>(id), static_cast<RHXu32>(type));
+    table->SetPathData(index, points, times);
+    return index;
+}
+
+CConsoleFunctionDecl gSetNetworkPathDecl(nullptr, "setNetworkPath", SetNetworkPath,
+                                         "setNetworkPath(id, type, \"x y z ms ...\")", 4, 4);
 } // namespace
 
 void InitPathManager()

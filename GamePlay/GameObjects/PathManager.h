@@ -83,6 +83,9 @@ class CPathManager
     // types of the records read are 0 (one-way linear).
     bool ReadStartBlock(CStream& stream);
 
+    // Gives a record its id and type (nothing for an index the table does not hold).
+    void SetPathIdentity(RHXi32 index, RHXu32 id, RHXu32 type);
+
     RHXu32 GetPathCount() const { return static_cast<RHXu32>(m_paths.size()); }
     const CPathRecord* GetRecord(RHXi32 index) const;
     Kind GetKind() const { return m_kind; }
@@ -97,3 +100,8 @@ class CPathManager
 // The two tables, null before start-up and after shutdown.
 CPathManager* GetMissionPathManager();
 CPathManager* GetNetworkPathManager();
+
+// Markers as the server names them: "x y z ms" per marker, separated by white space. False, both
+// lists empty, unless the text is one or more whole markers of finite coordinates and times of
+// 0 to 4294967295.
+bool ParsePathMarkers(const char* text, std::vector<CPoint3F>& points, std::vector<RHXu32>& times);

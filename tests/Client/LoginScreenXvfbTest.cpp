@@ -765,7 +765,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // the mission area, the spawn circle, the pond, the two area triggers, the chimney smoke,
     // the hut, the rain and the storm come as ghost-always objects, the monster and the player's own ghost with
     // normal ghosting; the player's ghost becomes the connection's control object; the windmill and
-    // the gate come last. The classes of the connection's twenty-two objects: the
+    // the gate come last. The classes of the connection's twenty-three objects: the
     // datablock, then the ghosts as created.
     // They are asked for in three parts: a console line holds at most 511 characters.
     const auto classes = [](int from, int to)
@@ -777,7 +777,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         return names;
     };
     // (The monster and the player come last, once ghosting is under way.)
-    const std::string later = AskUntil(client, "GHOSTS", classes(14, 22), "CMonsterObject", 20000);
+    const std::string later = AskUntil(client, "GHOSTS", classes(14, 23), "CMonsterObject", 20000);
     const std::string ghosts =
         Ask(client, "EARLIER", classes(0, 7), 5000) + " " + Ask(client, "MIDDLE", classes(7, 14), 5000) + " " + later;
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
@@ -811,11 +811,11 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                 " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CMissionArea\") return %o.getArea(); }"
                 " return \"none\"; }\n");
     EXPECT_EQ(Ask(client, "AREA", "zevTestArea()", 5000), "-512 -512 1024 1024");
-    // The connection's group owns the received datablock and the twenty-one ghosts: the terrain block
+    // The connection's group owns the received datablock and the twenty-two ghosts: the terrain block
     // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
     // scene's terrain; the sky and the sun came the same way, and the sky's distances are now the
     // scene's fog settings; the pond's water block came the same way too.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "22");
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "23");
     // The windmill turns its sails (an animated static actor) and the gate at the west edge is a
     // transporter.
     EXPECT_NE(ghosts.find("CAnimatedStaticActor"), std::string::npos) << ghosts;
@@ -848,6 +848,27 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                 " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CLightningObject\")"
                 " return %o.position @ \":\" @ %o.strikesPerMinute; } return \"none\"; }\n");
     EXPECT_EQ(Ask(client, "STORM", "zevTestStorm()", 5000), "380 380 120:0");
+    // The crate came as a ghost-always object after the server's network path table: its
+    // datablock names path 1 of that table, a loop of four markers behind the player, and the
+    // client moves it round the loop on its own, so two looks at it a moment apart find it at two
+    // places on the loop.
+    EXPECT_NE(ghosts.find("CDynamicObject"), std::string::npos) << ghosts;
+    client.Type("function zevTestCrate() { for (%i = 0; %i < ServerConnection.getCount(); %i++) {"
+                " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CDynamicObject\")"
+                " return %o.position; } return \"none\"; }\n");
+    const auto onLoop = [](const std::string& at)
+    {
+        float x = 0, y = 0, z = 0;
+        return std::sscanf(at.c_str(), "%f %f %f", &x, &y, &z) == 3 && x >= -10.01f && x <= -1.99f &&
+               y >= -40.01f && y <= -31.99f && std::fabs(z) < 0.01f;
+    };
+    const std::string crateFirst = Ask(client, "CRATE", "zevTestCrate()", 5000);
+    EXPECT_TRUE(onLoop(crateFirst)) << crateFirst;
+    std::string crateLater = crateFirst;
+    for (int look = 0; look < 20 && crateLater == crateFirst; ++look)
+        crateLater = Ask(client, "CRATE" + std::to_string(look), "zevTestCrate()", 5000);
+    EXPECT_NE(crateLater, crateFirst);
+    EXPECT_TRUE(onLoop(crateLater)) << crateLater;
     // The client object list came the same way: its crates are drawn with the figures below.
     EXPECT_NE(ghosts.find("ClientObjectManager"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CWaterObject"), std::string::npos) << ghosts;

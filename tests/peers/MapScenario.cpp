@@ -1,6 +1,8 @@
 // The map part of a stand-in scenario, read through the INI reader.
 #include "MapScenario.h"
 
+#include <cstdio>
+
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -177,6 +179,25 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
             block.classId = classId(section, kDataBlockIdGroup, 128, 255);
             dataBlocks.push_back(block);
         }
+        else if (StartsWith(section, "Path "))
+        {
+            MapPath path;
+            if (!ParseNumber(Trimmed(section.substr(5)), 0xFFFFFFFFu, path.id))
+                fail("[" + section + "] needs a path id");
+            path.type = number(section, "Type", 3, 0);
+            std::istringstream in(value(section, "Points"));
+            RHXf32 x = 0, y = 0, z = 0;
+            RHXu32 ms = 0;
+            while (in >> x >> y >> z >> ms)
+            {
+                path.points.insert(path.points.end(), {x, y, z});
+                path.times.push_back(ms);
+            }
+            if (path.times.empty() || MarkersText(path).size() > 255)
+                fail("[" + section + "] needs Points of at least one marker \"x y z ms\", at most 255 "
+                                     "characters as the command writes them");
+            paths.push_back(path);
+        }
         else if (StartsWith(section, "Ghost "))
         {
             MapGhost ghost;
@@ -317,9 +338,9 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                 ghost.strikesPerMinute = static_cast<RHXi32>(number(section, "StrikesPerMinute", 600, 0));
             }
             else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light" &&
-                     ghost.kind != "emitter")
+                     ghost.kind != "emitter" && ghost.kind != "dynamic")
                 fail("[" + section + "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare, "
-                                     "light, missionarea, spawncircle, water, trigger, emitter, static, interior, precipitation or lightning");
+                                     "light, missionarea, spawncircle, water, trigger, emitter, static, interior, precipitation, lightning or dynamic");
             // The sky, the sun, its flare, the object list, the mission area, the spawn circle, the
             // water, the static shapes, the interiors and the storm are found by no datablock.
             if (ghost.kind != "sky" && ghost.kind != "sun" && ghost.kind != "sunflare" && ghost.kind != "terrain" &&
@@ -342,6 +363,20 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
         return false;
     }
     return true;
+}
+
+std::string MarkersText(const MapPath& path)
+{
+    std::string text;
+    for (std::size_t i = 0; i < path.times.size(); ++i)
+    {
+        char group[96];
+        std::snprintf(group, sizeof group, "%s%g %g %g %u", i ? " " : "", static_cast<double>(path.points[i * 3]),
+                      static_cast<double>(path.points[i * 3 + 1]), static_cast<double>(path.points[i * 3 + 2]),
+                      path.times[i]);
+        text += group;
+    }
+    return text;
 }
 
 void MapScenario::DropWeather()

@@ -153,6 +153,21 @@ struct MapGhost
 //                     for Kind = npc: Talk (the name of its greeting in the client's dialog
 //                     texts), TalkOptions (pairs "key value"), TalkQuest ("reply questId": the
 //                     quest that reply accepts; reply 0 is the talk's opening)
+//                     for Kind = dynamic: DataName (a dynamic object datablock of the client
+//                     naming one of the paths below), Position; it follows its path from the start
+//   [Path <id>]       Type (0-3), Points ("x y z ms" per marker): the paths of the network path
+//                     table, named to the client by remote commands before the ghosts
+struct MapPath
+{
+    RHXu32 id = 0;
+    RHXu32 type = 0;
+    std::vector<RHXf32> points; // x, y, z per marker
+    std::vector<RHXu32> times;  // ms to the next marker
+};
+
+// A path's markers as the text of its command: "x y z ms" per marker, one space apart.
+std::string MarkersText(const MapPath& path);
+
 struct MapScenario
 {
     PeerScenario peers;
@@ -167,6 +182,7 @@ struct MapScenario
     RHXf32 compressionPoint[3] = {0, 0, 0};
     std::vector<MapDataBlock> dataBlocks;
     std::vector<MapGhost> ghosts;
+    std::vector<MapPath> paths;
     std::vector<RHXu32> skills;
     std::vector<std::pair<RHXu32, RHXu32>> shortcutBar; // position 0-23, skill id
 

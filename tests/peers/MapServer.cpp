@@ -2,6 +2,7 @@
 #include "MapServer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <set>
 
@@ -32,6 +33,8 @@ constexpr RHXu8 kMapFull = 20;
 constexpr RHXu32 kLoadSceneType = 4;
 // The client's window of outstanding data packets.
 constexpr RHXu32 kSendWindow = 30;
+// The server's string id of the path command's name.
+constexpr RHXu32 kPathCommandString = 1;
 // Ordered events may run this far ahead of the last one known to be delivered.
 constexpr RHXu32 kEventWindow = 126;
 
@@ -213,6 +216,22 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
             stream.WriteRawFloat(1.0f);
         return;
     }
+    if (ghost.kind == "dynamic")
+    {
+        // A dynamic object: its datablock and placement on creation, following its path from the
+        // start; later updates carry nothing (the client moves it along the path itself).
+        DynamicObjectUpdate dynamic;
+        if (creation)
+        {
+            dynamic.base.dataBlock = ghost.dataName;
+            GameObjectUpdate::Motion motion;
+            motion.transform = Placement(ghost.position, ghost.yaw);
+            dynamic.base.motion = motion;
+            dynamic.motion = DynamicObjectUpdate::Motion{1, 0.0f, -1, 0};
+        }
+        dynamic.Write(stream);
+        return;
+    }
     if (ghost.kind == "static")
     {
         // A static actor: its placement and shape in the first update only.
@@ -374,10 +393,22 @@ class MapServer::Connection
         Post(event);
     }
 
-    // After the datablocks: the scene to load, then ghosting with the ghost-always objects.
+    // After the datablocks: the network path table, the scene to load, then ghosting with the
+    // ghost-always objects.
     void StartGhosting()
     {
         const MapScenario& scenario = m_server.m_scenario;
+        if (!scenario.paths.empty())
+        {
+            // The command's name as a net string, then one command per path.
+            MapWire::ServerEvent name;
+            name.kind = MapWire::ServerEvent::NetString;
+            name.a = kPathCommandString;
+            name.text = "NetworkPath";
+            Post(name);
+            for (MapWire::ServerEvent& command : MapWire::PathCommands(kPathCommandString, scenario.paths))
+                Post(std::move(command));
+        }
         if (!scenario.loadScene.empty())
         {
             MapWire::ServerEvent scene;

@@ -2,8 +2,10 @@
 #include "MapWire.h"
 
 #include <bit>
+#include <cstdio>
 
 #include "MapClassTable.h"
+#include "MapScenario.h"
 #include "Network/Move.h"
 #include "Network/PacketStream.h"
 #include "Script/Objects/ClassBase.h"
@@ -174,6 +176,7 @@ bool TakeEventClasses(const MapClassTable& table, std::string& error)
         {"NetStringEvent", &taken.netString},
         {"ShortcutPanelEvent", &taken.shortcutPanel},
         {"SkillEvent", &taken.skill},
+        {"RemoteCommandEvent", &taken.remoteCommand},
     };
     for (const auto& [name, value] : names)
     {
@@ -211,6 +214,10 @@ RHXu32 WireClassOf(const ServerEvent& event)
         return EventClasses().conversation;
     case ServerEvent::MissionAccepted:
         return EventClasses().mission;
+    case ServerEvent::NetString:
+        return EventClasses().netString;
+    case ServerEvent::RemoteCommand:
+        return EventClasses().remoteCommand;
     }
     return 0;
 }
@@ -264,6 +271,22 @@ void WriteEventFields(CPacketStream& stream, const ServerEvent& event)
         stream.WriteInt(event.b, 20);
         stream.WriteFlag(false);
         stream.WriteInt(event.b, 20);
+        break;
+    case ServerEvent::NetString:
+        stream.WriteInt(event.a, 12);
+        stream.WriteString(event.text.c_str(), kMaxText);
+        break;
+    case ServerEvent::RemoteCommand:
+        // The argument count, the command as a tag (form 2, its string id), then each argument
+        // as a text (form 1).
+        stream.WriteInt(static_cast<RHXu32>(event.args.size() + 1), 5);
+        stream.WriteInt(2, 2);
+        stream.WriteInt(event.a, 12);
+        for (const std::string& arg : event.args)
+        {
+            stream.WriteInt(1, 2);
+            stream.WriteString(arg.c_str(), kMaxText);
+        }
         break;
     case ServerEvent::GhostAlways:
         stream.WriteInt(event.a, 14);
@@ -456,4 +479,19 @@ void ReadClientPacket(CPacketStream& stream, ClientPacket& packet)
     else if (stream.GetError())
         packet.problem = "the packet ends before its ghost section";
 }
+std::vector<ServerEvent> PathCommands(RHXu32 commandString, const std::vector<MapPath>& paths)
+{
+    std::vector<ServerEvent> events;
+    for (const MapPath& path : paths)
+    {
+        ServerEvent command;
+        command.kind = ServerEvent::RemoteCommand;
+        command.a = commandString;
+        const std::string markers = MarkersText(path);
+        command.args = {std::to_string(path.id), std::to_string(path.type), markers};
+        events.push_back(std::move(command));
+    }
+    return events;
+}
+
 } // namespace MapWire

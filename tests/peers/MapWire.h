@@ -15,6 +15,8 @@ class CPacketStream;
 // stream's error flag, which every reader here turns into a refusal.
 struct MapClassTable;
 
+struct MapPath;
+
 namespace MapWire
 {
 using Bytes = std::vector<RHXu8>;
@@ -84,6 +86,7 @@ struct EventWire
     RHXu32 netString = 28;
     RHXu32 shortcutPanel = 37;
     RHXu32 skill = 39;
+    RHXu32 remoteCommand = 34;
 };
 const EventWire& EventClasses();
 // Takes the wire values from the table: false, with the missing class named in error and nothing
@@ -104,11 +107,14 @@ struct ServerEvent
         LightningStrike, // a = the storm's ghost index, x and y = the point's fractions of its extent
         Conversation,    // a kind-1 conversation: text = its dialog text's name, options
         MissionAccepted, // the mission event's kind 1: a = quest id, variables, tracked
+        NetString,       // a = the server's string id, text
+        RemoteCommand,   // a = the command's string id, args (texts)
     } kind = GhostingMessage;
     RHXu32 a = 0, b = 0, c = 0, d = 0;
     RHXf32 x = 0.0f, y = 0.0f;
     std::vector<RHXu32> ids;
     std::string text;
+    std::vector<std::string> args;
     std::function<void(CPacketStream&)> update;
     std::vector<std::pair<std::string, RHXi32>> options;
     std::vector<std::pair<std::string, std::string>> variables;
@@ -167,4 +173,9 @@ struct ClientPacket
 void ReadClientPacket(CPacketStream& stream, ClientPacket& packet);
 // Skips one move in its wire form; false when the packet ends inside it.
 bool SkipMove(CPacketStream& stream);
+// The remote commands that name the network path table's paths to the client: per path
+// "NetworkPath" (the command's string id given) with the path's id, its type and its markers as
+// "x y z ms" groups.
+std::vector<ServerEvent> PathCommands(RHXu32 commandString, const std::vector<MapPath>& paths);
+
 } // namespace MapWire

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <utility>
 #include <vector>
@@ -391,7 +392,8 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
                                       row("GhostingMessageEvent", wire.ghostingMessage) +
                                       row("LightningStrikeEvent", wire.lightningStrike) +
                                       row("MissionEvent", wire.mission) + row("NetStringEvent", wire.netString) +
-                                      row("ShortcutPanelEvent", wire.shortcutPanel) + row("SkillEvent", wire.skill),
+                                      row("ShortcutPanelEvent", wire.shortcutPanel) + row("SkillEvent", wire.skill) +
+                                      row("RemoteCommandEvent", wire.remoteCommand),
                                   error))
             << error;
         return classes;
@@ -403,7 +405,7 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
                                      before.ghostAlwaysObject + 1, before.ghostingMessage + 1,
                                      before.lightningStrike + 1,   before.mission + 1,
                                      before.netString + 1,         before.shortcutPanel + 1,
-                                     before.skill + 1};
+                                     before.skill + 1,             before.remoteCommand + 1};
     ASSERT_TRUE(MapWire::TakeEventClasses(table(shifted), error)) << error;
     EXPECT_EQ(MapWire::EventClasses().clientMessage, before.clientMessage + 1);
     EXPECT_EQ(MapWire::EventClasses().lightningStrike, before.lightningStrike + 1);
@@ -730,4 +732,54 @@ TEST(MapScenario, anNpcTalksAndItsReplyAcceptsAQuest)
     DeleteRootSets();
     Con::shutdown();
     CStringTable::Destroy();
+// The sample scenario's crate path and the crate that follows it; the path commands' bits worked
+// by hand from the layouts the client's string and remote command events read. A path without
+// whole markers is refused.
+TEST(MapScenario, thePathsGoAsRemoteCommandsNamingTheirMarkers)
+{
+    MapScenario sample;
+    std::string error;
+    MapClassTable classes;
+    ASSERT_TRUE(classes.Load(ZEV_CLASS_TABLE, error)) << error;
+    ASSERT_TRUE(sample.Load(std::string(ZEV_SOURCE_DIR) + "/content/Config/PeerScenario.ini", error, &classes))
+        << error;
+    ASSERT_EQ(sample.paths.size(), 1u);
+    EXPECT_EQ(sample.paths[0].id, 1u);
+    EXPECT_EQ(sample.paths[0].type, 2u);
+    EXPECT_EQ(MarkersText(sample.paths[0]), "-10 -40 0 3000 -2 -40 0 3000 -2 -32 0 3000 -10 -32 0 3000");
+    const MapGhost* crate = nullptr;
+    for (const MapGhost& ghost : sample.ghosts)
+        crate = ghost.kind == "dynamic" ? &ghost : crate;
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->dataName, "MovingCrateData");
+
+    std::vector<MapPath> paths(2);
+    paths[0] = {7, 2, {1, 2.5f, 3}, {100}};
+    paths[1] = {9, 0, {-1, 0, 0, 8, 8, 8}, {250, 40}};
+    const std::vector<MapWire::ServerEvent> commands = MapWire::PathCommands(5, paths);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[1].args, (std::vector<std::string>{"9", "0", "-1 0 0 250 8 8 8 40"}));
+    RHXu8 buffer[128] = {};
+    CPacketStream stream(buffer, sizeof buffer);
+    MapWire::WriteEventFields(stream, commands[0]);
+    // Four arguments; the command: form 2 and string id 5 in 12 bits; then three texts (form 1),
+    // each as the stream writes a string.
+    Bits expected;
+    expected.Fields({{4, 5}, {2, 2}, {5, 12}});
+    for (const char* text : {"7", "2", "1 2.5 3 100"})
+    {
+        expected.Fields({{1, 2}});
+        CPacketStream one(buffer + 64, 64);
+        one.WriteString(text, 255);
+        for (RHXi32 bit = 0; bit < one.GetBitPosition(); ++bit)
+            expected.Add((buffer[64 + bit / 8] >> (bit % 8)) & 1, 1);
+    }
+    EXPECT_EQ(stream.GetBitPosition(), expected.Count());
+    EXPECT_EQ(Written(stream, buffer), expected.Get());
+
+    TempDir dir;
+    dir.WriteFile("bad.ini", MapTest::ScenarioText("[Path 3]\nType = 2\nPoints = 1 2 3\n"));
+    MapScenario refused;
+    EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error));
+    EXPECT_NE(error.find("Points"), std::string::npos) << error;
 }

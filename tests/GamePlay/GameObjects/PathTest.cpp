@@ -267,6 +267,48 @@ TEST_F(PathTest, theConnectionsStartBlockCarriesTheNetworkTable)
     EXPECT_EQ(GetMissionPathManager()->GetPathCount(), 1u);
 }
 
+// The server names its paths with "setNetworkPath": a new id appends a record, a known one is
+// replaced in place; bad input changes nothing and says why.
+TEST_F(PathTest, setNetworkPathPutsTheServersPathsIntoTheNetworkTable)
+{
+    CPathManager& net = *GetNetworkPathManager();
+    EXPECT_STREQ(Con::evaluate("return setNetworkPath(1, 2, \"-10 -40 0 3000 -2 -40 0 3000\");"), "0");
+    EXPECT_STREQ(Con::evaluate("return setNetworkPath(4, 0, \"1 2 3 10\");"), "1");
+    ASSERT_EQ(net.GetPathCount(), 2u);
+    EXPECT_EQ(net.FindPath(1), 0);
+    EXPECT_EQ(net.GetPathType(0), CPathManager::LoopingLinear);
+    EXPECT_EQ(net.GetTotalTime(0), 6000u);
+    CPoint3F at;
+    ASSERT_TRUE(net.GetPosition(0, 1500, at));
+    ExpectPoint(at, {-6, -40, 0}, "half way along the first side");
+    // The same id again: its record takes the new type and markers.
+    EXPECT_STREQ(Con::evaluate("return setNetworkPath(1, 0, \"0 0 0 100 5 0 0 100 5 5 0 7\");"), "0");
+    ASSERT_EQ(net.GetPathCount(), 2u);
+    EXPECT_EQ(net.GetPathType(0), CPathManager::OneWayLinear);
+    EXPECT_EQ(net.GetTotalTime(0), 200u);
+    EXPECT_EQ(net.GetPointCount(0), 3u);
+
+    struct Bad
+    {
+        const char *id, *type, *markers;
+    } const bad[] = {
+        {"2", "4", "1 2 3 10"},          {"2", "-1", "1 2 3 10"},     {"x", "0", "1 2 3 10"},
+        {"2", "0", ""},                  {"2", "0", "1 2 3"},         {"2", "0", "1 2 3 10 4"},
+        {"2", "0", "1 2 z 10"},          {"2", "0", "1 2 3 -10"},     {"2", "0", "1 2 3 4294967296"},
+        {"2", "0", "1 2 nan 10"},        {"4294967296", "0", "1 2 3 10"},
+    };
+    for (const Bad& b : bad)
+    {
+        ConsoleCapture capture;
+        const std::string call =
+            std::string("return setNetworkPath(\"") + b.id + "\", \"" + b.type + "\", \"" + b.markers + "\");";
+        EXPECT_STREQ(Con::evaluate(call.c_str()), "-1") << call;
+        EXPECT_TRUE(capture.Contains("setNetworkPath: path")) << call;
+        EXPECT_EQ(net.GetPathCount(), 2u) << call;
+        EXPECT_EQ(net.GetPointCount(1), 1u) << call;
+    }
+}
+
 TEST_F(PathTest, missionPathsRegisterBreadthFirstAndFollowTheirMarkers)
 {
     Con::evaluate("new CGroupBase(MissionGroup) {"
