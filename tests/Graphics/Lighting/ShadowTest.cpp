@@ -140,6 +140,55 @@ TEST(ShadowMask, setBitsGive63OrTheWeightedSumAndOtherSizesAreRefused)
     EXPECT_FALSE(ExpandShadowMaskSmooth(mask.data(), 32, rgb));
 }
 
+// A mounted model's shadow follows its node: the centre moves in x and y by the node's offset from
+// where the default pose puts it, the parent's default rotation and translation included.
+TEST(ShadowCentre, followsTheNodesOffsetFromItsDefaultPositionInXAndYOnly)
+{
+    // Root turned a quarter about z at (1, 2, 0); Arm under it at (1, 0, 0.5), so by default at
+    // (1, 3, 0.5). The last key poses Arm at (3, 0, 2): (1, 5, 2), an offset of (0, 2, 1.5).
+    const char* text = "node Root - 1 2 0 0 0 0.7071068 0.7071068\n"
+                       "node Arm Root 1 0 0.5\n"
+                       "material paint paint\n"
+                       "box Body Root paint 0 0 0 0.5 0.5 0.5\n"
+                       "detail High 8 Body\n"
+                       "sequence Swing 1\n  key\n  key\n    pose Arm 3 0 2\nend\n";
+    CActorGeometry shape;
+    std::string error;
+    ASSERT_TRUE(CShapeDescription::Compile(text, shape, error)) << error;
+    const RHXi32 arm = shape.FindNode(shape.FindName("Arm"));
+    ASSERT_GE(arm, 0);
+    const CPoint3F rest = shape.GetNodeDefaultPosition(arm);
+    EXPECT_NEAR(rest.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(rest.y, 3.0f, 1e-5f);
+    EXPECT_NEAR(rest.z, 0.5f, 1e-5f);
+
+    CActorHandler instance(&shape, true, nullptr);
+    CActorThread* thread = instance.AddThread();
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(instance.SetSequence(thread, shape.FindSequence(shape.FindName("Swing")), 1.0f));
+    instance.Animate();
+    const CPoint3F bounds = shape.GetBounds().Centre();
+    struct Case
+    {
+        RHXi32 node;
+        bool blob;
+        CPoint3F expected;
+    };
+    const Case cases[] = {
+        {arm, false, {bounds.x, bounds.y + 2.0f, bounds.z}},
+        {arm, true, {bounds.x * 0.5f, bounds.y * 0.5f + 2.0f, bounds.z * 0.5f}},
+        {-1, false, bounds},
+        {7, false, bounds}, // a node the shape lacks
+    };
+    for (const Case& c : cases)
+    {
+        const CPoint3F centre = qlDynamicShadowManager::ShadowCentre(instance, c.node, c.blob);
+        EXPECT_NEAR(centre.x, c.expected.x, 1e-4f) << c.node << " " << c.blob;
+        EXPECT_NEAR(centre.y, c.expected.y, 1e-4f) << c.node << " " << c.blob;
+        EXPECT_NEAR(centre.z, c.expected.z, 1e-4f) << c.node << " " << c.blob;
+    }
+}
+
 class ShadowGL : public ::testing::Test
 {
   protected:
