@@ -141,6 +141,16 @@ CPoint3F qlDynamicShadowManager::SmoothedDirection(CShadow& shadow, CRenderableO
     return shadow.smoothedDirection;
 }
 
+namespace
+{
+qlDynamicShadowManager::MountedShapesSource gMountedShapesSource = nullptr;
+} // namespace
+
+void qlDynamicShadowManager::SetMountedShapesSource(MountedShapesSource source)
+{
+    gMountedShapesSource = source;
+}
+
 CPoint3F qlDynamicShadowManager::ShadowCentre(const CActorHandler& shape, RHXi32 nodeIndex, bool forceBlob)
 {
     const CActorGeometry* geometry = shape.GetShape();
@@ -198,6 +208,9 @@ RHXu32 qlDynamicShadowManager::renderShadows(CRenderableObject* object, const CA
     const bool multiple = prefs.multipleDynamicShadows;
     const bool isPlayer = (object->GetTypeMask() & TypeMasks::PlayerObject) != 0;
     const bool caster = (object->GetTypeMask() & TypeMasks::ShadowCasterObject) != 0;
+    std::vector<ShadowMountedShape> mounted;
+    if (isPlayer && gMountedShapesSource)
+        gMountedShapesSource(object, *shape, mounted);
     RHXu32 drawn = 0;
     for (CLightInfo* light : lights)
     {
@@ -249,7 +262,7 @@ RHXu32 qlDynamicShadowManager::renderShadows(CRenderableObject* object, const CA
         if (shadow.prepare(worldCentre, direction, length, object->GetLargestScale(), distance, fade, *shape))
         {
             if (shadow.NeedsRender())
-                shadow.renderShape(*shape, object->GetRenderTransform(), scale);
+                shadow.renderShape(*shape, object->GetRenderTransform(), scale, &mounted);
             shadow.render();
             shadow.lastUsed = m_lastRender;
         }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "Graphics/Lighting/Shadow.h"
 
@@ -30,6 +31,11 @@ class qlDynamicShadowManager
     // moved in x and y by the offset of the given node from where the default pose puts it (none
     // for -1 or a node the shape lacks).
     static CPoint3F ShadowCentre(const CActorHandler& shape, RHXi32 nodeIndex, bool forceBlob);
+    // The shapes mounted on a player that its shadows draw with its own (the game objects' layer
+    // sets it at start-up; none without).
+    using MountedShapesSource = void (*)(const CRenderableObject* player, const CActorHandler& body,
+                                         std::vector<ShadowMountedShape>& out);
+    static void SetMountedShapesSource(MountedShapesSource source);
     // The light's shadow, made on first use.
     CShadow* getShadow(const CLightInfo* light);
     // Deletes every shadow and leaves the list of managers.
