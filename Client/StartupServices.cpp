@@ -33,6 +33,7 @@
 #include "GamePlay/GameObjects/NpcLocationTable.h"
 #include "GamePlay/GameObjects/NpcMarkAddonTable.h"
 #include "GamePlay/GameObjects/ObjectAddonRepository.h"
+#include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/GameObjects/PlayerDataRepository.h"
 #include "GamePlay/GameObjects/ShopGoodsList.h"
 #include "GamePlay/GameObjects/TitleTable.h"
@@ -57,6 +58,7 @@
 #include "Graphics/Landscape/GrassRecordList.h"
 #include "Graphics/Landscape/WaterListSection.h"
 #include "Graphics/Lighting/LightManager.h"
+#include "Graphics/Lighting/DynamicShadowManager.h"
 #include "Graphics/Lighting/LightManagerHost.h"
 #include "Graphics/Lighting/LightingServices.h"
 #include "Graphics/Lighting/SceneLighting.h"
@@ -415,6 +417,29 @@ bool CStartupServices::CreateMaterialPropertyMap()
     return true;
 }
 
+namespace
+{
+// A player's shadows also draw the items mounted on it: each image with a shape instance whose
+// mount node is one of the player's four, placed by that node of the body.
+void PlayerMountedShadowShapes(const CRenderableObject* object, const CActorHandler& body,
+                               std::vector<ShadowMountedShape>& out)
+{
+    const auto* player = dynamic_cast<const Player*>(object);
+    if (!player)
+        return;
+    for (const Player::MountedImage& image : player->m_mountedImages)
+    {
+        if (!image.shapeInstance || image.mountNode < 0)
+            continue;
+        bool mountNode = false;
+        for (RHXi32 node : player->m_mountNodes)
+            mountNode = mountNode || node == image.mountNode;
+        if (mountNode)
+            out.push_back({image.shapeInstance, body.GetNodeTransform(image.mountNode)});
+    }
+}
+} // namespace
+
 void CStartupServices::CreateSceneGraphs()
 {
     ISceneGraphHost::Set(&ClientSceneHost());
@@ -425,6 +450,7 @@ void CStartupServices::CreateSceneGraphs()
     CWaterListSection::Register();
     CEmitterNodeSection::Register();
     SetGroundLightingSource(&ClientGroundLighting());
+    qlDynamicShadowManager::SetMountedShapesSource(&PlayerMountedShadowShapes);
     CAIPath::SetTerrain(&ClientTerrainPathGrid());
     ::CreateSceneGraphs();
     // The client scene graph's light manager lives as long as it does.
@@ -445,6 +471,7 @@ void CStartupServices::DestroySceneGraphs()
     delete lightManager;
     RemoveLightingHooks();
     SetGroundLightingSource(nullptr);
+    qlDynamicShadowManager::SetMountedShapesSource(nullptr);
     CAIPath::SetTerrain(nullptr);
     CGrassListSection::Unregister();
     CWaterListSection::Unregister();

@@ -561,6 +561,28 @@ CPoint3F CActorGeometry::GetNodeDefaultTranslation(RHXi32 node) const
     return Reader::InTable(node, m_nodes.size()) ? m_nodes[node].translation : CPoint3F{0.0f, 0.0f, 0.0f};
 }
 
+CPoint3F CActorGeometry::GetNodeDefaultPosition(RHXi32 node) const
+{
+    if (!Reader::InTable(node, m_nodes.size()))
+        return {0.0f, 0.0f, 0.0f};
+    CPoint3F p = m_nodes[std::size_t(node)].translation;
+    // A parent is always an earlier node (the reader checks it), so the walk ends at a root.
+    for (RHXi32 parent = m_nodes[std::size_t(node)].parent; Reader::InTable(parent, m_nodes.size());
+         parent = m_nodes[std::size_t(parent)].parent)
+    {
+        const Node& n = m_nodes[std::size_t(parent)];
+        const CQuaternionF& q = n.rotation;
+        const RHXf32 xs = q.x * 2.0f, ys = q.y * 2.0f, zs = q.z * 2.0f;
+        const RHXf32 wx = q.w * xs, wy = q.w * ys, wz = q.w * zs;
+        const RHXf32 xx = q.x * xs, xy = q.x * ys, xz = q.x * zs;
+        const RHXf32 yy = q.y * ys, yz = q.y * zs, zz = q.z * zs;
+        p = {(1.0f - (yy + zz)) * p.x + (xy - wz) * p.y + (xz + wy) * p.z + n.translation.x,
+             (xy + wz) * p.x + (1.0f - (xx + zz)) * p.y + (yz - wx) * p.z + n.translation.y,
+             (xz - wy) * p.x + (yz + wx) * p.y + (1.0f - (xx + yy)) * p.z + n.translation.z};
+    }
+    return p;
+}
+
 RHXu32 CActorGeometry::GetSequenceFlags(RHXi32 sequence) const
 {
     return Reader::InTable(sequence, m_sequences.size()) ? m_sequences[sequence].flags : 0;

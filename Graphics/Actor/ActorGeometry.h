@@ -154,6 +154,9 @@ class CActorGeometry : public CVFileBase
     const char* GetName(RHXi32 index) const;
     // The node's default translation; (0, 0, 0) for an index out of range.
     CPoint3F GetNodeDefaultTranslation(RHXi32 node) const;
+    // Where the default pose puts the node in the shape's space (its default translation carried
+    // through the default rotations and translations of its parents); (0, 0, 0) out of range.
+    CPoint3F GetNodeDefaultPosition(RHXi32 node) const;
     // A sequence's flags and duration; 0 for an index out of range.
     RHXu32 GetSequenceFlags(RHXi32 sequence) const;
     RHXf32 GetSequenceDuration(RHXi32 sequence) const;

@@ -141,6 +141,34 @@ CPoint3F qlDynamicShadowManager::SmoothedDirection(CShadow& shadow, CRenderableO
     return shadow.smoothedDirection;
 }
 
+namespace
+{
+qlDynamicShadowManager::MountedShapesSource gMountedShapesSource = nullptr;
+} // namespace
+
+void qlDynamicShadowManager::SetMountedShapesSource(MountedShapesSource source)
+{
+    gMountedShapesSource = source;
+}
+
+CPoint3F qlDynamicShadowManager::ShadowCentre(const CActorHandler& shape, RHXi32 nodeIndex, bool forceBlob)
+{
+    const CActorGeometry* geometry = shape.GetShape();
+    if (!geometry)
+        return {0.0f, 0.0f, 0.0f};
+    CPoint3F centre = geometry->GetBounds().Centre();
+    if (forceBlob)
+        centre = centre * 0.5f;
+    if (nodeIndex >= 0 && static_cast<RHXu32>(nodeIndex) < geometry->GetNodeCount())
+    {
+        const CPoint3F now = shape.GetNodeTransform(nodeIndex).GetColumn(3);
+        const CPoint3F rest = geometry->GetNodeDefaultPosition(nodeIndex);
+        centre.x += now.x - rest.x;
+        centre.y += now.y - rest.y;
+    }
+    return centre;
+}
+
 RHXu32 qlDynamicShadowManager::renderShadows(CRenderableObject* object, const CActorHandler* shape, RHXf32 distance,
                                              RHXf32 fade, RHXf32 blobThreshold, RHXf32 shadowThreshold,
                                              RHXi32 nodeIndex, bool noRecenter, bool noReRender)
@@ -172,10 +200,7 @@ RHXu32 qlDynamicShadowManager::renderShadows(CRenderableObject* object, const CA
 
     const CActorGeometry& geometry = *shape->GetShape();
     const bool forceBlob = blobThreshold > g.detail;
-    CPoint3F centre = geometry.GetBounds().Centre();
-    if (forceBlob)
-        centre = centre * 0.5f;
-    (void)nodeIndex; // the node offsets of a mounted model are not kept by this client's shapes
+    const CPoint3F centre = ShadowCentre(*shape, nodeIndex, forceBlob);
     const CPoint3F& scale = object->GetScale();
     const CPoint3F worldCentre = object->GetRenderTransform().MulP({centre.x * scale.x, centre.y * scale.y,
                                                                       centre.z * scale.z});
@@ -183,6 +208,9 @@ RHXu32 qlDynamicShadowManager::renderShadows(CRenderableObject* object, const CA
     const bool multiple = prefs.multipleDynamicShadows;
     const bool isPlayer = (object->GetTypeMask() & TypeMasks::PlayerObject) != 0;
     const bool caster = (object->GetTypeMask() & TypeMasks::ShadowCasterObject) != 0;
+    std::vector<ShadowMountedShape> mounted;
+    if (isPlayer && gMountedShapesSource)
+        gMountedShapesSource(object, *shape, mounted);
     RHXu32 drawn = 0;
     for (CLightInfo* light : lights)
     {
@@ -234,7 +262,7 @@ RHXu32 qlDynamicShadowManager::renderShadows(CRenderableObject* object, const CA
         if (shadow.prepare(worldCentre, direction, length, object->GetLargestScale(), distance, fade, *shape))
         {
             if (shadow.NeedsRender())
-                shadow.renderShape(*shape, object->GetRenderTransform(), scale);
+                shadow.renderShape(*shape, object->GetRenderTransform(), scale, &mounted);
             shadow.render();
             shadow.lastUsed = m_lastRender;
         }

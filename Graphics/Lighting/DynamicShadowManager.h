@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "Graphics/Lighting/Shadow.h"
 
@@ -26,6 +27,15 @@ class qlDynamicShadowManager
     RHXu32 renderShadows(CRenderableObject* object, const CActorHandler* shape, RHXf32 distance, RHXf32 fade,
                          RHXf32 blobThreshold, RHXf32 shadowThreshold, RHXi32 nodeIndex = -1, bool noRecenter = false,
                          bool noReRender = false);
+    // The shadow's centre in the shape's space: the bounds' centre (halved for the forced blob),
+    // moved in x and y by the offset of the given node from where the default pose puts it (none
+    // for -1 or a node the shape lacks).
+    static CPoint3F ShadowCentre(const CActorHandler& shape, RHXi32 nodeIndex, bool forceBlob);
+    // The shapes mounted on a player that its shadows draw with its own (the game objects' layer
+    // sets it at start-up; none without).
+    using MountedShapesSource = void (*)(const CRenderableObject* player, const CActorHandler& body,
+                                         std::vector<ShadowMountedShape>& out);
+    static void SetMountedShapesSource(MountedShapesSource source);
     // The light's shadow, made on first use.
     CShadow* getShadow(const CLightInfo* light);
     // Deletes every shadow and leaves the list of managers.

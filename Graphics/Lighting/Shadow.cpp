@@ -279,7 +279,8 @@ bool CShadow::prepare(const CPoint3F& centre, const CPoint3F& lightDirection, RH
     return true;
 }
 
-void CShadow::renderShape(const CActorHandler& shape, const CMatrixF& objectToWorld, const CPoint3F& scale)
+void CShadow::renderShape(const CActorHandler& shape, const CMatrixF& objectToWorld, const CPoint3F& scale,
+                          const std::vector<ShadowMountedShape>* mounted)
 {
     if (!m_needsRender || m_useBlob || m_textureSize == 0)
         return;
@@ -307,6 +308,24 @@ void CShadow::renderShape(const CActorHandler& shape, const CMatrixF& objectToWo
     m.Mul(objectToWorld);
     m.Mul(scaled);
     shape.RenderShadowMask(m_textureSize, m, gMask.data());
+    if (mounted)
+    {
+        // Each mounted shape draws into a mask of its own (a draw clears its mask), added to the
+        // object's.
+        static std::vector<RHXu32> itemMask;
+        for (const ShadowMountedShape& item : *mounted)
+        {
+            if (!item.shape)
+                continue;
+            itemMask.assign(gMask.size(), 0);
+            CMatrixF placed = m;
+            placed.Mul(item.shapeToObject);
+            if (!item.shape->RenderShadowMask(m_textureSize, placed, itemMask.data()))
+                continue;
+            for (std::size_t i = 0; i < gMask.size(); ++i)
+                gMask[i] |= itemMask[i];
+        }
+    }
     upload();
     m_hasRendered = true;
 }

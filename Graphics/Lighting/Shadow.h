@@ -40,6 +40,14 @@ struct ShadowGlobals
     static constexpr RHXu32 kPolygonTypes = 12; // terrain and interiors
 };
 
+// A further shape drawn into a shadow's mask with the object's own (an item mounted on a player):
+// its instance and where it sits in the object's shape space (its mount node's transform).
+struct ShadowMountedShape
+{
+    const CActorHandler* shape = nullptr;
+    CMatrixF shapeToObject;
+};
+
 // Main thread only; the mask buffer and the polygon list are shared by all shadows.
 class CShadow
 {
@@ -69,9 +77,10 @@ class CShadow
     // this frame (too small, fully faded, nothing below). scale is the object's largest scale.
     bool prepare(const CPoint3F& centre, const CPoint3F& lightDirection, RHXf32 length, RHXf32 scale, RHXf32 distance,
                  RHXf32 fade, const CActorHandler& shape);
-    // Draws the shape (through its object-to-world matrix and scale) into the mask and converts
-    // it into the texture, when prepare asked for a new one.
-    void renderShape(const CActorHandler& shape, const CMatrixF& objectToWorld, const CPoint3F& scale);
+    // Draws the shape (through its object-to-world matrix and scale) and the mounted shapes given
+    // with it into the mask and converts it into the texture, when prepare asked for a new one.
+    void renderShape(const CActorHandler& shape, const CMatrixF& objectToWorld, const CPoint3F& scale,
+                     const std::vector<ShadowMountedShape>* mounted = nullptr);
     // The mask into the texture (smooth or plain by the table entry).
     void upload();
     // The blended draw of the polygons.

@@ -992,6 +992,13 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(strays, 0) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(600, 220, 1024, 400, wood), 100) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_LT(count(0, 150, 400, 400, wood), 10);
+    // The client object list's grass patch south-east of the crates placed its tufts once the scene
+    // was lit and the list was in: their saturated green, far purer than the terrain's, fogged grass
+    // or the NPC's checker, stands at the right edge of the view and nowhere over the figures or the
+    // ground in front of the player.
+    const auto tuft = [](int r, int g, int b) { return g * 10 > r * 22 && g > b * 3 && g > 60; };
+    EXPECT_GT(count(800, 300, 1024, 440, tuft), 2000) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_LT(count(0, 220, 800, 520, tuft), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     // The terrain in front of the player, between the figures and the chat lines, against its
     // golden frame: the blended grass with its detail grain and bumps, lit and fogged. The
     // tolerance leaves room for the sky's slow change of light. The rain's streaks and splashes

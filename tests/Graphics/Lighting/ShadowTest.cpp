@@ -3,8 +3,11 @@
 // darkening the wall behind it with its own mask and, at quality 6, with the blob.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "GLTestContext.h"
 #include "Graphics/Actor/ActorGeometry.h"
@@ -140,6 +143,55 @@ TEST(ShadowMask, setBitsGive63OrTheWeightedSumAndOtherSizesAreRefused)
     EXPECT_FALSE(ExpandShadowMaskSmooth(mask.data(), 32, rgb));
 }
 
+// A mounted model's shadow follows its node: the centre moves in x and y by the node's offset from
+// where the default pose puts it, the parent's default rotation and translation included.
+TEST(ShadowCentre, followsTheNodesOffsetFromItsDefaultPositionInXAndYOnly)
+{
+    // Root turned a quarter about z at (1, 2, 0); Arm under it at (1, 0, 0.5), so by default at
+    // (1, 3, 0.5). The last key poses Arm at (3, 0, 2): (1, 5, 2), an offset of (0, 2, 1.5).
+    const char* text = "node Root - 1 2 0 0 0 0.7071068 0.7071068\n"
+                       "node Arm Root 1 0 0.5\n"
+                       "material paint paint\n"
+                       "box Body Root paint 0 0 0 0.5 0.5 0.5\n"
+                       "detail High 8 Body\n"
+                       "sequence Swing 1\n  key\n  key\n    pose Arm 3 0 2\nend\n";
+    CActorGeometry shape;
+    std::string error;
+    ASSERT_TRUE(CShapeDescription::Compile(text, shape, error)) << error;
+    const RHXi32 arm = shape.FindNode(shape.FindName("Arm"));
+    ASSERT_GE(arm, 0);
+    const CPoint3F rest = shape.GetNodeDefaultPosition(arm);
+    EXPECT_NEAR(rest.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(rest.y, 3.0f, 1e-5f);
+    EXPECT_NEAR(rest.z, 0.5f, 1e-5f);
+
+    CActorHandler instance(&shape, true, nullptr);
+    CActorThread* thread = instance.AddThread();
+    ASSERT_NE(thread, nullptr);
+    ASSERT_TRUE(instance.SetSequence(thread, shape.FindSequence(shape.FindName("Swing")), 1.0f));
+    instance.Animate();
+    const CPoint3F bounds = shape.GetBounds().Centre();
+    struct Case
+    {
+        RHXi32 node;
+        bool blob;
+        CPoint3F expected;
+    };
+    const Case cases[] = {
+        {arm, false, {bounds.x, bounds.y + 2.0f, bounds.z}},
+        {arm, true, {bounds.x * 0.5f, bounds.y * 0.5f + 2.0f, bounds.z * 0.5f}},
+        {-1, false, bounds},
+        {7, false, bounds}, // a node the shape lacks
+    };
+    for (const Case& c : cases)
+    {
+        const CPoint3F centre = qlDynamicShadowManager::ShadowCentre(instance, c.node, c.blob);
+        EXPECT_NEAR(centre.x, c.expected.x, 1e-4f) << c.node << " " << c.blob;
+        EXPECT_NEAR(centre.y, c.expected.y, 1e-4f) << c.node << " " << c.blob;
+        EXPECT_NEAR(centre.z, c.expected.z, 1e-4f) << c.node << " " << c.blob;
+    }
+}
+
 class ShadowGL : public ::testing::Test
 {
   protected:
@@ -164,7 +216,7 @@ class ShadowGL : public ::testing::Test
         CTextureManager::destroy();
     }
     // The wall drawn white, then the shadow of the box from a light shining along +y.
-    bool DrawShadow(CShadow& shadow)
+    bool DrawShadow(CShadow& shadow, const std::vector<ShadowMountedShape>* mounted = nullptr, RHXf32 radius = 0.866f)
     {
         m_gl.LookAlongY({0, 0, 0}, 0.1);
         const GLFunctionTable& gl = GLActiveTable;
@@ -175,11 +227,11 @@ class ShadowGL : public ::testing::Test
         gl.glVertex3f(5, 10, 5);
         gl.glVertex3f(-5, 10, 5);
         gl.glEnd();
-        shadow.radius = 0.866f;
+        shadow.radius = radius;
         shadow.intensity = 1.0f;
         if (!shadow.prepare({0, 5, 0}, {0, 1, 0}, 10.0f, 1.0f, 5.0f, 0.0f, *m_instance))
             return false;
-        shadow.renderShape(*m_instance, m_objectToWorld, {1, 1, 1});
+        shadow.renderShape(*m_instance, m_objectToWorld, {1, 1, 1}, mounted);
         shadow.render();
         return true;
     }
@@ -249,6 +301,39 @@ TEST_F(ShadowGL, theBoxsMaskDarkensTheWallBehindItAndQualitySixDrawsTheBlob)
     EXPECT_NEAR(Grey(32, 32), 165, 4) << "the blob's 180 at half the length";
     EXPECT_EQ(Grey(54, 32), 255) << "the blob's square is 0.4 of the shadow's";
     EXPECT_NEAR(blob.GetRadius(), 0.866f * 0.4f, 1e-5f);
+}
+
+TEST_F(ShadowGL, aMountedShapeAddsItsShadowBesideTheBodys)
+{
+    QualityGuard guard;
+    gLightManagerPreferences.dynamicShadowQuality = 0;
+    // An item 0.3 units across, mounted 0.8 units to the side of the box's middle, in a shadow
+    // square of radius 2 that holds both.
+    CActorGeometry itemShape;
+    std::string error;
+    ASSERT_TRUE(CShapeDescription::Compile("node Root - 0 0 0\n"
+                                           "material paint paint\n"
+                                           "box Body Root paint 0 0 0 0.15 0.15 0.15\n"
+                                           "detail High 8 Body\n",
+                                           itemShape, error))
+        << error;
+    CActorHandler item(&itemShape, true, nullptr);
+    item.SetCurrentDetail(0);
+    item.Animate();
+    std::vector<ShadowMountedShape> mounted(2);
+    mounted[0].shape = &item;
+    mounted[0].shapeToObject.Identity();
+    mounted[0].shapeToObject.SetColumn(3, {0.8f, 0.0f, 0.0f});
+    mounted[1].shapeToObject.Identity(); // no instance: skipped
+    CShadow shadow;
+    ASSERT_TRUE(DrawShadow(shadow, &mounted, 2.0f));
+    EXPECT_NEAR(Grey(32, 32), 224, 3) << "the box's own shadow stays";
+    // On the wall the box's shadow spans 32 pixels either side of the middle a unit: the item's
+    // lies 25 pixels to one side (the side the view mirrors or not), beyond the box's, where the
+    // box alone leaves the wall white.
+    EXPECT_NEAR(std::min(Grey(58, 32), Grey(6, 32)), 224, 3) << "the item's shadow";
+    EXPECT_EQ(std::max(Grey(58, 32), Grey(6, 32)), 255) << "nothing on the other side";
+    EXPECT_EQ(Grey(32, 4), 255);
 }
 
 TEST_F(ShadowGL, theManagerDrawsNothingWithoutLightsOrWithAThresholdAboveTheDetail)
