@@ -732,6 +732,8 @@ TEST(MapScenario, anNpcTalksAndItsReplyAcceptsAQuest)
     DeleteRootSets();
     Con::shutdown();
     CStringTable::Destroy();
+}
+
 // The sample scenario's crate path and the crate that follows it; the path commands' bits worked
 // by hand from the layouts the client's string and remote command events read. A path without
 // whole markers is refused.
