@@ -360,19 +360,33 @@ void CShadow::render() const
     gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     gl.glEnable(GL_POLYGON_OFFSET_FILL);
     gl.glPolygonOffset(-8.0f, -8.0f);
+    // The vertices and texture coordinates as arrays, with the vertex colours as a third when the
+    // shapes draw with their own alpha and one constant colour otherwise; the arrays are locked
+    // while the polygons draw where the device compiles them.
     const bool perVertex = ShapeRenderAlpha >= 1.0f;
-    for (const Polygon& p : m_polygons)
+    gl.glEnableClientState(GL_VERTEX_ARRAY);
+    gl.glVertexPointer(3, GL_FLOAT, sizeof(CPoint3F), m_vertices.data());
+    gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.glTexCoordPointer(2, GL_FLOAT, 0, m_texCoords.data());
+    if (perVertex)
     {
-        gl.glBegin(GL_POLYGON);
-        for (RHXu32 i = p.start; i < p.start + p.count; ++i)
-        {
-            const RHXf32 a = perVertex ? m_colours[4 * i] : ShapeRenderAlpha;
-            gl.glColor4f(a, a, a, a);
-            gl.glTexCoord2f(m_texCoords[2 * i], m_texCoords[2 * i + 1]);
-            gl.glVertex3f(m_vertices[i].x, m_vertices[i].y, m_vertices[i].z);
-        }
-        gl.glEnd();
+        gl.glEnableClientState(GL_COLOR_ARRAY);
+        gl.glColorPointer(4, GL_FLOAT, 0, m_colours.data());
     }
+    else
+        gl.glColor4f(ShapeRenderAlpha, ShapeRenderAlpha, ShapeRenderAlpha, ShapeRenderAlpha);
+    const bool lock = gGLExtensionFlags.hasCompiledVertexArray && !gGLConfig.disableEXTCompiledVertexArray &&
+                      gl.glLockArraysEXT && gl.glUnlockArraysEXT;
+    if (lock)
+        gl.glLockArraysEXT(0, static_cast<GLsizei>(m_vertices.size()));
+    for (const Polygon& p : m_polygons)
+        gl.glDrawArrays(GL_POLYGON, static_cast<GLint>(p.start), static_cast<GLsizei>(p.count));
+    if (lock)
+        gl.glUnlockArraysEXT();
+    if (perVertex)
+        gl.glDisableClientState(GL_COLOR_ARRAY);
+    gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.glDisableClientState(GL_VERTEX_ARRAY);
     gl.glDisable(GL_POLYGON_OFFSET_FILL);
     gl.glDepthMask(GL_TRUE);
     gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -303,6 +303,51 @@ TEST_F(ShadowGL, theBoxsMaskDarkensTheWallBehindItAndQualitySixDrawsTheBlob)
     EXPECT_NEAR(blob.GetRadius(), 0.866f * 0.4f, 1e-5f);
 }
 
+int gLocks = 0, gUnlocks = 0;
+GLsizei gLockedCount = 0;
+void APIENTRY CountLock(GLint, GLsizei count)
+{
+    ++gLocks;
+    gLockedCount = count;
+}
+void APIENTRY CountUnlock()
+{
+    ++gUnlocks;
+}
+
+// Where the device compiles vertex arrays the shadow's arrays are locked around its polygons, and
+// the picture is the same.
+TEST_F(ShadowGL, theArraysAreLockedWhereTheDeviceCompilesThem)
+{
+    QualityGuard guard;
+    gLightManagerPreferences.dynamicShadowQuality = 0;
+    int plain = 0;
+    {
+        CShadow shadow;
+        ASSERT_TRUE(DrawShadow(shadow));
+        plain = Grey(32, 32);
+    }
+    EXPECT_LT(plain, 250);
+    GLFunctionTable& gl = GLActiveTable;
+    const auto lock = gl.glLockArraysEXT;
+    const auto unlock = gl.glUnlockArraysEXT;
+    const bool compiled = gGLExtensionFlags.hasCompiledVertexArray;
+    gl.glLockArraysEXT = CountLock;
+    gl.glUnlockArraysEXT = CountUnlock;
+    gGLExtensionFlags.hasCompiledVertexArray = true;
+    gLocks = gUnlocks = 0;
+    CShadow shadow;
+    const bool drawn = DrawShadow(shadow);
+    gl.glLockArraysEXT = lock;
+    gl.glUnlockArraysEXT = unlock;
+    gGLExtensionFlags.hasCompiledVertexArray = compiled;
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(gLocks, 1);
+    EXPECT_EQ(gUnlocks, 1);
+    EXPECT_EQ(gLockedCount, static_cast<GLsizei>(shadow.GetVertices().size()));
+    EXPECT_EQ(Grey(32, 32), plain);
+}
+
 TEST_F(ShadowGL, aMountedShapeAddsItsShadowBesideTheBodys)
 {
     QualityGuard guard;
