@@ -97,11 +97,7 @@ class DialogueEventsTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        CStringTable::Create();
-        Con::registerBuiltinTypes();
-        Con::registerMathTypes();
-        Con::init();
-        CreateRootSets();
+        GameplayDoubles::StartScriptWorld();
         for (const char* name :
              {"OnConversationProblemReceived", "OnConversationEventReceived", "Pophotkeymap0", "PushHotKeyMap",
               "ShutdownAllSubWindow", "PopHotKeyMap", "BreakFetchTime", "SetMissionButtonFlash", "OpenGUIWindow63"})
@@ -133,9 +129,7 @@ class DialogueEventsTest : public ::testing::Test
         IPlayControl::ClearInstance(&m_play);
         IEventDialogs::Set(nullptr);
         SetLastNetError("%s", "");
-        DeleteRootSets();
-        Con::shutdown();
-        CStringTable::Destroy();
+        GameplayDoubles::StopScriptWorld();
     }
     template <class Event> void Deliver(const std::vector<RHXu8>& bytes, bool process = false)
     {

@@ -12,6 +12,7 @@
 #include "GamePlay/Events/ItemLinkText.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/GameObjects/PlayerItemListHost.h"
+#include "GameplayDoubles.h"
 #include "UI/Core/UIControlBase.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
@@ -63,11 +64,7 @@ class InventoryEventTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        CStringTable::Create();
-        Con::registerBuiltinTypes();
-        Con::registerMathTypes();
-        Con::init();
-        CreateRootSets();
+        GameplayDoubles::StartScriptWorld();
         ItemRecordFixture potion;
         potion.itemId = kPotion;
         potion.code = "ITEM05_0_001";
@@ -103,9 +100,7 @@ class InventoryEventTest : public ::testing::Test
         SetChatNoticeSink(nullptr);
         g_ItemRepository.Clear();
         SetLastNetError("%s", "");
-        DeleteRootSets();
-        Con::shutdown();
-        CStringTable::Destroy();
+        GameplayDoubles::StopScriptWorld();
     }
     RHXi32 Deliver(const std::vector<RHXu8>& bytes, int events = 1)
     {

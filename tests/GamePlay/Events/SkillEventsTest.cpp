@@ -17,6 +17,7 @@
 #include "GamePlay/Items/ItemCode.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
+#include "GameplayDoubles.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
@@ -70,11 +71,7 @@ class SkillEventsTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        CStringTable::Create();
-        Con::registerBuiltinTypes();
-        Con::registerMathTypes();
-        Con::init();
-        CreateRootSets();
+        GameplayDoubles::StartScriptWorld();
         gNow = 50000;
         Player::SetTickSource(FakeNow);
         SetChatNoticeSink(&m_notices);
@@ -97,9 +94,7 @@ class SkillEventsTest : public ::testing::Test
         SetChatNoticeSink(nullptr);
         Player::SetTickSource(nullptr);
         SetLastNetError("%s", "");
-        DeleteRootSets();
-        Con::shutdown();
-        CStringTable::Destroy();
+        GameplayDoubles::StopScriptWorld();
     }
     // Reads events of the given classes, one after the other, from the bytes; the stream's bit
     // position after them.
