@@ -2,52 +2,23 @@
 // holding a few items, with the item-gain texts on. Every inventory slot afterwards holds a
 // shortcut with an item or nothing, and no event crashes or leaks.
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "Common/StringTable.h"
+#include "FuzzItemEvents.h"
 #include "GamePlay/Events/InventoryEvent.h"
 #include "GamePlay/GameObjects/Player.h"
-#include "GamePlay/Items/ItemCode.h"
-#include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
-#include "ItemTableWriter.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
 #include "Script/Console/Console.h"
-#include "Script/Console/ConsoleTypes.h"
-#include "Script/Objects/RootSets.h"
 
 namespace
 {
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 void Prepare()
 {
-    CStringTable::Create();
-    Con::registerBuiltinTypes();
-    Con::init();
-    CreateRootSets();
-    std::vector<ItemRecordFixture> records;
-    const std::uint32_t kinds[] = {1, 8, 10, 5};
-    for (std::uint32_t i = 0; i < 4; ++i)
-    {
-        ItemRecordFixture r;
-        r.itemId = 1 + i;
-        r.code = ItemIdToCode(r.itemId);
-        r.kind = kinds[i];
-        r.name = "item";
-        r.questFlag = i == 3;
-        records.push_back(r);
-    }
-    const std::vector<std::uint8_t> bytes = ItemTableWriter::WriteRepository(records);
-    g_ItemRepository.LoadBytes(bytes.data(), bytes.size(), "fuzz");
+    PrepareItemEvents({1, 8, 10, 5}, 4);
     Con::setBoolVariable("$Config::ChatGetItem", true);
     Con::setBoolVariable("$Config::ChatTaskProcess", true);
 }

@@ -4,11 +4,10 @@
 // player's mailbox. No read may leave the input; afterwards every slot written holds a shortcut,
 // the mailbox holds at most 24 mails whose texts stay within their fields, and nothing leaks.
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "Common/StringTable.h"
+#include "FuzzItemEvents.h"
 #include "GamePlay/Events/BankEvent.h"
 #include "GamePlay/Events/ItemWindowNotices.h"
 #include "GamePlay/Events/MailEvent.h"
@@ -17,46 +16,14 @@
 #include "GamePlay/Events/TradeDataEvent.h"
 #include "GamePlay/Events/TradeStateEvent.h"
 #include "GamePlay/GameObjects/Player.h"
-#include "GamePlay/Items/ItemCode.h"
-#include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
-#include "ItemTableWriter.h"
 #include "Network/GameConn.h"
 #include "Network/MessageReader.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
-#include "Script/Console/Console.h"
-#include "Script/Console/ConsoleTypes.h"
-#include "Script/Objects/RootSets.h"
 
 namespace
 {
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-void Prepare()
-{
-    CStringTable::Create();
-    Con::registerBuiltinTypes();
-    Con::init();
-    CreateRootSets();
-    std::vector<ItemRecordFixture> records;
-    for (std::uint32_t i = 0; i < 3; ++i)
-    {
-        ItemRecordFixture r;
-        r.itemId = 1 + i;
-        r.code = ItemIdToCode(r.itemId);
-        r.kind = i == 1 ? 8 : 5;
-        r.name = "item";
-        records.push_back(r);
-    }
-    const std::vector<std::uint8_t> bytes = ItemTableWriter::WriteRepository(records);
-    g_ItemRepository.LoadBytes(bytes.data(), bytes.size(), "fuzz");
-}
-
 template <class E> void ReadEvents(CGameConn& connection, CPacketStream& stream)
 {
     for (int i = 0; i < 6 && !stream.GetError() && CNetConn::GetLastErrorBuffer()[0] == '\0'; ++i)
@@ -66,7 +33,7 @@ template <class E> void ReadEvents(CGameConn& connection, CPacketStream& stream)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool prepared = (Prepare(), true);
+    static const bool prepared = (PrepareItemEvents({5, 8, 5}), true);
     (void)prepared;
     if (size == 0)
         return 0;

@@ -140,6 +140,21 @@ void ScriptSend(CObjectBase* o, RHXi32, const char** argv)
     event->SetConversation(Self(o));
     connection->PostNetEvent(event);
 }
+
+// Empties the buffer and reads the key of an option (its fixed field need not be terminated);
+// false, with nothing more to write, without a buffer or for an index past the options.
+bool OptionKey(const std::vector<ConversationOption>& options, RHXi32 index, char* buffer, std::size_t size,
+               std::string& key)
+{
+    if (!buffer || size == 0)
+        return false;
+    buffer[0] = '\0';
+    if (index < 0 || index >= static_cast<RHXi32>(options.size()))
+        return false;
+    const ConversationOption& option = options[static_cast<std::size_t>(index)];
+    key.assign(option.key, strnlen(option.key, sizeof option.key));
+    return true;
+}
 } // namespace
 
 void Conversation::RegisterScriptMethods()
@@ -220,26 +235,18 @@ char* Conversation::GetText(char* buffer, std::size_t size) const
 
 char* Conversation::GetOptionText(RHXi32 index, char* buffer, std::size_t size) const
 {
-    if (!buffer || size == 0)
+    std::string key;
+    if (!OptionKey(options, index, buffer, size, key))
         return buffer;
-    buffer[0] = '\0';
-    if (index < 0 || index >= static_cast<RHXi32>(options.size()))
-        return buffer;
-    const ConversationOption& option = options[static_cast<std::size_t>(index)];
-    const std::string key(option.key, strnlen(option.key, sizeof option.key));
     GbkCopy(buffer, size, g_DialogTexts.Find(key.c_str()).c_str());
     return buffer;
 }
 
 char* Conversation::GetOptionMissionId(RHXi32 index, char* buffer, std::size_t size) const
 {
-    if (!buffer || size == 0)
+    std::string key;
+    if (!OptionKey(options, index, buffer, size, key))
         return buffer;
-    buffer[0] = '\0';
-    if (index < 0 || index >= static_cast<RHXi32>(options.size()))
-        return buffer;
-    const ConversationOption& option = options[static_cast<std::size_t>(index)];
-    const std::string key(option.key, strnlen(option.key, sizeof option.key));
     const std::string code = key.substr(0, 3);
     std::string id;
     if (code == "100" || code == "110" || code == "120")

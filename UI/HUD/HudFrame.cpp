@@ -1,14 +1,20 @@
-// The shared pieces of the portrait frames: seams, portrait names, portrait drawing, name colours
-// and bar arithmetic.
+// The shared pieces of the portrait frames: seams, portrait names, portrait drawing, frame images
+// and names, name colours, bar arithmetic and the prepared item use.
 #include "UI/HUD/HudFrame.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
+#include "GamePlay/Common/ClientGameplayAction.h"
+#include "GamePlay/Common/ClientGameplayParam.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/Items/ItemShortcut.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GSurfaceBitmap.h"
+#include "Graphics/GrafX/GraphicFont.h"
 #include "Platform/Clock.h"
 
 namespace
@@ -100,6 +106,79 @@ void DrawPortrait(const CTextureRef& face, const CTextureRef& hair, const CRectI
         GSurface::drawBitmapStretch(face, rect);
     if (!hair.isNull())
         GSurface::drawBitmapStretch(hair, rect);
+}
+
+void LoadFrameImage(CTextureRef& image, const char* name, bool clamp)
+{
+    if (image.isNull() && name && *name)
+        image.set(name, TextureInterface, clamp);
+}
+
+CRectI Moved(const CRectI& rect, const CPoint2I& by)
+{
+    CRectI out = rect;
+    out.point.x += by.x;
+    out.point.y += by.y;
+    return out;
+}
+
+bool Holds(const CRectI& r, const CPoint2I& p)
+{
+    return p.x >= r.point.x && p.y >= r.point.y && p.x < r.point.x + r.extent.x && p.y < r.point.y + r.extent.y;
+}
+
+void DrawFrameImage(const CTextureRef& image, const CRectI& rect, const CPoint2I& offset)
+{
+    if (image.isNull())
+        return;
+    GSurface::clearModulateColor();
+    GSurface::drawBitmapStretch(image, Moved(rect, offset));
+}
+
+void FitName(char* out, std::size_t size, CGraphicFont& font, const char* name, RHXi32 width)
+{
+    if (!out || size == 0)
+        return;
+    std::snprintf(out, size, "%s", name);
+    if (font.getTextWidth(name) > width)
+    {
+        const RHXu32 cut = font.findLineBreak(name, static_cast<RHXu32>(std::strlen(name)), width - 10, false);
+        std::snprintf(out, size, "%.*s...", static_cast<int>(cut), name);
+    }
+}
+
+ItemShortcut* PreparedItemUse(Player& caster)
+{
+    ClientGameplayState& state = GetClientGameplayState();
+    ClientGameplayAction* prepared = state.GetPrepareAction();
+    if (!prepared || prepared->GetTypeId() != 6 || prepared->GetParamCount() != 1)
+        return nullptr;
+    const auto* place = dynamic_cast<const ClientGameplayParam_ShortcutInfo*>(prepared->GetCurrentParam());
+    auto* item = dynamic_cast<ItemShortcut*>(
+        place ? caster.GetShortcutBySlotType(place->slot.slotType, place->slot.slotIndex, place->slot.subIndex)
+              : nullptr);
+    if (!item || !item->GetItem())
+    {
+        state.ClearPrepareAction();
+        return nullptr;
+    }
+    return item;
+}
+
+void EndPreparedItemUse(bool use, RHXi32 ghostIndex)
+{
+    ClientGameplayState& state = GetClientGameplayState();
+    if (use)
+    {
+        auto param = std::make_unique<ClientGameplayParam_ObjectInfo>();
+        param->ghostIndex = ghostIndex;
+        state.AddPrepareParam(std::move(param));
+        state.CommitPrepareAction();
+    }
+    state.ClearPrepareAction();
+    state.CancelAction();
+    state.ResetCursor(0);
+    state.SetCursorMode(0);
 }
 
 CColorF PlayerNameColor(const Player& player)

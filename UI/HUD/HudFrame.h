@@ -1,7 +1,8 @@
 // HudFrame: what the portrait frames of the playing screen share: where they find the local player
 // and the millisecond clock, the portrait file names built from a character's appearance values,
-// the face-then-hair drawing of a player portrait, the name colour of a player's PK standing and
-// the bar arithmetic.
+// the face-then-hair drawing of a player portrait, the images, rectangles and names of their
+// drawing, the name colour of a player's PK standing, the bar arithmetic and the prepared item
+// use aimed at a frame.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,8 @@
 #include "Math/Color.h"
 #include "Math/Rect.h"
 
+class CGraphicFont;
+class ItemShortcut;
 class Player;
 
 namespace HudFrame
@@ -46,6 +49,28 @@ void LoadPortraitImage(CTextureRef& image, const char* name);
 // The face and then the hair, each stretched over the rectangle in the current modulate colour;
 // an empty handle is skipped.
 void DrawPortrait(const CTextureRef& face, const CTextureRef& hair, const CRectI& rect);
+
+// Loads an interface image by name into an empty handle; a held image is kept, and no name leaves
+// the handle as it is.
+void LoadFrameImage(CTextureRef& image, const char* name, bool clamp = true);
+// A frame's rectangle moved by the render offset, and whether a rectangle holds a point (its right
+// and bottom edges are outside).
+CRectI Moved(const CRectI& rect, const CPoint2I& by);
+bool Holds(const CRectI& rect, const CPoint2I& point);
+// The image stretched over the rectangle moved by the offset in plain colour; an empty handle is
+// skipped.
+void DrawFrameImage(const CTextureRef& image, const CRectI& rect, const CPoint2I& offset);
+// The name as shown in a box of that width: whole when it fits the font, else cut at a line break
+// within width - 10 and followed by "...". The result is cut at the buffer's end.
+void FitName(char* out, std::size_t size, CGraphicFont& font, const char* name, RHXi32 width);
+
+// The item shortcut of the prepared item use (an action waiting for the one object it is used
+// on) the caster holds, or null: none prepared, or its item is gone, in which case the prepared
+// use is dropped.
+ItemShortcut* PreparedItemUse(Player& caster);
+// Ends the prepared use clicked on a frame: used on the ghost when `use`, then dropped either way
+// with the cursor put back.
+void EndPreparedItemUse(bool use, RHXi32 ghostIndex);
 
 // The name colour of a player by its PK standing (alpha 1): 0x860000 with PK flag 0x10 or 0x20 or
 // a PK value of 10 or more, 0xFF0000 for 5-9, 0xFF8787 for 1-4; at 0 0x9D38E0 with the PvP flag,

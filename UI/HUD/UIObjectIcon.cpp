@@ -31,25 +31,6 @@ namespace
 {
 constexpr const char* kClass = "CUIObjectIcon";
 
-void Load(CTextureRef& image, const char* name, bool clamp = true)
-{
-    if (image.isNull() && name && *name)
-        image.set(name, TextureInterface, clamp);
-}
-
-CRectI Moved(const CRectI& r, const CPoint2I& by)
-{
-    CRectI out = r;
-    out.point.x += by.x;
-    out.point.y += by.y;
-    return out;
-}
-
-bool Holds(const CRectI& r, const CPoint2I& p)
-{
-    return p.x >= r.point.x && p.y >= r.point.y && p.x < r.point.x + r.extent.x && p.y < r.point.y + r.extent.y;
-}
-
 CColorF FromRGB(RHXu32 rgb)
 {
     CColorF c;
@@ -250,7 +231,7 @@ bool CUIObjectIcon::UpdateData()
     }
     ClientGameplayState& state = GetClientGameplayState();
     state.ClearDeadSelection();
-    Load(m_iconBack, m_bufferIconBack);
+    HudFrame::LoadFrameImage(m_iconBack, m_bufferIconBack);
     m_captain.release();
     CGameObject* object = state.GetSelectObject();
     m_secondBackground = false;
@@ -314,7 +295,7 @@ bool CUIObjectIcon::UpdateData()
         HudFrame::LoadPortraitImage(m_face, m_faceName);
         m_buffCount = m_debuffCount = 0;
         if (target->IsTeamLeader())
-            Load(m_captain, m_imageCaptainName);
+            HudFrame::LoadFrameImage(m_captain, m_imageCaptainName);
     }
     m_hasData = true;
     if (CUIControlBase* window = Window())
@@ -327,12 +308,12 @@ bool CUIObjectIcon::UpdateData()
     // The status rows stay empty: the status table does not read the icon and debuff mark of its
     // records yet, so there is no hovered status to describe either.
     AssignHelpText("");
-    Load(m_hpMpBack, m_hpMpBackgroundFileName);
-    Load(m_hpImage, m_imageHpName);
-    Load(m_mpImage, m_imageMpName);
-    Load(m_background, m_backgroundFilename);
-    Load(m_background2, m_backgroundFilename2);
-    Load(m_levelBack, m_levelBackFileName2);
+    HudFrame::LoadFrameImage(m_hpMpBack, m_hpMpBackgroundFileName);
+    HudFrame::LoadFrameImage(m_hpImage, m_imageHpName);
+    HudFrame::LoadFrameImage(m_mpImage, m_imageMpName);
+    HudFrame::LoadFrameImage(m_background, m_backgroundFilename);
+    HudFrame::LoadFrameImage(m_background2, m_backgroundFilename2);
+    HudFrame::LoadFrameImage(m_levelBack, m_levelBackFileName2);
     return true;
 }
 
@@ -341,13 +322,7 @@ void CUIObjectIcon::OnRender(const CPoint2I& offset, const CRectI& updateRect)
     AcquireProfileResources();
     if (!m_hasData || !IsVisible())
         return;
-    const auto draw = [&](const CTextureRef& image, const CRectI& r)
-    {
-        if (image.isNull())
-            return;
-        GSurface::clearModulateColor();
-        GSurface::drawBitmapStretch(image, Moved(r, offset));
-    };
+    const auto draw = [&](const CTextureRef& image, const CRectI& r) { HudFrame::DrawFrameImage(image, r, offset); };
     draw(m_hpMpBack, m_mpBoundary);
     if (!m_secondBackground)
         draw(m_background, m_backgroundBoundary);
@@ -355,7 +330,7 @@ void CUIObjectIcon::OnRender(const CPoint2I& offset, const CRectI& updateRect)
         draw(m_background2, m_backgroundBoundary2);
     const auto bar = [&](const CRectI& rect, RHXf32 percent, const CTextureRef& image, CColorI fill, RHXi32 inset)
     {
-        const CRectI b = Moved(rect, offset);
+        const CRectI b = HudFrame::Moved(rect, offset);
         const RHXi32 width = HudFrame::BarWidth(b.extent.x, percent);
         if (percent <= 0.0001f || width <= 0)
             return;
@@ -375,7 +350,7 @@ void CUIObjectIcon::OnRender(const CPoint2I& offset, const CRectI& updateRect)
     bar(m_hpBarBoundary, m_hpPercent, m_hpImage, CColorI{255, 0, 0, 255}, 0);
     bar(m_mpBarBoundary, m_espPercent, m_mpImage, CColorI{0, 0, 255, 255}, 3);
     GSurface::clearModulateColor();
-    HudFrame::DrawPortrait(m_face, m_hair, Moved(m_iconBoundary, offset));
+    HudFrame::DrawPortrait(m_face, m_hair, HudFrame::Moved(m_iconBoundary, offset));
     draw(m_levelBack, m_levelBackBoundary2);
     CGraphicFont* font = GetProfile() ? GetProfile()->GetFont() : nullptr;
     if (m_level[0] && font)
@@ -385,21 +360,15 @@ void CUIObjectIcon::OnRender(const CPoint2I& offset, const CRectI& updateRect)
             t = 1;
         const RHXi32 d = t - m_playerLevel;
         GSurface::setModulateColor(FromRGB(LevelColor(d)));
-        const CRectI l = Moved(m_levelBackBoundary2, offset);
+        const CRectI l = HudFrame::Moved(m_levelBackBoundary2, offset);
         RenderJustifiedText(l.point.x, l.point.y, l.extent.x, l.extent.y, d > 15 ? "???" : m_level);
     }
     draw(m_captain, m_captainBoundary);
     if (font)
     {
         char shown[sizeof m_name + 4];
-        std::snprintf(shown, sizeof shown, "%s", m_name);
-        if (font->getTextWidth(m_name) > m_nameBoundary.extent.x)
-        {
-            const RHXu32 cut = font->findLineBreak(m_name, static_cast<RHXu32>(std::strlen(m_name)),
-                                                   m_nameBoundary.extent.x - 10, false);
-            std::snprintf(shown, sizeof shown, "%.*s...", static_cast<int>(cut), m_name);
-        }
-        const CRectI n = Moved(m_nameBoundary, offset);
+        HudFrame::FitName(shown, sizeof shown, *font, m_name, m_nameBoundary.extent.x);
+        const CRectI n = HudFrame::Moved(m_nameBoundary, offset);
         GSurface::setModulateColor(m_nameColor);
         RenderJustifiedText(n.point.x, n.point.y, n.extent.x, n.extent.y, shown);
     }
@@ -415,10 +384,10 @@ void CUIObjectIcon::OnMouseMove(const UIEvent& event)
     m_hoveredBuff = false;
     const CPoint2I p = GlobalToLocal(event.point);
     for (RHXi32 i = 0; i < m_buffCount && m_hovered < 0; ++i)
-        if (Holds(Moved(m_bufferIconBoundary[i], m_bufferBoundary.point), p))
+        if (HudFrame::Holds(HudFrame::Moved(m_bufferIconBoundary[i], m_bufferBoundary.point), p))
             m_hovered = i, m_hoveredBuff = true;
     for (RHXi32 i = 0; i < m_debuffCount && m_hovered < 0; ++i)
-        if (Holds(Moved(m_debufferIconBoundary[i], m_debufferBoundary.point), p))
+        if (HudFrame::Holds(HudFrame::Moved(m_debufferIconBoundary[i], m_debufferBoundary.point), p))
             m_hovered = i;
     CUIControlBase::OnMouseMove(event);
 }
@@ -433,7 +402,7 @@ void CUIObjectIcon::OnRightMouseUp(const UIEvent& event)
     Player* player = HudFrame::LocalPlayer();
     CGameObject* object = GetClientGameplayState().GetSelectObject();
     auto* target = object && (object->GetTypeMask() & kPlayerBit) ? dynamic_cast<Player*>(object) : nullptr;
-    if (!player || !target || !IsVisible() || !Holds(m_backgroundBoundary, GlobalToLocal(event.point)))
+    if (!player || !target || !IsVisible() || !HudFrame::Holds(m_backgroundBoundary, GlobalToLocal(event.point)))
         return;
     const bool teammate = player->m_teamList && player->m_teamList->HasMember(target->m_playerId);
     char x[16], y[16];

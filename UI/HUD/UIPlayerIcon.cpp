@@ -50,25 +50,6 @@ bool ScriptShowBaoji(CObjectBase* object, RHXi32, const char** argv)
     return icon && icon->ShowBaoji(argv[2]);
 }
 
-void Load(CTextureRef& image, const char* name, bool clamp = true)
-{
-    if (image.isNull() && name && *name)
-        image.set(name, TextureInterface, clamp);
-}
-
-CRectI Moved(const CRectI& r, const CPoint2I& by)
-{
-    CRectI out = r;
-    out.point.x += by.x;
-    out.point.y += by.y;
-    return out;
-}
-
-bool Holds(const CRectI& r, const CPoint2I& p)
-{
-    return p.x >= r.point.x && p.y >= r.point.y && p.x < r.point.x + r.extent.x && p.y < r.point.y + r.extent.y;
-}
-
 // One bar: the image stretched over the filled part, or without one the fill colour over
 // (x + 3, y, width, h - 2).
 void DrawBar(const CRectI& bar, RHXf32 percent, const CTextureRef& image, const CColorF& fill, bool drawImage,
@@ -360,7 +341,7 @@ bool CUIPlayerIcon::UpdateData()
     if (!player->m_inBattle)
         m_fightIcon.release();
     else
-        Load(m_fightIcon, m_iconFightStateFileName);
+        HudFrame::LoadFrameImage(m_fightIcon, m_iconFightStateFileName);
     m_attackModeShown = player->m_attackMode;
     std::snprintf(m_level, sizeof m_level, "%d", static_cast<RHXi32>(player->m_level));
     if (m_face.isNull())
@@ -424,16 +405,16 @@ bool CUIPlayerIcon::UpdateData()
     const RHXi32 level = player->m_level;
     m_flash = static_cast<RHXu64>(player->GetExperience() < 0 ? 0 : player->GetExperience()) >= GetLevelUpExp(level);
     m_blinkOn = false;
-    Load(m_background, m_backgroundFilename);
-    Load(m_hpImage, m_imageHpName);
-    Load(m_mpImage, m_imageMpName);
-    Load(m_hp2Image, m_imageHp2Name);
-    Load(m_levelBack, m_levelBackFileName2);
-    Load(m_statusBack, m_imageStatusBackName);
+    HudFrame::LoadFrameImage(m_background, m_backgroundFilename);
+    HudFrame::LoadFrameImage(m_hpImage, m_imageHpName);
+    HudFrame::LoadFrameImage(m_mpImage, m_imageMpName);
+    HudFrame::LoadFrameImage(m_hp2Image, m_imageHp2Name);
+    HudFrame::LoadFrameImage(m_levelBack, m_levelBackFileName2);
+    HudFrame::LoadFrameImage(m_statusBack, m_imageStatusBackName);
     if (m_pvpOn)
-        Load(m_pvpImage, m_imagePvpName);
+        HudFrame::LoadFrameImage(m_pvpImage, m_imagePvpName);
     if (player->IsTeamLeader())
-        Load(m_captain, m_imageCaptainName);
+        HudFrame::LoadFrameImage(m_captain, m_imageCaptainName);
     else
         m_captain.release();
     m_lastUpdate = m_now;
@@ -454,16 +435,10 @@ void CUIPlayerIcon::OnRender(const CPoint2I& offset, const CRectI& updateRect)
     if (!m_hasData || !IsVisible())
         return;
     const RHXu32 now = HudFrame::Now();
-    const auto draw = [&](const CTextureRef& image, const CRectI& r)
-    {
-        if (image.isNull())
-            return;
-        GSurface::clearModulateColor();
-        GSurface::drawBitmapStretch(image, Moved(r, offset));
-    };
+    const auto draw = [&](const CTextureRef& image, const CRectI& r) { HudFrame::DrawFrameImage(image, r, offset); };
     draw(m_background, m_backgroundBoundary);
     const CColorF red{1.0f, 0.0f, 0.0f, 1.0f}, blue{0.0f, 0.0f, 1.0f, 1.0f};
-    const CRectI hpBar = Moved(m_hpBarBoundary, offset);
+    const CRectI hpBar = HudFrame::Moved(m_hpBarBoundary, offset);
     DrawBar(hpBar, m_hpPercent, m_hpImage, red, true, true);
     const bool warn = Con::getBoolVariable("$Config::WarnLowHp");
     const RHXf32 lowP = Con::getFloatVariable("$Config::SetLowHpP");
@@ -484,8 +459,8 @@ void CUIPlayerIcon::OnRender(const CPoint2I& offset, const CRectI& updateRect)
     }
     else
         sLowHpRemembered = 100.0f;
-    DrawBar(Moved(m_mpBarBoundary, offset), m_mpPercent, m_mpImage, blue, true, m_espPercent != 100.0f);
-    const CRectI espBar = Moved(m_hp2BarBoundary, offset);
+    DrawBar(HudFrame::Moved(m_mpBarBoundary, offset), m_mpPercent, m_mpImage, blue, true, m_espPercent != 100.0f);
+    const CRectI espBar = HudFrame::Moved(m_hp2BarBoundary, offset);
     DrawBar(espBar, m_espPercent, m_hp2Image, red, m_espPercent != 100.0f, true);
     if (m_espPercent == 100.0f && !m_fullEsp[m_fullEspFrame].isNull() && espBar.extent.x > 0)
     {
@@ -494,7 +469,7 @@ void CUIPlayerIcon::OnRender(const CPoint2I& offset, const CRectI& updateRect)
         Advance(m_fullEspFrame, m_fullEspTime, now, m_updateIntervalMpAni, kFullEspFrames);
     }
     GSurface::clearModulateColor();
-    HudFrame::DrawPortrait(m_face, m_hair, Moved(m_iconBoundary, offset));
+    HudFrame::DrawPortrait(m_face, m_hair, HudFrame::Moved(m_iconBoundary, offset));
     if (m_baojiOn)
     {
         draw(m_baoji[m_baojiFrame], m_baojiPos);
@@ -520,21 +495,15 @@ void CUIPlayerIcon::OnRender(const CPoint2I& offset, const CRectI& updateRect)
     const CColorF black{0.0f, 0.0f, 0.0f, 1.0f};
     if (font)
     {
-        const CRectI n = Moved(m_nameBoundary, offset);
+        const CRectI n = HudFrame::Moved(m_nameBoundary, offset);
         char shown[kTextSize + 4];
-        std::snprintf(shown, sizeof shown, "%s", m_name);
-        if (font->getTextWidth(m_name) > m_nameBoundary.extent.x)
-        {
-            const RHXu32 cut = font->findLineBreak(m_name, static_cast<RHXu32>(std::strlen(m_name)),
-                                                   m_nameBoundary.extent.x - 10, false);
-            std::snprintf(shown, sizeof shown, "%.*s...", static_cast<int>(cut), m_name);
-        }
+        HudFrame::FitName(shown, sizeof shown, *font, m_name, m_nameBoundary.extent.x);
         GSurface::setModulateColor(m_nameColor);
         RenderJustifiedTextClipped(n.point.x, n.point.y, n.extent.x, n.extent.y, shown, black);
         const CColorF white{1.0f, 1.0f, 1.0f, 1.0f};
         const auto number = [&](const CRectI& bar, const char* text)
         {
-            const CRectI b = Moved(bar, offset);
+            const CRectI b = HudFrame::Moved(bar, offset);
             GSurface::setModulateColor(white);
             RenderJustifiedTextClipped(b.point.x, b.point.y + 5, b.extent.x, b.extent.y - 10, text, black);
         };
@@ -545,13 +514,13 @@ void CUIPlayerIcon::OnRender(const CPoint2I& offset, const CRectI& updateRect)
     draw(m_fightIcon, m_fightStateIconBoundary);
     if (font)
     {
-        const CRectI l = Moved(m_levelBoundary2, offset);
+        const CRectI l = HudFrame::Moved(m_levelBoundary2, offset);
         GSurface::clearModulateColor();
         RenderJustifiedText(l.point.x, l.point.y, l.extent.x, l.extent.y, m_level);
     }
     if (m_flash)
     {
-        Load(m_flashImage, m_imageIconFlashName, false);
+        HudFrame::LoadFrameImage(m_flashImage, m_imageIconFlashName, false);
         if (now - m_lastBlink >= kBlinkPeriodMs)
         {
             m_lastBlink = now;
@@ -560,7 +529,7 @@ void CUIPlayerIcon::OnRender(const CPoint2I& offset, const CRectI& updateRect)
         if (m_blinkOn && !m_flashImage.isNull())
         {
             GSurface::clearModulateColor();
-            rhxDrawBitmapAdditiveAlphaStretch(m_flashImage, Moved(m_iconFlashBoundary, offset));
+            rhxDrawBitmapAdditiveAlphaStretch(m_flashImage, HudFrame::Moved(m_iconFlashBoundary, offset));
         }
     }
     for (RHXi32 i = 0; i < kBuffIcons; ++i)
@@ -649,7 +618,7 @@ void CUIPlayerIcon::OnMouseMove(const UIEvent& event)
                  {&m_iconBoundary, HoverIcon, true},            {&m_fightStateIconBoundary, HoverInBattle, !m_fightIcon.isNull()}};
     bool found = false;
     for (const auto& a : areas)
-        if (a.on && Holds(*a.rect, p))
+        if (a.on && HudFrame::Holds(*a.rect, p))
         {
             m_hover[a.flag] = found = true;
             break;
@@ -659,7 +628,7 @@ void CUIPlayerIcon::OnMouseMove(const UIEvent& event)
         CRectI r = m_bufferIconBoundary[i];
         r.point.x += m_bufferBoundary.point.x;
         r.point.y += m_bufferBoundary.point.y;
-        if (Holds(r, p))
+        if (HudFrame::Holds(r, p))
         {
             m_hoverBuff = i;
             m_hover[HoverBuff] = true;
@@ -681,39 +650,18 @@ void CUIPlayerIcon::OnMouseMove(const UIEvent& event)
 // rules of the skill's targets, which the spell records do not carry yet: it is left as it is.
 void CUIPlayerIcon::ApplyPreparedToSelf(Player& player, bool click)
 {
-    ClientGameplayState& state = GetClientGameplayState();
-    ClientGameplayAction* prepared = state.GetPrepareAction();
-    if (!prepared || prepared->GetTypeId() != 6 || prepared->GetParamCount() != 1)
+    ItemShortcut* item = HudFrame::PreparedItemUse(player);
+    if (!item)
         return;
-    const auto* place = dynamic_cast<const ClientGameplayParam_ShortcutInfo*>(prepared->GetCurrentParam());
-    ShortcutObject* shortcut =
-        place ? player.GetShortcutBySlotType(place->slot.slotType, place->slot.slotIndex, place->slot.subIndex)
-              : nullptr;
-    auto* item = dynamic_cast<ItemShortcut*>(shortcut);
-    if (!item || !item->GetItem())
-    {
-        state.ClearPrepareAction();
-        return;
-    }
     const bool usable = item->GetItem()->TestUseFlags(1);
     const bool inRange = player.IsWithinRange(&player, 0.0f);
     if (!click)
     {
         if (usable)
-            state.SetCursorMode(inRange ? 10 : 11);
+            GetClientGameplayState().SetCursorMode(inRange ? 10 : 11);
         return;
     }
-    if (usable && inRange)
-    {
-        auto param = std::make_unique<ClientGameplayParam_ObjectInfo>();
-        param->ghostIndex = static_cast<RHXi32>(player.m_objectId);
-        state.AddPrepareParam(std::move(param));
-        state.CommitPrepareAction();
-    }
-    state.ClearPrepareAction();
-    state.CancelAction();
-    state.ResetCursor(0);
-    state.SetCursorMode(0);
+    HudFrame::EndPreparedItemUse(usable && inRange, static_cast<RHXi32>(player.m_objectId));
 }
 
 void CUIPlayerIcon::OnMouseUp(const UIEvent& event)

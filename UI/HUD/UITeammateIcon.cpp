@@ -64,25 +64,6 @@ CTeamList* TeamOf(Player* player)
     return player && player->IsInTeam() ? player->m_teamList : nullptr;
 }
 
-void Load(CTextureRef& image, const char* name, bool clamp = true)
-{
-    if (image.isNull() && name && *name)
-        image.set(name, TextureInterface, clamp);
-}
-
-CRectI Moved(const CRectI& r, RHXi32 x, RHXi32 y)
-{
-    CRectI out = r;
-    out.point.x += x;
-    out.point.y += y;
-    return out;
-}
-
-bool Holds(const CRectI& r, const CPoint2I& p)
-{
-    return p.x >= r.point.x && p.y >= r.point.y && p.x < r.point.x + r.extent.x && p.y < r.point.y + r.extent.y;
-}
-
 RHXi32 Truncated(RHXf32 p, bool clamp)
 {
     if (!(p > -2.0e9f && p < 2.0e9f))
@@ -252,7 +233,7 @@ RHXi32 CUITeammateIcon::HitTest(const CPoint2I& canvasPoint) const
     const CPoint2I p = GlobalToLocal(canvasPoint);
     const RHXi32 count = m_team->GetMemberCount();
     for (RHXi32 s = 0; s < count && s < kSlots; ++s)
-        if (Holds(m_teammateBoundary[s], p))
+        if (HudFrame::Holds(m_teammateBoundary[s], p))
         {
             const RHXi32 member = MemberOfSlot(s, m_leader);
             return member < count ? member : -1;
@@ -355,10 +336,10 @@ bool CUITeammateIcon::UpdateData()
         return false;
     }
     m_team = team;
-    Load(m_hpImage, m_imageHpName);
-    Load(m_mpImage, m_imageMpName);
-    Load(m_hp2Image, m_imageHp2Name);
-    Load(m_captainImage, m_imageCaptainName);
+    HudFrame::LoadFrameImage(m_hpImage, m_imageHpName);
+    HudFrame::LoadFrameImage(m_mpImage, m_imageMpName);
+    HudFrame::LoadFrameImage(m_hp2Image, m_imageHp2Name);
+    HudFrame::LoadFrameImage(m_captainImage, m_imageCaptainName);
     LoadImages();
     const RHXi32 count = team->GetMemberCount();
     m_leader = 0;
@@ -467,8 +448,8 @@ void CUITeammateIcon::OnRender(const CPoint2I& offset, const CRectI& updateRect)
         const CColorF tint = slot.inView ? CColorF{1, 1, 1, 1} : CColorF{0.6f, 0.6f, 0.6f, 0.8f};
         GSurface::setModulateColor(tint);
         if (!slot.background.isNull())
-            GSurface::drawBitmapStretch(slot.background, Moved(m_backgroundBoundary, ox, oy));
-        HudFrame::DrawPortrait(slot.face, slot.hair, Moved(m_iconBoundary, ox, oy));
+            GSurface::drawBitmapStretch(slot.background, HudFrame::Moved(m_backgroundBoundary, {ox, oy}));
+        HudFrame::DrawPortrait(slot.face, slot.hair, HudFrame::Moved(m_iconBoundary, {ox, oy}));
         if (slot.reviving && !m_revive[slot.reviveFrame].isNull())
         {
             GSurface::clearModulateColor();
@@ -490,7 +471,7 @@ void CUITeammateIcon::OnRender(const CPoint2I& offset, const CRectI& updateRect)
         }
         const auto bar = [&](const CRectI& rect, RHXi32 percent, const CTextureRef& image, const CColorF& fill)
         {
-            const CRectI b = Moved(rect, ox, oy);
+            const CRectI b = HudFrame::Moved(rect, {ox, oy});
             const RHXi64 width = static_cast<RHXi64>(percent) * b.extent.x / 100;
             if (percent == 0 || width <= 0 || width > 0x7fffffff)
                 return;
@@ -510,14 +491,14 @@ void CUITeammateIcon::OnRender(const CPoint2I& offset, const CRectI& updateRect)
         bar(m_hpBarBoundary, slot.hp, m_hpImage, slot.hpColor);
         bar(m_mpBarBoundary, slot.sp, m_mpImage, slot.spColor);
         bar(m_hp2BarBoundary, slot.esp, m_hp2Image, slot.espColor);
-        const CRectI n = Moved(m_teammateName, ox, oy);
+        const CRectI n = HudFrame::Moved(m_teammateName, {ox, oy});
         GSurface::setModulateColor(m_nameColor[s]);
         RenderJustifiedText(n.point.x, n.point.y, n.extent.x, n.extent.y, slot.name);
-        const CRectI l = Moved(m_levelBoundary2, ox, oy);
+        const CRectI l = HudFrame::Moved(m_levelBoundary2, {ox, oy});
         GSurface::setModulateColor(CColorF{1, 1, 1, 1});
         RenderJustifiedText(l.point.x, l.point.y, l.extent.x, l.extent.y, slot.level);
         if (slot.leader && !m_captainImage.isNull())
-            GSurface::drawBitmapStretch(m_captainImage, Moved(m_captainBoundary, ox, oy));
+            GSurface::drawBitmapStretch(m_captainImage, HudFrame::Moved(m_captainBoundary, {ox, oy}));
     }
     GSurface::clearModulateColor();
     RenderChildren(offset, updateRect);
@@ -541,19 +522,9 @@ void CUITeammateIcon::Forward(void (CUIControlBase::*handler)(const UIEvent&), c
 // spell records do not carry yet: it is left as it is.
 void CUITeammateIcon::ApplyPrepared(Player& caster, CGameObject* target, bool click)
 {
-    ClientGameplayState& state = GetClientGameplayState();
-    ClientGameplayAction* prepared = state.GetPrepareAction();
-    if (!prepared || prepared->GetTypeId() != 6 || prepared->GetParamCount() != 1)
+    ItemShortcut* shortcut = HudFrame::PreparedItemUse(caster);
+    if (!shortcut)
         return;
-    const auto* place = dynamic_cast<const ClientGameplayParam_ShortcutInfo*>(prepared->GetCurrentParam());
-    auto* shortcut = dynamic_cast<ItemShortcut*>(
-        place ? caster.GetShortcutBySlotType(place->slot.slotType, place->slot.slotIndex, place->slot.subIndex)
-              : nullptr);
-    if (!shortcut || !shortcut->GetItem())
-    {
-        state.ClearPrepareAction();
-        return;
-    }
     const CItem* item = shortcut->GetItem();
     auto* member = dynamic_cast<Player*>(target);
     if (!member || !(item->TestUseFlags(8) || item->TestUseFlags(4)))
@@ -561,20 +532,10 @@ void CUITeammateIcon::ApplyPrepared(Player& caster, CGameObject* target, bool cl
     const bool inRange = caster.IsWithinRange(member, 0.0f);
     if (!click)
     {
-        state.SetCursorMode(inRange ? 10 : 11);
+        GetClientGameplayState().SetCursorMode(inRange ? 10 : 11);
         return;
     }
-    if (inRange)
-    {
-        auto param = std::make_unique<ClientGameplayParam_ObjectInfo>();
-        param->ghostIndex = static_cast<RHXi32>(member->m_objectId);
-        state.AddPrepareParam(std::move(param));
-        state.CommitPrepareAction();
-    }
-    state.ClearPrepareAction();
-    state.CancelAction();
-    state.ResetCursor(0);
-    state.SetCursorMode(0);
+    HudFrame::EndPreparedItemUse(inRange, static_cast<RHXi32>(member->m_objectId));
 }
 
 void CUITeammateIcon::OnMouseMove(const UIEvent& event)

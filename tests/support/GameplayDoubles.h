@@ -1,6 +1,6 @@
 // Test doubles of the gameplay tests: a console that records script calls by name, a control
 // registry by full name, recording chat and sound sinks, a game connection whose posted requests
-// can be read back, and clocks the test moves. Header only: each double is compiled into the test
+// can be read back, clocks the test moves, and the script start the event tests share. Header only: each double is compiled into the test
 // programs that use it, which link the libraries it needs.
 #pragma once
 
@@ -12,12 +12,33 @@
 #include "GamePlay/Events/ClientGamePlayEvent.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/GameConn.h"
+#include "Common/StringTable.h"
 #include "Script/Console/Console.h"
+#include "Script/Console/ConsoleTypes.h"
+#include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/ObjectBase.h"
+#include "Script/Objects/RootSets.h"
 #include "UI/Core/UIControlHooks.h"
 
 namespace GameplayDoubles
 {
+// The string table, the console with its built-in and math types, and the root sets; the stop
+// takes them down in the reverse order.
+inline void StartScriptWorld()
+{
+    CStringTable::Create();
+    Con::registerBuiltinTypes();
+    Con::registerMathTypes();
+    Con::init();
+    CreateRootSets();
+}
+inline void StopScriptWorld()
+{
+    DeleteRootSets();
+    Con::shutdown();
+    CStringTable::Destroy();
+}
+
 // Defines script functions that record each call as "Name(arg1,arg2)" (no arguments: "Name()").
 // The console must be running; one recorder at a time.
 class RecordingConsole

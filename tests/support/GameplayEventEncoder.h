@@ -1,5 +1,6 @@
 // GameplayEventEncoder: writes gameplay events bit by bit with the real packet stream, for the
-// event tests: flags, plain and signed numbers, and item shortcuts in their wire layout.
+// event tests: flags, plain and signed numbers, texts, and item and skill shortcuts in their wire
+// layout.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,8 @@
 class GameplayEventEncoder
 {
   public:
+    // The stream is held apart so that an encoder can be returned: the bytes it points into move
+    // with the vector.
     GameplayEventEncoder()
         : m_bytes(8192, 0),
           m_stream(std::make_unique<CPacketStream>(m_bytes.data(), static_cast<RHXi32>(m_bytes.size())))
@@ -31,6 +34,11 @@ class GameplayEventEncoder
         m_stream->WriteSignedInt(value, bits);
         return *this;
     }
+    GameplayEventEncoder& Text(const char* text)
+    {
+        m_stream->WriteString(text);
+        return *this;
+    }
     // A present entry: the present flag, then the item body with no state, no amounts and empty
     // attribute entries.
     GameplayEventEncoder& Item(RHXu32 itemId, RHXu32 count)
@@ -42,7 +50,7 @@ class GameplayEventEncoder
     GameplayEventEncoder& Body(RHXu32 itemId, RHXu32 count)
     {
         Flag(false).Int(itemId, 32).Int(count, 16);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) // durabilities, level, extra value
             Int(0, 16);
         Int(0, 32).Int(0, 32).Int(0, 32).Flag(false);
         for (int i = 0; i < 25; ++i)
@@ -55,6 +63,8 @@ class GameplayEventEncoder
         m_stream->WriteString(text);
         return *this;
     }
+    // A skill shortcut's form: state flag clear, then the id.
+    GameplayEventEncoder& SkillShortcut(RHXu32 id) { return Flag(false).Int(id, 20); }
     // An absent entry.
     GameplayEventEncoder& Empty() { return Flag(false); }
     RHXi32 Bits() const { return m_stream->GetBitPosition(); }

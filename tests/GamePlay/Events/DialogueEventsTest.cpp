@@ -28,6 +28,7 @@
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Interface/SystemMessageTable.h"
 #include "GameplayDoubles.h"
+#include "GameplayEventEncoder.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
@@ -41,39 +42,6 @@
 namespace
 {
 using namespace GameplayDoubles;
-
-class Encoder
-{
-  public:
-    Encoder() : m_bytes(4096, 0), m_stream(std::make_unique<CPacketStream>(m_bytes.data(), 4096)) {}
-    Encoder& Flag(bool on)
-    {
-        m_stream->WriteFlag(on);
-        return *this;
-    }
-    Encoder& Int(RHXu32 value, RHXi32 bits)
-    {
-        m_stream->WriteInt(value, bits);
-        return *this;
-    }
-    Encoder& Text(const char* text)
-    {
-        m_stream->WriteString(text);
-        return *this;
-    }
-    std::vector<RHXu8> Bytes(RHXi32 dropBits = 0) const
-    {
-        const RHXi32 bits = m_stream->GetBitPosition() - dropBits;
-        std::vector<RHXu8> bytes(m_bytes.begin(), m_bytes.begin() + (bits + 7) / 8);
-        if (bits % 8)
-            bytes.back() &= static_cast<RHXu8>((1u << (bits % 8)) - 1);
-        return bytes;
-    }
-
-  private:
-    std::vector<RHXu8> m_bytes;
-    std::unique_ptr<CPacketStream> m_stream;
-};
 
 struct RecordingDialogs : IEventDialogs
 {
@@ -129,11 +97,7 @@ class DialogueEventsTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        CStringTable::Create();
-        Con::registerBuiltinTypes();
-        Con::registerMathTypes();
-        Con::init();
-        CreateRootSets();
+        GameplayDoubles::StartScriptWorld();
         for (const char* name :
              {"OnConversationProblemReceived", "OnConversationEventReceived", "Pophotkeymap0", "PushHotKeyMap",
               "ShutdownAllSubWindow", "PopHotKeyMap", "BreakFetchTime", "SetMissionButtonFlash", "OpenGUIWindow63"})
@@ -165,9 +129,7 @@ class DialogueEventsTest : public ::testing::Test
         IPlayControl::ClearInstance(&m_play);
         IEventDialogs::Set(nullptr);
         SetLastNetError("%s", "");
-        DeleteRootSets();
-        Con::shutdown();
-        CStringTable::Destroy();
+        GameplayDoubles::StopScriptWorld();
     }
     template <class Event> void Deliver(const std::vector<RHXu8>& bytes, bool process = false)
     {
@@ -197,7 +159,7 @@ TEST_F(DialogueEventsTest, aConversationOpensTheDialogWithTheNpcNameAndAGuardedF
     TestNpc npc;
     npc.Use(&data);
     GetClientGameplayState().SetTalkNpc(&npc);
-    Encoder talk;
+    GameplayEventEncoder talk;
     talk.Int(2, 16).Int(0, 4).Int(0, 16).Flag(false).Text("Welcome");
     Deliver<ConversationEvent>(talk.Bytes(), true);
     ASSERT_NE(GetClientGameplayState().GetConversation(), nullptr);
@@ -207,7 +169,7 @@ TEST_F(DialogueEventsTest, aConversationOpensTheDialogWithTheNpcNameAndAGuardedF
         data.m_faceFile = face;
         Deliver<ConversationEvent>(talk.Bytes(), true);
     }
-    Encoder quiz;
+    GameplayEventEncoder quiz;
     quiz.Int(3, 16).Int(0, 4).Int(0, 16).Int(12, 16);
     data.m_faceFile = "aster.png";
     Deliver<ConversationEvent>(quiz.Bytes(), true);
@@ -221,7 +183,7 @@ TEST_F(DialogueEventsTest, aConversationOpensTheDialogWithTheNpcNameAndAGuardedF
     m_console.Clear();
     GetClientGameplayState().SetSelectedReply(9);
     GetClientGameplayState().SetItemQuestMode(true);
-    Encoder reset;
+    GameplayEventEncoder reset;
     reset.Int(4, 16).Int(0, 4).Int(0, 16);
     Deliver<ConversationEvent>(reset.Bytes(), true);
     EXPECT_EQ(GetClientGameplayState().GetSelectedReply(), -1);
@@ -237,7 +199,7 @@ TEST_F(DialogueEventsTest, aConversationOpensTheDialogWithTheNpcNameAndAGuardedF
 
 TEST_F(DialogueEventsTest, reviveKindsShowTheirDialoguesWithTheExactScripts)
 {
-    Encoder named, unnamed, base, home, other;
+    GameplayEventEncoder named, unnamed, base, home, other;
     named.Flag(true).Int(1, 4).Text(std::string(60, 'R').c_str());
     unnamed.Flag(true).Int(1, 4).Text("");
     base.Flag(true).Int(0, 4);
@@ -248,7 +210,7 @@ TEST_F(DialogueEventsTest, reviveKindsShowTheirDialoguesWithTheExactScripts)
     Deliver<ReliveQuestionEvent>(base.Bytes(), true);
     Deliver<ReliveQuestionEvent>(home.Bytes(), true);
     Deliver<ReliveQuestionEvent>(other.Bytes(), true);
-    Deliver<ReliveQuestionEvent>(Encoder().Flag(false).Bytes(), true); // flag clear: kind 0
+    Deliver<ReliveQuestionEvent>(GameplayEventEncoder().Flag(false).Bytes(), true); // flag clear: kind 0
     const std::string ask = "Do you want to return to base to revive immediately?";
     const std::vector<std::string> expected = {
         "yesno|" + std::string(39, 'R') +
@@ -264,23 +226,23 @@ TEST_F(DialogueEventsTest, reviveKindsShowTheirDialoguesWithTheExactScripts)
 
 TEST_F(DialogueEventsTest, summonTransportAndArea)
 {
-    Deliver<BeSummonedEvent>(Encoder().Flag(true).Int(999, 32).Bytes());
+    Deliver<BeSummonedEvent>(GameplayEventEncoder().Flag(true).Int(999, 32).Bytes());
     ASSERT_EQ(m_dialogs.shown.size(), 1u);
     EXPECT_EQ(m_dialogs.shown[0], "confirm|Transmission Data Accessed......Confirm to transport to |OnYesToSummon();|");
 
     CGameObject selected;
     GetClientGameplayState().SetSelectObject(&selected);
     GetClientGameplayState().SetTargetObject(&selected);
-    Deliver<TransportEvent>(Encoder().Flag(true).Int(1, 2).Bytes());
-    Deliver<TransportEvent>(Encoder().Flag(true).Int(2, 2).Bytes());
-    Deliver<TransportEvent>(Encoder().Flag(true).Int(0, 2).Bytes());
+    Deliver<TransportEvent>(GameplayEventEncoder().Flag(true).Int(1, 2).Bytes());
+    Deliver<TransportEvent>(GameplayEventEncoder().Flag(true).Int(2, 2).Bytes());
+    Deliver<TransportEvent>(GameplayEventEncoder().Flag(true).Int(0, 2).Bytes());
     const std::vector<std::string> calls = {"PushHotKeyMap()", "ShutdownAllSubWindow()", "PopHotKeyMap()"};
     EXPECT_EQ(m_console.Calls(), calls);
     EXPECT_EQ(m_play.lines, std::vector<std::string>{"clear"});
     EXPECT_EQ(GetClientGameplayState().GetSelectObject(), nullptr);
     EXPECT_EQ(GetClientGameplayState().GetTargetObject(), nullptr);
 
-    Encoder area;
+    GameplayEventEncoder area;
     area.Flag(true);
     const char name[16] = {'m', 'e', 'a', 'd', 'o', 'w'};
     for (char c : name)
@@ -291,25 +253,25 @@ TEST_F(DialogueEventsTest, summonTransportAndArea)
 
 TEST_F(DialogueEventsTest, warningsGoToTheMaskedBands)
 {
-    Deliver<WarnMessageEvent>(Encoder().Int(15, 4).Int(1, 4).Flag(true).Text(std::string(200, 'w').c_str()).Bytes());
+    Deliver<WarnMessageEvent>(GameplayEventEncoder().Int(15, 4).Int(1, 4).Flag(true).Text(std::string(200, 'w').c_str()).Bytes());
     const std::string cut(127, 'w');
     EXPECT_EQ(m_chat.notices, std::vector<std::string>{cut});
     const std::vector<std::string> bands = {"upper|" + cut + "|1|0", "middle|" + cut + "|1|0", "lower|" + cut + "|1|0"};
     EXPECT_EQ(m_play.lines, bands);
     m_play.lines.clear();
     m_chat.notices.clear();
-    Deliver<WarnMessageEvent>(Encoder().Int(0, 4).Int(2, 4).Flag(true).Text("quiet").Bytes());
-    Deliver<WarnMessageEvent>(Encoder().Int(15, 4).Int(2, 4).Flag(false).Int(172, 8).Bytes());
+    Deliver<WarnMessageEvent>(GameplayEventEncoder().Int(0, 4).Int(2, 4).Flag(true).Text("quiet").Bytes());
+    Deliver<WarnMessageEvent>(GameplayEventEncoder().Int(15, 4).Int(2, 4).Flag(false).Int(172, 8).Bytes());
     EXPECT_TRUE(m_play.lines.empty());
     EXPECT_TRUE(m_chat.notices.empty());
-    Deliver<WarnMessageEvent>(Encoder().Int(4, 4).Int(2, 4).Flag(false).Int(62, 8).Bytes());
+    Deliver<WarnMessageEvent>(GameplayEventEncoder().Int(4, 4).Int(2, 4).Flag(false).Int(62, 8).Bytes());
     EXPECT_EQ(m_console.Calls(), std::vector<std::string>{"BreakFetchTime()"});
     ASSERT_EQ(m_play.lines.size(), 1u);
     EXPECT_EQ(m_play.lines[0], std::string("middle|") + gSystemMessages.GetText(62) + "|2|0");
     // Without a play control nothing shows.
     IPlayControl::ClearInstance(&m_play);
     m_play.lines.clear();
-    Deliver<WarnMessageEvent>(Encoder().Int(15, 4).Int(2, 4).Flag(true).Text("gone").Bytes());
+    Deliver<WarnMessageEvent>(GameplayEventEncoder().Int(15, 4).Int(2, 4).Flag(true).Text("gone").Bytes());
     EXPECT_TRUE(m_play.lines.empty());
     EXPECT_TRUE(m_chat.notices.empty());
 }
@@ -319,13 +281,13 @@ TEST_F(DialogueEventsTest, questKindsKeepTheQuestsWithTheirMessages)
 {
     auto mission = [](RHXu32 kind)
     {
-        Encoder e;
+        GameplayEventEncoder e;
         e.Flag(true).Int(kind, 4);
         return e;
     };
     MissionStateMap& quests = m_player->GetMissionStateMap();
     // Kind 0: the whole list.
-    Encoder list = mission(0);
+    GameplayEventEncoder list = mission(0);
     list.Int(2, 16).Int(1001, 16).Int(1, 4).Text("Step").Text("2").Int(1002, 16).Int(0, 4);
     Deliver<MissionEvent>(list.Bytes());
     EXPECT_EQ(quests.Count(), 2u);
@@ -336,7 +298,7 @@ TEST_F(DialogueEventsTest, questKindsKeepTheQuestsWithTheirMessages)
     EXPECT_EQ(m_player->GetQuestVariable(1002, "step"), "0");
 
     // Kind 1, a new quest announced in green, with help button 4 for quest 1510.
-    Encoder accept = mission(1);
+    GameplayEventEncoder accept = mission(1);
     accept.Flag(true).Int(1510, 16).Flag(false).Flag(false).Int(1, 4).Text("step").Text("1");
     Deliver<MissionEvent>(accept.Bytes());
     ASSERT_NE(quests.Find(1510), nullptr);
@@ -348,47 +310,47 @@ TEST_F(DialogueEventsTest, questKindsKeepTheQuestsWithTheirMessages)
     const std::vector<std::string> flashes = {"SetMissionButtonFlash()", "SetMissionButtonFlash()"};
     EXPECT_EQ(m_console.Calls(), flashes);
     // Kind 1 for an accepted quest with no variables removes it.
-    Encoder empty = mission(1);
+    GameplayEventEncoder empty = mission(1);
     empty.Flag(true).Int(1510, 16).Flag(false).Flag(false).Int(0, 4);
     Deliver<MissionEvent>(empty.Bytes());
     EXPECT_EQ(quests.Find(1510), nullptr);
 
     // Kind 2: a variable of an accepted quest, then a new quest by its variable (red).
-    Encoder variable = mission(2);
+    GameplayEventEncoder variable = mission(2);
     variable.Flag(true).Int(1002, 16).Flag(true).Text("count").Text("3");
     Deliver<MissionEvent>(variable.Bytes());
     EXPECT_EQ(m_player->GetQuestVariable(1002, "count"), "3");
     m_chat.middleLines.clear();
-    Encoder fresh = mission(2);
+    GameplayEventEncoder fresh = mission(2);
     fresh.Flag(true).Int(1003, 16).Flag(true).Text("step").Text("0");
     Deliver<MissionEvent>(fresh.Bytes());
     ASSERT_EQ(m_chat.middleLines.size(), 1u);
     EXPECT_EQ(m_chat.middleLines[0].colourCode, 2);
     // Kind 5 removes one variable.
-    Encoder drop = mission(5);
+    GameplayEventEncoder drop = mission(5);
     drop.Int(1002, 16).Text("count");
     Deliver<MissionEvent>(drop.Bytes());
     EXPECT_EQ(m_player->GetQuestVariable(1002, "count"), "0");
 
     // Kind 4: quiet removal says nothing; a loud one the red deletion line.
     m_chat.middleLines.clear();
-    Encoder quiet = mission(4);
+    GameplayEventEncoder quiet = mission(4);
     quiet.Int(1002, 16).Flag(true);
     Deliver<MissionEvent>(quiet.Bytes());
     EXPECT_EQ(quests.Find(1002), nullptr);
     EXPECT_TRUE(m_chat.middleLines.empty());
-    Encoder loud = mission(4);
+    GameplayEventEncoder loud = mission(4);
     loud.Int(1003, 16).Flag(false);
     Deliver<MissionEvent>(loud.Bytes());
     ASSERT_EQ(m_chat.middleLines.size(), 1u);
     EXPECT_EQ(m_chat.middleLines[0].text, "The quest [Quest1003] has been deleted.");
 
     // Kinds 6-9: timers and values.
-    Encoder timer = mission(6);
+    GameplayEventEncoder timer = mission(6);
     timer.Flag(true).Int(1001, 16).Int(600, 16);
     Deliver<MissionEvent>(timer.Bytes());
     EXPECT_TRUE(m_player->GetQuests().HasMissionTime(1001));
-    Encoder values = mission(9);
+    GameplayEventEncoder values = mission(9);
     values.Int(1, 8).Int(3, 16).Int(4, 16).Int(77, 32);
     Deliver<MissionEvent>(values.Bytes());
     const auto pair = std::make_pair(RHXu16(3), RHXu16(4));
@@ -398,7 +360,7 @@ TEST_F(DialogueEventsTest, questKindsKeepTheQuestsWithTheirMessages)
     m_console.Clear();
     for (RHXu32 id : {1000u, 6000u, 1234u})
     {
-        Encoder open = mission(10);
+        GameplayEventEncoder open = mission(10);
         open.Int(id, 16);
         Deliver<MissionEvent>(open.Bytes());
     }
@@ -416,7 +378,7 @@ TEST_F(DialogueEventsTest, questKindsKeepTheQuestsWithTheirMessages)
 
 TEST_F(DialogueEventsTest, completedQuestsAndMaps)
 {
-    Encoder one;
+    GameplayEventEncoder one;
     one.Flag(true).Flag(true).Int(7000, 16);
     Deliver<MissionCompleteFlagEvent>(one.Bytes());
     EXPECT_EQ(m_sounds.sounds, std::vector<std::string>{"PLAYER_0011"});
@@ -425,13 +387,13 @@ TEST_F(DialogueEventsTest, completedQuestsAndMaps)
 
     // Both halves: quest 1001 is bit 1 of word 0, quest 5999 bit 7 of word 156 (the bits past it
     // name no quest).
-    Encoder first;
+    GameplayEventEncoder first;
     first.Flag(true).Flag(false).Flag(true);
     for (RHXu32 w = 0; w < 79; ++w)
         first.Int(w == 0 ? 2u : 0xFFFFFFFFu, 32);
     Deliver<MissionCompleteFlagEvent>(first.Bytes());
     EXPECT_EQ(gNpcRefreshes, 0);
-    Encoder second;
+    GameplayEventEncoder second;
     second.Flag(true).Flag(false).Flag(false);
     for (RHXu32 w = 79; w < 157; ++w)
         second.Int(w == 156 ? 0x80u : 0xFFFFFFFFu, 32);
@@ -447,7 +409,7 @@ TEST_F(DialogueEventsTest, completedQuestsAndMaps)
     ControllingBot* previous = g_ControllingBot;
     g_ControllingBot = &bot;
     bot.SetEnabled(false);
-    Deliver<MapCompleteFlagEvent>(Encoder().Flag(true).Int(2, 16).Int(5, 16).Int(9, 16).Bytes());
+    Deliver<MapCompleteFlagEvent>(GameplayEventEncoder().Flag(true).Int(2, 16).Int(5, 16).Int(9, 16).Bytes());
     g_ControllingBot = previous;
     EXPECT_TRUE(bot.IsEnabled());
     EXPECT_EQ(m_player->GetQuests().CompletedMaps(), (std::set<RHXu16>{5, 9}));

@@ -12,6 +12,7 @@
 #include "GamePlay/Events/ItemLinkText.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/GameObjects/PlayerItemListHost.h"
+#include "GameplayDoubles.h"
 #include "UI/Core/UIControlBase.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
@@ -23,6 +24,7 @@
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
+#include "GameplayEventEncoder.h"
 #include "ItemTableWriter.h"
 
 namespace
@@ -31,55 +33,11 @@ constexpr RHXu32 kPotion = 50001; // ITEM05_0_001
 constexpr RHXu32 kHerb = 12003;   // ITEM01_2_003, a mission item
 constexpr RHXu32 kArrows = 80001; // ITEM08_0_001, ammunition
 
-class Encoder
+// An entry's head: update flag, quiet, reason, slot.
+GameplayEventEncoder& Head(GameplayEventEncoder& e, bool quiet, RHXu32 reason, RHXi32 slot)
 {
-  public:
-    Encoder()
-        : m_bytes(8192, 0),
-          m_stream(std::make_unique<CPacketStream>(m_bytes.data(), static_cast<RHXi32>(m_bytes.size())))
-    {
-    }
-    Encoder& Flag(bool on)
-    {
-        m_stream->WriteFlag(on);
-        return *this;
-    }
-    Encoder& Int(RHXu32 value, RHXi32 bits)
-    {
-        m_stream->WriteInt(value, bits);
-        return *this;
-    }
-    // update flag, quiet, reason, slot
-    Encoder& Head(bool quiet, RHXu32 reason, RHXi32 slot)
-    {
-        Flag(true).Flag(quiet).Int(reason, 5);
-        m_stream->WriteSignedInt(slot, 8);
-        return *this;
-    }
-    // A present entry: the item body with no state, no amounts and empty attribute entries.
-    Encoder& Item(RHXu32 itemId, RHXu32 count)
-    {
-        Flag(true).Flag(false).Int(itemId, 32).Int(count, 16);
-        for (int i = 0; i < 4; ++i)
-            Int(0, 16);
-        Int(0, 32).Int(0, 32).Int(0, 32).Flag(false);
-        for (int i = 0; i < 25; ++i)
-            Int(0, 8).Flag(false);
-        return *this;
-    }
-    std::vector<RHXu8> Bytes(RHXi32 dropBits = 0) const
-    {
-        const RHXi32 bits = m_stream->GetBitPosition() - dropBits;
-        std::vector<RHXu8> bytes(m_bytes.begin(), m_bytes.begin() + (bits + 7) / 8);
-        if (bits % 8)
-            bytes.back() &= static_cast<RHXu8>((1u << (bits % 8)) - 1);
-        return bytes;
-    }
-
-  private:
-    std::vector<RHXu8> m_bytes;
-    std::unique_ptr<CPacketStream> m_stream;
-};
+    return e.Flag(true).Flag(quiet).Int(reason, 5).Signed(slot, 8);
+}
 
 class RecordingNotices : public CChatNoticeSink
 {
@@ -106,11 +64,7 @@ class InventoryEventTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        CStringTable::Create();
-        Con::registerBuiltinTypes();
-        Con::registerMathTypes();
-        Con::init();
-        CreateRootSets();
+        GameplayDoubles::StartScriptWorld();
         ItemRecordFixture potion;
         potion.itemId = kPotion;
         potion.code = "ITEM05_0_001";
@@ -146,9 +100,7 @@ class InventoryEventTest : public ::testing::Test
         SetChatNoticeSink(nullptr);
         g_ItemRepository.Clear();
         SetLastNetError("%s", "");
-        DeleteRootSets();
-        Con::shutdown();
-        CStringTable::Destroy();
+        GameplayDoubles::StopScriptWorld();
     }
     RHXi32 Deliver(const std::vector<RHXu8>& bytes, int events = 1)
     {
@@ -178,8 +130,8 @@ class InventoryEventTest : public ::testing::Test
 
 TEST_F(InventoryEventTest, singleFormHeadBitsAndANewStack)
 {
-    Encoder e;
-    e.Head(false, 3, 2).Item(kPotion, 4);
+    GameplayEventEncoder e;
+    Head(e, false, 3, 2).Item(kPotion, 4);
     // update 1, quiet 0, reason 3 (bits 2-3), sign 0, slot 2 (bit 9), present (bit 15).
     const std::vector<RHXu8> bytes = e.Bytes();
     ASSERT_GE(bytes.size(), 2u);
@@ -215,8 +167,8 @@ TEST_F(InventoryEventTest, gainTextsFollowTheReasonTableAndTheSetting)
     EXPECT_STREQ(InventoryEvent::FormatItemGainText(nullptr, 3, 0), "");
     Con::setBoolVariable("$Config::ChatGetItem", false);
     EXPECT_STREQ(InventoryEvent::FormatItemGainText(&potion, 3, 0), "");
-    Encoder e;
-    e.Head(false, 3, 2).Item(kPotion, 4);
+    GameplayEventEncoder e;
+    Head(e, false, 3, 2).Item(kPotion, 4);
     Deliver(e.Bytes());
     EXPECT_EQ(CountIn(2), 4) << "the slot changes without the texts";
 }
@@ -224,22 +176,22 @@ TEST_F(InventoryEventTest, gainTextsFollowTheReasonTableAndTheSetting)
 TEST_F(InventoryEventTest, anUpdateReportsTheCountDifference)
 {
     Hold(5, kPotion, 3);
-    Encoder e;
-    e.Head(false, 1, 5).Item(kPotion, 5);
+    GameplayEventEncoder e;
+    Head(e, false, 1, 5).Item(kPotion, 5);
     Deliver(e.Bytes());
     EXPECT_EQ(CountIn(5), 5);
     EXPECT_EQ(m_notices.notices, std::vector<std::string>{"You bought the item [Potion] (x2)."});
 
     // Reason 5 names the lost item before the slot is rewritten; a quiet one says nothing.
     m_notices.notices.clear();
-    Encoder lost;
-    lost.Head(false, 5, 5).Flag(false);
+    GameplayEventEncoder lost;
+    Head(lost, false, 5, 5).Flag(false);
     Deliver(lost.Bytes());
     EXPECT_EQ(CountIn(5), -1);
     EXPECT_EQ(m_notices.notices, std::vector<std::string>{"You lost the item [Potion]."});
     m_notices.notices.clear();
-    Encoder quiet;
-    quiet.Head(true, 3, 6).Item(kPotion, 1);
+    GameplayEventEncoder quiet;
+    Head(quiet, true, 3, 6).Item(kPotion, 1);
     Deliver(quiet.Bytes());
     EXPECT_EQ(CountIn(6), 1);
     EXPECT_TRUE(m_notices.notices.empty());
@@ -250,8 +202,8 @@ TEST_F(InventoryEventTest, pagesClearAbsentSlotsAndKeepThePendingItem)
     Hold(0, kPotion, 1);
     Hold(9, kPotion, 2);
     Hold(10, kPotion, 7);
-    Encoder drop;
-    drop.Head(false, 12, -1);
+    GameplayEventEncoder drop;
+    Head(drop, false, 12, -1);
     for (int i = 0; i < 10; ++i)
         drop.Flag(false);
     drop.Flag(false);
@@ -265,8 +217,8 @@ TEST_F(InventoryEventTest, pagesClearAbsentSlotsAndKeepThePendingItem)
     // Reason 1 says nothing of absent entries; a page with a pending item fills that slot.
     Hold(11, kPotion, 1);
     m_notices.notices.clear();
-    Encoder buy;
-    buy.Head(false, 1, -2).Item(kPotion, 3);
+    GameplayEventEncoder buy;
+    Head(buy, false, 1, -2).Item(kPotion, 3);
     for (int i = 1; i < 10; ++i)
         buy.Flag(false);
     buy.Item(kHerb, 1);
@@ -280,21 +232,22 @@ TEST_F(InventoryEventTest, pagesClearAbsentSlotsAndKeepThePendingItem)
 
 TEST_F(InventoryEventTest, refusedSlotsAreConsumedAndCutEventsChangeNothing)
 {
-    Encoder e;
-    e.Head(false, 3, 125).Item(kPotion, 9); // past the inventory
-    e.Head(false, 3, -13);                  // a page past the inventory
+    GameplayEventEncoder e;
+    Head(e, false, 3, 125).Item(kPotion, 9); // past the inventory
+    Head(e, false, 3, -13);                  // a page past the inventory
     for (int i = 0; i < 10; ++i)
         e.Item(kPotion, 1);
     e.Item(kPotion, 1);
-    e.Head(false, 3, 3).Item(kPotion, 2);
+    Head(e, false, 3, 3).Item(kPotion, 2);
     Deliver(e.Bytes(), 3);
     EXPECT_EQ(NetError(), "");
     EXPECT_EQ(CountIn(3), 2) << "the event after the refused ones is read in step";
     EXPECT_EQ(m_notices.notices, std::vector<std::string>{"You got the item [Potion]."});
 
     // Without a control player the event is read past, not applied.
-    Encoder two;
-    two.Head(false, 3, 4).Item(kPotion, 1).Head(false, 3, 4).Item(kPotion, 6);
+    GameplayEventEncoder two;
+    Head(two, false, 3, 4).Item(kPotion, 1);
+    Head(two, false, 3, 4).Item(kPotion, 6);
     std::vector<RHXu8> bytes = two.Bytes();
     CPacketStream stream(bytes.data(), static_cast<RHXi32>(bytes.size()));
     m_connection->SetControlObject(nullptr);
@@ -304,8 +257,8 @@ TEST_F(InventoryEventTest, refusedSlotsAreConsumedAndCutEventsChangeNothing)
     EXPECT_EQ(CountIn(4), 6);
 
     Hold(0, kPotion, 1);
-    Encoder cut;
-    cut.Head(false, 3, -1);
+    GameplayEventEncoder cut;
+    Head(cut, false, 3, -1);
     for (int i = 0; i < 9; ++i)
         cut.Flag(false);
     cut.Item(kPotion, 4).Flag(false);
@@ -320,8 +273,8 @@ TEST_F(InventoryEventTest, questItemsShowTheirProgress)
     MissionState& quest = m_player->GetMissionStateMap().Insert(7);
     quest.SetVariable("i012003", "0");
     quest.SetVariable("i012003n", "3");
-    Encoder e;
-    e.Head(false, 4, 1).Item(kHerb, 1);
+    GameplayEventEncoder e;
+    Head(e, false, 4, 1).Item(kHerb, 1);
     Deliver(e.Bytes());
     EXPECT_EQ(m_notices.notices, std::vector<std::string>{"You picked up the item [Herb]."});
     EXPECT_EQ(m_notices.middle, std::vector<std::string>{"Got Herb: 1/3. /0"});
@@ -337,8 +290,8 @@ TEST_F(InventoryEventTest, theShopCounterShowsFreeSlotsOnlyWhileTheShopIsOpen)
     ASSERT_TRUE(remain->RegisterWithName("GUIWindow70_Inventory_Remain"));
     remain->SetMarkupText("untouched");
 
-    Encoder e;
-    e.Head(true, 1, 1).Item(kPotion, 1);
+    GameplayEventEncoder e;
+    Head(e, true, 1, 1).Item(kPotion, 1);
     Deliver(e.Bytes());
     EXPECT_STREQ(remain->GetMarkupText(), "untouched") << "the shop window is closed";
 

@@ -44,11 +44,7 @@ class ItemWindowEventsTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        CStringTable::Create();
-        Con::registerBuiltinTypes();
-        Con::registerMathTypes();
-        Con::init();
-        CreateRootSets();
+        GameplayDoubles::StartScriptWorld();
         ItemRecordFixture potion;
         potion.itemId = kPotion;
         potion.code = "ITEM05_0_001";
@@ -83,9 +79,7 @@ class ItemWindowEventsTest : public ::testing::Test
         state.SetPurchasePending(false);
         g_ItemRepository.Clear();
         SetLastNetError("%s", "");
-        DeleteRootSets();
-        Con::shutdown();
-        CStringTable::Destroy();
+        GameplayDoubles::StopScriptWorld();
     }
     // Reads one event of class E from the bytes; answers the bits read.
     template <class E> RHXi32 Deliver(const std::vector<RHXu8>& bytes, CNetConn* connection = nullptr)

@@ -36,11 +36,7 @@ class ItemWindowNoticesTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        CStringTable::Create();
-        Con::registerBuiltinTypes();
-        Con::registerMathTypes();
-        Con::init();
-        CreateRootSets();
+        GameplayDoubles::StartScriptWorld();
         m_console = std::make_unique<GameplayDoubles::RecordingConsole>();
         for (const char* name : {"InitTradeResponseBuild", "UICloseMessageBox", "OpenGUIWindow20", "EnabledTradeButton",
                                  "CloseGUIWindow20", "ShowBank", "OpenNewMailInfo", "CloseNewMailInfo", "OpenMailWnd",
@@ -64,9 +60,7 @@ class ItemWindowNoticesTest : public ::testing::Test
         state.SetCurrentSelectPage(Player::kMailListPageType, -1);
         state.SetPageItemNums(Player::kMailListPageType, -1);
         state.SetMaxPages(Player::kMailListPageType, 1);
-        DeleteRootSets();
-        Con::shutdown();
-        CStringTable::Destroy();
+        GameplayDoubles::StopScriptWorld();
     }
     // A player ghost of that name at that index.
     Player* Ghost(RHXi32 index, const char* name)

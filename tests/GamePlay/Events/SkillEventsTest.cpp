@@ -17,6 +17,7 @@
 #include "GamePlay/Items/ItemCode.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
+#include "GameplayDoubles.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
@@ -25,6 +26,7 @@
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
+#include "GameplayEventEncoder.h"
 #include "ItemTableWriter.h"
 #include "SpellTableWriter.h"
 
@@ -35,61 +37,6 @@ RHXu32 FakeNow()
 {
     return gNow;
 }
-
-// The encoder: fields in the order the server writes them, through a real packet stream.
-class Encoder
-{
-  public:
-    // The stream is held apart so that an encoder can be returned: the bytes it points into move
-    // with the vector.
-    Encoder()
-        : m_bytes(8192, 0),
-          m_stream(std::make_unique<CPacketStream>(m_bytes.data(), static_cast<RHXi32>(m_bytes.size())))
-    {
-    }
-    Encoder& Flag(bool on)
-    {
-        m_stream->WriteFlag(on);
-        return *this;
-    }
-    Encoder& Int(RHXu32 value, RHXi32 bits)
-    {
-        m_stream->WriteInt(value, bits);
-        return *this;
-    }
-    Encoder& Signed(RHXi32 value, RHXi32 bits)
-    {
-        m_stream->WriteSignedInt(value, bits);
-        return *this;
-    }
-    // A skill shortcut's form: state flag clear, then the id.
-    Encoder& SkillShortcut(RHXu32 id) { return Flag(false).Int(id, 20); }
-    // An item shortcut's form with no state, no amounts and empty attribute entries.
-    Encoder& ItemShortcut(RHXu32 itemId, RHXu32 count)
-    {
-        Flag(false).Int(itemId, 32).Int(count, 16);
-        for (int i = 0; i < 4; ++i) // durabilities, level, extra value
-            Int(0, 16);
-        Int(0, 32).Int(0, 32).Int(0, 32).Flag(false);
-        for (int i = 0; i < 25; ++i)
-            Int(0, 8).Flag(false);
-        return *this;
-    }
-    // The bytes written so far, cut by dropBits from the end.
-    std::vector<RHXu8> Bytes(RHXi32 dropBits = 0) const
-    {
-        const RHXi32 bits = m_stream->GetBitPosition() - dropBits;
-        std::vector<RHXu8> bytes(m_bytes.begin(), m_bytes.begin() + (bits + 7) / 8);
-        if (bits % 8)
-            bytes.back() &= static_cast<RHXu8>((1u << (bits % 8)) - 1);
-        return bytes;
-    }
-    RHXi32 BitCount() const { return m_stream->GetBitPosition(); }
-
-  private:
-    std::vector<RHXu8> m_bytes;
-    std::unique_ptr<CPacketStream> m_stream;
-};
 
 class RecordingNotices : public CChatNoticeSink
 {
@@ -124,11 +71,7 @@ class SkillEventsTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        CStringTable::Create();
-        Con::registerBuiltinTypes();
-        Con::registerMathTypes();
-        Con::init();
-        CreateRootSets();
+        GameplayDoubles::StartScriptWorld();
         gNow = 50000;
         Player::SetTickSource(FakeNow);
         SetChatNoticeSink(&m_notices);
@@ -151,9 +94,7 @@ class SkillEventsTest : public ::testing::Test
         SetChatNoticeSink(nullptr);
         Player::SetTickSource(nullptr);
         SetLastNetError("%s", "");
-        DeleteRootSets();
-        Con::shutdown();
-        CStringTable::Destroy();
+        GameplayDoubles::StopScriptWorld();
     }
     // Reads events of the given classes, one after the other, from the bytes; the stream's bit
     // position after them.
@@ -168,9 +109,9 @@ class SkillEventsTest : public ::testing::Test
     PlayerSkillList& Skills() { return m_player->GetSkillList(); }
 
     // A list-form skill event of learned skills {id, with times}.
-    static Encoder SkillList(bool announce, bool clearSkills, const std::vector<RHXu32>& ids)
+    static GameplayEventEncoder SkillList(bool announce, bool clearSkills, const std::vector<RHXu32>& ids)
     {
-        Encoder e;
+        GameplayEventEncoder e;
         e.Flag(true).Flag(announce).Flag(false).Flag(false).Flag(clearSkills).Int(static_cast<RHXu32>(ids.size()), 16);
         for (const RHXu32 id : ids)
             e.Flag(true).Int(id, 16).Flag(false);
@@ -185,7 +126,7 @@ class SkillEventsTest : public ::testing::Test
 
 TEST_F(SkillEventsTest, theListFormMatchesHandWorkedBitsAndAddsTheSkillWithItsCoolDown)
 {
-    Encoder e;
+    GameplayEventEncoder e;
     e.Flag(true).Flag(false).Flag(false).Flag(false);           // leading, announce, list form
     e.Flag(false).Int(1, 16);                                   // keep the skills; one entry
     e.Flag(true).Int(20001, 16).Flag(true).Int(500, 32).Int(1900, 32);
@@ -244,9 +185,9 @@ TEST_F(SkillEventsTest, a102ndSkillIsRefusedAndTheNextEventStillReads)
     }
     const std::vector<std::uint8_t> table = WriteSpellTable(spells);
     ASSERT_TRUE(g_SpellData.LoadBytes(table.data(), table.size(), "more.dat"));
-    Encoder e = SkillList(false, true, ids);
+    GameplayEventEncoder e = SkillList(false, true, ids);
     e.Flag(true).Flag(true).Flag(true).Int(30001, 16); // equip: remove one
-    const RHXi32 bits = e.BitCount();
+    const RHXi32 bits = e.Bits();
     Skills().AddEquippedId(30001);
     EXPECT_EQ((Deliver<SkillEvent, EquipSkillEvent>(e.Bytes())), bits);
     EXPECT_EQ(Skills().GetSkillCount(), 101u);
@@ -258,7 +199,7 @@ TEST_F(SkillEventsTest, theRemoveAndTabbedFormsAndTheEquippedIds)
 {
     Skills().AddSkill(30001, 0, 0);
     // Tabbed: a cleared list of two, one already... filed by the tab the server sends.
-    Encoder tabbed;
+    GameplayEventEncoder tabbed;
     tabbed.Flag(true).Flag(false).Flag(false).Flag(false).Flag(false).Int(0, 16);
     tabbed.Flag(true).Int(2, 16);
     tabbed.Flag(true).Int(30001, 16).Int(6, 8).Flag(false);
@@ -269,7 +210,7 @@ TEST_F(SkillEventsTest, theRemoveAndTabbedFormsAndTheEquippedIds)
     ASSERT_NE(Skills().FindSecondarySkill(30002), nullptr);
     EXPECT_EQ(Skills().FindSecondarySkill(30002)->CoolDownDuration, 100);
 
-    Encoder remove;
+    GameplayEventEncoder remove;
     remove.Flag(true).Flag(true).Flag(true).Int(30001, 16).Int(6, 8);
     Deliver<SkillEvent>(remove.Bytes());
     EXPECT_EQ(m_player->FindSkill(30001), nullptr);
@@ -278,12 +219,12 @@ TEST_F(SkillEventsTest, theRemoveAndTabbedFormsAndTheEquippedIds)
     EXPECT_EQ(m_notices.notices, std::vector<std::string>{"You have lost the skill Skill30001."});
 
     Skills().AddLearnedId(20001);
-    Encoder clearLearned;
+    GameplayEventEncoder clearLearned;
     clearLearned.Flag(true).Flag(false).Flag(false).Flag(true);
     Deliver<SkillEvent>(clearLearned.Bytes());
     EXPECT_TRUE(Skills().GetLearnedIds().empty());
 
-    Encoder equip;
+    GameplayEventEncoder equip;
     equip.Flag(true).Flag(true).Flag(false).Flag(false).Int(2, 16).Int(20001, 16).Int(20002, 16);
     equip.Flag(true).Flag(true).Flag(false).Flag(true).Int(1, 16).Int(26500, 16);
     Deliver<EquipSkillEvent, EquipSkillEvent>(equip.Bytes());
@@ -294,7 +235,7 @@ TEST_F(SkillEventsTest, coolDownGroupsRestartAsTheirFormSays)
 {
     for (RHXi32 i = 0; i < Player::kSkillCoolDownGroups; ++i)
         m_player->m_skillCoolDowns[i] = {i == 3 ? 5000u : 800u, 1000};
-    Encoder all;
+    GameplayEventEncoder all;
     all.Flag(true).Flag(true);
     for (RHXi32 i = 0; i < Player::kSkillCoolDownGroups; ++i)
         all.Int(7000, 32);
@@ -304,14 +245,14 @@ TEST_F(SkillEventsTest, coolDownGroupsRestartAsTheirFormSays)
     EXPECT_EQ(m_player->m_skillCoolDowns[4].startMs, 50000u) << "800 ms stored restarts";
     EXPECT_EQ(m_player->m_skillCoolDowns[4].lengthMs, 7000u);
 
-    Encoder items;
+    GameplayEventEncoder items;
     items.Flag(true).Flag(true);
     for (RHXi32 i = 0; i < Player::kItemCoolDownGroups; ++i)
         items.Int(100u + static_cast<RHXu32>(i), 32);
     items.Flag(true).Flag(false).Int(12, 4).Int(999, 32); // group 12: read and ignored
     items.Flag(true).Flag(false).Int(10, 4).Int(333, 32);
     items.Flag(true).Flag(false).Int(15, 4).Int(444, 32); // a skill group beyond none: 15 exists
-    const RHXi32 bits = items.BitCount();
+    const RHXi32 bits = items.Bits();
     gNow = 60000;
     EXPECT_EQ((Deliver<ItemCoolTimeEvent, ItemCoolTimeEvent, ItemCoolTimeEvent, SkillCoolTimeEvent>(items.Bytes())),
               bits);
@@ -328,13 +269,13 @@ TEST_F(SkillEventsTest, theBarTakesSkillsAndItemsAndRefusedEntriesAreConsumed)
     Skills().AddSkill(20001, 0, 0);
     auto* old = new CountedItem();
     ASSERT_TRUE(m_player->SetShortcutPanelSlot(4, old));
-    Encoder e;
+    GameplayEventEncoder e;
     e.Flag(true).Signed(4, 8).Flag(true).Flag(true).Int(20001, 20).SkillShortcut(20001); // replaces the item
     e.Flag(true).Signed(5, 8).Flag(true).Flag(true).Int(30002, 20).SkillShortcut(30002); // not learned
-    e.Flag(true).Signed(24, 8).Flag(true).Flag(false).ItemShortcut(7, 3);                // beyond the bar
+    e.Flag(true).Signed(24, 8).Flag(true).Flag(false).Body(7, 3);                // beyond the bar
     e.Flag(true).Signed(127, 8).Flag(true).Flag(true).Int(20001, 20).SkillShortcut(20001);
-    e.Flag(true).Signed(23, 8).Flag(true).Flag(false).ItemShortcut(7, 3);
-    const RHXi32 bits = e.BitCount();
+    e.Flag(true).Signed(23, 8).Flag(true).Flag(false).Body(7, 3);
+    const RHXi32 bits = e.Bits();
     EXPECT_EQ((Deliver<ShortcutPanelEvent, ShortcutPanelEvent, ShortcutPanelEvent, ShortcutPanelEvent,
                        ShortcutPanelEvent>(e.Bytes())),
               bits);
@@ -350,24 +291,24 @@ TEST_F(SkillEventsTest, theBarTakesSkillsAndItemsAndRefusedEntriesAreConsumed)
     // The whole bar (any position below 0): position 0 a skill, the rest empty.
     for (const RHXi32 all : {-127, -1})
     {
-        Encoder bar;
+        GameplayEventEncoder bar;
         bar.Flag(true).Signed(all, 8).Flag(true).Flag(true).Int(20001, 20).SkillShortcut(20001);
         for (RHXi32 i = 1; i < Player::kShortcutPanelSlots; ++i)
             bar.Flag(false);
-        EXPECT_EQ(Deliver<ShortcutPanelEvent>(bar.Bytes()), bar.BitCount()) << all;
+        EXPECT_EQ(Deliver<ShortcutPanelEvent>(bar.Bytes()), bar.Bits()) << all;
         EXPECT_EQ(m_player->GetShortcutPanelSlot(0), m_player->GetSkillShortcut(20001));
         for (RHXi32 i = 1; i < Player::kShortcutPanelSlots; ++i)
             EXPECT_EQ(m_player->GetShortcutPanelSlot(i), nullptr) << i;
     }
     // -128 has no sign-and-magnitude form: its sign bit and the magnitude's low 7 bits (0) read
     // as position 0, one entry.
-    Encoder minimum;
+    GameplayEventEncoder minimum;
     minimum.Flag(true).Flag(true).Int(0, 7).Flag(false);
     EXPECT_EQ(Deliver<ShortcutPanelEvent>(minimum.Bytes()), 10);
     EXPECT_EQ(m_player->GetShortcutPanelSlot(0), nullptr);
     ASSERT_TRUE(m_player->SetShortcutPanelSlot(0, m_player->GetSkillShortcut(20001)));
     // The skill on the bar goes: the slot is empty, nothing reads the freed shortcut.
-    Encoder remove;
+    GameplayEventEncoder remove;
     remove.Flag(true).Flag(false).Flag(true).Int(20001, 16).Int(2, 8);
     Deliver<SkillEvent>(remove.Bytes());
     EXPECT_EQ(m_player->FindSkill(20001), nullptr);
@@ -386,21 +327,21 @@ TEST_F(SkillEventsTest, aTruncatedEventChangesNothing)
     Skills().AddEquippedId(20001);
     ASSERT_TRUE(m_player->SetShortcutPanelSlot(0, m_player->GetSkillShortcut(20001)));
     m_player->m_itemCoolDowns[2] = {5, 6};
-    Encoder skills = SkillList(false, true, {20002, 26500});
-    Encoder bar;
+    GameplayEventEncoder skills = SkillList(false, true, {20002, 26500});
+    GameplayEventEncoder bar;
     bar.Flag(true).Signed(-1, 8);
     for (RHXi32 i = 0; i < Player::kShortcutPanelSlots; ++i)
         bar.Flag(false);
-    Encoder equip;
+    GameplayEventEncoder equip;
     equip.Flag(true).Flag(true).Flag(false).Flag(true).Int(2, 16).Int(20002, 16).Int(20001, 16);
-    Encoder cool;
+    GameplayEventEncoder cool;
     cool.Flag(true).Flag(true);
     for (RHXi32 i = 0; i < Player::kItemCoolDownGroups; ++i)
         cool.Int(1, 32);
     const struct
     {
         const char* what;
-        const Encoder& encoder;
+        const GameplayEventEncoder& encoder;
         int event;
     } cases[] = {{"skills", skills, 0}, {"bar", bar, 1}, {"equip", equip, 2}, {"cool", cool, 3}};
     for (const auto& c : cases)
@@ -448,7 +389,7 @@ TEST_F(SkillEventsTest, aTabbedSkillOfAWornItemTakesTheTabOfTheItemsKind)
     for (const Case& c : cases)
     {
         Skills().ClearSecondary();
-        Encoder e;
+        GameplayEventEncoder e;
         e.Flag(true).Flag(false).Flag(false).Flag(false).Flag(false).Int(0, 16);
         e.Flag(c.clear).Int(1, 16).Flag(true).Int(c.id, 16).Int(9, 8).Flag(false);
         Deliver<SkillEvent>(e.Bytes());

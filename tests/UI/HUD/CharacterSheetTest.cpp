@@ -9,6 +9,7 @@
 #include "ConsoleCapture.h"
 #include "GameplayDoubles.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "HudFrameFixture.h"
 #include "RecordingCanvas.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "Script/Objects/RootSets.h"
@@ -18,48 +19,14 @@
 
 namespace
 {
-Player* gLocal = nullptr;
-RHXu32 gNow = 100000;
-
-class SheetTest : public UITest::GLConsoleTest
+class SheetTest : public HudFrameFixture
 {
   protected:
-    void SetUp() override
-    {
-        UITest::GLConsoleTest::SetUp();
-        DeclareDefaultProfile();
-        m_canvas = new RecordingCanvas;
-        m_canvas->m_extent = {m_gl.Width(), m_gl.Height()};
-        ASSERT_TRUE(m_canvas->RegisterWithName("TestCanvas"));
-        m_canvas->WakeUp();
-        m_local = std::make_unique<Player>();
-        gLocal = m_local.get();
-        gNow = 100000;
-        HudFrame::SetPlayerSource([] { return gLocal; });
-        HudFrame::SetClock([] { return gNow; });
-    }
-    void TearDown() override
-    {
-        HudFrame::SetPlayerSource(nullptr);
-        HudFrame::SetClock(nullptr);
-        DeleteRootSets();
-        m_local.reset();
-        gLocal = nullptr;
-        UITest::GLConsoleTest::TearDown();
-    }
     CUIPlayerInfo* Build()
     {
         Eval("new CUIPlayerInfo(Sheet) { extent = \"64 64\"; UpdateInterval = 1000; }; TestCanvas.addObject(Sheet);");
         return dynamic_cast<CUIPlayerInfo*>(LookupObject("Sheet"));
     }
-    void Draw(CUIControlBase* c)
-    {
-        CRectI all;
-        all.Set(0, 0, m_gl.Width(), m_gl.Height());
-        c->OnRender(c->LocalToGlobal({0, 0}), all);
-    }
-    RecordingCanvas* m_canvas = nullptr;
-    std::unique_ptr<Player> m_local;
 };
 } // namespace
 
@@ -104,7 +71,7 @@ TEST_F(SheetTest, aFillWritesTheFieldsTheScriptReads)
     Eval("Sheet.playerName = \"Someone\";");
     Eval("Sheet.UpdateInterfaceInfo(0);");
     EXPECT_EQ(Eval("return Sheet.playerName;"), "Aster");
-    gLocal = nullptr;
+    sLocal = nullptr;
     Eval("Sheet.UpdateInterfaceInfo(0);");
     EXPECT_EQ(Eval("return Sheet.playerName;"), "Aster") << "without a player nothing changes";
     EXPECT_EQ(Eval("return GetPlayerName();"), "");
@@ -121,20 +88,20 @@ TEST_F(SheetTest, thePageScriptRunsOncePerIntervalWhileVisible)
     console.Clear();
     Eval("Sheet.UpdateInterfaceInfo(3);");
     Draw(sheet);
-    gNow += 999;
+    sNow += 999;
     Draw(sheet);
     EXPECT_TRUE(console.Calls().empty());
-    gNow += 1;
+    sNow += 1;
     Draw(sheet);
     Draw(sheet);
     EXPECT_EQ(console.Calls(), std::vector<std::string>{"SelectViewStatusInfo(3)"});
     Eval("Sheet.UpdateInterfaceInfo(0);");
-    gNow += 1000;
+    sNow += 1000;
     Draw(sheet);
     EXPECT_EQ(console.Calls().back(), "SelectViewStatusInfo(0)");
     console.Clear();
     Eval("Sheet.setVisible(false);");
-    gNow += 5000;
+    sNow += 5000;
     sheet->PeriodicCall();
     EXPECT_TRUE(console.Calls().empty()) << "a hidden sheet makes no calls";
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GamePlay/GameObjects/Player.h"
+#include "HudFrameFixture.h"
 #include "RecordingCanvas.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "Script/Objects/RootSets.h"
@@ -15,39 +16,14 @@
 
 namespace
 {
-Player* gLocal = nullptr;
-
 std::string Rect(const CRectI& r)
 {
     return std::to_string(r.point.x) + " " + std::to_string(r.point.y) + " " + std::to_string(r.extent.x) + " " +
            std::to_string(r.extent.y);
 }
 
-class LifeBarsTest : public UITest::GLConsoleTest
+class LifeBarsTest : public HudFrameFixture
 {
-  protected:
-    void SetUp() override
-    {
-        UITest::GLConsoleTest::SetUp();
-        DeclareDefaultProfile();
-        m_canvas = new RecordingCanvas;
-        m_canvas->m_extent = {m_gl.Width(), m_gl.Height()};
-        ASSERT_TRUE(m_canvas->RegisterWithName("TestCanvas"));
-        m_canvas->WakeUp();
-        m_local = std::make_unique<Player>();
-        gLocal = m_local.get();
-        HudFrame::SetPlayerSource([] { return gLocal; });
-    }
-    void TearDown() override
-    {
-        HudFrame::SetPlayerSource(nullptr);
-        DeleteRootSets();
-        m_local.reset();
-        gLocal = nullptr;
-        UITest::GLConsoleTest::TearDown();
-    }
-    RecordingCanvas* m_canvas = nullptr;
-    std::unique_ptr<Player> m_local;
 };
 } // namespace
 
@@ -93,7 +69,7 @@ TEST_F(LifeBarsTest, ratiosComeFromThePlayerAndAMaximumOfZeroIsEmpty)
     EXPECT_EQ(bars->m_hpRatio, 0.0f);
     EXPECT_EQ(bars->m_espRatio, 0.0f) << "no maximum: empty, no division";
     EXPECT_FLOAT_EQ(bars->m_spRatio, 1.5f);
-    gLocal = nullptr;
+    sLocal = nullptr;
     EXPECT_FALSE(bars->UpdateRatios());
 }
 

@@ -20,6 +20,7 @@
 #include "GamePlay/Items/ItemShortcut.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GraphicImage.h"
+#include "HudFrameFixture.h"
 #include "ProfileFixtures.h"
 #include "RecordingCanvas.h"
 #include "Script/Console/Console.h"
@@ -33,18 +34,6 @@
 
 namespace
 {
-Player* gPlayer = nullptr;
-RHXu32 gNow = 100000;
-
-Player* TestPlayer()
-{
-    return gPlayer;
-}
-RHXu32 TestClock()
-{
-    return gNow;
-}
-
 // The play control's middle band as far as the frames post to it.
 class BandRecorder : public IPlayControl
 {
@@ -68,14 +57,13 @@ class BandRecorder : public IPlayControl
     std::vector<std::string> middle;
 };
 
-class FrameTest : public UITest::GLConsoleTest
+class FrameTest : public HudFrameFixture
 {
   protected:
+    FrameTest() : HudFrameFixture(12) {}
     void SetUp() override
     {
-        UITest::GLConsoleTest::SetUp();
-        InstallFont(12);
-        DeclareDefaultProfile();
+        HudFrameFixture::SetUp();
         std::filesystem::create_directories(m_dir.Path("Client/GUI/Skins_en"));
         std::filesystem::create_directories(m_dir.Path("Data/Character/Player/face"));
         std::filesystem::create_directories(m_dir.Path("ui/gui"));
@@ -97,35 +85,20 @@ class FrameTest : public UITest::GLConsoleTest
         Image("Data/Character/Player/face/Player_Face_01_1031.png", 4, 4, {0, 0, 255, 255});
         Image("Data/Character/Player/face/Player_Hair_01_2000.png", 4, 4, {255, 255, 255, 0});
         ScanFolders();
-        m_canvas = new RecordingCanvas;
-        m_canvas->m_extent = {m_gl.Width(), m_gl.Height()};
-        ASSERT_TRUE(m_canvas->RegisterWithName("TestCanvas"));
-        m_canvas->WakeUp();
-        m_player = std::make_unique<Player>();
-        m_player->SetName("Briar");
-        m_player->m_face = 3;
-        m_player->m_faceSkin = 1;
-        m_player->m_level = 12;
+        m_local->SetName("Briar");
+        m_local->m_face = 3;
+        m_local->m_faceSkin = 1;
+        m_local->m_level = 12;
         Vitals(500, 500, 100, 100, 40, 100);
-        gPlayer = m_player.get();
-        gNow = 100000;
-        HudFrame::SetPlayerSource(TestPlayer);
-        HudFrame::SetClock(TestClock);
         CUIPlayerIcon::sLowHpRemembered = 100.0f;
         TakePlayerFrameRefresh();
     }
     void TearDown() override
     {
-        HudFrame::SetPlayerSource(nullptr);
-        HudFrame::SetClock(nullptr);
         GetClientGameplayState().ClearPrepareAction();
         GetClientGameplayState().CancelAction();
-        DeleteRootSets();
-        m_player.reset();
-        gPlayer = nullptr;
+        HudFrameFixture::TearDown();
         g_ItemRepository.Clear();
-        gResourceManager->Purge();
-        UITest::GLConsoleTest::TearDown();
     }
     void Image(const std::string& path, int w, int h, CColorI c)
     {
@@ -139,9 +112,9 @@ class FrameTest : public UITest::GLConsoleTest
     }
     void Vitals(RHXi32 hp, RHXi32 maxHp, RHXi32 sp, RHXi32 maxSp, RHXi32 esp, RHXi32 maxEsp)
     {
-        m_player->m_hp = hp, m_player->m_baseMaxHP = maxHp;
-        m_player->m_sp = sp, m_player->m_baseMaxSP = maxSp;
-        m_player->m_esp = esp, m_player->m_baseMaxESP = maxEsp;
+        m_local->m_hp = hp, m_local->m_baseMaxHP = maxHp;
+        m_local->m_sp = sp, m_local->m_baseMaxSP = maxSp;
+        m_local->m_esp = esp, m_local->m_baseMaxESP = maxEsp;
     }
     template <class T> T* Build(const char* cls, const std::string& fields)
     {
@@ -156,26 +129,7 @@ class FrameTest : public UITest::GLConsoleTest
                                     " Hp2BarBoundary = \"0 56 40 8\"; AttackModeBoundary = \"48 0 16 16\"; UpdateInterval = 300;" +
                                         more);
     }
-    // Clears the window and draws the control at its place.
-    void Draw(CUIControlBase* control)
-    {
-        GLActiveTable.glClearColor(0, 0, 0, 1);
-        GLActiveTable.glClear(GL_COLOR_BUFFER_BIT);
-        CRectI all;
-        all.Set(0, 0, m_gl.Width(), m_gl.Height());
-        GSurface::setClipRect(all);
-        control->OnRender(control->LocalToGlobal({0, 0}), all);
-    }
-    static UIEvent At(RHXi32 x, RHXi32 y, RHXu8 clicks = 1)
-    {
-        UIEvent e;
-        e.point = {x, y};
-        e.clickCount = clicks;
-        return e;
-    }
 
-    RecordingCanvas* m_canvas = nullptr;
-    std::unique_ptr<Player> m_player;
 };
 } // namespace
 
@@ -245,10 +199,10 @@ TEST(PortraitNames, barsWithoutAMaximumAreEmpty)
 
 TEST_F(FrameTest, theHeadControlKeepsItsFirstCharacterUntilItSleeps)
 {
-    m_player->m_sex = 1;
-    m_player->m_hair = 2;
-    m_player->m_face = 5;
-    m_player->m_faceSkin = 3;
+    m_local->m_sex = 1;
+    m_local->m_hair = 2;
+    m_local->m_face = 5;
+    m_local->m_faceSkin = 3;
     Image("Data/Character/Player/face/Playerhead_1_53.png", 4, 4, {0, 0, 255, 255});
     ScanFolders();
     auto* head = Build<CUIPlayerHead>("CUIPlayerHead", "playerBound = \"0 0 16 16\";");
@@ -258,7 +212,7 @@ TEST_F(FrameTest, theHeadControlKeepsItsFirstCharacterUntilItSleeps)
     EXPECT_STREQ(head->m_headName, "Data/Character/Player/face/Playerhead_1_53.png");
     EXPECT_STREQ(head->m_hairName, "Data/Character/Player/face/Playerhair_1_20.png");
     m_gl.ExpectPixels({{8, 8, CColorI{0, 0, 255, 255}}}, 3);
-    m_player->m_hair = 7;
+    m_local->m_hair = 7;
     Draw(head);
     EXPECT_STREQ(head->m_hairName, "Data/Character/Player/face/Playerhair_1_20.png") << "kept while awake";
     Eval("F.DeleOtherPlayerPoint();");
@@ -274,7 +228,7 @@ TEST_F(FrameTest, theHeadControlKeepsItsFirstCharacterUntilItSleeps)
     Eval("F.bIsOtherPlayer = true;");
     head->OnSleep();
     EXPECT_FALSE(head->UpdatePortrait());
-    gPlayer = nullptr;
+    sLocal = nullptr;
     Eval("F.bIsOtherPlayer = false;");
     EXPECT_FALSE(head->UpdatePortrait());
 }
@@ -290,31 +244,31 @@ TEST_F(FrameTest, theFrameReadsThePlayerOncePerInterval)
     EXPECT_FLOAT_EQ(icon->m_espPercent, 40.0f);
     EXPECT_STREQ(icon->m_faceName, "Data/Character/Player/face/Player_Face_01_1031.png");
     EXPECT_STREQ(icon->m_hpText, "");
-    m_player->m_hp = 100;
-    m_player->m_pkValue = 5;
-    gNow += 299;
+    m_local->m_hp = 100;
+    m_local->m_pkValue = 5;
+    sNow += 299;
     ASSERT_TRUE(icon->UpdateData());
     EXPECT_FLOAT_EQ(icon->m_hpPercent, 100.0f) << "within the interval nothing changes";
-    gNow += 1;
+    sNow += 1;
     Eval("$Config::DisplayStatusNum = true;");
     ASSERT_TRUE(icon->UpdateData());
     EXPECT_FLOAT_EQ(icon->m_hpPercent, 20.0f);
     EXPECT_STREQ(icon->m_hpText, "100/500");
     EXPECT_FLOAT_EQ(icon->m_nameColor.g, 0.0f);
     // The refresh flag makes the next update read at once.
-    m_player->m_hp = 250;
-    gNow += 10;
+    m_local->m_hp = 250;
+    sNow += 10;
     MarkPlayerFrameRefresh();
     ASSERT_TRUE(icon->UpdateData());
     EXPECT_FLOAT_EQ(icon->m_hpPercent, 50.0f);
     EXPECT_FALSE(IsPlayerFrameRefreshMarked());
     // No maximum: empty bars.
     Vitals(10, 0, 10, -1, 0, 0);
-    gNow += 300;
+    sNow += 300;
     ASSERT_TRUE(icon->UpdateData());
     EXPECT_EQ(icon->m_hpPercent, 0.0f);
     EXPECT_EQ(icon->m_mpPercent, 0.0f);
-    gPlayer = nullptr;
+    sLocal = nullptr;
     EXPECT_FALSE(icon->UpdateData());
 }
 
@@ -336,12 +290,12 @@ TEST_F(FrameTest, hpChangesShowTheirDigitsForOneInterval)
     const auto healed = [&](RHXi32 from, RHXi32 to)
     {
         Vitals(to, 20000, 0, 0, 0, 0);
-        gNow += 300;
+        sNow += 300;
         icon->UpdateData();
         (void)from;
     };
     Vitals(100, 20000, 0, 0, 0, 0);
-    gNow += 300;
+    sNow += 300;
     icon->UpdateData();
     healed(100, 1334);
     EXPECT_EQ(shown(), "1234");
@@ -357,7 +311,7 @@ TEST_F(FrameTest, hpChangesShowTheirDigitsForOneInterval)
     EXPECT_EQ(icon->m_digitRects[3].point.x, (32 - (3 + 8)) / 2 + 3);
     healed(1327, 11327);
     EXPECT_EQ(shown(), "0") << "10000 and more are shown modulo 10000";
-    gNow += 300;
+    sNow += 300;
     icon->UpdateData();
     EXPECT_EQ(shown(), "") << "gone with the next update";
 }
@@ -374,20 +328,20 @@ TEST_F(FrameTest, lowHpPlaysItsFramesAndWarnsOncePerDrop)
     m_gl.ExpectPixels({{4, 44, CColorI{255, 255, 0, 255}}, {20, 44, CColorI{0, 0, 0, 255}}}, 3);
     EXPECT_EQ(band.middle, std::vector<std::string>{"Your HP is low!/2"});
     const RHXi32 frame = icon->m_hpLowFrame;
-    gNow += 100;
+    sNow += 100;
     Draw(icon);
     EXPECT_EQ(icon->m_hpLowFrame, (frame + 1) % 8);
     EXPECT_EQ(band.middle.size(), 1u) << "not on every frame";
-    m_player->m_hp = 50;
-    gNow += 300;
+    m_local->m_hp = 50;
+    sNow += 300;
     Draw(icon);
     EXPECT_EQ(band.middle.size(), 2u) << "again when HP drops further";
     Draw(icon);
     EXPECT_EQ(band.middle.size(), 2u);
     // HP 0: no bar at all.
-    m_player->m_hp = 0;
+    m_local->m_hp = 0;
     Eval("$Config::WarnLowHp = false;");
-    gNow += 300;
+    sNow += 300;
     Draw(icon);
     m_gl.ExpectPixels({{4, 44, CColorI{0, 0, 0, 255}}}, 3);
     EXPECT_EQ(CUIPlayerIcon::sLowHpRemembered, 100.0f);
@@ -406,8 +360,8 @@ TEST_F(FrameTest, barsFullEspFramesAndTheCriticalHitPlayOnce)
                        {8, 60, CColorI{0, 0, 200, 255}}, {30, 60, CColorI{0, 0, 0, 255}}},
                       3);
     EXPECT_FALSE(icon->m_hpLow[0].getEntry()) << "no stem, no frames";
-    m_player->m_esp = 100;
-    gNow += 300;
+    m_local->m_esp = 100;
+    sNow += 300;
     Draw(icon);
     m_gl.ExpectPixels({{30, 60, CColorI{0, 255, 255, 255}}}, 3);
 
@@ -422,7 +376,7 @@ TEST_F(FrameTest, barsFullEspFramesAndTheCriticalHitPlayOnce)
             m_gl.ReadPixel(44, 24, rgba);
             drawnFrames += rgba[0] == 255 && rgba[2] == 255 ? 1 : 0;
         }
-        gNow += 100;
+        sNow += 100;
     }
     EXPECT_EQ(drawnFrames, 5);
     EXPECT_FALSE(icon->m_baojiOn) << "stops by itself";
@@ -436,13 +390,13 @@ TEST_F(FrameTest, theLevelUpFlashBlinksEvery200Ms)
     CUIPlayerIcon* icon = BuildIcon("ImageIconFlashName = \"Client/GUI/Skins_en/flash.png\"; IconFlashBoundary = \"48 40 8 8\";"
                                     " UpdateInterval = 100000;");
     ASSERT_NE(icon, nullptr);
-    m_player->SetExperience(1000000000000LL);
+    m_local->SetExperience(1000000000000LL);
     std::vector<bool> on;
     for (int step = 0; step < 6; ++step)
     {
         Draw(icon);
         on.push_back(icon->m_blinkOn);
-        gNow += 100;
+        sNow += 100;
     }
     EXPECT_EQ(on, (std::vector<bool>{true, true, false, false, true, true}));
     EXPECT_EQ(Eval("return F.SetFlashStatus(\"FALSE\");"), "0");
@@ -455,23 +409,23 @@ TEST_F(FrameTest, hoverTooltipsShowBonusTimesAndTheAttackMode)
     Player::SetTickSource(TestClock);
     CUIPlayerIcon* icon = BuildIcon("BufferBoundary = \"0 32 8 8\"; BufferIconBoundary[0] = \"0 0 8 8\"; LevelBoundary2 = \"40 16 8 8\";");
     ASSERT_NE(icon, nullptr);
-    m_player->SetExpBonusTimes(61, 0);
+    m_local->SetExpBonusTimes(61, 0);
     ASSERT_TRUE(icon->UpdateData());
     const auto hover = [&](RHXi32 x, RHXi32 y)
     {
         icon->OnMouseMove(At(x, y));
-        gNow += 300;
+        sNow += 300;
         icon->UpdateData();
         return std::string(icon->m_tooltip);
     };
     EXPECT_EQ(hover(2, 34), "Remaining time of double experience: 2 min (Active)\n ");
-    m_player->SetExpBonusTimes(61, 200);
+    m_local->SetExpBonusTimes(61, 200);
     EXPECT_EQ(hover(2, 34),
               "Remaining time of double experience: 2 min (Active)\n Remaining time of 1.5X experience: 3 min (pause)\n");
-    m_player->SetExpBonusTimes(0, 120);
+    m_local->SetExpBonusTimes(0, 120);
     EXPECT_EQ(hover(2, 34), "Remaining time of 1.5X experience: 2 min (Acrive)\n");
     EXPECT_EQ(hover(42, 18), "Level\n");
-    m_player->m_attackMode = 3;
+    m_local->m_attackMode = 3;
     EXPECT_EQ(hover(50, 2), "Free Mode");
     EXPECT_EQ(hover(62, 62), "");
     Player::SetTickSource(nullptr);
@@ -480,13 +434,13 @@ TEST_F(FrameTest, hoverTooltipsShowBonusTimesAndTheAttackMode)
 TEST_F(FrameTest, clicksSelectTheAttackModeSendsNothingAndAnItemIsUsedOnSelf)
 {
     GameplayDoubles::CapturingGameConn connection;
-    connection.SetControlObject(m_player.get());
+    connection.SetControlObject(m_local.get());
     CUIPlayerIcon* icon = BuildIcon();
     ASSERT_NE(icon, nullptr);
     ASSERT_TRUE(icon->UpdateData());
     ClientGameplayState& state = GetClientGameplayState();
-    m_player->m_level = 40;
-    m_player->m_attackMode = 2;
+    m_local->m_level = 40;
+    m_local->m_attackMode = 2;
     icon->OnMouseMove(At(50, 2));
     icon->OnMouseUp(At(50, 2));
     EXPECT_EQ(icon->m_attackModeShown, 2);
@@ -495,9 +449,9 @@ TEST_F(FrameTest, clicksSelectTheAttackModeSendsNothingAndAnItemIsUsedOnSelf)
 
     icon->OnMouseMove(At(8, 8));
     icon->OnMouseUp(At(8, 8));
-    EXPECT_EQ(state.GetSelectObject(), m_player.get());
+    EXPECT_EQ(state.GetSelectObject(), m_local.get());
     icon->OnMouseUp(At(8, 8, 2));
-    EXPECT_EQ(state.GetTargetObject(), m_player.get());
+    EXPECT_EQ(state.GetTargetObject(), m_local.get());
 
     // A prepared potion in inventory cell 0 used on oneself: request 14 with the player's id.
     ItemTemplate potion;
@@ -507,8 +461,8 @@ TEST_F(FrameTest, clicksSelectTheAttackModeSendsNothingAndAnItemIsUsedOnSelf)
     auto* item = new CItem();
     item->SetTemplate(&potion);
     shortcut->ReplaceItem(item);
-    ASSERT_TRUE(m_player->SetInventorySlot(0, OwnItemShortcut(shortcut)));
-    m_player->m_objectId = 77;
+    ASSERT_TRUE(m_local->SetInventorySlot(0, OwnItemShortcut(shortcut)));
+    m_local->m_objectId = 77;
     auto use = std::make_unique<ClientGameplayAction_ItemUse>();
     auto place = std::make_unique<ClientGameplayParam_ShortcutInfo>();
     place->slot = {1, 0, 0};
@@ -523,7 +477,7 @@ TEST_F(FrameTest, clicksSelectTheAttackModeSendsNothingAndAnItemIsUsedOnSelf)
     ASSERT_GE(connection.Posted(0)->GetIntCount(), 1);
     EXPECT_EQ(connection.Posted(0)->GetIntArg(connection.Posted(0)->GetIntCount() - 1), 77);
     EXPECT_EQ(state.GetAction(), nullptr);
-    m_player->SetInventorySlot(0, OwnedItemShortcut{});
+    m_local->SetInventorySlot(0, OwnedItemShortcut{});
 }
 
 TEST_F(FrameTest, aRightClickHandsTheCanvasPointToTheScript)

@@ -14,6 +14,7 @@
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/NpcObjectData.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "HudFrameFixture.h"
 #include "RecordingCanvas.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "Script/Objects/RootSets.h"
@@ -23,42 +24,23 @@
 
 namespace
 {
-Player* gLocal = nullptr;
-RHXu32 gNow = 100000;
-
-class TargetFrameTest : public UITest::GLConsoleTest
+class TargetFrameTest : public HudFrameFixture
 {
   protected:
+    TargetFrameTest() : HudFrameFixture(12) {}
     void SetUp() override
     {
-        UITest::GLConsoleTest::SetUp();
-        InstallFont(12);
-        DeclareDefaultProfile();
-        m_canvas = new RecordingCanvas;
-        m_canvas->m_extent = {m_gl.Width(), m_gl.Height()};
-        ASSERT_TRUE(m_canvas->RegisterWithName("TestCanvas"));
-        m_canvas->WakeUp();
-        m_local = std::make_unique<Player>();
+        HudFrameFixture::SetUp();
         m_local->SetName("Aster");
         m_local->m_level = 20;
         m_connection.SetControlObject(m_local.get());
-        gLocal = m_local.get();
-        gNow = 100000;
-        HudFrame::SetPlayerSource([] { return gLocal; });
-        HudFrame::SetClock([] { return gNow; });
     }
     void TearDown() override
     {
         GetClientGameplayState().SetSelectObject(nullptr);
-        HudFrame::SetPlayerSource(nullptr);
-        HudFrame::SetClock(nullptr);
-        DeleteRootSets();
-        m_connection.SetControlObject(nullptr);
-        m_local.reset();
-        gLocal = nullptr;
-        gResourceManager->Purge();
-        UITest::GLConsoleTest::TearDown();
+        HudFrameFixture::TearDown();
     }
+    void ReleaseWorld() override { m_connection.SetControlObject(nullptr); }
     CUIObjectIcon* Build()
     {
         Eval("new CUIControlBase(GUIWindow03) { extent = \"64 64\"; new CUIObjectIcon(O) { extent = \"64 64\";"
@@ -68,14 +50,12 @@ class TargetFrameTest : public UITest::GLConsoleTest
     }
     bool Next(CUIObjectIcon* icon)
     {
-        gNow += 300;
+        sNow += 300;
         return icon->UpdateData();
     }
     static CUIControlBase* Window() { return CUIControlBase::AsControl(LookupObject("GUIWindow03")); }
 
     GameplayDoubles::CapturingGameConn m_connection;
-    RecordingCanvas* m_canvas = nullptr;
-    std::unique_ptr<Player> m_local;
 };
 } // namespace
 
@@ -186,12 +166,12 @@ TEST_F(TargetFrameTest, theFrameFollowsTheSelectionByKind)
 
 TEST_F(TargetFrameTest, aFrameWokenBeforeThePlayerArrivedWorksOnceSheDoes)
 {
-    gLocal = nullptr;
+    sLocal = nullptr;
     CUIObjectIcon* icon = Build();
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->IsAwake());
     EXPECT_FALSE(icon->UpdateData());
-    gLocal = m_local.get();
+    sLocal = m_local.get();
     GetClientGameplayState().SetSelectObject(m_local.get());
     ASSERT_TRUE(Next(icon));
     EXPECT_TRUE(Window()->IsVisible());

@@ -14,6 +14,7 @@
 #include "GamePlay/Common/TeamList.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Graphics/GrafX/GSurface.h"
+#include "HudFrameFixture.h"
 #include "ProfileFixtures.h"
 #include "RecordingCanvas.h"
 #include "Script/Objects/ObjectRegistry.h"
@@ -25,17 +26,13 @@
 
 namespace
 {
-Player* gLocal = nullptr;
-RHXu32 gNow = 100000;
-
-class TeamFrameTest : public UITest::GLConsoleTest
+class TeamFrameTest : public HudFrameFixture
 {
   protected:
+    TeamFrameTest() : HudFrameFixture(12) {}
     void SetUp() override
     {
-        UITest::GLConsoleTest::SetUp();
-        InstallFont(12);
-        DeclareDefaultProfile();
+        HudFrameFixture::SetUp();
         std::filesystem::create_directories(m_dir.Path("ui/gui"));
         std::filesystem::create_directories(m_dir.Path("Client/GUI/Skins_en"));
         for (int i = 1; i <= 10; ++i)
@@ -44,33 +41,17 @@ class TeamFrameTest : public UITest::GLConsoleTest
         ClearFilePathCache();
         const char* folders[] = {UITest::kModFolder, "Client"};
         gResourceManager->SetModPaths(2, folders);
-        m_canvas = new RecordingCanvas;
-        m_canvas->m_extent = {m_gl.Width(), m_gl.Height()};
-        ASSERT_TRUE(m_canvas->RegisterWithName("TestCanvas"));
-        m_canvas->WakeUp();
-        m_local = std::make_unique<Player>();
         m_local->m_playerId = 1;
         m_local->m_teamRole = 2;
         m_local->m_teamList = &m_team;
         m_team.Reset(7);
-        gLocal = m_local.get();
-        gNow = 100000;
-        HudFrame::SetPlayerSource([] { return gLocal; });
-        HudFrame::SetClock([] { return gNow; });
     }
-    void TearDown() override
+    void ReleaseWorld() override
     {
-        HudFrame::SetPlayerSource(nullptr);
-        HudFrame::SetClock(nullptr);
-        DeleteRootSets();
         for (auto& p : m_members)
             UnregisterPlayer(p.get());
         m_members.clear();
         m_team.Reset(CTeamList::kNoTeam);
-        m_local.reset();
-        gLocal = nullptr;
-        gResourceManager->Purge();
-        UITest::GLConsoleTest::TearDown();
     }
     // A member record; in view adds a registered player with the HP given.
     Player* Member(RHXu32 id, const char* name, bool leader, bool inView, RHXi32 hp = 100, RHXi32 maxHp = 100)
@@ -102,26 +83,8 @@ class TeamFrameTest : public UITest::GLConsoleTest
              more + " }; }; TestCanvas.addObject(Dialog);");
         return dynamic_cast<CUITeammateIcon*>(LookupObject("T"));
     }
-    void Draw(CUIControlBase* control)
-    {
-        GLActiveTable.glClearColor(0, 0, 0, 1);
-        GLActiveTable.glClear(GL_COLOR_BUFFER_BIT);
-        CRectI all;
-        all.Set(0, 0, m_gl.Width(), m_gl.Height());
-        GSurface::setClipRect(all);
-        control->OnRender(control->LocalToGlobal({0, 0}), all);
-    }
-    static UIEvent At(RHXi32 x, RHXi32 y, RHXu8 clicks = 1)
-    {
-        UIEvent e;
-        e.point = {x, y};
-        e.clickCount = clicks;
-        return e;
-    }
 
-    RecordingCanvas* m_canvas = nullptr;
     CTeamList m_team;
-    std::unique_ptr<Player> m_local;
     std::vector<std::unique_ptr<Player>> m_members;
 };
 } // namespace
@@ -205,7 +168,7 @@ TEST_F(TeamFrameTest, aMemberBackToLifePlaysTheReviveFramesOnce)
     EXPECT_TRUE(icon->m_slots[0].wasDead);
     EXPECT_FALSE(icon->m_slots[0].reviving);
     member->m_hp = 1;
-    gNow += 1000;
+    sNow += 1000;
     std::vector<RHXi32> shown;
     for (int step = 0; step < 14; ++step)
     {
@@ -220,7 +183,7 @@ TEST_F(TeamFrameTest, aMemberBackToLifePlaysTheReviveFramesOnce)
             if (shown.empty() || shown.back() != frame)
                 shown.push_back(frame);
         }
-        gNow += 200;
+        sNow += 200;
     }
     EXPECT_EQ(shown, (std::vector<RHXi32>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "one play of the ten frames";
     EXPECT_FALSE(icon->m_slots[0].reviving);
@@ -257,7 +220,7 @@ TEST_F(TeamFrameTest, teamRequestsAndSelectionFunctionsCheckTheMemberIndex)
 
     m_local->m_teamRole = Player::kTeamRoleNone;
     EXPECT_EQ(Eval("return GetTeammaMamberCount();"), "0");
-    gNow += 1000;
+    sNow += 1000;
     EXPECT_FALSE(icon->UpdateData()) << "out of the team nothing is drawn";
     EXPECT_EQ(icon->HitTest(icon->LocalToGlobal({4, 4})), -1);
 }
