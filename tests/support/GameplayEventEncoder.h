@@ -34,6 +34,7 @@ class GameplayEventEncoder
         m_stream->WriteSignedInt(value, bits);
         return *this;
     }
+    // A bit-stream string (the packet stream's string form).
     GameplayEventEncoder& Text(const char* text)
     {
         m_stream->WriteString(text);
@@ -55,12 +56,6 @@ class GameplayEventEncoder
         Int(0, 32).Int(0, 32).Int(0, 32).Flag(false);
         for (int i = 0; i < 25; ++i)
             Int(0, 8).Flag(false);
-        return *this;
-    }
-    // A bit-stream string (the packet stream's string form).
-    GameplayEventEncoder& String(const char* text)
-    {
-        m_stream->WriteString(text);
         return *this;
     }
     // A skill shortcut's form: state flag clear, then the id.

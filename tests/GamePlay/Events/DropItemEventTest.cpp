@@ -48,7 +48,7 @@ std::vector<RHXu8> DropList(RHXu32 mode, const std::vector<Entry>& entries, RHXi
     e.Flag(true).Int(5, 4).Flag(true).Int(static_cast<RHXu32>(entries.size()), 16).Int(mode, 8);
     for (const Entry& entry : entries)
     {
-        e.String(entry.code).Int(entry.count, 16).Int(entry.dropId, 16).Int(entry.level, 8);
+        e.Text(entry.code).Int(entry.count, 16).Int(entry.dropId, 16).Int(entry.level, 8);
         e.Int(entry.first, 16).Int(entry.second, 16);
         for (RHXu32 i = 0; i < 25; ++i)
             e.Int(i, 8).Int(2 * i, 8);
@@ -311,7 +311,7 @@ TEST_F(DropItemEventTest, pickupAllReasonsAndDiscards)
     Deliver<DropItemEvent>(DropList(2, {{kPotion, 1, 1, 0, 0, 0}}));
     GameplayEventEncoder collected;
     collected.Flag(true).Int(1, 4).Int(1, 8).Flag(true).Int(3, 16);
-    collected.String(kHerb).Int(21, 16).String(kPotion).Int(22, 16).String(kHerb).Int(23, 16);
+    collected.Text(kHerb).Int(21, 16).Text(kPotion).Int(22, 16).Text(kHerb).Int(23, 16);
     Deliver<PickupAllItemEvent>(collected.Bytes());
     EXPECT_EQ(NetError(), "");
     EXPECT_EQ(DropIds(), std::vector<RHXi32>{1});
