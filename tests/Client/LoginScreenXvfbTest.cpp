@@ -964,6 +964,29 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     const auto green = [](int r, int g, int b) {
         return g * 10 > r * 11 && g * 10 > b * 11 && g > 40 && g < 110 && b * 10 >= r * 9;
     };
+    // Where to point at the NPC: the column that shows most of his checker (the crates may hide
+    // part of him, stray pixels of grass or rain count little), at the middle of what it shows.
+    const auto npcPoint = [&green](const Shot& view, int x0, int& x, int& y) {
+        std::vector<std::vector<int>> columns(1024);
+        long pixels = 0;
+        for (int row = 150; row < 520; ++row)
+            for (int column = x0; column < 1024; ++column)
+            {
+                const unsigned char* p = view.At(column, row);
+                if (green(p[0], p[1], p[2]))
+                {
+                    columns[static_cast<std::size_t>(column)].push_back(row);
+                    ++pixels;
+                }
+            }
+        std::size_t best = 0;
+        for (std::size_t column = 0; column < columns.size(); ++column)
+            if (columns[column].size() > columns[best].size())
+                best = column;
+        x = static_cast<int>(best);
+        y = columns[best].empty() ? 0 : columns[best][columns[best].size() / 2];
+        return pixels > 20;
+    };
     // The monster's red keeps some blue; the crates' brown wood (ahead on the right, beside the
     // NPC) has little.
     const auto red = [](int r, int g, int b) { return r * 2 > g * 3 && r * 2 > b * 3 && r > 40 && b * 20 > r * 7; };
@@ -1132,20 +1155,9 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // The world object tooltip: with the cursor on the NPC (the middle of his green checker) the box
     // over the top of the view gives his name and title; off him, over the ground, it hides.
     {
-        long long sumX = 0, sumY = 0, greens = 0;
-        for (int y = 220; y < 500; ++y)
-            for (int x = 520; x < 1024; ++x)
-            {
-                const unsigned char* p = world.At(x, y);
-                if (green(p[0], p[1], p[2]))
-                {
-                    sumX += x;
-                    sumY += y;
-                    ++greens;
-                }
-            }
-        ASSERT_GT(greens, 0);
-        const std::string at = std::to_string(sumX / greens) + " " + std::to_string(sumY / greens);
+        int npcX = 0, npcY = 0;
+        ASSERT_TRUE(npcPoint(world, 520, npcX, npcY)) << "the NPC in view";
+        const std::string at = std::to_string(npcX) + " " + std::to_string(npcY);
         ASSERT_TRUE(Keys(window, "mousemove --window " + window + " " + at));
         EXPECT_EQ(AskUntil(client, "OBJECTTIP", "PlayerMsg.IsVisible()", "1", 10000), "1") << "hovering at " << at;
         EXPECT_EQ(Ask(client, "OBJECTTIPTEXT", "GUIPlayerMsgText2.getText()", 5000),
@@ -1350,27 +1362,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         {
             EXPECT_TRUE(WritePng(keep, talkView));
         }
-        // The click goes to the column that shows most of his checker (crates may hide part of
-        // him), at the middle of what it shows.
-        std::vector<std::vector<int>> npcColumns(1024);
-        long npcPixels = 0;
-        for (int y = 150; y < 520; ++y)
-            for (int x = 0; x < 1024; ++x)
-            {
-                const unsigned char* p = talkView.At(x, y);
-                if (green(p[0], p[1], p[2]))
-                {
-                    npcColumns[static_cast<std::size_t>(x)].push_back(y);
-                    ++npcPixels;
-                }
-            }
-        ASSERT_GT(npcPixels, 20) << "the NPC in view; set ZEV_KEEP_TALK_SHOT=/some/file.png to see the view";
-        std::size_t npcColumn = 0;
-        for (std::size_t x = 0; x < npcColumns.size(); ++x)
-            if (npcColumns[x].size() > npcColumns[npcColumn].size())
-                npcColumn = x;
-        const std::vector<int>& rows = npcColumns[npcColumn];
-        Click(window, static_cast<int>(npcColumn), rows[rows.size() / 2]);
+        int npcX = 0, npcY = 0;
+        ASSERT_TRUE(npcPoint(talkView, 0, npcX, npcY))
+            << "the NPC in view; set ZEV_KEEP_TALK_SHOT=/some/file.png to see the view";
+        Click(window, npcX, npcY);
     }
     EXPECT_EQ(AskUntil(client, "TALK", "GUIWindow104.IsVisible()", "1", 30000), "1") << client.Output();
     EXPECT_EQ(Ask(client, "TALKTEXT",
