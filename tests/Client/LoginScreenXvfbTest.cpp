@@ -1162,6 +1162,20 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         EXPECT_EQ(AskUntil(client, "OBJECTTIP", "PlayerMsg.IsVisible()", "1", 10000), "1") << "hovering at " << at;
         EXPECT_EQ(Ask(client, "OBJECTTIPTEXT", "GUIPlayerMsgText2.getText()", 5000),
                   "<spush><color:92CDDC>Elder Rowan<spop>\n<spush><color:FFCC00><Village Elder><spop>\n\n");
+        // The name in light blue and the title in orange stand out on the box's dark panel.
+        Shot tipBox;
+        EXPECT_TRUE(WaitForShot(display, xwindow, 392, 56, 240, 100, tipBox, 50,
+                                [](const Shot& s) {
+                                    int lit = 0;
+                                    for (int y = 0; y < 100; ++y)
+                                        for (int x = 0; x < 240; ++x)
+                                        {
+                                            const unsigned char* p = s.At(x, y);
+                                            lit += p[0] > 120 || p[1] > 120 || p[2] > 120 ? 1 : 0;
+                                        }
+                                    return lit > 80;
+                                }))
+            << "the tooltip's text drawn in its box";
         ASSERT_TRUE(Keys(window, "mousemove --window " + window + " 512 300"));
         EXPECT_EQ(AskUntil(client, "OBJECTTIPGONE", "PlayerMsg.IsVisible()", "0", 10000), "0");
     }
