@@ -333,13 +333,13 @@ void MirrorSubObject::drawPolygonStrips(const Interior* level, RHXu32 start, RHX
     }
 }
 
-void MirrorSubObject::OpenPortal(CSceneTraversalState* state, CSceneTraversalState* parent)
+namespace
 {
-    const Interior* level = getLevel();
-    RHXu32 start = 0, end = 0;
-    if (!state || !parent || !surfaceRange(level, start, end))
-        return;
-    const GLFunctionTable& gl = GLActiveTable;
+// The set-up both portal passes share: identity projection and model-view pushed, the base view's
+// viewport, untextured and blended drawing that writes depth whatever lies there. Returns the
+// viewport to put back.
+CRectI BeginPortalDepthPass(const GLFunctionTable& gl, CSceneTraversalState* state)
+{
     const CRectI saved = GSurface::getViewport();
     gl.glMatrixMode(GL_PROJECTION);
     gl.glPushMatrix();
@@ -350,10 +350,22 @@ void MirrorSubObject::OpenPortal(CSceneTraversalState* state, CSceneTraversalSta
     GSurface::setViewport(BaseViewport(state));
     gl.glDisable(GL_TEXTURE_2D);
     gl.glEnable(GL_BLEND);
-    gl.glBlendFunc(GL_ZERO, GL_ONE);
     gl.glEnable(GL_DEPTH_TEST);
     gl.glDepthMask(GL_TRUE);
     gl.glDepthFunc(GL_ALWAYS);
+    return saved;
+}
+} // namespace
+
+void MirrorSubObject::OpenPortal(CSceneTraversalState* state, CSceneTraversalState* parent)
+{
+    const Interior* level = getLevel();
+    RHXu32 start = 0, end = 0;
+    if (!state || !parent || !surfaceRange(level, start, end))
+        return;
+    const GLFunctionTable& gl = GLActiveTable;
+    const CRectI saved = BeginPortalDepthPass(gl, state);
+    gl.glBlendFunc(GL_ZERO, GL_ONE);
     // Near depth over the view's rectangle: nothing of the reflection passes there.
     gl.glColor3f(1.0f, 0.0f, 0.0f);
     DrawViewportFan(gl, 0.0f);
@@ -393,19 +405,7 @@ void MirrorSubObject::ClosePortal(CSceneTraversalState* state, CSceneTraversalSt
     if (!state || !parent || !surfaceRange(level, start, end))
         return;
     const GLFunctionTable& gl = GLActiveTable;
-    const CRectI saved = GSurface::getViewport();
-    gl.glMatrixMode(GL_PROJECTION);
-    gl.glPushMatrix();
-    gl.glLoadIdentity();
-    gl.glMatrixMode(GL_MODELVIEW);
-    gl.glPushMatrix();
-    gl.glLoadIdentity();
-    GSurface::setViewport(BaseViewport(state));
-    gl.glDisable(GL_TEXTURE_2D);
-    gl.glEnable(GL_BLEND);
-    gl.glEnable(GL_DEPTH_TEST);
-    gl.glDepthMask(GL_TRUE);
-    gl.glDepthFunc(GL_ALWAYS);
+    const CRectI saved = BeginPortalDepthPass(gl, state);
     gl.glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     DrawViewportFan(gl, 1.0f);
     gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
