@@ -21,6 +21,7 @@
 #include "Graphics/Scene/SceneGraph.h"
 #include "Graphics/Scene/SceneTraversalState.h"
 #include "InteriorDescription.h"
+#include "InteriorWorld.h"
 #include "Network/NetConn.h"
 #include "Platform/ResourceManager.h"
 #include "ResourceEnvironment.h"
@@ -137,25 +138,9 @@ class InteriorMirrorTest : public ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(m_gl.Ok());
-        std::filesystem::create_directories(std::filesystem::path(m_dir.Path()) / "Data/Interiors");
-        for (const auto& [file, description] : {std::pair{kFile, kRoom}, std::pair{kFacingFile, kFacing}})
-        {
-            CInteriorContent content;
-            std::string error;
-            ASSERT_TRUE(CInteriorDescription::Parse(description, content, error)) << error;
-            CFileStream stream;
-            const std::string path = m_dir.Path() + "/" + file;
-            ASSERT_TRUE(stream.Open(path.c_str(), CFileStream::ModeWrite));
-            ASSERT_TRUE(CInteriorDescription::Write(stream, content, error)) << error;
-        }
-        m_env = std::make_unique<ScopedResourceEnvironment>(m_dir.Path());
-        RegisterInteriorLoader(*gResourceManager);
-        Con::registerBuiltinTypes();
-        Con::init();
-        CreateRootSets();
-        const char* names[] = {"Data"};
-        gResourceManager->SetModPaths(1, names);
-        CTextureManager::init();
+        ASSERT_TRUE(InteriorWorld::WriteInterior(m_dir.Path(), kFile, kRoom));
+        ASSERT_TRUE(InteriorWorld::WriteInterior(m_dir.Path(), kFacingFile, kFacing));
+        m_env = InteriorWorld::Start(m_dir.Path());
         CreateSceneGraphs();
     }
     void TearDown() override

@@ -29,6 +29,7 @@
 #include "Graphics/Scene/LightingHost.h"
 #include "Graphics/Scene/SceneGraph.h"
 #include "InteriorDescription.h"
+#include "InteriorWorld.h"
 #include "InteriorUpdateWriter.h"
 #include "Network/NetConn.h"
 #include "Network/PacketStream.h"
@@ -67,24 +68,8 @@ class InteriorRenderTest : public ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(m_gl.Ok());
-        std::filesystem::create_directories(std::filesystem::path(m_dir.Path()) / "Data/Interiors");
-        {
-            CInteriorContent content;
-            std::string error;
-            ASSERT_TRUE(CInteriorDescription::Parse(Description(), content, error)) << error;
-            CFileStream stream;
-            const std::string path = m_dir.Path() + "/" + kFile;
-            ASSERT_TRUE(stream.Open(path.c_str(), CFileStream::ModeWrite));
-            ASSERT_TRUE(CInteriorDescription::Write(stream, content, error)) << error;
-        }
-        m_env = std::make_unique<ScopedResourceEnvironment>(m_dir.Path());
-        RegisterInteriorLoader(*gResourceManager);
-        Con::registerBuiltinTypes();
-        Con::init();
-        CreateRootSets();
-        const char* names[] = {"Data"};
-        gResourceManager->SetModPaths(1, names);
-        CTextureManager::init();
+        ASSERT_TRUE(InteriorWorld::WriteInterior(m_dir.Path(), kFile, Description()));
+        m_env = InteriorWorld::Start(m_dir.Path());
         BeforeLoad();
         CNetConn::GetLastErrorBuffer()[0] = '\0';
         m_resource.Assign(gResourceManager->Load(kFile, true));

@@ -23,6 +23,7 @@
 #include "Graphics/Scene/SceneGraph.h"
 #include "Graphics/Scene/ShadowTree.h"
 #include "InteriorDescription.h"
+#include "InteriorWorld.h"
 #include "LightingTestObjects.h"
 #include "Platform/ResourceManager.h"
 #include "ResourceEnvironment.h"
@@ -55,24 +56,8 @@ class InteriorLightingProxyTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        std::filesystem::create_directories(std::filesystem::path(m_dir.Path()) / "Data/Interiors");
-        {
-            CInteriorContent content;
-            std::string error;
-            ASSERT_TRUE(CInteriorDescription::Parse(kHut, content, error)) << error;
-            CFileStream stream;
-            const std::string path = m_dir.Path() + "/" + kFile;
-            ASSERT_TRUE(stream.Open(path.c_str(), CFileStream::ModeWrite));
-            ASSERT_TRUE(CInteriorDescription::Write(stream, content, error)) << error;
-        }
-        m_env = std::make_unique<ScopedResourceEnvironment>(m_dir.Path());
-        RegisterInteriorLoader(*gResourceManager);
-        Con::registerBuiltinTypes();
-        Con::init();
-        CreateRootSets();
-        const char* names[] = {"Data"};
-        gResourceManager->SetModPaths(1, names);
-        CTextureManager::init();
+        ASSERT_TRUE(InteriorWorld::WriteInterior(m_dir.Path(), kFile, kHut));
+        m_env = InteriorWorld::Start(m_dir.Path());
         savedPreferences = gLightManagerPreferences;
         gLightManagerPreferences = CLightManagerPreferences{};
         instance = new CInteriorInstance;
