@@ -321,6 +321,10 @@ class ClientGameplayState
     RHXi32 GetSelectedReply() const { return m_selectedReply; }
     void SetSelectedReply(RHXi32 reply) { m_selectedReply = reply; }
     bool IsNoReplySelected() const { return m_selectedReply == -1; }
+    // Answers the conversation with the selected reply: request 9 [conversation id, reply] for a
+    // conversation the server started, else request 8 [ghost index of the talk NPC, reply]. Nothing
+    // without a game connection, a selected reply or (for request 8) a talk NPC; true when posted.
+    bool SendConversationReply();
     // While on, a conversation that arrives opens the dialog window in its item-quest form.
     void SetItemQuestMode(bool on) { m_itemQuestMode = on; }
     bool IsItemQuestMode() const { return m_itemQuestMode; }

@@ -27,6 +27,9 @@ namespace
 // The type-mask bits that choose the selection ring.
 constexpr RHXu32 kLivingMonsterType = 0x20000;
 constexpr RHXu32 kNpcType = 0x40000;
+// The conversation replies: to a conversation the server started, and to the talk NPC.
+constexpr RHXu32 kConversationReplyRequest = 9;
+constexpr RHXu32 kTalkNpcRequest = 8;
 // The first program cursor: mode i shows cursor 103 + i.
 constexpr RHXi32 kFirstCursorNumber = 103;
 // Drag kinds that keep the cursor as it is.
@@ -500,6 +503,19 @@ void ClientGameplayState::SetSelectConversationOption(RHXi32 index)
     if (index < 0 || index >= conversation->GetOptionCount())
         return;
     m_selectedReply = conversation->options[static_cast<std::size_t>(index)].value;
+}
+
+bool ClientGameplayState::SendConversationReply()
+{
+    CGameConn* connection = GetServerGameConn();
+    if (!connection || m_selectedReply == -1)
+        return false;
+    if (m_conversationMode != 0)
+        return PostGameplayRequest(kConversationReplyRequest, {}, {m_conversationId, m_selectedReply}, {});
+    CGameObject* npc = m_talkNpc.Get();
+    if (!npc || !(npc->GetTypeMask() & kNpcType))
+        return false;
+    return PostGameplayRequest(kTalkNpcRequest, {}, {connection->GetGhostIndex(npc), m_selectedReply}, {});
 }
 
 // ---- Recipe selection ----

@@ -46,6 +46,11 @@ void SetSelectConversationOption(CObjectBase*, RHXi32, const char** argv)
     State().SetSelectConversationOption(Number(argv[1]));
 }
 
+void SendConversationReply(CObjectBase*, RHXi32, const char**)
+{
+    State().SendConversationReply();
+}
+
 void ClearNpcTalkObject(CObjectBase*, RHXi32, const char**)
 {
     State().SetTalkNpc(nullptr);
@@ -211,6 +216,8 @@ void RegisterConversationFunctions()
                       "GamePlay::TestConversationOptionTextSign(%text)", 2, 2);
     Con::addVoidMethod("GamePlay", "SetSelectConversationOption", SetSelectConversationOption,
                        "GamePlay::SetSelectConversationOption(%index)", 2, 2);
+    Con::addVoidMethod("GamePlay", "SendConversationReply", SendConversationReply,
+                       "GamePlay::SendConversationReply()", 1, 1);
     Con::addVoidMethod("GamePlay", "ClearNpcTalkObject", ClearNpcTalkObject, "GamePlay::ClearNpcTalkObject()", 1, 1);
     Con::addStringMethod("GamePlay", "ReadNewAnnounce", ReadNewAnnounce, "GamePlay::ReadNewAnnounce();", 1, 1);
     Con::addStringMethod("GamePlay", "ReadPhyleInfo", ReadPhyleInfo, "GamePlay::ReadPhyleInfo(%PhyleId);", 2, 2);

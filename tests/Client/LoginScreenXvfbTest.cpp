@@ -1383,13 +1383,18 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     }
     EXPECT_EQ(AskUntil(client, "TALK", "GUIWindow104.IsVisible()", "1", 30000), "1") << client.Output();
     EXPECT_EQ(Ask(client, "TALKTEXT",
-                  "(strstr(GUIWindow104_Text.getText(), \"Welcome to Sample Plain\") >= 0) @ "
-                  "(strstr(GUIWindow104_Text.getText(), \"2. Farewell, elder.\") >= 0) @ "
-                  "GamePlay::GetConversationOptionCount()",
+                  "(strstr(GUIWindow104_Text.getText(), \"Welcome to Sample Plain\") >= 0) @ \"|\" @ "
+                  "GUIWindow104_Answer1.getText() @ \"|\" @ GamePlay::GetConversationOptionCount()",
                   5000),
-              "112");
-    client.Type("Close_WND104_NpcDialog();\n");
+              "1|2. Farewell, elder.|2");
+    // The first answer accepts his quest: a click on its button sends the reply (request 8 with his
+    // ghost index and the option's value), closes the dialog, and the quest reaches the quest log.
+    Click(window, 312 + 16 + 184, 200 + 132 + 13);
     EXPECT_EQ(AskUntil(client, "TALKCLOSED", "GUIWindow104.IsVisible()", "0", 5000), "0");
+    client.Type("ToggleQuestLog();\n");
+    EXPECT_EQ(AskUntil(client, "QUESTTAKEN", "GUIWindow24_MissionNum.getText()", "1/20", 20000), "1/20")
+        << client.Output();
+    client.Type("ToggleQuestLog();\n");
 
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the

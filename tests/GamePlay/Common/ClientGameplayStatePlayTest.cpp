@@ -10,6 +10,8 @@
 #include "Common/StringTable.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameplayHosts.h"
+#include "GamePlay/Events/ClientGamePlayEvent.h"
+#include "GamePlay/Events/GameplayRequestPoster.h"
 #include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/ObjectAddonRepository.h"
 #include "GamePlay/GameObjects/Player.h"
@@ -572,3 +574,46 @@ TEST_F(GameplayStatePlayTest, theSkillFlagOfTheMovesIsTheControlPlayersCastState
     m_connection.SetControlObject(&m_local);
 }
 } // namespace
+
+// The reply goes to the conversation the server started (request 9 with its id), else to the
+// talk NPC by its ghost index (request 8); nothing without a reply, an NPC or a connection.
+TEST_F(GameplayStatePlayTest, theConversationReplyGoesToTheServersConversationOrToTheTalkNpc)
+{
+    CClientRequestPoster poster;
+    SetGameplayRequestPoster(&poster);
+    TestObject npc(0x40000), crate;
+    npc.SetNetIndex(14);
+    crate.SetNetIndex(15);
+    const auto last = [this] { return m_connection.Posted(m_connection.PostedCount() - 1); };
+
+    m_state.SetTalkNpc(&npc);
+    m_state.SetSelectedReply(-1);
+    EXPECT_FALSE(m_state.SendConversationReply()) << "no reply selected";
+    m_state.SetSelectedReply(1);
+    ASSERT_TRUE(m_state.SendConversationReply());
+    EXPECT_EQ(last()->GetRequestCode(), 8u);
+    ASSERT_EQ(last()->GetIntCount(), 2);
+    EXPECT_EQ(last()->GetIntArg(0), 14);
+    EXPECT_EQ(last()->GetIntArg(1), 1);
+
+    m_state.SetTalkNpc(&crate);
+    EXPECT_FALSE(m_state.SendConversationReply()) << "the talk object is no NPC";
+    m_state.SetTalkNpc(nullptr);
+    EXPECT_FALSE(m_state.SendConversationReply()) << "no talk NPC";
+
+    m_state.SetConversationMode(2, 1501);
+    ASSERT_TRUE(m_state.SendConversationReply()) << "a conversation the server started needs no NPC";
+    EXPECT_EQ(last()->GetRequestCode(), 9u);
+    ASSERT_EQ(last()->GetIntCount(), 2);
+    EXPECT_EQ(last()->GetIntArg(0), 1501);
+    EXPECT_EQ(last()->GetIntArg(1), 1);
+    const RHXu32 posted = m_connection.PostedCount();
+    CNetConn::SetServerConnection(nullptr);
+    EXPECT_FALSE(m_state.SendConversationReply()) << "no game connection";
+    CNetConn::SetServerConnection(&m_connection);
+    EXPECT_EQ(m_connection.PostedCount(), posted);
+
+    m_state.SetConversationMode(0, 0);
+    m_state.SetSelectedReply(-1);
+    SetGameplayRequestPoster(nullptr);
+}
