@@ -448,6 +448,17 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
                             [](const Shot& s) { return GreenPixels(s) > 300; }))
         << client.Output();
 
+    // The news panel under the login window reads the announcement help file and draws it: white
+    // text on the panel's dark blue.
+    EXPECT_EQ(Ask(client, "NEWS", "strstr(LoginNews_Text.getText(), \"Welcome to Sample Plain.\")", 5000), "0");
+    Shot news;
+    ASSERT_TRUE(Grab(display, xwindow, 345, 526, 334, 64, news));
+    int white = 0;
+    for (int j = 0; j < news.height; ++j)
+        for (int i = 0; i < news.width; ++i)
+            white += news.At(i, j)[0] > 200 && news.At(i, j)[1] > 200 && news.At(i, j)[2] > 200;
+    EXPECT_GT(white, 100) << "the announcement's text on the news panel";
+
     // Typed text shows in the account field.
     Shot field;
     ASSERT_TRUE(Grab(display, xwindow, kAccountX - 45, kAccountY - 10, 190, 20, field));
