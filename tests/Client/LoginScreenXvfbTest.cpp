@@ -1407,6 +1407,47 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         << client.Output();
     client.Type("ToggleQuestLog();\n");
 
+    // Walking from the meadow to the pond shore: the map server named the meadow as her area when
+    // she entered, so crossing into the pond's trigger leaves the meadow and runs the pond's enter
+    // actions, whose title shows at the top right. She walks by the forward key's move input and is
+    // steered each second toward the pond by the turn input, her heading taken from how she moved.
+    {
+        const auto where = [&client](const std::string& tag)
+        {
+            float x = 0, y = 0, z = 0;
+            std::sscanf(Ask(client, tag, "ServerConnection.GetControlObject().position", 5000).c_str(), "%f %f %f",
+                        &x, &y, &z);
+            return std::array<float, 2>{x, y};
+        };
+        constexpr float kPondX = 8, kPondY = 80;
+        EXPECT_EQ(Ask(client, "AREAFIRST", "$World::AreaTitle", 5000), "");
+        client.Type("$mvForwardAction = 1;\n");
+        std::array<float, 2> last = where("AREAWALK");
+        std::string title;
+        for (int waited = 0; waited < 40000 && title != "Pond Shore"; waited += 1000)
+        {
+            usleep(1000 * 1000);
+            const std::array<float, 2> now = where("AREAWALK");
+            const float dx = now[0] - last[0], dy = now[1] - last[1];
+            if (std::hypot(dx, dy) > 0.5f)
+            {
+                float turn = std::atan2(kPondX - now[0], kPondY - now[1]) - std::atan2(dx, dy);
+                while (turn > float(M_PI))
+                    turn -= float(2 * M_PI);
+                while (turn < -float(M_PI))
+                    turn += float(2 * M_PI);
+                client.Type("$mvYaw = " + std::to_string(turn) + ";\n");
+            }
+            last = now;
+            title = Ask(client, "AREATITLE", "$World::AreaTitle", 5000);
+        }
+        client.Type("$mvForwardAction = 0;\n");
+        EXPECT_EQ(title, "Pond Shore") << "she reached the pond shore's area; she is at " << last[0] << " "
+                                       << last[1] << "\n"
+                                       << client.Output();
+        EXPECT_EQ(Ask(client, "AREATEXT", "GUIWindow_AreaTitle.getText()", 5000), "Pond Shore");
+    }
+
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the
     // animation hides, and the end of a shutdown notice returns to the login window.

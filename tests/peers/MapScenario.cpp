@@ -158,6 +158,9 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                 fail("[Map] Skills holds an id outside 1-65535");
             else
                 skills.push_back(id);
+        initialArea = value("Map", "InitialArea");
+        if (initialArea.size() > 16)
+            fail("[Map] InitialArea is longer than 16 characters");
         std::istringstream bar(value("Map", "ShortcutBar"));
         RHXu32 position = 0, id = 0;
         while (bar >> position >> id)

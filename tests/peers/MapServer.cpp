@@ -448,10 +448,19 @@ class MapServer::Connection
         Log("ghosting starts with " + std::to_string(always) + " ghost-always objects");
     }
 
-    // The control player's skills and its shortcut bar, once it is there to take them.
+    // The control player's first area, its skills and its shortcut bar, once it is there to take
+    // them.
     void PostSkills()
     {
         const MapScenario& scenario = m_server.m_scenario;
+        if (!scenario.initialArea.empty())
+        {
+            MapWire::ServerEvent area;
+            area.kind = MapWire::ServerEvent::InitArea;
+            area.text = scenario.initialArea;
+            Post(area);
+            Log("initial area " + scenario.initialArea + " sent");
+        }
         if (scenario.skills.empty())
             return;
         MapWire::ServerEvent skills;

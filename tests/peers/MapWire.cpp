@@ -177,6 +177,7 @@ bool TakeEventClasses(const MapClassTable& table, std::string& error)
         {"ShortcutPanelEvent", &taken.shortcutPanel},
         {"SkillEvent", &taken.skill},
         {"RemoteCommandEvent", &taken.remoteCommand},
+        {"InitAreaEvent", &taken.initArea},
     };
     for (const auto& [name, value] : names)
     {
@@ -218,6 +219,8 @@ RHXu32 WireClassOf(const ServerEvent& event)
         return EventClasses().netString;
     case ServerEvent::RemoteCommand:
         return EventClasses().remoteCommand;
+    case ServerEvent::InitArea:
+        return EventClasses().initArea;
     }
     return 0;
 }
@@ -316,6 +319,12 @@ void WriteEventFields(CPacketStream& stream, const ServerEvent& event)
             stream.WriteString(key.c_str(), 15);
             stream.WriteSignedInt(value, 32);
         }
+        break;
+    case ServerEvent::InitArea:
+        // The control player is there; the name's 16 bytes, zero-padded, 8 bits each.
+        stream.WriteFlag(true);
+        for (std::size_t i = 0; i < kInitAreaNameBytes; ++i)
+            stream.WriteInt(i < event.text.size() ? static_cast<unsigned char>(event.text[i]) : 0u, 8);
         break;
     case ServerEvent::MissionAccepted:
         // Update flag, kind 1, present; the quest, not quiet, tracked; its variables.

@@ -73,6 +73,9 @@ void WriteServerGameFields(CPacketStream& stream, RHXu32 moveAck, const RHXf32 c
 // numbering of its event classes. The defaults are that numbering as it stood when they were
 // written; the client program's class table replaces them (TakeEventClasses), so that a new event
 // class of the client shifts nothing here.
+// The area name of the initial-area event: 16 bytes on the wire.
+constexpr std::size_t kInitAreaNameBytes = 16;
+
 struct EventWire
 {
     RHXu32 clientGamePlay = 2;
@@ -87,6 +90,7 @@ struct EventWire
     RHXu32 shortcutPanel = 37;
     RHXu32 skill = 39;
     RHXu32 remoteCommand = 34;
+    RHXu32 initArea = 14;
 };
 const EventWire& EventClasses();
 // Takes the wire values from the table: false, with the missing class named in error and nothing
@@ -109,6 +113,7 @@ struct ServerEvent
         MissionAccepted, // the mission event's kind 1: a = quest id, variables, tracked
         NetString,       // a = the server's string id, text
         RemoteCommand,   // a = the command's string id, args (texts)
+        InitArea,        // the control player's first area: text = its name (at most 16 bytes)
     } kind = GhostingMessage;
     RHXu32 a = 0, b = 0, c = 0, d = 0;
     RHXf32 x = 0.0f, y = 0.0f;

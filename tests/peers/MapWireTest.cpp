@@ -19,6 +19,7 @@
 #include "Common/StringTable.h"
 #include "GamePlay/Common/Conversation.h"
 #include "GamePlay/Events/ConversationEvent.h"
+#include "GamePlay/Events/InitAreaEvent.h"
 #include "GamePlay/Events/MissionEvent.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Network/GameConn.h"
@@ -727,6 +728,62 @@ TEST(MapScenario, anNpcTalksAndItsReplyAcceptsAQuest)
         EXPECT_STREQ(conversation.GetConversation()->options[1].key, "RowanBye");
         EXPECT_EQ(conversation.GetConversation()->GetOptionValue(1), 2);
         EXPECT_EQ(player.GetQuestVariable(1501, "step"), "1");
+        connection.SetControlObject(nullptr);
+    }
+    DeleteRootSets();
+    Con::shutdown();
+    CStringTable::Destroy();
+}
+
+// The control player's first area: read from the scenario and written as the initial-area event,
+// whose bits are worked by hand (the flag, then the name's 16 bytes, first byte first, zero
+// padded) and which the client's own event class reads into the player's area.
+TEST(MapScenario, theInitialAreaGoesAsTheInitialAreaEvent)
+{
+    TempDir dir;
+    dir.WriteFile("good.ini", MapTest::ScenarioText("InitialArea = PlainMeadow\n"));
+    dir.WriteFile("long.ini", MapTest::ScenarioText("InitialArea = AnAreaNameTooLong\n"));
+    MapScenario scenario;
+    std::string error;
+    ASSERT_TRUE(scenario.Load(dir.Path("good.ini"), error)) << error;
+    EXPECT_EQ(scenario.initialArea, "PlainMeadow");
+    MapScenario bad;
+    EXPECT_FALSE(bad.Load(dir.Path("long.ini"), error));
+    EXPECT_NE(error.find("InitialArea"), std::string::npos) << error;
+
+    MapWire::ServerEvent area;
+    area.kind = MapWire::ServerEvent::InitArea;
+    area.text = scenario.initialArea;
+    EXPECT_EQ(MapWire::WireClassOf(area), MapWire::EventClasses().initArea);
+    RHXu8 buffer[32] = {};
+    CPacketStream stream(buffer, sizeof buffer);
+    MapWire::WriteEventFields(stream, area);
+    EXPECT_EQ(stream.GetBitPosition(), 1 + 16 * 8);
+    // Each byte b of the name lands as (b << 1) | the previous byte's top bit; the flag is bit 0.
+    std::vector<RHXu8> expected(17, 0);
+    const std::string name = "PlainMeadow";
+    expected[0] = 1;
+    for (std::size_t i = 0; i < name.size(); ++i)
+    {
+        const RHXu8 b = static_cast<RHXu8>(name[i]);
+        expected[i] |= static_cast<RHXu8>(b << 1);
+        expected[i + 1] |= static_cast<RHXu8>(b >> 7);
+    }
+    EXPECT_EQ(std::vector<RHXu8>(buffer, buffer + 17), expected);
+
+    CStringTable::Create();
+    Con::registerBuiltinTypes();
+    Con::init();
+    CreateRootSets();
+    {
+        Player player;
+        CGameConn connection;
+        connection.SetControlObject(&player);
+        CPacketStream in(buffer, sizeof buffer);
+        InitAreaEvent event;
+        event.Unpack(&connection, &in);
+        EXPECT_FALSE(in.GetError());
+        EXPECT_STREQ(player.GetCurrentArea(), "PlainMeadow");
         connection.SetControlObject(nullptr);
     }
     DeleteRootSets();
