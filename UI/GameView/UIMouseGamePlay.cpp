@@ -728,11 +728,16 @@ void CUIMouseGamePlay::OnMouseDown(const UIEvent& event)
         RunInterfaceScript("CloseItemWnd");
         GetClientGameplayState().SetCursorMode(0);
     }
+    m_pickedHit = HitRecord{};
     HitRecord hit;
-    if (PickAt(event.point, hit))
+    const bool picked = PickAt(event.point, hit);
+    CGameObject* object = picked ? hit.object.Get() : nullptr;
+    // A dragged shortcut released over the world, then a skill or item waiting for its target,
+    // take the click before any walk.
+    if (DropDraggedShortcut(*player, object) || ClickTargeting(*player, object, hit))
+        return;
+    if (picked)
         ClickWorld(hit);
-    else
-        m_pickedHit = HitRecord{};
 }
 
 void CUIMouseGamePlay::OnMouseDragged(const UIEvent& event)
@@ -796,11 +801,22 @@ void CUIMouseGamePlay::OnMouseMove(const UIEvent& event)
     ClientGameplayState& state = GetClientGameplayState();
     m_pickedHit = HitRecord{};
     HitRecord hit;
-    if (CastPickRay(kPickMask, true, hit) && hit.object.Get())
+    const bool hitObject = CastPickRay(kPickMask, true, hit) && hit.object.Get();
+    if (hitObject)
     {
         SetHover(hit.object.Get());
         ShowObjectTooltip(hit.object.Get());
         m_pickedHit = hit;
+    }
+    // A skill or item waiting for its target shows whether the cursor's target fits.
+    if (UpdateTargetingCursor(*player, hitObject ? hit.object.Get() : nullptr))
+    {
+        if (!hitObject)
+            HidePlayerMessage();
+        return;
+    }
+    if (hitObject)
+    {
         if (!state.GetPrepareAction())
             state.SetCursorMode(HoverCursorMode(hit.object.Get()));
         return;

@@ -16,8 +16,13 @@
 #include "UI/GameView/UIGameViewBase.h"
 
 class CGraphicFont;
+class CItem;
 class CUIStyle;
 class CUIControlBase;
+class ClientGameplayAction_SkillCast;
+class ItemShortcut;
+class Player;
+struct SpellData;
 
 // Main thread only. Script class "CUIMouseGamePlay", under "CUIGameViewBase"; the interface
 // scripts create one by class name as the playing screen's "UiGamePlay". The newest play control
@@ -119,6 +124,33 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     bool IsCharacterUnderRay(const CGameObject* character);
     // The first point under the stored ray against the walk mask.
     bool GroundPointUnderCursor(CPoint3F& out);
+    // ---- Targeting (the skill or item that waits for its target as the prepared action) ----
+    // The waiting skill cast (cast set, spell null when the player lacks its spell data) or null.
+    const SpellData* WaitingSkill(Player& player, ClientGameplayAction_SkillCast*& cast);
+    // The waiting item use's item (waiting set even when its slot holds no item any more).
+    ItemShortcut* WaitingItem(Player& player, bool& waiting);
+    // A monster, another player for items usable on players, or oneself (first under the cursor)
+    // for items usable on oneself.
+    bool ItemFitsTarget(Player& player, const CItem& item, CGameObject* object);
+    bool GroundUnderCursor(HitRecord& ground);
+    // The hover's cursor while a target is awaited (object: the hovered game object or null);
+    // false when nothing waits, and the hover goes on as usual.
+    bool UpdateTargetingCursor(Player& player, CGameObject* object);
+    // The left click while a target is awaited: sends it when it fits and is in reach, tells why
+    // not otherwise, and always ends the targeting; false when nothing waits.
+    bool ClickTargeting(Player& player, CGameObject* object, const HitRecord& hit);
+    // The right button's cancel of a waiting skill (or an item holding its slot); false when none.
+    bool CancelTargeting();
+    // A dragged shortcut released over the world (not over a player): the bar's is dropped, an
+    // inventory or ammunition item asks whether to discard it, any other drag ends; false when
+    // there is no such drag.
+    bool DropDraggedShortcut(Player& player, CGameObject* object);
+    // The ground marker of an area skill: the marker datablock's decals are replaced by one of the
+    // radius where the ray along direction from point meets the ground; false when none is placed.
+    bool PlaceTargetMarker(const CPoint3F& point, const CPoint3F& direction, RHXf32 radius);
+    void RemoveTargetMarkers();
+    RHXi32 GetMarkerRadius() const { return m_markerRadius; }
+
     // Walks the control player to the point (the follow object let go); false without a living
     // control object.
     bool MoveToPoint(const CPoint3F& point);

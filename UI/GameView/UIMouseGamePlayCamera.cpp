@@ -215,6 +215,7 @@ void CUIMouseGamePlay::OnRightMouseDown(const UIEvent& event)
     if (!mouseLook)
         AutoSetPlayerYaw();
     BuildPickRay(event.point);
+    CancelTargeting();
     if (!mouseLook)
         CaptureMouse();
     ++m_mouseButtonsDown;

@@ -394,7 +394,8 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
                                       row("LightningStrikeEvent", wire.lightningStrike) +
                                       row("MissionEvent", wire.mission) + row("NetStringEvent", wire.netString) +
                                       row("ShortcutPanelEvent", wire.shortcutPanel) + row("SkillEvent", wire.skill) +
-                                      row("RemoteCommandEvent", wire.remoteCommand),
+                                      row("RemoteCommandEvent", wire.remoteCommand) +
+                                      row("InitAreaEvent", wire.initArea),
                                   error))
             << error;
         return classes;
@@ -406,12 +407,14 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
                                      before.ghostAlwaysObject + 1, before.ghostingMessage + 1,
                                      before.lightningStrike + 1,   before.mission + 1,
                                      before.netString + 1,         before.shortcutPanel + 1,
-                                     before.skill + 1,             before.remoteCommand + 1};
+                                     before.skill + 1,             before.remoteCommand + 1,
+                                     before.initArea + 1};
     ASSERT_TRUE(MapWire::TakeEventClasses(table(shifted), error)) << error;
     EXPECT_EQ(MapWire::EventClasses().clientMessage, before.clientMessage + 1);
     EXPECT_EQ(MapWire::EventClasses().lightningStrike, before.lightningStrike + 1);
     EXPECT_EQ(MapWire::EventClasses().netString, before.netString + 1);
     EXPECT_EQ(MapWire::EventClasses().skill, before.skill + 1);
+    EXPECT_EQ(MapWire::EventClasses().initArea, before.initArea + 1);
     MapWire::ServerEvent event;
     event.kind = MapWire::ServerEvent::DataBlock;
     EXPECT_EQ(MapWire::WireClassOf(event), before.dataBlock + 1);

@@ -52,6 +52,12 @@
 #include "UI/GameView/UIMouseGamePlay.h"
 #include "UITestSupport.h"
 #include "GameplayDoubles.h"
+#include "SpellTableWriter.h"
+#include "GamePlay/Common/ClientGameplayActions.h"
+#include "GamePlay/Common/SpellRepository.h"
+#include "GamePlay/Events/ClientGamePlayEvent.h"
+#include "Graphics/Effects/DecalData.h"
+#include "Graphics/Effects/DecalManager.h"
 
 namespace
 {
@@ -99,6 +105,11 @@ class TestGameplay : public IPlayControlGameplay
     CGameObject* GetTargetObject() override { return target; }
     void SetTargetObject(CGameObject* object) override { target = object; }
     bool IsMouseLookActive() override { return GetClientGameplayState().IsMouseLookActive(); }
+    CObjectBase* FindDecalData(const char* name) override
+    {
+        return std::string(name) == "decal_001" ? markerDecal : nullptr;
+    }
+    CObjectBase* markerDecal = nullptr;
     CGameObject* selected = nullptr;
     CGameObject* target = nullptr;
 };
@@ -1471,4 +1482,133 @@ TEST_F(PlayControlTest, autoPickupOpensTheNearestBodyInReachOrSaysWhyNot)
     m_connection->RemoveObject(near);
     delete far;
     delete near;
+}
+
+// A skill waiting for its target: the hover shows whether the target under the cursor fits and is
+// in range, a click on one out of range refuses with the range message and one in range sends the
+// cast; an area skill puts the ground marker under the cursor and sends the ground point; the
+// right button cancels the waiting skill. Every click ends the targeting.
+TEST_F(PlayControlTest, aWaitingSkillTargetsWhatFitsSendsItInRangeAndMarksTheGroundOfAreaSkills)
+{
+    CDecalManager* decals = CDecalManager::Create();
+    ASSERT_NE(decals, nullptr);
+    CDecalData marker;
+    gameplay.markerDecal = &marker;
+    CUIMouseGamePlay* play = MakePlay();
+    Player* player = LocalPlayer(false);
+    ASSERT_NE(player, nullptr);
+    ClientGameplayState& state = GetClientGameplayState();
+    state.LoadCursorNames();
+    SpellRecordFixture strike, blast;
+    strike.id = 4242;
+    strike.level = 1;
+    strike.range = 8;
+    blast.id = 4343;
+    blast.level = 1;
+    blast.range = 50;
+    blast.areaRadius = 3.0f;
+    const std::vector<std::uint8_t> table = WriteSpellTable({strike, blast});
+    g_SpellData.Clear();
+    ASSERT_TRUE(g_SpellData.LoadBytes(table.data(), table.size(), "spell.dat"));
+    ASSERT_NE(player->GetSkillList().AddSkill(4242, 0, 0), nullptr);
+    ASSERT_NE(player->GetSkillList().AddSkill(4343, 0, 0), nullptr);
+
+    // The camera at (0, -10, 0) looks along +y over a floor at z -1; the player stands on the
+    // centre ray before the monster.
+    Place(*player, {0, 0, 0});
+    CMonsterObjectData fighter;
+    CMonsterObject monster;
+    ASSERT_TRUE(monster.OnNewDataBlock(&fighter));
+    monster.SetNetIndex(7);
+    Place(monster, {0, 20, 0});
+    TestSurface floor(TypeMasks::TerrainObject, {{-100, -100, -2}, {100, 100, -1}});
+    ASSERT_TRUE(gClientObjectDB.AddObject(player));
+    ASSERT_TRUE(gClientObjectDB.AddObject(&monster));
+    ASSERT_TRUE(gClientObjectDB.AddObject(&floor));
+    const CRectI screen{{0, 0}, {kWidth, kHeight}};
+    GSurface::setClipRect(screen);
+    play->OnRender({0, 0}, screen);
+    const auto middle = [&]() {
+        const auto& band = play->ScreenMessages().Messages(CPlayScreenMessages::Middle);
+        return band.empty() ? std::string() : band.back().text;
+    };
+    const auto arm = [&](RHXi32 skill) {
+        auto cast = std::make_unique<ClientGameplayAction_SkillCast>();
+        ASSERT_TRUE(cast->AddSkill(skill));
+        state.ResetCursor(2);
+        state.SetPrepareAction(std::move(cast));
+    };
+    const auto posted = [&]() { return m_connection->GetOrderedSendQueueLength(); };
+    const auto lastRequest = [&]() {
+        return dynamic_cast<const CClientGamePlayEvent*>(m_connection->GetOrderedSendEvent(posted() - 1));
+    };
+
+    arm(4242);
+    play->OnMouseMove(At(80, 48));
+    EXPECT_EQ(state.GetCursorMode(), 9) << "a fitting target out of range";
+    RHXu32 before = posted();
+    play->OnMouseDown(At(80, 48));
+    play->OnMouseUp(At(80, 48));
+    EXPECT_EQ(middle(), gSystemMessages.Fixed(30));
+    EXPECT_EQ(posted(), before) << "nothing sent";
+    EXPECT_EQ(state.GetPrepareAction(), nullptr) << "the click ended the targeting";
+    EXPECT_EQ(state.GetResetCursorValue(), 0);
+
+    Place(monster, {0, 5, 0});
+    arm(4242);
+    play->OnMouseMove(At(80, 48));
+    EXPECT_EQ(state.GetCursorMode(), 8) << "a fitting target in range";
+    play->OnMouseDown(At(80, 48));
+    play->OnMouseUp(At(80, 48));
+    ASSERT_EQ(posted(), before + 1);
+    ASSERT_NE(lastRequest(), nullptr);
+    EXPECT_EQ(lastRequest()->GetRequestCode(), 17u);
+    ASSERT_EQ(lastRequest()->GetIntCount(), 5);
+    EXPECT_EQ(lastRequest()->GetIntArg(0), 7) << "the monster by its ghost index";
+    EXPECT_EQ(lastRequest()->GetIntArg(1), 4242);
+    EXPECT_EQ(lastRequest()->GetIntArg(3), 50) << "its place in tenths";
+    EXPECT_EQ(state.GetPrepareAction(), nullptr);
+
+    // The area skill: the marker follows the ground under the cursor at the skill's radius; the
+    // click sends the ground point and takes the marker away.
+    ASSERT_TRUE(gClientObjectDB.RemoveObject(&monster));
+    arm(4343);
+    play->OnMouseMove(At(80, 90));
+    EXPECT_EQ(state.GetCursorMode(), 8) << "ground within the skill's range";
+    EXPECT_EQ(play->GetMarkerRadius(), 3);
+    ASSERT_EQ(decals->GetDecals().size(), 1u);
+    EXPECT_EQ(decals->GetDecals()[0]->data, &marker);
+    EXPECT_EQ(decals->GetDecals()[0]->kind, static_cast<RHXi32>(DecalPermanent));
+    EXPECT_STREQ(marker.m_textureName, "Client/GUI/Skins_en/CUI_Range_001.png");
+    play->OnMouseMove(At(70, 90));
+    EXPECT_EQ(decals->GetDecals().size(), 1u) << "the marker moves, it is not added again";
+    before = posted();
+    play->OnMouseDown(At(70, 90));
+    play->OnMouseUp(At(70, 90));
+    ASSERT_EQ(posted(), before + 1);
+    EXPECT_EQ(lastRequest()->GetIntArg(0), -1) << "no object";
+    EXPECT_EQ(lastRequest()->GetIntArg(1), 4343);
+    EXPECT_LT(lastRequest()->GetIntArg(4), -5) << "the ground point (z about -1) in tenths";
+    EXPECT_TRUE(decals->GetDecals().empty());
+
+    // The right button cancels a waiting skill and its marker; nothing is sent.
+    arm(4343);
+    play->OnMouseMove(At(80, 90));
+    ASSERT_EQ(decals->GetDecals().size(), 1u);
+    before = posted();
+    play->OnRightMouseDown(At(80, 90));
+    play->OnRightMouseUp(At(80, 90));
+    EXPECT_EQ(state.GetPrepareAction(), nullptr);
+    EXPECT_EQ(state.GetCursorMode(), 3);
+    EXPECT_TRUE(decals->GetDecals().empty());
+    EXPECT_EQ(posted(), before);
+
+    ASSERT_TRUE(gClientObjectDB.RemoveObject(&floor));
+    ASSERT_TRUE(gClientObjectDB.RemoveObject(player));
+    player->ClearSkills();
+    g_SpellData.Clear();
+    gameplay.markerDecal = nullptr;
+    state.ResetCursor(0);
+    state.SetCursorMode(0);
+    CDecalManager::Destroy();
 }
