@@ -19,6 +19,7 @@
 #include "GamePlay/Interface/SystemMessageTable.h"
 #include "GamePlay/GameObjects/NavigationMap.h"
 #include "GamePlay/GameObjects/NpcObject.h"
+#include "GamePlay/GameObjects/MoveInputs.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Graphics/Effects/Beam.h"
 #include "Graphics/Effects/ScreenFXManager.h"
@@ -31,6 +32,7 @@
 #include "UI/Controls/UIImage2.h"
 #include "UI/Controls/UITextLabel.h"
 #include "UI/Core/UIControlHooks.h"
+#include "UI/Core/UIMainWnd.h"
 #include "UI/Core/UIStyle.h"
 #include "UI/GameView/GameViewWorld.h"
 #include "UI/GameView/PlayControlGameplay.h"
@@ -729,12 +731,17 @@ void CUIMouseGamePlay::OnMouseDown(const UIEvent& event)
         GetClientGameplayState().SetCursorMode(0);
     }
     m_pickedHit = HitRecord{};
+    // In mouse-look the click picks through the crosshair's centre and drops nothing on the world.
+    CPoint2I pickPoint = event.point;
+    const bool mouseLook = IPlayControlGameplay::Get().IsMouseLookActive() && CrosshairCentre(pickPoint);
+    if (!mouseLook)
+        pickPoint = event.point;
     HitRecord hit;
-    const bool picked = PickAt(event.point, hit);
+    const bool picked = PickAt(pickPoint, hit);
     CGameObject* object = picked ? hit.object.Get() : nullptr;
     // A dragged shortcut released over the world, then a skill or item waiting for its target,
     // take the click before any walk.
-    if (DropDraggedShortcut(*player, object) || ClickTargeting(*player, object, hit))
+    if ((!mouseLook && DropDraggedShortcut(*player, object)) || ClickTargeting(*player, object, hit, !mouseLook))
         return;
     if (picked)
         ClickWorld(hit);
@@ -744,7 +751,12 @@ void CUIMouseGamePlay::OnMouseDragged(const UIEvent& event)
 {
     CUIGameViewBase::OnMouseDragged(event);
     Player* player = ClientGameplayState::GetControlPlayer();
-    if (!BuildPickRay(event.point) || !player)
+    // The mouse-look hold turns the camera first and picks through the crosshair's centre.
+    CPoint2I pickPoint = event.point;
+    CPoint2I centre;
+    if (player && MouseLookTurn(event.point, centre))
+        pickPoint = centre;
+    if (!BuildPickRay(pickPoint) || !player)
         return;
     ClientGameplayState& state = GetClientGameplayState();
     state.SetCursorMode(kCursorWalk);
@@ -790,13 +802,50 @@ void CUIMouseGamePlay::OnMouseUp(const UIEvent& event)
     m_holdAction = false;
 }
 
+bool CUIMouseGamePlay::CrosshairCentre(CPoint2I& centre)
+{
+    auto* crosshair = dynamic_cast<CUIControlBase*>(LookupObject("GUIWindow01_BGPost"));
+    if (!crosshair)
+        return false;
+    const CPoint2I corner = crosshair->LocalToGlobal({0, 0});
+    centre = {corner.x + crosshair->GetExtent().x / 2, corner.y + crosshair->GetExtent().y / 2};
+    return true;
+}
+
+bool CUIMouseGamePlay::MouseLookTurn(const CPoint2I& point, CPoint2I& centre)
+{
+    if (!IPlayControlGameplay::Get().IsMouseLookActive() || !CrosshairCentre(centre))
+        return false;
+    const RHXf32 dx = static_cast<RHXf32>(point.x - centre.x) / m_mouseSensitivity;
+    const RHXf32 dy = static_cast<RHXf32>(point.y - centre.y) / m_mouseSensitivity;
+    CGameConn::SetCameraYaw(CGameConn::GetCameraYaw() + dx);
+    CGameConn::SetCameraPitch(CGameConn::GetCameraPitch() + dy);
+    const Player* player = ClientGameplayState::GetControlPlayer();
+    if (player && player->GetLifeState() != CControlObject::kDead)
+        gMoveInputs.yaw += dx;
+    // The canvas keeps the cursor at the crosshair's centre, so the next move measures from it.
+    if (UIControlHooks::CanWarpCursor())
+    {
+        UIControlHooks::WarpCursor(centre);
+        if (CUIMainWnd* canvas = CUIMainWnd::Instance())
+            canvas->SetCursorPosition({static_cast<RHXf32>(centre.x), static_cast<RHXf32>(centre.y)});
+    }
+    GetClientGameplayState().SetCursorMode(kCursorWalk);
+    return true;
+}
+
 void CUIMouseGamePlay::OnMouseMove(const UIEvent& event)
 {
     CUIGameViewBase::OnMouseMove(event);
     Player* player = ClientGameplayState::GetControlPlayer();
     if (!player)
         return;
-    if (!BuildPickRay(event.point) || player->m_windowMode == 1)
+    // In mouse-look the camera turns first and the pick goes through the crosshair's centre.
+    CPoint2I pickPoint = event.point;
+    CPoint2I centre;
+    if (MouseLookTurn(event.point, centre))
+        pickPoint = centre;
+    if (!BuildPickRay(pickPoint) || player->m_windowMode == 1)
         return;
     ClientGameplayState& state = GetClientGameplayState();
     m_pickedHit = HitRecord{};

@@ -137,8 +137,14 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     // false when nothing waits, and the hover goes on as usual.
     bool UpdateTargetingCursor(Player& player, CGameObject* object);
     // The left click while a target is awaited: sends it when it fits and is in reach, tells why
-    // not otherwise, and always ends the targeting; false when nothing waits.
-    bool ClickTargeting(Player& player, CGameObject* object, const HitRecord& hit);
+    // not otherwise, and always ends the targeting; false when nothing waits. Object skills are
+    // refused when the sight line to the target is blocked, unless sightTest is off (mouse-look).
+    bool ClickTargeting(Player& player, CGameObject* object, const HitRecord& hit, bool sightTest = true);
+    // The canvas point at the centre of the crosshair window "GUIWindow01_BGPost".
+    bool CrosshairCentre(CPoint2I& centre);
+    // In mouse-look: turns the camera (and the living character's turn input) by the cursor's offset
+    // from the crosshair's centre and keeps the cursor there; false when mouse-look is off.
+    bool MouseLookTurn(const CPoint2I& point, CPoint2I& centre);
     // The right button's cancel of a waiting skill (or an item holding its slot); false when none.
     bool CancelTargeting();
     // A dragged shortcut released over the world (not over a player): the bar's is dropped, an

@@ -193,7 +193,7 @@ bool CUIMouseGamePlay::UpdateTargetingCursor(Player& player, CGameObject* object
     return true;
 }
 
-bool CUIMouseGamePlay::ClickTargeting(Player& player, CGameObject* object, const HitRecord& hit)
+bool CUIMouseGamePlay::ClickTargeting(Player& player, CGameObject* object, const HitRecord& hit, bool sightTest)
 {
     ClientGameplayState& state = GetClientGameplayState();
     bool waiting = false;
@@ -251,7 +251,7 @@ bool CUIMouseGamePlay::ClickTargeting(Player& player, CGameObject* object, const
             target = &player;
         if (target && spell->IsInRange(&player, target))
         {
-            if (target != &player && player.IsSightBlocked(target))
+            if (sightTest && target != &player && player.IsSightBlocked(target))
                 PostMiddleScreenMessage(Message(kCastFailed), 2, 0);
             else
             {

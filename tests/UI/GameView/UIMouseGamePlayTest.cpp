@@ -1142,6 +1142,18 @@ TEST_F(PlayControlTest, mouseLookNeedsTheFirstPersonOptionAndAlignmentAndTheView
     play->OnRightMouseDragged(event);
     EXPECT_EQ(CGameConn::GetCameraYaw(), 1.0f);
     play->OnRightMouseUp(event);
+    // The hover turns the camera and the character by the cursor's offset from the crosshair's
+    // centre (here 80, 48).
+    Eval("new CUIControlBase(GUIWindow01_BGPost) { position = \"70 38\"; extent = \"20 20\"; };"
+         "TestCanvas.addObject(GUIWindow01_BGPost);");
+    const RHXf32 turnBefore = gMoveInputs.yaw;
+    play->SetMouseSensitivity(400.0f);
+    event.point = {120, 48};
+    play->OnMouseMove(event);
+    EXPECT_NEAR(CGameConn::GetCameraYaw(), 1.0f + 40.0f / 400.0f, 1e-6f);
+    EXPECT_NEAR(gMoveInputs.yaw - turnBefore, 40.0f / 400.0f, 1e-6f);
+    gMoveInputs.yaw = turnBefore;
+    Eval("GUIWindow01_BGPost.delete();");
     Eval("SetFirstPersonMouse();");
     EXPECT_FALSE(state.GetMouseLookFlag());
     EXPECT_FALSE(state.IsSystemCursorHidden());
