@@ -216,6 +216,9 @@ class ClientGameplayState
     // first-person option is set too (IsMouseLookActive).
     void SetMouseLookFlag(bool on) { m_mouseLook = on; }
     bool GetMouseLookFlag() const { return m_mouseLook; }
+    // Automatic attack: while on, the play view treats mouse moves as a held left button.
+    void SetAutoAttack(bool on) { m_autoAttack = on; }
+    bool IsAutoAttack() const { return m_autoAttack; }
     bool IsMouseLookActive() const;
     // The object named "decal_001", kept while it exists.
     void LoadSelectionDecal();
@@ -503,6 +506,7 @@ class ClientGameplayState
     RHXi32 m_selectedReply = -1;
     bool m_itemQuestMode = false;
     RHXi32 m_conversationMode = 0;
+    bool m_autoAttack = false;
     RHXi32 m_conversationId = 0;
     std::array<std::string, kCursorModeCount> m_cursorNames;
     CObjectRef<CObjectBase> m_selectionDecal;

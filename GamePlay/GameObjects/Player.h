@@ -842,6 +842,10 @@ class Player : public CGameObject
     // in red; without it (a slot only being drawn) nothing is shown or played and ammunition is
     // never taken, only tested. The forced cool-down's script animation runs either way.
     bool CanUseSkill(PSpellData spell, bool show);
+    // Whether the main-hand weapon can fire: present, enabled and with ammunition loaded or to
+    // reload; otherwise the reason goes to the middle band in red. False without a message while
+    // state bit 2 is set.
+    bool CheckWeaponReady();
     static constexpr RHXu32 kQuickCastWindowMs = 1000;
 
     // The lists the item windows keep (keyed lists, item query) through CPlayerItemListHost:

@@ -130,3 +130,21 @@ bool Player::CanUseSkill(PSpellData spell, bool show)
         return Refuse(show, "You can not use skill in current state.");
     return true;
 }
+
+bool Player::CheckWeaponReady()
+{
+    constexpr RHXu32 kNoWeaponStateBit = 0x4;
+    if ((m_stateWord & kNoWeaponStateBit) != 0)
+        return false;
+    const WeaponRow& row = kWeaponRows[0];
+    const ItemShortcut* weapon = GetEquipmentSlot(row.weaponPosition);
+    if (!weapon || !weapon->Item || !IsEquipmentSlotEnabled(row.weaponPosition))
+        return Refuse(true, row.unavailableText);
+    if (GetAmmoCount(row.counter) > 0)
+        return true;
+    const ItemShortcut* ammo = GetEquipmentSlot(row.ammoPosition);
+    if (!ammo || !ammo->Item || !ammo->Item->Template ||
+        !UseAmmoSlotItem(row.ammoPosition, ammo->Item->Template->Code, true))
+        return Refuse(true, kNotEnoughAmmo);
+    return true;
+}

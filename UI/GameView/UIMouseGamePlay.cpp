@@ -101,6 +101,13 @@ void ScriptShowHpBar(CObjectBase*, RHXi32, const char**)
 // here and do nothing.
 void ScriptNotBuilt(CObjectBase*, RHXi32, const char**) {}
 
+void ScriptToggleAutoAttack(CObjectBase*, RHXi32, const char**)
+{
+    CUIMouseGamePlay* play = CUIMouseGamePlay::Instance();
+    if (play && ClientGameplayState::GetControlPlayer())
+        play->SetAutoAttack(!GetClientGameplayState().IsAutoAttack());
+}
+
 // A camera key's value: "true" in any case, or a non-zero number.
 bool ScriptFlag(const char* text)
 {
@@ -204,7 +211,7 @@ const GlobalFunction kFunctions[] = {
     {"CameraRight", "CameraRight(b)", 2, ScriptCameraKey<CUIMouseGamePlay::kCameraRightKey>},
     {"CameraFirstPerson", "CameraFirstPerson()", 1, ScriptPlayOperation<&CUIMouseGamePlay::RequestFirstPersonView>},
     {"SetFirstPersonMouse", "SetFirstPersonMouse()", 1, ScriptPlayOperation<&CUIMouseGamePlay::ToggleFirstPersonMouse>},
-    {"SetAutoAttackX", "SetAutoAttackX()", 1, ScriptNotBuilt},
+    {"SetAutoAttackX", "SetAutoAttackX()", 1, ScriptToggleAutoAttack},
     {"SetAutoPickupX", "SetAutoPickupX()", 1, ScriptAutoPickup},
     {"UpdateNpcAndPlayerInfosX", "UpdateNpcAndPlayerInfosX()", 1, ScriptNotBuilt},
     {"SelectedNpcAndPlayerInfosX", "SelectedNpcAndPlayerInfosX(b)", 2, ScriptNotBuilt},
@@ -723,6 +730,7 @@ void CUIMouseGamePlay::OnMouseDown(const UIEvent& event)
     }
     ++m_mouseButtonsDown;
     m_holdAction = false;
+    GetClientGameplayState().SetAutoAttack(false);
     if (player->m_windowMode == 1)
     {
         player->m_windowMode = 0;
@@ -799,7 +807,42 @@ void CUIMouseGamePlay::OnMouseUp(const UIEvent& event)
     BuildPickRay(event.point);
     if (m_mouseButtonsDown > 0)
         --m_mouseButtonsDown;
+    if (GetClientGameplayState().IsAutoAttack())
+        SetAutoAttack(false);
     m_holdAction = false;
+}
+
+bool CUIMouseGamePlay::SetAutoAttack(bool on)
+{
+    Player* player = ClientGameplayState::GetControlPlayer();
+    if (!GetServerGameConn() || !player)
+        return false;
+    ClientGameplayState& state = GetClientGameplayState();
+    if (on)
+    {
+        const bool mouseLook = IPlayControlGameplay::Get().IsMouseLookActive();
+        if ((player->GetFirstPersonOption() && !mouseLook) || !player->CheckWeaponReady())
+        {
+            RunInterfaceScript("GetIsActtck", "0");
+            return false;
+        }
+        state.SetAutoAttack(true);
+        RunInterfaceScript("GetIsActtck", "1");
+    }
+    else
+    {
+        GetControllingBot().ClearAction();
+        state.SetAutoAttack(false);
+        m_holdAction = false;
+        RunInterfaceScript("GetIsActtck", "0");
+    }
+    // The cursor and the hover follow at once.
+    if (CUIMainWnd* canvas = CUIMainWnd::Instance())
+    {
+        const CPoint2F cursor = canvas->GetCursorPosition();
+        canvas->ProcessMousePosition(static_cast<RHXi32>(cursor.x), static_cast<RHXi32>(cursor.y), 0);
+    }
+    return true;
 }
 
 bool CUIMouseGamePlay::CrosshairCentre(CPoint2I& centre)
@@ -836,8 +879,15 @@ bool CUIMouseGamePlay::MouseLookTurn(const CPoint2I& point, CPoint2I& centre)
 
 void CUIMouseGamePlay::OnMouseMove(const UIEvent& event)
 {
-    CUIGameViewBase::OnMouseMove(event);
     Player* player = ClientGameplayState::GetControlPlayer();
+    // Automatic attack: the mouse keeps walking and attacking as with the button held.
+    if (player && GetClientGameplayState().IsAutoAttack())
+    {
+        m_holdAction = true;
+        OnMouseDragged(event);
+        return;
+    }
+    CUIGameViewBase::OnMouseMove(event);
     if (!player)
         return;
     // In mouse-look the camera turns first and the pick goes through the crosshair's centre.

@@ -140,6 +140,10 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     // not otherwise, and always ends the targeting; false when nothing waits. Object skills are
     // refused when the sight line to the target is blocked, unless sightTest is off (mouse-look).
     bool ClickTargeting(Player& player, CGameObject* object, const HitRecord& hit, bool sightTest = true);
+    // Automatic attack on (refused, with "GetIsActtck(0)", in the first-person option without
+    // mouse-look or while the weapon is not ready) or off (the bot's action stops); the hover
+    // follows at once. False when refused or without a connection and local player.
+    bool SetAutoAttack(bool on);
     // The canvas point at the centre of the crosshair window "GUIWindow01_BGPost".
     bool CrosshairCentre(CPoint2I& centre);
     // In mouse-look: turns the camera (and the living character's turn input) by the cursor's offset

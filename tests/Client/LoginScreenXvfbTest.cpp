@@ -530,15 +530,25 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
 std::string Ask(ClientProcess& client, const std::string& tag, const std::string& expression, int ms)
 {
     const std::string marker = tag + "[";
-    for (int waited = 0; waited < ms; waited += 250)
+    // The question is typed again only every two seconds: a client slowed down (a loaded machine,
+    // a sanitizer build) reads its console once a frame, and a flood of questions would only
+    // queue up behind each other. The wait is three times the one asked for, which a quick answer
+    // never uses.
+    constexpr int kRetypeMs = 2000;
+    constexpr int kPollMs = 100;
+    const int limit = ms * 3;
+    // Only an answer printed after this question counts (tags are reused by the polling loops).
+    const size_t from = client.Output().size();
+    for (int waited = 0; waited < limit; waited += kPollMs)
     {
         // Warnings reach the client's output; the marker is joined by the script so that the
         // typed line itself never holds it.
-        client.Type("warn(\"" + tag + "\" @ \"[\" @ " + expression + " @ \"]\");\n");
-        ::usleep(250000);
+        if (waited % kRetypeMs == 0)
+            client.Type("warn(\"" + tag + "\" @ \"[\" @ " + expression + " @ \"]\");\n");
+        ::usleep(kPollMs * 1000);
         const std::string& out = client.Output();
         const size_t at = out.rfind(marker);
-        if (at != std::string::npos)
+        if (at != std::string::npos && at >= from)
         {
             const size_t end = out.find("]\n", at);
             if (end != std::string::npos)

@@ -422,3 +422,45 @@ TEST_F(PlayerSkillUseTest, sightIsBlockedByObjectsOfTheSightMaskTwoUnitsUp)
     EXPECT_FALSE(watcher.IsSightBlocked(nullptr));
 }
 } // namespace
+
+// The weapon check of walking and automatic attack: the main-hand weapon present and enabled, and
+// ammunition loaded or there to reload (nothing is taken); each refusal says why, except while
+// state bit 2 holds the weapon.
+TEST_F(PlayerSkillUseTest, theWeaponIsReadyWithAnEnabledMainHandAndAmmunitionToFire)
+{
+    ItemTemplate& rifle = Template("ITEM02_1_001", 2, 1);
+    rifle.AllowedWeaponClasses = 0xff;
+    rifle.AmmoClass = 4;
+    ItemTemplate& shells = Template("ITEM08_1_001", 8, 1);
+    shells.AmmoClass = 4;
+    ScopedChatSink sink;
+    Player player;
+    player.m_ammoCapacity[1] = 100;
+    const auto refusal = [&]() {
+        return sink.middleLines.empty() ? std::string() : sink.middleLines.back().text;
+    };
+
+    EXPECT_FALSE(player.CheckWeaponReady());
+    EXPECT_EQ(refusal(), "Main-hand Weapon is not available.  Can not attack.");
+    ASSERT_TRUE(player.SetEquipmentItem(9, Make(&rifle)));
+    player.SetEquipmentSlotEnabled(9, false);
+    sink.middleLines.clear();
+    EXPECT_FALSE(player.CheckWeaponReady()) << "a disabled weapon";
+    EXPECT_EQ(refusal(), "Main-hand Weapon is not available.  Can not attack.");
+
+    player.SetEquipmentSlotEnabled(9, true);
+    sink.middleLines.clear();
+    EXPECT_FALSE(player.CheckWeaponReady()) << "no ammunition";
+    EXPECT_EQ(refusal(), "You don't have enough ammo.");
+    ASSERT_TRUE(player.SetEquipmentItem(19, Make(&shells)));
+    ASSERT_TRUE(player.SetInventorySlot(100, Make(&shells)));
+    player.GetInventorySlot(100)->Item->CurrentAmount = 30;
+    EXPECT_TRUE(player.CheckWeaponReady()) << "a reload is there";
+    EXPECT_NE(player.GetInventorySlot(100), nullptr) << "and is not taken";
+    EXPECT_EQ(player.GetAmmoCount(1), 0);
+
+    player.m_stateWord |= 0x4;
+    sink.middleLines.clear();
+    EXPECT_FALSE(player.CheckWeaponReady());
+    EXPECT_TRUE(sink.middleLines.empty()) << "refused without a word";
+}

@@ -1624,3 +1624,56 @@ TEST_F(PlayControlTest, aWaitingSkillTargetsWhatFitsSendsItInRangeAndMarksTheGro
     state.SetCursorMode(0);
     CDecalManager::Destroy();
 }
+
+// Automatic attack: refused (and the script told "0") while the main-hand weapon is not ready or
+// in the first-person option without mouse-look; switched off by its toggle, the left button and
+// its release. While on, a mouse move walks on as a held button does.
+TEST_F(PlayControlTest, automaticAttackNeedsAReadyWeaponAndWalksTheMouseOnWhileOn)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    GameplayDoubles::RecordingConsole calls;
+    calls.Define("GetIsActtck");
+    Player* player = LocalPlayer(false);
+    ASSERT_NE(player, nullptr);
+    ClientGameplayState& state = GetClientGameplayState();
+    ControllingBot& bot = GetControllingBot();
+    bot.Reset();
+
+    GameplayDoubles::ScopedChatSink sink;
+    EXPECT_FALSE(play->SetAutoAttack(true));
+    EXPECT_FALSE(state.IsAutoAttack());
+    ASSERT_FALSE(sink.middleLines.empty());
+    EXPECT_EQ(sink.middleLines.back().text, "Main-hand Weapon is not available.  Can not attack.");
+    player->SetOptionWord(Player::OptionFirstPerson);
+    EXPECT_FALSE(play->SetAutoAttack(true));
+    player->SetOptionWord(0);
+    EXPECT_EQ(calls.Calls(), (std::vector<std::string>{"GetIsActtck(0)", "GetIsActtck(0)"}));
+
+    // On (as the accepted switch leaves it): the toggle turns it off and tells the script.
+    calls.Clear();
+    state.SetAutoAttack(true);
+    Eval("SetAutoAttackX();");
+    EXPECT_FALSE(state.IsAutoAttack());
+    EXPECT_EQ(calls.Calls(), (std::vector<std::string>{"GetIsActtck(0)"}));
+
+    // While on, a move over the ground walks there like a held button; the release ends it.
+    Place(*player, {0, 0, 0});
+    TestSurface ground(TypeMasks::TerrainObject, {{-100, 30, -100}, {100, 31, 100}});
+    ASSERT_TRUE(gClientObjectDB.AddObject(player));
+    ASSERT_TRUE(gClientObjectDB.AddObject(&ground));
+    const CRectI screen{{0, 0}, {kWidth, kHeight}};
+    GSurface::setClipRect(screen);
+    play->OnRender({0, 0}, screen);
+    state.SetAutoAttack(true);
+    play->OnMouseMove(At(80, 48));
+    auto* walk = dynamic_cast<ControllingGoal_AutoMoveTo*>(bot.GetGoal());
+    ASSERT_NE(walk, nullptr);
+    EXPECT_NEAR(walk->GetTarget().y, 30.0f, 1e-3f);
+    play->OnMouseUp(At(80, 48));
+    EXPECT_FALSE(state.IsAutoAttack());
+    EXPECT_FALSE(play->IsHoldingAction());
+
+    ASSERT_TRUE(gClientObjectDB.RemoveObject(&ground));
+    ASSERT_TRUE(gClientObjectDB.RemoveObject(player));
+    bot.Reset();
+}
