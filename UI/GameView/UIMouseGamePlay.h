@@ -95,6 +95,14 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     bool PickAt(const CPoint2I& point, HitRecord& hit);
     // What the click does with the pick; false when it starts nothing (no living control player).
     bool ClickWorld(const HitRecord& hit);
+    // A dragged shortcut let go over the world (not over a player): the bar's shortcut is dropped,
+    // an unlocked inventory or ammunition item asks "Do you really want to discard this item?", any
+    // other drag ends. False when no drag is let go here.
+    bool DropDraggedShortcut(const HitRecord& hit);
+    // The item use a slot prepared for a target, completed by the click: a fitting hit object
+    // within reach, or the player itself for items that may target their user. Every outcome ends
+    // the targeting. False when no item use was prepared.
+    bool CompletePreparedItem(const HitRecord& hit);
 
     // ---- Picking ----
     // The object kinds a click or hover can hit: players, monsters, NPCs and the game's own kinds.

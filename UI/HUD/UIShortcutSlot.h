@@ -173,10 +173,6 @@ class UIShortcutSlot : public CUIControlBase
     // The spell id of the ranged skill armed last (0 none).
     static RHXi32 ArmedSkill();
     static void ResetUseState();
-    // The use time of an item's template in seconds (0 none): the item shows it as a progress.
-    static RHXi32 ItemUseSeconds(const CItem& item);
-    // The cool-down length of an item's template in milliseconds.
-    static RHXu32 ItemCoolDownLength(const CItem& item);
 
     // The rectangle grown by 2 pixels on every side (the quality frame's rectangle).
     static CRectI GrowRect(const CRectI& rect);

@@ -97,17 +97,6 @@ bool IsBusy(const Player& player)
 }
 } // namespace
 
-// The template keeps the use time in its 16-bit word at 625 and the cool-down length at 643.
-RHXi32 UIShortcutSlot::ItemUseSeconds(const CItem& item)
-{
-    return item.Template ? static_cast<RHXi32>(item.Template->Word625) : 0;
-}
-
-RHXu32 UIShortcutSlot::ItemCoolDownLength(const CItem& item)
-{
-    return item.Template ? item.Template->Value643 : 0;
-}
-
 UIShortcutSlot* UIShortcutSlot::WaitingSlot()
 {
     return gWaitingSlot.Get();
@@ -137,7 +126,7 @@ bool UIShortcutSlot::UseItem(Player& player, CGameObject* target)
         return false;
     ClientGameplayState& state = State();
     state.SetAction(std::make_unique<ClientGameplayAction_ItemUse>());
-    const RHXi32 seconds = ItemUseSeconds(*item);
+    const RHXi32 seconds = item->GetUseSeconds();
     AddShortcutInfo(m_slotType, m_slotRow, m_slotCol);
     const bool needsTarget = item->Template->UseTargetFlags != 0;
     if (needsTarget && !target)
@@ -156,7 +145,7 @@ bool UIShortcutSlot::UseItem(Player& player, CGameObject* target)
         const RHXu32 last = state.GetLastItemUseTime();
         if (last != 0 && now - last < kItemUseGateMs)
             return false;
-        if (item->Template->CooldownGroup == 0 && ItemCoolDownLength(*item) <= kItemUseGateMs &&
+        if (item->Template->CooldownGroup == 0 && item->GetCoolDownLength() <= kItemUseGateMs &&
             (last == 0 || now - last > kFlashWindowMs))
             state.SetLastItemUseTime(now);
     }
@@ -244,7 +233,7 @@ bool UIShortcutSlot::EquipItem(Player& player, const ItemShortcut& item, RHXi32 
         return false;
     }
     (void)player;
-    const RHXi32 seconds = ItemUseSeconds(*item.Item);
+    const RHXi32 seconds = item.Item->GetUseSeconds();
     if (seconds > 0)
         StartProgress(seconds, 1);
     return true;
