@@ -96,8 +96,8 @@ void ScriptShowHpBar(CObjectBase*, RHXi32, const char**)
         play->ToggleHpBars();
 }
 
-// The automatic attack and the navigation and query functions belong to the play control's
-// navigation part; until it is built they are registered here and do nothing.
+// The automatic attack and the navigation and query functions come with the play control's
+// navigation lists; until those are built they are registered here and do nothing.
 void ScriptNotBuilt(CObjectBase*, RHXi32, const char**) {}
 
 // A camera key's value: "true" in any case, or a non-zero number.

@@ -183,7 +183,7 @@ const char* AmmoSound(RHXu32 ammoClass, bool loading)
     return (loading ? kLoad : kPickUp)[ammoClass - 1];
 }
 
-// Drop-check rule of a stack of items of one shop, mail or bank window onto the ammunition cells.
+// The drop check's ammunition test: only the usable ammunition cells take a drop.
 RHXi32 AmmoTest(const Player& player, RHXi32 row)
 {
     return row < player.GetAmmoSlotCount() ? kOk : 112;
