@@ -962,6 +962,21 @@ void UIShortcutSlot::RightClick(Player& player, ShortcutObject& shortcut, const 
 
 void UIShortcutSlot::InventoryRightClick(Player& player, ItemShortcut* shortcut)
 {
+    // The embedding and compose windows take their items through their own requests, which the
+    // slot does not send; a right click there does nothing else either.
+    if (HasFlag(player, Player::OperationEnhancement | Player::OperationCompose))
+        return;
+    if (HasFlag(player, Player::OperationLivingSplit))
+    {
+        // The split window takes the cell: request 38 with 5 and the cell.
+        State().SetAction(std::make_unique<ClientGameplayAction_LivingSplit>());
+        auto split = std::make_unique<ClientGameplayParam_LivingSplitInfo>();
+        split->operation = 5;
+        split->value = m_slotRow;
+        if (!State().AddParam(std::move(split)))
+            State().CancelAction();
+        return;
+    }
     CItem* item = shortcut && shortcut->Item && shortcut->Item->Template ? shortcut->Item : nullptr;
     if (!item || item->IsAmmo())
     {

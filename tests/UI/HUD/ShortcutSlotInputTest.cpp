@@ -549,6 +549,13 @@ TEST_F(ShortcutSlotInputTest, specialItemsAskTheirQuestionsAndTheYesBuildsTheReq
     EXPECT_EQ(Middle(), std::vector<std::string>{gSystemMessages.GetText(72)});
     EXPECT_EQ(Drag(), "none");
 
+    // With the split window open the cell goes to it instead (request 38 with 5 and the cell).
+    m_player->m_operationFlags = Player::OperationLivingSplit;
+    RightClick("Inv0");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"38: 5 0 /"});
+    EXPECT_TRUE(m_dialogs.asked.empty());
+    m_player->m_operationFlags = 0;
+
     // Answering yes to the PK question sends request 41 for the remembered cell.
     Hold(4, Template("ITEM05_1_013", 5, 1));
     RightClick("Inv4");
