@@ -62,6 +62,10 @@ class CItem
     RHXu32 GetItemLevel() const { return Template ? Template->ItemLevel : 0; }
     RHXu32 GetItemId() const { return Template ? Template->ItemId : 0; }
     const char* GetCode() const { return Template ? Template->Code : nullptr; }
+    // The use time in seconds that an item use shows as a progress (the template's word at 625)
+    // and the cool-down length in milliseconds (its value at 643).
+    RHXi32 GetUseSeconds() const { return Template ? static_cast<RHXi32>(Template->Word625) : 0; }
+    RHXu32 GetCoolDownLength() const { return Template ? Template->Value643 : 0; }
 
     bool IsEquipment() const; // kind 1, 2, 3, 4 or 6
     bool IsAmmo() const;      // kind 8

@@ -14,6 +14,7 @@
 #include "GamePlay/Common/InterfaceScript.h"
 #include "GamePlay/Common/ClientGameplayActions.h"
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Events/EventDialogs.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
 #include "GamePlay/GameObjects/MonsterObjectData.h"
 #include "GamePlay/Interface/SystemMessageTable.h"
@@ -21,6 +22,7 @@
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/MoveInputs.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/Items/ItemShortcut.h"
 #include "Graphics/Effects/Beam.h"
 #include "Graphics/Effects/ScreenFXManager.h"
 #include "Graphics/GrafX/GSurface.h"
@@ -96,9 +98,8 @@ void ScriptShowHpBar(CObjectBase*, RHXi32, const char**)
         play->ToggleHpBars();
 }
 
-// The confirmation answers and the pick, navigation and query functions belong to the play
-// control's input, confirmation and navigation parts; until those are built they are registered
-// here and do nothing.
+// The automatic attack and the navigation and query functions come with the play control's
+// navigation lists; until those are built they are registered here and do nothing.
 void ScriptNotBuilt(CObjectBase*, RHXi32, const char**) {}
 
 void ScriptToggleAutoAttack(CObjectBase*, RHXi32, const char**)
@@ -691,7 +692,16 @@ bool CUIMouseGamePlay::ClickWorld(const HitRecord& hit)
     ClientGameplayState& state = GetClientGameplayState();
     m_pickedHit = hit;
     m_hasPickedPoint = true;
+    if (DropDraggedShortcut(hit))
+    {
+        m_pickedHit = HitRecord{};
+        return true;
+    }
+    if (CompletePreparedItem(hit))
+        return true;
     CGameObject* object = hit.object.Get();
+    if (ClickTargeting(*player, object, hit, !IPlayControlGameplay::Get().IsMouseLookActive()))
+        return true;
     if (dynamic_cast<CNpcObject*>(object))
     {
         // Walk to the NPC; the bot touches it on arrival.
@@ -712,6 +722,91 @@ bool CUIMouseGamePlay::ClickWorld(const HitRecord& hit)
         return false;
     m_holdAction = true;
     state.SetCursorMode(kCursorWalk);
+    return true;
+}
+
+bool CUIMouseGamePlay::DropDraggedShortcut(const HitRecord& hit)
+{
+    ClientGameplayState& state = GetClientGameplayState();
+    Player* player = ClientGameplayState::GetControlPlayer();
+    CGameObject* object = hit.object.Get();
+    const RHXi32 kind = state.GetDragKind();
+    // In mouse-look nothing is dropped on the world.
+    if (!player || !state.HasDragShortcut() || (object && object->GetTypeMask() & Player::kPlayerObjectType) ||
+        kind == 4 || kind == 9 || IPlayControlGameplay::Get().IsMouseLookActive())
+        return false;
+    const RHXi32 type = state.GetDragSlotType();
+    if (type == 0)
+        state.ConfirmDrop();
+    else if (type == 1 || type == 31)
+    {
+        const RHXi32 cell = type == 31 ? state.GetDragSlotIndex() + 100 : state.GetDragSlotIndex();
+        const ItemShortcut* item = player->GetInventorySlot(cell);
+        if (player->GetLifeState() == CControlObject::kAlive && item && item->Item && item->State == 0)
+        {
+            state.EnableCursorModes();
+            state.SetCursorMode(0);
+            IEventDialogs::Get().ShowYesNoDialog("Do you really want to discard this item?", "YesToDropItem();",
+                                                 "CancelToDropItem();");
+        }
+    }
+    else
+        state.ClearDragShortcut();
+    return true;
+}
+
+bool CUIMouseGamePlay::CompletePreparedItem(const HitRecord& hit)
+{
+    ClientGameplayState& state = GetClientGameplayState();
+    Player* player = ClientGameplayState::GetControlPlayer();
+    auto* prepared = dynamic_cast<ClientGameplayAction_ItemUse*>(state.GetPrepareAction());
+    if (!player || !prepared || state.GetResetCursorValue() != 1)
+        return false;
+    const auto* place = prepared->GetParamCount() == 1
+                            ? dynamic_cast<const ClientGameplayParam_ShortcutInfo*>(prepared->GetCurrentParam())
+                            : nullptr;
+    const ItemShortcut* shortcut =
+        place ? dynamic_cast<const ItemShortcut*>(player->GetShortcutBySlotType(place->slot.slotType,
+                                                                                place->slot.slotIndex,
+                                                                                place->slot.subIndex))
+              : nullptr;
+    const CItem* item = shortcut && shortcut->Item && shortcut->Item->Template ? shortcut->Item : nullptr;
+    CGameObject* target = nullptr;
+    if (item)
+    {
+        CGameObject* object = hit.object.Get();
+        if (object)
+        {
+            if (ItemFitsTarget(*player, *item, object) && player->IsWithinRange(object, 0.0f))
+                target = object;
+        }
+        else if (item->TestUseFlags(1) && IsCharacterUnderRay(player))
+            target = player;
+    }
+    if (target)
+    {
+        auto info = std::make_unique<ClientGameplayParam_ObjectInfo>();
+        CGameConn* connection = GetServerGameConn();
+        info->ghostIndex = connection ? connection->GetGhostIndex(target) : -1;
+        const RHXi32 seconds = item->GetUseSeconds();
+        if (state.AddPrepareParam(std::move(info)))
+        {
+            state.CommitPrepareAction();
+            // A progress of no time would hold the timed-operation slot for nothing.
+            if (seconds > 0)
+            {
+                char text[16];
+                std::snprintf(text, sizeof text, "%d", seconds * 1000);
+                RunInterfaceScript("InitFetchTimeProgress", text, "Item Use");
+                state.TryBeginOperation(1, 1);
+            }
+        }
+    }
+    state.ClearPrepareAction();
+    if (state.GetAction())
+        state.CancelAction();
+    state.ResetCursor(0);
+    state.SetCursorMode(0);
     return true;
 }
 
@@ -745,14 +840,15 @@ void CUIMouseGamePlay::OnMouseDown(const UIEvent& event)
     if (!mouseLook)
         pickPoint = event.point;
     HitRecord hit;
-    const bool picked = PickAt(pickPoint, hit);
-    CGameObject* object = picked ? hit.object.Get() : nullptr;
-    // A dragged shortcut released over the world, then a skill or item waiting for its target,
-    // take the click before any walk.
-    if ((!mouseLook && DropDraggedShortcut(*player, object)) || ClickTargeting(*player, object, hit, !mouseLook))
-        return;
-    if (picked)
+    if (PickAt(pickPoint, hit))
+    {
         ClickWorld(hit);
+        return;
+    }
+    // Nothing under the cursor: a target that was waited for is not found, which ends the waiting
+    // as every click does.
+    if (!CompletePreparedItem(hit))
+        ClickTargeting(*player, nullptr, hit, !mouseLook);
 }
 
 void CUIMouseGamePlay::OnMouseDragged(const UIEvent& event)

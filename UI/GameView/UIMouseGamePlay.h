@@ -100,6 +100,14 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     bool PickAt(const CPoint2I& point, HitRecord& hit);
     // What the click does with the pick; false when it starts nothing (no living control player).
     bool ClickWorld(const HitRecord& hit);
+    // A dragged shortcut let go over the world (not over a player): the bar's shortcut is dropped,
+    // an unlocked inventory or ammunition item asks "Do you really want to discard this item?", any
+    // other drag ends. False when no drag is let go here.
+    bool DropDraggedShortcut(const HitRecord& hit);
+    // The item use a slot prepared for a target, completed by the click: a fitting hit object
+    // within reach, or the player itself for items that may target their user. Every outcome ends
+    // the targeting. False when no item use was prepared.
+    bool CompletePreparedItem(const HitRecord& hit);
 
     // ---- Picking ----
     // The object kinds a click or hover can hit: players, monsters, NPCs and the game's own kinds.
@@ -136,9 +144,10 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     // The hover's cursor while a target is awaited (object: the hovered game object or null);
     // false when nothing waits, and the hover goes on as usual.
     bool UpdateTargetingCursor(Player& player, CGameObject* object);
-    // The left click while a target is awaited: sends it when it fits and is in reach, tells why
-    // not otherwise, and always ends the targeting; false when nothing waits. Object skills are
-    // refused when the sight line to the target is blocked, unless sightTest is off (mouse-look).
+    // The left click while a skill awaits its target: sends it when it fits and is in reach, tells
+    // why not otherwise, and always ends the targeting; false when no skill waits. Object skills
+    // are refused when the sight line to the target is blocked, unless sightTest is off
+    // (mouse-look).
     bool ClickTargeting(Player& player, CGameObject* object, const HitRecord& hit, bool sightTest = true);
     // Automatic attack on (refused, with "GetIsActtck(0)", in the first-person option without
     // mouse-look or while the weapon is not ready) or off (the bot's action stops); the hover
@@ -151,10 +160,6 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     bool MouseLookTurn(const CPoint2I& point, CPoint2I& centre);
     // The right button's cancel of a waiting skill (or an item holding its slot); false when none.
     bool CancelTargeting();
-    // A dragged shortcut released over the world (not over a player): the bar's is dropped, an
-    // inventory or ammunition item asks whether to discard it, any other drag ends; false when
-    // there is no such drag.
-    bool DropDraggedShortcut(Player& player, CGameObject* object);
     // The ground marker of an area skill: the marker datablock's decals are replaced by one of the
     // radius where the ray along direction from point meets the ground; false when none is placed.
     bool PlaceTargetMarker(const CPoint3F& point, const CPoint3F& direction, RHXf32 radius);

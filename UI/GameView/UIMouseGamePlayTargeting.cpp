@@ -1,6 +1,6 @@
 // CUIMouseGamePlay: the skill or item that waits for its target (its cursor while hovering, the
-// click that sends it, the right button that cancels it), the ground marker of area skills, and a
-// dragged shortcut released over the world.
+// click that sends a skill to it, the right button that cancels it) and the ground marker of area
+// skills.
 #include "UI/GameView/UIMouseGamePlay.h"
 
 #include <cmath>
@@ -20,7 +20,6 @@
 #include "Graphics/Effects/DecalManager.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Network/GameConn.h"
-#include "UI/Core/UIMainWnd.h"
 
 namespace
 {
@@ -38,14 +37,6 @@ constexpr RHXi32 kCursorWalking = 3;
 // Item use flags that let an item be used on another player, and on oneself.
 constexpr RHXu32 kUseOnPlayerFlags = 0x8 | 0x2 | 0x4;
 constexpr RHXu32 kUseOnSelfFlag = 0x1;
-// Drag kinds whose release over the world does nothing.
-constexpr RHXi32 kDragKindNoDrop1 = 4;
-constexpr RHXi32 kDragKindNoDrop2 = 9;
-// The shortcut bar, the inventory and the ammunition (indexes counted from 100).
-constexpr RHXi32 kSlotShortcutBar = 0;
-constexpr RHXi32 kSlotInventory = 1;
-constexpr RHXi32 kSlotAmmunition = 31;
-constexpr RHXi32 kAmmunitionFirstIndex = 100;
 // System messages of a refused target.
 constexpr RHXi32 kOutOfSkillRange = 30;
 constexpr RHXi32 kCastFailed = 31;
@@ -196,35 +187,6 @@ bool CUIMouseGamePlay::UpdateTargetingCursor(Player& player, CGameObject* object
 bool CUIMouseGamePlay::ClickTargeting(Player& player, CGameObject* object, const HitRecord& hit, bool sightTest)
 {
     ClientGameplayState& state = GetClientGameplayState();
-    bool waiting = false;
-    ItemShortcut* item = WaitingItem(player, waiting);
-    if (waiting)
-    {
-        if (!item)
-        {
-            state.ClearPrepareAction();
-            EndTargeting(state);
-            return true;
-        }
-        CGameObject* target = nullptr;
-        if (object)
-        {
-            if (ItemFitsTarget(player, *item->Item, object) && player.IsWithinRange(object, 0.0f))
-                target = object;
-        }
-        else if (IsCharacterUnderRay(&player) && item->Item->TestUseFlags(kUseOnSelfFlag))
-            target = &player;
-        if (target)
-        {
-            auto param = std::make_unique<ClientGameplayParam_ObjectInfo>();
-            param->ghostIndex = GhostIndexOf(target);
-            state.AddPrepareParam(std::move(param));
-            state.CommitPrepareAction();
-        }
-        EndTargeting(state);
-        return true;
-    }
-
     ClientGameplayAction_SkillCast* cast = nullptr;
     const SpellData* spell = WaitingSkill(player, cast);
     if (!cast)
@@ -308,37 +270,6 @@ bool CUIMouseGamePlay::CancelTargeting()
     state.SetCursorMode(kCursorWalking);
     if (targeting == kSkillTargeting)
         RemoveTargetMarkers();
-    return true;
-}
-
-bool CUIMouseGamePlay::DropDraggedShortcut(Player& player, CGameObject* object)
-{
-    ClientGameplayState& state = GetClientGameplayState();
-    if (!state.HasDragShortcut() || dynamic_cast<Player*>(object))
-        return false;
-    const RHXi32 kind = state.GetDragKind();
-    if (kind == kDragKindNoDrop1 || kind == kDragKindNoDrop2)
-        return false;
-    const RHXi32 type = state.GetDragSlotType();
-    if (type == kSlotShortcutBar)
-        state.ConfirmDrop();
-    else if (type == kSlotInventory || type == kSlotAmmunition)
-    {
-        const RHXi32 index = state.GetDragSlotIndex() - (type == kSlotAmmunition ? kAmmunitionFirstIndex : 0);
-        auto* shortcut =
-            dynamic_cast<ItemShortcut*>(player.GetShortcutBySlotType(type, index, state.GetDragSubIndex()));
-        if (player.GetLifeState() != CControlObject::kDead && shortcut && shortcut->Item && shortcut->State == 0)
-        {
-            state.EnableCursorModes();
-            state.SetCursorMode(0);
-            if (CUIMainWnd* canvas = CUIMainWnd::Instance())
-                canvas->ShowYesNoDialog("Do you really want to discard this item?", "YesToDropItem();",
-                                          "CancelToDropItem();");
-        }
-    }
-    else
-        state.ClearDragShortcut();
-    m_pickedHit = HitRecord{};
     return true;
 }
 

@@ -99,6 +99,23 @@ void ScriptLearnAndUpgradeSkill(CObjectBase*, RHXi32, const char** argv)
     UIShortcutSlot::LearnAndUpgradeSkill(Con::readInt(argv[2]));
 }
 
+void ScriptOnShotcut(CObjectBase* object, RHXi32, const char**)
+{
+    if (auto* slot = SlotOf(object))
+        slot->UseOnTarget();
+}
+
+void ScriptOnShotcutToSelf(CObjectBase* object, RHXi32, const char**)
+{
+    if (auto* slot = SlotOf(object))
+        slot->UseOnSelf();
+}
+
+void ScriptOnUsingShotcutItem(CObjectBase*, RHXi32, const char**)
+{
+    UIShortcutSlot::OnUsingShotcutItem();
+}
+
 void ScriptUpdateData(CObjectBase* object, RHXi32, const char**)
 {
     if (auto* slot = SlotOf(object))
@@ -194,9 +211,8 @@ void UIShortcutSlot::InitScriptMethods()
     Con::addVoidMethod(kClass, "SetSlotType", ScriptSetSlotType, "ctrl.SetSlotType(%value)", 3, 3);
     Con::addVoidMethod(kClass, "SetSlotState", ScriptSetSlotState, "ctrl.SetSlotState(%value)", 3, 3);
     Con::addVoidMethod(kClass, "SetIsMouseOver", ScriptNothing, "ctrl.SetIsMouseOver(%value)", 3, 3);
-    // Using the slot's item or skill belongs to the use rules, which the slot does not run yet.
-    Con::addVoidMethod(kClass, "OnShotcut", ScriptNothing, "ctrl.OnShotcut()", 2, 2);
-    Con::addVoidMethod(kClass, "OnShotcutToSelf", ScriptNothing, "ctrl.OnShotcutToSelf()", 2, 2);
+    Con::addVoidMethod(kClass, "OnShotcut", ScriptOnShotcut, "ctrl.OnShotcut()", 2, 2);
+    Con::addVoidMethod(kClass, "OnShotcutToSelf", ScriptOnShotcutToSelf, "ctrl.OnShotcutToSelf()", 2, 2);
     Con::addVoidMethod(kClass, "SetFlashStatus", ScriptSetFlashStatus, "ctrl.SetFlashStatus(value)", 3, 3);
     Con::addVoidMethod(kClass, "SetSlotActive", ScriptSetSlotActive, "ctrl.SetShortcutActive(value)", 3, 3);
     // The top bitmap's switch carries the active switch's usage text.
@@ -206,9 +222,9 @@ void UIShortcutSlot::InitScriptMethods()
                        "GamePlay::LearnAndUpgradeSkill(%Occpution,%SkillId)", 3, 3);
     Con::addIntMethod(kClass, "GetItemNumber", ScriptGetItemNumber, "ctrl.GetItemNumber()", 2, 2);
     Con::addVoidMethod(kClass, "UpdateData", ScriptUpdateData, "ctrl.UpdateData", 2, 2);
-    // The Yes command of the experience-item confirmation; the confirmation itself comes with the
-    // use rules, so there is nothing for it to confirm yet.
-    Con::addVoidMethod(kClass, "OnUsingShotcutItem", ScriptNothing, "UIShortcutSlot::OnUsingShotcutItem()", 1, 1);
+    // The Yes command of the experience-item confirmation.
+    Con::addVoidMethod(kClass, "OnUsingShotcutItem", ScriptOnUsingShotcutItem, "UIShortcutSlot::OnUsingShotcutItem()",
+                       1, 1);
 }
 
 // ---- Script methods ----

@@ -13,6 +13,8 @@
 class Player;
 class ShortcutObject;
 class ItemShortcut;
+class CItem;
+class CGameObject;
 class CUITextLabel;
 class CUIStyle;
 class TooltipSection;
@@ -122,6 +124,55 @@ class UIShortcutSlot : public CUIControlBase
     void OnMouseLeave(const UIEvent& event) override;
     void OnMouseDown(const UIEvent& event) override;
     void OnFieldModified(const char* fieldName) override;
+
+    // ---- Mouse input and drag and drop (UIShortcutSlotInput.cpp) ----
+    // The drag is click to pick up, click to put down: a left click hangs the slot's shortcut on
+    // the cursor (the gameplay state's drag source), the next left click on a slot drops it there;
+    // moving with the button held starts the same drag. Right clicks use, equip, sell, buy and move
+    // between the open windows, or ask before a special item is used.
+    void OnMouseDragged(const UIEvent& event) override;
+    void OnMouseUp(const UIEvent& event) override;
+    void OnRightMouseUp(const UIEvent& event) override;
+    // May the dragged shortcut go into this slot: 85 yes, else the system message that refuses.
+    RHXi32 CheckDrop(Player& player);
+    // The drop of a tool on the extension window's row (source inventory, this slot type 16):
+    // 66 open, 67 fit, 68 dismantle, or the refusing message.
+    RHXi32 CheckExtensionDrop(Player& player, const ItemShortcut* tool);
+    // The repair cost of an item: (max - current) / max x price x 1/6, truncated; -1 when there is
+    // nothing to repair (full, or a maximum of 0 or less).
+    static RHXi64 RepairCost(const CItem& item);
+    // The interface sounds of picking up and putting down a shortcut (the drop's ammunition
+    // sounds differ on slot type 10).
+    static const char* PickUpSound(const ShortcutObject* shortcut);
+    static const char* DropSound(const ShortcutObject* shortcut, RHXi32 targetType);
+    // The player may act: not dead, the gameplay state not busy and, while alive, no shop in
+    // selling mode.
+    static bool MayAct(const Player& player);
+    // The modifier keys held with the event (or now).
+    static bool ShiftHeld(const UIEvent& event);
+    static bool CtrlHeld(const UIEvent& event);
+    static bool AltHeld(const UIEvent& event);
+
+    // ---- Using items and skills (UIShortcutSlotUse.cpp) ----
+    // Uses the item the slot shows on the target (none: the item's own rule); false when nothing
+    // was started.
+    bool UseItem(Player& player, CGameObject* target);
+    // Casts the skill, or arms (and disarms again) a ranged one; false when nothing was started.
+    bool CastSkill(Player& player, const SkillShortcut& skill);
+    // The experience items ask first (the slot waits for the answer); any other is used at once.
+    bool ConfirmItemUse(const CItem& item, Player& player, CGameObject* target);
+    // Equips an inventory item on its position (with the equip-time progress); false when the item
+    // is in no inventory cell or a parameter was refused.
+    bool EquipItem(Player& player, const ItemShortcut& item, RHXi32 cell);
+    // The script methods OnShotcut (a key of the bar) and OnShotcutToSelf (with the self modifier).
+    void UseOnTarget();
+    void UseOnSelf();
+    // The Yes command of the experience-item question: the waiting slot's item is used.
+    static void OnUsingShotcutItem();
+    static UIShortcutSlot* WaitingSlot();
+    // The spell id of the ranged skill armed last (0 none).
+    static RHXi32 ArmedSkill();
+    static void ResetUseState();
 
     // The rectangle grown by 2 pixels on every side (the quality frame's rectangle).
     static CRectI GrowRect(const CRectI& rect);
@@ -367,6 +418,23 @@ class UIShortcutSlot : public CUIControlBase
     void WeaponPanel(Player& player);
     void DrawCountGlyphs(const CRectI& icon);
     void DrawHighlight(const CRectI& icon);
+
+    // The left click's two roads and the right click's, with the steps they share.
+    void ClickHere(Player& player, ShortcutObject* shortcut, const UIEvent& event);
+    void DropHere(Player& player, ShortcutObject* target);
+    // The shift-click of an inventory or equipment item: the extension window or the split
+    // window; true when the click goes on to pick the item up.
+    bool ShiftClick(Player& player, ShortcutObject* shortcut);
+    void PutToolOn(Player& player, const CItem& tool, const CItem& target);
+    void RightClick(Player& player, ShortcutObject& shortcut, const UIEvent& event);
+    void InventoryRightClick(Player& player, ItemShortcut* shortcut);
+    // Into the open shop sell list, auction, bank or trade box.
+    void WindowMove(Player& player, ItemShortcut& shortcut, RHXi32 cell);
+    void SpecialItem(Player& player, ItemShortcut& shortcut, CItem& item);
+    // The use-with-target check, then the use (or the experience question).
+    void UseWithCheck(Player& player, CGameObject* target);
+    // The short highlight of a successful use.
+    void MarkUsed();
 
     // The display item of slot type 21, made by the slot and kept until it changes or the slot goes.
     ItemShortcut* m_displayItem = nullptr;

@@ -519,16 +519,16 @@ void UIShortcutSlot::OnMouseLeave(const UIEvent&)
 {
     if (!m_activeShortCut)
         return;
+    // Over a shop window the slot showed the sell or buy cursor; leaving puts the normal one back.
+    const Player* player = CurrentPlayer();
+    if (player && player->GetLifeState() != CGameObject::kDead && player->m_repairMode == 0 &&
+        (player->m_operationFlags & (Player::OperationShopBuy | Player::OperationShopSell)) != 0 &&
+        g_ClientGameplayState)
+        g_ClientGameplayState->SetCursorMode(ClientGameplayState::kCursorNormal);
     m_mouseOver = false;
     HideTooltip();
     if (m_mouseLeaveCommand && *m_mouseLeaveCommand)
         RunScript(m_mouseLeaveCommand);
-}
-
-void UIShortcutSlot::OnMouseDown(const UIEvent& event)
-{
-    CUIControlBase::OnMouseDown(event);
-    HideTooltip();
 }
 
 void UIShortcutSlot::RefreshTooltip(Player& player, ShortcutObject* content)

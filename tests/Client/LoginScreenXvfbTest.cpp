@@ -1015,7 +1015,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // The player's checker: blue well above its red and green.
     const auto blue = [](int r, int g, int b) { return b * 10 > r * 15 && b * 10 > g * 13 && b > 50; };
     EXPECT_GT(count(0, 230, 1024, 500, grass), 1024 * 270 / 2) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
-    EXPECT_EQ(count(0, 50, 1024, 180, grass), 0) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    // (Left of the inventory cells, which show the sample items.)
+    EXPECT_EQ(count(0, 50, 830, 180, grass), 0) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(520, 220, 1024, 500, green), 20) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(0, 150, 400, 400, red), 5) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(400, 300, 624, 520, blue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
@@ -1147,6 +1148,31 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     }
     ASSERT_TRUE(Keys(window, "mousemove --window " + window + " 512 300"));
     EXPECT_EQ(AskUntil(client, "SKILLTIPGONE", "GUIShortcutDesc.IsVisible()", "0", 10000), "0");
+
+    // The sample inventory: the stand-in put three red potions in the first cell and the sword in
+    // the second. Labels hung on the first and third cells read what they show: the item's name and
+    // how many of it the inventory holds. A click picks the potions up and a click on the third cell
+    // puts them there (the stand-in moves them); a right click uses one.
+    client.Type("new CUITextLabel(ZevCellName0); new CUITextLabel(ZevCellName2); new CUITextLabel(ZevCellCount2);"
+                " UiInventoryCell0.ComboTextlabel = ZevCellName0; UiInventoryCell2.ComboTextlabel = ZevCellName2;"
+                " UiInventoryCell2.NumTextLabel = ZevCellCount2;\n");
+    EXPECT_NE(AskUntil(client, "CELL0", "ZevCellName0.getText()", "Red Potion", 10000).find("Red Potion"),
+              std::string::npos)
+        << client.Output();
+    Click(window, 852, 56);
+    Click(window, 924, 56);
+    EXPECT_NE(AskUntil(client, "CELL2", "ZevCellName2.getText()", "Red Potion", 10000).find("Red Potion"),
+              std::string::npos)
+        << "the potions moved to the third cell";
+    EXPECT_EQ(Ask(client, "CELL0GONE", "ZevCellName0.getText()", 5000), "") << "the first cell is empty";
+    EXPECT_NE(AskUntil(client, "COUNT3", "ZevCellCount2.getText()", ">3", 10000).find(">3"), std::string::npos);
+    {
+        const std::string command = "xdotool mousemove --window " + window + " 924 56 sleep 0.1 click 3 sleep 0.2";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    EXPECT_NE(AskUntil(client, "COUNT2", "ZevCellCount2.getText()", ">2", 10000).find(">2"), std::string::npos)
+        << "a potion was used";
+    ASSERT_TRUE(Keys(window, "mousemove --window " + window + " 512 300"));
 
     // The name plates over the figures: the monster's level and name in yellow (it is not fighting)
     // over it on the left, the NPC's title in orange over him on the right.

@@ -168,6 +168,13 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                 fail("[Map] ShortcutBar needs pairs of a position 0-23 and a skill id 1-65535");
             else
                 shortcutBar.emplace_back(position, id);
+        std::istringstream items(value("Map", "Inventory"));
+        RHXu32 slot = 0, itemId = 0, count = 0;
+        while (items >> slot >> itemId >> count)
+            if (slot > 119 || itemId == 0 || count == 0 || count > 0xFFFF)
+                fail("[Map] Inventory needs triples of a slot 0-119, an item id and a count 1-65535");
+            else
+                inventory.push_back({slot, itemId, count});
     }
 
     std::vector<std::string> sections;

@@ -120,7 +120,8 @@ struct MapGhost
 //          seconds"), LoadScene (the text of the LoadScene notice), Compression ("x y z"),
 //          Skills (the skill ids the control player gets once its control state arrived),
 //          ShortcutBar (pairs "position skill" put on its shortcut bar after them), InitialArea
-//          (the area name of at most 16 bytes the control player is told it stands in, before them)
+//          (the area name of at most 16 bytes the control player is told it stands in, before them),
+//          Inventory (triples "slot item-id count" put in its inventory after them)
 //   [DataBlock <id>]  Class (or ClassId)
 //   [Ghost <key>]     Index, Class (or ClassId), Kind, DataName, Name, Level, Position ("x y z"), Yaw,
 //                     Update ("x y z"), Delete (1), Always (1), Weather (1), PlayerId, OptionWord,
@@ -187,6 +188,12 @@ struct MapScenario
     std::vector<RHXu32> skills;
     std::vector<std::pair<RHXu32, RHXu32>> shortcutBar; // position 0-23, skill id
     std::string initialArea;                             // the control player's first area ("": none sent)
+    struct InventoryItem
+    {
+        RHXu32 slot = 0, itemId = 0, count = 0;
+        bool operator==(const InventoryItem&) const = default;
+    };
+    std::vector<InventoryItem> inventory; // slots 0-119
 
     // False with a reason in error when the file cannot be read or a value is out of range. A
     // section's Class is looked up in classes (the client program's class table); a scenario that

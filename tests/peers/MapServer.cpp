@@ -448,8 +448,8 @@ class MapServer::Connection
         Log("ghosting starts with " + std::to_string(always) + " ghost-always objects");
     }
 
-    // The control player's first area, its skills and its shortcut bar, once it is there to take
-    // them.
+    // The control player's first area, its inventory, its skills and its shortcut bar, once it
+    // is there to take them.
     void PostSkills()
     {
         const MapScenario& scenario = m_server.m_scenario;
@@ -461,6 +461,7 @@ class MapServer::Connection
             Post(area);
             Log("initial area " + scenario.initialArea + " sent");
         }
+        PostInventory();
         if (scenario.skills.empty())
             return;
         MapWire::ServerEvent skills;
@@ -477,6 +478,74 @@ class MapServer::Connection
         }
         Log(std::to_string(scenario.skills.size()) + " skills and " + std::to_string(scenario.shortcutBar.size()) +
             " shortcut-bar slots sent");
+    }
+
+    // The inventory starts as the scenario's and follows the player's moves and uses; it is sent
+    // only when the class table names the inventory event.
+    void PostInventory()
+    {
+        if (MapWire::EventClasses().inventory == 0)
+            return;
+        for (const MapScenario::InventoryItem& item : m_server.m_scenario.inventory)
+        {
+            inventory[item.slot] = {item.itemId, item.count};
+            PostInventorySlot(item.slot);
+        }
+        if (!inventory.empty())
+            Log(std::to_string(inventory.size()) + " inventory slots sent");
+    }
+    void PostInventorySlot(RHXu32 slot)
+    {
+        MapWire::ServerEvent event;
+        event.kind = MapWire::ServerEvent::InventorySlot;
+        event.a = slot;
+        if (auto at = inventory.find(slot); at != inventory.end())
+        {
+            event.b = at->second.first;
+            event.c = at->second.second;
+        }
+        Post(event);
+    }
+    // Request 11 between two inventory cells swaps them; request 14 on an inventory cell uses one
+    // of its items.
+    bool OnItemRequest(const MapWire::ClientEvent& event)
+    {
+        const std::vector<RHXi32>& v = event.shorts;
+        const auto cell = [](RHXi32 value) { return value >= 0 && value < 120; };
+        if (MapWire::EventClasses().inventory == 0)
+            return false;
+        if (event.requestCode == 11 && v.size() >= 6 && v[0] == 1 && v[3] == 1 && cell(v[1]) && cell(v[4]))
+        {
+            const RHXu32 from = static_cast<RHXu32>(v[1]), to = static_cast<RHXu32>(v[4]);
+            auto source = inventory.find(from);
+            if (source == inventory.end() || from == to)
+                return true;
+            auto target = inventory.find(to);
+            if (target == inventory.end())
+            {
+                inventory[to] = source->second;
+                inventory.erase(source);
+            }
+            else
+                std::swap(source->second, target->second);
+            PostInventorySlot(from);
+            PostInventorySlot(to);
+            Log("inventory " + std::to_string(from) + " and " + std::to_string(to) + " exchanged");
+            return true;
+        }
+        if (event.requestCode == 14 && v.size() >= 2 && v[0] == 1 && cell(v[1]))
+        {
+            const RHXu32 slot = static_cast<RHXu32>(v[1]);
+            auto at = inventory.find(slot);
+            if (at == inventory.end())
+                return true;
+            if (--at->second.second == 0)
+                inventory.erase(at);
+            PostInventorySlot(slot);
+            Log("inventory " + std::to_string(slot) + " used");
+            return true;
+        }
+        return false;
     }
 
     void Delivered(const MapWire::ServerEvent& event)
@@ -652,6 +721,8 @@ class MapServer::Connection
             values += std::to_string(value);
         }
         Log("request " + std::to_string(event.requestCode) + (values.empty() ? "" : " with" + values));
+        if (OnItemRequest(event))
+            return;
         if (event.requestCode != 8 || event.ints.empty())
             return;
         const MapScenario& scenario = m_server.m_scenario;
@@ -866,6 +937,8 @@ class MapServer::Connection
     long long controlGhost = -1;
     ControlPhase control = ControlWaiting;
     bool controlAnnounced = false;
+    // The control player's inventory: slot to item id and count.
+    std::map<RHXu32, std::pair<RHXu32, RHXu32>> inventory;
     // Where the moves have walked the player, from its scenario place on.
     static constexpr RHXf32 kWalkStep = 0.25f;
     bool walkPlaced = false;

@@ -189,6 +189,9 @@ bool TakeEventClasses(const MapClassTable& table, std::string& error)
         }
         *value = static_cast<RHXu32>(row->classId - kClassIdGroupEvent);
     }
+    // The inventory event is optional: older class tables lack it, and nothing else needs it.
+    if (const MapClassTable::Row* row = table.Find("InventoryEvent"); row && row->idGroup == kClassIdGroupEvent)
+        taken.inventory = static_cast<RHXu32>(row->classId - kClassIdGroupEvent);
     gEventClasses = taken;
     return true;
 }
@@ -221,6 +224,8 @@ RHXu32 WireClassOf(const ServerEvent& event)
         return EventClasses().remoteCommand;
     case ServerEvent::InitArea:
         return EventClasses().initArea;
+    case ServerEvent::InventorySlot:
+        return EventClasses().inventory;
     }
     return 0;
 }
@@ -263,6 +268,32 @@ void WriteEventFields(CPacketStream& stream, const ServerEvent& event)
         }
         stream.WriteFlag(false);
         stream.WriteInt(0, 16);
+        break;
+    case ServerEvent::InventorySlot:
+        // The update flag, quiet, reason 0, the single slot; then a present item: no state, its id,
+        // count, durability (maximum and current), strengthening, extra value, bind state, time
+        // stamp, extra word, no amounts and the 25 attribute entries (code and flag), with the
+        // initial codes of a fresh item.
+        stream.WriteFlag(true);
+        stream.WriteFlag(true);
+        stream.WriteInt(0, 5);
+        stream.WriteSignedInt(static_cast<RHXi32>(event.a), 8);
+        if (stream.WriteFlag(event.b != 0))
+        {
+            stream.WriteFlag(false);
+            stream.WriteInt(event.b, 32);
+            stream.WriteInt(event.c, 16);
+            for (int i = 0; i < 4; ++i)
+                stream.WriteInt(0, 16);
+            for (int i = 0; i < 3; ++i)
+                stream.WriteInt(0, 32);
+            stream.WriteFlag(false);
+            for (int i = 0; i < 25; ++i)
+            {
+                stream.WriteInt(i >= 5 && i <= 14 ? 254 : i >= 15 && i <= 22 ? 255 : 0, 8);
+                stream.WriteFlag(false);
+            }
+        }
         break;
     case ServerEvent::ShortcutPanel:
         // Leading flag, one position, a present skill entry: its id, then the skill shortcut's
@@ -461,7 +492,7 @@ void ReadClientPacket(CPacketStream& stream, ClientPacket& packet)
             event.requestCode = stream.ReadInt(8);
             const RHXu32 shorts = stream.ReadInt(6);
             for (RHXu32 i = 0; i < shorts; ++i)
-                stream.ReadSignedInt(16);
+                event.shorts.push_back(stream.ReadSignedInt(16));
             const RHXu32 ints = stream.ReadInt(6);
             for (RHXu32 i = 0; i < ints; ++i)
                 event.ints.push_back(stream.ReadSignedInt(32));

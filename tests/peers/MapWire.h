@@ -91,6 +91,8 @@ struct EventWire
     RHXu32 skill = 39;
     RHXu32 remoteCommand = 34;
     RHXu32 initArea = 14;
+    // Taken from the class table only (the inventory event is sent only with one).
+    RHXu32 inventory = 0;
 };
 const EventWire& EventClasses();
 // Takes the wire values from the table: false, with the missing class named in error and nothing
@@ -114,6 +116,7 @@ struct ServerEvent
         NetString,       // a = the server's string id, text
         RemoteCommand,   // a = the command's string id, args (texts)
         InitArea,        // the control player's first area: text = its name (at most 16 bytes)
+        InventorySlot,   // a = inventory slot, b = item id (0 empties it), c = count
     } kind = GhostingMessage;
     RHXu32 a = 0, b = 0, c = 0, d = 0;
     RHXf32 x = 0.0f, y = 0.0f;
@@ -148,8 +151,9 @@ struct ClientEvent
     bool understood = false;
     // A ghosting message: its sequence, type and count.
     RHXu32 ghostSequence = 0, ghostType = 0, ghostCount = 0;
-    // A gameplay request: its code and its int values.
+    // A gameplay request: its code and its short and int values.
     RHXu32 requestCode = 0;
+    std::vector<RHXi32> shorts;
     std::vector<RHXi32> ints;
 };
 // What the server uses of one move: the sideways and forward inputs and the yaw turn.

@@ -633,6 +633,25 @@ TEST(MapScenario, aLightningStormCarriesItsPlaceAndItsStrikes)
     EXPECT_NE(error.find("Strikes"), std::string::npos) << error;
 }
 
+// The control player's inventory: "slot item count" triples, each checked.
+TEST(MapScenario, theInventoryIsReadAsTriplesOfSlotItemAndCount)
+{
+    TempDir dir;
+    dir.WriteFile("good.ini", MapTest::ScenarioText("Inventory = 0 50002 3 119 21001 1\n"));
+    MapScenario scenario;
+    std::string error;
+    ASSERT_TRUE(scenario.Load(dir.Path("good.ini"), error)) << error;
+    EXPECT_EQ(scenario.inventory, (std::vector<MapScenario::InventoryItem>{{0, 50002, 3}, {119, 21001, 1}}));
+    for (const char* bad : {"Inventory = 120 50002 3\n", "Inventory = 0 0 3\n", "Inventory = 0 50002 0\n",
+                            "Inventory = 0 50002 70000\n"})
+    {
+        dir.WriteFile("bad.ini", MapTest::ScenarioText(bad));
+        MapScenario refused;
+        EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error)) << bad;
+        EXPECT_NE(error.find("Inventory"), std::string::npos) << error;
+    }
+}
+
 // The control player's skills and bar slots: the scenario's keys, and the two events' bits worked
 // by hand from the layouts the client's skill and shortcut-bar events read.
 TEST(MapScenario, theSkillsAndTheShortcutBarGoAsTheClientsSkillEvents)

@@ -38,14 +38,15 @@ TEST_F(ItemTest, sampleItemTablesLoadCleanly)
     }
     ResetReportAlerts();
     EXPECT_EQ(gBoxes, 0);
-    EXPECT_EQ(g_ItemRepository.Size(), 5u + 3u);
+    EXPECT_EQ(g_ItemRepository.Size(), 6u + 3u);
     struct Sample
     {
         const char* code;
         RHXu32 kind;
     };
     for (const Sample& s : {Sample{"ITEM02_1_001", 2}, Sample{"ITEM03_1_001", 3}, Sample{"ITEM05_1_001", 5},
-                            Sample{"ITEM08_1_001", 8}, Sample{"ITEM10_1_001", 10}})
+                            Sample{"ITEM08_1_001", 8}, Sample{"ITEM10_1_001", 10},
+                            Sample{"ITEM05_0_002", 5}})
     {
         ItemShortcut shortcut;
         ASSERT_NE(shortcut.SetItemByCode(s.code, 1), nullptr) << s.code;

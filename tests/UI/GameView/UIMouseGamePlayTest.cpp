@@ -16,7 +16,12 @@
 #include "ConsoleCapture.h"
 #include "GLTestContext.h"
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Common/ClientGameplayActions.h"
 #include "GamePlay/Common/ControllingBot.h"
+#include "GamePlay/Events/ClientGamePlayEvent.h"
+#include "GamePlay/Events/EventDialogs.h"
+#include "GamePlay/Items/ItemRepository.h"
+#include "GamePlay/Items/ItemShortcut.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
 #include "GamePlay/GameObjects/MoveInputs.h"
 #include "GamePlay/GameObjects/MonsterObjectData.h"
@@ -674,6 +679,139 @@ TEST_F(PlayControlTest, aClickGivesTheControllingBotTheGoalOfWhatItHit)
 
     bot.Reset();
     GetClientGameplayState().SetTargetObject(nullptr);
+}
+
+namespace
+{
+// The questions asked, as "text|yes|no".
+class RecordingDialogs : public IEventDialogs
+{
+  public:
+    RecordingDialogs() { IEventDialogs::Set(this); }
+    ~RecordingDialogs() override { IEventDialogs::Set(nullptr); }
+    void ShowYesNoDialog(const char* text, const char* yes, const char* no) override
+    {
+        asked.push_back(std::string(text) + "|" + yes + "|" + no);
+    }
+    std::vector<std::string> asked;
+};
+
+// The request codes posted on the connection from the index on.
+std::vector<RHXu32> PostedCodes(const CGameConn& connection, RHXu32 from = 0)
+{
+    std::vector<RHXu32> codes;
+    for (RHXu32 i = from; i < connection.GetOrderedSendQueueLength(); ++i)
+        if (const auto* e = dynamic_cast<const CClientGamePlayEvent*>(connection.GetOrderedSendEvent(i)))
+            codes.push_back(e->GetRequestCode());
+    return codes;
+}
+} // namespace
+
+TEST_F(PlayControlTest, aClickCompletesThePreparedItemUseOnAFittingTargetAndEndsTheTargeting)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    Player* player = LocalPlayer(false);
+    ASSERT_NE(player, nullptr);
+    Eval("function InitFetchTimeProgress(%t, %title) { $Progress = %t @ \" \" @ %title; }");
+    ItemTemplate salve;
+    salve.Code = gStringTable->Intern("ITEM05_0_009", true);
+    salve.Kind = 5;
+    salve.UseTargetFlags = 1;
+    salve.Word625 = 3;
+    auto* shortcut = new ItemShortcut();
+    auto* item = new CItem();
+    item->SetTemplate(&salve);
+    shortcut->ReplaceItem(item);
+    shortcut->Count = 2;
+    ASSERT_TRUE(player->SetInventorySlot(4, OwnItemShortcut(shortcut)));
+    ClientGameplayState& state = GetClientGameplayState();
+    state.LoadCursorNames();
+    state.EnableCursorModes();
+    const auto prepare = [&] {
+        state.ResetCursor(1);
+        state.SetPrepareAction(std::make_unique<ClientGameplayAction_ItemUse>());
+        auto place = std::make_unique<ClientGameplayParam_ShortcutInfo>();
+        place->slot = {1, 4, 0};
+        ASSERT_TRUE(state.AddPrepareParam(std::move(place)));
+    };
+
+    // A monster within reach: the use goes out, with its progress and the timed-operation slot.
+    CMonsterObject monster;
+    CUIMouseGamePlay::HitRecord onMonster;
+    onMonster.object = &monster;
+    prepare();
+    ASSERT_TRUE(play->ClickWorld(onMonster));
+    EXPECT_EQ(PostedCodes(*m_connection), std::vector<RHXu32>{14});
+    EXPECT_STREQ(Con::getVariable("$Progress"), "3000 Item Use");
+    EXPECT_EQ(state.GetOperationKind(), 1);
+    EXPECT_EQ(state.GetPrepareAction(), nullptr);
+    EXPECT_EQ(state.GetCursorMode(), 0);
+    state.EndOperation();
+
+    // Another player does not fit an item without the player flags; the ground without the user
+    // under the cursor neither: nothing goes out, and the targeting still ends.
+    Player other;
+    CUIMouseGamePlay::HitRecord onPlayer;
+    onPlayer.object = &other;
+    CUIMouseGamePlay::HitRecord ground;
+    for (const CUIMouseGamePlay::HitRecord* hit : {&onPlayer, &ground})
+    {
+        prepare();
+        ASSERT_TRUE(play->ClickWorld(*hit));
+        EXPECT_EQ(PostedCodes(*m_connection).size(), 1u);
+        EXPECT_EQ(state.GetPrepareAction(), nullptr);
+    }
+    // The prepared place emptied meanwhile: nothing is sent, the targeting ends.
+    prepare();
+    player->ClearInventorySlot(4);
+    ASSERT_TRUE(play->ClickWorld(onMonster));
+    EXPECT_EQ(PostedCodes(*m_connection).size(), 1u);
+    EXPECT_EQ(state.GetPrepareAction(), nullptr);
+}
+
+TEST_F(PlayControlTest, aDraggedShortcutLetGoOverTheWorldIsDroppedQuestionedOrEnded)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    Player* player = LocalPlayer(false);
+    ASSERT_NE(player, nullptr);
+    RecordingDialogs dialogs;
+    ItemTemplate potion;
+    potion.Code = gStringTable->Intern("ITEM05_0_001", true);
+    potion.Kind = 5;
+    const auto make = [&] {
+        auto* shortcut = new ItemShortcut();
+        auto* item = new CItem();
+        item->SetTemplate(&potion);
+        shortcut->ReplaceItem(item);
+        shortcut->Count = 1;
+        return shortcut;
+    };
+    ASSERT_TRUE(player->SetInventorySlot(2, OwnItemShortcut(make())));
+    ASSERT_TRUE(player->SetShortcutPanelSlot(5, make()));
+    ClientGameplayState& state = GetClientGameplayState();
+    CUIMouseGamePlay::HitRecord ground;
+
+    // An inventory item: the discard question with the interface scripts' answers.
+    state.BeginDragShortcut(1, 2, 0, 1, 0, 0);
+    ASSERT_TRUE(play->ClickWorld(ground));
+    EXPECT_EQ(dialogs.asked,
+              std::vector<std::string>{"Do you really want to discard this item?|YesToDropItem();|CancelToDropItem();"});
+    EXPECT_TRUE(state.HasDragShortcut()) << "the answer acts on the drag";
+    // A remembered slot (kind 4) is not let go here: the click walks.
+    state.BeginDragShortcut(1, 2, 0, 4, 0, 0);
+    dialogs.asked.clear();
+    ASSERT_TRUE(play->ClickWorld(ground));
+    EXPECT_TRUE(dialogs.asked.empty());
+    // The bar's shortcut is dropped at once; any other drag only ends.
+    state.BeginDragShortcut(0, 5, 0, 1, 0, 0);
+    ASSERT_TRUE(play->ClickWorld(ground));
+    EXPECT_EQ(PostedCodes(*m_connection), std::vector<RHXu32>{13});
+    EXPECT_FALSE(state.HasDragShortcut());
+    state.BeginDragShortcut(8, 0, 0, 1, 0, 0);
+    ASSERT_TRUE(play->ClickWorld(ground));
+    EXPECT_FALSE(state.HasDragShortcut());
+    EXPECT_TRUE(dialogs.asked.empty());
+    GetControllingBot().Reset();
 }
 
 namespace
