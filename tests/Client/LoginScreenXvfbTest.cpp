@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -562,12 +563,20 @@ std::string Ask(ClientProcess& client, const std::string& tag, const std::string
 std::string AskUntil(ClientProcess& client, const std::string& tag, const std::string& expression,
                      const std::string& wanted, int ms)
 {
+    // The wait is measured on the clock: an answer can come at once or take seconds.
+    const auto now = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_MONOTONIC, &t);
+        return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    const long long start = now();
     std::string answer;
-    for (int waited = 0; waited < ms; waited += 500)
+    for (int round = 0;; ++round)
     {
-        answer = Ask(client, tag + std::to_string(waited), expression, 5000);
-        if (answer.find(wanted) != std::string::npos)
+        answer = Ask(client, tag + std::to_string(round), expression, 5000);
+        if (answer.find(wanted) != std::string::npos || now() - start >= ms)
             break;
+        ::usleep(500000);
     }
     return answer;
 }
