@@ -385,7 +385,9 @@ void Invitation(const CServerGamePlayEvent& notice)
         ClientGameplayState& state = GetClientGameplayState();
         state.SetAction(std::make_unique<ClientGameplayAction_FactionHandle>());
         auto param = std::make_unique<ClientGameplayParam_FactionHandleInfo>(kInviteAnswerOperation);
+        // The request carries the legion as its value; the member id names it too.
         param->memberId = legionId;
+        param->value = legionId;
         param->answer = kRefusedAnswer;
         state.AddParam(std::move(param));
         return;
@@ -851,6 +853,8 @@ bool LegionNotices::ReadLegionBank(Player& player, CMessageReader& blob)
     blob.ReadU32(length);
     if (blob.Failed() || first != 0 || length > kBankDataSize || length > blob.Remaining())
         return false;
+    // The data goes into a zeroed buffer of the whole bank's size: entries the data stops short of
+    // read as empty records (a plain bank never fits a notice whole).
     std::vector<RHXu8> data;
     if (compressed != 0)
     {
@@ -859,6 +863,7 @@ bool LegionNotices::ReadLegionBank(Player& player, CMessageReader& blob)
     }
     else
         data.assign(blob.Position(), blob.Position() + length);
+    data.resize(kBankDataSize, 0);
     CMessageReader reader(data.data(), data.data() + data.size());
     RHXu32 money = 0;
     reader.ReadU32(money);

@@ -50,7 +50,8 @@ class LegionNotices
     // added to the legion's member list, then the apply or member list window refreshes.
     static bool ReadMemberList(Player& player, CMessageReader& blob);
     // The legion bank (operation 29): a zero byte, the compressed flag, the data length (at most
-    // 16504 and within the blob), the data: money and 200 entries {32-bit value, 78-byte record};
-    // a record with an item id fills its slot, any other empties it.
+    // 16504 and within the blob), the data: money and 200 entries {32-bit value, 78-byte record},
+    // the entries past the data's end read as empty; a record with an item id fills its slot, any
+    // other empties it.
     static bool ReadLegionBank(Player& player, CMessageReader& blob);
 };
