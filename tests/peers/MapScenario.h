@@ -119,7 +119,9 @@ struct MapGhost
 //          (18, else the refusal every connect gets), ConnectionValue, Clock ("day hours minutes
 //          seconds"), LoadScene (the text of the LoadScene notice), Compression ("x y z"),
 //          Skills (the skill ids the control player gets once its control state arrived),
-//          ShortcutBar (pairs "position skill" put on its shortcut bar after them)
+//          ShortcutBar (pairs "position skill" put on its shortcut bar after them),
+//          Teams (teams separated by ";", each a team id and its members' character ids, the
+//          founder first: a member entering the world is told of each other member)
 //   [DataBlock <id>]  Class (or ClassId)
 //   [Ghost <key>]     Index, Class (or ClassId), Kind, DataName, Name, Level, Position ("x y z"), Yaw,
 //                     Update ("x y z"), Delete (1), Always (1), Weather (1), PlayerId, OptionWord,
@@ -185,6 +187,12 @@ struct MapScenario
     std::vector<MapPath> paths;
     std::vector<RHXu32> skills;
     std::vector<std::pair<RHXu32, RHXu32>> shortcutBar; // position 0-23, skill id
+    struct Team
+    {
+        RHXu32 id = 0;
+        std::vector<RHXu32> members; // character ids, the founder first
+    };
+    std::vector<Team> teams;
 
     // False with a reason in error when the file cannot be read or a value is out of range. A
     // section's Class is looked up in classes (the client program's class table); a scenario that

@@ -87,6 +87,7 @@ struct EventWire
     RHXu32 shortcutPanel = 37;
     RHXu32 skill = 39;
     RHXu32 remoteCommand = 34;
+    RHXu32 serverGamePlay = 5;
 };
 const EventWire& EventClasses();
 // Takes the wire values from the table: false, with the missing class named in error and nothing
@@ -109,10 +110,12 @@ struct ServerEvent
         MissionAccepted, // the mission event's kind 1: a = quest id, variables, tracked
         NetString,       // a = the server's string id, text
         RemoteCommand,   // a = the command's string id, args (texts)
+        ServerNotice,    // a = info type, shorts, ints, args (the first text list); no blob
     } kind = GhostingMessage;
     RHXu32 a = 0, b = 0, c = 0, d = 0;
     RHXf32 x = 0.0f, y = 0.0f;
     std::vector<RHXu32> ids;
+    std::vector<RHXi32> shorts, ints;
     std::string text;
     std::vector<std::string> args;
     std::function<void(CPacketStream&)> update;
