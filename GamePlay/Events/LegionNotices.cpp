@@ -147,6 +147,9 @@ void MirrorOwnRecord(Player& player)
     std::memcpy(player.m_legionResources, own.resources, sizeof player.m_legionResources);
     GbkCopy(player.m_legionNote, sizeof player.m_legionNote, own.notice);
     GbkCopy(player.m_legionDeclaration, sizeof player.m_legionDeclaration, own.declaration);
+    player.m_enemyLegions.clear();
+    for (const LegionInfo::LegionEntry& enemy : own.hostiles)
+        player.m_enemyLegions.emplace_back(enemy.name);
 }
 
 void ShowBankMoney(Player& player, RHXi32 money)

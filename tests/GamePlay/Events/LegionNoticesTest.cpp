@@ -384,6 +384,7 @@ TEST_F(LegionNoticesTest, theOwnLegionDataJoinsTheChannelByItsRule)
             EXPECT_EQ(own.token.ItemId, kPotion);
             ASSERT_EQ(own.hostiles.size(), 1u);
             EXPECT_STREQ(own.hostiles[0].name, "<i>Ash");
+            EXPECT_EQ(m_player->m_enemyLegions, std::vector<std::string>{"<i>Ash"});
             EXPECT_EQ(m_chat.notices,
                       std::vector<std::string>{"Your legion is in battle with the legion [\xA3\xBC" "i>Ash]."});
             EXPECT_EQ(m_channels.requests, c.joins ? std::vector<std::string>{"join 64/" + std::to_string(c.received)}
