@@ -80,11 +80,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (data[0] % 8)
     {
     case 0:
-    case 1: LegionNotices::ReadOwnLegion(*player, reader, data[0] % 8 == 1); break;
-    case 2: LegionNotices::ReadViewedLegion(player->m_viewedLegion, reader, (data[0] & 0x80) != 0); break;
-    case 3: LegionNotices::ReadLegionDetails(*player, reader); break;
-    case 4: LegionNotices::ReadMemberList(*player, reader); break;
-    case 5: LegionNotices::ReadLegionBank(*player, reader); break;
+    case 1:
+        LegionNotices::ReadOwnLegion(*player, reader, data[0] % 8 == 1);
+        break;
+    case 2:
+        LegionNotices::ReadViewedLegion(player->m_viewedLegion, reader, (data[0] & 0x80) != 0);
+        break;
+    case 3:
+        LegionNotices::ReadLegionDetails(*player, reader);
+        break;
+    case 4:
+        LegionNotices::ReadMemberList(*player, reader);
+        break;
+    case 5:
+        LegionNotices::ReadLegionBank(*player, reader);
+        break;
     case 6:
     {
         CTeamList list;

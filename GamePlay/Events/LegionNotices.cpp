@@ -42,7 +42,7 @@ constexpr RHXi32 kNoticeReadSize = LegionInfo::kNoticeSize;
 constexpr RHXu32 kMemberHeaderSize = 20;
 // The officers in the order the blobs send them.
 constexpr RHXi32 kSentOfficers[LegionInfo::kOfficerCount] = {LegionInfo::kLeader, LegionInfo::kAdminOfficer,
-                                                              LegionInfo::kMilitaryOfficer, LegionInfo::kQuartermaster};
+                                                             LegionInfo::kMilitaryOfficer, LegionInfo::kQuartermaster};
 
 using Record = std::array<RHXu8, ItemDataRecord::kSize>;
 
@@ -59,8 +59,10 @@ bool StopsInCityWar(RHXi32 op)
     case 25:
     case 28:
     case 37:
-    case 40: return true;
-    default: return false;
+    case 40:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -177,16 +179,35 @@ void FoundRefusal(RHXi32 result)
 {
     switch (result)
     {
-    case 13: Fail("Failed to found a legion."); return;
-    case 18: Fail("This name already exists, please modify!"); return;
-    case 19: Fail("You have a legion already!"); return;
-    case 31: Fail("Not enough executive value, you can not found a legion."); return;
-    case 32: Fail("Not enough stratagem value, you can not found a legion."); return;
-    case 33: Fail("Your level is too low, keep trying!"); return;
-    case 34: Fail("You have no enough EC!"); return;
-    case 35: Fail("Not enough resources, you can not found a legion."); return;
-    case 41: Sound(kFailSound); return;
-    default: return;
+    case 13:
+        Fail("Failed to found a legion.");
+        return;
+    case 18:
+        Fail("This name already exists, please modify!");
+        return;
+    case 19:
+        Fail("You have a legion already!");
+        return;
+    case 31:
+        Fail("Not enough executive value, you can not found a legion.");
+        return;
+    case 32:
+        Fail("Not enough stratagem value, you can not found a legion.");
+        return;
+    case 33:
+        Fail("Your level is too low, keep trying!");
+        return;
+    case 34:
+        Fail("You have no enough EC!");
+        return;
+    case 35:
+        Fail("Not enough resources, you can not found a legion.");
+        return;
+    case 41:
+        Sound(kFailSound);
+        return;
+    default:
+        return;
     }
 }
 
@@ -218,11 +239,20 @@ void Dismissal(Player& player, const CServerGamePlayEvent& notice, RHXi32 result
         Call("CloseGUIWindow12");
         Sound(kDoneSound);
         return;
-    case 11: Fail("You have no legion to dismiss."); return;
-    case 13: Fail("Failed to dismiss the legion."); return;
-    case 16: Fail("Not being the legion leader, you can not dismiss the legion."); return;
-    case 45: Call("InitResponseDismissFaction", {"Are you sure to dismiss your legion?"}); return;
-    default: return;
+    case 11:
+        Fail("You have no legion to dismiss.");
+        return;
+    case 13:
+        Fail("Failed to dismiss the legion.");
+        return;
+    case 16:
+        Fail("Not being the legion leader, you can not dismiss the legion.");
+        return;
+    case 45:
+        Call("InitResponseDismissFaction", {"Are you sure to dismiss your legion?"});
+        return;
+    default:
+        return;
     }
 }
 
@@ -236,17 +266,38 @@ void Upgrade(Player& player, const CServerGamePlayEvent& notice, RHXi32 result)
         Red("Your legion has upgraded successfully.");
         Sound(kDoneSound);
         return;
-    case 11: Fail("Having no legion, you can not upgrade one."); return;
-    case 13: Fail("Failed to upgrade your legion."); return;
-    case 16: Fail("Not enough authority, you can not upgrade your legion."); return;
-    case 31: Fail("Not enough executive value of legion leader, the legion can not be upgraded."); return;
-    case 34: Fail("Not enough fund, you can not upgrade your legion."); return;
-    case 35: Fail("Not enough resources to upgrade your legion."); return;
-    case 37: Fail("Not enough members, your legion can not be upgraded."); return;
-    case 38: Fail("Your legion has reached the highest level already."); return;
-    case 39: Fail("Your legion can not be upgraded without a counselor."); return;
-    case 40: Fail("Your legion can not be upgraded without an assistant."); return;
-    default: return;
+    case 11:
+        Fail("Having no legion, you can not upgrade one.");
+        return;
+    case 13:
+        Fail("Failed to upgrade your legion.");
+        return;
+    case 16:
+        Fail("Not enough authority, you can not upgrade your legion.");
+        return;
+    case 31:
+        Fail("Not enough executive value of legion leader, the legion can not be upgraded.");
+        return;
+    case 34:
+        Fail("Not enough fund, you can not upgrade your legion.");
+        return;
+    case 35:
+        Fail("Not enough resources to upgrade your legion.");
+        return;
+    case 37:
+        Fail("Not enough members, your legion can not be upgraded.");
+        return;
+    case 38:
+        Fail("Your legion has reached the highest level already.");
+        return;
+    case 39:
+        Fail("Your legion can not be upgraded without a counselor.");
+        return;
+    case 40:
+        Fail("Your legion can not be upgraded without an assistant.");
+        return;
+    default:
+        return;
     }
 }
 
@@ -254,17 +305,30 @@ void JoinRequest(RHXi32 result)
 {
     switch (result)
     {
-    case 0: Ok("The application for joining the legion has been submitted."); return;
-    case 11: Fail("The legion you want to join does not exist."); return;
-    case 13: Fail("Failed to join the legion."); return;
-    case 19: Fail("Having one legion already, you can not join another one."); return;
-    case 42: Fail("You can not join a legion in different realm."); return;
-    case 43: Fail("Many applications for this legion, so you can not apply now."); return;
+    case 0:
+        Ok("The application for joining the legion has been submitted.");
+        return;
+    case 11:
+        Fail("The legion you want to join does not exist.");
+        return;
+    case 13:
+        Fail("Failed to join the legion.");
+        return;
+    case 19:
+        Fail("Having one legion already, you can not join another one.");
+        return;
+    case 42:
+        Fail("You can not join a legion in different realm.");
+        return;
+    case 43:
+        Fail("Many applications for this legion, so you can not apply now.");
+        return;
     case 47:
         Call("OpenWindow", {"45"});
         Sound(kDoneSound);
         return;
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -299,17 +363,38 @@ void Appointment(Player& player, const CServerGamePlayEvent& notice)
         player.m_ownLegion.SetPosition(static_cast<RHXu32>(notice.GetIntArg(0)), notice.GetString(0), position);
         Call("ShowTongMemberList");
         return;
-    case 13: Fail(Format("Failed to set [%s] to %s.", n, p)); return;
-    case 14: Fail(Format("The position %s exists already, so you can not set [%s] to be %s.", p, n, p)); return;
-    case 15: Fail(Format("No vacancy for this position %s, so you can not set [%s] as %s.", p, n, p)); return;
-    case 16: Fail(Format("Not enough authority, you can not set [%s] to %s.", n, p)); return;
-    case 17: Fail(Format("[%s] has higher authority, so you can not change the position of [%s].", n, n)); return;
-    case 20: Fail(Format("You and [%s] belong to different legion, so you can not set %s to %s.", n, n, p)); return;
-    case 31: Fail(Format("Not enough executive value, [%s] can not be set as %s.", n, p)); return;
-    case 32: Fail(Format("Not enough stratagem value, [%s] can not be set as %s.", n, p)); return;
-    case 33: Fail(Format("Not enough action value, [%s] can not be set as %s.", n, p)); return;
-    case 36: Fail(Format("Not enough contribution point, [%s] can not be set as %s.", n, p)); return;
-    default: return;
+    case 13:
+        Fail(Format("Failed to set [%s] to %s.", n, p));
+        return;
+    case 14:
+        Fail(Format("The position %s exists already, so you can not set [%s] to be %s.", p, n, p));
+        return;
+    case 15:
+        Fail(Format("No vacancy for this position %s, so you can not set [%s] as %s.", p, n, p));
+        return;
+    case 16:
+        Fail(Format("Not enough authority, you can not set [%s] to %s.", n, p));
+        return;
+    case 17:
+        Fail(Format("[%s] has higher authority, so you can not change the position of [%s].", n, n));
+        return;
+    case 20:
+        Fail(Format("You and [%s] belong to different legion, so you can not set %s to %s.", n, n, p));
+        return;
+    case 31:
+        Fail(Format("Not enough executive value, [%s] can not be set as %s.", n, p));
+        return;
+    case 32:
+        Fail(Format("Not enough stratagem value, [%s] can not be set as %s.", n, p));
+        return;
+    case 33:
+        Fail(Format("Not enough action value, [%s] can not be set as %s.", n, p));
+        return;
+    case 36:
+        Fail(Format("Not enough contribution point, [%s] can not be set as %s.", n, p));
+        return;
+    default:
+        return;
     }
 }
 
@@ -341,11 +426,20 @@ void Removal(Player& player, const CServerGamePlayEvent& notice, RHXi32 result)
         if (IsLocal(player, notice.GetIntArg(2)))
             Call("QueryFactionMemberList");
         return;
-    case 13: Fail("Legion failed to remove member."); return;
-    case 16: Fail("Not enough authority, you can not remove members."); return;
-    case 17: Fail("Your authority is lower, so you can not remove this member."); return;
-    case 20: Fail("Not in the same legion, you can not remove this player."); return;
-    default: return;
+    case 13:
+        Fail("Legion failed to remove member.");
+        return;
+    case 16:
+        Fail("Not enough authority, you can not remove members.");
+        return;
+    case 17:
+        Fail("Your authority is lower, so you can not remove this member.");
+        return;
+    case 20:
+        Fail("Not in the same legion, you can not remove this player.");
+        return;
+    default:
+        return;
     }
 }
 
@@ -369,14 +463,21 @@ void Leaving(Player& player, const CServerGamePlayEvent& notice, RHXi32 result)
         }
         Sound(kDoneSound);
         return;
-    case 11: Fail("You are not the legion member."); return;
-    case 13: Fail("Failed to leave the legion."); return;
-    case 24: Fail("Being the legion leader, you can not leave the legion."); return;
+    case 11:
+        Fail("You are not the legion member.");
+        return;
+    case 13:
+        Fail("Failed to leave the legion.");
+        return;
+    case 24:
+        Fail("Being the legion leader, you can not leave the legion.");
+        return;
     case 47:
         Call("InitResponseLeaveFaction", {"Are you sure to leave legion?"});
         Sound(kDoneSound);
         return;
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -429,14 +530,26 @@ void InvitationAnswer(Player& player, const CServerGamePlayEvent& notice, RHXi32
             Fail("Without authority, you can not invite.");
         return;
     case 19:
-        Fail(invitee ? "Having a legion already, you can not accept invitation." : "This character belongs to another legion!");
+        Fail(invitee ? "Having a legion already, you can not accept invitation."
+                     : "This character belongs to another legion!");
         return;
-    case 44: Fail("Full members already, you can not join."); return;
-    case 46: Chat("The player rejected to join legion."); return;
-    case 48: Chat("Being offline, the player can not join legion."); return;
-    case 54: Chat("This player is busy now, please try later!"); return;
-    case 55: Chat("The player has no responses, invitation failed!"); return;
-    default: return;
+    case 44:
+        Fail("Full members already, you can not join.");
+        return;
+    case 46:
+        Chat("The player rejected to join legion.");
+        return;
+    case 48:
+        Chat("Being offline, the player can not join legion.");
+        return;
+    case 54:
+        Chat("This player is busy now, please try later!");
+        return;
+    case 55:
+        Chat("The player has no responses, invitation failed!");
+        return;
+    default:
+        return;
     }
 }
 
@@ -471,13 +584,26 @@ void LeaderChange(Player& player, const CServerGamePlayEvent& notice, RHXi32 res
         Sound(kDoneSound);
         return;
     }
-    case 11: Fail("Having no legion, you can not operate."); return;
-    case 13: Fail("Failed to set legion leader."); return;
-    case 16: Fail("Not enough authority, you can not set legion leader."); return;
-    case 23: Fail("This player has no legion, you can not operate."); return;
-    case 31: Fail("Not enough exploit value, this player can not be set as legion leader."); return;
-    case 32: Fail("Not enough wits, this player can not be set as legion leader."); return;
-    default: return;
+    case 11:
+        Fail("Having no legion, you can not operate.");
+        return;
+    case 13:
+        Fail("Failed to set legion leader.");
+        return;
+    case 16:
+        Fail("Not enough authority, you can not set legion leader.");
+        return;
+    case 23:
+        Fail("This player has no legion, you can not operate.");
+        return;
+    case 31:
+        Fail("Not enough exploit value, this player can not be set as legion leader.");
+        return;
+    case 32:
+        Fail("Not enough wits, this player can not be set as legion leader.");
+        return;
+    default:
+        return;
     }
 }
 
@@ -530,10 +656,17 @@ void NoticeEdited(Player& player, const CServerGamePlayEvent& notice, RHXi32 res
         Call("ReflashTongNotify");
         Ok("Succeeded to modify the legion notice.");
         return;
-    case 11: Fail("The legion does not exist, you can not modify the legion notice."); return;
-    case 13: Fail("Modify legion notice error."); return;
-    case 16: Fail("You have no authority to modify legion notice."); return;
-    default: return;
+    case 11:
+        Fail("The legion does not exist, you can not modify the legion notice.");
+        return;
+    case 13:
+        Fail("Modify legion notice error.");
+        return;
+    case 16:
+        Fail("You have no authority to modify legion notice.");
+        return;
+    default:
+        return;
     }
 }
 
@@ -550,12 +683,23 @@ void Allied(Player& player, const CServerGamePlayEvent& notice, RHXi32 result)
         Ok(Format("Your legion has allied with the legion [%s].", WireName(notice.GetString(0)).c_str()));
         return;
     }
-    case 13: Fail("Failed to ally."); return;
-    case 16: Fail("Not being legion leader, you can not operate."); return;
-    case 17: Fail("Not being legion leader, the player can not operate."); return;
-    case 28: Fail("Your legion has full alliance."); return;
-    case 29: Fail("The legion has full alliance."); return;
-    default: return;
+    case 13:
+        Fail("Failed to ally.");
+        return;
+    case 16:
+        Fail("Not being legion leader, you can not operate.");
+        return;
+    case 17:
+        Fail("Not being legion leader, the player can not operate.");
+        return;
+    case 28:
+        Fail("Your legion has full alliance.");
+        return;
+    case 29:
+        Fail("The legion has full alliance.");
+        return;
+    default:
+        return;
     }
 }
 
@@ -583,7 +727,9 @@ void ApplicationDecided(Player& player, const CServerGamePlayEvent& notice, RHXi
         else
             Ok("Failed to pass the examination for joining the legion.");
         return;
-    case 13: Fail("Failed to join the legion."); return;
+    case 13:
+        Fail("Failed to join the legion.");
+        return;
     case 16:
         if (applicant)
             Fail("The legion leader rejected your invitation.");
@@ -597,9 +743,14 @@ void ApplicationDecided(Player& player, const CServerGamePlayEvent& notice, RHXi
             Sound(kFailSound);
         }
         return;
-    case 19: Fail("Having a legion already, you can not join another one."); return;
-    case 44: Fail("The number of members in this legion has reached the maximum!"); return;
-    default: return;
+    case 19:
+        Fail("Having a legion already, you can not join another one.");
+        return;
+    case 44:
+        Fail("The number of members in this legion has reached the maximum!");
+        return;
+    default:
+        return;
     }
 }
 
@@ -653,45 +804,80 @@ void LegionNotices::Handle(const CServerGamePlayEvent& notice, CMessageReader& b
         else
             FoundRefusal(result);
         break;
-    case 5: Dismissal(*player, notice, result); break;
-    case 7: Upgrade(*player, notice, result); break;
-    case 9: JoinRequest(result); break;
-    case 11: Logo(*player, notice); break;
-    case 13: ReadOwnLegion(*player, blob, notice.GetShortArg(1) != 0); break;
+    case 5:
+        Dismissal(*player, notice, result);
+        break;
+    case 7:
+        Upgrade(*player, notice, result);
+        break;
+    case 9:
+        JoinRequest(result);
+        break;
+    case 11:
+        Logo(*player, notice);
+        break;
+    case 13:
+        ReadOwnLegion(*player, blob, notice.GetShortArg(1) != 0);
+        break;
     case 15:
         if (ReadLegionDetails(*player, blob))
             Call("ShowTongInfo");
         break;
-    case 17: ReadMemberList(*player, blob); break;
-    case 19: Appointment(*player, notice); break;
-    case 21: Removal(*player, notice, result); break;
-    case 23: Leaving(*player, notice, result); break;
-    case 24: Invitation(notice); break;
-    case 25: InvitationAnswer(*player, notice, result); break;
-    case 28: LeaderChange(*player, notice, result); break;
+    case 17:
+        ReadMemberList(*player, blob);
+        break;
+    case 19:
+        Appointment(*player, notice);
+        break;
+    case 21:
+        Removal(*player, notice, result);
+        break;
+    case 23:
+        Leaving(*player, notice, result);
+        break;
+    case 24:
+        Invitation(notice);
+        break;
+    case 25:
+        InvitationAnswer(*player, notice, result);
+        break;
+    case 28:
+        LeaderChange(*player, notice, result);
+        break;
     case 29:
         if (ReadLegionBank(*player, blob))
             Call("OpenFactionBank");
         break;
-    case 30: BankSlot(*player, notice, blob); break;
+    case 30:
+        BankSlot(*player, notice, blob);
+        break;
     case 31:
         ShowBankMoney(*player, notice.GetIntArg(0));
         if (notice.GetShortArg(2) == 1)
             player->ClearFactionBankSlot(notice.GetShortArg(1));
         break;
-    case 33: Donation(*player, notice, result); break;
-    case 35: NoticeEdited(*player, notice, result); break;
+    case 33:
+        Donation(*player, notice, result);
+        break;
+    case 35:
+        NoticeEdited(*player, notice, result);
+        break;
     case 36:
         // Sent to the players of the asked legion.
         Chat(Format("Legion [%s] has asked to ally your legion.", WireName(notice.GetString(0)).c_str()));
         break;
-    case 37: Allied(*player, notice, result); break;
-    case 40: ApplicationDecided(*player, notice, result); break;
+    case 37:
+        Allied(*player, notice, result);
+        break;
+    case 40:
+        ApplicationDecided(*player, notice, result);
+        break;
     case 45:
         if (ReadViewedLegion(player->m_viewedLegion, blob, notice.GetShortArg(1) != 0))
             Call("OpenWindow", {"54"});
         break;
-    default: return;
+    default:
+        return;
     }
     MirrorOwnRecord(*player);
 }

@@ -78,8 +78,8 @@ void OfferBuild(Player& player, RHXi32 inviter, const char* name)
         return;
     }
     player.m_teamRequestReady = false;
-    Call("InitBuildResponseBuild", {(WireName(name) + " invited you to join his/her team.").c_str(),
-                                    Number(inviter).c_str()});
+    Call("InitBuildResponseBuild",
+         {(WireName(name) + " invited you to join his/her team.").c_str(), Number(inviter).c_str()});
     Sound(kRequestSound);
 }
 
@@ -130,18 +130,36 @@ void BuildAnswer(Player& player, const CServerGamePlayEvent& notice, RHXi32 resu
     {
         const RHXi32 teamId = notice.GetIntArg(0);
         ListOf(player).SetTeamId(teamId);
-        Joined(static_cast<RHXu32>(notice.GetIntArg(1)) == player.m_playerId ? "You founded a team." : "You joined a team.");
+        Joined(static_cast<RHXu32>(notice.GetIntArg(1)) == player.m_playerId ? "You founded a team."
+                                                                             : "You joined a team.");
         return;
     }
-    case 1: Fail(other + " refused your team invitation!"); return;
-    case 2: Fail(other + " is too busy to deal with your team request."); return;
-    case 3: Fail("The player is too busy to deal with your team request."); return;
-    case 4: Chat("No reply from " + other + ", invitation failed!"); return;
-    case 5: Fail("Failed to joining a team."); return;
-    case 6: Fail("The player rejects team operation."); return;
-    case 9: Fail("The player belongs to another team now."); return;
-    case 13: Sound(kFailSound); return;
-    default: return;
+    case 1:
+        Fail(other + " refused your team invitation!");
+        return;
+    case 2:
+        Fail(other + " is too busy to deal with your team request.");
+        return;
+    case 3:
+        Fail("The player is too busy to deal with your team request.");
+        return;
+    case 4:
+        Chat("No reply from " + other + ", invitation failed!");
+        return;
+    case 5:
+        Fail("Failed to joining a team.");
+        return;
+    case 6:
+        Fail("The player rejects team operation.");
+        return;
+    case 9:
+        Fail("The player belongs to another team now.");
+        return;
+    case 13:
+        Sound(kFailSound);
+        return;
+    default:
+        return;
     }
 }
 
@@ -159,23 +177,38 @@ void ApplicationAnswer(Player& player, const CServerGamePlayEvent& notice, RHXi3
         Joined("You have joined the team!");
         return;
     }
-    case 1: Fail(other + " refused your team application!"); return;
+    case 1:
+        Fail(other + " refused your team application!");
+        return;
     case 2:
     case 3:
         Middle("The player is too busy to reply.", kBusyYellow);
         Sound(kFailSound);
         return;
-    case 4: Fail("No reply from " + other + ", application failed!"); return;
-    case 5: Fail("Failed to apply for the team."); return;
-    case 6: Fail("The team is unavailable to other players."); return;
-    case 8: Chat("The player has no team for you to join."); return;
-    case 9: Fail("You have a team already, so you can not join another one."); return;
+    case 4:
+        Fail("No reply from " + other + ", application failed!");
+        return;
+    case 5:
+        Fail("Failed to apply for the team.");
+        return;
+    case 6:
+        Fail("The team is unavailable to other players.");
+        return;
+    case 8:
+        Chat("The player has no team for you to join.");
+        return;
+    case 9:
+        Fail("You have a team already, so you can not join another one.");
+        return;
     case 12:
         Red("The number of members in this team has reached maximum!");
         Sound(kFailSound);
         return;
-    case 13: Sound(kFailSound); return;
-    default: return;
+    case 13:
+        Sound(kFailSound);
+        return;
+    default:
+        return;
     }
 }
 
@@ -194,20 +227,37 @@ void InvitationAnswer(Player& player, const CServerGamePlayEvent& notice, RHXi32
         Joined("You have joined the team!");
         return;
     }
-    case 1: Fail("Invitation was rejected."); return;
+    case 1:
+        Fail("Invitation was rejected.");
+        return;
     case 2:
-    case 3: Fail("The player is too busy to deal with your team request."); return;
-    case 5: Fail("Invitation failed."); return;
-    case 6: Fail("The player rejects team operation."); return;
-    case 8: Fail("How can you invite others without a team?"); return;
-    case 9: Fail("The player belongs to a team already."); return;
-    case 11: Fail("Only teamleader can invite others to join."); return;
+    case 3:
+        Fail("The player is too busy to deal with your team request.");
+        return;
+    case 5:
+        Fail("Invitation failed.");
+        return;
+    case 6:
+        Fail("The player rejects team operation.");
+        return;
+    case 8:
+        Fail("How can you invite others without a team?");
+        return;
+    case 9:
+        Fail("The player belongs to a team already.");
+        return;
+    case 11:
+        Fail("Only teamleader can invite others to join.");
+        return;
     case 12:
         Red("Full members in your team now.");
         Sound(kFailSound);
         return;
-    case 13: Sound(kFailSound); return;
-    default: return;
+    case 13:
+        Sound(kFailSound);
+        return;
+    default:
+        return;
     }
 }
 
@@ -239,16 +289,23 @@ void Removal(Player& player, const CServerGamePlayEvent& notice, RHXi32 result)
     const auto removed = static_cast<RHXu32>(notice.GetIntArg(0));
     switch (result)
     {
-    case 5: Fail("Failed to remove."); return;
+    case 5:
+        Fail("Failed to remove.");
+        return;
     case 7:
         if (removed == player.m_playerId)
             OutOfTeam(player, "You have been removed from the team.");
         else
             MemberGone(player, removed, "%s has been removed from the team.");
         return;
-    case 8: Chat("You can only remove your own team member."); return;
-    case 11: Chat("Only teamleader can remove member."); return;
-    default: return;
+    case 8:
+        Chat("You can only remove your own team member.");
+        return;
+    case 11:
+        Chat("Only teamleader can remove member.");
+        return;
+    default:
+        return;
     }
 }
 
@@ -257,15 +314,20 @@ void Leaving(Player& player, const CServerGamePlayEvent& notice, RHXi32 result)
     const auto leaver = static_cast<RHXu32>(notice.GetIntArg(0));
     switch (result)
     {
-    case 5: Chat("Failed to leave the team."); return;
+    case 5:
+        Chat("Failed to leave the team.");
+        return;
     case 7:
         if (leaver == player.m_playerId)
             OutOfTeam(player, "You have left the team.");
         else
             MemberGone(player, leaver, "%s has left the team.");
         return;
-    case 8: Chat("You belong to no team."); return;
-    default: return;
+    case 8:
+        Chat("You belong to no team.");
+        return;
+    default:
+        return;
     }
 }
 
@@ -300,7 +362,9 @@ void LeaderChange(Player& player, const CServerGamePlayEvent& notice, RHXi32 res
     const auto leader = static_cast<RHXu32>(notice.GetIntArg(0));
     switch (result)
     {
-    case 5: Fail("Failed to change teamleader."); return;
+    case 5:
+        Fail("Failed to change teamleader.");
+        return;
     case 7:
         if (leader == player.m_playerId)
         {
@@ -310,9 +374,14 @@ void LeaderChange(Player& player, const CServerGamePlayEvent& notice, RHXi32 res
         else if (const char* name = ListOf(player).SetLeader(leader))
             Ok(WireName(name) + " has become the teamleader.");
         return;
-    case 8: Fail("This player does not belong to your team."); return;
-    case 11: Fail("Only teamleader can transfer authority."); return;
-    default: return;
+    case 8:
+        Fail("This player does not belong to your team.");
+        return;
+    case 11:
+        Fail("Only teamleader can transfer authority.");
+        return;
+    default:
+        return;
     }
 }
 
@@ -347,8 +416,12 @@ void TeamNotices::Handle(const CServerGamePlayEvent& notice, CMessageReader& blo
         return;
     switch (op)
     {
-    case 1: Invitation(*player, notice); return;
-    case 2: BuildAnswer(*player, notice, result); return;
+    case 1:
+        Invitation(*player, notice);
+        return;
+    case 2:
+        BuildAnswer(*player, notice, result);
+        return;
     case 5:
         if (result == 5)
             Fail("Failed to dismiss of team.");
@@ -360,17 +433,29 @@ void TeamNotices::Handle(const CServerGamePlayEvent& notice, CMessageReader& blo
         else if (result == 11)
             Fail("Only teamleader can dismiss the team.");
         return;
-    case 6: Application(*player, notice); return;
-    case 7: ApplicationAnswer(*player, notice, result); return;
+    case 6:
+        Application(*player, notice);
+        return;
+    case 7:
+        ApplicationAnswer(*player, notice, result);
+        return;
     case 9:
         Call("InitTeamInviteResponse", {(WireName(notice.GetString(0)) + " invited you to join his/her team.").c_str(),
                                         Number(notice.GetIntArg(1)).c_str()});
         Sound(kRequestSound);
         return;
-    case 10: InvitationAnswer(*player, notice, result); return;
-    case 13: Removal(*player, notice, result); return;
-    case 15: Leaving(*player, notice, result); return;
-    case 16: MemberData(*player, notice); return;
+    case 10:
+        InvitationAnswer(*player, notice, result);
+        return;
+    case 13:
+        Removal(*player, notice, result);
+        return;
+    case 15:
+        Leaving(*player, notice, result);
+        return;
+    case 16:
+        MemberData(*player, notice);
+        return;
     case 19:
         if (result == 5)
             Chat("Failed to set team ");
@@ -379,9 +464,14 @@ void TeamNotices::Handle(const CServerGamePlayEvent& notice, CMessageReader& blo
         if (result == 5)
             Fail("Failed to set item distribution rules.");
         return;
-    case 23: LeaderChange(*player, notice, result); return;
-    case 26: CannedLine(notice.GetIntArg(0)); return;
-    default: return;
+    case 23:
+        LeaderChange(*player, notice, result);
+        return;
+    case 26:
+        CannedLine(notice.GetIntArg(0));
+        return;
+    default:
+        return;
     }
 }
 

@@ -11,8 +11,8 @@
 class LegionInfo
 {
   public:
-    static constexpr RHXi32 kNameSize = 20;     // at most 19 characters and the terminator
-    static constexpr RHXi32 kNoticeSize = 250;  // the notice and the declaration
+    static constexpr RHXi32 kNameSize = 20;    // at most 19 characters and the terminator
+    static constexpr RHXi32 kNoticeSize = 250; // the notice and the declaration
     static constexpr RHXi32 kResourceCount = 10;
     static constexpr RHXi32 kCounterCount = 2;
     static constexpr RHXi32 kOfficerCount = 4;

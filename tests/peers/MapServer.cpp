@@ -489,7 +489,8 @@ class MapServer::Connection
                         notice.kind = MapWire::ServerEvent::ServerNotice;
                         notice.a = kTeamNotice;
                         // Body type 0, the level, four looks, the leader flag.
-                        notice.shorts = {kMemberData, 0, character.level, 0, 0, 0, 0, member == team.members[0] ? 1 : 0};
+                        notice.shorts = {
+                            kMemberData, 0, character.level, 0, 0, 0, 0, member == team.members[0] ? 1 : 0};
                         notice.ints = {static_cast<RHXi32>(member)};
                         notice.args = {character.name};
                         Post(notice);

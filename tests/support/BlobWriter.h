@@ -17,14 +17,8 @@ class BlobWriter
         m_bytes.push_back(static_cast<std::uint8_t>(value));
         return *this;
     }
-    BlobWriter& U16(std::uint32_t value)
-    {
-        return U8(value).U8(value >> 8);
-    }
-    BlobWriter& U32(std::uint32_t value)
-    {
-        return U16(value).U16(value >> 16);
-    }
+    BlobWriter& U16(std::uint32_t value) { return U8(value).U8(value >> 8); }
+    BlobWriter& U32(std::uint32_t value) { return U16(value).U16(value >> 16); }
     // The 16-bit count, then the bytes.
     BlobWriter& Text(const std::string& text)
     {

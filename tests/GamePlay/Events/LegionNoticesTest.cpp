@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "BlobWriter.h"
-#include "GameplayDoubles.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/GameplayHosts.h"
 #include "GamePlay/Events/ServerGamePlayEvent.h"
@@ -21,6 +20,7 @@
 #include "GamePlay/Items/Item.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
+#include "GameplayDoubles.h"
 #include "ItemTableWriter.h"
 #include "Network/ChatProtocol.h"
 #include "Network/ChatSocket.h"
@@ -206,38 +206,72 @@ TEST_F(LegionNoticesTest, answersShowTheirLinesSoundsAndWindows)
         {"dismiss asked", {5, {45}}, {}, {}, {"InitResponseDismissFaction(Are you sure to dismiss your legion?)"}},
         {"city war", {5, {49}}, {"Operation is unavailable during city war."}, {"SYS_0001"}, {}},
         {"city war of an invitation", {25, {49}, {7}}, {"Operation is unavailable during city war."}, {"SYS_0001"}, {}},
-        {"no city-war form for the logo", {11, {0, 49}}, {"Operation is unavailable during city war."}, {"SYS_0001"}, {}},
+        {"no city-war form for the logo",
+         {11, {0, 49}},
+         {"Operation is unavailable during city war."},
+         {"SYS_0001"},
+         {}},
         {"logo set plays the failure sound", {11, {9, 0}}, {"Succeeded to set the legion logo."}, {"SYS_0001"}, {}},
         {"logo refused", {11, {9, 77}}, {"Failed to set the legion logo."}, {"SYS_0001"}, {}},
         {"join submitted", {9, {0}}, {"The application for joining the legion has been submitted."}, {"Item_0017"}, {}},
         {"join window", {9, {47}}, {}, {"Item_0017"}, {"OpenWindow(45)"}},
-        {"appointed", {19, {3, 0}, {200}, {"Briar"}}, {"[Briar] has been changed to Quartermaster!"}, {"Item_0017"},
+        {"appointed",
+         {19, {3, 0}, {200}, {"Briar"}},
+         {"[Briar] has been changed to Quartermaster!"},
+         {"Item_0017"},
          {"ShowTongMemberList()"}},
-        {"appointment refused", {19, {2, 14}, {200}, {"Briar"}},
+        {"appointment refused",
+         {19, {2, 14}, {200}, {"Briar"}},
          {"The position Military Officer exists already, so you can not set [Briar] to be Military Officer."},
-         {"SYS_0001"}, {}},
+         {"SYS_0001"},
+         {}},
         {"position 6 has no name", {19, {6, 13}, {200}, {"Briar"}}, {"Failed to set [Briar] to ."}, {"SYS_0001"}, {}},
         {"invitee refused: only the sound", {25, {11}, {static_cast<RHXi32>(kOwnId), 5}}, {}, {"SYS_0001"}, {}},
-        {"inviter refused", {25, {11}, {5, static_cast<RHXi32>(kOwnId)}},
-         {"Not being the legion member, you can not invite other to join."}, {"SYS_0001"}, {}},
-        {"invited by the player", {25, {0}, {5, static_cast<RHXi32>(kOwnId)}, {"Fern"}},
-         {"[Fern] has been invited to join the legion."}, {"Item_0017"}, {"QueryFactionMemberList()"}},
+        {"inviter refused",
+         {25, {11}, {5, static_cast<RHXi32>(kOwnId)}},
+         {"Not being the legion member, you can not invite other to join."},
+         {"SYS_0001"},
+         {}},
+        {"invited by the player",
+         {25, {0}, {5, static_cast<RHXi32>(kOwnId)}, {"Fern"}},
+         {"[Fern] has been invited to join the legion."},
+         {"Item_0017"},
+         {"QueryFactionMemberList()"}},
         {"joined", {25, {0}, {static_cast<RHXi32>(kOwnId), 5}}, {"You have joined the legion."}, {"Item_0017"}, {}},
         {"rejected", {25, {46}, {5, 6}}, {"The player rejected to join legion."}, {}, {}},
         {"leave asked", {23, {47}}, {}, {"Item_0017"}, {"InitResponseLeaveFaction(Are you sure to leave legion?)"}},
-        {"another left", {23, {0}, {static_cast<RHXi32>(kLegionId), 200}, {"Briar"}}, {"[Briar] has left the legion."},
-         {"Item_0017"}, {"ReflashTongInfo()"}},
-        {"another removed by the player", {21, {0}, {200, static_cast<RHXi32>(kLegionId), static_cast<RHXi32>(kOwnId)}, {"Briar"}},
-         {"[Briar] has been removed from the legion."}, {"Item_0017"}, {"ReflashTongInfo()", "QueryFactionMemberList()"}},
+        {"another left",
+         {23, {0}, {static_cast<RHXi32>(kLegionId), 200}, {"Briar"}},
+         {"[Briar] has left the legion."},
+         {"Item_0017"},
+         {"ReflashTongInfo()"}},
+        {"another removed by the player",
+         {21, {0}, {200, static_cast<RHXi32>(kLegionId), static_cast<RHXi32>(kOwnId)}, {"Briar"}},
+         {"[Briar] has been removed from the legion."},
+         {"Item_0017"},
+         {"ReflashTongInfo()", "QueryFactionMemberList()"}},
         {"ally refused", {37, {28}}, {"Your legion has full alliance."}, {"SYS_0001"}, {}},
         {"alliance asked", {36, {0}, {}, {"Elms"}}, {"Legion [Elms] has asked to ally your legion."}, {}, {}},
-        {"application approved elsewhere", {40, {0, 0}, {5, static_cast<RHXi32>(kOwnId)}, {"Fern"}},
-         {"Fern has joined the legion!"}, {"Item_0017"}, {"QueryFactionApplyList()"}},
-        {"application approved, legion full", {40, {0, 44}, {5, 6}, {"Fern"}},
-         {"The number of members in this legion has reached the maximum!"}, {"Item_0017"}, {}},
-        {"application rejected", {40, {16, 0}, {5, 6}, {"Fern"}}, {"Succeeded to reject the examination."}, {"SYS_0001"}, {}},
-        {"own application rejected", {40, {16, 0}, {static_cast<RHXi32>(kOwnId), 6}},
-         {"The legion leader rejected your invitation."}, {"SYS_0001"}, {}},
+        {"application approved elsewhere",
+         {40, {0, 0}, {5, static_cast<RHXi32>(kOwnId)}, {"Fern"}},
+         {"Fern has joined the legion!"},
+         {"Item_0017"},
+         {"QueryFactionApplyList()"}},
+        {"application approved, legion full",
+         {40, {0, 44}, {5, 6}, {"Fern"}},
+         {"The number of members in this legion has reached the maximum!"},
+         {"Item_0017"},
+         {}},
+        {"application rejected",
+         {40, {16, 0}, {5, 6}, {"Fern"}},
+         {"Succeeded to reject the examination."},
+         {"SYS_0001"},
+         {}},
+        {"own application rejected",
+         {40, {16, 0}, {static_cast<RHXi32>(kOwnId), 6}},
+         {"The legion leader rejected your invitation."},
+         {"SYS_0001"},
+         {}},
         {"unknown result", {7, {99}}, {}, {}, {}},
     };
     for (const Case& c : cases)
@@ -307,9 +341,14 @@ TEST_F(LegionNoticesTest, dismissalRemovalAndLeavingEndTheLegionAndItsChannel)
     };
     const Case cases[] = {
         {"dismissed", {5, {0}, {static_cast<RHXi32>(kLegionId)}}, "The legion has been dismissed!", true},
-        {"removed", {21, {0}, {static_cast<RHXi32>(kOwnId), static_cast<RHXi32>(kLegionId), 7}},
-         "You has been removed from your legion.", false},
-        {"left", {23, {0}, {static_cast<RHXi32>(kLegionId), static_cast<RHXi32>(kOwnId)}}, "You have left the legion.", false},
+        {"removed",
+         {21, {0}, {static_cast<RHXi32>(kOwnId), static_cast<RHXi32>(kLegionId), 7}},
+         "You has been removed from your legion.",
+         false},
+        {"left",
+         {23, {0}, {static_cast<RHXi32>(kLegionId), static_cast<RHXi32>(kOwnId)}},
+         "You have left the legion.",
+         false},
     };
     for (const Case& c : cases)
     {
@@ -336,8 +375,8 @@ TEST_F(LegionNoticesTest, dismissalRemovalAndLeavingEndTheLegionAndItsChannel)
 TEST_F(LegionNoticesTest, anInvitationIsOfferedOrRefusedByTheSetting)
 {
     Send({24, {0}, {static_cast<RHXi32>(kLegionId)}, {"", "<b>Oaks"}});
-    EXPECT_EQ(m_console->Calls(),
-              std::vector<std::string>{"InitFactionInviteRequest([\xA3\xBC" "b>Oaks] legion has invited you to join. ,55)"});
+    EXPECT_EQ(m_console->Calls(), std::vector<std::string>{"InitFactionInviteRequest([\xA3\xBC"
+                                                           "b>Oaks] legion has invited you to join. ,55)"});
     EXPECT_EQ(m_sounds.sounds, std::vector<std::string>{"GUI_0009"});
     Clear();
     const RHXu32 posted = m_connection->PostedCount();
@@ -385,8 +424,8 @@ TEST_F(LegionNoticesTest, theOwnLegionDataJoinsTheChannelByItsRule)
             ASSERT_EQ(own.hostiles.size(), 1u);
             EXPECT_STREQ(own.hostiles[0].name, "<i>Ash");
             EXPECT_EQ(m_player->m_enemyLegions, std::vector<std::string>{"<i>Ash"});
-            EXPECT_EQ(m_chat.notices,
-                      std::vector<std::string>{"Your legion is in battle with the legion [\xA3\xBC" "i>Ash]."});
+            EXPECT_EQ(m_chat.notices, std::vector<std::string>{"Your legion is in battle with the legion [\xA3\xBC"
+                                                               "i>Ash]."});
             EXPECT_EQ(m_channels.requests, c.joins ? std::vector<std::string>{"join 64/" + std::to_string(c.received)}
                                                    : std::vector<std::string>{});
         }
@@ -505,7 +544,15 @@ TEST_F(LegionNoticesTest, memberListsFromTheirHeader)
     // Members, compressed, appended to the list.
     auto memberHeader = [](RHXi32 count, bool compressed, RHXu32 length, RHXu32 emptyFirst = 0)
     {
-        return BlobWriter().U32(0).U8(0).U16(12).U16(emptyFirst).U32(0).U16(static_cast<RHXu32>(count)).U8(compressed ? 1 : 0).U32(length);
+        return BlobWriter()
+            .U32(0)
+            .U8(0)
+            .U16(12)
+            .U16(emptyFirst)
+            .U32(0)
+            .U16(static_cast<RHXu32>(count))
+            .U8(compressed ? 1 : 0)
+            .U32(length);
     };
     const BlobWriter::Bytes packed = BlobWriter::Compressed(entries.Get());
     m_console->Clear();
@@ -561,10 +608,8 @@ TEST_F(LegionNoticesTest, theBankArrivesWholeAndSlotBySlot)
     m_console->Clear();
     const auto size = static_cast<RHXu32>(packed.size());
     const std::vector<BlobWriter::Bytes> bad = {
-        blob(1, true, packed, size),
-        blob(0, true, packed, 20000),
-        blob(0, true, packed, size + 1),
-        blob(0, true, plain, static_cast<RHXu32>(plain.size())),
+        blob(1, true, packed, size),     blob(0, true, packed, 20000),
+        blob(0, true, packed, size + 1), blob(0, true, plain, static_cast<RHXu32>(plain.size())),
         BlobWriter().U8(0).Get(),
     };
     m_player->SetFactionBankMoney(1);
@@ -600,7 +645,7 @@ TEST_F(LegionNoticesTest, theFriendLegionIsKeptByTheState)
     EXPECT_EQ(record.values[0], 4);
     EXPECT_EQ(record.values[2], 6);
     EXPECT_EQ(record.texts[0], "b");
-    EXPECT_EQ(m_console->Calls(), (std::vector<std::string>{"InitGUIWindow100_friendTong(Elms,Ivy)",
-                                                             "InitGUIWindow100_friendTong(Oaks,Moss)",
-                                                             "OpenGUIWindow100friendTong()"}));
+    EXPECT_EQ(m_console->Calls(),
+              (std::vector<std::string>{"InitGUIWindow100_friendTong(Elms,Ivy)",
+                                        "InitGUIWindow100_friendTong(Oaks,Moss)", "OpenGUIWindow100friendTong()"}));
 }

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "BlobWriter.h"
-#include "GameplayDoubles.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/TeamList.h"
 #include "GamePlay/Events/ServerGamePlayEvent.h"
 #include "GamePlay/Events/ServerNoticeDispatcher.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GameplayDoubles.h"
 #include "Network/ChatProtocol.h"
 #include "Network/ChatSocket.h"
 #include "Platform/ResourceManager.h"
@@ -382,7 +382,8 @@ TEST_F(TeamNoticesTest, memberDataAddsANewMemberAndChangesAKnownOneSilently)
     // A name of mark-up and too many bytes is cut at its field and its '<' made harmless.
     MemberData(201, "<b>abcdefghijklmnopqrstu", 1, 0);
     EXPECT_STREQ(g_TeamList.FindMember(201)->name, "<b>abcdefghijklmnop");
-    EXPECT_EQ(m_chat.notices.back(), "\xA3\xBC" "b>abcdefghijklmnop has joined the team.");
+    EXPECT_EQ(m_chat.notices.back(), "\xA3\xBC"
+                                     "b>abcdefghijklmnop has joined the team.");
     // A leader change to another member, then to the player.
     m_chat.notices.clear();
     Notice(23, 7, {201});
@@ -390,8 +391,9 @@ TEST_F(TeamNoticesTest, memberDataAddsANewMemberAndChangesAKnownOneSilently)
     EXPECT_EQ(g_TeamList.FindMember(200)->leader, 0);
     Notice(23, 7, {static_cast<RHXi32>(kOwnId)});
     EXPECT_EQ(g_TeamList.FindMember(201)->leader, 0);
-    EXPECT_EQ(m_chat.notices, (std::vector<std::string>{"\xA3\xBC" "b>abcdefghijklmnop has become the teamleader.",
-                                                         "You have been set as teamleader."}));
+    EXPECT_EQ(m_chat.notices, (std::vector<std::string>{"\xA3\xBC"
+                                                        "b>abcdefghijklmnop has become the teamleader.",
+                                                        "You have been set as teamleader."}));
 }
 
 TEST_F(TeamNoticesTest, theMemberListReplacesTheTeamAndTellsANewDistributionMode)

@@ -44,9 +44,15 @@ TEST(LegionInfo, aMemberHoldsOneOfficerSlotAtATime)
 
 TEST(LegionInfo, positionNamesCoverZeroToFive)
 {
-    const std::pair<int, const char*> cases[] = {{0, "Confinement"},   {1, "Legion Member"}, {2, "Military Officer"},
-                                                 {3, "Quartermaster"}, {4, "Admin Officer"}, {5, "Legion Leader"},
-                                                 {6, ""},              {-1, ""},             {65535, ""}};
+    const std::pair<int, const char*> cases[] = {{0, "Confinement"},
+                                                 {1, "Legion Member"},
+                                                 {2, "Military Officer"},
+                                                 {3, "Quartermaster"},
+                                                 {4, "Admin Officer"},
+                                                 {5, "Legion Leader"},
+                                                 {6, ""},
+                                                 {-1, ""},
+                                                 {65535, ""}};
     for (const auto& [position, name] : cases)
         EXPECT_STREQ(LegionInfo::PositionName(position), name) << position;
 }
