@@ -12,6 +12,8 @@
 #include "GamePlay/Common/TeamList.h"
 #include "GamePlay/Events/DropItemEvent.h"
 #include "GamePlay/Events/ItemWindowNotices.h"
+#include "GamePlay/Events/LegionNotices.h"
+#include "GamePlay/Events/TeamNotices.h"
 #include "GamePlay/Events/PickupAllItemEvent.h"
 #include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/NavigationMap.h"
@@ -337,6 +339,12 @@ RHXi32 CGameplayChatHost::GetTeamId()
     return player && player->IsInTeam() ? player->m_teamRecord : -1;
 }
 
+bool CGameplayChatHost::HasLegionFlag()
+{
+    const Player* player = ClientGameplayState::GetControlPlayer();
+    return player && player->m_inLegion;
+}
+
 bool CGameplayChatHost::GetChatSwitch()
 {
     const Player* player = ClientGameplayState::GetControlPlayer();
@@ -419,8 +427,10 @@ void InstallGameplayHosts()
     static CGameplayGhostHost ghostHost(GetClientGameplayState());
     GhostHooks::SetPlayerTable(&ghostHost);
     GhostHooks::SetLocalPlayer(&ghostHost);
-    // The trade, bank and mail notices.
+    // The team, trade, bank, mail and legion notices.
+    TeamNotices::Install();
     ItemWindowNotices::Install();
+    LegionNotices::Install();
     PlayerQuests::SetSpecialMissionLookup([](RHXu16 questId) { return g_EspecialMissions.Contains(questId); });
     // The controls reset and set the gameplay cursor through the one state; the cursor modes know
     // their cursors from the start; the third-person camera reports its distance to the state.

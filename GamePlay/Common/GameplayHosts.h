@@ -64,6 +64,8 @@ class CGameplayChatHost : public CChatGameplayHost
     const char* GetPlayerName() override;
     bool IsInTeam() override;
     RHXi32 GetTeamId() override;
+    // The in-legion flag the legion notices keep (set by the legion's data, cleared on leaving).
+    bool HasLegionFlag() override;
     bool GetChatSwitch() override;
     bool GetWhisperSwitch() override;
     RHXu8 GetPlayerSex() override;

@@ -73,6 +73,8 @@ class CTeamList
     Player* GetMemberObject(RHXi32 index);
 
     RHXi32 GetTeamId() const { return m_teamId; }
+    // The team id alone; the records stay.
+    void SetTeamId(RHXi32 teamId) { m_teamId = teamId; }
     RHXu8 GetDistributionMode() const { return m_distributionMode; }
     void SetDistributionMode(RHXu8 mode) { m_distributionMode = mode; }
 

@@ -282,6 +282,19 @@ void Player::LeaveTeam()
     m_teamRole = kTeamRoleNone;
 }
 
+void Player::ClearLegion()
+{
+    m_legionId = 0;
+    m_legionRank = 0;
+    m_legionJob = 0;
+    m_legionExperience = 0;
+    m_legionName[0] = '\0';
+    m_inLegion = false;
+    m_legionMembers.clear();
+    m_ownLegion.Reset();
+    SetMaskBits(kLegionMaskBit);
+}
+
 // ---- Trade ----
 
 bool Player::SetTradeMoney(RHXi32 money)

@@ -15,6 +15,7 @@
 #include "GamePlay/Items/ItemShortcut.h"
 #include "GamePlay/Items/SuitBonusState.h"
 #include "GamePlay/GameObjects/GameObject.h"
+#include "GamePlay/GameObjects/LegionInfo.h"
 #include "GamePlay/GameObjects/MailEntry.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/PlayerItemSlots.h"
@@ -370,12 +371,18 @@ class Player : public CGameObject
     void LeaveTeam();
     void SetFactionBankMoney(RHXi32 money) { m_legionBankMoney = money; }
     RHXi32 GetFactionBankMoney() const { return m_legionBankMoney; }
+    // The network mask bit of the legion fields.
+    static constexpr RHXu32 kLegionMaskBit = 0x2000;
+    // Out of the legion: legion id, job and experience 0, the legion name empty, the in-legion
+    // flag and the member list cleared, the own record reset; marks the legion fields dirty.
+    void ClearLegion();
 
     RHXu8 m_teamRole = 0;
     // The one team list (g_TeamList) from construction; null only where a caller clears it.
     CTeamList* m_teamList = nullptr;
     RHXi32 m_teamRecord = -1;
-    bool m_teamRequestReady = false;
+    // Set while no team request dialog is open: the request notices show one only then.
+    bool m_teamRequestReady = true;
     bool m_inLegion = false;
     char m_legionName[kLegionNameSize + 1] = {};
     RHXi8 m_legionLevel = 0;
@@ -390,6 +397,9 @@ class Player : public CGameObject
     std::vector<LegionCity> m_legionCities;
     std::vector<std::string> m_enemyLegions;
     RHXi32 m_legionBankMoney = 0;
+    // The own legion's record and the record of the legion the player views.
+    LegionInfo m_ownLegion;
+    LegionInfo m_viewedLegion;
 
     // ==== Trade and crafting ====
     static constexpr RHXi32 kMaxTradeMoney = 999999999;
@@ -693,6 +703,10 @@ class Player : public CGameObject
     ItemShortcut* GetPuritySlot(RHXi32 index) const;
     ItemShortcut* GetPendingItemSlot() const;
     ItemShortcut* GetFactionBankSlot(RHXi32 index) const;
+    // The setter takes the item for slot 0-199 and frees the one it replaces; another index or an
+    // empty handle changes nothing (false, the handle's item freed).
+    bool SetFactionBankSlot(RHXi32 index, OwnedItemShortcut item);
+    void ClearFactionBankSlot(RHXi32 index);
     // Own trade slots 0-15; " GetTradeSlot error!" outside them.
     ItemShortcut* GetTradeSlot(RHXi32 index) const;
     RHXu8 GetAmmoSlotCount() const { return m_itemSlots.GetAmmoSlotCount(); }

@@ -172,6 +172,19 @@ ItemShortcut* Player::GetFactionBankSlot(RHXi32 index) const
     return TableSlot(m_itemSlots, Slots::kFactionBankFirst, index, kFactionBankSlots);
 }
 
+bool Player::SetFactionBankSlot(RHXi32 index, OwnedItemShortcut item)
+{
+    if (!InRange(index, kFactionBankSlots) || !item)
+        return false;
+    return m_itemSlots.SetTableSlot(Slots::kFactionBankFirst + static_cast<RHXu32>(index), std::move(item));
+}
+
+void Player::ClearFactionBankSlot(RHXi32 index)
+{
+    if (InRange(index, kFactionBankSlots))
+        m_itemSlots.ClearTableSlot(Slots::kFactionBankFirst + static_cast<RHXu32>(index));
+}
+
 ItemShortcut* Player::GetTradeSlot(RHXi32 index) const
 {
     if (!InRange(index, kTradeSlots))

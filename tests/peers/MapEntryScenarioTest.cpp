@@ -12,7 +12,10 @@
 
 #include "ChatTestSupport.h"
 #include "DatagramRoute.h"
+#include "GamePlay/Common/TeamList.h"
 #include "GamePlay/Events/EventCatalogue.h"
+#include "GamePlay/Events/ServerNoticeDispatcher.h"
+#include "GamePlay/Events/TeamNotices.h"
 #include "GamePlay/GameObjects/GameObjectData.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
 #include "GamePlay/GameObjects/MonsterObjectData.h"
@@ -125,7 +128,7 @@ class MapEntryScenario : public ChatTest::LoopbackTcpFixture
                         "[Character 101]\nAccount = sample\nName = Aster\nMapId = 1001\nMapName = Sample Plain\n"
                         "[Character 102]\nAccount = sample\nName = Briar\nMapId = 1001\nMapName = Sample Plain\n"
                         "[Map]\nId = 1001\nName = Sample Plain\nServerId = 7001\nClock = 2 8 15 50\n"
-                        "LoadScene = MAP1001\n" +
+                        "LoadScene = MAP1001\nTeams = 5 101 102\n" +
                             ghosts);
         ASSERT_TRUE(m_map.Start(ZEV_MAP_PROGRAM, {"--scenario", m_dir.Path("scenario.ini"), "--classes",
                                                   m_dir.Path("classes.txt"), "--run-seconds", "60"}))
@@ -290,13 +293,22 @@ TEST_F(MapEntryScenario, theClientEntersTheMapAndItsGhostsComeAndGo)
 }
 
 // Entering as the account's other character: its own ghost becomes the control object, and the
-// first character's is not sent.
+// first character's is not sent; the team notice tells of the first character as the team's
+// leader.
 TEST_F(MapEntryScenario, theEnteringCharactersGhostIsTheControlObjectAndTheOtherStaysAway)
 {
     m_host.m_selected = 102;
+    g_TeamList.Reset(CTeamList::kNoTeam);
+    TeamNotices::Install();
     EnterTheMap();
     CGameConn* connection = Connection();
     ASSERT_TRUE(PumpUntil([&] { return connection->GetControlPlayer() != nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return g_TeamList.HasMember(101); })) << "no member data";
+    EXPECT_STREQ(g_TeamList.FindMember(101)->name, "Aster");
+    EXPECT_EQ(g_TeamList.FindMember(101)->leader, 1);
+    EXPECT_EQ(g_TeamList.GetMemberCount(), 1);
+    CServerNoticeDispatcher::ClearHandlers();
+    g_TeamList.Reset(CTeamList::kNoTeam);
     auto* player = dynamic_cast<Player*>(connection->ResolveGhost(4));
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(connection->GetControlPlayer(), static_cast<CControlObject*>(player));

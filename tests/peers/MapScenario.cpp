@@ -176,6 +176,22 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
             else
                 inventory.push_back({slot, itemId, count});
     }
+    {
+        std::istringstream all(value("Map", "Teams"));
+        for (std::string part; std::getline(all, part, ';');)
+        {
+            std::istringstream in(part);
+            Team team;
+            if (!(in >> team.id))
+                continue;
+            for (RHXu32 member = 0; in >> member;)
+                team.members.push_back(member);
+            if (team.id == 0 || team.members.size() < 2)
+                fail("[Map] Teams needs a team id from 1 and at least two character ids per team");
+            else
+                teams.push_back(team);
+        }
+    }
 
     std::vector<std::string> sections;
     ini.GetSectionNames(sections);

@@ -122,6 +122,8 @@ struct MapGhost
 //          ShortcutBar (pairs "position skill" put on its shortcut bar after them), InitialArea
 //          (the area name of at most 16 bytes the control player is told it stands in, before them),
 //          Inventory (triples "slot item-id count" put in its inventory after them)
+//          Teams (teams separated by ";", each a team id and its members' character ids, the
+//          founder first: a member entering the world is told of each other member)
 //   [DataBlock <id>]  Class (or ClassId)
 //   [Ghost <key>]     Index, Class (or ClassId), Kind, DataName, Name, Level, Position ("x y z"), Yaw,
 //                     Update ("x y z"), Delete (1), Always (1), Weather (1), PlayerId, OptionWord,
@@ -194,6 +196,12 @@ struct MapScenario
         bool operator==(const InventoryItem&) const = default;
     };
     std::vector<InventoryItem> inventory; // slots 0-119
+    struct Team
+    {
+        RHXu32 id = 0;
+        std::vector<RHXu32> members; // character ids, the founder first
+    };
+    std::vector<Team> teams;
 
     // False with a reason in error when the file cannot be read or a value is out of range. A
     // section's Class is looked up in classes (the client program's class table); a scenario that

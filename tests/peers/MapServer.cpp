@@ -548,6 +548,36 @@ class MapServer::Connection
         return false;
     }
 
+    // The team of the entering character: the team notice's member data (operation 16) of each
+    // other member, the founder as the leader.
+    void PostTeam()
+    {
+        const MapScenario& scenario = m_server.m_scenario;
+        constexpr RHXu32 kTeamNotice = 9;
+        constexpr RHXi32 kMemberData = 16;
+        for (const MapScenario::Team& team : scenario.teams)
+        {
+            if (std::find(team.members.begin(), team.members.end(), characterId) == team.members.end())
+                continue;
+            for (RHXu32 member : team.members)
+                for (const PeerCharacter& character : scenario.peers.characters)
+                    if (character.id == member && member != characterId)
+                    {
+                        MapWire::ServerEvent notice;
+                        notice.kind = MapWire::ServerEvent::ServerNotice;
+                        notice.a = kTeamNotice;
+                        // Body type 0, the level, four looks, the leader flag.
+                        notice.shorts = {
+                            kMemberData, 0, character.level, 0, 0, 0, 0, member == team.members[0] ? 1 : 0};
+                        notice.ints = {static_cast<RHXi32>(member)};
+                        notice.args = {character.name};
+                        Post(notice);
+                    }
+            Log("team " + std::to_string(team.id) + " sent");
+            return;
+        }
+    }
+
     void Delivered(const MapWire::ServerEvent& event)
     {
         const MapScenario& scenario = m_server.m_scenario;
@@ -633,6 +663,7 @@ class MapServer::Connection
                 controlAnnounced = true;
                 Log("the control object is set");
                 PostSkills();
+                PostTeam();
             }
         }
         if (!delivered)

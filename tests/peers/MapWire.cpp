@@ -178,6 +178,7 @@ bool TakeEventClasses(const MapClassTable& table, std::string& error)
         {"SkillEvent", &taken.skill},
         {"RemoteCommandEvent", &taken.remoteCommand},
         {"InitAreaEvent", &taken.initArea},
+        {"CServerGamePlayEvent", &taken.serverGamePlay},
     };
     for (const auto& [name, value] : names)
     {
@@ -226,6 +227,8 @@ RHXu32 WireClassOf(const ServerEvent& event)
         return EventClasses().initArea;
     case ServerEvent::InventorySlot:
         return EventClasses().inventory;
+    case ServerEvent::ServerNotice:
+        return EventClasses().serverGamePlay;
     }
     return 0;
 }
@@ -321,6 +324,22 @@ void WriteEventFields(CPacketStream& stream, const ServerEvent& event)
             stream.WriteInt(1, 2);
             stream.WriteString(arg.c_str(), kMaxText);
         }
+        break;
+    case ServerEvent::ServerNotice:
+        // Info type (8 bits); the short and int lists (4-bit counts); the first text list and an
+        // empty second one (3-bit counts); no blob (13-bit length 0).
+        stream.WriteInt(event.a, 8);
+        stream.WriteInt(static_cast<RHXu32>(event.shorts.size()), 4);
+        for (RHXi32 value : event.shorts)
+            stream.WriteInt(static_cast<RHXu32>(value) & 0xFFFF, 16);
+        stream.WriteInt(static_cast<RHXu32>(event.ints.size()), 4);
+        for (RHXi32 value : event.ints)
+            stream.WriteInt(static_cast<RHXu32>(value), 32);
+        stream.WriteInt(static_cast<RHXu32>(event.args.size()), 3);
+        for (const std::string& text : event.args)
+            stream.WriteString(text.c_str(), 255);
+        stream.WriteInt(0, 3);
+        stream.WriteInt(0, 13);
         break;
     case ServerEvent::GhostAlways:
         stream.WriteInt(event.a, 14);

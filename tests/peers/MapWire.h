@@ -93,6 +93,7 @@ struct EventWire
     RHXu32 initArea = 14;
     // Taken from the class table only (the inventory event is sent only with one).
     RHXu32 inventory = 0;
+    RHXu32 serverGamePlay = 5;
 };
 const EventWire& EventClasses();
 // Takes the wire values from the table: false, with the missing class named in error and nothing
@@ -117,10 +118,12 @@ struct ServerEvent
         RemoteCommand,   // a = the command's string id, args (texts)
         InitArea,        // the control player's first area: text = its name (at most 16 bytes)
         InventorySlot,   // a = inventory slot, b = item id (0 empties it), c = count
+        ServerNotice,    // a = info type, shorts, ints, args (the first text list); no blob
     } kind = GhostingMessage;
     RHXu32 a = 0, b = 0, c = 0, d = 0;
     RHXf32 x = 0.0f, y = 0.0f;
     std::vector<RHXu32> ids;
+    std::vector<RHXi32> shorts, ints;
     std::string text;
     std::vector<std::string> args;
     std::function<void(CPacketStream&)> update;

@@ -21,6 +21,7 @@
 #include "GamePlay/Events/ConversationEvent.h"
 #include "GamePlay/Events/InitAreaEvent.h"
 #include "GamePlay/Events/MissionEvent.h"
+#include "GamePlay/Events/ServerGamePlayEvent.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Network/GameConn.h"
 #include "Network/PacketStream.h"
@@ -395,7 +396,8 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
                                       row("MissionEvent", wire.mission) + row("NetStringEvent", wire.netString) +
                                       row("ShortcutPanelEvent", wire.shortcutPanel) + row("SkillEvent", wire.skill) +
                                       row("RemoteCommandEvent", wire.remoteCommand) +
-                                      row("InitAreaEvent", wire.initArea),
+                                      row("InitAreaEvent", wire.initArea) +
+                                      row("CServerGamePlayEvent", wire.serverGamePlay),
                                   error))
             << error;
         return classes;
@@ -408,7 +410,8 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
                                      before.lightningStrike + 1,   before.mission + 1,
                                      before.netString + 1,         before.shortcutPanel + 1,
                                      before.skill + 1,             before.remoteCommand + 1,
-                                     before.initArea + 1};
+                                     before.initArea + 1,          before.inventory,
+                                     before.serverGamePlay + 1};
     ASSERT_TRUE(MapWire::TakeEventClasses(table(shifted), error)) << error;
     EXPECT_EQ(MapWire::EventClasses().clientMessage, before.clientMessage + 1);
     EXPECT_EQ(MapWire::EventClasses().lightningStrike, before.lightningStrike + 1);
@@ -811,6 +814,48 @@ TEST(MapScenario, theInitialAreaGoesAsTheInitialAreaEvent)
     DeleteRootSets();
     Con::shutdown();
     CStringTable::Destroy();
+}
+
+// The scenario's teams: each a team id and its members, the founder first; the member data the
+// server sends for a member, read back by the client's own server notice.
+TEST(MapScenario, aTeamGoesAsTheTeamNoticesMemberData)
+{
+    TempDir dir;
+    dir.WriteFile("good.ini", MapTest::ScenarioText("Teams = 9 111 112; 8 101 102 103\n"));
+    dir.WriteFile("bad.ini", MapTest::ScenarioText("Teams = 9 111\n"));
+    MapScenario scenario;
+    std::string error;
+    ASSERT_TRUE(scenario.Load(dir.Path("good.ini"), error)) << error;
+    ASSERT_EQ(scenario.teams.size(), 2u);
+    EXPECT_EQ(scenario.teams[0].id, 9u);
+    EXPECT_EQ(scenario.teams[1].members, (std::vector<RHXu32>{101, 102, 103}));
+    MapScenario bad;
+    EXPECT_FALSE(bad.Load(dir.Path("bad.ini"), error));
+    EXPECT_NE(error.find("Teams"), std::string::npos) << error;
+
+    RHXu8 buffer[128] = {};
+    CPacketStream stream(buffer, sizeof buffer);
+    MapWire::ServerEvent member;
+    member.kind = MapWire::ServerEvent::ServerNotice;
+    member.a = 9;
+    member.shorts = {16, 0, 7, 0, 0, 0, 0, 1};
+    member.ints = {111};
+    member.args = {"Rook"};
+    MapWire::WriteEventFields(stream, member);
+    EXPECT_EQ(MapWire::WireClassOf(member), MapWire::EventClasses().serverGamePlay);
+    CPacketStream in(buffer, sizeof buffer);
+    CServerGamePlayEvent notice;
+    notice.Unpack(nullptr, &in);
+    EXPECT_FALSE(in.GetError());
+    EXPECT_EQ(in.GetBitPosition(), stream.GetBitPosition());
+    EXPECT_EQ(notice.GetInfoType(), 9u);
+    ASSERT_EQ(notice.GetShortCount(), 8);
+    EXPECT_EQ(notice.GetShortArg(2), 7);
+    EXPECT_EQ(notice.GetShortArg(7), 1);
+    EXPECT_EQ(notice.GetIntArg(0), 111);
+    EXPECT_STREQ(notice.GetString(0), "Rook");
+    RHXi32 length = -1;
+    EXPECT_EQ(notice.GetData(length), nullptr);
 }
 
 // The sample scenario's crate path and the crate that follows it; the path commands' bits worked

@@ -266,6 +266,31 @@ TEST_F(PlayerItemsTest, settersOwnWhatTheyHoldAndRefuseIndexesOutsideTheirRanges
     EXPECT_EQ(CountedShortcut::alive, 0) << "the player frees what it holds";
 }
 
+TEST_F(PlayerItemsTest, theFactionBankHoldsTwoHundredSlotsReadBySlotType39)
+{
+    {
+        Player player;
+        ASSERT_TRUE(player.SetFactionBankSlot(0, Make(m_plain)));
+        ASSERT_TRUE(player.SetFactionBankSlot(199, Make(m_plain)));
+        EXPECT_EQ(player.GetShortcutBySlotType(39, 0, 0), player.GetFactionBankSlot(0));
+        EXPECT_NE(player.GetShortcutBySlotType(39, 199, 0), nullptr);
+        ASSERT_TRUE(player.SetFactionBankSlot(199, Make(m_plain)));
+        EXPECT_EQ(CountedShortcut::alive, 2) << "the replaced item is freed";
+        for (RHXi32 index : {-1, 200})
+            EXPECT_FALSE(player.SetFactionBankSlot(index, Make(m_plain))) << index;
+        EXPECT_EQ(player.GetShortcutBySlotType(39, 200, 0), nullptr);
+        ItemShortcut* held = player.GetFactionBankSlot(0);
+        EXPECT_FALSE(player.SetFactionBankSlot(0, OwnedItemShortcut())) << "an empty handle leaves the slot";
+        EXPECT_EQ(player.GetFactionBankSlot(0), held);
+        EXPECT_EQ(CountedShortcut::alive, 2);
+        player.ClearFactionBankSlot(200);
+        player.ClearFactionBankSlot(0);
+        EXPECT_EQ(player.GetFactionBankSlot(0), nullptr);
+        EXPECT_EQ(CountedShortcut::alive, 1);
+    }
+    EXPECT_EQ(CountedShortcut::alive, 0);
+}
+
 TEST_F(PlayerItemsTest, theShortcutBarFreesItsItemsButNeverItsSkills)
 {
     SkillShortcutStandIn skill;
