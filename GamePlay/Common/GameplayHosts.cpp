@@ -11,6 +11,7 @@
 #include "GamePlay/Common/GameClock.h"
 #include "GamePlay/Common/TeamList.h"
 #include "GamePlay/Events/DropItemEvent.h"
+#include "GamePlay/Events/CraftingNotices.h"
 #include "GamePlay/Events/ItemWindowNotices.h"
 #include "GamePlay/Events/PickupAllItemEvent.h"
 #include "GamePlay/GameObjects/CameraHooks.h"
@@ -419,8 +420,9 @@ void InstallGameplayHosts()
     static CGameplayGhostHost ghostHost(GetClientGameplayState());
     GhostHooks::SetPlayerTable(&ghostHost);
     GhostHooks::SetLocalPlayer(&ghostHost);
-    // The trade, bank and mail notices.
+    // The trade, bank and mail notices; the crafting and item window notices.
     ItemWindowNotices::Install();
+    CraftingNotices::Install();
     PlayerQuests::SetSpecialMissionLookup([](RHXu16 questId) { return g_EspecialMissions.Contains(questId); });
     // The controls reset and set the gameplay cursor through the one state; the cursor modes know
     // their cursors from the start; the third-person camera reports its distance to the state.

@@ -810,6 +810,9 @@ class Player : public CGameObject
     // The item the player puts up for auction (slot type 35), owned; none clears it.
     void SetAuctionItem(OwnedItemShortcut item) { m_auctionItem = std::move(item); }
     ItemShortcut* GetAuctionItem() const { return m_auctionItem.get(); }
+    // Which auction window the clerk opened: 1 the sale room, 2 the auction list (0 none).
+    void SetAuctionWindowKind(RHXi32 kind) { m_auctionWindowKind = kind; }
+    RHXi32 GetAuctionWindowKind() const { return m_auctionWindowKind; }
 
     // ==== Mail list (PlayerMail.cpp) ====
     static constexpr RHXi32 kMaxMails = 24;
@@ -1129,6 +1132,7 @@ class Player : public CGameObject
     MailMap m_mails;
     RHXu32 m_currentMailId = 0;
     OwnedItemShortcut m_auctionItem;
+    RHXi32 m_auctionWindowKind = 0;
 
     PlayerQuests m_quests;
     PlayerItemSlots m_itemSlots;
