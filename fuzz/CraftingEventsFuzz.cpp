@@ -43,11 +43,21 @@ void ReadOne(std::uint32_t kind, CGameConn& connection, CPacketStream& stream)
 {
     switch (kind % 5)
     {
-    case 0: ItemComposeEvent().Unpack(&connection, &stream); break;
-    case 1: ItemEmbedEvent().Unpack(&connection, &stream); break;
-    case 2: ItemPurityEvent().Unpack(&connection, &stream); break;
-    case 3: ItemSplitEvent().Unpack(&connection, &stream); break;
-    default: LuckyStarEvent().Unpack(&connection, &stream); break;
+    case 0:
+        ItemComposeEvent().Unpack(&connection, &stream);
+        break;
+    case 1:
+        ItemEmbedEvent().Unpack(&connection, &stream);
+        break;
+    case 2:
+        ItemPurityEvent().Unpack(&connection, &stream);
+        break;
+    case 3:
+        ItemSplitEvent().Unpack(&connection, &stream);
+        break;
+    default:
+        LuckyStarEvent().Unpack(&connection, &stream);
+        break;
     }
 }
 } // namespace

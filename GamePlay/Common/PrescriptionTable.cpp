@@ -32,10 +32,14 @@ RHXi32 Kind2Group(RHXu32 typeCode)
 {
     switch (typeCode)
     {
-    case 22: return 2;
-    case 25: return 3;
-    case 27: return 1;
-    default: return 0;
+    case 22:
+        return 2;
+    case 25:
+        return 3;
+    case 27:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -49,11 +53,16 @@ RHXi32 Kind5List(RHXu32 typeCode)
 {
     switch (typeCode)
     {
-    case 52: return 0;
-    case 53: return 1;
-    case 55: return 2;
-    case 56: return 3;
-    default: return -1;
+    case 52:
+        return 0;
+    case 53:
+        return 1;
+    case 55:
+        return 2;
+    case 56:
+        return 3;
+    default:
+        return -1;
     }
 }
 } // namespace
@@ -124,10 +133,7 @@ void PrescriptionData::TerminateTexts()
 
 // ---- PrescriptionTable ----
 
-PrescriptionTable::PrescriptionTable()
-    : m_records(kRecordCount)
-{
-}
+PrescriptionTable::PrescriptionTable() : m_records(kRecordCount) {}
 
 bool PrescriptionTable::Load(const char* path)
 {

@@ -127,7 +127,9 @@ void CraftingNotices::HandleCompose(const CServerGamePlayEvent& notice, CMessage
         CraftingWindows::StopProgressSound(CraftingWindows::kComposeSound);
         UIControlHooks::PlayInterfaceSound(kComposeResetSound, 1);
         return;
-    case 4: Call("ReNewCompose"); [[fallthrough]];
+    case 4:
+        Call("ReNewCompose");
+        [[fallthrough]];
     case 3:
     {
         player->SetComposeState(false);
@@ -144,7 +146,8 @@ void CraftingNotices::HandleCompose(const CServerGamePlayEvent& notice, CMessage
         player->SetInteractObject(npc);
         return;
     }
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -159,7 +162,9 @@ void CraftingNotices::HandleSplit(const CServerGamePlayEvent& notice, CMessageRe
         ReturnSplitItem(*player);
         player->SetSplitState(true);
         return;
-    case 2: ReturnSplitItem(*player); return;
+    case 2:
+        ReturnSplitItem(*player);
+        return;
     case 3:
     {
         CNpcObject* npc = Npc(notice.GetIntArg(1));
@@ -176,7 +181,8 @@ void CraftingNotices::HandleSplit(const CServerGamePlayEvent& notice, CMessageRe
         player->SetSplitState(false);
         return;
     }
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -187,7 +193,9 @@ void CraftingNotices::HandlePurify(const CServerGamePlayEvent& notice, CMessageR
         return;
     switch (notice.GetIntArg(0))
     {
-    case 2: Call("OnSelPuritySelected"); return;
+    case 2:
+        Call("OnSelPuritySelected");
+        return;
     case 3:
     {
         CNpcObject* npc = Npc(notice.GetIntArg(1));
@@ -204,7 +212,8 @@ void CraftingNotices::HandlePurify(const CServerGamePlayEvent& notice, CMessageR
         FillPurityTree(*player);
         return;
     }
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -237,7 +246,8 @@ void CraftingNotices::HandleStrengthen(const CServerGamePlayEvent& notice, CMess
         Call("CloseGUIWindow78");
         CraftingWindows::StopProgressSound(CraftingWindows::kEmbedSound);
         return;
-    default: return;
+    default:
+        return;
     }
 }
 

@@ -15,5 +15,6 @@ void ItemComposeEvent::Unpack(CNetConn* connection, CPacketStream* stream)
         return;
     const CraftingContainer compose{Player::kComposeSlots, &Player::GetComposeSlot, &Player::SetComposeSlot,
                                     &Player::ClearComposeSlot};
-    ReadCraftingSlots(*stream, GetEventPlayer(connection), compose, [](bool) { CraftingWindows::ResetComposeWindow(); });
+    ReadCraftingSlots(*stream, GetEventPlayer(connection), compose,
+                      [](bool) { CraftingWindows::ResetComposeWindow(); });
 }

@@ -19,7 +19,7 @@ struct Draw
     RHXi32 value = 0;
     RHXi32 finalSlot = 0;
     std::array<RHXi32, LuckyStarData::kSlots> slots = {};
-    std::array<RHXu8, LuckyStarData::kSlots * LuckyStarData::kCodesPerSlot> codes = {};
+    std::array<RHXu8, LuckyStarData::kSlots* LuckyStarData::kCodesPerSlot> codes = {};
 };
 
 void ReadDraw(CPacketStream& stream, Draw& draw)

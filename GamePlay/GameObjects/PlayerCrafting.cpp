@@ -230,11 +230,14 @@ RHXi32 Player::GetEmbedGemsNeeded(RHXi32 level)
     {
     case 1:
     case 4:
-    case 7: return 2;
+    case 7:
+        return 2;
     case 2:
     case 5:
-    case 8: return 3;
-    default: return 1;
+    case 8:
+        return 3;
+    default:
+        return 1;
     }
 }
 

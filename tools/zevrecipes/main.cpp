@@ -81,7 +81,8 @@ int main(int argc, char** argv)
     }
     const std::vector<std::uint8_t> bytes = PrescriptionTableWriter::WriteTable(recipes);
     std::ofstream output(argv[2], std::ios::binary | std::ios::trunc);
-    if (!output || !output.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    if (!output ||
+        !output.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
     {
         std::fprintf(stderr, "zevrecipes: cannot write %s\n", argv[2]);
         return 1;

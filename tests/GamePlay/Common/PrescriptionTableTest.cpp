@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "GameplayDoubles.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
+#include "GameplayDoubles.h"
 #include "ItemTableWriter.h"
 #include "Platform/ResourceManager.h"
 #include "PrescriptionTableWriter.h"
@@ -184,21 +184,20 @@ TEST_F(PrescriptionTableTest, kindListsSortRecipesByProductTypeClassAndGrade)
         const char* list; // "weapon", "kind2", "kind5", "kind9" or "" for none
         RHXi32 index;
     } const cases[] = {
-        {"ITEM01_1_001", 1, "weapon", 1},   // weapon class 0, grade 1
-        {"ITEM01_1_002", 5, "weapon", 15},  // weapon class 2, grade 5
-        {"ITEM01_1_003", 2, "", 0},         // weapon class 3
-        {"ITEM01_1_001", 0, "", 0},         // grade 0
-        {"ITEM01_1_001", 6, "", 0},         // grade 6
-        {"ITEM02_2_001", 1, "kind2", 36},   // group 2, class group byte 2 -> 1
-        {"ITEM02_5_001", 4, "kind2", 59},   // group 3, class group byte 3 -> 2
-        {"ITEM02_7_001", 3, "kind2", 18},   // group 1, class group byte 1 -> 0
-        {"ITEM02_1_001", 2, "kind2", 2},    // group 0
-        {"ITEM05_2_001", 0, "kind5", 0},    // type code 52, any grade
-        {"ITEM05_6_001", 9, "kind5", 3},    // type code 56
-        {"ITEM05_3_001", 1, "kind5", 1},    // type code 53
-        {"ITEM05_1_001", 1, "", 0},         // type code 51
-        {"ITEM09_1_001", 0, "kind9", 0},
-        {"ITEM07_1_001", 1, "", 0},         // not in the repository
+        {"ITEM01_1_001", 1, "weapon", 1},                              // weapon class 0, grade 1
+        {"ITEM01_1_002", 5, "weapon", 15},                             // weapon class 2, grade 5
+        {"ITEM01_1_003", 2, "", 0},                                    // weapon class 3
+        {"ITEM01_1_001", 0, "", 0},                                    // grade 0
+        {"ITEM01_1_001", 6, "", 0},                                    // grade 6
+        {"ITEM02_2_001", 1, "kind2", 36},                              // group 2, class group byte 2 -> 1
+        {"ITEM02_5_001", 4, "kind2", 59},                              // group 3, class group byte 3 -> 2
+        {"ITEM02_7_001", 3, "kind2", 18},                              // group 1, class group byte 1 -> 0
+        {"ITEM02_1_001", 2, "kind2", 2},                               // group 0
+        {"ITEM05_2_001", 0, "kind5", 0},                               // type code 52, any grade
+        {"ITEM05_6_001", 9, "kind5", 3},                               // type code 56
+        {"ITEM05_3_001", 1, "kind5", 1},                               // type code 53
+        {"ITEM05_1_001", 1, "", 0},                                    // type code 51
+        {"ITEM09_1_001", 0, "kind9", 0},   {"ITEM07_1_001", 1, "", 0}, // not in the repository
     };
     std::vector<PrescriptionFixture> recipes;
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -226,10 +225,10 @@ TEST_F(PrescriptionTableTest, kindListsSortRecipesByProductTypeClassAndGrade)
             found += listed(m_table->GetKind5List(k), id) ? 1 : 0;
         found += listed(m_table->GetKind9List(), id) ? 1 : 0;
         EXPECT_EQ(found, list.empty() ? 0 : 1) << c.product << " grade " << c.grade;
-        const std::vector<RHXi32>& expected = list == "weapon" ? m_table->GetWeaponList(c.index)
-                                              : list == "kind2"  ? m_table->GetKind2List(c.index)
-                                              : list == "kind5"  ? m_table->GetKind5List(c.index)
-                                                                 : m_table->GetKind9List();
+        const std::vector<RHXi32>& expected = list == "weapon"  ? m_table->GetWeaponList(c.index)
+                                              : list == "kind2" ? m_table->GetKind2List(c.index)
+                                              : list == "kind5" ? m_table->GetKind5List(c.index)
+                                                                : m_table->GetKind9List();
         if (!list.empty())
         {
             EXPECT_TRUE(listed(expected, id)) << c.product << " in " << list << " " << c.index;
@@ -268,7 +267,8 @@ TEST_F(PrescriptionTableTest, lookupsAnswerTheLowestIndex)
 TEST_F(PrescriptionTableTest, materialsAndTheMakeCheckFollowThePlayer)
 {
     PrescriptionFixture six;
-    for (const char* code : {"ITEM05_1_001", "ITEM05_2_001", "ITEM05_3_001", "ITEM05_6_001", "ITEM09_1_001", "ITEM02_1_001"})
+    for (const char* code :
+         {"ITEM05_1_001", "ITEM05_2_001", "ITEM05_3_001", "ITEM05_6_001", "ITEM09_1_001", "ITEM02_1_001"})
         six.materials.push_back({code, 1});
     PrescriptionFixture gap;
     gap.materials = {{"ITEM05_1_001", 4}, {"", 1}, {"ITEM05_2_001", 1}};

@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "ConsoleCapture.h"
-#include "GameplayDoubles.h"
-#include "GameplayEventEncoder.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/PrescriptionTable.h"
 #include "GamePlay/Events/ItemComposeEvent.h"
@@ -23,6 +21,8 @@
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
 #include "GamePlay/Items/LuckyStarData.h"
+#include "GameplayDoubles.h"
+#include "GameplayEventEncoder.h"
 #include "ItemTableWriter.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
@@ -88,8 +88,8 @@ class CraftingEventsTest : public ::testing::Test
         m_console = std::make_unique<GameplayDoubles::RecordingConsole>();
         m_console->Define("GUIWindow99_StartLuckyStar");
         m_controls = std::make_unique<GameplayDoubles::ControlRegistry>();
-        for (const char* name : {"GUIWindow74_EC", "GUIWindow78_NeedNum", "GUIWindow78_Money",
-                                 "GUIWindow78_succeful_proportion"})
+        for (const char* name :
+             {"GUIWindow74_EC", "GUIWindow78_NeedNum", "GUIWindow78_Money", "GUIWindow78_succeful_proportion"})
         {
             auto* text = new RecordingText();
             ASSERT_TRUE(m_controls->Add(name, text));
@@ -276,15 +276,15 @@ TEST_F(CraftingEventsTest, theSplitPreviewFollowsSocketsAndStrengthenLevel)
         RHXu32 item;
         RHXu32 sockets; // bits of the active extension entries
         RHXu32 level;
-        RHXi32 recipe;  // the split recipe id afterwards
+        RHXi32 recipe; // the split recipe id afterwards
         RHXu32 product;
         std::vector<std::string> materials;
     } const cases[] = {
-        {kSword, 0x00, 0, 31, kSword, {"ITEM05_1_001", "ITEM09_1_125"}},                 // n 0: key 1
-        {kSword, 0x07, 3, 31, kSword, {"ITEM05_1_001", "ITEM09_1_124"}},                 // n 3: key 1
-        {kSword, 0x1B, 4, 32, kSword, {"ITEM05_1_001", "ITEM05_1_002", "ITEM09_1_125"}}, // n 4: key 2
+        {kSword, 0x00, 0, 31, kSword, {"ITEM05_1_001", "ITEM09_1_125"}},                  // n 0: key 1
+        {kSword, 0x07, 3, 31, kSword, {"ITEM05_1_001", "ITEM09_1_124"}},                  // n 3: key 1
+        {kSword, 0x1B, 4, 32, kSword, {"ITEM05_1_001", "ITEM05_1_002", "ITEM09_1_125"}},  // n 4: key 2
         {kSword, 0x1F, 10, 32, kSword, {"ITEM05_1_001", "ITEM05_1_002", "ITEM09_1_127"}}, // n 5: key 2
-        {kAxe, 0x00, 7, 41, kAxe, {"ITEM05_1_001"}},    // the unknown material ends it, no extra
+        {kAxe, 0x00, 7, 41, kAxe, {"ITEM05_1_001"}},   // the unknown material ends it, no extra
         {kShield, 0x00, 8, 0, kAxe, {"ITEM09_1_126"}}, // no recipe: the product stays
     };
     for (const Case& c : cases)

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "GameplayDoubles.h"
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Common/SpellRepository.h"
 #include "GamePlay/Events/CraftingWindows.h"
 #include "GamePlay/Events/GameplayRequestPoster.h"
 #include "GamePlay/Events/ServerGamePlayEvent.h"
@@ -22,7 +22,7 @@
 #include "GamePlay/Items/ItemCode.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
-#include "GamePlay/Common/SpellRepository.h"
+#include "GameplayDoubles.h"
 #include "ItemTableWriter.h"
 #include "SpellTableWriter.h"
 #include "UI/Controls/UIButtonBase.h"
@@ -62,8 +62,9 @@ class CraftingNoticesTest : public ::testing::Test
         g_ItemRepository.Clear();
         ASSERT_TRUE(g_ItemRepository.LoadBytes(items.data(), items.size(), "test"));
         m_console = std::make_unique<GameplayDoubles::RecordingConsole>();
-        for (const char* name : {"ReNewCompose", "OpenWindow", "OnSelPuritySelected", "CloseGUIWindow78",
-                                 "OpenGUIWindow18", "OpenGUIWindow31", "OpenSaleRoomWnd", "OpenWindow81", "OpenEquipWnd"})
+        for (const char* name :
+             {"ReNewCompose", "OpenWindow", "OnSelPuritySelected", "CloseGUIWindow78", "OpenGUIWindow18",
+              "OpenGUIWindow31", "OpenSaleRoomWnd", "OpenWindow81", "OpenEquipWnd"})
             m_console->Define(name);
         m_controls = std::make_unique<GameplayDoubles::ControlRegistry>();
         for (const char* name : {"GUIWindow74_EC", "GUIWindow75_Amount1", "GUIWindow75_Amount2", "GUIWindow78_Money"})
@@ -100,7 +101,8 @@ class CraftingNoticesTest : public ::testing::Test
         m_npc = new CNpcObject();
         m_connection->SetGhostAlwaysObject(m_npc, kNpcGhost);
         gStopped.clear();
-        CraftingWindows::SetProgressSoundStopper([](CraftingWindows::ProgressSound sound) { gStopped.push_back(sound); });
+        CraftingWindows::SetProgressSoundStopper([](CraftingWindows::ProgressSound sound)
+                                                 { gStopped.push_back(sound); });
         CraftingNotices::Install();
     }
     void TearDown() override
@@ -129,10 +131,7 @@ class CraftingNoticesTest : public ::testing::Test
             notice.SetIntArgs(2, value, second);
         CServerNoticeDispatcher::Dispatch(notice);
     }
-    void Detach()
-    {
-        m_connection->SetControlObject(nullptr);
-    }
+    void Detach() { m_connection->SetControlObject(nullptr); }
     std::vector<std::string> Red() const
     {
         std::vector<std::string> lines;
@@ -184,7 +183,7 @@ TEST_F(CraftingNoticesTest, windowsOpenAtTheNoticesNpc)
         {27, kNpcGhost, 0, false, {"OpenSaleRoomWnd()"}, 0, 1},
         {29, kNpcGhost, 0, false, {"OpenWindow81()"}, 0, 0},
         {30, kNpcGhost, 0, false, {"OpenEquipWnd()"}, 0, 0},
-        {21, 1, kNpcGhost, true, {}, 0, 0}, // another selector
+        {21, 1, kNpcGhost, true, {}, 0, 0},     // another selector
         {29, kPlayerGhost, 0, false, {}, 0, 0}, // not an NPC
         {17, 7, kNpcGhost, false, {}, 0, 0},
     };
@@ -197,9 +196,8 @@ TEST_F(CraftingNoticesTest, windowsOpenAtTheNoticesNpc)
         Notice(c.type, c.value, c.second, c.shortSelector);
         EXPECT_EQ(m_console->Calls(), c.calls) << c.type << " " << c.value;
         EXPECT_EQ(m_player->m_operationFlags, c.operationFlags) << c.type << " " << c.value;
-        EXPECT_EQ(m_player->GetInteractObject(), c.calls.empty() || c.calls[0] == "OnSelPuritySelected()"
-                                                     ? nullptr
-                                                     : static_cast<CGameObject*>(m_npc))
+        EXPECT_EQ(m_player->GetInteractObject(),
+                  c.calls.empty() || c.calls[0] == "OnSelPuritySelected()" ? nullptr : static_cast<CGameObject*>(m_npc))
             << c.type << " " << c.value;
         EXPECT_EQ(m_player->GetAuctionWindowKind(), c.auctionKind) << c.type;
     }

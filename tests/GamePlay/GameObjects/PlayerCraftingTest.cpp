@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ConsoleCapture.h"
-#include "GameplayDoubles.h"
 #include "GamePlay/Events/GameplayRequestPoster.h"
+#include "GameplayDoubles.h"
 #include "PlayerItemsTestSupport.h"
 
 namespace
@@ -174,8 +174,8 @@ TEST_F(PlayerCraftingTest, rightClickRequestsNeedTheirWindowAndAnItem)
     EXPECT_EQ(player.GetItemEmbedSlot(3), nullptr);
     EXPECT_NE(player.GetItemEmbedSlot(0), nullptr);
 
-    EXPECT_EQ(Requests(connection), (std::vector<std::string>{"37 6 4 0", "38 5 4", "43 1004", "37 5 1 0", "38 4 0",
-                                                              "43 10003"}));
+    EXPECT_EQ(Requests(connection),
+              (std::vector<std::string>{"37 6 4 0", "38 5 4", "43 1004", "37 5 1 0", "38 4 0", "43 10003"}));
     // Without the window's flag nothing goes out, not even a take-back.
     player.m_operationFlags = 0;
     ASSERT_TRUE(player.SetItemEmbedSlot(1, Make(m_plain)));
@@ -192,9 +192,8 @@ TEST_F(PlayerCraftingTest, enhancementNeedsTheItemInTheBagAndGemsByLevel)
         RHXi32 gemsInBag;
         bool enough;
     } const cases[] = {
-        {0, 1, true},  {1, 1, false}, {1, 2, true},  {2, 2, false}, {2, 3, true},   {3, 1, true},
-        {4, 2, true},  {5, 2, false}, {8, 3, true},  {9, 1, true},  {11, 1, true},  {12, 9, false},
-        {0, 0, false},
+        {0, 1, true},  {1, 1, false}, {1, 2, true}, {2, 2, false}, {2, 3, true},   {3, 1, true},  {4, 2, true},
+        {5, 2, false}, {8, 3, true},  {9, 1, true}, {11, 1, true}, {12, 9, false}, {0, 0, false},
     };
     for (const Case& c : cases)
     {
