@@ -11,6 +11,7 @@
 #include "GamePlay/Common/GameClock.h"
 #include "GamePlay/Common/TeamList.h"
 #include "GamePlay/Events/DropItemEvent.h"
+#include "GamePlay/Events/CraftingNotices.h"
 #include "GamePlay/Events/ItemWindowNotices.h"
 #include "GamePlay/Events/LegionNotices.h"
 #include "GamePlay/Events/TeamNotices.h"
@@ -427,10 +428,11 @@ void InstallGameplayHosts()
     static CGameplayGhostHost ghostHost(GetClientGameplayState());
     GhostHooks::SetPlayerTable(&ghostHost);
     GhostHooks::SetLocalPlayer(&ghostHost);
-    // The team, trade, bank, mail and legion notices.
+    // The team, trade, bank, mail and legion notices; the crafting and item window notices.
     TeamNotices::Install();
     ItemWindowNotices::Install();
     LegionNotices::Install();
+    CraftingNotices::Install();
     PlayerQuests::SetSpecialMissionLookup([](RHXu16 questId) { return g_EspecialMissions.Contains(questId); });
     // The controls reset and set the gameplay cursor through the one state; the cursor modes know
     // their cursors from the start; the third-person camera reports its distance to the state.

@@ -1,9 +1,6 @@
 // The least form of the gameplay tables that start-up loads (not built yet).
 #include "GamePlay/Common/GameplayTables.h"
 
-#include <string>
-
-#include "GamePlay/GameObjects/PendingDataTable.h"
 #include "Platform/ConsoleOutput.h"
 
 bool HotKeyTable::Load()
@@ -16,9 +13,3 @@ bool HotKeyTable::Save()
 {
     return false;
 }
-
-bool PrescriptionTable::Load(const char* path)
-{
-    return LoadPendingDataTable("PrescriptionTable", path);
-}
-

@@ -3,12 +3,7 @@
 
 IMPLEMENT_NET_EVENT(EquipmentEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(GetSaleListEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(ItemComposeEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(ItemEmbedEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(ItemPurityEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(ItemSplitEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(LearnFlagEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(LuckyStarEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(OtherEquipmentEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(PlayerBaseProEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(YuanBaoMarkEvent, kEventDirectionServerToClient);

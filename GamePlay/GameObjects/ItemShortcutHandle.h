@@ -10,7 +10,8 @@
 class ItemShortcut;
 
 // Frees a shortcut through the function its maker gave (the complete type lives above this
-// library). A handle without a function frees nothing: only an empty handle has none.
+// library). A handle without a function frees nothing: an empty handle has none, and so has a
+// lent one (LendItemShortcut), whose shortcut belongs to someone else.
 struct ItemShortcutDeleter
 {
     void (*destroy)(ItemShortcut*) = nullptr;
@@ -21,6 +22,12 @@ struct ItemShortcutDeleter
     }
 };
 using OwnedItemShortcut = std::unique_ptr<ItemShortcut, ItemShortcutDeleter>;
+
+// A handle to a shortcut that a window lends to a slot: clearing the slot never frees it.
+inline OwnedItemShortcut LendItemShortcut(ItemShortcut* item)
+{
+    return OwnedItemShortcut(item, ItemShortcutDeleter{});
+}
 
 // Making a shortcut of an item code and count is the items library's job; it registers its maker
 // here at start-up. Main thread only.

@@ -617,7 +617,7 @@ class Player : public CGameObject
     const PlayerQuests& GetQuests() const { return m_quests; }
     // Frees the five mission item slots.
     void ClearMissionItemSlots() { m_itemSlots.ClearMissionItemSlots(); }
-    // Index 0-4 replaces (and frees) the previous item; other indexes are ignored.
+    // Index 0-4 replaces (and frees) the previous item; a null item and other indexes are ignored.
     void SetMissionItemSlot(RHXi32 index, OwnedItemShortcut item) { m_itemSlots.SetMissionItemSlot(index, std::move(item)); }
 
     // ==== NPC head marks ====
@@ -692,8 +692,8 @@ class Player : public CGameObject
     void ClearOtherEquipment() { m_itemSlots.ClearOtherEquipment(); }
     ItemShortcut* GetItemEmbedSlot(RHXi32 slot) const { return m_itemSlots.GetItemEmbedSlot(slot); }
     ItemShortcut* GetMissionItemSlot(RHXi32 slot) const { return m_itemSlots.GetMissionItemSlot(slot); }
-    // Compose work slots 0-2: the compose window keeps borrowed pointers there, so releasing a slot
-    // empties it without freeing the item.
+    // Compose work slots 0-2. The compose window may lend its pointers there (LendItemShortcut):
+    // releasing a slot empties it and frees only a shortcut the slot owns.
     ItemShortcut* GetComposeSlot(RHXi32 index) const;
     void ReleaseComposeSlot(RHXi32 index);
     // Mail attachment (index 0 only), split and purity work slots 0-2, the pending item, faction
@@ -751,6 +751,62 @@ class Player : public CGameObject
     bool AddToBuyList(RHXi32 goodsIndex, RHXi32 count);
     // False only for a position out of range.
     bool RemoveFromBuyList(RHXi32 n);
+    // ==== Crafting slots and busy flags (PlayerCrafting.cpp) ====
+    // Compose 0-2 (2 the result), split 0-2, purity 0-2 and embed 0-4 (0 the gem, 2 the item being
+    // enhanced) as the rule of the containers above; out of range the setters print "SetComposeSlot
+    // error", " SetSplitSlot error", " SetPuritySlot error" and " SetItemEmbedSlot error".
+    static constexpr RHXi32 kEmbedSlots = 5;
+    static constexpr RHXi32 kComposeResultSlot = 2;
+    static constexpr RHXi32 kEmbedGemSlot = 0, kEmbedItemSlot = 2;
+    static constexpr RHXu32 kRequestCompose = 37, kRequestSplit = 38, kRequestEmbed = 43;
+    bool SetComposeSlot(RHXi32 index, OwnedItemShortcut item);
+    void ClearComposeSlot(RHXi32 index);
+    bool SetSplitSlot(RHXi32 index, OwnedItemShortcut item);
+    void ClearSplitSlot(RHXi32 index);
+    // Empties split slot 0-2, freeing only a shortcut the slot owns (the split window may lend its
+    // pointers there, as the compose window does).
+    void ReleaseSplitSlot(RHXi32 index);
+    bool SetPuritySlot(RHXi32 index, OwnedItemShortcut item);
+    void ClearPuritySlot(RHXi32 index);
+    bool SetItemEmbedSlot(RHXi32 index, OwnedItemShortcut item);
+    void ClearItemEmbedSlot(RHXi32 index);
+    // Replaces (and frees) the pending item.
+    void SetPendingItemSlot(OwnedItemShortcut item);
+
+    // The busy flags of the crafting windows; the sense of the argument differs by setter as the
+    // window scripts pass it: the purity (0x10000) and extension (0x20000) flags clear on true, the
+    // embed (0x200), gathering (0x100) and control-state (0x80000) flags set on true.
+    void SetPurityState(bool done);
+    void SetExtendState(bool done);
+    void SetEmbedState(bool on);
+    void SetGatherState(bool on);
+    void SetOperationBit19(bool on);
+
+    // The right-click requests between the inventory (0-119) and the crafting windows; each needs
+    // its window's busy flag, an item with a template in the named slot and, to send, a game
+    // connection. False when nothing was sent.
+    // Request 37 with (6, inventory index, 0).
+    bool PutToCompose(RHXi32 inventoryIndex);
+    // Request 37 with (5, compose index, 0), never for the result slot; compose slots index and 2
+    // are released afterwards, with or without a connection.
+    bool TakeFromCompose(RHXi32 composeIndex);
+    // Request 38 with (5, inventory index).
+    bool PutToSplit(RHXi32 inventoryIndex);
+    // Request 38 with (4, 0).
+    bool TakeFromSplit(RHXi32 splitIndex);
+    // Request 43 with inventory index + 1000.
+    bool PutToEmbed(RHXi32 inventoryIndex);
+    // Request 43 with embed index + 10000, never for the gem slot; the embed slot is cleared
+    // afterwards, with or without a connection.
+    bool TakeFromEmbed(RHXi32 embedIndex);
+    // Whether the enhancement can start: the item in embed slot 2 (with a template) also stands in
+    // the inventory, its enhancement level is at most 11, and the inventory holds as many of the
+    // gem in embed slot 0 as its level needs (2 for levels 1, 4 and 7; 3 for 2, 5 and 8; 1 for the
+    // others up to 11).
+    bool HasEmbedMaterials() const;
+    // The gems an enhancement level needs (0 from level 12 on).
+    static RHXi32 GetEmbedGemsNeeded(RHXi32 level);
+
     // Puts inventory item 0-119 up for sale (reserved as state 3); false only when the 12 entries
     // are taken ("Selling list is full, please pay first!" in red). Empty slots, items without a
     // template, reserved items and mission items are passed over.
@@ -768,6 +824,9 @@ class Player : public CGameObject
     // The item the player puts up for auction (slot type 35), owned; none clears it.
     void SetAuctionItem(OwnedItemShortcut item) { m_auctionItem = std::move(item); }
     ItemShortcut* GetAuctionItem() const { return m_auctionItem.get(); }
+    // Which auction window the clerk opened: 1 the sale room, 2 the auction list (0 none).
+    void SetAuctionWindowKind(RHXi32 kind) { m_auctionWindowKind = kind; }
+    RHXi32 GetAuctionWindowKind() const { return m_auctionWindowKind; }
 
     // ==== Mail list (PlayerMail.cpp) ====
     static constexpr RHXi32 kMaxMails = 24;
@@ -1091,6 +1150,7 @@ class Player : public CGameObject
     MailMap m_mails;
     RHXu32 m_currentMailId = 0;
     OwnedItemShortcut m_auctionItem;
+    RHXi32 m_auctionWindowKind = 0;
 
     PlayerQuests m_quests;
     PlayerItemSlots m_itemSlots;

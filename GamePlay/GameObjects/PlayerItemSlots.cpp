@@ -153,7 +153,7 @@ ItemShortcut* PlayerItemSlots::GetMissionItemSlot(RHXi32 slot) const
 
 void PlayerItemSlots::SetMissionItemSlot(RHXi32 slot, OwnedItemShortcut item)
 {
-    if (InRange(slot, kMissionItemCount))
+    if (item && InRange(slot, kMissionItemCount))
         Store(m_table[kMissionItemFirst + slot], std::move(item));
 }
 

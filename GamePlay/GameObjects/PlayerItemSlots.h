@@ -86,7 +86,8 @@ class PlayerItemSlots
 
     // ---- Mission item slots 0-4 ----
     ItemShortcut* GetMissionItemSlot(RHXi32 slot) const;
-    // Replaces (and frees) the previous item; other indexes are ignored (the new item is freed).
+    // Replaces (and frees) the previous item; a null item and other indexes are ignored (the new
+    // item is freed).
     void SetMissionItemSlot(RHXi32 slot, OwnedItemShortcut item);
     void ClearMissionItemSlots();
 

@@ -144,7 +144,7 @@ ItemShortcut* Player::GetComposeSlot(RHXi32 index) const
 void Player::ReleaseComposeSlot(RHXi32 index)
 {
     if (InRange(index, kComposeSlots))
-        static_cast<void>(m_itemSlots.ReleaseTableSlot(Slots::kComposeFirst + static_cast<RHXu32>(index)).release());
+        m_itemSlots.ClearTableSlot(Slots::kComposeFirst + static_cast<RHXu32>(index));
 }
 
 ItemShortcut* Player::GetMailSlot(RHXi32 index) const

@@ -69,6 +69,8 @@ class CUIButtonBase : public CUIControlBase
     void SetHover(bool hover) { m_hover = hover; }
     bool IsEnabled() const { return m_enable; }
     void SetEnable(bool enable) { m_enable = enable; }
+    // The same flag, as the item windows set it on their OK and query buttons.
+    void SetEnabledState(bool enabled) { m_enable = enabled; }
 
     // ---- State (declaration order of the design) ----
     const char* m_buttonText;

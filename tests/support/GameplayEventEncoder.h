@@ -41,21 +41,21 @@ class GameplayEventEncoder
         return *this;
     }
     // A present entry: the present flag, then the item body with no state, no amounts and empty
-    // attribute entries.
-    GameplayEventEncoder& Item(RHXu32 itemId, RHXu32 count)
+    // attribute entries but the strengthen level and the extension entries (0-4) whose bits are
+    // set in activeSockets.
+    GameplayEventEncoder& Item(RHXu32 itemId, RHXu32 count, RHXu32 strengthenLevel = 0, RHXu32 activeSockets = 0)
     {
         Flag(true);
-        return Body(itemId, count);
+        return Body(itemId, count, strengthenLevel, activeSockets);
     }
     // The item body alone (an item shortcut's unpack).
-    GameplayEventEncoder& Body(RHXu32 itemId, RHXu32 count)
+    GameplayEventEncoder& Body(RHXu32 itemId, RHXu32 count, RHXu32 strengthenLevel = 0, RHXu32 activeSockets = 0)
     {
         Flag(false).Int(itemId, 32).Int(count, 16);
-        for (int i = 0; i < 4; ++i) // durabilities, level, extra value
-            Int(0, 16);
+        Int(0, 16).Int(0, 16).Int(strengthenLevel, 16).Int(0, 16); // durabilities, level, extra value
         Int(0, 32).Int(0, 32).Int(0, 32).Flag(false);
-        for (int i = 0; i < 25; ++i)
-            Int(0, 8).Flag(false);
+        for (RHXu32 i = 0; i < 25; ++i)
+            Int(0, 8).Flag(i < 5 && ((activeSockets >> i) & 1) != 0);
         return *this;
     }
     // A skill shortcut's form: state flag clear, then the id.

@@ -53,6 +53,7 @@ std::vector<std::uint8_t> ItemTableWriter::WriteRecord(const ItemRecordFixture& 
         Put(b + 946 + 4 * i, static_cast<std::uint32_t>(r.wideAttribute[6 + i]), 4);
     b[966] = r.questFlag ? 1 : 0;
     b[968] = r.classGroup;
+    b[974] = r.weaponClass;
     Put(b + 969, static_cast<std::uint32_t>(r.wideAttribute[11]), 4);
     Put(b + 975, r.chargeCapacity, 4);
     for (std::size_t i = 0; i < 21; ++i)

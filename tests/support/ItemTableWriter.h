@@ -33,6 +33,7 @@ struct ItemRecordFixture
     std::array<std::int32_t, 12> wideAttribute = {};
     bool questFlag = false;
     std::uint8_t classGroup = 0; // byte 968
+    std::uint8_t weaponClass = 0; // byte 974
     std::uint32_t chargeCapacity = 0;
     std::array<bool, 21> attributeFlag = {};
     std::array<bool, 13> strengthenFlag = {};

@@ -252,7 +252,7 @@ TEST_F(PlayerItemsTest, settersOwnWhatTheyHoldAndRefuseIndexesOutsideTheirRanges
 
         // The compose window lends its pointers: releasing leaves the item alive.
         CountedShortcut lent;
-        ASSERT_TRUE(player.GetItemSlots().SetTableSlot(PlayerItemSlots::kComposeFirst + 1, OwnItemShortcut(&lent)));
+        ASSERT_TRUE(player.GetItemSlots().SetTableSlot(PlayerItemSlots::kComposeFirst + 1, LendItemShortcut(&lent)));
         EXPECT_EQ(player.GetComposeSlot(1), &lent);
         player.ReleaseComposeSlot(1);
         player.ReleaseComposeSlot(3);
