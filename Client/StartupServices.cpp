@@ -643,6 +643,7 @@ void CStartupServices::ClearItemTables()
     LuckyStarData::Clear();
     g_ItemRepository.Clear();
     g_SuitRepository.Clear();
+    MarketInfoTable::Instance().Clear();
 }
 
 void CStartupServices::SaveHotKeys()
