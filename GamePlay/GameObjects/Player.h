@@ -767,6 +767,7 @@ class Player : public CGameObject
     static constexpr RHXi32 kBothPrices = 0, kStartPriceOnly = 1, kBuyNowOnly = 2;
     // Set by the server's notices: which auction window is open.
     RHXu8 m_auctionWindowKind = 0;
+    void SetAuctionWindowKind(RHXu8 kind) { m_auctionWindowKind = kind; }
 
     // Every request goes out only while alive with the auction window (operation flag 0x400) open
     // and a game connection; the answer is whether one was sent.
@@ -821,7 +822,8 @@ class Player : public CGameObject
     // Withdraws the selected own offer (63).
     bool CancelOwnOffer(bool money);
     // Puts inventory item 0-119 into the auction slot (58): an item with a template in shortcut
-    // state 0, not bound, without the raising entry of Code 255, not cooling down.
+    // state 0, not bound, not a mission item, without the raising entry of Code 255, not cooling
+    // down.
     bool PutItemToAuction(RHXi32 inventoryIndex);
     // Takes the put-up item back (59).
     bool TakeBackAuctionItem();

@@ -130,11 +130,11 @@ bool ParsePrice(const std::string& text, RHXi32& value)
 }
 
 // The item may leave the inventory for the auction house: a template, shortcut state 0, not bound,
-// no raising entry of Code 255.
+// not a mission item, no raising entry of Code 255.
 bool IsAuctionable(const ItemShortcut* slot)
 {
     const CItem* item = slot ? slot->Item : nullptr;
-    if (!item || !item->Template || slot->State != 0 || item->BindState == 1)
+    if (!item || !item->Template || slot->State != 0 || item->BindState == 1 || item->IsMissionItem())
         return false;
     return item->Attributes[CItem::kRaiseEntry].Code != CItem::kNone;
 }

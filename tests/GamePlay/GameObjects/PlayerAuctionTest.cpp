@@ -305,14 +305,15 @@ TEST_F(PlayerAuctionTest, theSelectionSetsTheButtonsAndTheRequestsNameTheOfferAn
 TEST_F(PlayerAuctionTest, anItemIsPutUpTakenBackAndOfferedWithItsDeposit)
 {
     GameplayDoubles::ScopedChatSink chat;
-    // 0 free; 1 bound; 2 raised (entry 24 of Code 255); 3 reserved for trade.
+    // 0 free; 1 bound; 2 raised (entry 24 of Code 255); 3 reserved for trade; 4 a mission item.
     for (RHXi32 i = 0; i < 4; ++i)
         ASSERT_TRUE(m_player->SetInventorySlot(i, Make(m_goods, 3)));
+    ASSERT_TRUE(m_player->SetInventorySlot(4, Make(&Template("ITEM10_1_001", 10, 1))));
     ItemIn(m_player->GetInventorySlot(1)).BindState = 1;
     ItemIn(m_player->GetInventorySlot(2)).Attributes[24].Code = 255;
     m_player->GetInventorySlot(3)->State = Player::kReservedForTrade;
     GameplayDoubles::CapturingGameConn connection;
-    for (RHXi32 refused : {1, 2, 3, 4, -1, 120})
+    for (RHXi32 refused : {1, 2, 3, 4, 5, -1, 120})
         EXPECT_FALSE(m_player->PutItemToAuction(refused)) << refused;
     EXPECT_FALSE(m_player->TakeBackAuctionItem()) << "nothing put up";
     EXPECT_TRUE(m_player->PutItemToAuction(0));
