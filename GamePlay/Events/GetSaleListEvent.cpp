@@ -81,7 +81,8 @@ void GetSaleListEvent::Unpack(CNetConn* connection, CPacketStream* stream)
         return;
     }
     // Lists 1 and 2 by their values, the search list for any other.
-    const RHXi32 target = list == Player::kAuctionAttention || list == Player::kAuctionOwn ? list : Player::kAuctionSearch;
+    const RHXi32 target =
+        list == Player::kAuctionAttention || list == Player::kAuctionOwn ? list : Player::kAuctionSearch;
     if (clear)
         player->ClearAuctionList(target);
     for (RHXi32 i = 0; i < count; ++i)

@@ -211,8 +211,8 @@ bool Player::QueryAuction(RHXu8 category, RHXu8 subCategory, RHXi32 lowestLevel,
     query.lowestLevel = static_cast<RHXu32>(lowestLevel);
     query.highestLevel = static_cast<RHXu32>(highestLevel);
     EnableButton(Window(category == kMoneyCategory) + "_Auction_Query", false);
-    return PostGameplayRequest(kRequestQueryAuction, {},
-                               {category, subCategory, query.page, lowestLevel, highestLevel}, {});
+    return PostGameplayRequest(kRequestQueryAuction, {}, {category, subCategory, query.page, lowestLevel, highestLevel},
+                               {});
 }
 
 bool Player::QueryItemAuction(RHXi32 sel1, RHXi32 sel2, RHXi32 sel3, RHXi32 lowestLevel, RHXi32 highestLevel)
@@ -395,8 +395,8 @@ bool Player::BidAuction(bool money, RHXi32 value)
         Notice(gSystemMessages.GetText(kNotEnoughMoney));
         return false;
     }
-    return PostGameplayRequest(kRequestBidAuction, {},
-                               {money ? 1 : 0, value, entry->offerId, kListCode[m_auctionTab]}, {});
+    return PostGameplayRequest(kRequestBidAuction, {}, {money ? 1 : 0, value, entry->offerId, kListCode[m_auctionTab]},
+                               {});
 }
 
 bool Player::BuyAuctionNow(bool money)
@@ -545,10 +545,17 @@ bool Player::AddAuctionItem(bool money, RHXi32 startPrice, RHXi32 buyNowPrice, R
     bool fits = false;
     switch (kind)
     {
-    case kBothPrices: fits = startPrice > 0 && startPrice < buyNowPrice; break;
-    case kStartPriceOnly: fits = startPrice >= 1 && buyNowPrice == 0; break;
-    case kBuyNowOnly: fits = startPrice == 0 && buyNowPrice >= 1; break;
-    default: break;
+    case kBothPrices:
+        fits = startPrice > 0 && startPrice < buyNowPrice;
+        break;
+    case kStartPriceOnly:
+        fits = startPrice >= 1 && buyNowPrice == 0;
+        break;
+    case kBuyNowOnly:
+        fits = startPrice == 0 && buyNowPrice >= 1;
+        break;
+    default:
+        break;
     }
     if (!fits || (hours != 24 && hours != 48 && hours != 72) || depositOrAmount <= 0)
     {

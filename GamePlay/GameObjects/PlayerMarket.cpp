@@ -117,7 +117,7 @@ RHXi32 Player::SendGift(RHXi32 marketIndex, const char* recipient, const char* m
     if (!GetMarketPageItem(marketIndex) || !GetServerGameConn())
         return -1;
     return PostGameplayRequest(kRequestSendGift, {}, {marketIndex, count}, {recipient, message ? message : ""}) ? 1
-                                                                                                               : -1;
+                                                                                                                : -1;
 }
 
 bool Player::RemovePurchaseEntry(RHXi32 position)

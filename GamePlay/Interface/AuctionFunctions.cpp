@@ -247,8 +247,8 @@ RHXi32 GetSMarketPageNo(CObjectBase*, RHXi32, const char**)
 void RegisterAuctionFunctions()
 {
     Con::addVoidMethod("GamePlay", "CloseSaleRoom", CloseSaleRoom, "Gameplay::CloseSaleRoom()", 1, 1);
-    Con::addVoidMethod("GamePlay", "UpdateSaleRoomCost", UpdateSaleRoomCost, "Gameplay::UpdateSaleRoomCost(%flag,%nTime)",
-                       3, 3);
+    Con::addVoidMethod("GamePlay", "UpdateSaleRoomCost", UpdateSaleRoomCost,
+                       "Gameplay::UpdateSaleRoomCost(%flag,%nTime)", 3, 3);
     Con::addVoidMethod("GamePlay", "AddSaleRoomItem", AddSaleRoomItem, "Gameplay::AddSaleRoomItem(%moneyflag,%Time)", 3,
                        3);
     Con::addVoidMethod("GamePlay", "ToSaleRoomPageNum", ToSaleRoomPageNum,
@@ -269,8 +269,8 @@ void RegisterAuctionFunctions()
                        "Gameplay::SelectSaleRoomItem(%flag,%type,%Sel)", 4, 4);
     Con::addVoidMethod("GamePlay", "SalesroomBuy", SalesroomBuy, "Gameplay::SalesroomBuy(%moneyflag)", 2, 2);
     Con::addVoidMethod("GamePlay", "SalesroomCancel", SalesroomCancel, "Gameplay::SalesroomCancel(%moneyflag)", 2, 2);
-    Con::addVoidMethod("GamePlay", "SalesroomCompete", SalesroomCompete, "Gameplay::SalesroomCompete(%moneyflag,%value)",
-                       3, 3);
+    Con::addVoidMethod("GamePlay", "SalesroomCompete", SalesroomCompete,
+                       "Gameplay::SalesroomCompete(%moneyflag,%value)", 3, 3);
     Con::addVoidMethod("GamePlay", "SetSalesroomTabPage", SetSalesroomTabPage,
                        "Gameplay::SetSalesroomTabPage(%flag,%Open)", 3, 3);
     Con::addIntMethod("GamePlay", "GetSalesroomItemCompetePrice", GetSalesroomItemCompetePrice,
@@ -291,8 +291,8 @@ void RegisterAuctionFunctions()
                        "Gameplay::SetAddDMarketItem(%saleid,%name,%info, %count)", 4, 5);
     Con::addBoolMethod("GamePlay", "SetSSlotItemCount", SetSSlotItemCount, "Gameplay::SetSSlotItemCount(%idx, %no)", 3,
                        3);
-    Con::addBoolMethod("GamePlay", "SetDeleDMarketItem", SetDeleDMarketItem, "Gameplay::SetDeleDMarketItem(%saleid)",
-                       2, 2);
+    Con::addBoolMethod("GamePlay", "SetDeleDMarketItem", SetDeleDMarketItem, "Gameplay::SetDeleDMarketItem(%saleid)", 2,
+                       2);
     Con::addBoolMethod("GamePlay", "SetAmendDMarketItem", SetAmendDMarketItem,
                        "Gameplay::SetAmendDMarketItem(%saleid,%name,%info)", 4, 4);
     Con::addVoidMethod("GamePlay", "GetYBSubscribeList", GetYBSubscribeList, "Gameplay::GetYBSubscribeList(%pagenum)",

@@ -16,9 +16,9 @@ struct MarketInfoRecord
     // The record's size in the file.
     static constexpr std::size_t kFileSize = 528;
 
-    std::string Key;     // 32-byte field
-    std::string Title;   // 32-byte field: the item code of the goods
-    std::string Caption; // 64-byte field
+    std::string Key;                 // 32-byte field
+    std::string Title;               // 32-byte field: the item code of the goods
+    std::string Caption;             // 64-byte field
     std::array<std::string, 3> Text; // 128-byte fields
     RHXi32 Price = 0;
     RHXi32 DiscountPercent = 0;

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "GameplayDoubles.h"
-#include "GameplayEventEncoder.h"
 #include "GamePlay/Events/GetSaleListEvent.h"
 #include "GamePlay/Events/YuanBaoMarkEvent.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/MarketInfoTable.h"
+#include "GameplayDoubles.h"
+#include "GameplayEventEncoder.h"
 #include "ItemTableWriter.h"
 #include "MarketTableWriter.h"
 #include "Network/GameConn.h"
@@ -281,9 +281,9 @@ TEST_F(MarketEventsTest, purchaseListsTakeTheirTotalsAndKindTwoCountsAsItReads)
         const GameplayEventEncoder e = both(third);
         EXPECT_EQ(Deliver<YuanBaoMarkEvent>(e.Bytes()), e.Bits());
         const std::string t = std::to_string(third), t3 = std::to_string(third * 3);
-        EXPECT_EQ(m_console->Calls(), (std::vector<std::string>{"SetPaymentNumber(" + t + ")",
-                                                                 "SetPaymentNumber(" + t + ")",
-                                                                 "SetPaymentNumber(" + t3 + ")"}));
+        EXPECT_EQ(m_console->Calls(),
+                  (std::vector<std::string>{"SetPaymentNumber(" + t + ")", "SetPaymentNumber(" + t + ")",
+                                            "SetPaymentNumber(" + t3 + ")"}));
         ASSERT_EQ(m_player->GetPurchaseListSize(), 2);
         EXPECT_EQ(IdOf(m_player->GetMarketListItem(0)), kElixir);
         EXPECT_EQ(m_player->GetMarketListItem(1), nullptr);

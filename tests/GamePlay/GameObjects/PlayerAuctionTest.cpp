@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ConsoleCapture.h"
-#include "GameplayDoubles.h"
 #include "GamePlay/Events/EventDialogs.h"
 #include "GamePlay/Events/GameplayRequestPoster.h"
 #include "GamePlay/Interface/SystemMessageTable.h"
+#include "GameplayDoubles.h"
 #include "PlayerItemsTestSupport.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "UI/Controls/UIButtonBase.h"
@@ -51,9 +51,9 @@ class PlayerAuctionTest : public PlayerItemsTestBase
         m_controls = std::make_unique<GameplayDoubles::ControlRegistry>();
         for (const char* window : {"GUIWindow31", "GUIWindow71"})
         {
-            for (const char* button : {"_Auction_Query", "_Auction_Btn_refur", "_Auction_Btn_attention",
-                                       "_Auction1_Btn_loot", "_Auction1_Btn_Buy", "_Auction_Cancel",
-                                       "_Auction2_Btn_Sale"})
+            for (const char* button :
+                 {"_Auction_Query", "_Auction_Btn_refur", "_Auction_Btn_attention", "_Auction1_Btn_loot",
+                  "_Auction1_Btn_Buy", "_Auction_Cancel", "_Auction2_Btn_Sale"})
                 ASSERT_TRUE(m_controls->Add(std::string(window) + button, new CUIButtonBase()));
             for (const char* text : {"_Auction2_Txt_Price", "_Auction2_Txt_PriceSale", "_Auction2_Txt_Cost",
                                      "_Auction2_Txt_left", "_ItemName_2"})
@@ -102,8 +102,7 @@ class PlayerAuctionTest : public PlayerItemsTestBase
     }
     static std::string Text(const std::string& name) { return Control(name)->GetScriptValue(); }
     static void Type(const std::string& name, const char* text) { Control(name)->SetScriptValue(text); }
-    static AuctionEntry Offer(RHXi32 id, RHXi32 start, RHXi32 buyNow, RHXi32 bid, RHXi32 seller = 1,
-                              RHXi32 bidder = 0)
+    static AuctionEntry Offer(RHXi32 id, RHXi32 start, RHXi32 buyNow, RHXi32 bid, RHXi32 seller = 1, RHXi32 bidder = 0)
     {
         AuctionEntry entry;
         entry.offerId = id;
@@ -128,9 +127,9 @@ TEST_F(PlayerAuctionTest, theLeastBidAndTheDepositAreTheExactIntegersOfTheirSing
     {
         RHXi32 start, bid, expected;
     } const bids[] = {
-        {0, 500, 0},      {80, 0, 80},      {80, 100, 105}, {1, 20, 21},        {1, 1, 2},
-        {1, 40, 42},      {1, 1000, 1050},  {1, 2000, 2100}, {1, 19, 20},       {1, 2147483647, 2147483647},
-        {1, 999, 1049},   {1, 1000000, 1050000},
+        {0, 500, 0},    {80, 0, 80},           {80, 100, 105},  {1, 20, 21}, {1, 1, 2},
+        {1, 40, 42},    {1, 1000, 1050},       {1, 2000, 2100}, {1, 19, 20}, {1, 2147483647, 2147483647},
+        {1, 999, 1049}, {1, 1000000, 1050000},
     };
     for (const Bid& b : bids)
         EXPECT_EQ(Player::MinimumBidOf(Offer(1, b.start, 0, b.bid)), b.expected) << b.start << " " << b.bid;
@@ -139,8 +138,9 @@ TEST_F(PlayerAuctionTest, theLeastBidAndTheDepositAreTheExactIntegersOfTheirSing
     {
         RHXi32 count, value, expected;
     } const deposits[] = {
-        {1, 0, 1}, {1, 11, 1}, {1, 12, 1}, {1, 23, 1}, {1, 24, 2}, {3, 120, 30}, {7, 100, 58}, {1, 1200000, 100000},
-        {2, 2147483647, 357913952},
+        {1, 0, 1},    {1, 11, 1},           {1, 12, 1},
+        {1, 23, 1},   {1, 24, 2},           {3, 120, 30},
+        {7, 100, 58}, {1, 1200000, 100000}, {2, 2147483647, 357913952},
     };
     for (const Deposit& d : deposits)
         EXPECT_EQ(Player::AuctionDeposit(d.count, d.value), d.expected) << d.count << " x " << d.value;
@@ -155,10 +155,12 @@ TEST_F(PlayerAuctionTest, filtersMapToTheirCategoriesAndTheSearchPageIsKeptAcros
         RHXi32 sel1, sel2, sel3, low, high;
         const char* expected; // null: refused
     } const filters[] = {
-        {1, 1, 1, 1, 10, "55 0 0 0 1 10"},  {2, 3, 2, 5, 5, "55 3 1 0 5 5"},   {3, 7, 7, 1, 2, "55 13 6 0 1 2"},
-        {4, 1, 4, 20, 30, "55 14 3 0 20 30"}, {5, 7, 1, 1, 1, "55 25 0 0 1 1"}, {0, 1, 1, 1, 1, nullptr},
-        {6, 1, 1, 1, 1, nullptr},            {1, 0, 1, 1, 1, nullptr},          {1, 8, 1, 1, 1, nullptr},
-        {1, 1, 0, 1, 1, nullptr},            {1, 1, 8, 1, 1, nullptr},          {1, 1, 1, 0, 5, nullptr},
+        {1, 1, 1, 1, 10, "55 0 0 0 1 10"}, {2, 3, 2, 5, 5, "55 3 1 0 5 5"},
+        {3, 7, 7, 1, 2, "55 13 6 0 1 2"},  {4, 1, 4, 20, 30, "55 14 3 0 20 30"},
+        {5, 7, 1, 1, 1, "55 25 0 0 1 1"},  {0, 1, 1, 1, 1, nullptr},
+        {6, 1, 1, 1, 1, nullptr},          {1, 0, 1, 1, 1, nullptr},
+        {1, 8, 1, 1, 1, nullptr},          {1, 1, 0, 1, 1, nullptr},
+        {1, 1, 8, 1, 1, nullptr},          {1, 1, 1, 0, 5, nullptr},
         {1, 1, 1, 6, 5, nullptr},
     };
     for (const Filter& f : filters)
@@ -221,8 +223,8 @@ TEST_F(PlayerAuctionTest, pageInformationIsShownAndTheWatchedPagesAreCutWithTheN
         bool money;
         const char* expected;
     } const pages[] = {
-        {0, 0, false, nullptr}, {0, 2, false, nullptr}, {2, 6, false, nullptr}, {2, 5, false, "57 0 4"},
-        {1, 1, true, "56 25 0 -1"}, {1, 3, false, nullptr},
+        {0, 0, false, nullptr},  {0, 2, false, nullptr},     {2, 6, false, nullptr},
+        {2, 5, false, "57 0 4"}, {1, 1, true, "56 25 0 -1"}, {1, 3, false, nullptr},
     };
     for (const Page& p : pages)
     {
@@ -253,8 +255,8 @@ TEST_F(PlayerAuctionTest, theSelectionSetsTheButtonsAndTheRequestsNameTheOfferAn
     {
         RHXi32 tab, index;
         bool loot, buy;
-    } const selections[] = {{0, 0, true, false}, {0, 1, false, true}, {0, 2, true, true}, {0, -1, false, false},
-                            {0, 4, false, false}};
+    } const selections[] = {
+        {0, 0, true, false}, {0, 1, false, true}, {0, 2, true, true}, {0, -1, false, false}, {0, 4, false, false}};
     for (const Selection& s : selections)
     {
         m_player->SelectAuctionEntry(false, s.tab, s.index);
@@ -336,8 +338,8 @@ TEST_F(PlayerAuctionTest, anItemIsPutUpTakenBackAndOfferedWithItsDeposit)
         RHXi32 start, buyNow, kind, deposit, hours;
         bool sent;
     } const offers[] = {
-        {10, 20, 0, 30, 24, true}, {10, 0, 1, 30, 48, true}, {0, 20, 2, 30, 72, true}, {20, 20, 0, 30, 24, false},
-        {0, 20, 0, 30, 24, false}, {10, 5, 1, 30, 24, false}, {5, 20, 2, 30, 24, false}, {10, 0, 1, 30, 36, false},
+        {10, 20, 0, 30, 24, true}, {10, 0, 1, 30, 48, true},  {0, 20, 2, 30, 72, true},    {20, 20, 0, 30, 24, false},
+        {0, 20, 0, 30, 24, false}, {10, 5, 1, 30, 24, false}, {5, 20, 2, 30, 24, false},   {10, 0, 1, 30, 36, false},
         {10, 0, 1, 0, 24, false},  {10, 0, 3, 30, 24, false}, {10, 0, 1, 1001, 24, false},
     };
     for (const Listing& o : offers)
@@ -350,8 +352,8 @@ TEST_F(PlayerAuctionTest, anItemIsPutUpTakenBackAndOfferedWithItsDeposit)
     ItemIn(m_player->GetAuctionItem()).CurrentDurability = 50;
     m_goods->Kind = 1;
     EXPECT_FALSE(m_player->AddAuctionItem(false, 10, 0, 1, 30, 24));
-    const std::vector<std::string> expected = {"58 0", "59", "60 0 10 20 0 30 24", "60 0 10 0 1 30 48",
-                                               "60 0 0 20 2 30 72", "60 1 0 9 2 40 24"};
+    const std::vector<std::string> expected = {
+        "58 0", "59", "60 0 10 20 0 30 24", "60 0 10 0 1 30 48", "60 0 0 20 2 30 72", "60 1 0 9 2 40 24"};
     EXPECT_EQ(Requests(connection), expected);
     std::vector<std::string> notices(7, "Add auction item failed");
     notices.push_back(gSystemMessages.GetText(45));
@@ -418,10 +420,11 @@ TEST_F(PlayerAuctionTest, thePriceTextsChooseTheOfferKindOrTheMessageBox)
 TEST_F(PlayerAuctionTest, rowsShowWhoLeadsAndCloseEmptiesEverything)
 {
     for (RHXi32 n = 1; n <= 4; ++n)
-        for (const char* name : {"GUIWindow71_Item", "GUIWindow71_ItemCurrentPrice_text", "GUIWindow71_ItemCurrentPrice"})
+        for (const char* name :
+             {"GUIWindow71_Item", "GUIWindow71_ItemCurrentPrice_text", "GUIWindow71_ItemCurrentPrice"})
             ASSERT_TRUE(m_controls->Add(name + std::to_string(n), new RecordingText()));
-    for (const char* name : {"GUIWindow71_Item_loot1", "GUIWindow71_ItemCurrentPrice_loot_text1",
-                             "GUIWindow71_ItemCurrentPrice_loot1"})
+    for (const char* name :
+         {"GUIWindow71_Item_loot1", "GUIWindow71_ItemCurrentPrice_loot_text1", "GUIWindow71_ItemCurrentPrice_loot1"})
         ASSERT_TRUE(m_controls->Add(name, new RecordingText()));
     // No bidder; the seller bid; the player leads; another player leads on a watched offer.
     m_player->AddAuctionEntry(0, Offer(1, 10, 0, 0));

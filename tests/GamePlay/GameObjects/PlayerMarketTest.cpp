@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "GameplayDoubles.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Events/GameplayRequestPoster.h"
+#include "GameplayDoubles.h"
 #include "PlayerItemsTestSupport.h"
 
 namespace
@@ -52,7 +52,8 @@ class PlayerMarketTest : public PlayerItemsTestBase
         for (RHXi32 i = 0; i < posted->GetIntCount(); ++i)
             text += " " + std::to_string(posted->GetIntArg(i));
         for (RHXi32 i = 0; i < posted->GetStringCount(); ++i)
-            text += std::string(" '") + std::string(posted->GetStringSlot(i), strnlen(posted->GetStringSlot(i), 255)) + "'";
+            text +=
+                std::string(" '") + std::string(posted->GetStringSlot(i), strnlen(posted->GetStringSlot(i), 255)) + "'";
         return text;
     }
     static std::vector<std::string> Requests(const GameplayDoubles::CapturingGameConn& connection)
@@ -138,13 +139,14 @@ TEST_F(PlayerMarketTest, purchaseListRequestsCarryTheirPagesAbsoluteIndexes)
     EXPECT_EQ(m_player->GetMarketQuerySaleType(), -1);
     EXPECT_EQ(m_player->GetMarketQueryPage(), -1);
     const std::vector<std::string> expected = {
-        "78 s i 11 3 'Rook' 'hello'", "76 s i", "79 s 12 i", "80 s i 8 'Rook' 'for you, friend'",
-        "80 s i 9 'Fern' ''", "81 s i 4 9", "82 s 3 i", "83 s i"};
+        "78 s i 11 3 'Rook' 'hello'", "76 s i",     "79 s 12 i", "80 s i 8 'Rook' 'for you, friend'",
+        "80 s i 9 'Fern' ''",         "81 s i 4 9", "82 s 3 i",  "83 s i"};
     EXPECT_EQ(Requests(connection), expected);
     std::vector<std::string> messages;
     for (const auto& line : chat.middleLines)
         messages.push_back(line.text);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Please choose the item to buy!", "Please choose a friend to deliver!"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Please choose the item to buy!", "Please choose a friend to deliver!"}));
 }
 
 TEST_F(PlayerMarketTest, giftTextsAreShownAndAmendedOnlyForOthersOnTheFirstFourPlaces)
@@ -161,7 +163,7 @@ TEST_F(PlayerMarketTest, giftTextsAreShownAndAmendedOnlyForOthersOnTheFirstFourP
     {
         RHXi32 position;
         bool amend, shown;
-    } const places[] = {{0, false, false}, {1, true, true}, {2, false, true}, {3, false, true},
+    } const places[] = {{0, false, false}, {1, true, true},  {2, false, true}, {3, false, true},
                         {4, true, true},   {5, false, true}, {6, false, false}};
     for (const Place& p : places)
     {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Common/StringTable.h"
-#include "GameplayDoubles.h"
 #include "GamePlay/Events/GameplayRequestPoster.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Items/ItemShortcut.h"
+#include "GameplayDoubles.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Objects/RootSets.h"

@@ -84,8 +84,8 @@ TEST_F(MarketInfoTableTest, theDiscountAppliesOnlyWithItsFlagAndTheFirstKeyWins)
         RHXi32 price, percent;
         RHXu32 flags;
         RHXi32 expected;
-    } const prices[] = {{250, 80, 0x8, 200}, {99, 50, 0x8, 49}, {250, 80, 0, 250}, {250, 80, 0x7, 250},
-                        {-99, 50, 0x8, -49}, {2147483647, 200, 0x8, 2147483647}};
+    } const prices[] = {{250, 80, 0x8, 200}, {99, 50, 0x8, 49},   {250, 80, 0, 250},
+                        {250, 80, 0x7, 250}, {-99, 50, 0x8, -49}, {2147483647, 200, 0x8, 2147483647}};
     for (const Price& p : prices)
     {
         MarketInfoRecord record;
