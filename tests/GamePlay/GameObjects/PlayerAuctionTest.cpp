@@ -449,6 +449,14 @@ TEST_F(PlayerAuctionTest, rowsShowWhoLeadsAndCloseEmptiesEverything)
             << n;
     }
     EXPECT_EQ(Text("GUIWindow71_ItemCurrentPrice_loot1"), "<spush><color:FF0000>30<spop>");
+    // The money window's rows have no "Current" text; its one search row shows the first offer.
+    for (const char* name : {"GUIWindow31_Money1", "GUIWindow31_Money_CurrentPrice1"})
+        ASSERT_TRUE(m_controls->Add(name, new RecordingText()));
+    m_player->ShowMoneyAuctionPage();
+    EXPECT_EQ(Text("GUIWindow31_Money_CurrentPrice1"), "<spush><color:FFFFFF>10<spop>");
+    EXPECT_EQ(
+        std::string(Control("GUIWindow31_Money1")->GetFieldText(gStringTable->Intern("BackgroundFilename"), nullptr)),
+        "Client/GUI/Skins_en/item_viewback_1.png");
 
     // Closing tells the server and empties the lists and the auction slot.
     GameplayDoubles::CapturingGameConn connection;
