@@ -61,7 +61,8 @@ class MarketEventsTest : public ::testing::Test
         for (const char* name : {"ShowPageNo", "SetPaymentNumber", "UpdatePaymentWndBtn", "GUIWindow71_Set_MaxPage1"})
             m_console->Define(name);
         m_controls = std::make_unique<GameplayDoubles::ControlRegistry>();
-        for (const char* name : {"GUIWindow71_Auction_Query", "GUIWindow71_Auction_Btn_refur"})
+        for (const char* name :
+             {"GUIWindow71_Auction_Query", "GUIWindow71_Auction_Btn_refur", "GUIWindow31_Auction_Btn_refur"})
         {
             auto* button = new CUIButtonBase();
             button->SetEnabledState(false);
@@ -167,6 +168,13 @@ TEST_F(MarketEventsTest, aSaleListPageFillsItsListWithItemsAndPageInformation)
     empty.Flag(true).Int(0, 4).Flag(true).Flag(false).Int(1, 8);
     EXPECT_EQ(Deliver<GetSaleListEvent>(empty.Bytes()), empty.Bits());
     EXPECT_EQ(m_player->GetAuctionListSize(Player::kAuctionAttention), 0);
+    EXPECT_FALSE(Enabled("GUIWindow71_Auction_Btn_refur"));
+    // With the money window open, a watched page re-enables that window's refresh button.
+    m_player->m_auctionWindowKind = Player::kMoneyAuctionWindow;
+    GameplayEventEncoder watched;
+    watched.Flag(true).Int(0, 4).Flag(false).Flag(true).Int(1, 8).Int(0, 16).Int(1, 16);
+    EXPECT_EQ(Deliver<GetSaleListEvent>(watched.Bytes()), watched.Bits());
+    EXPECT_TRUE(Enabled("GUIWindow31_Auction_Btn_refur"));
     EXPECT_FALSE(Enabled("GUIWindow71_Auction_Btn_refur"));
 
     // Cut anywhere (by whole bytes off its end), the event is refused and the lists stay as they were.
