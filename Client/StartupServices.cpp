@@ -643,7 +643,7 @@ void CStartupServices::ClearItemTables()
     LuckyStarData::Clear();
     g_ItemRepository.Clear();
     g_SuitRepository.Clear();
-    g_PrescriptionTable.Reset();
+    MarketInfoTable::Instance().Clear();
 }
 
 void CStartupServices::SaveHotKeys()

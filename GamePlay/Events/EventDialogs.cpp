@@ -27,6 +27,12 @@ void IEventDialogs::ShowConfirmDialog(const char* text, const char* yesScript, c
         canvas->ShowConfirmWindow(text, yesScript, noScript);
 }
 
+void IEventDialogs::ShowOkDialog(const char* text)
+{
+    if (CUIMainWnd* canvas = CUIMainWnd::Instance())
+        canvas->ShowOkDialog(text, "");
+}
+
 IEventDialogs& IEventDialogs::Get()
 {
     return sDialogs ? *sDialogs : sCanvasDialogs;

@@ -2,8 +2,6 @@
 #include "GamePlay/Events/PendingEvents.h"
 
 IMPLEMENT_NET_EVENT(EquipmentEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(GetSaleListEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(LearnFlagEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(OtherEquipmentEvent, kEventDirectionServerToClient);
 IMPLEMENT_NET_EVENT(PlayerBaseProEvent, kEventDirectionServerToClient);
-IMPLEMENT_NET_EVENT(YuanBaoMarkEvent, kEventDirectionServerToClient);

@@ -14,9 +14,11 @@
 #include "GamePlay/Common/PlayerSkillList.h"
 #include "GamePlay/Items/ItemShortcut.h"
 #include "GamePlay/Items/SuitBonusState.h"
+#include "GamePlay/GameObjects/AuctionEntry.h"
 #include "GamePlay/GameObjects/GameObject.h"
 #include "GamePlay/GameObjects/LegionInfo.h"
 #include "GamePlay/GameObjects/MailEntry.h"
+#include "GamePlay/GameObjects/MarketEntry.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/PlayerItemSlots.h"
 #include "GamePlay/GameObjects/PlayerQuests.h"
@@ -820,13 +822,169 @@ class Player : public CGameObject
     // Drops the goods, the buy list and the sell list (its reservations released); shop id -1.
     void ClearShopLists();
 
-    // ==== The auction item ====
-    // The item the player puts up for auction (slot type 35), owned; none clears it.
-    void SetAuctionItem(OwnedItemShortcut item) { m_auctionItem = std::move(item); }
+    // ==== Auction house (PlayerAuction.cpp) ====
+    // The lists (and tabs) of the auction windows: search results, watched offers, own offers.
+    static constexpr RHXi32 kAuctionLists = 3;
+    static constexpr RHXi32 kAuctionSearch = 0, kAuctionAttention = 1, kAuctionOwn = 2;
+    // The open auction window: 1 the item window "GUIWindow71", 2 the money window "GUIWindow31".
+    static constexpr RHXu8 kItemAuctionWindow = 1, kMoneyAuctionWindow = 2;
+    // The requests, sent straight on the game connection (values in the 32-bit list).
+    static constexpr RHXu32 kRequestQueryAuction = 55, kRequestQueryAttention = 56, kRequestQueryOwnOffers = 57,
+                           kRequestPutToAuction = 58, kRequestTakeBackAuction = 59, kRequestAddAuction = 60,
+                           kRequestBidAuction = 61, kRequestBuyAuctionNow = 62, kRequestCancelOffer = 63,
+                           kRequestCloseSaleRoom = 64;
+    // The price kinds of an offer put up.
+    static constexpr RHXi32 kBothPrices = 0, kStartPriceOnly = 1, kBuyNowOnly = 2;
+    // Set by the server's notices: which auction window is open.
+    RHXu8 m_auctionWindowKind = 0;
+    void SetAuctionWindowKind(RHXu8 kind) { m_auctionWindowKind = kind; }
+    RHXu8 GetAuctionWindowKind() const { return m_auctionWindowKind; }
+
+    // Every request goes out only while alive with the auction window (operation flag 0x400) open
+    // and a game connection; the answer is whether one was sent.
+    // A search (55) with the filter and the search list's page, which a new filter keeps:
+    // category at most 25, lowest level at least 1, highest not below it. The query button of the
+    // window (31 for category 25, else 71) is disabled until the answer.
+    bool QueryAuction(RHXu8 category, RHXu8 subCategory, RHXi32 lowestLevel, RHXi32 highestLevel);
+    // The item window's filter: Sel1 1-5, Sel2 1-7, Sel3 1-7 give category base[Sel1] + Sel2 - 1
+    // (bases 0, 1, 7, 14, 19) and sub-category Sel3 - 1.
+    bool QueryItemAuction(RHXi32 sel1, RHXi32 sel2, RHXi32 sel3, RHXi32 lowestLevel, RHXi32 highestLevel);
+    // The money window's filter: Sel1 1-2 gives sub-category Sel1 - 1 of category 25.
+    bool QueryMoneyAuction(RHXi32 sel1, RHXi32 lowestLevel, RHXi32 highestLevel);
+    // The watched offers from page 0 (category 25 or 0 by the flag), then QueryAttentionList(-1).
+    bool ShowAttentionList(bool money);
+    // Request 56 (category, page, the offer id to stop watching or -1); the window's refresh and
+    // attention buttons are disabled until the answer.
+    bool QueryAttentionList(RHXi32 dropOfferId);
+    // The own offers from page 0 (request 57).
+    bool ShowOwnOffers(bool money);
+    // Stops watching the offer selected in the current tab (request 56 with its id).
+    bool DropAttentionEntry(bool money);
+    // Page number 1 to the current tab's page count (a count of 0 is one page): that tab's query
+    // again on page number - 1.
+    bool GoToAuctionPage(RHXi32 number, bool money);
+    // The sale list's page information of a list. A watched list of more pages than it may hold (1
+    // for points, 2 for items) is cut to that with "Your Attention item number is full.". Then the
+    // window's "..._Set_MaxPage1/2/3" script shows page count, page number and entry count.
+    void SetAuctionPageInfo(RHXi32 list, RHXi32 page, RHXi32 pageCount);
+    // Selects an entry of a tab (any index; one outside the list selects nothing) and sets the
+    // tab's buttons: bid and buy (tabs 0 and 1) by the entry's prices, attention (tab 1) and
+    // cancel (tab 2) by whether an entry is selected; the money window shows the points left.
+    void SelectAuctionEntry(bool money, RHXi32 tab, RHXi32 index);
+    // The tab becomes current and its stored selection is applied again.
+    void SetAuctionTab(bool money, RHXi32 tab);
+    RHXi32 GetAuctionTab() const { return m_auctionTab; }
+    RHXi32 GetAuctionSelection(RHXi32 tab) const;
+    // The selected entry of the current tab; null without one.
+    const AuctionEntry* GetSelectedAuctionEntry() const;
+    // The least bid on the selected entry: 0 without a starting price, the starting price without
+    // a bid, else ceil(bid x 1.05f) worked out in double (kept within int).
+    RHXi32 GetMinimumBid() const;
+    static RHXi32 MinimumBidOf(const AuctionEntry& entry);
+    // The selected entry has a buy-now price and price reaches it.
+    bool IsAtBuyNowPrice(RHXi32 price) const;
+    // The selected entry has an offer id and the player is its seller.
+    bool IsOwnAuctionOffer() const;
+    // A bid (61) of value >= 1 on the selected entry, which must take bids; "Not enough
+    // E-Currency." when the money does not cover it.
+    bool BidAuction(bool money, RHXi32 value);
+    // Buys the selected entry at its buy-now price (62); the same money check.
+    bool BuyAuctionNow(bool money);
+    // Withdraws the selected own offer (63).
+    bool CancelOwnOffer(bool money);
+    // Puts inventory item 0-119 into the auction slot (58): an item with a template in shortcut
+    // state 0, not bound, not a mission item, without the raising entry of Code 255, not cooling
+    // down.
+    bool PutItemToAuction(RHXi32 inventoryIndex);
+    // Takes the put-up item back (59).
+    bool TakeBackAuctionItem();
+    // The item in the auction slot (slot type 35), owned; none clears it. The item window shows
+    // its name, its value, an empty buy-now text and the deposit for "$Auction_Time", and its sale
+    // button is enabled exactly when an item is set.
+    void SetAuctionItem(OwnedItemShortcut item);
     ItemShortcut* GetAuctionItem() const { return m_auctionItem.get(); }
-    // Which auction window the clerk opened: 1 the sale room, 2 the auction list (0 none).
-    void SetAuctionWindowKind(RHXi32 kind) { m_auctionWindowKind = kind; }
-    RHXi32 GetAuctionWindowKind() const { return m_auctionWindowKind; }
+    // The deposit of the put-up item into "GUIWindow71_Auction2_Txt_Cost" (empty without an item
+    // or for hours 0 or less).
+    void UpdateAuctionDeposit(RHXi32 flag, RHXi32 hours);
+    // max(1, trunc(count x sell value x 0.083333336f)).
+    static RHXi32 AuctionDeposit(RHXi32 count, RHXi32 sellValue);
+    // Reads the window's price texts and puts the offer up (AddAuctionItem), or explains in a
+    // message box why not.
+    void SubmitAuctionItem(bool money, RHXi32 hours);
+    // Request 60 when the prices fit the kind, the hours are 24, 48 or 72 and the deposit (item)
+    // or amount (points) is above 0 ("Add auction item failed" otherwise), and the player's money
+    // covers the deposit ("Not enough E-Currency.") or the points the amount ("Not enough
+    // V-Point."). An item with less than its maximum durability cannot be put up.
+    bool AddAuctionItem(bool money, RHXi32 startPrice, RHXi32 buyNowPrice, RHXi32 kind, RHXi32 depositOrAmount,
+                        RHXi32 hours);
+    // Fills the rows of the item window (or the money window) from the search and watched lists:
+    // white rows, green where the player is the highest bidder, red where another player outbids.
+    void ShowAuctionPage();
+    void ShowMoneyAuctionPage();
+    // The sale list's entries: appended to list 1 or 2 by the value, to the search list otherwise.
+    void AddAuctionEntry(RHXi32 list, AuctionEntry entry);
+    void ClearAuctionList(RHXi32 list);
+    RHXi32 GetAuctionListSize(RHXi32 list) const;
+    const AuctionEntry* GetAuctionEntry(RHXi32 list, RHXi32 index) const;
+    const AuctionQuery& GetAuctionQuery(RHXi32 list) const;
+    // Empties the three lists, tells the server (64), clears the auction slot and lets the
+    // interaction object go.
+    void CloseSaleRoom();
+
+    // ==== Point market (PlayerMarket.cpp) ====
+    static constexpr RHXi32 kMarketPageEntries = 12;
+    static constexpr RHXu32 kRequestQueryMarket = 75, kRequestBuyPurchaseList = 76, kRequestSendGift = 78,
+                           kRequestRemovePurchase = 79, kRequestAmendPurchase = 80, kRequestPurchaseCount = 81,
+                           kRequestQueryPurchaseList = 82, kRequestCloseMarket = 83;
+    // A market query within 100 ms of the last one is refused.
+    static constexpr RHXu32 kMarketQueryIntervalMs = 100;
+    // Request 75 (16-bit: sale type, page). Within 100 ms of the last query "System is busy,
+    // please try later!" goes up in red; false then and without a game connection.
+    bool QueryPointMarket(RHXi32 saleType, RHXi32 page);
+    // Request 76 and the gameplay state's purchase-pending mark; with an empty purchase page
+    // "Please choose the item to buy!" in red.
+    bool BuyPurchaseList();
+    // Request 78 (32-bit: market index, count; texts: recipient, message) for market entry 0-11
+    // holding an item: 1 when sent, else -1. An empty recipient gives "Please choose a friend to
+    // deliver!" in red.
+    RHXi32 SendGift(RHXi32 marketIndex, const char* recipient, const char* message, RHXi32 count);
+    // Purchase entry at position 1..n of the page holding an item: request 79 (16-bit: position +
+    // page x 6 - 1).
+    bool RemovePurchaseEntry(RHXi32 position);
+    // As removal, with new texts: request 80 (32-bit: position + page x 4 - 1; texts) unless both
+    // texts equal the entry's.
+    bool AmendPurchaseEntry(RHXi32 position, const char* recipient, const char* message);
+    // Request 81 (32-bit: index, count).
+    bool SetPurchaseCount(RHXi32 index, RHXi32 count);
+    // Request 82 (16-bit: page).
+    bool QueryPurchaseList(RHXi32 page);
+    // Clears the market mark, forgets the last query, tells the server (83) and lets the
+    // interaction object go.
+    void CloseMarket();
+    // Sets or clears operation flag 0x4000 and marks the control state for the network.
+    void SetMarketState(bool on);
+    // Position 1-4 of the purchase page holds an item meant for somebody else.
+    bool CanAmendPurchaseEntry(RHXi32 position) const;
+    // "GUIWindow64_DonateItemModifyText" with the texts of the entry at position 1..n; false for
+    // an empty page or a position outside it.
+    bool ShowGiftTexts(RHXi32 position) const;
+    // The items of the purchase page (0-based) and of the market page (0-11); null outside.
+    ItemShortcut* GetMarketListItem(RHXi32 index) const;
+    ItemShortcut* GetMarketPageItem(RHXi32 index) const;
+    MarketEntry& GetMarketEntry(RHXi32 index) { return m_marketEntries[static_cast<std::size_t>(index)]; }
+    const MarketEntry* FindMarketEntry(RHXi32 index) const;
+    // Frees the items of the 12 market entries and empties them.
+    void ClearMarketPage();
+    void ClearPurchaseList() { m_purchaseList.clear(); }
+    void AddPurchaseEntry(MarketEntry entry) { m_purchaseList.push_back(std::move(entry)); }
+    RHXi32 GetPurchaseListSize() const { return static_cast<RHXi32>(m_purchaseList.size()); }
+    const MarketEntry* GetPurchaseEntry(RHXi32 index) const;
+    RHXi32 GetMarketQuerySaleType() const { return m_marketQuerySaleType; }
+    RHXi32 GetMarketQueryPage() const { return m_marketQueryPage; }
+    // The purchase page number the window shows (the scripts set it).
+    RHXi32 m_purchasePage = 0;
+    RHXi32 m_purchaseListPage = 0;
+    RHXi32 m_purchaseTotal = 0;
 
     // ==== Mail list (PlayerMail.cpp) ====
     static constexpr RHXi32 kMaxMails = 24;
@@ -1150,7 +1308,16 @@ class Player : public CGameObject
     MailMap m_mails;
     RHXu32 m_currentMailId = 0;
     OwnedItemShortcut m_auctionItem;
-    RHXi32 m_auctionWindowKind = 0;
+    std::array<std::vector<AuctionEntry>, kAuctionLists> m_auctionLists;
+    std::array<AuctionQuery, kAuctionLists> m_auctionQueries{};
+    std::array<RHXi32, kAuctionLists> m_auctionSelection{-1, -1, -1};
+    RHXi32 m_auctionTab = 0;
+    std::array<MarketEntry, kMarketPageEntries> m_marketEntries;
+    std::vector<MarketEntry> m_purchaseList;
+    RHXi32 m_marketQuerySaleType = -1;
+    RHXi32 m_marketQueryPage = -1;
+    RHXu32 m_marketQueryTime = 0;
+    bool m_marketQueried = false;
 
     PlayerQuests m_quests;
     PlayerItemSlots m_itemSlots;

@@ -1,5 +1,5 @@
 // CPlayerItemListHost: the item lists that the item windows keep for the player (keyed lists,
-// item query, auction), as the slot lookups reach them.
+// item query), as the slot lookups reach them.
 #pragma once
 
 #include "Common/Types.h"
@@ -24,12 +24,6 @@ class CPlayerItemListHost
     virtual ItemShortcut* GetItemQuerySlot(const Player& player, RHXi32 index)
     {
         (void)player, (void)index;
-        return nullptr;
-    }
-    // The item of an entry of auction list 0-2 (32-34, 36-38).
-    virtual ItemShortcut* GetAuctionEntryItem(const Player& player, RHXi32 list, RHXi32 index)
-    {
-        (void)player, (void)list, (void)index;
         return nullptr;
     }
 };

@@ -218,7 +218,6 @@ ItemShortcut* Player::GetItemQuerySlot(RHXi32 index) const
 
 ShortcutObject* Player::GetShortcutBySlotType(RHXi32 slotType, RHXi32 index, RHXi32 subIndex)
 {
-    CPlayerItemListHost& lists = GetPlayerItemListHost();
     switch (slotType)
     {
     case 0: return GetShortcutPanelSlot(index);
@@ -264,7 +263,9 @@ ShortcutObject* Player::GetShortcutBySlotType(RHXi32 slotType, RHXi32 index, RHX
     case 20: return InRange(index, 5) ? GetItemQuerySlot(index) : nullptr;
     case 23: return GetOtherEquipmentSlot(index);
     case 24: return GetSellListSlot(index);
-    case 25: return nullptr; // no index names a point-market entry here
+    case 25:
+        // Rows 0-11 the market page, 12 and on the purchase page.
+        return index < kMarketPageEntries ? GetMarketPageItem(index) : GetMarketListItem(index - kMarketPageEntries);
     case 26:
         if (!m_placeholderItem)
             m_placeholderItem = OwnItemShortcut(CreateItemShortcut(ItemDataRecord::Blank()));
@@ -278,11 +279,16 @@ ShortcutObject* Player::GetShortcutBySlotType(RHXi32 slotType, RHXi32 index, RHX
             return GetInventorySlot(kAmmoSlotFirst + index);
         return GetInventoryExtensionItem();
     case 32:
-    case 36: return lists.GetAuctionEntryItem(*this, 0, index);
+    case 36:
     case 33:
-    case 37: return lists.GetAuctionEntryItem(*this, 1, index);
+    case 37:
     case 34:
-    case 38: return lists.GetAuctionEntryItem(*this, 2, index);
+    case 38:
+    {
+        // 32 and 36 the search results, 33 and 37 the watched offers, 34 and 38 the own offers.
+        const AuctionEntry* entry = GetAuctionEntry((slotType - 32) % 4, index);
+        return entry ? entry->item.get() : nullptr;
+    }
     case 35: return GetAuctionItem();
     case 39: return GetFactionBankSlot(index);
     default: return nullptr; // 12, 16, 17, 21, 22, 29, 40 and above, negative

@@ -1,6 +1,7 @@
 // The registration of the gameplay script functions.
 #include "GamePlay/Interface/GameplayFunctions.h"
 
+#include "GamePlay/Interface/AuctionFunctions.h"
 #include "GamePlay/Interface/ConversationFunctions.h"
 #include "GamePlay/Interface/ItemWindowFunctions.h"
 
@@ -8,4 +9,5 @@ void RegisterGameplayFunctions()
 {
     RegisterConversationFunctions();
     RegisterItemWindowFunctions();
+    RegisterAuctionFunctions();
 }

@@ -210,6 +210,14 @@ void CUIButtonBase::LaunchButton()
     CUIControlBase::OnLaunch();
 }
 
+void CUIButtonBase::SetEnabledState(bool enable)
+{
+    if (m_enable == enable)
+        return;
+    m_enable = enable;
+    InvalidateSelf();
+}
+
 void CUIButtonBase::OnLaunch()
 {
     // A disabled button ignores clicks, whichever way they come.

@@ -69,8 +69,9 @@ class CUIButtonBase : public CUIControlBase
     void SetHover(bool hover) { m_hover = hover; }
     bool IsEnabled() const { return m_enable; }
     void SetEnable(bool enable) { m_enable = enable; }
-    // The same flag, as the item windows set it on their OK and query buttons.
-    void SetEnabledState(bool enabled) { m_enable = enabled; }
+    // Enables or disables the button as the item windows do (a disabled button ignores clicks)
+    // and repaints it.
+    void SetEnabledState(bool enable);
 
     // ---- State (declaration order of the design) ----
     const char* m_buttonText;

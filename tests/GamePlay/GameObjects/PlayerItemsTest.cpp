@@ -108,9 +108,31 @@ TEST_F(PlayerItemsTest, everySlotTypeResolvesToItsContainerOrToNothing)
     ASSERT_TRUE(player.SetShortcutPanelSlot(23, bar23));
     m_marks["bar0"] = bar0;
     m_marks["bar23"] = bar23;
-    for (const char* list : {"keyed", "query", "auction0", "auction1", "auction2"})
+    for (const char* list : {"keyed", "query"})
         for (RHXi32 i : {0, 4, 11})
             m_marks[list + std::to_string(i)] = lists.Put(list, i);
+    // The auction lists, the market page and the purchase page are the player's own: twelve
+    // auction entries a list, market entries 0 and 11 and two purchase entries.
+    for (RHXi32 list = 0; list < Player::kAuctionLists; ++list)
+        for (RHXi32 i = 0; i < 12; ++i)
+        {
+            AuctionEntry entry;
+            entry.item = Make(m_plain);
+            m_marks["auction" + std::to_string(list) + std::to_string(i)] = entry.item.get();
+            player.AddAuctionEntry(list, std::move(entry));
+        }
+    for (RHXi32 i : {0, 11})
+    {
+        player.GetMarketEntry(i).item = Make(m_plain);
+        m_marks["market" + std::to_string(i)] = player.GetMarketPageItem(i);
+    }
+    for (RHXi32 i = 0; i < 2; ++i)
+    {
+        MarketEntry purchase;
+        purchase.item = Make(m_plain);
+        m_marks["purchase" + std::to_string(i)] = purchase.item.get();
+        player.AddPurchaseEntry(std::move(purchase));
+    }
     // The pick-up list is the player's own: five entries.
     for (RHXi32 i = 0; i < 5; ++i)
         player.AppendToPickupList(std::make_unique<DropItemShortcut>());
@@ -158,11 +180,13 @@ TEST_F(PlayerItemsTest, everySlotTypeResolvesToItsContainerOrToNothing)
         {15, 1, 0, "mail5"},    {15, -4, 0, "mail0"},    {15, -5, 0, nullptr},      {14, 0, 0, "mailslot"},
         {14, 1, 0, nullptr},    {14, -1, 0, nullptr},    {18, 4, 0, "embed4"},      {18, 5, 0, nullptr},
         {19, 2, 0, "compose2"}, {19, 3, 0, nullptr},     {20, 4, 0, "query4"},      {20, 11, 0, nullptr},
-        {23, 0, 0, "other0"},   {23, 26, 0, nullptr},    {24, 0, 0, nullptr},       {25, 0, 0, nullptr},
-        {25, 11, 0, nullptr},   {27, 5, 0, "goods5"},    {28, 0, 0, "split0"},      {28, 3, 0, nullptr},
+        {23, 0, 0, "other0"},   {23, 26, 0, nullptr},    {24, 0, 0, nullptr},       {25, 0, 0, "market0"},
+        {25, 1, 0, nullptr},    {25, 11, 0, "market11"}, {25, 12, 0, "purchase0"},  {25, 13, 0, "purchase1"},
+        {25, 14, 0, nullptr},   {25, -1, 0, nullptr},   {27, 5, 0, "goods5"},    {28, 0, 0, "split0"},      {28, 3, 0, nullptr},
         {31, 0, 0, "inv100"},   {31, 1, 0, "inv101"},    {31, 2, 0, "extension"},   {31, 3, 0, "extension"},
         {31, -1, 0, nullptr},   {32, 4, 0, "auction04"}, {36, 4, 0, "auction04"},   {33, 11, 0, "auction111"},
         {37, 0, 0, "auction10"}, {34, 0, 0, "auction20"}, {38, 4, 0, "auction24"},  {35, 7, 0, "auctioned"},
+        {32, 12, 0, nullptr},   {38, -1, 0, nullptr},
         {39, 0, 0, "faction0"}, {39, 199, 0, "faction199"}, {39, 200, 0, nullptr},  {12, 0, 0, nullptr},
         {16, 0, 0, nullptr},    {17, 0, 0, nullptr},     {21, 0, 0, nullptr},       {22, 0, 0, nullptr},
         {29, 0, 0, nullptr},    {40, 0, 0, nullptr},     {41, 0, 0, nullptr},       {-1, 0, 0, nullptr},

@@ -50,10 +50,6 @@ class TestItemListHost : public CPlayerItemListHost
 
     ItemShortcut* GetKeyedItemSlot(const Player&, RHXi32 i) override { return Item("keyed", i); }
     ItemShortcut* GetItemQuerySlot(const Player&, RHXi32 i) override { return Item("query", i); }
-    ItemShortcut* GetAuctionEntryItem(const Player&, RHXi32 list, RHXi32 i) override
-    {
-        return Item("auction" + std::to_string(list), i);
-    }
 
     // The shortcut answered for (list, index, entry); the host keeps it.
     ItemShortcut* Put(const std::string& list, RHXi32 index, RHXi32 entry = 0)

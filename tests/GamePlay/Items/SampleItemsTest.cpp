@@ -1,9 +1,10 @@
-// The sample item tables of content/: the repository, the item-information files and the lucky
-// file load without a box or a log line, and the sample items have their icons.
+// The sample item tables of content/: the repository, the item-information files, the lucky file
+// and the market table load without a box or a log line, and the sample items have their icons.
 #include <memory>
 
 #include "ConsoleCapture.h"
 #include "GamePlay/Items/ItemShortcut.h"
+#include "GamePlay/Items/MarketInfoTable.h"
 #include "ItemTestSupport.h"
 #include "Platform/ReportHandler.h"
 #include "Platform/ResourceManager.h"
@@ -34,6 +35,7 @@ TEST_F(ItemTest, sampleItemTablesLoadCleanly)
         EXPECT_TRUE(ItemRepository::Load("Data/ItemRepository.dat"));
         EXPECT_TRUE(ItemPropertyTables::Load());
         EXPECT_TRUE(LuckyStarData::Load("data/iteminfo/LuckyFileData.lky"));
+        EXPECT_TRUE(MarketInfoTable::Load("Data/MarketInfo.dat"));
         EXPECT_TRUE(console.Lines().empty()) << console.Lines()[0];
     }
     ResetReportAlerts();
@@ -57,6 +59,12 @@ TEST_F(ItemTest, sampleItemTablesLoadCleanly)
     }
     EXPECT_EQ(g_LuckyStarData->GetEntries().size(), 1u);
     EXPECT_STREQ(g_ItemPropertyTables->GetCombinationName(0).name, "Life Ward");
+    // The point market's two goods are sample items.
+    ASSERT_EQ(MarketInfoTable::Instance().Records().size(), 2u);
+    for (const MarketInfoRecord& record : MarketInfoTable::Instance().Records())
+        EXPECT_NE(g_ItemRepository.FindByCode(record.Title.c_str()), nullptr) << record.Key;
+    EXPECT_EQ(MarketInfoTable::Instance().Find("YB0001")->GetEffectivePrice(), 200);
+    MarketInfoTable::Instance().Clear();
     g_ItemRepository.Clear();
 }
 } // namespace

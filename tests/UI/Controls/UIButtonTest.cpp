@@ -233,6 +233,14 @@ TEST_F(ButtonTest, aDisabledButtonOfEveryClassIgnoresClicksButAUIButtonStillRepo
     Eval("Skin.EnableButton(true);");
     Click(10, 40);
     EXPECT_EQ(Var("$skin"), "1");
+    // The item windows' native switch gates clicks the same way.
+    auto* skin = static_cast<CUIButtonBase*>(Ctrl("Skin"));
+    skin->SetEnabledState(false);
+    Click(10, 40);
+    EXPECT_EQ(Var("$skin"), "1");
+    skin->SetEnabledState(true);
+    Click(10, 40);
+    EXPECT_EQ(Var("$skin"), "2");
 }
 
 TEST_F(ButtonTest, aHelpButtonClosesItselfAndOpensTheHelpWindowOnItsTopic)

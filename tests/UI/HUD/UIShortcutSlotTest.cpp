@@ -704,3 +704,66 @@ TEST_F(ShortcutSlotTest, theSampleShopWindowShowsTheGoodsAndTheBuySum)
     Eval("pickup_ani_start(); CloseGUIWindow28();");
     EXPECT_FALSE(pickup->IsVisible());
 }
+
+// The sample auction and point market windows (Client/ui/market.spt): the item window's rows take
+// their backgrounds and prices from the search list, its buttons start disabled, the put-up item's
+// name shows, and the market's slots show the page's goods and the purchase page.
+TEST_F(ShortcutSlotTest, theSampleAuctionAndMarketWindowsShowTheirRows)
+{
+    ScanFolders();
+    m_player->m_playerId = 77;
+    ItemTemplate& potion = Template("ITEM05_1_001", 5, "Potion");
+    Eval("new CUIStyle(WorldBackProfile : style_default) {}; new CUIStyle(WorldTextProfile : style_default) {};"
+         " new CUIStyle(ShortcutSlotProfile : style_default) {}; new CUIStyle(LoginButtonProfile : style_default) {};"
+         " new CUIControlBase(UiGamePlay) { extent = \"1024 768\"; }; TestCanvas.addObject(UiGamePlay);");
+    ASSERT_EQ(CClassBase::FindByName("CUIButton"), &CUIButton::sClassRecord);
+    std::ifstream in(std::string(ZEV_SOURCE_DIR) + "/content/Client/ui/market.spt");
+    std::stringstream script;
+    script << in.rdbuf();
+    ConsoleCapture console;
+    Con::evaluate(script.str().c_str(), false, "Client/ui/market.spt");
+    // The test's profiles name no font file the price edits could load; anything else is a fault.
+    for (const std::string& line : console.Lines())
+        if (line.find("Failed to load/create profile font") == std::string::npos)
+            ADD_FAILURE() << "the window script printed: " << line;
+    auto* buy = dynamic_cast<CUIButtonBase*>(LookupObject("GUIWindow71_Auction1_Btn_Buy"));
+    ASSERT_NE(buy, nullptr);
+    EXPECT_FALSE(buy->IsEnabled());
+
+    AuctionEntry led;
+    led.offerId = 5;
+    led.startPrice = 40;
+    led.buyNowPrice = 90;
+    led.currentBid = 60;
+    led.sellerId = 2;
+    led.bidderId = static_cast<RHXi32>(m_player->m_playerId);
+    led.item = Make(potion, 1);
+    m_player->AddAuctionEntry(Player::kAuctionSearch, std::move(led));
+    m_player->ShowAuctionPage();
+    auto* row = dynamic_cast<UIShortcutSlot*>(LookupObject("GUIWindow71_Item1"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->m_backgroundFilename, "Client/GUI/Skins_en/item_viewback_3.png");
+    EXPECT_EQ(Text("GUIWindow71_ItemCurrentPrice1"), "<spush><color:29EF01>60<spop>");
+    ASSERT_TRUE(row->Refresh());
+    EXPECT_STREQ(row->m_iconPath, "Data/Item/icon");
+    m_player->SelectAuctionEntry(false, Player::kAuctionSearch, 0);
+    EXPECT_TRUE(buy->IsEnabled());
+    m_player->SetAuctionItem(Make(potion, 2));
+    EXPECT_EQ(Text("GUIWindow71_ItemName_2"), "<spush><color:FFFFFF>Potion<spop>");
+
+    m_player->GetMarketEntry(4).item = Make(potion, 1);
+    MarketEntry purchase;
+    purchase.item = Make(potion, 1);
+    m_player->AddPurchaseEntry(std::move(purchase));
+    for (const char* name : {"GUIWindow64_Goods4", "GUIWindow64_Purchase0"})
+    {
+        auto* slot = dynamic_cast<UIShortcutSlot*>(LookupObject(name));
+        ASSERT_NE(slot, nullptr) << name;
+        ASSERT_TRUE(slot->Refresh()) << name;
+        EXPECT_STREQ(slot->m_iconPath, "Data/Item/icon") << name;
+    }
+    Eval("SetPaymentNumber(120); UpdatePaymentWndBtn(1); GUIWindow64_DonateItemModifyText(\"Rook\", \"hi\");");
+    EXPECT_EQ(Text("GUIWindow64_Payment"), "To pay: 120");
+    EXPECT_EQ(Text("GUIWindow64_Gift"), "Rook: hi");
+    EXPECT_TRUE(dynamic_cast<CUIButtonBase*>(LookupObject("GUIWindow64_Buy"))->IsEnabled());
+}
