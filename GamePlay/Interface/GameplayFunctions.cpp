@@ -2,10 +2,16 @@
 #include "GamePlay/Interface/GameplayFunctions.h"
 
 #include "GamePlay/Interface/ConversationFunctions.h"
+#include "GamePlay/Interface/InvitationFunctions.h"
 #include "GamePlay/Interface/ItemWindowFunctions.h"
+#include "GamePlay/Interface/LegionFunctions.h"
+#include "GamePlay/Interface/TradeTeamFunctions.h"
 
 void RegisterGameplayFunctions()
 {
     RegisterConversationFunctions();
     RegisterItemWindowFunctions();
+    RegisterTradeTeamFunctions();
+    RegisterLegionFunctions();
+    RegisterInvitationFunctions();
 }

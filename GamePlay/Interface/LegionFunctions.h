@@ -1,0 +1,16 @@
+// The legion windows' script functions: legion life, members and appointments, note, logo, bank,
+// the city-war defence list, the name checks, and the queries the windows decide their buttons by.
+#pragma once
+
+#include "Common/Types.h"
+
+class Player;
+
+// The legion name test of the creation window: 0 acceptable, 1 empty, 2 refused.
+RHXi32 CheckLegionName(const char* text);
+// Whether the player may apply action kind power to the player of that name (the windows' rights
+// table; the server decides what is allowed).
+bool HasLegionPower(const Player& player, const char* name, RHXi32 power);
+
+// Registers them (RegisterGameplayFunctions calls it).
+void RegisterLegionFunctions();
