@@ -134,7 +134,7 @@ void CreateFaction(CObjectBase*, RHXi32, const char** argv)
         return;
     }
     auto param = LegionParam(kCreate);
-    param->factionName = name;
+    param->factionName = FieldText(name, kNameField);
     param->flagId = static_cast<RHXu16>(Int(argv[2]));
     SendLegion(std::move(param));
 }
