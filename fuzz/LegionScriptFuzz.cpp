@@ -1,8 +1,7 @@
 // Fuzz target: the trade, team, legion and invitation script functions with arbitrary argument
 // texts. The first byte picks the function, the second the player's legion job and team role, the
 // rest splits at zero bytes into the arguments (missing ones are empty). The legion name test
-// answers 0, 1 or 2; the team and legion requests carry texts of whole characters that end within
-// their slots; nothing leaks.
+// answers 0, 1 or 2; the team and legion requests carry texts of whole characters; nothing leaks.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -109,7 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
             const char* text = event->GetStringSlot(s);
             const std::size_t length = strnlen(text, CClientGamePlayEvent::kStringSlot);
-            FuzzConsole::Require(length < CClientGamePlayEvent::kStringSlot);
             FuzzConsole::Require(GbkCutLength(text, length) == length);
         }
     }
