@@ -108,12 +108,51 @@ std::unique_ptr<ClientGameplayParam_FactionHandleInfo> LegionParam(RHXi32 operat
 
 // A request about a member: the member's id from the list (0 when absent) and the name.
 std::unique_ptr<ClientGameplayParam_FactionHandleInfo> MemberParam(RHXi32 operation, const Player& player,
-                                                                    const char* name)
+                                                                   const char* name)
 {
     auto param = LegionParam(operation);
     param->memberId = static_cast<RHXi32>(player.GetLegionMemberId(name));
     param->memberName = FieldText(name, kNameField);
     return param;
+}
+
+// Whether the player may apply action kind power to the player of that name: the windows' rights
+// table (the server decides what is allowed).
+bool HasLegionPower(const Player& player, const char* name, RHXi32 power)
+{
+    const RHXu8 job = player.m_legionJob;
+    const bool other = std::strcmp(name ? name : "", player.GetName()) != 0;
+    const RHXu8 memberJob = player.GetLegionMemberJob(name);
+    const bool online = player.IsLegionMemberOnline(name);
+    const bool head = job == kJobHead;
+    const bool deputy = job == kJobDeputy;
+    switch (power)
+    {
+    case 0:
+    case 24:
+        return head && other;
+    case 3:
+        return head ? other && memberJob != kJobNone : deputy && memberJob < kJobDeputy;
+    case 4:
+        return !head && !other;
+    case 5:
+        return other;
+    case 6:
+        return other && online;
+    case 7:
+        return other && online && (player.IsTeamLeader() || !player.IsInTeam());
+    case 8:
+        return other && online && !player.IsInTeam();
+    case 9:
+        return head ? other : deputy && other && memberJob < kJobDeputy;
+    case 21:
+        return ((head && other) || deputy) && memberJob == kJobNone;
+    case 22:
+    case 23:
+        return head ? other : deputy && (memberJob == kJobNone || memberJob == kJobMember);
+    default:
+        return false;
+    }
 }
 
 // ---- Legion life, logo and queries ----
@@ -336,8 +375,7 @@ RHXi32 GetPlayerFactionJob(CObjectBase*, RHXi32, const char**)
 bool FactionHasInviteRight(CObjectBase*, RHXi32, const char**)
 {
     const Player* player = LocalPlayer();
-    return player && player->m_legionId != 0 &&
-           (player->m_legionJob == kJobDeputy || player->m_legionJob == kJobHead);
+    return player && player->m_legionId != 0 && (player->m_legionJob == kJobDeputy || player->m_legionJob == kJobHead);
 }
 
 RHXi32 GetFactionMemberJob(CObjectBase*, RHXi32, const char** argv)
@@ -369,8 +407,8 @@ const char* GetFactionName(CObjectBase*, RHXi32, const char**)
     const Player* player = LocalPlayer();
     if (!player)
         return "";
-    return ScriptText::ReturnText(std::string_view(player->m_legionName, strnlen(player->m_legionName,
-                                                                                  sizeof player->m_legionName)));
+    return ScriptText::ReturnText(
+        std::string_view(player->m_legionName, strnlen(player->m_legionName, sizeof player->m_legionName)));
 }
 
 // The index is unsigned: a negative one lies outside the list.
@@ -447,43 +485,6 @@ RHXi32 CheckLegionName(const char* text)
     return CBadWordFilter::Get().HasBadWordOrName(std::string(begin, end).c_str()) ? 2 : 0;
 }
 
-bool HasLegionPower(const Player& player, const char* name, RHXi32 power)
-{
-    const RHXu8 job = player.m_legionJob;
-    const bool other = std::strcmp(name ? name : "", player.GetName()) != 0;
-    const RHXu8 memberJob = player.GetLegionMemberJob(name);
-    const bool online = player.IsLegionMemberOnline(name);
-    const bool head = job == kJobHead;
-    const bool deputy = job == kJobDeputy;
-    switch (power)
-    {
-    case 0:
-    case 24:
-        return head && other;
-    case 3:
-        return head ? other && memberJob != kJobNone : deputy && memberJob < kJobDeputy;
-    case 4:
-        return !head && !other;
-    case 5:
-        return other;
-    case 6:
-        return other && online;
-    case 7:
-        return other && online && (player.IsTeamLeader() || !player.IsInTeam());
-    case 8:
-        return other && online && !player.IsInTeam();
-    case 9:
-        return head ? other : deputy && other && memberJob < kJobDeputy;
-    case 21:
-        return ((head && other) || deputy) && memberJob == kJobNone;
-    case 22:
-    case 23:
-        return head ? other : deputy && (memberJob == kJobNone || memberJob == kJobMember);
-    default:
-        return false;
-    }
-}
-
 void RegisterLegionFunctions()
 {
     Con::addVoidFunction("CreateFaction", CreateFaction, "CreateFaction(%factionName,%flagId);", 3, 3);
@@ -495,12 +496,12 @@ void RegisterLegionFunctions()
     Con::addVoidFunction("SetFactionLogo", SetFactionLogo, "SetFactionLogo(%LogoId);", 2, 2);
     Con::addBoolFunction("QueryFactionInfoByName", QueryFactionInfoByName, "QueryFactionInfoByName(%FactionName);", 2,
                          2);
-    Con::addBoolFunction("AddFactionDefenceByName", AddFactionDefenceByName,
-                         "AddFactionDefenceByName(%FactionName);", 2, 2);
+    Con::addBoolFunction("AddFactionDefenceByName", AddFactionDefenceByName, "AddFactionDefenceByName(%FactionName);",
+                         2, 2);
 
     Con::addVoidFunction("FactionInvite", FactionInvite, "FactionInvite(%name);", 2, 2);
-    Con::addVoidFunction("AffirmFactionJoinApply", AffirmFactionJoinApply, "AffirmFactionJoinApply(%name,%RetCode)",
-                         3, 3);
+    Con::addVoidFunction("AffirmFactionJoinApply", AffirmFactionJoinApply, "AffirmFactionJoinApply(%name,%RetCode)", 3,
+                         3);
     Con::addVoidFunction("KickMember", KickMember, "KickMember(%name);", 2, 2);
     Con::addVoidFunction("AppointHeader", AppointHeader, "AppointHeader(%name);", 2, 2);
     Con::addVoidFunction("AppointJunXu", AppointTo<kJobTreasurer>, "AppointJunXu(%name);", 2, 2);

@@ -4,13 +4,8 @@
 
 #include "Common/Types.h"
 
-class Player;
-
 // The legion name test of the creation window: 0 acceptable, 1 empty, 2 refused.
 RHXi32 CheckLegionName(const char* text);
-// Whether the player may apply action kind power to the player of that name (the windows' rights
-// table; the server decides what is allowed).
-bool HasLegionPower(const Player& player, const char* name, RHXi32 power);
 
 // Registers them (RegisterGameplayFunctions calls it).
 void RegisterLegionFunctions();

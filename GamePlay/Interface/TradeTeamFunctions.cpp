@@ -384,8 +384,7 @@ void RegisterTradeTeamFunctions()
     Con::addIntFunction("ResponseFactionInvite", ResponseFactionInvite, "ResponseFactionInvite(int,RHXu32);", 3, 3);
     Con::addIntMethod("Faction", "GetFactionLevel", GetFactionLevel, "City::GetFactionLevel()", 1, 1);
     Con::addIntMethod("Faction", "GetFactionNumbers", GetFactionNumbers, "City::GetFactionNumbers()", 1, 1);
-    Con::addIntMethod("Faction", "GetFactionCityNumbers", GetFactionCityNumbers, "City::GetFactionCityNumbers()", 1,
-                      1);
+    Con::addIntMethod("Faction", "GetFactionCityNumbers", GetFactionCityNumbers, "City::GetFactionCityNumbers()", 1, 1);
     Con::addVoidFunction("CityBuild", CityBuild, "CityBuild(%mapid)", 2, 2);
     Con::addVoidFunction("CityGetMoney", CityGetMoney, "CityGetMoney(%mapid,%money)", 3, 3);
     Con::addVoidFunction("CardExchange", CardExchange, "CardExchange(%cardid)", 2, 2);

@@ -115,9 +115,8 @@ TEST_F(GameplayFunctionsTest, withoutALocalPlayerNothingIsSentAndTheAnswersAreEm
     m_connection->SetControlObject(nullptr);
     std::vector<std::string> calls;
     // The city and card requests need only the game connection.
-    auto connectionOnly = [](const std::string& call) {
-        return call.rfind("City", 0) == 0 || call.rfind("CardExchange", 0) == 0;
-    };
+    auto connectionOnly = [](const std::string& call)
+    { return call.rfind("City", 0) == 0 || call.rfind("CardExchange", 0) == 0; };
     for (const RequestRow& row : kRequests)
     {
         if (connectionOnly(row.call))
@@ -125,13 +124,26 @@ TEST_F(GameplayFunctionsTest, withoutALocalPlayerNothingIsSentAndTheAnswersAreEm
         else
             calls.emplace_back(row.call);
     }
-    for (const char* query :
-         {"IsInTrade()", "Faction::GetFactionLevel()", "Faction::GetFactionNumbers()", "Faction::GetFactionCityNumbers()",
-          "CheckFactionName(\"a b\")", "ParseString(\"ab\")", "IsAccordForbidLangList(\"x\")", "GetPlayerHaveFaction()",
-          "GetPlayerFactionJob()", "FactionHasInviteRight()", "GetFactionMemberJob(\"Bob\")",
-          "GetFactionPowerInfo(\"Bob\", 5)", "GetFactionBankMoney()", "Faction::GetFactionName()",
-          "Faction::GetFactionCityLevel(0)", "Faction::GetFactionEnemyName()", "GetFactionEnounce(\"a*b\", 1)",
-          "IsFriendHaveFaction(\"Bob\")", "AddToOtherTeamByName(\"Dan\")", "AddToOtherTeam()"})
+    for (const char* query : {"IsInTrade()",
+                              "Faction::GetFactionLevel()",
+                              "Faction::GetFactionNumbers()",
+                              "Faction::GetFactionCityNumbers()",
+                              "CheckFactionName(\"a b\")",
+                              "ParseString(\"ab\")",
+                              "IsAccordForbidLangList(\"x\")",
+                              "GetPlayerHaveFaction()",
+                              "GetPlayerFactionJob()",
+                              "FactionHasInviteRight()",
+                              "GetFactionMemberJob(\"Bob\")",
+                              "GetFactionPowerInfo(\"Bob\", 5)",
+                              "GetFactionBankMoney()",
+                              "Faction::GetFactionName()",
+                              "Faction::GetFactionCityLevel(0)",
+                              "Faction::GetFactionEnemyName()",
+                              "GetFactionEnounce(\"a*b\", 1)",
+                              "IsFriendHaveFaction(\"Bob\")",
+                              "AddToOtherTeamByName(\"Dan\")",
+                              "AddToOtherTeam()"})
         calls.emplace_back(query);
     for (const std::string& call : calls)
     {

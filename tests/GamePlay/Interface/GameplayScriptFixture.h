@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "GameplayDoubles.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/TeamList.h"
 #include "GamePlay/Events/GameplayRequestPoster.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Interface/GameplayFunctions.h"
 #include "GamePlay/Interface/WordFilter.h"
+#include "GameplayDoubles.h"
 #include "Math/Matrix.h"
 #include "Network/ChatSocket.h"
 #include "UI/Core/UIPlayControl.h"

@@ -42,9 +42,9 @@ TEST_F(LegionFunctionsTest, legionNamesAreLettersDigitsAndHyphensOutsideTheFilte
         const char* check;
     };
     const Case cases[] = {
-        {"Wolf-Pack9", "0"}, {" \\tWolf-Pack9 \\n", "0"}, {"", "1"},          {"  \\t ", "1"},
-        {"two words", "2"},  {"Wolf_Pack", "2"},        {"\xC0\xC7\xC8\xBA", "2"}, {"TheAdminGuild", "2"},
-        {"Cursed", "2"},
+        {"Wolf-Pack9", "0"},       {" \\tWolf-Pack9 \\n", "0"}, {"", "1"},
+        {"  \\t ", "1"},           {"two words", "2"},          {"Wolf_Pack", "2"},
+        {"\xC0\xC7\xC8\xBA", "2"}, {"TheAdminGuild", "2"},      {"Cursed", "2"},
     };
     for (const Case& c : cases)
     {

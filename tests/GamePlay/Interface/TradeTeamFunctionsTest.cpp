@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "GameplayScriptFixture.h"
 #include "GamePlay/Common/ClientGameplayActions.h"
+#include "GameplayScriptFixture.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "UI/Core/UIStyle.h"
 #include "UI/Text/UITextEdit.h"
@@ -33,9 +33,9 @@ TEST_F(TradeTeamFunctionsTest, lockTradeHoldsTheTypedMoneyToThePlayersAndWritesI
         const char* typed;
         const char* locked;
     };
-    const Case cases[] = {{500, "800", "500"}, {500, "250", "250"}, {500, "-5", "0"},       {500, "", "0"},
-                          {500, "x12", "0"},   {500, " 12x", "12"}, {0, "300", "0"},        {500, "1", "1"},
-                          {500, "99999999999", "500"}};
+    const Case cases[] = {{500, "800", "500"}, {500, "250", "250"}, {500, "-5", "0"},
+                          {500, "", "0"},      {500, "x12", "0"},   {500, " 12x", "12"},
+                          {0, "300", "0"},     {500, "1", "1"},     {500, "99999999999", "500"}};
     for (const Case& c : cases)
     {
         m_player->SetMoney(c.money);
