@@ -348,8 +348,16 @@ class ClientGameplayState
     // ---- Other ----
     // The local player's camera-near flag: 1 at a camera distance of at least 0.5, else 0.
     void SetCameraNearFlag(RHXf32 distance);
+    // The legion-defence record: its leading id (the defence value) and the legion ids of the
+    // defence slots 1 and 2 (0 for another slot, which a set ignores).
     void SetDefenceValue(RHXi32 value) { m_defenceValue = value; }
     RHXi32 GetDefenceValue() const { return m_defenceValue; }
+    void SetDefenceSlot(RHXi32 slot, RHXi32 legionId)
+    {
+        if (slot == 1 || slot == 2)
+            m_defenceSlots[slot - 1] = legionId;
+    }
+    RHXi32 GetDefenceSlot(RHXi32 slot) const { return slot == 1 || slot == 2 ? m_defenceSlots[slot - 1] : 0; }
     FriendLegionRecord& GetFriendLegion() { return m_friendLegion; }
 
     static const std::string& GetAccountServer() { return sAccountServer; }
@@ -542,6 +550,7 @@ class ClientGameplayState
     OwnedItemShortcut m_livingProduct;
     std::vector<OwnedItemShortcut> m_livingMaterials;
     RHXi32 m_defenceValue = 0;
+    RHXi32 m_defenceSlots[2] = {0, 0};
     FriendLegionRecord m_friendLegion;
     std::array<CObjectRef<CUIControlBase>, kOperationWindowCount> m_operationWindows;
 };

@@ -371,6 +371,11 @@ class Player : public CGameObject
     bool IsTeammate(RHXu32 playerId) const;
     // Empties the member list (team id -1) and sets the role to 0.
     void LeaveTeam();
+    // Member-list lookups by the whole name (with case; the first entry that matches): the job and
+    // the member id (0 when the name is not listed) and whether the member is online.
+    RHXu8 GetLegionMemberJob(const char* name) const;
+    RHXu32 GetLegionMemberId(const char* name) const;
+    bool IsLegionMemberOnline(const char* name) const;
     void SetFactionBankMoney(RHXi32 money) { m_legionBankMoney = money; }
     RHXi32 GetFactionBankMoney() const { return m_legionBankMoney; }
     // The network mask bit of the legion fields.

@@ -3,11 +3,17 @@
 
 #include "GamePlay/Interface/AuctionFunctions.h"
 #include "GamePlay/Interface/ConversationFunctions.h"
+#include "GamePlay/Interface/InvitationFunctions.h"
 #include "GamePlay/Interface/ItemWindowFunctions.h"
+#include "GamePlay/Interface/LegionFunctions.h"
+#include "GamePlay/Interface/TradeTeamFunctions.h"
 
 void RegisterGameplayFunctions()
 {
     RegisterConversationFunctions();
     RegisterItemWindowFunctions();
     RegisterAuctionFunctions();
+    RegisterTradeTeamFunctions();
+    RegisterLegionFunctions();
+    RegisterInvitationFunctions();
 }

@@ -825,6 +825,15 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                   5000),
               "0/20|1|[1] Wolves of the Plain");
     client.Type("ToggleQuestLog();\n");
+    // The trade window's money edit: locking holds the typed 300 to the player's money (none on
+    // Sample Plain) and writes it back; the legion window's name check takes a hyphenated name and
+    // refuses two words; the legion window stays closed until it is asked for.
+    client.Type("GUIWindow20_TextEditMoney.setValue(300); LockTrade();\n");
+    EXPECT_EQ(Ask(client, "TRADEMONEY",
+                  "GUIWindow20_TextEditMoney.getValue() @ \"|\" @ CheckFactionName(\"Wolf-Pack\") @ "
+                  "CheckFactionName(\"two words\") @ GUIWindowLegion.IsVisible()",
+                  5000),
+              "0|020");
     // The sun flare and the two placed lights beyond the crates come as ghost-always objects; the
     // lights found their datablocks in the light table and joined the lights of each frame, beside
     // the sun.
