@@ -9,6 +9,7 @@
 #include "Audio/SoundRecord.h"
 #include "Client/AlertBox.h"
 #include "Client/ClientUtilities.h"
+#include "Client/GameSettingsServices.h"
 #include "Client/MainWindow.h"
 #include "Client/ModelPreload.h"
 #include "Client/PreloadEvent.h"
@@ -279,6 +280,7 @@ void CStartupServices::InitIme()
 void CStartupServices::RegisterGameplayFunctions()
 {
     ::RegisterGameplayFunctions();
+    RegisterGameSettingsServices();
 }
 
 namespace
