@@ -2,6 +2,7 @@
 #include "GamePlay/Interface/GameplayFunctions.h"
 
 #include "GamePlay/Interface/ConversationFunctions.h"
+#include "GamePlay/Interface/HotKeyFunctions.h"
 #include "GamePlay/Interface/ItemWindowFunctions.h"
 #include "GamePlay/Interface/OptionFunctions.h"
 
@@ -10,4 +11,5 @@ void RegisterGameplayFunctions()
     RegisterConversationFunctions();
     RegisterItemWindowFunctions();
     RegisterOptionFunctions();
+    RegisterHotKeyFunctions();
 }
