@@ -1,6 +1,7 @@
 // The registration of the gameplay script functions.
 #include "GamePlay/Interface/GameplayFunctions.h"
 
+#include "GamePlay/Interface/AudioFunctions.h"
 #include "GamePlay/Interface/ConversationFunctions.h"
 #include "GamePlay/Interface/HotKeyFunctions.h"
 #include "GamePlay/Interface/ItemWindowFunctions.h"
@@ -12,4 +13,5 @@ void RegisterGameplayFunctions()
     RegisterItemWindowFunctions();
     RegisterOptionFunctions();
     RegisterHotKeyFunctions();
+    RegisterAudioFunctions();
 }
