@@ -6,6 +6,7 @@
 #include "GamePlay/Interface/HotKeyFunctions.h"
 #include "GamePlay/Interface/ItemWindowFunctions.h"
 #include "GamePlay/Interface/OptionFunctions.h"
+#include "GamePlay/Interface/PlayerInfoFunctions.h"
 
 void RegisterGameplayFunctions()
 {
@@ -14,4 +15,5 @@ void RegisterGameplayFunctions()
     RegisterOptionFunctions();
     RegisterHotKeyFunctions();
     RegisterAudioFunctions();
+    RegisterPlayerInfoFunctions();
 }
