@@ -114,7 +114,13 @@ const OwnerLoad kOwnerLoads[] = {
     {"ItemRepository", ItemRepository::Load},
     {"ItemPropertyTables", [](const char*) { return ItemPropertyTables::Load(); }},
     {"LuckyStarData", LuckyStarData::Load},
-    {"HotKeyTable", [](const char*) { return HotKeyTable::Load(); }},
+    {"HotKeyTable",
+     [](const char*) {
+         // The table is made just before its load.
+         if (!gHotKeyTable)
+             gHotKeyTable = new HotKeyTable();
+         return gHotKeyTable->Load();
+     }},
     {"MarketInfoTable", MarketInfoTable::Load},
     {"CAutoDirectDataTable", CAutoDirectDataTable::Load},
     {"PrecipitationTable", PrecipitationTable::Load},
@@ -649,7 +655,10 @@ void CStartupServices::ClearItemTables()
 
 void CStartupServices::SaveHotKeys()
 {
-    HotKeyTable::Save();
+    if (gHotKeyTable && gHotKeyTable->IsLoaded())
+        gHotKeyTable->Save();
+    delete gHotKeyTable;
+    gHotKeyTable = nullptr;
 }
 
 void CStartupServices::DestroyScreenEffects()

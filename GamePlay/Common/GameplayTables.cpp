@@ -4,18 +4,6 @@
 #include <string>
 
 #include "GamePlay/GameObjects/PendingDataTable.h"
-#include "Platform/ConsoleOutput.h"
-
-bool HotKeyTable::Load()
-{
-    Con::warn("HotKeyTable: the hot keys are not read yet; every entry stays empty.");
-    return false;
-}
-
-bool HotKeyTable::Save()
-{
-    return false;
-}
 
 bool PrescriptionTable::Load(const char* path)
 {

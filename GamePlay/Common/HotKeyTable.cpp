@@ -5,12 +5,14 @@
 
 #include "Common/FileStream.h"
 #include "Common/StringUtil.h"
+#include "Platform/ConsoleOutput.h"
 #include "Platform/DiskFile.h"
 
 HotKeyTable* gHotKeyTable = nullptr;
 
 bool HotKeyTable::Load()
 {
+    Con::warn("HotKeyTable: the hot keys are not read yet; every entry stays empty.");
     return false;
 }
 

@@ -35,8 +35,11 @@ class HotKeyTable
     HotKeyTable() = default;
 
     // Not available yet: the reading of the player's file and the default file is still to be
-    // built, so this loads nothing and answers false.
+    // built, so this loads nothing and answers false (with a console warning).
     bool Load();
+    // Whether a load succeeded: only then does the shutdown write the table back, so that a table
+    // that failed to load never replaces the player's file.
+    bool IsLoaded() const { return m_loaded; }
     // Writes the current entries to kFileName (the begin marker, "%d,%s,%s,%s,%s" for actions 1
     // to 86, the end marker, each line ending in CR LF). The old file is replaced only once the
     // new one is complete. False when the file cannot be written.
@@ -52,6 +55,7 @@ class HotKeyTable
   private:
     HotKeyEntry m_entries[kActionCount];
     HotKeyEntry m_defaults[kActionCount];
+    bool m_loaded = false;
 };
 
 // The one table; null until start-up creates it.

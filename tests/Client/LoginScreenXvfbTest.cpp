@@ -57,6 +57,7 @@ constexpr int kEnterX = kSelectX + 75, kEnterY = kSelectY + 291;
 constexpr int kCreateX = kSelectX + 325, kCreateY = kSelectY + 291;     // the selection's create button
 constexpr int kNewNameX = kSelectX + 220, kNewNameY = kSelectY + 58;    // GUILogin05's name field
 constexpr int kChatInputX = 8 + 200, kChatInputY = 520 + 222;           // the chat screen's input
+constexpr int kOptionsNpcNameX = 612 + 16 + 7, kOptionsNpcNameY = 120 + 76 + 10; // Client/ui/options.spt
 constexpr int kDeleteX = kSelectX + 200, kDeleteY = kSelectY + 291;     // the selection's delete button
 constexpr int kDeletePasswordX = kSelectX + 220, kDeletePasswordY = kSelectY + 92; // GUILogin06's field
 constexpr int kQuestionYesX = 312 + 110, kQuestionNoX = 312 + 290, kQuestionY = 300 + 120; // GUIDialog02
@@ -935,17 +936,28 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // The figures are lit, so their colours are told apart by their proportions rather than by
     // their brightness.
     // (The name plates are switched off for this view, and on again after it.)
-    client.Type("$Config::ShowNPCName = false; $Config::ShowOtherName = false; $Config::ShowSelfName = false;\n");
+    client.Type("ShowNPCName(false); ShowOtherName(0); ShowSelfName(\"0.0\");\n");
     EXPECT_EQ(Ask(client, "NOPLATES", "$Config::ShowNPCName @ $Config::ShowOtherName @ $Config::ShowSelfName", 5000),
               "000");
     usleep(300 * 1000);
     Shot world;
     ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, world));
-    client.Type("$Config::ShowNPCName = true; $Config::ShowOtherName = true; $Config::ShowSelfName = true;\n");
+    client.Type("ShowNPCName(\"TRUE\"); ShowOtherName(2); ShowSelfName(true);\n");
     if (const char* keep = std::getenv("ZEV_KEEP_WORLD_SHOT"))
     {
         EXPECT_TRUE(WritePng(keep, world));
     }
+    // The options window (F9) shows the stored choices; a click on its NPC-name box stores the
+    // choice through the toggle, a second click takes it back.
+    ASSERT_TRUE(Keys(window, "key F9"));
+    EXPECT_EQ(Ask(client, "OPTIONS", "GUIWindowOptions.IsVisible() @ GUIWindowOptions_ShowNPCName.getValue()", 5000),
+              "11");
+    Click(window, kOptionsNpcNameX, kOptionsNpcNameY);
+    EXPECT_EQ(Ask(client, "NPCNAMEOFF", "$Config::ShowNPCName", 5000), "0");
+    Click(window, kOptionsNpcNameX, kOptionsNpcNameY);
+    EXPECT_EQ(Ask(client, "NPCNAMEON", "$Config::ShowNPCName", 5000), "1");
+    ASSERT_TRUE(Keys(window, "key F9"));
+    EXPECT_EQ(Ask(client, "OPTIONSSHUT", "GUIWindowOptions.IsVisible()", 5000), "0");
     auto count = [&world](int x0, int y0, int x1, int y1, auto match) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
