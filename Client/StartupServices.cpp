@@ -9,6 +9,7 @@
 #include "Audio/SoundRecord.h"
 #include "Client/AlertBox.h"
 #include "Client/ClientUtilities.h"
+#include "Client/GameSettingsServices.h"
 #include "Client/MainWindow.h"
 #include "Client/ModelPreload.h"
 #include "Client/PreloadEvent.h"
@@ -113,7 +114,13 @@ const OwnerLoad kOwnerLoads[] = {
     {"ItemRepository", ItemRepository::Load},
     {"ItemPropertyTables", [](const char*) { return ItemPropertyTables::Load(); }},
     {"LuckyStarData", LuckyStarData::Load},
-    {"HotKeyTable", [](const char*) { return HotKeyTable::Load(); }},
+    {"HotKeyTable",
+     [](const char*) {
+         // The table is made just before its load.
+         if (!gHotKeyTable)
+             gHotKeyTable = new HotKeyTable();
+         return gHotKeyTable->Load();
+     }},
     {"MarketInfoTable", MarketInfoTable::Load},
     {"CAutoDirectDataTable", CAutoDirectDataTable::Load},
     {"PrecipitationTable", PrecipitationTable::Load},
@@ -279,6 +286,7 @@ void CStartupServices::InitIme()
 void CStartupServices::RegisterGameplayFunctions()
 {
     ::RegisterGameplayFunctions();
+    RegisterGameSettingsServices();
 }
 
 namespace
@@ -648,7 +656,10 @@ void CStartupServices::ClearItemTables()
 
 void CStartupServices::SaveHotKeys()
 {
-    HotKeyTable::Save();
+    if (gHotKeyTable && gHotKeyTable->IsLoaded())
+        gHotKeyTable->Save();
+    delete gHotKeyTable;
+    gHotKeyTable = nullptr;
 }
 
 void CStartupServices::DestroyScreenEffects()

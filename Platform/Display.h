@@ -141,6 +141,11 @@ class CDisplay
     virtual void DestroyCursor(CursorHandle cursor) { (void)cursor; }
     // Shows or hides the system cursor over the window.
     virtual void ShowSystemCursor(bool show) { (void)show; }
+
+    // The Caps Lock toggle state of the keyboard (false for a display without a keyboard).
+    virtual bool GetCapsLockState() { return false; }
+    // Turns the Caps Lock toggle on or off (a display without a keyboard changes nothing).
+    virtual void SetCapsLockState(bool on) { (void)on; }
 };
 
 // The display in use: the SDL2 display unless a test installed another. Never null.

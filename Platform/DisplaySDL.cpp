@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Platform/Display.h"
+#include "Platform/KeyboardLocks.h"
 
 namespace Platform
 {
@@ -287,6 +288,18 @@ class CSDLDisplay final : public CDisplay
     }
 
     void ShowSystemCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+    bool GetCapsLockState() override { return (SDL_GetModState() & KMOD_CAPS) != 0; }
+    // On X11 the keyboard itself is locked, so that every program and SDL's next key events agree;
+    // SDL's own modifier state changes at once as well (the only change without an X display).
+    void SetCapsLockState(bool on) override
+    {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0)
+            SetX11CapsLock(on);
+        const SDL_Keymod mods = SDL_GetModState();
+        SDL_SetModState(static_cast<SDL_Keymod>(on ? (mods | KMOD_CAPS) : (mods & ~KMOD_CAPS)));
+    }
 
     void Alert(const char* caption, const char* text) override
     {

@@ -456,6 +456,9 @@ class Player : public CGameObject
     RHXi32 m_marketPageCount = 0;
     RHXi32 m_purchasePageCount = 0;
     RHXi32 m_mailListSize = 0;
+    // The number of entries of the point-market list; the list itself is not read from the
+    // server's notices yet, so nothing but tests sets it.
+    RHXi32 m_marketListSize = 0;
     RHXi32 m_selectedRecipe = -1;
     char m_purityRecipe[kRecipeNameSize + 1] = {};
     RHXi32 m_purityCount = 0;
@@ -717,6 +720,8 @@ class Player : public CGameObject
     // Own trade slots 0-15; " GetTradeSlot error!" outside them.
     ItemShortcut* GetTradeSlot(RHXi32 index) const;
     RHXu8 GetAmmoSlotCount() const { return m_itemSlots.GetAmmoSlotCount(); }
+    RHXu8 GetRawAmmoSlotValue() const { return m_itemSlots.GetRawAmmoSlotValue(); }
+    void SetRawAmmoSlotValue(RHXu8 value) { m_itemSlots.SetAmmoSlotCount(value); }
     ItemShortcut* GetInventoryExtensionItem() const { return m_itemSlots.GetExtensionBagItem(); }
 
     // ==== NPC shop lists (PlayerShop.cpp) ====

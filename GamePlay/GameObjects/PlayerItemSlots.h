@@ -100,6 +100,8 @@ class PlayerItemSlots
     // Usable ammunition slots, at most 20 however much was stored.
     RHXu8 GetAmmoSlotCount() const { return m_ammoSlotCount > kMaxAmmoSlots ? kMaxAmmoSlots : m_ammoSlotCount; }
     void SetAmmoSlotCount(RHXu8 count) { m_ammoSlotCount = count; }
+    // The ammunition slot value as stored (the server sends 0-31).
+    RHXu8 GetRawAmmoSlotValue() const { return m_ammoSlotCount; }
     ItemShortcut* GetExtensionBagItem() const { return m_extensionBagItem.get(); }
     void SetExtensionBagItem(OwnedItemShortcut item) { Store(m_extensionBagItem, std::move(item)); }
 

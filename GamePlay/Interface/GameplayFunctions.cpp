@@ -7,6 +7,12 @@
 #include "GamePlay/Interface/ItemWindowFunctions.h"
 #include "GamePlay/Interface/LegionFunctions.h"
 #include "GamePlay/Interface/TradeTeamFunctions.h"
+#include "GamePlay/Interface/AudioFunctions.h"
+#include "GamePlay/Interface/ConversationFunctions.h"
+#include "GamePlay/Interface/HotKeyFunctions.h"
+#include "GamePlay/Interface/ItemWindowFunctions.h"
+#include "GamePlay/Interface/OptionFunctions.h"
+#include "GamePlay/Interface/PlayerInfoFunctions.h"
 
 void RegisterGameplayFunctions()
 {
@@ -16,4 +22,8 @@ void RegisterGameplayFunctions()
     RegisterTradeTeamFunctions();
     RegisterLegionFunctions();
     RegisterInvitationFunctions();
+    RegisterOptionFunctions();
+    RegisterHotKeyFunctions();
+    RegisterAudioFunctions();
+    RegisterPlayerInfoFunctions();
 }

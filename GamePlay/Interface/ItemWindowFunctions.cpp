@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 #include <memory>
-#include <strings.h>
 
 #include "GamePlay/Common/ClientGameplayActions.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "Input/StrToBool.h"
 #include "Script/Console/Console.h"
 
 namespace
@@ -63,15 +63,11 @@ void UpdateNpcShopItem(CObjectBase*, RHXi32, const char**)
 
 // ---- Trade ----
 
-// 1 (forbid) unless the argument is "true" in any case or a non-zero number, else 0.
+// 1 (forbid) unless the argument reads as true (StrToBool), else 0.
 void ForbidTrade(CObjectBase*, RHXi32, const char** argv)
 {
-    Player* player = LocalPlayer();
-    if (!player)
-        return;
-    const char* text = argv[1] ? argv[1] : "";
-    const bool on = strcasecmp(text, "true") == 0 || std::atof(text) != 0.0;
-    player->SetForbidTrade(on ? 0 : 1);
+    if (Player* player = LocalPlayer())
+        player->SetForbidTrade(StrToBool(argv[1]) ? 0 : 1);
 }
 
 void ClearTradeSwitch(CObjectBase*, RHXi32, const char**)
@@ -147,7 +143,7 @@ void RegisterItemWindowFunctions()
     Con::addVoidFunction("SaleItemsYes", SaleItemsYes, "SaleItemsYes()", 1, 1);
     Con::addVoidMethod("GamePlay", "CloseNpcShop", CloseNpcShop, "GamePlay::CloseNpcShop()", 1, 1);
     Con::addVoidMethod("GamePlay", "UpdateNpcShopItem", UpdateNpcShopItem, "GamePlay::UpdateNpcShopItem()", 1, 1);
-    Con::addVoidFunction("ForbidTrade", ForbidTrade, "ForbidTrade(%on)", 2, 2);
+    Con::addVoidFunction("ForbidTrade", ForbidTrade, "ForbidTrade(boolean)", 2, 2);
     Con::addVoidFunction("ChangeTradeSwitch", ClearTradeSwitch, "ChangeTradeSwitch()", 1, 1);
     Con::addVoidMethod("GamePlay", "SetTradeSwitch", ClearTradeSwitch, "GamePlay::SetTradeSwitch()", 1, 1);
     Con::addVoidMethod("GamePlay", "SetMailIndexX", SetMailIndex, "GamePlay::SetMailIndexX(%index)", 2, 2);

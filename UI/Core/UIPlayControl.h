@@ -57,6 +57,8 @@ class IPlayControl
         (void)x;
         (void)y;
     }
+    // Whether monster names are drawn over the monsters (a control without name plates ignores it).
+    virtual void SetShowMonsterNames(bool on) { (void)on; }
     // The same in the lower band (a control without one shows nothing).
     virtual void PostLowerScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement)
     {

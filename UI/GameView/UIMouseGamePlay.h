@@ -338,7 +338,7 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     bool IsShowingHpBars() const { return m_showHpBars; }
     void ToggleHpBars() { m_showHpBars = !m_showHpBars; }
     bool IsShowingMonsterNames() const { return m_showMonsterNames; }
-    void SetShowMonsterNames(bool on) { m_showMonsterNames = on; }
+    void SetShowMonsterNames(bool on) override { m_showMonsterNames = on; }
     RHXu32 GetBattleMessageMask() const { return m_battleMessageMask; }
     RHXf32 GetTargetCameraDistance() const { return m_targetCameraDistance; }
     // The distance the player chose while an obstacle holds the camera closer; 0 when none.

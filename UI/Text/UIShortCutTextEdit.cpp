@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Common/StringTable.h"
+#include "Common/StringUtil.h"
 #include "Graphics/GrafX/GSurfaceBitmap.h"
 #include "Input/ImeManager.h"
 #include "Input/InputState.h"
@@ -215,6 +216,13 @@ void CUIShortCutTextEdit::SetWhiteText(const char* text)
     std::snprintf(buffer, sizeof buffer, kWhiteFormat, text);
     if (std::strcmp(buffer, GetText()) != 0)
         AssignText(buffer, static_cast<RHXu32>(std::strlen(buffer)));
+}
+
+void CUIShortCutTextEdit::SetBinding(const char* bindText, const char* displayText)
+{
+    GbkCopy(m_bindText, sizeof m_bindText, bindText ? bindText : "");
+    GbkCopy(m_displayText, sizeof m_displayText, displayText ? displayText : "");
+    SetWhiteText(std::strcmp(m_displayText, kUnset) != 0 ? m_displayText : "");
 }
 
 void CUIShortCutTextEdit::CaptureKey(RHXi32 modifierClass, const char* name)

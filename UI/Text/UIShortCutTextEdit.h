@@ -82,6 +82,9 @@ class CUIShortCutTextEdit : public CUITextLabel
     // Action number (from 1) of a slot.
     static RHXi32 ActionOfSlot(RHXi32 slot);
 
+    // Takes a binding from the script functions of the key-setting window (texts of 64 bytes or
+    // more are cut at 63 bytes on a whole character) and shows its display text ("null": none).
+    void SetBinding(const char* bindText, const char* displayText);
     const char* GetDisplayText() const { return m_displayText; }
     const char* GetBindText() const { return m_bindText; }
     RHXi32 GetButtonState() const { return m_buttonState; }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <cstdio>
@@ -58,6 +59,7 @@ constexpr int kEnterX = kSelectX + 75, kEnterY = kSelectY + 291;
 constexpr int kCreateX = kSelectX + 325, kCreateY = kSelectY + 291;     // the selection's create button
 constexpr int kNewNameX = kSelectX + 220, kNewNameY = kSelectY + 58;    // GUILogin05's name field
 constexpr int kChatInputX = 8 + 200, kChatInputY = 520 + 222;           // the chat screen's input
+constexpr int kOptionsMusicX = 612 + 16 + 134, kOptionsMusicY = 120 + 322 + 10; // Client/ui/options.spt
 constexpr int kDeleteX = kSelectX + 200, kDeleteY = kSelectY + 291;     // the selection's delete button
 constexpr int kDeletePasswordX = kSelectX + 220, kDeletePasswordY = kSelectY + 92; // GUILogin06's field
 constexpr int kQuestionYesX = 312 + 110, kQuestionNoX = 312 + 290, kQuestionY = 300 + 120; // GUIDialog02
@@ -974,17 +976,29 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // The figures are lit, so their colours are told apart by their proportions rather than by
     // their brightness.
     // (The name plates are switched off for this view, and on again after it.)
-    client.Type("$Config::ShowNPCName = false; $Config::ShowOtherName = false; $Config::ShowSelfName = false;\n");
+    client.Type("ShowNPCName(false); ShowOtherName(0); ShowSelfName(\"0.0\");\n");
     EXPECT_EQ(Ask(client, "NOPLATES", "$Config::ShowNPCName @ $Config::ShowOtherName @ $Config::ShowSelfName", 5000),
               "000");
     usleep(300 * 1000);
     Shot world;
     ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, world));
-    client.Type("$Config::ShowNPCName = true; $Config::ShowOtherName = true; $Config::ShowSelfName = true;\n");
+    client.Type("ShowNPCName(\"TRUE\"); ShowOtherName(2); ShowSelfName(true);\n");
     if (const char* keep = std::getenv("ZEV_KEEP_WORLD_SHOT"))
     {
         EXPECT_TRUE(WritePng(keep, world));
     }
+    // The options window (F9): a click on its music slider sets the volume through the sound
+    // page's function, which stores the choice with two decimals.
+    client.Type("$Config::BackgroundAudioVolume = \"unset\";\n");
+    ASSERT_TRUE(Keys(window, "key F9"));
+    EXPECT_EQ(Ask(client, "OPTIONS", "GUIWindowOptions.IsVisible() @ $Config::BackgroundAudioVolume", 5000), "1unset");
+    Click(window, kOptionsMusicX, kOptionsMusicY);
+    const std::string music = Ask(client, "MUSIC", "$Config::BackgroundAudioVolume", 5000);
+    EXPECT_TRUE(music.size() == 4 && music[0] == '0' && music[1] == '.' && std::isdigit(music[2]) &&
+                std::isdigit(music[3]))
+        << music;
+    ASSERT_TRUE(Keys(window, "key F9"));
+    EXPECT_EQ(Ask(client, "OPTIONSSHUT", "GUIWindowOptions.IsVisible()", 5000), "0");
     auto count = [&world](int x0, int y0, int x1, int y1, auto match) {
         int n = 0;
         for (int y = y0; y < y1; ++y)

@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -125,6 +126,42 @@ TEST(VideoXvfbSmoke, DISABLED_realWindowOpensClearsAndPresents)
     ASSERT_TRUE(Platform::GetDisplay().Open());
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     StartClearAndPresent(true);
+}
+
+// Without an X display only SDL's modifier state holds Caps Lock.
+TEST(VideoOffscreenTest, capsLockIsSdlsModifierState)
+{
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::strcmp(driver, "offscreen") != 0)
+        GTEST_SKIP() << "runs on the offscreen driver";
+    Platform::CDisplay& display = Platform::GetSDLDisplay();
+    display.SetCapsLockState(true);
+    EXPECT_TRUE(display.GetCapsLockState());
+    EXPECT_NE(SDL_GetModState() & KMOD_CAPS, 0);
+    display.SetCapsLockState(false);
+    EXPECT_FALSE(display.GetCapsLockState());
+}
+
+// On X11 the keyboard itself is locked: another client of the display sees it.
+TEST(VideoXvfbSmoke, DISABLED_capsLockLocksTheXKeyboard)
+{
+    ASSERT_TRUE(Platform::GetDisplay().Open());
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    const auto locked = [x] {
+        XkbStateRec state{};
+        XkbGetState(x, XkbUseCoreKbd, &state);
+        return (state.locked_mods & LockMask) != 0;
+    };
+    for (bool on : {true, false})
+    {
+        Platform::GetDisplay().SetCapsLockState(on);
+        EXPECT_EQ(locked(), on);
+        EXPECT_EQ(Platform::GetDisplay().GetCapsLockState(), on);
+    }
+    XCloseDisplay(x);
+    Platform::GetDisplay().Close();
 }
 
 TEST(VideoXvfbSmoke, DISABLED_fullScreenTakesTheServersOnlyModeAndComesBack)
