@@ -994,7 +994,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // The player's checker: blue well above its red and green.
     const auto blue = [](int r, int g, int b) { return b * 10 > r * 15 && b * 10 > g * 13 && b > 50; };
     EXPECT_GT(count(0, 230, 1024, 500, grass), 1024 * 270 / 2) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
-    EXPECT_EQ(count(0, 50, 1024, 180, grass), 0) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    // (The mini map's square at the top, from 440, 66, shows the plain's picture: its grass green
+    // is left out.)
+    EXPECT_EQ(count(0, 50, 1024, 180, grass) - count(440, 66, 568, 180, grass), 0)
+        << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(520, 220, 1024, 500, green), 20) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(0, 150, 400, 400, red), 5) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(400, 300, 624, 520, blue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
@@ -1094,6 +1097,26 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     const auto iconGreen = [](int r, int g, int b) { return g > r + 60 && g > b + 60; };
     EXPECT_GT(count(298, 482, 328, 512, iconRed), 300) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(334, 482, 364, 512, iconGreen), 150) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    // The mini map at the top of the view (128 pixels square from 440, 66, a window of 1280 world
+    // units): the plain's picture, its grass green, fills the square; the player's yellow mark sits
+    // at its centre (504, 130) and nowhere else; its labels show the player's map coordinates,
+    // about 102 each near the world's origin, and the game clock.
+    const auto mapGreen = [](int r, int g, int b) { return g > r + 40 && g > b + 40; };
+    const auto mark = [](int r, int g, int b) { return r > 200 && g > 170 && b < 90; };
+    EXPECT_GT(count(444, 70, 564, 150, mapGreen), 120 * 80 / 2) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(499, 125, 509, 135, mark), 10 * 10 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_EQ(count(440, 66, 568, 194, mark) - count(496, 122, 512, 138, mark), 0)
+        << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    // The sample's one aim, the west gate 500 units from the spawn point, in red 50 pixels west of
+    // the mark.
+    const auto aimRed = [](int r, int g, int b) { return r > 200 && g < 80 && b < 80; };
+    EXPECT_GT(count(446, 122, 462, 138, aimRed), 8 * 8 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    int mapX = 0, mapY = 0;
+    const std::string coordinates = Ask(client, "MAPCOORDINATES", "GUIWindow04_MapCoordinate.getValue()", 5000);
+    ASSERT_EQ(std::sscanf(coordinates.c_str(), "%d,%d", &mapX, &mapY), 2) << coordinates;
+    EXPECT_NEAR(mapX, 102, 4) << coordinates;
+    EXPECT_NEAR(mapY, 102, 4) << coordinates;
+    EXPECT_EQ(Ask(client, "MAPCLOCK", "GUIWindow04_GMTtime.getValue()", 5000).rfind("GMT ", 0), 0u);
 
     // Resting the mouse on the strike's cell raises its skill tooltip above the bar: the skill's
     // name in the description label, on the tooltip's dark panel over the view; moving away hides it.
