@@ -312,6 +312,13 @@ void Click(const std::string& window, int x, int y)
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+void RightClick(const std::string& window, int x, int y)
+{
+    const std::string command = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                                std::to_string(y) + " sleep 0.1 click 3 sleep 0.2";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 // Keys to the focused window: "type --delay 40 TEXT" or "key NAME ...".
 bool Keys(const std::string& window, const std::string& keys)
 {
@@ -1413,6 +1420,53 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
               "112");
     client.Type("Close_WND104_NpcDialog();\n");
     EXPECT_EQ(AskUntil(client, "TALKCLOSED", "GUIWindow104.IsVisible()", "0", 5000), "0");
+
+    // The big map (512 pixels square from 256, 128 over the plain's 2048 units): its picture's
+    // grass fills it and the player's yellow mark stands where she is. A click at the way point
+    // beyond the crates (30, 40) walks her towards it along the map's way points; a right click
+    // closes the map again.
+    {
+        const std::array<float, 3> before = place("BIGMAPSTART");
+        client.Type("OpenBigMap();\n");
+        EXPECT_EQ(AskUntil(client, "BIGMAP", "GUIWindow13_BigMap.IsAwake() @ GUIWindow13.IsVisible()", "11", 5000),
+                  "11");
+        const int markX = 256 + static_cast<int>(before[0] / 4.0f), markY = 256 - static_cast<int>(before[1] / 4.0f);
+        int grassy = 0, marked = 0;
+        Shot bigMap;
+        EXPECT_TRUE(WaitForShot(display, xwindow, 256, 128, 512, 512, bigMap, 100, [&](const Shot& s) {
+            grassy = marked = 0;
+            for (int y = 0; y < 512; ++y)
+                for (int x = 0; x < 512; ++x)
+                {
+                    const unsigned char* p = s.At(x, y);
+                    grassy += mapGreen(p[0], p[1], p[2]) ? 1 : 0;
+                    if (std::abs(x - markX) <= 8 && std::abs(y - markY) <= 8)
+                        marked += mark(p[0], p[1], p[2]) ? 1 : 0;
+                }
+            return grassy > 512 * 512 * 3 / 4 && marked > 60;
+        })) << grassy << " grass pixels, " << marked << " pixels of the mark near " << markX << ", " << markY
+            << "; set ZEV_KEEP_BIGMAP_SHOT=/some/file.png to see the map";
+        if (const char* keep = std::getenv("ZEV_KEEP_BIGMAP_SHOT"))
+        {
+            EXPECT_TRUE(WritePng(keep, bigMap));
+        }
+        Click(window, 256 + 256 + 30 / 4, 128 + 256 - 40 / 4);
+        // While the route holds points the play control shows its auto-move indicator.
+        EXPECT_EQ(AskUntil(client, "BIGMAPROUTE", "AutoMoveText.IsVisible()", "1", 5000), "1");
+        const float away = std::hypot(before[0] - 30.0f, before[1] - 40.0f);
+        // She may pause to turn at each way point: she is followed until she is near the goal.
+        std::array<float, 3> walked = before;
+        for (int waited = 0; waited < 30000 && std::hypot(walked[0] - 30.0f, walked[1] - 40.0f) > 6.0f; waited += 500)
+        {
+            usleep(500 * 1000);
+            walked = place("BIGMAPWALK");
+        }
+        EXPECT_LT(std::hypot(walked[0] - 30.0f, walked[1] - 40.0f), std::min(away - 5.0f, 12.0f))
+            << "the big map's click walked the player towards the way point from " << before[0] << " " << before[1]
+            << " to " << walked[0] << " " << walked[1];
+        RightClick(window, 300, 300);
+        EXPECT_EQ(AskUntil(client, "BIGMAPCLOSED", "GUIWindow13.IsVisible()", "0", 5000), "0");
+    }
 
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the
