@@ -1453,23 +1453,20 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         Click(window, 256 + 256 + 30 / 4, 128 + 256 - 40 / 4);
         // While the route holds points the play control shows its auto-move indicator.
         EXPECT_EQ(AskUntil(client, "BIGMAPROUTE", "AutoMoveText.IsVisible()", "1", 5000), "1");
-        // She may pause to turn at each way point: she is followed until she has stood still for
-        // a second and a half, and has walked off along the route towards the clicked point (the
-        // search ends the route at the way point near it that its costs favour).
+        // She may pause to turn at each way point, and the route may lead away first to the way
+        // point near her: she is followed for up to half a minute, until she has come clearly
+        // nearer the clicked point.
         const float away = std::hypot(before[0] - 30.0f, before[1] - 40.0f);
         std::array<float, 3> walked = before;
-        int still = 0;
-        for (int waited = 0; waited < 30000 && still < 3; waited += 500)
+        float nearest = away;
+        for (int waited = 0; waited < 30000 && nearest > away - 5.0f; waited += 500)
         {
             usleep(500 * 1000);
-            const std::array<float, 3> now = place("BIGMAPWALK");
-            still = now == walked && std::hypot(now[0] - before[0], now[1] - before[1]) > 2.0f ? still + 1 : 0;
-            walked = now;
+            walked = place("BIGMAPWALK");
+            nearest = std::min(nearest, std::hypot(walked[0] - 30.0f, walked[1] - 40.0f));
         }
-        EXPECT_GT(std::hypot(walked[0] - before[0], walked[1] - before[1]), 2.0f);
-        EXPECT_LT(std::hypot(walked[0] - 30.0f, walked[1] - 40.0f), away - 2.0f)
-            << "the big map's click walked the player towards the clicked point from " << before[0] << " "
-            << before[1] << " to " << walked[0] << " " << walked[1];
+        EXPECT_LT(nearest, away - 5.0f) << "the big map's click walked the player towards the clicked point from "
+                                        << before[0] << " " << before[1] << " to " << walked[0] << " " << walked[1];
         RightClick(window, 300, 300);
         EXPECT_EQ(AskUntil(client, "BIGMAPCLOSED", "GUIWindow13.IsVisible()", "0", 5000), "0");
     }
