@@ -69,6 +69,7 @@
 #include "Math/RandomGen.h"
 #include "Network/ChatEmoteTable.h"
 #include "Network/ChatSocket.h"
+#include "Network/NetConn.h"
 #include "Network/NetworkEntry.h"
 #include "Network/SocketLayer.h"
 #include "Platform/Clock.h"
@@ -89,6 +90,7 @@
 #include "Graphics/Scene/SceneGraphHost.h"
 #include "Script/Objects/SetBase.h"
 #include "UI/Core/UIMainWnd.h"
+#include "UI/GameView/MapPictures.h"
 #include "UI/GameView/UICommanderHud.h"
 #include "UI/HUD/ItemTooltipTexts.h"
 #include "UI/Chat/UIMessageList.h"
@@ -337,12 +339,36 @@ bool GetTerrainDimensions(RHXu16& d0, RHXu16& d1)
     d0 = d1 = RHXu16(std::clamp<RHXi64>(extent, 0, 0xFFFF));
     return true;
 }
+
+// The maps' view of the current terrain: the first terrain among the game connection's ghosts,
+// with its square size, heights and file name.
+bool FindMapTerrain(MapTerrainView& out)
+{
+    CNetConn* connection = CNetConn::GetServerConnection();
+    if (!connection)
+        return false;
+    for (CObjectBase* object : *connection)
+    {
+        const auto* terrain = dynamic_cast<const CTerrainObject*>(object);
+        if (!terrain || (terrain->GetTypeMask() & TypeMasks::TerrainObject) == 0 || !terrain->getFile())
+            continue;
+        out.squareSize = terrain->GetSquareSize();
+        out.heights = terrain->getFile()->heights;
+        const std::string path = terrain->GetTerrainFileName() ? terrain->GetTerrainFileName() : "";
+        const std::size_t slash = path.find_last_of("/\\");
+        out.directory = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        out.fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+        return true;
+    }
+    return false;
+}
 } // namespace
 
 void CStartupServices::InitTerrainRenderer()
 {
     TerrainRenderer::init();
     CUICommanderHud::SetTerrainAccess({&GetTerrainDimensions, &TerrainRenderer::setMapMode});
+    MapTerrain::SetSource(&FindMapTerrain);
 }
 
 void CStartupServices::RegisterMoveVariables()

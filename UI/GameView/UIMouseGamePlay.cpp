@@ -98,8 +98,7 @@ void ScriptShowHpBar(CObjectBase*, RHXi32, const char**)
         play->ToggleHpBars();
 }
 
-// The automatic attack and the navigation and query functions come with the play control's
-// navigation lists; until those are built they are registered here and do nothing.
+// The callback of a listed method that has none of its own: it does nothing.
 void ScriptNotBuilt(CObjectBase*, RHXi32, const char**) {}
 
 void ScriptToggleAutoAttack(CObjectBase*, RHXi32, const char**)
@@ -125,6 +124,12 @@ template <void (CUIMouseGamePlay::*Operation)()> void ScriptPlayOperation(CObjec
 {
     if (CUIMouseGamePlay* play = Play())
         (play->*Operation)();
+}
+
+void ScriptSelectedNpcAndPlayerInfos(CObjectBase*, RHXi32, const char** argv)
+{
+    if (CUIMouseGamePlay* play = Play())
+        play->SelectedNpcAndPlayerInfos(Con::readInt(argv[1]));
 }
 
 void ScriptAutoPickup(CObjectBase*, RHXi32, const char**)
@@ -214,8 +219,9 @@ const GlobalFunction kFunctions[] = {
     {"SetFirstPersonMouse", "SetFirstPersonMouse()", 1, ScriptPlayOperation<&CUIMouseGamePlay::ToggleFirstPersonMouse>},
     {"SetAutoAttackX", "SetAutoAttackX()", 1, ScriptToggleAutoAttack},
     {"SetAutoPickupX", "SetAutoPickupX()", 1, ScriptAutoPickup},
-    {"UpdateNpcAndPlayerInfosX", "UpdateNpcAndPlayerInfosX()", 1, ScriptNotBuilt},
-    {"SelectedNpcAndPlayerInfosX", "SelectedNpcAndPlayerInfosX(b)", 2, ScriptNotBuilt},
+    {"UpdateNpcAndPlayerInfosX", "UpdateNpcAndPlayerInfosX()", 1,
+     ScriptPlayOperation<&CUIMouseGamePlay::UpdateNpcAndPlayerInfos>},
+    {"SelectedNpcAndPlayerInfosX", "SelectedNpcAndPlayerInfosX(b)", 2, ScriptSelectedNpcAndPlayerInfos},
     {"AutoSetPlayerYaw", "AutoSetPlayerYaw()", 1, ScriptPlayOperation<&CUIMouseGamePlay::AutoSetPlayerYaw>},
     {"SetCameraDiffYaw", "SetCameraDiffYaw()", 1, ScriptPlayOperation<&CUIMouseGamePlay::SetCameraDiffYaw>},
     {"TestGMMessage", "TestGMMessage(%msg)", 2, ScriptTestGmMessage},
@@ -1229,23 +1235,6 @@ void CUIMouseGamePlay::OnRender(const CPoint2I& offset, const CRectI& updateRect
 }
 
 // ---- Small operations ----
-
-bool CUIMouseGamePlay::NavigateToPoint(RHXf32 x, RHXf32 y, RHXf32)
-{
-    Player* player = ClientGameplayState::GetControlPlayer();
-    if (!player)
-        return false;
-    CNavigationMap& map = CNavigationMap::Instance();
-    const CPoint3F at = player->GetPosition();
-    CPoint3F first{0, 0, 0};
-    if (!map.FindRouteToPoint(at.x, at.y, at.z, x, y) || !map.PopWaypoint(first))
-        return false;
-    // The first leg of the route; the controlling bot takes the further way points from the map.
-    auto leg = std::make_unique<ClientGameplayAction_SetMoveDestination>();
-    leg->m_routeFlag = 1;
-    OfferPosition(GetClientGameplayState(), std::move(leg), first);
-    return true;
-}
 
 void CUIMouseGamePlay::ToggleFps()
 {

@@ -3,6 +3,7 @@
 // are posted through.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -243,8 +244,20 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     void UpdateAutoMoveIndicator() override;
     void UpdateFpsText() override;
     void ClearSelectedObject() override;
+    // A route from the control object to the world point (with its height), its first leg walked
+    // at once; "No navigation point." in yellow in the middle band when none is found.
     bool NavigateToPoint(RHXf32 x, RHXf32 y, RHXf32 z) override;
     void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32 placement) override;
+    // ---- Navigation and the query lists ----
+    // The same for a point of the map (without height): the big map's click.
+    bool NavigateToMapPoint(RHXf32 x, RHXf32 y);
+    // Refills "GUIWindow04_Qurey_List2" with the current map's NPCs and "GUIWindow04_Qurey_List1"
+    // with the other players the client knows.
+    void UpdateNpcAndPlayerInfos();
+    // Walks to the player (list 1) or NPC (list 2) of the list's selected row.
+    void SelectedNpcAndPlayerInfos(RHXi32 list);
+    const std::map<RHXi32, std::string>& GetNpcQueryMap() const { return m_npcQueryMap; }
+
     // ---- Camera ----
     enum CameraKey
     {
@@ -353,6 +366,10 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     const char* GetSelectionRingFilename() const { return m_selectionRingFilename; }
 
   private:
+    // Starts walking the route the navigation map found (or posts that there is none).
+    bool StartRoute(bool found);
+    // The NPC list's row ids and the game link ids of their NPCs.
+    std::map<RHXi32, std::string> m_npcQueryMap;
     CUIControlBase* PlayerMessageText();
     CUIControlBase* PlayerWindow();
     CUIControlBase* FpsText();

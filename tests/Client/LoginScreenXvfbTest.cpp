@@ -315,6 +315,13 @@ void Click(const std::string& window, int x, int y)
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+void RightClick(const std::string& window, int x, int y)
+{
+    const std::string command = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                                std::to_string(y) + " sleep 0.1 click 3 sleep 0.2";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 // Keys to the focused window: "type --delay 40 TEXT" or "key NAME ...".
 bool Keys(const std::string& window, const std::string& keys)
 {
@@ -1047,8 +1054,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // The player's checker: blue well above its red and green.
     const auto blue = [](int r, int g, int b) { return b * 10 > r * 15 && b * 10 > g * 13 && b > 50; };
     EXPECT_GT(count(0, 230, 1024, 500, grass), 1024 * 270 / 2) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
-    // (Left of the inventory cells, which show the sample items.)
-    EXPECT_EQ(count(0, 50, 830, 180, grass), 0) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    // (Left of the inventory cells, which show the sample items; the mini map's square at the top,
+    // from 440, 66, shows the plain's picture: its grass green is left out.)
+    EXPECT_EQ(count(0, 50, 830, 180, grass) - count(440, 66, 568, 180, grass), 0)
+        << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(520, 220, 1024, 500, green), 20) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(0, 150, 400, 400, red), 5) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(400, 300, 624, 520, blue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
@@ -1148,6 +1157,26 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     const auto iconGreen = [](int r, int g, int b) { return g > r + 60 && g > b + 60; };
     EXPECT_GT(count(298, 482, 328, 512, iconRed), 300) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(334, 482, 364, 512, iconGreen), 150) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    // The mini map at the top of the view (128 pixels square from 440, 66, a window of 1280 world
+    // units): the plain's picture, its grass green, fills the square; the player's yellow mark sits
+    // at its centre (504, 130) and nowhere else; its labels show the player's map coordinates,
+    // about 102 each near the world's origin, and the game clock.
+    const auto mapGreen = [](int r, int g, int b) { return g > r + 40 && g > b + 40; };
+    const auto mark = [](int r, int g, int b) { return r > 200 && g > 170 && b < 90; };
+    EXPECT_GT(count(444, 70, 564, 150, mapGreen), 120 * 80 / 2) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(499, 125, 509, 135, mark), 10 * 10 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_EQ(count(440, 66, 568, 194, mark) - count(496, 122, 512, 138, mark), 0)
+        << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    // The sample's one aim, the west gate 500 units from the spawn point, in red 50 pixels west of
+    // the mark.
+    const auto aimRed = [](int r, int g, int b) { return r > 200 && g < 80 && b < 80; };
+    EXPECT_GT(count(446, 122, 462, 138, aimRed), 8 * 8 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    int mapX = 0, mapY = 0;
+    const std::string coordinates = Ask(client, "MAPCOORDINATES", "GUIWindow04_MapCoordinate.getValue()", 5000);
+    ASSERT_EQ(std::sscanf(coordinates.c_str(), "%d,%d", &mapX, &mapY), 2) << coordinates;
+    EXPECT_NEAR(mapX, 102, 4) << coordinates;
+    EXPECT_NEAR(mapY, 102, 4) << coordinates;
+    EXPECT_EQ(Ask(client, "MAPCLOCK", "GUIWindow04_GMTtime.getValue()", 5000).rfind("GMT ", 0), 0u);
 
     // Resting the mouse on the strike's cell raises its skill tooltip above the bar: the skill's
     // name in the description label, on the tooltip's dark panel over the view; moving away hides it.
@@ -1514,6 +1543,56 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                                        << last[1] << "\n"
                                        << client.Output();
         EXPECT_EQ(Ask(client, "AREATEXT", "GUIWindow_AreaTitle.getText()", 5000), "Pond Shore");
+    }
+
+    // The big map (512 pixels square from 256, 128 over the plain's 2048 units): its picture's
+    // grass fills it and the player's yellow mark stands where she is. A click at the way point
+    // beyond the crates (30, 40) walks her towards it along the map's way points; a right click
+    // closes the map again.
+    {
+        const std::array<float, 3> before = place("BIGMAPSTART");
+        client.Type("OpenBigMap();\n");
+        EXPECT_EQ(AskUntil(client, "BIGMAP", "GUIWindow13_BigMap.IsAwake() @ GUIWindow13.IsVisible()", "11", 5000),
+                  "11");
+        const int markX = 256 + static_cast<int>(before[0] / 4.0f), markY = 256 - static_cast<int>(before[1] / 4.0f);
+        int grassy = 0, marked = 0;
+        Shot bigMap;
+        EXPECT_TRUE(WaitForShot(display, xwindow, 256, 128, 512, 512, bigMap, 100, [&](const Shot& s) {
+            grassy = marked = 0;
+            for (int y = 0; y < 512; ++y)
+                for (int x = 0; x < 512; ++x)
+                {
+                    const unsigned char* p = s.At(x, y);
+                    grassy += mapGreen(p[0], p[1], p[2]) ? 1 : 0;
+                    if (std::abs(x - markX) <= 8 && std::abs(y - markY) <= 8)
+                        marked += mark(p[0], p[1], p[2]) ? 1 : 0;
+                }
+            return grassy > 512 * 512 * 3 / 4 && marked > 60;
+        })) << grassy << " grass pixels, " << marked << " pixels of the mark near " << markX << ", " << markY
+            << "; set ZEV_KEEP_BIGMAP_SHOT=/some/file.png to see the map";
+        if (const char* keep = std::getenv("ZEV_KEEP_BIGMAP_SHOT"))
+        {
+            EXPECT_TRUE(WritePng(keep, bigMap));
+        }
+        Click(window, 256 + 256 + 30 / 4, 128 + 256 - 40 / 4);
+        // While the route holds points the play control shows its auto-move indicator.
+        EXPECT_EQ(AskUntil(client, "BIGMAPROUTE", "AutoMoveText.IsVisible()", "1", 5000), "1");
+        // She may pause to turn at each way point, and the route may lead away first to the way
+        // point near her: she is followed for up to half a minute, until she has come clearly
+        // nearer the clicked point.
+        const float away = std::hypot(before[0] - 30.0f, before[1] - 40.0f);
+        std::array<float, 3> walked = before;
+        float nearest = away;
+        for (int waited = 0; waited < 30000 && nearest > away - 5.0f; waited += 500)
+        {
+            usleep(500 * 1000);
+            walked = place("BIGMAPWALK");
+            nearest = std::min(nearest, std::hypot(walked[0] - 30.0f, walked[1] - 40.0f));
+        }
+        EXPECT_LT(nearest, away - 5.0f) << "the big map's click walked the player towards the clicked point from "
+                                        << before[0] << " " << before[1] << " to " << walked[0] << " " << walked[1];
+        RightClick(window, 300, 300);
+        EXPECT_EQ(AskUntil(client, "BIGMAPCLOSED", "GUIWindow13.IsVisible()", "0", 5000), "0");
     }
 
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes

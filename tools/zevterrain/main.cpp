@@ -1,5 +1,6 @@
 // zevterrain: writes the sample map's terrain file, its two material textures, its detail and
-// bump textures and the terrain light falloff texture into a content folder.
+// bump textures, the terrain light falloff texture and the map pictures of the mini map and the
+// big map into a content folder.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -67,6 +68,34 @@ bool WriteTerrain(const std::filesystem::path& path)
         }
     file->buildLevels();
     return WriteFile(path, [&](CStream& stream) { return file->write(stream); });
+}
+
+// The maps' picture of the hills: twice the terrain's extent (the terrain repeats) with the world
+// origin at its centre, world x to the right and y upwards; grass green darkening up the slopes
+// and rock grey on the tops, as the terrain's materials lie.
+constexpr RHXu32 kPictureSize = 512;
+constexpr RHXf64 kSquareSize = 8.0; // the sample mission's square size
+bool WriteMapPicture(const std::filesystem::path& path)
+{
+    const RHXf64 extent = kSquareSize * CTerrainFile::kSize;
+    CGraphicImage image(kPictureSize, kPictureSize, false, RGB);
+    for (RHXu32 v = 0; v < kPictureSize; ++v)
+        for (RHXu32 u = 0; u < kPictureSize; ++u)
+        {
+            const RHXf64 x = (u + 0.5) / kPictureSize * 2.0 * extent - extent;
+            const RHXf64 y = extent - (v + 0.5) / kPictureSize * 2.0 * extent;
+            // World 0 is vertex 128 (see Hill).
+            const auto vertex = [](RHXf64 w)
+            { return RHXu32(RHXi64(std::floor(w / kSquareSize)) + 128) & (CTerrainFile::kSize - 1); };
+            const RHXf64 s = Hill(vertex(x), vertex(y));
+            const RHXf64 r = std::clamp((s - 0.35) * 2.5, 0.0, 1.0);
+            const RHXf64 shade = 1.0 - 0.35 * s;
+            RHXu8* p = image.getAddress(u, v);
+            p[0] = RHXu8(std::lround((60.0 * (1.0 - r) + 120.0 * r) * shade));
+            p[1] = RHXu8(std::lround((140.0 * (1.0 - r) + 115.0 * r) * shade));
+            p[2] = RHXu8(std::lround((45.0 * (1.0 - r) + 105.0 * r) * shade));
+        }
+    return WriteFile(path, [&](CStream& stream) { return image.writeJPEG(stream); });
 }
 
 // A speckled texture around a base colour, from a fixed sequence.
@@ -166,6 +195,10 @@ int main(int argc, char** argv)
                     WriteMaterial(out / "Data/Missions/rock.png", 120, 115, 105, 23) &&
                     WriteFalloff(out / "Data/Texture/Terrain/Detail/lightFalloffMono.png") &&
                     WriteDetail(out / "Data/Texture/Terrain/Detail/plainDetail.png") &&
-                    WriteBump(out / "Data/Texture/Terrain/Detail/plainBump.png");
+                    WriteBump(out / "Data/Texture/Terrain/Detail/plainBump.png") &&
+                    // The mini map's picture keeps the base name's case, the big map's is in
+                    // capitals with a "B".
+                    WriteMapPicture(out / "Data/Missions/BirdViewMap/SamplePlain.jpg") &&
+                    WriteMapPicture(out / "Data/Missions/BirdViewMap/SAMPLEPLAINB.jpg");
     return ok ? 0 : 1;
 }
