@@ -3,9 +3,11 @@
 
 #include "GamePlay/Interface/ConversationFunctions.h"
 #include "GamePlay/Interface/ItemWindowFunctions.h"
+#include "GamePlay/Interface/MovementCombatFunctions.h"
 
 void RegisterGameplayFunctions()
 {
     RegisterConversationFunctions();
     RegisterItemWindowFunctions();
+    RegisterMovementCombatFunctions();
 }
