@@ -1024,7 +1024,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // The player's checker: blue well above its red and green.
     const auto blue = [](int r, int g, int b) { return b * 10 > r * 15 && b * 10 > g * 13 && b > 50; };
     EXPECT_GT(count(0, 230, 1024, 500, grass), 1024 * 270 / 2) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
-    EXPECT_EQ(count(0, 50, 1024, 180, grass), 0) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    // (The bag's cells at the right edge are left out: the first holds the looted green potion.)
+    EXPECT_EQ(count(0, 50, 830, 180, grass), 0) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(520, 220, 1024, 500, green), 20) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(0, 150, 400, 400, red), 5) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(400, 300, 624, 520, blue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
