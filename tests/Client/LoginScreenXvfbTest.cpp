@@ -779,9 +779,9 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // (The monster, the player and the wolf's remains come last, once ghosting is under way: four
     // parts then, the last ones with two-digit indexes.)
     EXPECT_EQ(AskUntil(client, "GHOSTS", "ServerConnection.getCount()", "24", 20000), "24") << client.Output();
-    const std::string ghosts = Ask(client, "EARLIER", classes(0, 7), 5000) + " " +
-                               Ask(client, "MIDDLE", classes(7, 14), 5000) + " " +
-                               Ask(client, "LATER", classes(14, 19), 5000) + " " + Ask(client, "LAST", classes(19, 24), 5000);
+    const std::string ghosts =
+        Ask(client, "EARLIER", classes(0, 7), 5000) + " " + Ask(client, "MIDDLE", classes(7, 14), 5000) + " " +
+        Ask(client, "LATER", classes(14, 19), 5000) + " " + Ask(client, "LAST", classes(19, 24), 5000);
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
@@ -917,19 +917,21 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     client.Type("SetAutoPickupX();\n");
     EXPECT_EQ(AskUntil(client, "LOOTED", "GUIWindow28_Taken.IsVisible() @ GUIWindow28.IsVisible()", "10", 20000), "10")
         << client.Output();
-    EXPECT_EQ(AskUntil(client, "LOOTLINE", "UiChatTextDisplay.GetNodeCount()", std::to_string(linesBeforeLoot + 1),
-                       10000),
-              std::to_string(linesBeforeLoot + 1))
+    EXPECT_EQ(
+        AskUntil(client, "LOOTLINE", "UiChatTextDisplay.GetNodeCount()", std::to_string(linesBeforeLoot + 1), 10000),
+        std::to_string(linesBeforeLoot + 1))
         << "the pick-up line in the chat";
     EXPECT_TRUE(WaitForShot(display, xwindow, 836, 40, 32, 32, shot, 50,
-                            [&](const Shot& s) {
+                            [&](const Shot& s)
+                            {
                                 int changed = 0;
                                 for (int y = 4; y < 28; ++y)
                                     for (int x = 4; x < 28; ++x)
                                     {
                                         const unsigned char* a = s.At(x, y);
                                         const unsigned char* b = emptyCell.At(x, y);
-                                        changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+                                        changed +=
+                                            std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
                                     }
                                 return changed > 24 * 24 / 4;
                             }))

@@ -353,13 +353,17 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
             }
             else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light" &&
                      ghost.kind != "emitter" && ghost.kind != "dynamic")
-                fail("[" + section + "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare, "
-                                     "light, missionarea, spawncircle, water, trigger, emitter, static, interior, precipitation, lightning, dynamic or loot");
+                fail("[" + section +
+                     "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare, "
+                     "light, missionarea, spawncircle, water, trigger, emitter, static, interior, precipitation, "
+                     "lightning, dynamic or loot");
             // The sky, the sun, its flare, the object list, the mission area, the spawn circle, the
             // water, the static shapes, the interiors and the storm are found by no datablock.
             if (ghost.kind != "sky" && ghost.kind != "sun" && ghost.kind != "sunflare" && ghost.kind != "terrain" &&
                 ghost.kind != "objects" && ghost.kind != "missionarea" && ghost.kind != "spawncircle" &&
-                ghost.kind != "water" && ghost.kind != "static" && ghost.kind != "interior" && ghost.kind != "lightning" && ghost.kind != "loot" && (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32))
+                ghost.kind != "water" && ghost.kind != "static" && ghost.kind != "interior" &&
+                ghost.kind != "lightning" && ghost.kind != "loot" &&
+                (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32))
                 fail("[" + section + "] needs a DataName of 1 to 32 characters and a Name of up to 32");
             for (const MapGhost& other : ghosts)
                 if (other.index == ghost.index)

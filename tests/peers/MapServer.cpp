@@ -447,9 +447,8 @@ class MapServer::Connection
             object.kind = MapWire::ServerEvent::GhostAlways;
             object.a = ghost.index;
             object.b = ghost.classId;
-            object.update = [&ghost, owner = OwnerId()](CPacketStream& stream) {
-                WriteGhost(stream, ghost, true, owner);
-            };
+            object.update = [&ghost, owner = OwnerId()](CPacketStream& stream)
+            { WriteGhost(stream, ghost, true, owner); };
             Post(object);
             phases[i] = Creating;
         }
@@ -894,9 +893,8 @@ class MapServer::Connection
                 if (wanted == CreatePending)
                     record.newClassId = static_cast<RHXi32>(ghost.classId);
                 if (wanted != DeletePending)
-                    record.update = [&ghost, wanted, owner = OwnerId()](CPacketStream& s) {
-                        WriteGhost(s, ghost, wanted == CreatePending, owner);
-                    };
+                    record.update = [&ghost, wanted, owner = OwnerId()](CPacketStream& s)
+                    { WriteGhost(s, ghost, wanted == CreatePending, owner); };
                 records.push_back(record);
                 phases[i] = static_cast<Phase>(wanted + 1);
                 notice.ghosts.push_back({i, phases[i]});

@@ -8,31 +8,31 @@
 #include <utility>
 #include <vector>
 
+#include "Common/FileStream.h"
+#include "Common/StringTable.h"
 #include "GameObjectUpdateWriter.h"
+#include "GamePlay/Common/Conversation.h"
+#include "GamePlay/Events/ConversationEvent.h"
+#include "GamePlay/Events/DropItemEvent.h"
+#include "GamePlay/Events/InventoryEvent.h"
+#include "GamePlay/Events/MissionEvent.h"
+#include "GamePlay/Events/PickupAllItemEvent.h"
+#include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/Items/ItemRepository.h"
+#include "GamePlay/Items/ItemShortcut.h"
 #include "GhostSectionWriter.h"
+#include "ItemTableWriter.h"
 #include "MapClassTable.h"
 #include "MapConnProtocol.h"
 #include "MapScenario.h"
 #include "MapTestSupport.h"
 #include "MapWire.h"
-#include "Common/FileStream.h"
-#include "Common/StringTable.h"
-#include "GamePlay/Common/Conversation.h"
-#include "GamePlay/Events/ConversationEvent.h"
-#include "GamePlay/Events/DropItemEvent.h"
-#include "GamePlay/Events/InventoryEvent.h"
-#include "GamePlay/Events/PickupAllItemEvent.h"
-#include "GamePlay/Items/ItemRepository.h"
-#include "GamePlay/Items/ItemShortcut.h"
-#include "GamePlay/Events/MissionEvent.h"
-#include "GamePlay/GameObjects/Player.h"
 #include "Network/GameConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/ResourceManager.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
-#include "ItemTableWriter.h"
 #include "TempDir.h"
 
 namespace
@@ -390,33 +390,26 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
         };
         MapClassTable classes;
         std::string error;
-        EXPECT_TRUE(classes.Parse(row("CClientGamePlayEvent", wire.clientGamePlay) +
-                                      row("CClientMessageEvent", wire.clientMessage) +
-                                      row("ConversationEvent", wire.conversation) +
-                                      row("CDataBlockEvent", wire.dataBlock) +
-                                      row("GhostAlwaysObjectEvent", wire.ghostAlwaysObject) +
-                                      row("GhostingMessageEvent", wire.ghostingMessage) +
-                                      row("LightningStrikeEvent", wire.lightningStrike) +
-                                      row("MissionEvent", wire.mission) + row("NetStringEvent", wire.netString) +
-                                      row("ShortcutPanelEvent", wire.shortcutPanel) + row("SkillEvent", wire.skill) +
-                                      row("RemoteCommandEvent", wire.remoteCommand) +
-                                      row("DropItemEvent", wire.dropItem) +
-                                      row("PickupAllItemEvent", wire.pickupAllItem) +
-                                      row("InventoryEvent", wire.inventory),
-                                  error))
+        EXPECT_TRUE(classes.Parse(
+            row("CClientGamePlayEvent", wire.clientGamePlay) + row("CClientMessageEvent", wire.clientMessage) +
+                row("ConversationEvent", wire.conversation) + row("CDataBlockEvent", wire.dataBlock) +
+                row("GhostAlwaysObjectEvent", wire.ghostAlwaysObject) +
+                row("GhostingMessageEvent", wire.ghostingMessage) + row("LightningStrikeEvent", wire.lightningStrike) +
+                row("MissionEvent", wire.mission) + row("NetStringEvent", wire.netString) +
+                row("ShortcutPanelEvent", wire.shortcutPanel) + row("SkillEvent", wire.skill) +
+                row("RemoteCommandEvent", wire.remoteCommand) + row("DropItemEvent", wire.dropItem) +
+                row("PickupAllItemEvent", wire.pickupAllItem) + row("InventoryEvent", wire.inventory),
+            error))
             << error;
         return classes;
     };
     std::string error;
     // A new event class sorting first: every wire value moves up by one.
-    const MapWire::EventWire shifted{before.clientGamePlay + 1,    before.clientMessage + 1,
-                                     before.conversation + 1,      before.dataBlock + 1,
-                                     before.ghostAlwaysObject + 1, before.ghostingMessage + 1,
-                                     before.lightningStrike + 1,   before.mission + 1,
-                                     before.netString + 1,         before.shortcutPanel + 1,
-                                     before.skill + 1,             before.remoteCommand + 1,
-                                     before.dropItem + 1,          before.pickupAllItem + 1,
-                                     before.inventory + 1};
+    const MapWire::EventWire shifted{
+        before.clientGamePlay + 1,    before.clientMessage + 1,   before.conversation + 1,    before.dataBlock + 1,
+        before.ghostAlwaysObject + 1, before.ghostingMessage + 1, before.lightningStrike + 1, before.mission + 1,
+        before.netString + 1,         before.shortcutPanel + 1,   before.skill + 1,           before.remoteCommand + 1,
+        before.dropItem + 1,          before.pickupAllItem + 1,   before.inventory + 1};
     ASSERT_TRUE(MapWire::TakeEventClasses(table(shifted), error)) << error;
     EXPECT_EQ(MapWire::EventClasses().clientMessage, before.clientMessage + 1);
     EXPECT_EQ(MapWire::EventClasses().lightningStrike, before.lightningStrike + 1);

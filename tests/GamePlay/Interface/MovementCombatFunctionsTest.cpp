@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "GameplayDoubles.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Events/GameplayRequestPoster.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Items/ItemShortcut.h"
+#include "GameplayDoubles.h"
 #include "Script/Console/Console.h"
 
 namespace
