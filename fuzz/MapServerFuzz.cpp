@@ -11,8 +11,8 @@
 namespace
 {
 // One account "a" (login values 1, 2) with character 1 "One"; a datablock, an always NPC, a
-// monster that is updated and deleted and the player ghost "One" (the control object), so every
-// stage of the entry can be reached.
+// monster that is updated and deleted, the player ghost "One" (the control object) and a loot body,
+// so every stage of the entry and the loot requests can be reached.
 const MapScenario& Scenario()
 {
     static MapScenario scenario = [] {
@@ -52,7 +52,15 @@ const MapScenario& Scenario()
         player.kind = "player";
         player.dataName = "Player_01";
         player.name = "One";
-        made.ghosts = {npc, monster, player};
+        player.playerId = 1;
+        // A loot body, so that the drop and pick-up-all requests find something to open and take.
+        MapGhost loot;
+        loot.key = "loot";
+        loot.index = 4;
+        loot.classId = 4;
+        loot.kind = "loot";
+        loot.loot = {{"ITEM05_1_001", 1}};
+        made.ghosts = {npc, monster, player, loot};
         return made;
     }();
     return scenario;

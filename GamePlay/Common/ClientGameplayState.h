@@ -212,6 +212,10 @@ class ClientGameplayState
     // idle local player; otherwise tells the player in red in the middle band: busy (system
     // message 4), "Too far!" (all out of reach) or "No item to pick up!". False when nothing opened.
     bool PickUpNearest();
+    // Ends the view of another player's equipment: with the game connection and a local player
+    // that is watching (operation flag 0x1000), asks the server to close it (request 71 [0]), lets
+    // the watched player go and clears the watching flag and the watched items. Otherwise nothing.
+    void CloseWatchedEquipment();
     // The camera's mouse-look flag; mouse-look is in effect only while the local player's
     // first-person option is set too (IsMouseLookActive).
     void SetMouseLookFlag(bool on) { m_mouseLook = on; }

@@ -30,6 +30,8 @@ constexpr RHXu32 kNpcType = 0x40000;
 // The conversation replies: to a conversation the server started, and to the talk NPC.
 constexpr RHXu32 kConversationReplyRequest = 9;
 constexpr RHXu32 kTalkNpcRequest = 8;
+// The request that closes the view of another player's equipment.
+constexpr RHXu32 kRequestCloseWatchEquipment = 71;
 // The first program cursor: mode i shows cursor 103 + i.
 constexpr RHXi32 kFirstCursorNumber = 103;
 // Drag kinds that keep the cursor as it is.
@@ -358,6 +360,17 @@ bool ClientGameplayState::PickUpNearest()
     if (IPlayControl* play = IPlayControl::Instance())
         play->PostMiddleScreenMessage(message, 2, 0);
     return false;
+}
+
+void ClientGameplayState::CloseWatchedEquipment()
+{
+    Player* player = GetControlPlayer();
+    if (!GetServerGameConn() || !player || (player->m_operationFlags & Player::OperationInspectEquipment) == 0)
+        return;
+    PostGameplayRequest(kRequestCloseWatchEquipment, {0}, {}, {});
+    player->SetInteractObject(nullptr);
+    player->SetWatchingOtherEquipment(false);
+    player->ClearOtherEquipment();
 }
 
 bool ClientGameplayState::IsMouseLookActive() const

@@ -1,6 +1,8 @@
 // The shared steps of the player events' readers.
 #include "GamePlay/Events/EventReadCheck.h"
 
+#include <cstring>
+
 #include "GamePlay/GameObjects/Player.h"
 #include "Network/GameConn.h"
 #include "Network/NetConn.h"
@@ -16,6 +18,15 @@ bool IsEventReadable(const CPacketStream& stream, const std::function<void(CPack
 {
     CPacketStream probe(stream.GetBuffer(), stream.GetByteSize());
     probe.SetBitPosition(stream.GetBitPosition());
+    // Texts read against the packet's string buffer (the prefix each shares with the one before):
+    // the probe reads them against a copy of it, so that it reads what the event will and leaves
+    // the packet's buffer as it is.
+    char strings[CPacketStream::kStringBufferBytes];
+    if (const char* shared = stream.GetStringBuffer())
+    {
+        std::memcpy(strings, shared, sizeof strings);
+        probe.SetStringBuffer(strings);
+    }
     read(probe);
     return !probe.GetError();
 }

@@ -13,6 +13,7 @@
 #include "GamePlay/Interface/ItemWindowFunctions.h"
 #include "GamePlay/Interface/OptionFunctions.h"
 #include "GamePlay/Interface/PlayerInfoFunctions.h"
+#include "GamePlay/Interface/MovementCombatFunctions.h"
 
 void RegisterGameplayFunctions()
 {
@@ -26,4 +27,5 @@ void RegisterGameplayFunctions()
     RegisterHotKeyFunctions();
     RegisterAudioFunctions();
     RegisterPlayerInfoFunctions();
+    RegisterMovementCombatFunctions();
 }

@@ -804,9 +804,9 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // the mission area, the spawn circle, the pond, the two area triggers, the chimney smoke,
     // the hut, the rain and the storm come as ghost-always objects, the monster and the player's own ghost with
     // normal ghosting; the player's ghost becomes the connection's control object; the windmill and
-    // the gate come last. The classes of the connection's twenty-three objects: the
+    // the gate come last. The classes of the connection's twenty-four objects: the
     // datablock, then the ghosts as created.
-    // They are asked for in three parts: a console line holds at most 511 characters.
+    // They are asked for in parts: a console line holds at most 511 characters.
     const auto classes = [](int from, int to)
     {
         std::string names;
@@ -815,10 +815,12 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                      ").getClassName()";
         return names;
     };
-    // (The monster and the player come last, once ghosting is under way.)
-    const std::string later = AskUntil(client, "GHOSTS", classes(14, 23), "CMonsterObject", 20000);
+    // (The monster, the player and the wolf's remains come last, once ghosting is under way: four
+    // parts then, the last ones with two-digit indexes.)
+    EXPECT_EQ(AskUntil(client, "GHOSTS", "ServerConnection.getCount()", "24", 20000), "24") << client.Output();
     const std::string ghosts =
-        Ask(client, "EARLIER", classes(0, 7), 5000) + " " + Ask(client, "MIDDLE", classes(7, 14), 5000) + " " + later;
+        Ask(client, "EARLIER", classes(0, 7), 5000) + " " + Ask(client, "MIDDLE", classes(7, 14), 5000) + " " +
+        Ask(client, "LATER", classes(14, 19), 5000) + " " + Ask(client, "LAST", classes(19, 24), 5000);
     EXPECT_NE(ghosts.find("CNpcObject"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CMonsterObject"), std::string::npos) << ghosts;
     EXPECT_EQ(AskUntil(client, "CONTROL", "ServerConnection.GetControlObject().getClassName()", "Player", 20000),
@@ -859,11 +861,11 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                 " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CMissionArea\") return %o.getArea(); }"
                 " return \"none\"; }\n");
     EXPECT_EQ(Ask(client, "AREA", "zevTestArea()", 5000), "-512 -512 1024 1024");
-    // The connection's group owns the received datablock and the twenty-two ghosts: the terrain block
+    // The connection's group owns the received datablock and the twenty-three ghosts: the terrain block
     // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
     // scene's terrain; the sky and the sun came the same way, and the sky's distances are now the
     // scene's fog settings; the pond's water block came the same way too.
-    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "23");
+    EXPECT_EQ(Ask(client, "COUNT", "ServerConnection.getCount()", 5000), "24");
     // The windmill turns its sails (an animated static actor) and the gate at the west edge is a
     // transporter.
     EXPECT_NE(ghosts.find("CAnimatedStaticActor"), std::string::npos) << ghosts;
@@ -1234,6 +1236,38 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_NE(AskUntil(client, "COUNT2", "ZevCellCount2.getText()", ">2", 10000).find(">2"), std::string::npos)
         << "a potion was used";
     ASSERT_TRUE(Keys(window, "mousemove --window " + window + " 512 300"));
+
+    // The wolf's remains beside the spawn (a monster body of Aster's, with no shape) hold the green
+    // potion: picking up the nearest loot opens them, the stand-in lists the potion and has the
+    // client take everything; the potion goes into the bag's first free cell (the first, since the
+    // red potions moved on) with its chat line, and
+    // the taken entry empties the pick-up window, which marks it and closes.
+    EXPECT_NE(ghosts.find("CMonsterBody"), std::string::npos) << ghosts;
+    Shot emptyCell;
+    ASSERT_TRUE(Grab(display, xwindow, 836, 40, 32, 32, emptyCell));
+    const int linesBeforeLoot = std::atoi(Ask(client, "LOOTLINES", "UiChatTextDisplay.GetNodeCount()", 5000).c_str());
+    client.Type("SetAutoPickupX();\n");
+    EXPECT_EQ(AskUntil(client, "LOOTED", "GUIWindow28_Taken.IsVisible() @ GUIWindow28.IsVisible()", "10", 20000), "10")
+        << client.Output();
+    EXPECT_EQ(
+        AskUntil(client, "LOOTLINE", "UiChatTextDisplay.GetNodeCount()", std::to_string(linesBeforeLoot + 1), 10000),
+        std::to_string(linesBeforeLoot + 1))
+        << "the pick-up line in the chat";
+    EXPECT_TRUE(WaitForShot(display, xwindow, 836, 40, 32, 32, shot, 50,
+                            [&](const Shot& s)
+                            {
+                                int changed = 0;
+                                for (int y = 4; y < 28; ++y)
+                                    for (int x = 4; x < 28; ++x)
+                                    {
+                                        const unsigned char* a = s.At(x, y);
+                                        const unsigned char* b = emptyCell.At(x, y);
+                                        changed +=
+                                            std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+                                    }
+                                return changed > 24 * 24 / 4;
+                            }))
+        << "the potion's icon in the bag's first cell";
 
     // The name plates over the figures: the monster's level and name in yellow (it is not fighting)
     // over it on the left, the NPC's title in orange over him on the right.

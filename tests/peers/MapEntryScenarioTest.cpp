@@ -13,6 +13,7 @@
 #include "ChatTestSupport.h"
 #include "DatagramRoute.h"
 #include "GamePlay/Common/TeamList.h"
+#include "GamePlay/Events/DropItemEvent.h"
 #include "GamePlay/Events/EventCatalogue.h"
 #include "GamePlay/Events/ServerNoticeDispatcher.h"
 #include "GamePlay/Events/TeamNotices.h"
@@ -22,7 +23,11 @@
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/NpcObjectData.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/GameObjects/PlayerBody.h"
 #include "GamePlay/GameObjects/PlayerData.h"
+#include "GamePlay/Items/ItemRepository.h"
+#include "GamePlay/Items/ItemShortcut.h"
+#include "ItemTableWriter.h"
 #include "LoopbackPort.h"
 #include "MapClassTable.h"
 #include "Network/ClientPacketHandler.h"
@@ -118,7 +123,9 @@ class MapEntryScenario : public ChatTest::LoopbackTcpFixture
             "[Ghost aster]\nIndex = 3\nClass = Player\n"
             "Kind = player\nDataName = Player_01\nName = Aster\nPlayerId = 101\nPosition = 4 5 0\n"
             "[Ghost briar]\nIndex = 4\nClass = Player\n"
-            "Kind = player\nDataName = Player_01\nName = Briar\nPlayerId = 102\nPosition = 6 5 0\n";
+            "Kind = player\nDataName = Player_01\nName = Briar\nPlayerId = 102\nPosition = 6 5 0\n"
+            "[Ghost remains]\nIndex = 26\nClass = CMonsterBody\nKind = loot\nPosition = 5 4 0\n"
+            "Loot = ITEM05_1_001 2\n";
         // This program is the client here: the map server gets its numbering, as it gets the
         // client program's from the table written at build time.
         m_dir.WriteFile("classes.txt", MapClassTable::DescribeThisProcess());
@@ -324,4 +331,36 @@ TEST_F(MapEntryScenario, theServerStoppingDropsTheClientsConnection)
     m_map.Stop();
     ASSERT_TRUE(PumpUntil([&] { return Connection() == nullptr; })) << "no 25 from the stopping server";
     EXPECT_EQ(Con::getIntVariable("$dropped"), 1);
+}
+
+// The loot body is the entering character's: opening it lists its potions, the server has the
+// client take everything, and they arrive in the bag's first slot while the list empties.
+TEST_F(MapEntryScenario, theLootBodysItemsAreTakenIntoTheBag)
+{
+    ItemRecordFixture potion;
+    potion.itemId = 51001;
+    potion.code = "ITEM05_1_001";
+    potion.kind = 5;
+    potion.name = "Green Potion";
+    potion.stackLimit = 20;
+    const std::vector<std::uint8_t> table = ItemTableWriter::WriteRepository({potion});
+    g_ItemRepository.Clear();
+    ASSERT_TRUE(g_ItemRepository.LoadBytes(table.data(), table.size(), "test"));
+    EnterTheMap();
+    CGameConn* connection = Connection();
+    ASSERT_TRUE(PumpUntil([&] { return connection->GetControlPlayer() && connection->ResolveGhost(26); }));
+    auto* player = dynamic_cast<Player*>(connection->GetControlPlayer());
+    auto* remains = dynamic_cast<CMonsterBody*>(connection->ResolveGhost(26));
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(remains, nullptr);
+    EXPECT_EQ(remains->GetOwnerPlayerId(), 101u);
+    ASSERT_TRUE(DropItemEvent::Send(DropItemEvent::kOpen, 26));
+    ASSERT_TRUE(PumpUntil([&] { return player->GetInventorySlot(0) != nullptr; })) << CNetConn::GetLastError();
+    ASSERT_NE(player->GetInventorySlot(0)->Item, nullptr);
+    EXPECT_EQ(player->GetInventorySlot(0)->Item->GetItemId(), 51001u);
+    EXPECT_EQ(player->GetInventorySlot(0)->Count, 2);
+    EXPECT_EQ(player->GetPickupListCount(), 0);
+    EXPECT_EQ(std::string(CNetConn::GetLastError()), "");
+    EXPECT_EQ(Connection(), connection) << "the connection stays";
+    g_ItemRepository.Clear();
 }

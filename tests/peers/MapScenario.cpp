@@ -363,15 +363,33 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                 ghost.strikes = number(section, "Strikes", 16, 0);
                 ghost.strikesPerMinute = static_cast<RHXi32>(number(section, "StrikesPerMinute", 600, 0));
             }
+            else if (ghost.kind == "loot")
+            {
+                // The items the body holds, "code count" each; their drop ids count from 1.
+                std::istringstream items(value(section, "Loot"));
+                std::string code;
+                RHXu32 count = 0;
+                while (items >> code >> count)
+                    if (ItemIdOfCode(code) == 0 || count == 0 || count > 0xFFFF)
+                        fail("[" + section + "] Loot needs item codes \"ITEMkk_s_nnn\" and counts of 1 to 65535");
+                    else
+                        ghost.loot.push_back({code, count});
+                if (ghost.loot.empty())
+                    fail("[" + section + "] needs Loot (\"code count\" pairs)");
+            }
             else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light" &&
                      ghost.kind != "emitter" && ghost.kind != "dynamic")
-                fail("[" + section + "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare, "
-                                     "light, missionarea, spawncircle, water, trigger, emitter, static, interior, precipitation, lightning or dynamic");
+                fail("[" + section +
+                     "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare, "
+                     "light, missionarea, spawncircle, water, trigger, emitter, static, interior, precipitation, "
+                     "lightning, dynamic or loot");
             // The sky, the sun, its flare, the object list, the mission area, the spawn circle, the
             // water, the static shapes, the interiors and the storm are found by no datablock.
             if (ghost.kind != "sky" && ghost.kind != "sun" && ghost.kind != "sunflare" && ghost.kind != "terrain" &&
                 ghost.kind != "objects" && ghost.kind != "missionarea" && ghost.kind != "spawncircle" &&
-                ghost.kind != "water" && ghost.kind != "static" && ghost.kind != "interior" && ghost.kind != "lightning" && (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32))
+                ghost.kind != "water" && ghost.kind != "static" && ghost.kind != "interior" &&
+                ghost.kind != "lightning" && ghost.kind != "loot" &&
+                (ghost.dataName.empty() || ghost.dataName.size() > 32 || ghost.name.size() > 32))
                 fail("[" + section + "] needs a DataName of 1 to 32 characters and a Name of up to 32");
             for (const MapGhost& other : ghosts)
                 if (other.index == ghost.index)
@@ -389,6 +407,16 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
         return false;
     }
     return true;
+}
+
+RHXu32 ItemIdOfCode(const std::string& code)
+{
+    unsigned kind = 0, group = 0, number = 0;
+    int end = 0;
+    if (code.size() != 12 || std::sscanf(code.c_str(), "ITEM%2u_%1u_%3u%n", &kind, &group, &number, &end) != 3 ||
+        end != 12)
+        return 0;
+    return kind * 10000 + group * 1000 + number;
 }
 
 std::string MarkersText(const MapPath& path)

@@ -112,6 +112,9 @@ struct MapGhost
     std::vector<std::pair<std::string, RHXi32>> talkOptions;
     RHXi32 questReply = -1;
     RHXu32 questId = 0;
+    // A loot body's items (item code, count), drop ids 1, 2, ... in this order; the body belongs to
+    // the entering character.
+    std::vector<std::pair<std::string, RHXu32>> loot;
 };
 
 // Read from the same INI file as the account server ([Account]/[Character] through PeerScenario):
@@ -159,6 +162,9 @@ struct MapGhost
 //                     quest that reply accepts; reply 0 is the talk's opening)
 //                     for Kind = dynamic: DataName (a dynamic object datablock of the client
 //                     naming one of the paths below), Position; it follows its path from the start
+//                     for Kind = loot (a monster body, no datablock): Position, Loot ("code count"
+//                     pairs): opened by the entering character, whose body it is, it lists them;
+//                     taking them all puts them into the bag
 //   [Path <id>]       Type (0-3), Points ("x y z ms" per marker): the paths of the network path
 //                     table, named to the client by remote commands before the ghosts
 struct MapPath
@@ -168,6 +174,10 @@ struct MapPath
     std::vector<RHXf32> points; // x, y, z per marker
     std::vector<RHXu32> times;  // ms to the next marker
 };
+
+// The item id an item code "ITEMkk_s_nnn" numbers (kk * 10000 + s * 1000 + nnn, as the client's item
+// table numbers its items); 0 for another text.
+RHXu32 ItemIdOfCode(const std::string& code);
 
 // A path's markers as the text of its command: "x y z ms" per marker, one space apart.
 std::string MarkersText(const MapPath& path);

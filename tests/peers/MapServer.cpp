@@ -57,8 +57,9 @@ CMatrixF Placement(const RHXf32 position[3], RHXf32 yaw)
     return m;
 }
 
-// The whole ghost on creation; later only its motion. A monster's kind part goes with every update.
-GameObjectUpdate GhostUpdate(const MapGhost& ghost, bool creation)
+// The whole ghost on creation; later only its motion. A monster's kind part goes with every update;
+// a loot body's too, with its body part naming its owner (the entering character).
+GameObjectUpdate GhostUpdate(const MapGhost& ghost, bool creation, RHXu32 owner)
 {
     GameObjectUpdate update;
     GameObjectUpdate::Motion motion;
@@ -66,7 +67,8 @@ GameObjectUpdate GhostUpdate(const MapGhost& ghost, bool creation)
     update.motion = motion;
     if (creation)
     {
-        update.dataBlock = ghost.dataName;
+        if (ghost.kind != "loot")
+            update.dataBlock = ghost.dataName;
         GameObjectUpdate::Identity identity;
         identity.name = ghost.name;
         identity.level = ghost.level;
@@ -78,12 +80,21 @@ GameObjectUpdate GhostUpdate(const MapGhost& ghost, bool creation)
     }
     if (ghost.kind == "monster")
         update.monster = GameObjectUpdate::Monster{};
+    if (ghost.kind == "loot")
+    {
+        GameObjectUpdate::Monster dead;
+        dead.state = 6;
+        dead.dead = true;
+        dead.lootOwner = true;
+        update.monster = dead;
+        update.body = GameObjectUpdate::Body{true, owner};
+    }
     return update;
 }
 
 // A player ghost carries the player's own groups after the game object part; a terrain ghost sends
 // a terrain block's update, the sun and light objects their own.
-void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
+void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation, RHXu32 owner = 0)
 {
     if (ghost.kind == "terrain")
     {
@@ -290,11 +301,11 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation)
     }
     if (ghost.kind != "player")
     {
-        GhostUpdate(ghost, creation).Write(stream);
+        GhostUpdate(ghost, creation, owner).Write(stream);
         return;
     }
     PlayerUpdate player;
-    player.object = GhostUpdate(ghost, creation);
+    player.object = GhostUpdate(ghost, creation, 0);
     if (creation)
     {
         PlayerUpdate::Look look;
@@ -436,7 +447,8 @@ class MapServer::Connection
             object.kind = MapWire::ServerEvent::GhostAlways;
             object.a = ghost.index;
             object.b = ghost.classId;
-            object.update = [&ghost](CPacketStream& stream) { WriteGhost(stream, ghost, true); };
+            object.update = [&ghost, owner = OwnerId()](CPacketStream& stream)
+            { WriteGhost(stream, ghost, true, owner); };
             Post(object);
             phases[i] = Creating;
         }
@@ -480,12 +492,9 @@ class MapServer::Connection
             " shortcut-bar slots sent");
     }
 
-    // The inventory starts as the scenario's and follows the player's moves and uses; it is sent
-    // only when the class table names the inventory event.
+    // The inventory starts as the scenario's and follows the player's moves and uses.
     void PostInventory()
     {
-        if (MapWire::EventClasses().inventory == 0)
-            return;
         for (const MapScenario::InventoryItem& item : m_server.m_scenario.inventory)
         {
             inventory[item.slot] = {item.itemId, item.count};
@@ -497,7 +506,7 @@ class MapServer::Connection
     void PostInventorySlot(RHXu32 slot)
     {
         MapWire::ServerEvent event;
-        event.kind = MapWire::ServerEvent::InventorySlot;
+        event.kind = MapWire::ServerEvent::InventoryCell;
         event.a = slot;
         if (auto at = inventory.find(slot); at != inventory.end())
         {
@@ -512,8 +521,6 @@ class MapServer::Connection
     {
         const std::vector<RHXi32>& v = event.shorts;
         const auto cell = [](RHXi32 value) { return value >= 0 && value < 120; };
-        if (MapWire::EventClasses().inventory == 0)
-            return false;
         if (event.requestCode == 11 && v.size() >= 6 && v[0] == 1 && v[3] == 1 && cell(v[1]) && cell(v[4]))
         {
             const RHXu32 from = static_cast<RHXu32>(v[1]), to = static_cast<RHXu32>(v[4]);
@@ -725,6 +732,16 @@ class MapServer::Connection
             OnRequest(event);
             return;
         }
+        if (event.wireClass == MapWire::EventClasses().dropItem)
+        {
+            OnDropRequest(event);
+            return;
+        }
+        if (event.wireClass == MapWire::EventClasses().pickupAllItem)
+        {
+            OnPickupAllRequest(event);
+            return;
+        }
         if (event.wireClass != MapWire::EventClasses().ghostingMessage)
             return;
         Log("ghosting message type " + std::to_string(event.ghostType));
@@ -781,6 +798,77 @@ class MapServer::Connection
             }
             return;
         }
+    }
+
+    // The entering character's player id: the owner of the loot bodies.
+    RHXu32 OwnerId() const
+    {
+        return controlGhost < 0 ? 0 : m_server.m_scenario.ghosts[static_cast<std::size_t>(controlGhost)].playerId;
+    }
+
+    // Opening a loot body (kind 0, its ghost index) lists what it still holds and, the stand-in
+    // taking no single items, asks the client to take them all (reason 12). The other requests
+    // (cancel, single slots, discards) are only logged.
+    void OnDropRequest(const MapWire::ClientEvent& event)
+    {
+        const RHXi32 value = event.ints.empty() ? 0 : event.ints[0];
+        Log("drop request " + std::to_string(event.requestCode) + " with " + std::to_string(value));
+        if (event.requestCode != 0)
+            return;
+        const MapScenario& scenario = m_server.m_scenario;
+        for (std::size_t i = 0; i < scenario.ghosts.size(); ++i)
+        {
+            const MapGhost& ghost = scenario.ghosts[i];
+            if (ghost.kind != "loot" || static_cast<RHXi32>(ghost.index) != value)
+                continue;
+            openLoot = static_cast<long long>(i);
+            MapWire::ServerEvent list;
+            list.kind = MapWire::ServerEvent::DropList;
+            list.b = 1; // the window opens on the list
+            if (!looted.count(i))
+                for (std::size_t k = 0; k < ghost.loot.size(); ++k)
+                    list.loot.push_back({ghost.loot[k].first, ghost.loot[k].second, static_cast<RHXu32>(k + 1)});
+            Post(list);
+            Log("loot " + ghost.key + " lists " + std::to_string(list.loot.size()) + " items");
+            if (list.loot.empty())
+                return;
+            MapWire::ServerEvent takeAll;
+            takeAll.kind = MapWire::ServerEvent::PickupAll;
+            takeAll.a = 12;
+            Post(takeAll);
+            return;
+        }
+    }
+
+    // Taking all (kind 3) puts the open body's items into the bag's first free slots, each told as
+    // picked up (reason 4), and takes them off the list.
+    void OnPickupAllRequest(const MapWire::ClientEvent& event)
+    {
+        Log("pick-up-all request " + std::to_string(event.requestCode));
+        if (event.requestCode != 3 || openLoot < 0 || looted.count(static_cast<std::size_t>(openLoot)))
+            return;
+        const MapGhost& ghost = m_server.m_scenario.ghosts[static_cast<std::size_t>(openLoot)];
+        looted.insert(static_cast<std::size_t>(openLoot));
+        for (std::size_t k = 0; k < ghost.loot.size(); ++k)
+        {
+            MapWire::ServerEvent slot;
+            slot.kind = MapWire::ServerEvent::InventorySlot;
+            slot.a = 4;
+            RHXu32 free = 0;
+            while (inventory.count(free))
+                ++free;
+            slot.b = free;
+            slot.itemId = ItemIdOfCode(ghost.loot[k].first);
+            slot.itemCount = ghost.loot[k].second;
+            inventory[free] = {slot.itemId, slot.itemCount};
+            Post(slot);
+            MapWire::ServerEvent taken;
+            taken.kind = MapWire::ServerEvent::DropTaken;
+            taken.a = static_cast<RHXu32>(k + 1);
+            Post(taken);
+        }
+        Log("loot " + ghost.key + " taken into the bag");
+        openLoot = -1;
     }
 
     void OnData(CPacketStream& stream)
@@ -915,9 +1003,8 @@ class MapServer::Connection
                 if (wanted == CreatePending)
                     record.newClassId = static_cast<RHXi32>(ghost.classId);
                 if (wanted != DeletePending)
-                    record.update = [&ghost, wanted](CPacketStream& s) {
-                        WriteGhost(s, ghost, wanted == CreatePending);
-                    };
+                    record.update = [&ghost, wanted, owner = OwnerId()](CPacketStream& s)
+                    { WriteGhost(s, ghost, wanted == CreatePending, owner); };
                 records.push_back(record);
                 phases[i] = static_cast<Phase>(wanted + 1);
                 notice.ghosts.push_back({i, phases[i]});
@@ -966,6 +1053,9 @@ class MapServer::Connection
     std::vector<Phase> phases;
     std::size_t created = 0, updated = 0, deleted = 0;
     long long controlGhost = -1;
+    // The loot body opened last and the bodies emptied; the bag fills from its first slot.
+    long long openLoot = -1;
+    std::set<std::size_t> looted;
     ControlPhase control = ControlWaiting;
     bool controlAnnounced = false;
     // The control player's inventory: slot to item id and count.

@@ -179,6 +179,9 @@ bool TakeEventClasses(const MapClassTable& table, std::string& error)
         {"RemoteCommandEvent", &taken.remoteCommand},
         {"InitAreaEvent", &taken.initArea},
         {"CServerGamePlayEvent", &taken.serverGamePlay},
+        {"DropItemEvent", &taken.dropItem},
+        {"PickupAllItemEvent", &taken.pickupAllItem},
+        {"InventoryEvent", &taken.inventory},
     };
     for (const auto& [name, value] : names)
     {
@@ -190,9 +193,6 @@ bool TakeEventClasses(const MapClassTable& table, std::string& error)
         }
         *value = static_cast<RHXu32>(row->classId - kClassIdGroupEvent);
     }
-    // The inventory event is optional: older class tables lack it, and nothing else needs it.
-    if (const MapClassTable::Row* row = table.Find("InventoryEvent"); row && row->idGroup == kClassIdGroupEvent)
-        taken.inventory = static_cast<RHXu32>(row->classId - kClassIdGroupEvent);
     gEventClasses = taken;
     return true;
 }
@@ -225,10 +225,16 @@ RHXu32 WireClassOf(const ServerEvent& event)
         return EventClasses().remoteCommand;
     case ServerEvent::InitArea:
         return EventClasses().initArea;
+    case ServerEvent::InventoryCell:
     case ServerEvent::InventorySlot:
         return EventClasses().inventory;
     case ServerEvent::ServerNotice:
         return EventClasses().serverGamePlay;
+    case ServerEvent::DropList:
+    case ServerEvent::DropTaken:
+        return EventClasses().dropItem;
+    case ServerEvent::PickupAll:
+        return EventClasses().pickupAllItem;
     }
     return 0;
 }
@@ -272,7 +278,7 @@ void WriteEventFields(CPacketStream& stream, const ServerEvent& event)
         stream.WriteFlag(false);
         stream.WriteInt(0, 16);
         break;
-    case ServerEvent::InventorySlot:
+    case ServerEvent::InventoryCell:
         // The update flag, quiet, reason 0, the single slot; then a present item: no state, its id,
         // count, durability (maximum and current), strengthening, extra value, bind state, time
         // stamp, extra word, no amounts and the 25 attribute entries (code and flag), with the
@@ -375,6 +381,61 @@ void WriteEventFields(CPacketStream& stream, const ServerEvent& event)
         stream.WriteFlag(true);
         for (std::size_t i = 0; i < kInitAreaNameBytes; ++i)
             stream.WriteInt(i < event.text.size() ? static_cast<unsigned char>(event.text[i]) : 0u, 8);
+    case ServerEvent::DropList:
+        // Flag, kind 5, a list: count, list mode, then per entry the item code, count, drop id,
+        // level 0, the two amounts 0 and 25 empty attribute entries.
+        stream.WriteFlag(true);
+        stream.WriteInt(5, 4);
+        stream.WriteFlag(true);
+        stream.WriteInt(static_cast<RHXu32>(event.loot.size()), 16);
+        stream.WriteInt(event.b, 8);
+        for (const ServerEvent::LootEntry& entry : event.loot)
+        {
+            stream.WriteString(entry.code.c_str(), kMaxText);
+            stream.WriteInt(entry.count, 16);
+            stream.WriteInt(entry.dropId, 16);
+            stream.WriteInt(0, 8);
+            stream.WriteInt(0, 16);
+            stream.WriteInt(0, 16);
+            for (int i = 0; i < 25; ++i)
+                stream.WriteInt(0, 16);
+        }
+        break;
+    case ServerEvent::DropTaken:
+        stream.WriteFlag(true);
+        stream.WriteInt(7, 4);
+        stream.WriteInt(event.a, 32);
+        break;
+    case ServerEvent::PickupAll:
+        // Flag, kind 1, the reason, no list.
+        stream.WriteFlag(true);
+        stream.WriteInt(1, 4);
+        stream.WriteInt(event.a, 8);
+        stream.WriteFlag(false);
+        break;
+    case ServerEvent::InventorySlot:
+        // Update flag, not quiet, the reason, the slot; then the present flag and, with an item,
+        // its body: no state, id, count, durabilities, level and extra value 0, three 32-bit
+        // values 0, no flag, 25 empty attribute entries.
+        stream.WriteFlag(true);
+        stream.WriteFlag(false);
+        stream.WriteInt(event.a, 5);
+        stream.WriteSignedInt(static_cast<RHXi32>(event.b), 8);
+        if (!stream.WriteFlag(event.itemId != 0))
+            break;
+        stream.WriteFlag(false);
+        stream.WriteInt(event.itemId, 32);
+        stream.WriteInt(event.itemCount, 16);
+        for (int i = 0; i < 4; ++i)
+            stream.WriteInt(0, 16);
+        for (int i = 0; i < 3; ++i)
+            stream.WriteInt(0, 32);
+        stream.WriteFlag(false);
+        for (int i = 0; i < 25; ++i)
+        {
+            stream.WriteInt(0, 8);
+            stream.WriteFlag(false);
+        }
         break;
     case ServerEvent::MissionAccepted:
         // Update flag, kind 1, present; the quest, not quiet, tracked; its variables.
@@ -518,6 +579,13 @@ void ReadClientPacket(CPacketStream& stream, ClientPacket& packet)
             const RHXu32 texts = stream.ReadInt(3);
             for (RHXu32 i = 0; i < texts; ++i)
                 ReadText(stream);
+            event.understood = true;
+        }
+        else if (event.wireClass == EventClasses().dropItem || event.wireClass == EventClasses().pickupAllItem)
+        {
+            // A drop or pick-up-all request: its kind and its value.
+            event.requestCode = stream.ReadInt(4);
+            event.ints.push_back(static_cast<RHXi32>(stream.ReadInt(32)));
             event.understood = true;
         }
         else if (event.wireClass == EventClasses().netString)

@@ -91,9 +91,10 @@ struct EventWire
     RHXu32 skill = 39;
     RHXu32 remoteCommand = 34;
     RHXu32 initArea = 14;
-    // Taken from the class table only (the inventory event is sent only with one).
-    RHXu32 inventory = 0;
     RHXu32 serverGamePlay = 5;
+    RHXu32 dropItem = 8;
+    RHXu32 pickupAllItem = 31;
+    RHXu32 inventory = 15;
 };
 const EventWire& EventClasses();
 // Takes the wire values from the table: false, with the missing class named in error and nothing
@@ -117,8 +118,12 @@ struct ServerEvent
         NetString,       // a = the server's string id, text
         RemoteCommand,   // a = the command's string id, args (texts)
         InitArea,        // the control player's first area: text = its name (at most 16 bytes)
-        InventorySlot,   // a = inventory slot, b = item id (0 empties it), c = count
+        InventoryCell,   // a quiet inventory update: a = inventory slot, b = item id (0 empties it), c = count
         ServerNotice,    // a = info type, shorts, ints, args (the first text list); no blob
+        DropList,        // the drop event's list (kind 5): loot entries, b = list mode
+        DropTaken,       // the drop event's kind 7: a = the drop id taken
+        PickupAll,       // the pick-up-all event's kind 1 without a list: a = reason (12: take all)
+        InventorySlot,   // the inventory event's single form: a = reason, b = slot, item (none: cleared)
     } kind = GhostingMessage;
     RHXu32 a = 0, b = 0, c = 0, d = 0;
     RHXf32 x = 0.0f, y = 0.0f;
@@ -129,6 +134,16 @@ struct ServerEvent
     std::function<void(CPacketStream&)> update;
     std::vector<std::pair<std::string, RHXi32>> options;
     std::vector<std::pair<std::string, std::string>> variables;
+    // A loot entry of the drop list, and the item of an inventory slot (its id and count).
+    struct LootEntry
+    {
+        std::string code;
+        RHXu32 count = 1;
+        RHXu32 dropId = 0;
+    };
+    std::vector<LootEntry> loot;
+    RHXu32 itemId = 0;
+    RHXu32 itemCount = 0;
 };
 RHXu32 WireClassOf(const ServerEvent& event);
 // The event's own fields (its Pack), without the class id.
@@ -154,7 +169,8 @@ struct ClientEvent
     bool understood = false;
     // A ghosting message: its sequence, type and count.
     RHXu32 ghostSequence = 0, ghostType = 0, ghostCount = 0;
-    // A gameplay request: its code and its short and int values.
+    // A gameplay request: its code and its int values. A drop or pick-up-all request: its kind as
+    // the code and its value as the one int.
     RHXu32 requestCode = 0;
     std::vector<RHXi32> shorts;
     std::vector<RHXi32> ints;

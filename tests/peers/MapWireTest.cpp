@@ -8,21 +8,27 @@
 #include <utility>
 #include <vector>
 
+#include "Common/FileStream.h"
+#include "Common/StringTable.h"
 #include "GameObjectUpdateWriter.h"
+#include "GamePlay/Common/Conversation.h"
+#include "GamePlay/Events/ConversationEvent.h"
+#include "GamePlay/Events/DropItemEvent.h"
+#include "GamePlay/Events/InventoryEvent.h"
+#include "GamePlay/Events/MissionEvent.h"
+#include "GamePlay/Events/PickupAllItemEvent.h"
+#include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/Items/ItemRepository.h"
+#include "GamePlay/Items/ItemShortcut.h"
 #include "GhostSectionWriter.h"
+#include "ItemTableWriter.h"
 #include "MapClassTable.h"
 #include "MapConnProtocol.h"
 #include "MapScenario.h"
 #include "MapTestSupport.h"
 #include "MapWire.h"
-#include "Common/FileStream.h"
-#include "Common/StringTable.h"
-#include "GamePlay/Common/Conversation.h"
-#include "GamePlay/Events/ConversationEvent.h"
 #include "GamePlay/Events/InitAreaEvent.h"
-#include "GamePlay/Events/MissionEvent.h"
 #include "GamePlay/Events/ServerGamePlayEvent.h"
-#include "GamePlay/GameObjects/Player.h"
 #include "Network/GameConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/ResourceManager.h"
@@ -397,7 +403,10 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
                                       row("ShortcutPanelEvent", wire.shortcutPanel) + row("SkillEvent", wire.skill) +
                                       row("RemoteCommandEvent", wire.remoteCommand) +
                                       row("InitAreaEvent", wire.initArea) +
-                                      row("CServerGamePlayEvent", wire.serverGamePlay),
+                                      row("CServerGamePlayEvent", wire.serverGamePlay) +
+                                      row("DropItemEvent", wire.dropItem) +
+                                      row("PickupAllItemEvent", wire.pickupAllItem) +
+                                      row("InventoryEvent", wire.inventory),
                                   error))
             << error;
         return classes;
@@ -410,14 +419,16 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
                                      before.lightningStrike + 1,   before.mission + 1,
                                      before.netString + 1,         before.shortcutPanel + 1,
                                      before.skill + 1,             before.remoteCommand + 1,
-                                     before.initArea + 1,          before.inventory,
-                                     before.serverGamePlay + 1};
+                                     before.initArea + 1,          before.serverGamePlay + 1,
+                                     before.dropItem + 1,          before.pickupAllItem + 1,
+                                     before.inventory + 1};
     ASSERT_TRUE(MapWire::TakeEventClasses(table(shifted), error)) << error;
     EXPECT_EQ(MapWire::EventClasses().clientMessage, before.clientMessage + 1);
     EXPECT_EQ(MapWire::EventClasses().lightningStrike, before.lightningStrike + 1);
     EXPECT_EQ(MapWire::EventClasses().netString, before.netString + 1);
     EXPECT_EQ(MapWire::EventClasses().skill, before.skill + 1);
     EXPECT_EQ(MapWire::EventClasses().initArea, before.initArea + 1);
+    EXPECT_EQ(MapWire::EventClasses().inventory, before.inventory + 1);
     MapWire::ServerEvent event;
     event.kind = MapWire::ServerEvent::DataBlock;
     EXPECT_EQ(MapWire::WireClassOf(event), before.dataBlock + 1);
@@ -908,4 +919,137 @@ TEST(MapScenario, thePathsGoAsRemoteCommandsNamingTheirMarkers)
     MapScenario refused;
     EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error));
     EXPECT_NE(error.find("Points"), std::string::npos) << error;
+}
+
+// A loot body and the events of looting it: the scenario's loot read (and bad loot refused), the
+// client's requests read from the bits its own event classes pack, and the server's answers worked
+// by hand and read back by the client's event classes against its control player.
+TEST(MapScenario, aLootBodyListsItsItemsAndTakingThemFillsTheBag)
+{
+    TempDir dir;
+    const std::string ghost = "[Ghost remains]\nIndex = 26\nClassId = 3\nKind = loot\nPosition = 5 4 0\n";
+    dir.WriteFile("good.ini", MapTest::ScenarioText(ghost + "Loot = ITEM05_1_001 1 ITEM08_0_001 40\n"));
+    dir.WriteFile("bad.ini", MapTest::ScenarioText(ghost + "Loot = POTION 1\n"));
+    MapScenario scenario;
+    std::string error;
+    ASSERT_TRUE(scenario.Load(dir.Path("good.ini"), error)) << error;
+    ASSERT_EQ(scenario.ghosts.size(), 1u);
+    EXPECT_EQ(scenario.ghosts[0].loot,
+              (std::vector<std::pair<std::string, RHXu32>>{{"ITEM05_1_001", 1}, {"ITEM08_0_001", 40}}));
+    MapScenario bad;
+    EXPECT_FALSE(bad.Load(dir.Path("bad.ini"), error));
+    EXPECT_NE(error.find("Loot"), std::string::npos) << error;
+    EXPECT_EQ(ItemIdOfCode("ITEM05_1_001"), 51001u);
+    EXPECT_EQ(ItemIdOfCode("ITEM05_1_0011"), 0u);
+
+    // The client's open and take-all requests: kind (4), value (32), read as the code and one int.
+    const MapWire::EventWire& wire = MapWire::EventClasses();
+    {
+        RHXu8 packed[16] = {};
+        CPacketStream out(packed, sizeof packed);
+        DropItemEvent(DropItemEvent::kOpen, 26).Pack(nullptr, &out);
+        Bits expectedOpen;
+        expectedOpen.Fields({{0, 4}, {26, 32}});
+        EXPECT_EQ(Written(out, packed), expectedOpen.Get());
+        Bits bits;
+        bits.Fields({{0, 1}, {0, 1}, {0, 1}, {0, 32}, {0, 5}, {0, 1}, {0, 1}});
+        bits.Fields({{1, 1}, {0, 1}, {4, 7}, {wire.dropItem, 6}, {0, 4}, {26, 32}});
+        bits.Fields({{1, 1}, {1, 1}, {wire.pickupAllItem, 6}, {3, 4}, {0, 32}, {0, 1}, {0, 1}});
+        Bytes bytes = bits.Get();
+        char strings[CPacketStream::kStringBufferBytes] = {};
+        CPacketStream in(bytes.data(), static_cast<RHXi32>(bytes.size()));
+        in.SetStringBuffer(strings);
+        MapWire::ClientPacket packet;
+        MapWire::ReadClientPacket(in, packet);
+        EXPECT_EQ(packet.problem, "");
+        ASSERT_EQ(packet.events.size(), 2u);
+        EXPECT_EQ(packet.events[0].wireClass, wire.dropItem);
+        EXPECT_EQ(packet.events[0].requestCode, 0u);
+        EXPECT_EQ(packet.events[0].ints, std::vector<RHXi32>{26});
+        EXPECT_EQ(packet.events[1].wireClass, wire.pickupAllItem);
+        EXPECT_EQ(packet.events[1].requestCode, 3u);
+    }
+
+    // The short answers by hand: take-all (flag, kind 1, reason 12, no list) and taken (flag,
+    // kind 7, drop id).
+    MapWire::ServerEvent takeAll;
+    takeAll.kind = MapWire::ServerEvent::PickupAll;
+    takeAll.a = 12;
+    MapWire::ServerEvent taken;
+    taken.kind = MapWire::ServerEvent::DropTaken;
+    taken.a = 1;
+    {
+        RHXu8 buffer[16] = {};
+        CPacketStream out(buffer, sizeof buffer);
+        MapWire::WriteEventFields(out, takeAll);
+        MapWire::WriteEventFields(out, taken);
+        Bits expected;
+        expected.Fields({{1, 1}, {1, 4}, {12, 8}, {0, 1}, {1, 1}, {7, 4}, {1, 32}});
+        EXPECT_EQ(Written(out, buffer), expected.Get());
+        EXPECT_EQ(MapWire::WireClassOf(takeAll), wire.pickupAllItem);
+        EXPECT_EQ(MapWire::WireClassOf(taken), wire.dropItem);
+    }
+
+    // The list, the take-all, the bag slot and the taken entry read by the client's own classes.
+    CStringTable::Create();
+    Con::registerBuiltinTypes();
+    Con::init();
+    CreateRootSets();
+    {
+        ItemRecordFixture potion;
+        potion.itemId = 51001;
+        potion.code = "ITEM05_1_001";
+        potion.kind = 5;
+        potion.name = "Green Potion";
+        potion.stackLimit = 20;
+        const std::vector<std::uint8_t> table = ItemTableWriter::WriteRepository({potion});
+        g_ItemRepository.Clear();
+        ASSERT_TRUE(g_ItemRepository.LoadBytes(table.data(), table.size(), "test"));
+        MapWire::ServerEvent list;
+        list.kind = MapWire::ServerEvent::DropList;
+        list.b = 1;
+        list.loot = {{"ITEM05_1_001", 1, 1}};
+        MapWire::ServerEvent slot;
+        slot.kind = MapWire::ServerEvent::InventorySlot;
+        slot.a = 4;
+        slot.b = 0;
+        slot.itemId = 51001;
+        slot.itemCount = 1;
+        EXPECT_EQ(MapWire::WireClassOf(list), wire.dropItem);
+        EXPECT_EQ(MapWire::WireClassOf(slot), wire.inventory);
+        RHXu8 buffer[512] = {};
+        char strings[CPacketStream::kStringBufferBytes] = {};
+        CPacketStream out(buffer, sizeof buffer);
+        out.SetStringBuffer(strings);
+        for (const MapWire::ServerEvent* event : {&list, &slot, &taken})
+            MapWire::WriteEventFields(out, *event);
+        const RHXi32 written = out.GetBitPosition();
+
+        Player player;
+        CGameConn connection;
+        connection.SetControlObject(&player);
+        char readStrings[CPacketStream::kStringBufferBytes] = {};
+        CPacketStream in(buffer, sizeof buffer);
+        in.SetStringBuffer(readStrings);
+        DropItemEvent().Unpack(&connection, &in);
+        ASSERT_EQ(player.GetPickupListCount(), 1);
+        ASSERT_NE(player.GetPickupListSlot(0), nullptr);
+        EXPECT_EQ(player.GetPickupListSlot(0)->Item->GetItemId(), 51001u);
+        InventoryEvent().Unpack(&connection, &in);
+        DropItemEvent().Unpack(&connection, &in);
+        EXPECT_FALSE(in.GetError());
+        EXPECT_EQ(in.GetBitPosition(), written);
+        EXPECT_EQ(CNetConn::GetLastErrorBuffer(), std::string());
+        const ItemShortcut* bag = player.GetInventorySlot(0);
+        ASSERT_NE(bag, nullptr);
+        ASSERT_NE(bag->Item, nullptr);
+        EXPECT_EQ(bag->Item->GetItemId(), 51001u);
+        EXPECT_EQ(bag->Count, 1);
+        EXPECT_EQ(player.GetPickupListCount(), 0) << "the taken entry leaves the list";
+        connection.SetControlObject(nullptr);
+        g_ItemRepository.Clear();
+    }
+    DeleteRootSets();
+    Con::shutdown();
+    CStringTable::Destroy();
 }

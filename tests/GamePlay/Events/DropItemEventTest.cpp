@@ -350,3 +350,40 @@ TEST_F(DropItemEventTest, requestsOfTheClient)
     EXPECT_EQ(sounds.sounds.size(), 1u);
 }
 } // namespace
+
+// In a game packet the texts share prefixes through the packet's string buffer: the event reads its
+// codes (the second one only its differing tail) against that buffer, and its check of the whole
+// event before applying it reads them the same way.
+TEST_F(DropItemEventTest, aListInAGamePacketReadsItsCodesAgainstThePacketsStringBuffer)
+{
+    std::vector<RHXu8> bytes(512, 0);
+    char written[CPacketStream::kStringBufferBytes] = {};
+    CPacketStream out(bytes.data(), static_cast<RHXi32>(bytes.size()));
+    out.SetStringBuffer(written);
+    out.WriteFlag(true);
+    out.WriteInt(5, 4);
+    out.WriteFlag(true);
+    out.WriteInt(2, 16);
+    out.WriteInt(0, 8);
+    for (const char* code : {kPotion, kArrows})
+    {
+        out.WriteString(code);
+        out.WriteInt(1, 16);
+        out.WriteInt(7, 16);
+        out.WriteInt(0, 8);
+        out.WriteInt(0, 16);
+        out.WriteInt(0, 16);
+        for (int i = 0; i < 25; ++i)
+            out.WriteInt(0, 16);
+    }
+    // The packet ends with the event.
+    char read[CPacketStream::kStringBufferBytes] = {};
+    CPacketStream in(bytes.data(), out.GetBytePosition());
+    in.SetStringBuffer(read);
+    DropItemEvent().Unpack(m_connection.get(), &in);
+    EXPECT_EQ(NetError(), "");
+    EXPECT_EQ(in.GetBitPosition(), out.GetBitPosition());
+    ASSERT_EQ(m_player->GetPickupListCount(), 2);
+    EXPECT_EQ(m_player->GetPickupListSlot(1)->Item->GetItemId(), 80001u);
+    EXPECT_STREQ(read, kArrows) << "the packet's buffer holds the last text read";
+}
