@@ -1538,10 +1538,13 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         << client.Output();
     client.Type("ToggleQuestLog();\n");
 
-    // Walking from the meadow to the pond shore: the map server named the meadow as her area when
-    // she entered, so crossing into the pond's trigger leaves the meadow and runs the pond's enter
-    // actions, whose title shows at the top right. She walks by the forward key's move input and is
-    // steered each second toward the pond by the turn input, her heading taken from how she moved.
+
+    // Walking from the meadow to the pond shore and back: the map server named the meadow as her
+    // area when she entered, so crossing into the pond's trigger leaves the meadow and runs the
+    // pond's enter actions, whose title shows at the top right, and crossing back runs the
+    // meadow's. She walks by the forward key's move input and is steered each second toward the
+    // place by the turn input, her heading taken from how she moved. (Back on the meadow by Elder
+    // Rowan the big map's route below starts within reach of the crates' way points.)
     {
         const auto where = [&client](const std::string& tag)
         {
@@ -1550,33 +1553,41 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
                         &x, &y, &z);
             return std::array<float, 2>{x, y};
         };
-        constexpr float kPondX = 8, kPondY = 80;
-        EXPECT_EQ(Ask(client, "AREAFIRST", "$World::AreaTitle", 5000), "");
-        client.Type("$mvForwardAction = 1;\n");
-        std::array<float, 2> last = where("AREAWALK");
-        std::string title;
-        for (int waited = 0; waited < 40000 && title != "Pond Shore"; waited += 1000)
+        // Walks until the area's title shows, and with arrive also until she stands within three
+        // units of the place.
+        const auto walkTo = [&](float toX, float toY, const std::string& area, bool arrive)
         {
-            usleep(1000 * 1000);
-            const std::array<float, 2> now = where("AREAWALK");
-            const float dx = now[0] - last[0], dy = now[1] - last[1];
-            if (std::hypot(dx, dy) > 0.5f)
+            client.Type("$mvForwardAction = 1;\n");
+            std::array<float, 2> last = where("AREAWALK");
+            std::string title;
+            const auto done = [&] {
+                return title == area && (!arrive || std::hypot(toX - last[0], toY - last[1]) < 3.0f);
+            };
+            for (int waited = 0; waited < 40000 && !done(); waited += 1000)
             {
-                float turn = std::atan2(kPondX - now[0], kPondY - now[1]) - std::atan2(dx, dy);
-                while (turn > float(M_PI))
-                    turn -= float(2 * M_PI);
-                while (turn < -float(M_PI))
-                    turn += float(2 * M_PI);
-                client.Type("$mvYaw = " + std::to_string(turn) + ";\n");
+                usleep(1000 * 1000);
+                const std::array<float, 2> now = where("AREAWALK");
+                const float dx = now[0] - last[0], dy = now[1] - last[1];
+                if (std::hypot(dx, dy) > 0.5f)
+                {
+                    float turn = std::atan2(toX - now[0], toY - now[1]) - std::atan2(dx, dy);
+                    while (turn > float(M_PI))
+                        turn -= float(2 * M_PI);
+                    while (turn < -float(M_PI))
+                        turn += float(2 * M_PI);
+                    client.Type("$mvYaw = " + std::to_string(turn) + ";\n");
+                }
+                last = now;
+                title = Ask(client, "AREATITLE", "$World::AreaTitle", 5000);
             }
-            last = now;
-            title = Ask(client, "AREATITLE", "$World::AreaTitle", 5000);
-        }
-        client.Type("$mvForwardAction = 0;\n");
-        EXPECT_EQ(title, "Pond Shore") << "she reached the pond shore's area; she is at " << last[0] << " "
-                                       << last[1] << "\n"
-                                       << client.Output();
-        EXPECT_EQ(Ask(client, "AREATEXT", "GUIWindow_AreaTitle.getText()", 5000), "Pond Shore");
+            client.Type("$mvForwardAction = 0;\n");
+            EXPECT_EQ(title, area) << "she reached the area; she is at " << last[0] << " " << last[1] << "\n"
+                                   << client.Output();
+            EXPECT_EQ(Ask(client, "AREATEXT", "GUIWindow_AreaTitle.getText()", 5000), area);
+        };
+        EXPECT_EQ(Ask(client, "AREAFIRST", "$World::AreaTitle", 5000), "");
+        walkTo(8, 80, "Pond Shore", false);
+        walkTo(12, 14, "Meadow", true);
     }
 
     // The big map (512 pixels square from 256, 128 over the plain's 2048 units): its picture's
@@ -1628,6 +1639,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         RightClick(window, 300, 300);
         EXPECT_EQ(AskUntil(client, "BIGMAPCLOSED", "GUIWindow13.IsVisible()", "0", 5000), "0");
     }
+
 
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the

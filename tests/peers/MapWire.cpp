@@ -381,6 +381,7 @@ void WriteEventFields(CPacketStream& stream, const ServerEvent& event)
         stream.WriteFlag(true);
         for (std::size_t i = 0; i < kInitAreaNameBytes; ++i)
             stream.WriteInt(i < event.text.size() ? static_cast<unsigned char>(event.text[i]) : 0u, 8);
+        break;
     case ServerEvent::DropList:
         // Flag, kind 5, a list: count, list mode, then per entry the item code, count, drop id,
         // level 0, the two amounts 0 and 25 empty attribute entries.
