@@ -60,6 +60,8 @@ constexpr int kCreateX = kSelectX + 325, kCreateY = kSelectY + 291;     // the s
 constexpr int kNewNameX = kSelectX + 220, kNewNameY = kSelectY + 58;    // GUILogin05's name field
 constexpr int kChatInputX = 8 + 200, kChatInputY = 520 + 222;           // the chat screen's input
 constexpr int kOptionsMusicX = 612 + 16 + 134, kOptionsMusicY = 120 + 322 + 10; // Client/ui/options.spt
+// The box of the fourth check box, "Show legion names" (a stored choice).
+constexpr int kOptionsLegionNamesX = 612 + 16 + 7, kOptionsLegionNamesY = 120 + 36 + 3 * 20 + 10;
 constexpr int kDeleteX = kSelectX + 200, kDeleteY = kSelectY + 291;     // the selection's delete button
 constexpr int kDeletePasswordX = kSelectX + 220, kDeletePasswordY = kSelectY + 92; // GUILogin06's field
 constexpr int kQuestionYesX = 312 + 110, kQuestionNoX = 312 + 290, kQuestionY = 300 + 120; // GUIDialog02
@@ -1006,6 +1008,15 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_TRUE(music.size() == 4 && music[0] == '0' && music[1] == '.' && std::isdigit(music[2]) &&
                 std::isdigit(music[3]))
         << music;
+    // A check box of a stored choice: its click flips the choice, which the exit writes to
+    // Config/Game.cfg (checked below).
+    const std::string legionNamesBefore = Ask(client, "LEGIONNAMES", "$Config::ShowFactionName", 5000);
+    Click(window, kOptionsLegionNamesX, kOptionsLegionNamesY);
+    std::string legionNames = legionNamesBefore;
+    for (int tries = 0; tries < 20 && legionNames == legionNamesBefore; ++tries)
+        legionNames = Ask(client, "LEGIONNAMESSET", "$Config::ShowFactionName", 5000);
+    EXPECT_TRUE(legionNames == "0" || legionNames == "1") << legionNamesBefore << " -> " << legionNames;
+    EXPECT_NE(legionNames, legionNamesBefore);
     ASSERT_TRUE(Keys(window, "key F9"));
     EXPECT_EQ(Ask(client, "OPTIONSSHUT", "GUIWindowOptions.IsVisible()", 5000), "0");
     auto count = [&world](int x0, int y0, int x1, int y1, auto match) {
@@ -1655,10 +1666,26 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(Ask(client, "SHUTDOWN", "BackToLogin02() @ $Account::State @ \"|\" @ LoginWindow.IsVisible()", 5000),
               "login|1");
 
+    // (The name-plate steps set the choice again since.)
+    legionNames = Ask(client, "LEGIONNAMESLAST", "$Config::ShowFactionName", 5000);
     client.Type("quit();\n");
     shown.Close();
     EXPECT_EQ(client.Wait(60000), 0) << client.Output();
     const std::string output = client.Output();
     for (const char* missing : {"Unable to find function", "Unable to find object", "Unable to instantiate"})
         EXPECT_EQ(output.find(missing), std::string::npos) << output;
+    // The options window's choice, as it last stood, was saved with the other settings at exit.
+    std::ifstream saved(content + "/Config/Game.cfg");
+    ASSERT_TRUE(saved.good());
+    std::string savedLine, legionNamesLine;
+    while (std::getline(saved, savedLine))
+    {
+        if (!savedLine.empty() && savedLine.back() == '\r')
+            savedLine.pop_back();
+        if (savedLine.rfind("$Config::ShowFactionName = ", 0) == 0)
+            legionNamesLine = savedLine;
+    }
+    EXPECT_TRUE(legionNamesLine == "$Config::ShowFactionName = " + legionNames + ";" ||
+                legionNamesLine == "$Config::ShowFactionName = \"" + legionNames + "\";")
+        << legionNamesLine << " (the choice: " << legionNames << ")";
 }
