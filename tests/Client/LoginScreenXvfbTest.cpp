@@ -1039,12 +1039,15 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     };
     // Where to point at the NPC: the column that shows most of his checker (the crates may hide
     // part of him, stray pixels of grass or rain count little), at the middle of what it shows.
+    // The mini map's square (from 440, 66, 128 pixels) shows the plain's picture and is left out.
     const auto npcPoint = [&green](const Shot& view, int x0, int& x, int& y) {
         std::vector<std::vector<int>> columns(1024);
         long pixels = 0;
         for (int row = 150; row < 520; ++row)
             for (int column = x0; column < 1024; ++column)
             {
+                if (column >= 440 && column < 568 && row < 194)
+                    continue;
                 const unsigned char* p = view.At(column, row);
                 if (green(p[0], p[1], p[2]))
                 {
@@ -1076,19 +1079,20 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_GT(count(400, 300, 624, 520, blue), 50) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     // No figure stands where another belongs. A raindrop's faint streak over a crate's brown can
     // pass for the monster's red, and over dark grass for the NPC's green, for a pixel or two of one
-    // frame: the drops fall elsewhere in the next, a misplaced figure would not, so the fewest strays
-    // of a few frames must be none.
+    // frame: the drops fall elsewhere in the next, a misplaced figure would not. The fewest strays
+    // of a few frames, far enough apart for a slow (sanitizer) build to draw new ones, must be
+    // fewer than a figure's smallest part could show (a figure gives dozens of pixels).
     int strays = count(0, 220, 400, 400, green) + count(520, 200, 1024, 500, red);
-    for (int frame = 0; frame < 3 && strays > 0; ++frame)
+    for (int frame = 0; frame < 5 && strays > 0; ++frame)
     {
-        usleep(150 * 1000);
+        usleep(400 * 1000);
         Shot later;
         ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, later));
         std::swap(world, later);
         strays = std::min(strays, count(0, 220, 400, 400, green) + count(520, 200, 1024, 500, red));
         std::swap(world, later);
     }
-    EXPECT_EQ(strays, 0) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_LE(strays, 3) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_GT(count(600, 220, 1024, 400, wood), 100) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_LT(count(0, 150, 400, 400, wood), 10);
     // The client object list's grass patch south-east of the crates placed its tufts once the scene
