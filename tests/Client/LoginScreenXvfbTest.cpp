@@ -1539,11 +1539,12 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         Click(window, npcX, npcY);
     }
     EXPECT_EQ(AskUntil(client, "TALK", "GUIWindow104.IsVisible()", "1", 30000), "1") << client.Output();
-    EXPECT_EQ(Ask(client, "TALKTEXT",
-                  "(strstr(GUIWindow104_Text.getText(), \"Welcome to Sample Plain\") >= 0) @ \"|\" @ "
-                  "GUIWindow104_Answer1.getText() @ \"|\" @ GamePlay::GetConversationOptionCount()",
-                  5000),
-              "1|2. Farewell, elder.|2");
+    EXPECT_EQ(AskUntil(client, "TALKTEXT",
+                       "(strstr(GUIWindow104_Text.getText(), \"Welcome to Sample Plain\") >= 0) @ \"|\" @ "
+                       "GUIWindow104_Answer1.getText() @ \"|\" @ GamePlay::GetConversationOptionCount()",
+                       "1|2. Farewell, elder.|2", 20000),
+              "1|2. Farewell, elder.|2")
+        << client.Output();
     // The first answer accepts his quest: a click on its button sends the reply (request 8 with his
     // ghost index and the option's value), closes the dialog, and the quest reaches the quest log.
     Click(window, 312 + 16 + 184, 200 + 132 + 13);
