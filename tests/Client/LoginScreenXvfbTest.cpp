@@ -1525,7 +1525,12 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         << client.Output();
 
     // A click on the NPC walks the player to him and talks to him: the map server answers with his
-    // conversation, which opens the NPC dialog with his greeting and his two answers.
+    // conversation, which opens the NPC dialog with his greeting and his two answers. (No shortcut
+    // is left in the hand from the inventory step, where a click let go over the world would ask
+    // about discarding it instead; a click that met a raindrop or the moving wolf is made again.)
+    client.Type("CUIMouseGamePlay::CancelToDrop();\n");
+    std::string talking;
+    for (int attempt = 0; attempt < 3 && talking != "1"; ++attempt)
     {
         Shot talkView;
         ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, talkView));
@@ -1537,8 +1542,9 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         ASSERT_TRUE(npcPoint(talkView, 0, npcX, npcY))
             << "the NPC in view; set ZEV_KEEP_TALK_SHOT=/some/file.png to see the view";
         Click(window, npcX, npcY);
+        talking = AskUntil(client, "TALK", "GUIWindow104.IsVisible()", "1", 15000);
     }
-    EXPECT_EQ(AskUntil(client, "TALK", "GUIWindow104.IsVisible()", "1", 30000), "1") << client.Output();
+    EXPECT_EQ(talking, "1") << client.Output();
     EXPECT_EQ(AskUntil(client, "TALKTEXT",
                        "(strstr(GUIWindow104_Text.getText(), \"Welcome to Sample Plain\") >= 0) @ \"|\" @ "
                        "GUIWindow104_Answer1.getText() @ \"|\" @ GamePlay::GetConversationOptionCount()",
