@@ -20,7 +20,6 @@
 #include "GamePlay/Interface/SystemMessageTable.h"
 #include "GamePlay/GameObjects/NavigationMap.h"
 #include "GamePlay/GameObjects/NpcObject.h"
-#include "GamePlay/GameObjects/MoveInputs.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Items/ItemShortcut.h"
 #include "Graphics/Effects/Beam.h"
@@ -768,15 +767,8 @@ bool CUIMouseGamePlay::CompletePreparedItem(const HitRecord& hit)
     auto* prepared = dynamic_cast<ClientGameplayAction_ItemUse*>(state.GetPrepareAction());
     if (!player || !prepared || state.GetResetCursorValue() != 1)
         return false;
-    const auto* place = prepared->GetParamCount() == 1
-                            ? dynamic_cast<const ClientGameplayParam_ShortcutInfo*>(prepared->GetCurrentParam())
-                            : nullptr;
-    const ItemShortcut* shortcut =
-        place ? dynamic_cast<const ItemShortcut*>(player->GetShortcutBySlotType(place->slot.slotType,
-                                                                                place->slot.slotIndex,
-                                                                                place->slot.subIndex))
-              : nullptr;
-    const CItem* item = shortcut && shortcut->Item && shortcut->Item->Template ? shortcut->Item : nullptr;
+    const ItemShortcut* shortcut = prepared->GetParamCount() == 1 ? PreparedSlotItem(*player, *prepared) : nullptr;
+    const CItem* item = shortcut && shortcut->Item->Template ? shortcut->Item : nullptr;
     CGameObject* target = nullptr;
     if (item)
     {
@@ -961,20 +953,11 @@ bool CUIMouseGamePlay::MouseLookTurn(const CPoint2I& point, CPoint2I& centre)
 {
     if (!IPlayControlGameplay::Get().IsMouseLookActive() || !CrosshairCentre(centre))
         return false;
-    const RHXf32 dx = static_cast<RHXf32>(point.x - centre.x) / m_mouseSensitivity;
-    const RHXf32 dy = static_cast<RHXf32>(point.y - centre.y) / m_mouseSensitivity;
-    CGameConn::SetCameraYaw(CGameConn::GetCameraYaw() + dx);
-    CGameConn::SetCameraPitch(CGameConn::GetCameraPitch() + dy);
     const Player* player = ClientGameplayState::GetControlPlayer();
-    if (player && player->GetLifeState() != CControlObject::kDead)
-        gMoveInputs.yaw += dx;
-    // The canvas keeps the cursor at the crosshair's centre, so the next move measures from it.
-    if (UIControlHooks::CanWarpCursor())
-    {
-        UIControlHooks::WarpCursor(centre);
-        if (CUIMainWnd* canvas = CUIMainWnd::Instance())
-            canvas->SetCursorPosition({static_cast<RHXf32>(centre.x), static_cast<RHXf32>(centre.y)});
-    }
+    const bool alive = player && player->GetLifeState() != CControlObject::kDead;
+    TurnCameraBy({point.x - centre.x, point.y - centre.y}, alive);
+    // The cursor stays at the crosshair's centre, so the next move measures from it.
+    KeepCursorAt(centre);
     GetClientGameplayState().SetCursorMode(kCursorWalk);
     return true;
 }

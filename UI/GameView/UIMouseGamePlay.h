@@ -20,6 +20,7 @@ class CGraphicFont;
 class CItem;
 class CUIStyle;
 class CUIControlBase;
+class ClientGameplayAction;
 class ClientGameplayAction_SkillCast;
 class ItemShortcut;
 class Player;
@@ -138,6 +139,8 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     const SpellData* WaitingSkill(Player& player, ClientGameplayAction_SkillCast*& cast);
     // The waiting item use's item (waiting set even when its slot holds no item any more).
     ItemShortcut* WaitingItem(Player& player, bool& waiting);
+    // The item in the slot a prepared item use names by its shortcut parameter; null without one.
+    ItemShortcut* PreparedSlotItem(Player& player, ClientGameplayAction& action);
     // A monster, another player for items usable on players, or oneself (first under the cursor)
     // for items usable on oneself.
     bool ItemFitsTarget(Player& player, const CItem& item, CGameObject* object);
@@ -154,6 +157,11 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     // mouse-look or while the weapon is not ready) or off (the bot's action stops); the hover
     // follows at once. False when refused or without a connection and local player.
     bool SetAutoAttack(bool on);
+    // Camera yaw and pitch by the offset in pixels over the mouse sensitivity; with turnCharacter
+    // the character's turn input ("mvYaw") follows the yaw.
+    void TurnCameraBy(const CPoint2I& offset, bool turnCharacter);
+    // Puts the cursor back at the canvas point, where the shell can move it.
+    void KeepCursorAt(const CPoint2I& point);
     // The canvas point at the centre of the crosshair window "GUIWindow01_BGPost".
     bool CrosshairCentre(CPoint2I& centre);
     // In mouse-look: turns the camera (and the living character's turn input) by the cursor's offset

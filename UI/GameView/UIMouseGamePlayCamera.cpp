@@ -229,22 +229,31 @@ void CUIMouseGamePlay::OnRightMouseDragged(const UIEvent& event)
         return;
     if ((m_rightDragState == 1 || m_rightDragState == 2) && IsAlive(player))
     {
-        const RHXf32 dx = static_cast<RHXf32>(event.point.x - m_rightDragAnchor.x) / m_mouseSensitivity;
-        const RHXf32 dy = static_cast<RHXf32>(event.point.y - m_rightDragAnchor.y) / m_mouseSensitivity;
-        CGameConn::SetCameraYaw(CGameConn::GetCameraYaw() + dx);
-        CGameConn::SetCameraPitch(CGameConn::GetCameraPitch() + dy);
-        gMoveInputs.yaw += dx;
+        TurnCameraBy({event.point.x - m_rightDragAnchor.x, event.point.y - m_rightDragAnchor.y}, true);
         m_rightDragState = 2;
     }
-    // Where the shell can move the cursor it goes back to the anchor, and the canvas remembers the
-    // anchor, so that the next step measures from it again.
-    if (UIControlHooks::CanWarpCursor())
-    {
-        UIControlHooks::WarpCursor(m_rightDragAnchor);
-        if (CUIMainWnd* canvas = CUIMainWnd::Instance())
-            canvas->SetCursorPosition(
-                {static_cast<RHXf32>(m_rightDragAnchor.x), static_cast<RHXf32>(m_rightDragAnchor.y)});
-    }
+    // The next step measures from the anchor again.
+    KeepCursorAt(m_rightDragAnchor);
+}
+
+void CUIMouseGamePlay::TurnCameraBy(const CPoint2I& offset, bool turnCharacter)
+{
+    const RHXf32 dx = static_cast<RHXf32>(offset.x) / m_mouseSensitivity;
+    const RHXf32 dy = static_cast<RHXf32>(offset.y) / m_mouseSensitivity;
+    CGameConn::SetCameraYaw(CGameConn::GetCameraYaw() + dx);
+    CGameConn::SetCameraPitch(CGameConn::GetCameraPitch() + dy);
+    if (turnCharacter)
+        gMoveInputs.yaw += dx;
+}
+
+void CUIMouseGamePlay::KeepCursorAt(const CPoint2I& point)
+{
+    // Where the shell can move the cursor it goes back there, and the canvas remembers the point.
+    if (!UIControlHooks::CanWarpCursor())
+        return;
+    UIControlHooks::WarpCursor(point);
+    if (CUIMainWnd* canvas = CUIMainWnd::Instance())
+        canvas->SetCursorPosition({static_cast<RHXf32>(point.x), static_cast<RHXf32>(point.y)});
 }
 
 void CUIMouseGamePlay::OnRightMouseUp(const UIEvent& event)

@@ -102,9 +102,12 @@ ItemShortcut* CUIMouseGamePlay::WaitingItem(Player& player, bool& waiting)
     ClientGameplayAction* action = state.GetPrepareAction();
     waiting = action && action->GetTypeId() == kItemUseAction && state.GetResetCursorValue() == kItemTargeting &&
               action->GetParamCount() >= 1;
-    if (!waiting)
-        return nullptr;
-    const auto* info = dynamic_cast<const ClientGameplayParam_ShortcutInfo*>(action->GetCurrentParam());
+    return waiting ? PreparedSlotItem(player, *action) : nullptr;
+}
+
+ItemShortcut* CUIMouseGamePlay::PreparedSlotItem(Player& player, ClientGameplayAction& action)
+{
+    const auto* info = dynamic_cast<const ClientGameplayParam_ShortcutInfo*>(action.GetCurrentParam());
     if (!info)
         return nullptr;
     auto* shortcut = dynamic_cast<ItemShortcut*>(

@@ -1568,19 +1568,12 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // place by the turn input, her heading taken from how she moved. (Back on the meadow by Elder
     // Rowan the big map's route below starts within reach of the crates' way points.)
     {
-        const auto where = [&client](const std::string& tag)
-        {
-            float x = 0, y = 0, z = 0;
-            std::sscanf(Ask(client, tag, "ServerConnection.GetControlObject().position", 5000).c_str(), "%f %f %f",
-                        &x, &y, &z);
-            return std::array<float, 2>{x, y};
-        };
         // Walks until the area's title shows, and with arrive also until she stands within three
         // units of the place.
         const auto walkTo = [&](float toX, float toY, const std::string& area, bool arrive)
         {
             client.Type("$mvForwardAction = 1;\n");
-            std::array<float, 2> last = where("AREAWALK");
+            std::array<float, 3> last = place("AREAWALK");
             std::string title;
             const auto done = [&] {
                 return title == area && (!arrive || std::hypot(toX - last[0], toY - last[1]) < 3.0f);
@@ -1588,7 +1581,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
             for (int waited = 0; waited < 40000 && !done(); waited += 1000)
             {
                 usleep(1000 * 1000);
-                const std::array<float, 2> now = where("AREAWALK");
+                const std::array<float, 3> now = place("AREAWALK");
                 const float dx = now[0] - last[0], dy = now[1] - last[1];
                 if (std::hypot(dx, dy) > 0.5f)
                 {
