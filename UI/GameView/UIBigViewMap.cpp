@@ -538,8 +538,8 @@ void CUIBigViewMap::OnRender(const CPoint2I& offset, const CRectI& updateRect)
         for (std::size_t i = 0; i + 1 < route.size(); ++i)
         {
             CPoint2I a, b;
-            MapPoint(route[i].x, route[i].y, a);
-            MapPoint(route[i + 1].x, route[i + 1].y, b);
+            if (!MapPoint(route[i].x, route[i].y, a) || !MapPoint(route[i + 1].x, route[i + 1].y, b))
+                continue;
             painter.Line({static_cast<RHXf32>(a.x), static_cast<RHXf32>(a.y)},
                          {static_cast<RHXf32>(b.x), static_cast<RHXf32>(b.y)}, {1, 0, 0, 1});
         }
@@ -547,7 +547,11 @@ void CUIBigViewMap::OnRender(const CPoint2I& offset, const CRectI& updateRect)
     // The player: the arrow, and the animated mark over it.
     const CPoint3F at = transform.GetColumn(3);
     CPoint2I p;
-    MapPoint(at.x, at.y, p);
+    if (!MapPoint(at.x, at.y, p))
+    {
+        RenderChildren(offset, updateRect);
+        return;
+    }
     auto centred = [&p, &offset](CRectI& boundary)
     {
         CRectI r;

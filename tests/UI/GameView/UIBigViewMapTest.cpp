@@ -130,6 +130,20 @@ TEST_F(BigMapTest, theControlSpansTheTerrainWithTheWorldOriginAtItsCentre)
     EXPECT_FLOAT_EQ(painter.calls[0].t1, 0.75f);
 }
 
+// A control of no size maps no point: the picture is drawn into nothing, and neither the route nor
+// the player's marks are placed anywhere.
+TEST_F(BigMapTest, aControlOfNoSizeDrawsNoMarks)
+{
+    CUIBigViewMap* map = Make();
+    ASSERT_NE(map, nullptr);
+    map->SetExtentRaw(0, 0);
+    CPoint2I p;
+    EXPECT_FALSE(map->MapPoint(0, 0, p));
+    Render(map);
+    for (const auto& call : painter.calls)
+        EXPECT_EQ(call.texture, "tfBImage") << "only the picture";
+}
+
 TEST_F(BigMapTest, theArrowsMarkRunsItsFramesAndTooManyFramesAreCut)
 {
     ConsoleCapture console;
