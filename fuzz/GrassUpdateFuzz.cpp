@@ -2,6 +2,7 @@
 // byte chooses). A grass update whose settings arrive is replicated against a flat ground with a
 // small attempt budget: the items stay within the count bound, their boxes within the tree's, and
 // a frame never gives a quad that is not finite.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -53,8 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CGrassObject grass;
         Read(grass, body, bodySize);
         // Kept small so that each input runs quickly; the bounds of large counts have their tests.
-        if (grass.m_settings.grassCount > 500)
-            grass.m_settings.grassCount = 500;
+        GrassSettings& g = grass.m_settings;
+        if (g.grassCount > 500)
+            g.grassCount = 500;
+        // So is the culling tree, at most seven levels deep: a tree near its node bound takes
+        // seconds to build under the sanitizers, and the node and entry bounds have their tests.
+        const double size = 2.0 * static_cast<double>(std::max(g.outerRadiusX, g.outerRadiusY));
+        if (g.cullResolution >= 2 && size / static_cast<double>(g.cullResolution) > 128.0)
+            g.cullResolution = static_cast<RHXi32>(std::min(std::ceil(size / 128.0), 2147483647.0));
         FlatGround ground;
         grass.ReplicateGrass(ground, 5000);
         Require(grass.GetItems().size() <= 500);

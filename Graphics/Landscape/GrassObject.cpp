@@ -435,6 +435,7 @@ void CGrassObject::DestroyGrass()
     m_potentialNodes = 0;
     m_placedObjects = 0;
     m_leafEntries = 0;
+    m_treeEntries = 0;
     m_treeDropped = false;
 }
 
@@ -597,12 +598,14 @@ void CGrassObject::ReplicateGrass(IGrassGround& ground, RHXu64 attemptBudget)
         BuildQuadNode(*rootNode, m_allItems, q);
     if (m_treeDropped)
     {
-        Con::warn("CGrassObject - The culling tree would need more than %llu nodes or %llu leaf entries; the "
-                  "grass is drawn without culling.",
-                  static_cast<unsigned long long>(kMaxNodes), static_cast<unsigned long long>(kMaxLeafEntries));
+        Con::warn("CGrassObject - The culling tree would need more than %llu nodes, %llu leaf entries or %llu "
+                  "entries in all; the grass is drawn without culling.",
+                  static_cast<unsigned long long>(kMaxNodes), static_cast<unsigned long long>(kMaxLeafEntries),
+                  static_cast<unsigned long long>(kMaxTreeEntries));
         m_nodes.clear();
         m_placedObjects = 0;
         m_leafEntries = 0;
+        m_treeEntries = 0;
     }
 
     const RHXu64 used = m_nodes.empty() ? 0 : m_nodes.size() - 1;
@@ -624,11 +627,13 @@ void CGrassObject::BuildQuadNode(GrassQuadNode& parent, const std::vector<GrassI
     CollectOverlappingItems(items, box, list);
     if (list.empty())
         return;
-    if (m_nodes.size() >= kMaxNodes || (parent.level - 1 <= 0 && m_leafEntries + list.size() > kMaxLeafEntries))
+    if (m_nodes.size() >= kMaxNodes || m_treeEntries + list.size() > kMaxTreeEntries ||
+        (parent.level - 1 <= 0 && m_leafEntries + list.size() > kMaxLeafEntries))
     {
         m_treeDropped = true;
         return;
     }
+    m_treeEntries += list.size();
     auto node = std::make_unique<GrassQuadNode>();
     node->level = parent.level - 1;
     node->box = box;

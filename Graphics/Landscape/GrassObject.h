@@ -114,6 +114,10 @@ class CGrassObject : public CRenderableObject
     static constexpr RHXu64 kMaxNodes = 1000000;
     // Leaf entries (an item counted once per leaf that lists it).
     static constexpr RHXu64 kMaxLeafEntries = 4000000;
+    // Entries of every node, inner ones too: building a node tests its parent's items, so this
+    // bounds the work of a tree whose items overlap many cells (wide boxes make every cell list
+    // every item long before the node bound is reached).
+    static constexpr RHXu64 kMaxTreeEntries = 8000000;
 
     CGrassObject();
     ~CGrassObject() override;
@@ -170,6 +174,7 @@ class CGrassObject : public CRenderableObject
     std::vector<std::unique_ptr<GrassQuadNode>> m_nodes;
     bool m_treeDropped = false;
     RHXu64 m_leafEntries = 0;
+    RHXu64 m_treeEntries = 0;
     RHXi32 m_levels = 0;
     RHXu64 m_potentialNodes = 0;
     RHXu64 m_placedObjects = 0;

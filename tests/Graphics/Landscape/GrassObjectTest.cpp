@@ -336,7 +336,10 @@ TEST_F(GrassTest, itemsWiderThanTheRingDropTheTreeAndStillDrawEveryItem)
 {
     StubGround ground;
     GrassSettings& g = Grass().m_settings;
-    g.grassCount = 10;
+    // Every cell of the ten levels lists every item: the bound on all the tree's entries ends
+    // the build after a few thousand nodes (the node bound alone would test 2000 items in each
+    // of a million nodes, which never ends in practice).
+    g.grassCount = 2000;
     g.outerRadiusX = g.outerRadiusY = 1024;
     g.cullResolution = 2;
     // Sway widens the boxes across both axes.
@@ -345,7 +348,7 @@ TEST_F(GrassTest, itemsWiderThanTheRingDropTheTreeAndStillDrawEveryItem)
     g.viewDistance = 1e6f;
     ConsoleCapture console;
     Grass().ReplicateGrass(ground);
-    ASSERT_EQ(Grass().GetItems().size(), 10u);
+    ASSERT_EQ(Grass().GetItems().size(), 2000u);
     EXPECT_EQ(Grass().GetNodeCount(), 0u);
     EXPECT_FALSE(Grass().CullsThisFrame());
     EXPECT_TRUE(console.Contains("drawn without culling"));
@@ -353,7 +356,7 @@ TEST_F(GrassTest, itemsWiderThanTheRingDropTheTreeAndStillDrawEveryItem)
     view.camera = {0.0f, -100.0f, 10.0f};
     std::vector<GrassQuad> quads;
     Grass().BuildFrame(view, 0.0f, quads);
-    EXPECT_EQ(quads.size(), 10u);
+    EXPECT_EQ(quads.size(), 2000u);
 }
 
 TEST(GrassCuller, boxesInsideOutsideAndAcrossThePlanes)
