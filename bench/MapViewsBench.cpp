@@ -139,10 +139,23 @@ struct Environment
     CountingPainter painter;
     std::vector<CPoint3F> places; // every mark of both maps, for the peer
 
+    // The copies are read while the environment is made, then removed whatever ends the process.
+    struct ScratchFolder
+    {
+        std::string path;
+        ~ScratchFolder()
+        {
+            std::error_code ignored;
+            if (!path.empty())
+                std::filesystem::remove_all(path, ignored);
+        }
+    };
+
     Environment()
     {
         char pattern[] = "/tmp/zev-mapviews-XXXXXX";
         const char* made = ::mkdtemp(pattern);
+        const ScratchFolder scratch{made ? made : ""};
         if (!made || !CopyFiles(made) || ::chdir(made) != 0)
         {
             error = "cannot prepare the scratch folder";
@@ -180,9 +193,6 @@ struct Environment
             all.Set(0, 0, kWidth, kHeight);
             miniMap->OnRender(miniMap->GetPosition(), all);
         }
-        // Every file is read: the scratch folder goes now, whatever ends the process.
-        std::error_code ignored;
-        std::filesystem::remove_all(made, ignored);
     }
 
     static bool CopyFiles(const std::string& root)
@@ -241,11 +251,16 @@ struct Environment
     bool MakeWorld()
     {
         CGameConn* connection = CGameConn::CreateServerConnection(NetAddress{}, 1, 2);
+        if (!connection)
+        {
+            error = "no game connection";
+            return false;
+        }
         auto* player = new Player;
         player->ApplyTransform(At({0, 0, 0}));
         connection->SetControlObject(player);
         CNpcObjectData* data = NpcDataRepository::Instance().Find("Npc_01");
-        if (!connection || !data || ClientGameplayState::GetControlPlayer() != player)
+        if (!data || ClientGameplayState::GetControlPlayer() != player)
         {
             error = "no player or no NPC datablock";
             return false;
