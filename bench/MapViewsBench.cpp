@@ -61,6 +61,8 @@ constexpr int kHeight = 768;
 constexpr int kNpcs = 200;
 constexpr int kMonsters = 100;
 constexpr int kAims = 5;
+// The big map's queried NPC, by its row in the query list (from 1).
+constexpr int kQueriedNpc = 4;
 // The map: square size 8 gives an extent of 2048 world units, -1024 to 1024 about the origin.
 constexpr RHXi32 kSquareSize = 8;
 constexpr RHXu32 kMapNumber = 1402;
@@ -314,7 +316,7 @@ struct Environment
         // The player's arrow on both maps and the queried NPC's second mark.
         places.push_back({0, 0, 0});
         places.push_back({0, 0, 0});
-        places.push_back(Spiral(4, kNpcs + kMonsters, 1000.0f));
+        places.push_back(Spiral(kQueriedNpc - 1, kNpcs + kMonsters, 1000.0f));
         Con::evaluate(
             "function DrawPing(%ms) { $World::Ping = %ms; }"
             "new CUIStyle(style_default) {};"
@@ -328,7 +330,7 @@ struct Environment
             "  PlayerIconName = \"Data/Icons/MapQuestMark.png\"; MailIconName = \"Data/Icons/MapQuestMark.png\";"
             "  ObjectsHandleFileName = \"Data/Icons/MapNpcMark.png\"; NPCRect = \"0 0 10 10\";"
             "  NPCNewRect = \"0 0 10 10\"; SplashFileName = \"Data/Icons/MapTeammateMark.png\";"
-            "  SplashBoundary = \"0 0 8 8\"; curMapArea = 160; maxMapArea = 160; };"
+            "  SplashBoundary = \"0 0 8 8\"; };"
             " new CUIBigViewMap(BigMap) { profile = style_default; position = \"256 128\"; extent = \"512 512\";"
             "  IconFileName = \"Data/Icons/MapPlayerMark.png\"; IconBoundary = \"0 0 12 12\";"
             "  TeammateIconFileName = \"Data/Icons/MapTeammateMark.png\"; TeammateBoundary = \"0 0 8 8\";"
@@ -340,9 +342,11 @@ struct Environment
             "};");
         canvas = new CUIMainWnd;
         canvas->RegisterWithName("g_pMainWnd");
-        Con::evaluate("g_pMainWnd.setContent(Content); BigMap.SetQueryNpcIndex(4);");
-        miniMap = dynamic_cast<CUIBirdViewMap*>(LookupObject("MiniMap"));
+        Con::evaluate("g_pMainWnd.setContent(Content);");
         bigMap = dynamic_cast<CUIBigViewMap*>(LookupObject("BigMap"));
+        if (bigMap)
+            bigMap->SetQueryNpcIndex(kQueriedNpc);
+        miniMap = dynamic_cast<CUIBirdViewMap*>(LookupObject("MiniMap"));
         if (!miniMap || !bigMap)
             error = "the maps were not made";
     }
