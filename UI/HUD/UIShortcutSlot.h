@@ -447,6 +447,9 @@ class UIShortcutSlot : public CUIControlBase
     // The weapon bar's bullet labels and heat bars of the slot's weapon (slot type 30).
     void WeaponPanel(Player& player);
     void DrawCountGlyphs(const CRectI& icon);
+    // A compose input of which the inventory holds fewer than the recipe selected in the window's
+    // "ComposeList" needs for this row.
+    bool ComposeMaterialShort(const Player& player, const char* code) const;
     void DrawHighlight(const CRectI& icon);
 
     // The left click's two roads and the right click's, with the steps they share.

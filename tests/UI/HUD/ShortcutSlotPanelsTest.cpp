@@ -1,12 +1,17 @@
 // The shortcut slot's skills (names, levels, states, the skill book's marks, cool-downs), its own
 // display items, and the window panels its refresh fills, over a player made by the test.
+#include <cstdlib>
+
+#include "Common/FileStream.h"
 #include "GamePlay/Common/StatusRepository.h"
 #include "GamePlay/Items/ItemCode.h"
 #include "GamePlay/Items/MarketInfoTable.h"
+#include "Graphics/GrafX/GraphicImage.h"
 #include "MarketTableWriter.h"
 #include "PrescriptionTableWriter.h"
 #include "ShortcutSlotFixture.h"
 #include "UI/Controls/UIButtonBase.h"
+#include "UI/GameView/UIMouseGamePlay.h"
 
 namespace
 {
@@ -482,4 +487,113 @@ TEST_F(ShortcutSlotPanelsTest, theExtensionWindowsBottomLabelsNameSetsAndBonuses
     EXPECT_EQ(Text("GUIWindow87_Text_Buttom_6"), "<spush><just:center><color:FFFFFF> ??? <spop>");
     EXPECT_EQ(Text("GUIWindow87_Text_Buttom_3"), "<spush><color:FFFFFF>Bonus status description<spop>");
     EXPECT_EQ(Text("GUIWindow87_Text_Buttom_4"), "");
+}
+
+namespace
+{
+// The slot's drawing with the play control's count glyphs (digit bitmaps of their own colours).
+class ShortcutSlotDrawingTest : public ShortcutSlotPanelsTest
+{
+  protected:
+    void SetUp() override
+    {
+        ShortcutSlotPanelsTest::SetUp();
+        std::filesystem::create_directories(m_dir.Path("Client/GUI/Skins_en"));
+        for (int i = 0; i < 10; ++i)
+            ASSERT_TRUE(WriteSolidBitmap(m_dir.Path("Client/GUI/Skins_en/Uikey" + std::to_string(i) + ".png"), 6, 8,
+                                         CColorI{static_cast<std::uint8_t>(i * 25), 255, 255, 255}));
+        ASSERT_TRUE(
+            WriteSolidBitmap(m_dir.Path("Client/GUI/Skins_en/Uinum_star.png"), 6, 8, CColorI{255, 255, 0, 255}));
+        ClearFilePathCache();
+        const char* folders[] = {UITest::kModFolder, "Data", "Client"};
+        gResourceManager->SetModPaths(3, folders);
+        Eval("new CUIMouseGamePlay(UiGamePlay);");
+        ASSERT_NE(CUIMouseGamePlay::Instance(), nullptr);
+    }
+    void Draw(UIShortcutSlot& slot)
+    {
+        GLActiveTable.glClearColor(0, 0, 0, 1);
+        GLActiveTable.glClear(GL_COLOR_BUFFER_BIT);
+        CRectI all;
+        all.Set(0, 0, m_gl.Width(), m_gl.Height());
+        GSurface::setClipRect(all);
+        slot.m_lastUpdateTime = gNow - 100000; // refresh now
+        slot.OnRender(slot.LocalToGlobal({0, 0}), all);
+        GLActiveTable.glFinish();
+    }
+    CColorI Pixel(int x, int y)
+    {
+        std::uint8_t rgba[4];
+        m_gl.ReadPixel(x, y, rgba);
+        return CColorI{rgba[0], rgba[1], rgba[2], 255};
+    }
+};
+} // namespace
+
+TEST_F(ShortcutSlotDrawingTest, aSlotWithACountAndAHalfDoneFanMatchesTheGoldenImage)
+{
+    ItemTemplate& potion = Template("ITEM05_1_001", 5, "Potion");
+    potion.CooldownGroup = 1;
+    ASSERT_TRUE(m_player->SetInventorySlot(0, Make(potion, 7)));
+    ASSERT_TRUE(m_player->SetItemCoolDown(1, 1000, gNow - 500));
+    UIShortcutSlot* slot = Build("SlotType = 1; UpdateInterval = 0; position = \"0 0\";");
+    Draw(*slot);
+    const int w = m_gl.Width(), h = m_gl.Height();
+    CGraphicImage shot(static_cast<RHXu32>(w), static_cast<RHXu32>(h), false, RGBA);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            shot.setColor(static_cast<RHXu32>(x), static_cast<RHXu32>(y), Pixel(x, y));
+    if (const char* keep = std::getenv("ZEV_KEEP_SLOT_SHOT"))
+    {
+        CFileStream out;
+        ASSERT_TRUE(out.Open(keep, CFileStream::ModeWrite));
+        EXPECT_TRUE(shot.writePNG(out));
+    }
+    const std::string goldenPath = std::string(ZEV_SOURCE_DIR) + "/tests/UI/HUD/golden/ShortcutSlotCountAndFan.png";
+    CFileStream in;
+    ASSERT_TRUE(in.Open(goldenPath.c_str(), CFileStream::ModeRead)) << goldenPath;
+    CGraphicImage golden;
+    ASSERT_TRUE(golden.readPNG(in));
+    ASSERT_EQ(golden.getWidth(), static_cast<RHXu32>(w));
+    ASSERT_EQ(golden.getHeight(), static_cast<RHXu32>(h));
+    int differing = 0;
+    for (RHXu32 y = 0; y < static_cast<RHXu32>(h); ++y)
+        for (RHXu32 x = 0; x < static_cast<RHXu32>(w); ++x)
+        {
+            CColorI a{}, b{};
+            shot.getColor(x, y, a);
+            golden.getColor(x, y, b);
+            if (std::abs(a.r - b.r) > 16 || std::abs(a.g - b.g) > 16 || std::abs(a.b - b.b) > 16)
+                ++differing;
+        }
+    EXPECT_LE(differing, w * h / 200) << "set ZEV_KEEP_SLOT_SHOT=/some/file.png to see it";
+}
+
+TEST_F(ShortcutSlotDrawingTest, aComposeInputShortOfTheSelectedRecipeDrawsItsCountInRed)
+{
+    KnowCodes({"ITEM05_1_001"});
+    ItemTemplate& ore = Template("ITEM05_1_001", 5, "Ore");
+    // The compose list's row id 1 names recipe 513, which needs 5 of the first input.
+    std::vector<PrescriptionFixture> recipes(Player::kRecipeCount + 2);
+    recipes.back().id = 513;
+    recipes.back().materials = {{"ITEM05_1_001", 5}};
+    const std::vector<std::uint8_t> table = PrescriptionTableWriter::WriteTable(recipes);
+    ASSERT_TRUE(g_PrescriptionTable.LoadBytes(table.data(), table.size(), "test"));
+    ASSERT_TRUE(m_player->SetComposeSlot(0, Make(ore, 1)));
+    ASSERT_TRUE(m_player->SetInventorySlot(0, Make(ore, 3)));
+    Eval("new CUITextList(ComposeList) {}; ComposeList.addRow(1, \"Ore\");");
+    UIShortcutSlot* slot = Build("SlotType = 19; UpdateInterval = 0; position = \"0 0\";");
+    // The glyph "3" stands at the icon's bottom-right corner: (75, 255, 255) drawn plain.
+    Draw(*slot);
+    CColorI glyph = Pixel(29, 28);
+    EXPECT_EQ(glyph.g, 255) << "no recipe selected: plain";
+    Eval("ComposeList.setSelectedRow(0);");
+    Draw(*slot);
+    glyph = Pixel(29, 28);
+    EXPECT_GE(glyph.r, 60);
+    EXPECT_EQ(glyph.g, 0) << "3 held of the 5 needed: red";
+    EXPECT_EQ(glyph.b, 0);
+    ASSERT_TRUE(m_player->SetInventorySlot(1, Make(ore, 2)));
+    Draw(*slot);
+    EXPECT_EQ(Pixel(29, 28).g, 255) << "5 held";
 }
