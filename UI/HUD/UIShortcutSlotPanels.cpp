@@ -14,9 +14,12 @@
 #include "Script/Console/Console.h"
 #include "Script/Objects/ObjectRegistry.h"
 #include "UI/Controls/UIButtonBase.h"
+#include "UI/Controls/UIText.h"
+#include "UI/Controls/UITextLabel.h"
 #include "UI/Core/UIStyle.h"
 #include "UI/HUD/ShortcutPanelText.h"
 #include "UI/HUD/UIShortcutSlot.h"
+#include "UI/Text/UITextEdit.h"
 
 namespace
 {
@@ -40,10 +43,14 @@ CUIControlBase* FindControl(const char* name)
     return CUIControlBase::AsControl(LookupObject(name));
 }
 
+// The panels' texts go into static texts (and the edits built on them) and text labels only.
 void SetText(const char* name, const std::string& text)
 {
-    if (CUIControlBase* control = FindControl(name))
-        control->SetScriptValue(text.c_str());
+    CObjectBase* object = LookupObject(name);
+    if (auto* label = dynamic_cast<CUITextLabel*>(object))
+        label->SetScriptValue(text.c_str());
+    else if (auto* plain = dynamic_cast<CUIText*>(object))
+        plain->SetScriptValue(text.c_str());
 }
 
 void Enable(const char* name, bool on)
@@ -164,9 +171,10 @@ void UIShortcutSlot::OpenMailPanel(Player& player)
     MailEntry* mail = player.GetCurrentMail();
     if (!mail)
         return;
-    const std::string sender = ShortcutPanelText::OpenMailSender(mail->senderName.c_str());
-    SetTargetText(SenderNameText, sender.c_str());
-    SetText("SendMail_SenderName", sender);
+    SetTargetText(SenderNameText, ShortcutPanelText::OpenMailSender(mail->senderName.c_str()).c_str());
+    // The reply's recipient edit takes the name itself: an edit shows no mark-up.
+    if (auto* edit = Find<CUITextEdit>("SendMail_SenderName"))
+        edit->SetScriptValue(mail->senderName.c_str());
     SetTargetText(MailTitleText, ShortcutPanelText::OpenMailTitle(mail->title.c_str(), mail->readState).c_str());
     SetTargetText(MailMoneyText, Decimal(mail->money).c_str());
     SetTargetText(MailTokenText, Decimal(mail->points).c_str());

@@ -219,7 +219,7 @@ TEST_F(ShortcutSlotPanelsTest, theMailListAndTheOpenMailEscapeWhatTheSenderWrote
     GetClientGameplayState().SetCurrentSelectPage(Player::kMailListPageType, 1);
     GetClientGameplayState().SetPageItemNums(Player::kMailListPageType, 6);
     Eval("function SetMailListBtnTip(%row, %tip) { $tip = %row @ \"|\" @ %tip; }");
-    Labels({"Sender", "Title", "Money", "Token", "Days", "Content", "SendMail_SenderName"});
+    Labels({"Sender", "Title", "Money", "Token", "Days", "Content"});
     UIShortcutSlot* slot = Build("SlotType = 13; UpdateInterval = 0; SenderNameText = Sender; MailTitleText = Title;"
                                  " MailMoneyText = Money; MailTokenText = Token; MailTimeText = Days;"
                                  " MailContentText = Content;");
@@ -241,13 +241,14 @@ TEST_F(ShortcutSlotPanelsTest, theMailListAndTheOpenMailEscapeWhatTheSenderWrote
     EXPECT_EQ(Text("Sender"), "");
 
     // Reading it: the open mail's texts, with the sender also in the reply's edit.
+    Eval("Dialog.addObject(new CUITextEdit(SendMail_SenderName) { extent = \"100 16\"; });");
     m_player->SetMailIndex(1);
     Eval("S.SlotType = 15; S.SlotRow = 0;");
     ASSERT_TRUE(slot->Refresh());
     EXPECT_STREQ(slot->m_iconPath, "Data/Item/icon");
     EXPECT_EQ(Text("Sender"), "<spush><color:FFFFFF>\xA3\xBC"
                               "a:link>Bob<spop>");
-    EXPECT_EQ(Text("SendMail_SenderName"), Text("Sender"));
+    EXPECT_EQ(Text("SendMail_SenderName"), "<a:link>Bob") << "the edit shows the name as text";
     EXPECT_EQ(Text("Title"), "<spush><color:FFFFFF>\xA3\xBC"
                              "b>Hi<spop>");
     EXPECT_EQ(Text("Content"), "\xA3\xBC"
