@@ -1,6 +1,7 @@
 // The shortcut slot's skills (names, levels, states, the skill book's marks, cool-downs), its own
 // display items, and the window panels its refresh fills, over a player made by the test.
 #include <cstdlib>
+#include <functional>
 
 #include "Common/FileStream.h"
 #include "GamePlay/Common/StatusRepository.h"
@@ -597,4 +598,57 @@ TEST_F(ShortcutSlotDrawingTest, aComposeInputShortOfTheSelectedRecipeDrawsItsCou
     ASSERT_TRUE(m_player->SetInventorySlot(1, Make(ore, 2)));
     Draw(*slot);
     EXPECT_EQ(Pixel(29, 28).g, 255) << "5 held";
+}
+
+TEST_F(ShortcutSlotPanelsTest, eachSlotTypeShowsItsOwnContainersCell)
+{
+    KnowCodes({"ITEM05_1_001"});
+    ItemTemplate& potion = Template("ITEM05_1_001", 5, "Potion");
+    potion.LevelValue = 2; // quality 1: white
+    Player partner;
+    m_player->SetInteractObject(&partner);
+    m_player->SetRawAmmoSlotValue(4);
+    using Fill = std::function<void(OwnedItemShortcut)>;
+    Player& p = *m_player;
+    const struct
+    {
+        RHXi32 type, row;
+        Fill fill;
+    } cases[] = {
+        {0, 3, [&](OwnedItemShortcut i) { p.SetShortcutPanelSlot(3, i.release()); }},
+        {1, 7, [&](OwnedItemShortcut i) { p.SetInventorySlot(7, std::move(i)); }},
+        {2, 4, [&](OwnedItemShortcut i) { p.SetEquipmentItem(4, std::move(i)); }},
+        {4, 2, [&](OwnedItemShortcut i) { p.SetTradeSlot(2, std::move(i)); }},
+        {5, 1, [&](OwnedItemShortcut i) { partner.SetTradeSlot(1, std::move(i)); }},
+        {8, 149, [&](OwnedItemShortcut i) { p.SetBankSlot(149, std::move(i)); }},
+        {10, 8, [&](OwnedItemShortcut i) { p.SetEquipmentItem(25, std::move(i)); }},
+        {11, 1, [&](OwnedItemShortcut i) { p.SetOtherEquipmentSlot(18, std::move(i)); }},
+        {14, 0, [&](OwnedItemShortcut i) { p.SetMailSlot(0, std::move(i)); }},
+        {18, 1, [&](OwnedItemShortcut i) { p.SetItemEmbedSlot(1, std::move(i)); }},
+        {23, 25, [&](OwnedItemShortcut i) { p.SetOtherEquipmentSlot(25, std::move(i)); }},
+        {28, 2, [&](OwnedItemShortcut i) { p.SetSplitSlot(2, std::move(i)); }},
+        {31, 3, [&](OwnedItemShortcut i) { p.SetInventorySlot(103, std::move(i)); }},
+        {35, 0, [&](OwnedItemShortcut i) { p.SetAuctionItem(std::move(i)); }},
+        {39, 199, [&](OwnedItemShortcut i) { p.SetFactionBankSlot(199, std::move(i)); }},
+        {40, 4, [&](OwnedItemShortcut i) { p.SetMissionItemSlot(4, std::move(i)); }},
+        {22, 0, [&](OwnedItemShortcut i) { GetClientGameplayState().SetPrescriptionProduct(std::move(i)); }},
+    };
+    UIShortcutSlot* slot = Build("UpdateInterval = 0;");
+    for (const auto& c : cases)
+    {
+        Eval("S.SlotType = " + std::to_string(c.type) + "; S.SlotRow = " + std::to_string(c.row) + ";");
+        ASSERT_TRUE(slot->Refresh());
+        EXPECT_EQ(slot->m_iconPath[0], '\0') << "empty before: " << c.type;
+        c.fill(Make(potion, 7));
+        ASSERT_TRUE(slot->Refresh());
+        EXPECT_STREQ(slot->m_iconPath, "Data/Item/icon") << c.type;
+        EXPECT_EQ(Text("Name"), "<color:FFFFFF>Potion") << c.type;
+        EXPECT_TRUE(slot->m_showCount) << c.type;
+        EXPECT_EQ(slot->m_countDigits[2], 7) << c.type;
+        // A row past the container shows nothing (the auction's one item has no rows).
+        Eval("S.SlotRow = 200;");
+        ASSERT_TRUE(slot->Refresh());
+        EXPECT_EQ(slot->m_iconPath[0] != '\0', c.type == SlotAuctionItem) << "row 200 of " << c.type;
+    }
+    m_player->SetInteractObject(nullptr);
 }
