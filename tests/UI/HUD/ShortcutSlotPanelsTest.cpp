@@ -219,7 +219,9 @@ TEST_F(ShortcutSlotPanelsTest, theMailListAndTheOpenMailEscapeWhatTheSenderWrote
     m_player->m_operationFlags = Player::OperationMail;
     GetClientGameplayState().SetCurrentSelectPage(Player::kMailListPageType, 1);
     GetClientGameplayState().SetPageItemNums(Player::kMailListPageType, 6);
-    Eval("function SetMailListBtnTip(%row, %tip) { $tip = %row @ \"|\" @ %tip; }");
+    Eval("function SetMailListBtnTip(%row, %tip) { $tip = %row @ \"|\" @ %tip; }"
+         "new CUIStyle(style_text_mail_content_new : style_default) {};"
+         "new CUIStyle(style_text_mail_content_old : style_default) {};");
     Labels({"Sender", "Title", "Money", "Token", "Days", "Content"});
     UIShortcutSlot* slot = Build("SlotType = 13; UpdateInterval = 0; SenderNameText = Sender; MailTitleText = Title;"
                                  " MailMoneyText = Money; MailTokenText = Token; MailTimeText = Days;"
@@ -234,6 +236,20 @@ TEST_F(ShortcutSlotPanelsTest, theMailListAndTheOpenMailEscapeWhatTheSenderWrote
     EXPECT_EQ(Text("Token"), "500");
     EXPECT_EQ(Text("Days"), "5 d. left.");
     EXPECT_EQ(Eval("return $tip;"), "1|Potion\nInclude500Velmar Point and20EC\n");
+    auto* title = CUIControlBase::AsControl(LookupObject("Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetProfile(), LookupObject("style_text_mail_content_new"));
+    // Read, and then a returned mail read: red, the old profile, "[Back]".
+    m_player->FindMail(7)->readState = 2;
+    ASSERT_TRUE(slot->Refresh());
+    EXPECT_EQ(Text("Sender"), "<spush><color:FF0000>\xA3\xBC"
+                              "a:link>Bob<spop>");
+    EXPECT_EQ(title->GetProfile(), LookupObject("style_text_mail_content_old"));
+    m_player->FindMail(7)->readState = 3;
+    ASSERT_TRUE(slot->Refresh());
+    EXPECT_EQ(Text("Title"), "<spush><color:FF0000><just:left>[Back]\xA3\xBC"
+                             "b>Hi <spop>");
+    m_player->FindMail(7)->readState = 0;
 
     // The second row has no mail: its tip is emptied.
     Eval("S.SlotRow = 1;");
