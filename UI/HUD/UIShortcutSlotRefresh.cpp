@@ -670,12 +670,8 @@ void UIShortcutSlot::SkillContent(Player& player, const SkillShortcut& skill, RH
     m_slotState = state;
     if (m_slotType == SlotSkill && m_slotCol == 2)
         m_canLearn = player.CanLearnSkill(spell.Id);
-    if (CUIControlBase* points = AsControl(LookupObject("SkillBase_SkillPoint")))
-    {
-        const std::string text =
-            std::to_string(FreeSkillPoints(player.m_level, player.GetSkillList().GetSkillPointsUsed()));
-        points->SetScriptValue(text.c_str());
-    }
+    // The skill window's free points.
+    player.RefreshSkillPoints();
     SetTargetText(ComboTextlabel, spell.Name);
     SetTargetText(PriceText, known ? std::to_string(spell.Level).c_str() : "0");
 }
