@@ -644,7 +644,9 @@ void UIShortcutSlot::SkillCoolDown(Player& player, const SpellData& spell, bool 
     {
         FastRefresh(hadCoolDown);
         const RHXu32 length = static_cast<RHXu32>(known->CoolDownDuration);
-        m_coolDownElapsed = static_cast<RHXi32>(m_currentTime + length - known->CoolDownEnd);
+        // An end further off than the length (the clock behind) reads as just begun.
+        const RHXu32 elapsed = m_currentTime + length - known->CoolDownEnd;
+        m_coolDownElapsed = elapsed > 0x80000000u ? 0 : static_cast<RHXi32>(elapsed);
         m_coolDownTotal = known->CoolDownDuration;
         return;
     }

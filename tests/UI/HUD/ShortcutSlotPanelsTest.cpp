@@ -108,6 +108,13 @@ TEST_F(ShortcutSlotPanelsTest, aSkillBookSlotShowsNameLevelMarkPointsAndItsCoolD
     gNow += 1000;
     ASSERT_TRUE(slot->Refresh());
     EXPECT_EQ(slot->m_slotState, SlotStateNormal) << "cooled down";
+    // An end further off than the length: shown as just begun.
+    m_player->FindSkill(10010)->SetCooldown(5000, 1000);
+    gNow += 1000;
+    ASSERT_TRUE(slot->Refresh());
+    EXPECT_EQ(slot->m_coolDownElapsed, 0);
+    EXPECT_EQ(slot->m_coolDownTotal, 1000);
+    gNow += 10000;
 
     // The skill offered for learning is not owned: its name, level 0 and unavailable.
     m_player->SetSelectedLearnSkill(10020);
