@@ -81,7 +81,8 @@ RHXi32 LevelValue(const CItem& item)
 }
 
 // The item records name the class value of an item by its Number (as the extension tools read
-// it); they carry no fee, crafting value or compose kind, which therefore read as 0 here.
+// it). They do not name a fee, a crafting value or a compose kind: until the items library maps
+// them these read as not available (0), so no fee is asked and no aid item fits by kind.
 RHXi32 ClassValue(const CItem& item)
 {
     return static_cast<RHXi32>(item.Template ? item.Template->Number : 0);
