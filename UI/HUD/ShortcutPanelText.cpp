@@ -39,15 +39,40 @@ struct Kind
     RHXi32 icon;
 };
 const Kind kKinds[34] = {
-    {"MaxHP", 423},           {"MaxES", 427},          {"MaxMP", 431},           {"HP Rec. Speed", 425},
-    {"ES Rec. Speed", 429},   {"MP Rec. Speed", 433},  {"Laser Res.", 409},      {"EM Res.", 411},
-    {"Bullet Res.", 407},     {"Hit Rating", 403},     {"Defence Rating", 421},  {"Dam. Absorb Rate", 413},
-    {"Dam. Absorb Prop.", 415}, {"C.S. Point", 405},   {"Pierce Rate", 417},     {"Pierce Dam. Value", 419},
-    {"DPS", 401},             {"DPS", 402},            {"Hit Rating", 404},      {"Defence Rating", 422},
-    {"C.S. Point", 406},      {"Pierce Rate", 418},    {"Pierce Dam. Value", 420}, {"MaxHP", 424},
-    {"HP Rec. Speed", 426},   {"MaxES", 428},          {"ES Rec. Speed", 430},   {"MaxMP", 432},
-    {"MP Rec. Speed", 434},   {"Bullet Res.", 408},    {"Laser Res.", 410},      {"EM Res.", 412},
-    {"Dam. Absorb Rate", 414}, {"Dam. Absorb Prop.", 416},
+    {"MaxHP", 423},
+    {"MaxES", 427},
+    {"MaxMP", 431},
+    {"HP Rec. Speed", 425},
+    {"ES Rec. Speed", 429},
+    {"MP Rec. Speed", 433},
+    {"Laser Res.", 409},
+    {"EM Res.", 411},
+    {"Bullet Res.", 407},
+    {"Hit Rating", 403},
+    {"Defence Rating", 421},
+    {"Dam. Absorb Rate", 413},
+    {"Dam. Absorb Prop.", 415},
+    {"C.S. Point", 405},
+    {"Pierce Rate", 417},
+    {"Pierce Dam. Value", 419},
+    {"DPS", 401},
+    {"DPS", 402},
+    {"Hit Rating", 404},
+    {"Defence Rating", 422},
+    {"C.S. Point", 406},
+    {"Pierce Rate", 418},
+    {"Pierce Dam. Value", 420},
+    {"MaxHP", 424},
+    {"HP Rec. Speed", 426},
+    {"MaxES", 428},
+    {"ES Rec. Speed", 430},
+    {"MaxMP", 432},
+    {"MP Rec. Speed", 434},
+    {"Bullet Res.", 408},
+    {"Laser Res.", 410},
+    {"EM Res.", 412},
+    {"Dam. Absorb Rate", 414},
+    {"Dam. Absorb Prop.", 416},
 };
 } // namespace
 
@@ -89,8 +114,7 @@ std::string ShortcutPanelText::MailDaysLeft(RHXi32 days)
     return Format("%d d. left.", days);
 }
 
-std::string ShortcutPanelText::MailButtonTip(const char* attachmentName, RHXi32 secondByte, RHXi32 points,
-                                             RHXi32 money)
+std::string ShortcutPanelText::MailButtonTip(const char* attachmentName, RHXi32 secondByte, RHXi32 points, RHXi32 money)
 {
     std::string tip;
     if (attachmentName)
@@ -164,7 +188,8 @@ RHXi32 ShortcutPanelText::MarketPrice(RHXi32 price, RHXi32 discountPercent, RHXu
 
 std::string ShortcutPanelText::Bullets(RHXi32 count)
 {
-    return Format(count < 100 ? "<spush><just:center><color:FF0000>%d<spop>" : "<spush><just:center><color:FFFFFF>%d<spop>",
+    return Format(count < 100 ? "<spush><just:center><color:FF0000>%d<spop>"
+                              : "<spush><just:center><color:FFFFFF>%d<spop>",
                   count);
 }
 
@@ -191,6 +216,36 @@ std::string ShortcutPanelText::ComposeStars(RHXi32 count)
         out += star;
     }
     return out;
+}
+
+std::string ShortcutPanelText::ComposeAttributeLine(RHXi32 kind, RHXi32 inlayValue, RHXi32 level)
+{
+    RHXi32 value = static_cast<RHXi32>(static_cast<RHXf64>(inlayValue) * (1.0 + static_cast<RHXf64>(level) * 0.08));
+    if (kind == 16 || kind == 17)
+        value /= 10;
+    char line[160];
+    std::snprintf(line, sizeof(line), "<spush><color:29EF01><just:center>%s  +%d<spop>\n", AttributeKindName(kind),
+                  value);
+    return line;
+}
+
+std::string ShortcutPanelText::ComposeName(const char* name, const char* colour, RHXi32 stars)
+{
+    char head[256];
+    std::snprintf(head, sizeof(head), "<spush><color:%s><just:center>%s<spop>\n", colour, name ? name : "");
+    return std::string(head) + "<spush><color:FFFFFF><just:center>" + ComposeStars(stars) + "<spop>";
+}
+
+std::string ShortcutPanelText::ExtensionSetName(const char* name)
+{
+    if (!name || !*name)
+        return "<spush><just:center><color:FFFFFF> ??? <spop>";
+    return Wrap("<spush><just:center><color:FFFFFF>", name, "<spop>");
+}
+
+std::string ShortcutPanelText::ExtensionBonus(const char* text)
+{
+    return Wrap("<spush><color:FFFFFF>", text ? text : "", "<spop>");
 }
 
 RHXi32 ShortcutPanelText::AttributeKind(RHXi32 code)

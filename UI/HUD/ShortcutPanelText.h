@@ -43,6 +43,17 @@ class ShortcutPanelText
     static RHXi32 RecycleMaterialCount(RHXi32 count);
     // k stars, coloured by their index.
     static std::string ComposeStars(RHXi32 count);
+    // A line of the compose preview: the kind's name and the inlay value x (1 + level x 0.08),
+    // truncated (DPS divided by 10), in green.
+    static std::string ComposeAttributeLine(RHXi32 kind, RHXi32 inlayValue, RHXi32 level);
+    // The compose result's name in its grade colour, then its stars.
+    static std::string ComposeName(const char* name, const char* colour, RHXi32 stars);
+
+    // ---- Extension window's bottom labels ----
+    // A set name centred in white, or " ??? " without one (null).
+    static std::string ExtensionSetName(const char* name);
+    // A bonus line in white.
+    static std::string ExtensionBonus(const char* text);
 
     // ---- Extension window ----
     // The attribute kind (0-33) of an attribute code, or -1 for codes the table leaves out.

@@ -7,6 +7,7 @@
 
 #include "Common/StringTable.h"
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Common/SkillShortcut.h"
 #include "GamePlay/Items/ItemShortcut.h"
 #include "Platform/Clock.h"
 #include "Script/Console/Console.h"
@@ -21,12 +22,12 @@
 CUIClass<UIShortcutSlot> UIShortcutSlot::sClassRecord("UIShortcutSlot");
 
 const char* const UIShortcutSlot::kTextTargetNames[kTextTargetCount] = {
-    "ComboTextlabel",    "NumTextLabel",       "PriceText",          "LevelLimitText",    "MoneyLimitText",
-    "ExpLimitText",      "SenderNameText",     "MailTitleText",      "MailMoneyText",     "MailTokenText",
-    "MailTitleTextEdit", "MailContentText",    "MailTimeText",       "SaleRoomItemName",  "SaleRoomItemQuality",
-    "SaleRoomItemLevel", "SaleRoomLeftTime",   "SaleRoomSellerName", "SaleRoomPrice1",    "SaleRoomPrice2",
-    "YuanBaoObjName",    "YuanBaoObjType",     "YuanBaoObjPrice",    "YuanBaoObjState1",  "YuanBaoObjState2",
-    "YuanBaoMarketNumber", "YuanBaoObjpurchaser", "PackCopyName",     "PackCopyPrice",     "PackCopyNumber",
+    "ComboTextlabel",      "NumTextLabel",        "PriceText",          "LevelLimitText",   "MoneyLimitText",
+    "ExpLimitText",        "SenderNameText",      "MailTitleText",      "MailMoneyText",    "MailTokenText",
+    "MailTitleTextEdit",   "MailContentText",     "MailTimeText",       "SaleRoomItemName", "SaleRoomItemQuality",
+    "SaleRoomItemLevel",   "SaleRoomLeftTime",    "SaleRoomSellerName", "SaleRoomPrice1",   "SaleRoomPrice2",
+    "YuanBaoObjName",      "YuanBaoObjType",      "YuanBaoObjPrice",    "YuanBaoObjState1", "YuanBaoObjState2",
+    "YuanBaoMarketNumber", "YuanBaoObjpurchaser", "PackCopyName",       "PackCopyPrice",    "PackCopyNumber",
     "Description",
 };
 
@@ -300,9 +301,12 @@ const char* UIShortcutSlot::SkillKindName(RHXi32 kind)
 {
     switch (kind)
     {
-    case 1: return "Passive Skill";
-    case 2: return "Activate Skill";
-    default: return "No Type";
+    case 1:
+        return "Passive Skill";
+    case 2:
+        return "Activate Skill";
+    default:
+        return "No Type";
     }
 }
 

@@ -4,6 +4,7 @@
 // player again and keeps only what it draws.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Graphics/GrafX/TextureManager.h"
@@ -22,6 +23,8 @@ struct ItemTooltipSource;
 struct ItemTooltipViewer;
 struct SpellData;
 class SkillShortcut;
+struct MailEntry;
+struct MarketInfoRecord;
 
 // The slot types (which container the slot shows). 41 and above name none.
 enum ShortcutSlotType : RHXi32
@@ -214,6 +217,17 @@ class UIShortcutSlot : public CUIControlBase
     // scale for the rest.
     static const char* GradeColor(RHXi32 grade);
     static const char* QualityColor(RHXi32 quality);
+    // The weapon-skill cool-down group (1-16) of a spell id and its record's weapon slot; 0 for
+    // spells that use their own cool-down.
+    static RHXi32 WeaponSkillGroup(RHXi32 spellId, RHXi32 weaponSlot);
+    // The compose window's rules: whether an aid item that is not equipment fits the major item
+    // (by its compose kind, the major's class value and grade), and the compose and embed fees
+    // from the crafting value.
+    static bool ComposeFits(const CItem& major, const CItem& aid);
+    static RHXi32 ComposeFee(RHXi32 craftingValue);
+    static RHXi32 EmbedFee(RHXi32 craftingValue);
+    // The market record the last market slot refreshed copied (zeroed until one did).
+    static const MarketInfoRecord& MarketRecordBuffer();
 
     // ---- Tooltips ----
     // The seams of the tooltips: the spell table's lookup (g_SpellData by default), the clock in
@@ -238,17 +252,16 @@ class UIShortcutSlot : public CUIControlBase
     static void BuildGemLines(const ItemTooltipSource& item, TooltipSection& out);
     static void BuildDescriptionSection(const ItemTooltipSource& item, const ItemTooltipViewer& viewer,
                                         TooltipSection& out, RHXi32 slotType, RHXi32 row, RHXi32 col);
-    static void AppendRequirements(const ItemTooltipSource& item, const ItemTooltipViewer& viewer,
-                                   TooltipSection& out);
+    static void AppendRequirements(const ItemTooltipSource& item, const ItemTooltipViewer& viewer, TooltipSection& out);
     static void AppendDurability(const ItemTooltipSource& item, TooltipSection& out);
     static void AppendEnhanceRate(const ItemTooltipSource& item, TooltipSection& out);
     static void AppendAddOn(const ItemTooltipSource& item, TooltipSection& out, RHXi32 subClass);
     static void AppendAdditionalSkills(const ItemTooltipSource& item, TooltipSection& out);
     static void AppendPriceAndTime(const ItemTooltipSource& item, TooltipSection& out);
-    static void BuildExpansionSection(const ItemTooltipSource& item, TooltipSection& out, RHXi32 slotType,
-                                      RHXi32 row, RHXi32 col);
-    static void BuildExpansionTable(const ItemTooltipSource& item, TooltipSection& out, RHXi32 slotType,
-                                    RHXi32 row, RHXi32 col);
+    static void BuildExpansionSection(const ItemTooltipSource& item, TooltipSection& out, RHXi32 slotType, RHXi32 row,
+                                      RHXi32 col);
+    static void BuildExpansionTable(const ItemTooltipSource& item, TooltipSection& out, RHXi32 slotType, RHXi32 row,
+                                    RHXi32 col);
     // The skill tooltip into the description (the title stays as it is); nothing without a spell
     // record or a local player.
     void BuildSkillTooltip(const SkillShortcut& skill, TooltipSection& title, TooltipSection& description);
@@ -410,13 +423,33 @@ class UIShortcutSlot : public CUIControlBase
     void SkillBookBoundary(Player& player, ShortcutObject* skill);
     void FastRefresh(bool hadCoolDown);
     void ItemCoolDown(Player& player, RHXi32 group, bool hadCoolDown);
+    // One group of a cool-down table (length and start); a finished one is zeroed.
+    void TableCoolDown(RHXu32& length, RHXu32& start, bool hadCoolDown);
+    void SkillCoolDown(Player& player, const SpellData& spell, bool hadCoolDown);
+    // A skill's state, texts and learn mark (the slot shows a skill).
+    void SkillContent(Player& player, const SkillShortcut& skill, RHXi32 lockedState);
     void LoadKeyIcon();
-    void ShopTexts(const ItemShortcut& shortcut);
+    // The window panels the refresh fills (UIShortcutSlotPanels.cpp).
+    void ShopTexts(Player& player, const ItemShortcut& shortcut);
+    MailEntry* MailListEntry(Player& player) const;
+    void MailListPanel(Player& player, const ItemShortcut& attachment);
+    void OpenMailPanel(Player& player);
+    void MarketPanel(Player& player, const ItemShortcut& shortcut);
+    void AuctionPanel(Player& player);
+    void SplitPanel(Player& player);
+    void ComposePanel(Player& player);
+    void EmbedPanel(Player& player);
+    void PurityPanel(Player& player);
     // The extension window's ten rows from the pending item's extension places (slot type 16).
     void ExtensionPanel(Player& player);
+    // The extension window's ten bottom labels: the two gem sets and the bonus statuses.
+    void ExtensionBottomLabels(const CItem& item);
     // The weapon bar's bullet labels and heat bars of the slot's weapon (slot type 30).
     void WeaponPanel(Player& player);
     void DrawCountGlyphs(const CRectI& icon);
+    // A compose input of which the inventory holds fewer than the recipe selected in the window's
+    // "ComposeList" needs for this row.
+    bool ComposeMaterialShort(const Player& player, const char* code) const;
     void DrawHighlight(const CRectI& icon);
 
     // The left click's two roads and the right click's, with the steps they share.
@@ -439,4 +472,7 @@ class UIShortcutSlot : public CUIControlBase
     // The display item of slot type 21, made by the slot and kept until it changes or the slot goes.
     ItemShortcut* m_displayItem = nullptr;
     RHXi32 m_displayItemKey = -1;
+    RHXi32 m_displayItemCol = -1;
+    // The skill offered for learning that slot type 17 shows (the player does not own it yet).
+    std::unique_ptr<SkillShortcut> m_learnSkill;
 };

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "Common/StringTable.h"
+#include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Common/SkillShortcut.h"
+#include "GamePlay/Common/StatusRepository.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Items/ItemPropertyTables.h"
 #include "GamePlay/Items/ItemRepository.h"
@@ -27,19 +30,31 @@ constexpr RHXu32 kFlashMs = 500;
 constexpr RHXi32 kItemCoolDownGroupsSwept = 10; // groups 1-10 sweep (the table holds 11)
 
 const char* const kEquipmentHelp[17] = {
-    "Head Plate", "Chest Plate", "Leg Plate",   "Hand Plate", "Special Function Module 1",
-    "Special Function Module 2", "Shoulder",   "Back",       "Main-hand",
-    "Off-hand",   "Battle Pet",  "Collect Tool", "Mechbody", "Processor",
-    "Sensor",     "Power Switcher", "Engine",
+    "Head Plate",
+    "Chest Plate",
+    "Leg Plate",
+    "Hand Plate",
+    "Special Function Module 1",
+    "Special Function Module 2",
+    "Shoulder",
+    "Back",
+    "Main-hand",
+    "Off-hand",
+    "Battle Pet",
+    "Collect Tool",
+    "Mechbody",
+    "Processor",
+    "Sensor",
+    "Power Switcher",
+    "Engine",
 };
 const char* const kAmmoHelp[8] = {
     "Shoulder Ammo", "Main-hand Ammo", "Processor Enhancement Chip", "Power Output Enhancement Device",
     "Back Ammo",     "Off-hand Ammo",  "Sensor Enhancement Chip",    "Engine Enhancement Chip",
 };
 const char* const kWeaponSkillHelp[8] = {
-    "Main-hand Weapon Skill 1",   "Main-hand Weapon Skill 2",  "Off-hand Weapon Skill 1\n",
-    "Off-hand Weapon Skill 2\n",  "Shoulder Weapon Skill 1\n", "Shoulder Weapon Skill 2\n",
-    "Back Weapon Skill 1",        "Back Weapon Skill 2",
+    "Main-hand Weapon Skill 1",  "Main-hand Weapon Skill 2",  "Off-hand Weapon Skill 1\n", "Off-hand Weapon Skill 2\n",
+    "Shoulder Weapon Skill 1\n", "Shoulder Weapon Skill 2\n", "Back Weapon Skill 1",       "Back Weapon Skill 2",
 };
 const char* const kEmbedHelp[3] = {"Basic Material", "Special Material", "Equipment"};
 const char* const kComposeHelp[2] = {"Major Compose Item", "Aid Compose Item"};
@@ -49,12 +64,18 @@ const char* EmptyHelpText(RHXi32 type, RHXi32 row)
 {
     switch (type)
     {
-    case SlotEquipment: return row >= 1 && row <= 17 ? kEquipmentHelp[row - 1] : nullptr;
-    case SlotAmmoPosition: return row >= 1 && row <= 8 ? kAmmoHelp[row - 1] : nullptr;
-    case SlotWeaponSkill: return row >= 0 && row <= 7 ? kWeaponSkillHelp[row] : nullptr;
-    case SlotEmbed: return row >= 0 && row <= 2 ? kEmbedHelp[row] : nullptr;
-    case SlotCompose: return row >= 0 && row <= 1 ? kComposeHelp[row] : nullptr;
-    default: return nullptr;
+    case SlotEquipment:
+        return row >= 1 && row <= 17 ? kEquipmentHelp[row - 1] : nullptr;
+    case SlotAmmoPosition:
+        return row >= 1 && row <= 8 ? kAmmoHelp[row - 1] : nullptr;
+    case SlotWeaponSkill:
+        return row >= 0 && row <= 7 ? kWeaponSkillHelp[row] : nullptr;
+    case SlotEmbed:
+        return row >= 0 && row <= 2 ? kEmbedHelp[row] : nullptr;
+    case SlotCompose:
+        return row >= 0 && row <= 1 ? kComposeHelp[row] : nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -63,12 +84,18 @@ bool ClearsHelpText(RHXi32 type, RHXi32 row)
 {
     switch (type)
     {
-    case SlotEquipment: return row >= 1 && row <= 17;
-    case SlotAmmoPosition: return row >= 1 && row <= 8;
-    case SlotWeaponSkill: return row >= 0 && row <= 7;
-    case SlotEmbed: return row >= 0 && row <= 2;
-    case SlotCompose: return row == 0;
-    default: return false;
+    case SlotEquipment:
+        return row >= 1 && row <= 17;
+    case SlotAmmoPosition:
+        return row >= 1 && row <= 8;
+    case SlotWeaponSkill:
+        return row >= 0 && row <= 7;
+    case SlotEmbed:
+        return row >= 0 && row <= 2;
+    case SlotCompose:
+        return row == 0;
+    default:
+        return false;
     }
 }
 
@@ -198,31 +225,91 @@ ShortcutObject* UIShortcutSlot::LookUpContent(Player& player)
             return player.GetTabSkillShortcut(tab, entry);
         return nullptr;
     }
+    case SlotLearnableSkill:
+    {
+        // The skill the learning list's selection names; the player does not own it, so the slot
+        // keeps a shortcut of its own pointing at the record.
+        const SpellData* spell = FindSpell(player.m_learningSkill);
+        if (!spell)
+            return nullptr;
+        if (!m_learnSkill)
+            m_learnSkill = std::make_unique<SkillShortcut>();
+        m_learnSkill->Spell = spell;
+        return m_learnSkill.get();
+    }
     case SlotShopGoods:
     case SlotSellList:
     case SlotBuyList:
         if ((player.m_operationFlags & kShopOpenFlags) == 0)
             return nullptr;
         return player.GetShortcutBySlotType(m_slotType, row, m_slotCol);
-    case SlotLegionStorage: return nullptr;
-    case SlotMailAttachment: return row == 0 ? player.GetMailSlot(0) : nullptr;
-    case SlotEmbed: return row >= 0 && row <= 4 ? player.GetItemEmbedSlot(row) : nullptr;
+    case SlotLegionStorage:
+        return nullptr;
+    case SlotMailAttachment:
+        return row == 0 ? player.GetMailSlot(0) : nullptr;
+    case SlotOpenMail:
+    {
+        // The attachment only while a mail is open that carries one.
+        const MailEntry* mail = player.GetCurrentMail();
+        if (!mail || mail->attachmentKind == MailEntry::kNoAttachment)
+            return nullptr;
+        return player.GetShortcutBySlotType(m_slotType, row, m_slotCol);
+    }
+    case SlotMailMoney:
+    {
+        // The money of the mail being read, shown as an empty item whose help text is the amount.
+        const MailEntry* mail = player.GetCurrentMail();
+        if (!mail || mail->money <= 0 || mail->attachmentKind != MailEntry::kNoAttachment)
+            return nullptr;
+        SetHelpText(std::to_string(mail->money).c_str());
+        return player.GetShortcutBySlotType(m_slotType, row, m_slotCol);
+    }
+    case SlotEmbed:
+        EmbedPanel(player);
+        return row >= 0 && row <= 4 ? player.GetItemEmbedSlot(row) : nullptr;
+    case SlotCompose:
+        ComposePanel(player);
+        // With both inputs present the result cell shows the major item.
+        if (row == Player::kComposeResultSlot && player.GetComposeSlot(0) && player.GetComposeSlot(1))
+            return player.GetComposeSlot(0);
+        return player.GetComposeSlot(row);
+    case SlotRecipe:
+    case SlotPurityRecipe:
+    {
+        if (m_slotType == SlotPurityRecipe)
+            PurityPanel(player);
+        const ClientGameplayState& state = GetClientGameplayState();
+        if (row == 0)
+            return state.GetPrescriptionProduct();
+        const auto& materials = state.GetPrescriptionMaterials();
+        return row >= 1 && row <= static_cast<RHXi32>(materials.size())
+                   ? materials[static_cast<std::size_t>(row - 1)].get()
+                   : nullptr;
+    }
     // The pending item fills the extension window's panel; the slot itself shows nothing.
     case SlotPendingItem:
         ExtensionPanel(player);
         return nullptr;
     case SlotDisplayItem:
     {
-        if (m_slotCol != 1 || row < 0 || row > 4)
+        // Column 1: the five fixed items; column 2: the item of the tables' record whose id is the
+        // row. The slot makes it once and keeps it until the row or column changes.
+        if ((m_slotCol != 1 && m_slotCol != 2) || row < 0 || (m_slotCol == 1 && row > 4))
             return nullptr;
-        if (m_displayItemKey != row)
+        if (m_displayItemKey != row || m_displayItemCol != m_slotCol)
         {
             if (m_displayItem)
                 DestroyItemShortcut(m_displayItem);
             m_displayItem = nullptr;
             m_displayItemKey = row;
+            m_displayItemCol = m_slotCol;
             char code[16];
-            std::snprintf(code, sizeof(code), "ITEM05_1_%03d", 20 + row);
+            if (m_slotCol == 1)
+                std::snprintf(code, sizeof(code), "ITEM05_1_%03d", 20 + row);
+            else if (const ItemTemplate* record = g_ItemRepository.FindById(static_cast<RHXu32>(row)))
+                std::snprintf(code, sizeof(code), "%s", record->Code);
+            else
+                return nullptr;
             OwnedItemShortcut made = MakeOwnedItemShortcut(code, 1);
             m_displayItem = made.release();
         }
@@ -233,9 +320,13 @@ ShortcutObject* UIShortcutSlot::LookUpContent(Player& player)
             return nullptr;
         WeaponPanel(player);
         return player.GetShortcutBySlotType(m_slotType, row, m_slotCol);
-    case SlotLegionBank: return player.GetFactionBankSlot(row);
-    case SlotMissionItem: return row >= 0 && row <= 4 ? player.GetMissionItemSlot(row) : nullptr;
-    case SlotSplit: return player.GetSplitSlot(row);
+    case SlotLegionBank:
+        return player.GetFactionBankSlot(row);
+    case SlotMissionItem:
+        return row >= 0 && row <= 4 ? player.GetMissionItemSlot(row) : nullptr;
+    case SlotSplit:
+        SplitPanel(player);
+        return player.GetSplitSlot(row);
     default:
         if (m_slotType < 0 || m_slotType >= kSlotTypeCount)
             return nullptr;
@@ -273,6 +364,9 @@ bool UIShortcutSlot::Refresh()
         if (m_mouseOver)
             HideTooltip();
         EmptySlot();
+        // The open mail's texts show whether or not it carries an attachment.
+        if (m_slotType == SlotOpenMail && (player->m_operationFlags & Player::OperationMail) != 0)
+            OpenMailPanel(*player);
         return true;
     }
     ShowContent(*player, content);
@@ -289,17 +383,17 @@ void UIShortcutSlot::EmptySlot()
     SetQualityIcon(0);
     m_slotState = SlotStateNormal;
     m_coolDownElapsed = m_coolDownTotal = m_coolDownSweep = 0;
-    for (TextTarget target : {ComboTextlabel, NumTextLabel, PriceText, LevelLimitText, MoneyLimitText, ExpLimitText,
-                              SenderNameText, MailTitleText, MailMoneyText, MailTokenText, MailContentText,
-                              MailTimeText})
+    for (TextTarget target :
+         {ComboTextlabel, NumTextLabel, PriceText, LevelLimitText, MoneyLimitText, ExpLimitText, SenderNameText,
+          MailTitleText, MailMoneyText, MailTokenText, MailContentText, MailTimeText})
         SetTargetText(target, "");
     if (IsAuctionList(m_slotType))
         for (TextTarget target : {SaleRoomItemName, SaleRoomItemQuality, SaleRoomItemLevel, SaleRoomLeftTime,
                                   SaleRoomSellerName, SaleRoomPrice1, SaleRoomPrice2})
             SetTargetText(target, "");
     if (m_slotType == SlotMarket)
-        for (TextTarget target :
-             {YuanBaoObjName, YuanBaoObjPrice, YuanBaoObjType, SaleRoomLeftTime, YuanBaoObjpurchaser, YuanBaoMarketNumber})
+        for (TextTarget target : {YuanBaoObjName, YuanBaoObjPrice, YuanBaoObjType, SaleRoomLeftTime,
+                                  YuanBaoObjpurchaser, YuanBaoMarketNumber})
             SetTargetText(target, "");
     if (IsShopList(m_slotType))
         for (TextTarget target : {PackCopyName, PackCopyPrice, PackCopyNumber})
@@ -335,15 +429,25 @@ void UIShortcutSlot::ItemCoolDown(Player& player, RHXi32 group, bool hadCoolDown
         return;
     }
     Player::CoolDown& entry = player.m_itemCoolDowns[group - 1];
-    m_coolDownTotal = static_cast<RHXi32>(entry.lengthMs);
+    TableCoolDown(entry.lengthMs, entry.startMs, hadCoolDown);
+}
+
+void UIShortcutSlot::TableCoolDown(RHXu32& length, RHXu32& start, bool hadCoolDown)
+{
+    m_coolDownTotal = static_cast<RHXi32>(length);
     if (m_coolDownTotal == 0)
+    {
+        m_coolDownElapsed = m_coolDownSweep = 0;
         return;
+    }
     FastRefresh(hadCoolDown);
-    const RHXu32 elapsed = m_currentTime - entry.startMs;
-    if (elapsed >= entry.lengthMs)
+    // A start after now (the clock behind the server's stamp) reads as a cool-down just begun
+    // rather than as one long over, which would end it at once.
+    const RHXu32 elapsed = m_currentTime - start > 0x80000000u ? 0 : m_currentTime - start;
+    if (elapsed >= length)
     {
         m_coolDownElapsed = m_coolDownTotal = m_coolDownSweep = 0;
-        entry = {};
+        length = start = 0;
         return;
     }
     m_coolDownElapsed = static_cast<RHXi32>(elapsed);
@@ -367,7 +471,8 @@ void UIShortcutSlot::LoadKeyIcon()
         if (m_slotRow <= 3)
             std::snprintf(m_keyIconPath, sizeof(m_keyIconPath), "Client/GUI/Skins_en/Uikey%d.png", (m_slotRow + 1) % 5);
         else
-            std::snprintf(m_keyIconPath, sizeof(m_keyIconPath), "Client/GUI/Skins_en/UikeyC%d.png", (m_slotRow + 1) % 4);
+            std::snprintf(m_keyIconPath, sizeof(m_keyIconPath), "Client/GUI/Skins_en/UikeyC%d.png",
+                          (m_slotRow + 1) % 4);
     }
     else
         return;
@@ -434,9 +539,16 @@ void UIShortcutSlot::ShowContent(Player& player, ShortcutObject* content)
                 std::snprintf(text, sizeof(text), "<just:center>%d", player.CountInventoryItems(record->Code, false));
             SetTargetText(NumTextLabel, text);
             if (IsShopList(m_slotType))
-                ShopTexts(*shortcut);
-            else if (!IsAuctionList(m_slotType) && m_slotType != SlotMarket && m_slotType != SlotMailList &&
-                     m_slotType != SlotOpenMail)
+                ShopTexts(player, *shortcut);
+            else if (m_slotType == SlotMailList)
+                MailListPanel(player, *shortcut);
+            else if (m_slotType == SlotOpenMail)
+                OpenMailPanel(player);
+            else if (m_slotType == SlotMarket)
+                MarketPanel(player, *shortcut);
+            else if (IsAuctionList(m_slotType))
+                AuctionPanel(player);
+            else
             {
                 if (m_slotType == SlotLoot)
                     std::snprintf(text, sizeof(text), "%d", shortcut->Count);
@@ -487,11 +599,83 @@ void UIShortcutSlot::ShowContent(Player& player, ShortcutObject* content)
 
     if (!shortcut)
     {
-        // A skill: what the slot can show of it without the player's skill records.
         m_contentKind = 2;
+        auto* skill = dynamic_cast<SkillShortcut*>(content);
         if (m_slotType == SlotSkill && m_slotCol == 2)
             SkillBookBoundary(player, content);
+        if (skill && skill->Spell)
+        {
+            SkillCoolDown(player, *skill->Spell, hadCoolDown);
+            SkillContent(player, *skill, lockedState);
+        }
     }
+}
+
+RHXi32 UIShortcutSlot::WeaponSkillGroup(RHXi32 spellId, RHXi32 weaponSlot)
+{
+    const RHXi32 skillClass = spellId / 10000;
+    const RHXi32 e = spellId / 10 % 10;
+    if (skillClass == 3)
+    {
+        const RHXi32 d = spellId / 1000 % 10;
+        return d >= 1 && d <= 4 && (e == 1 || e == 2) ? 7 + 2 * d + (e - 1) : 0;
+    }
+    if (skillClass < 2 || weaponSlot < 0 || weaponSlot > 3)
+        return 0;
+    // Two groups per weapon slot; the main hand also takes the digits 0 and 9 as its first.
+    if (e == 1 || (weaponSlot == 0 && (e == 0 || e == 9)))
+        return 2 * weaponSlot + 1;
+    if (e == 2)
+        return 2 * weaponSlot + 2;
+    return 0;
+}
+
+void UIShortcutSlot::SkillCoolDown(Player& player, const SpellData& spell, bool hadCoolDown)
+{
+    const RHXi32 group = WeaponSkillGroup(spell.Id, spell.WeaponSlot);
+    if (group >= 1 && group <= Player::kWeaponSkillCoolDownGroups)
+    {
+        Player::CoolDown& entry = player.m_weaponSkillCoolDowns[group - 1];
+        TableCoolDown(entry.lengthMs, entry.startMs, hadCoolDown);
+        return;
+    }
+    const SkillEntry* known = player.FindSkill(spell.Id);
+    if (known && spell.Id / 10000 == 1 && known->CoolDownDuration != 0)
+    {
+        FastRefresh(hadCoolDown);
+        const RHXu32 length = static_cast<RHXu32>(known->CoolDownDuration);
+        // An end further off than the length (the clock behind) reads as just begun.
+        const RHXu32 elapsed = m_currentTime + length - known->CoolDownEnd;
+        m_coolDownElapsed = elapsed > 0x80000000u ? 0 : static_cast<RHXi32>(elapsed);
+        m_coolDownTotal = known->CoolDownDuration;
+        return;
+    }
+    m_coolDownElapsed = m_coolDownTotal = m_coolDownSweep = 0;
+}
+
+void UIShortcutSlot::SkillContent(Player& player, const SkillShortcut& skill, RHXi32 lockedState)
+{
+    const SpellData& spell = *skill.Spell;
+    const SkillEntry* known = player.FindSkill(spell.Id);
+    RHXi32 state = lockedState;
+    if (!CanUseSkillOnTarget(&spell))
+        state = SlotStateOutOfRange;
+    // A skill the player does not own cannot be cast either; asking would only log that.
+    if (m_slotType != SlotLearnableSkill && (!known || !player.CanCastNow(spell.Id)))
+        state = SlotStateUnavailable;
+    {
+        const std::string tab = Con::getVariable("$SkillBase_Tab");
+        Con::callFunction(2, "GUIWINDOW33ShowCur", tab.c_str());
+    }
+    if (!known)
+        state = SlotStateUnavailable;
+    m_slotState = state;
+    if (m_slotType == SlotSkill && m_slotCol == 2)
+        m_canLearn = player.CanLearnSkill(spell.Id);
+    // The skill window's free points.
+    player.RefreshSkillPoints();
+    SetTargetText(ComboTextlabel, spell.Name);
+    SetTargetText(PriceText, known ? std::to_string(spell.Level).c_str() : "0");
 }
 
 void UIShortcutSlot::ExtensionPanel(Player& player)
@@ -533,6 +717,62 @@ void UIShortcutSlot::ExtensionPanel(Player& player)
         }
         if (slot)
             slot->SetBackground(ShortcutPanelText::ExtensionIcon(ShortcutPanelText::AttributeKind(code)).c_str());
+    }
+    ExtensionBottomLabels(*item);
+}
+
+void UIShortcutSlot::ExtensionBottomLabels(const CItem& item)
+{
+    CUIControlBase* labels[11] = {};
+    char name[64];
+    for (RHXi32 i = 1; i <= 10; ++i)
+    {
+        std::snprintf(name, sizeof(name), "GUIWindow87_Text_Buttom_%d", i);
+        labels[i] = AsControl(LookupObject(name));
+    }
+    const auto set = [&](RHXi32 label, const std::string& text)
+    {
+        if (labels[label])
+            labels[label]->SetScriptValue(text.c_str());
+    };
+    // The two gem sets of the places, named by the combination tables.
+    std::string setNames[2];
+    for (RHXi32 column = 0; column < 2; ++column)
+    {
+        char setName[ItemPropertyTables::kNameSize] = {};
+        const RHXi32 number = g_ItemPropertyTables
+                                  ? g_ItemPropertyTables->FindInlayCombination(item, CItem::kFirstGemEntry + 5 * column)
+                                  : 0;
+        if (number != 0)
+            g_ItemPropertyTables->GetInlayCodeName(number, setName);
+        setName[sizeof(setName) - 1] = '\0';
+        setNames[column] = ShortcutPanelText::ExtensionSetName(number != 0 ? setName : nullptr);
+    }
+    set(1, setNames[0]);
+    set(6, setNames[1]);
+    // Bonus pairs 15-18 into labels 2-5 and 19-22 into 7-10; the second and fourth of each group
+    // name their status.
+    for (RHXi32 pair = CItem::kFirstBonusEntry; pair <= CItem::kLastBonusEntry; ++pair)
+    {
+        const RHXi32 group = (pair - CItem::kFirstBonusEntry) / 4;
+        const RHXi32 label = 2 + 5 * group + (pair - CItem::kFirstBonusEntry) % 4;
+        const bool named = (pair - CItem::kFirstBonusEntry) % 2 == 1;
+        const RHXu8 code = item.Attributes[static_cast<std::size_t>(pair)].Code;
+        std::string text;
+        if (named && code == CItem::kNone)
+            text = ShortcutPanelText::ExtensionBonus("Bonus status description");
+        else if (named && ItemPropertyTables::IsAttributeCode(code))
+        {
+            const RHXi32 index = ItemPropertyTables::GetAttributeColumn(code);
+            const StatusData* status = index < 34 ? g_StatusData.Find(70000 + index) : nullptr;
+            if (status)
+            {
+                text = ShortcutPanelText::ExtensionBonus(status->Name());
+                if (pair == 16 || pair == 18)
+                    set(1, setNames[0]);
+            }
+        }
+        set(label, text);
     }
 }
 
@@ -588,28 +828,6 @@ void UIShortcutSlot::WeaponPanel(Player& player)
     }
 }
 
-void UIShortcutSlot::ShopTexts(const ItemShortcut& shortcut)
-{
-    const CItem* item = shortcut.Item;
-    const ItemTemplate* record = item ? item->Template : nullptr;
-    if (!record)
-        return;
-    char text[64];
-    SetTargetText(PackCopyName, record->Name);
-    RHXi64 price = 0;
-    switch (m_slotType)
-    {
-    case SlotShopGoods: price = m_npcShopEC ? record->Price : record->ReputationPrice; break;
-    // The items keep no repurchase value apart from what a shop pays, so the repurchase window
-    // ("GUIWindow96") and the sell list price alike by the sell value.
-    case SlotSellList: price = static_cast<RHXi64>(shortcut.Count) * item->GetSellValue(); break;
-    // The buy list's entries carry no price of their own here: the record's.
-    default: price = record->Price; break;
-    }
-    std::snprintf(text, sizeof(text), "%lld", static_cast<long long>(price));
-    SetTargetText(PackCopyPrice, text);
-}
-
 RHXi32 UIShortcutSlot::SkillMark(RHXi32 freePoints, bool canLearn, RHXi32 level)
 {
     if (canLearn)
@@ -619,16 +837,16 @@ RHXi32 UIShortcutSlot::SkillMark(RHXi32 freePoints, bool canLearn, RHXi32 level)
     return level >= 5 ? 2 : 1;
 }
 
-void UIShortcutSlot::SkillBookBoundary(Player& player, ShortcutObject*)
+void UIShortcutSlot::SkillBookBoundary(Player& player, ShortcutObject* content)
 {
-    // The player keeps neither the points spent nor the skills' levels yet: both read as 0.
-    const RHXi32 points = FreeSkillPoints(player.m_level, 0);
-    const RHXi32 level = 0;
+    const auto* skill = dynamic_cast<const SkillShortcut*>(content);
+    const RHXi32 points = FreeSkillPoints(player.m_level, player.GetSkillList().GetSkillPointsUsed());
+    const RHXi32 level = skill && skill->Spell ? skill->Spell->Level : 0;
     const RHXi32 mark = SkillMark(points, m_canLearn, level);
     m_countDigits[0] = mark;
     m_countDigits[1] = points;
     m_countDigits[2] = level;
     static const RHXi32 kColors[3][3] = {{0, 0, 0}, {0, 255, 0}, {255, 255, 0}};
-    CallScript("UpdateSkillBoudaryImage", {m_slotRow, mark == 0 ? 0 : 1, kColors[mark][0], kColors[mark][1],
-                                           kColors[mark][2]});
+    CallScript("UpdateSkillBoudaryImage",
+               {m_slotRow, mark == 0 ? 0 : 1, kColors[mark][0], kColors[mark][1], kColors[mark][2]});
 }

@@ -3,14 +3,17 @@
 #include <cmath>
 
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Common/PrescriptionTable.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Items/ItemShortcut.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GSurfaceBitmap.h"
+#include "Script/Objects/ObjectRegistry.h"
 #include "UI/Core/UIStyle.h"
 #include "UI/GameView/UIMouseGamePlay.h"
 #include "UI/HUD/UIShortcutSlot.h"
+#include "UI/Lists/UITextList.h"
 
 namespace
 {
@@ -18,21 +21,28 @@ constexpr RHXu32 kGlobalCoolDownMs = 1000;
 
 CPoint2I TextureSize(const CTextureRef& texture)
 {
-    return {static_cast<RHXi32>(texture.getEntry()->bitmapWidth), static_cast<RHXi32>(texture.getEntry()->bitmapHeight)};
+    return {static_cast<RHXi32>(texture.getEntry()->bitmapWidth),
+            static_cast<RHXi32>(texture.getEntry()->bitmapHeight)};
 }
 
 CColorF StateTint(RHXi32 state, RHXi32 type, RHXi32 column)
 {
     switch (state)
     {
-    case SlotStateMouseOver: return {0.5f, 0.5f, 0.5f, 1.0f};
-    case SlotStatePressed: return {0.5f, 1.0f, 0.5f, 1.0f};
-    case SlotStateRightClicked: return {0.5f, 0.5f, 1.0f, 1.0f};
+    case SlotStateMouseOver:
+        return {0.5f, 0.5f, 0.5f, 1.0f};
+    case SlotStatePressed:
+        return {0.5f, 1.0f, 0.5f, 1.0f};
+    case SlotStateRightClicked:
+        return {0.5f, 0.5f, 1.0f, 1.0f};
     case SlotStateUnavailable:
         return type == SlotSkill && column == 1 ? CColorF{1, 1, 1, 1} : CColorF{0.3f, 0.3f, 0.3f, 1.0f};
-    case SlotStateDisabled: return {0.3f, 0.3f, 0.3f, 1.0f};
-    case SlotStateLevelLimit: return {0.4f, 0.0f, 0.0f, 1.0f};
-    default: return {1, 1, 1, 1};
+    case SlotStateDisabled:
+        return {0.3f, 0.3f, 0.3f, 1.0f};
+    case SlotStateLevelLimit:
+        return {0.4f, 0.0f, 0.0f, 1.0f};
+    default:
+        return {1, 1, 1, 1};
     }
 }
 } // namespace
@@ -166,12 +176,11 @@ void UIShortcutSlot::OnRender(const CPoint2I& offset, const CRectI& updateRect)
         DrawCoolDown(icon, static_cast<RHXu32>(m_coolDownElapsed), static_cast<RHXu32>(m_coolDownTotal));
         swept = true;
     }
-    else if (!m_iconTexture.isNull() && m_contentKind == 1 && m_slotType != SlotDisplayItem)
+    else if (!m_iconTexture.isNull() && ((m_contentKind == 1 && m_slotType != SlotDisplayItem) || m_contentKind == 2))
     {
-        // The global one-second cool-down after an item use (the gameplay state keeps no skill
-        // use time yet, so skills have none).
+        // The global one-second cool-down after an item use or a quick skill.
         ClientGameplayState& state = GetClientGameplayState();
-        const RHXu32 last = m_contentKind == 1 ? state.GetLastItemUseTime() : 0;
+        const RHXu32 last = m_contentKind == 1 ? state.GetLastItemUseTime() : state.GetQuickCastStamp();
         if (last != 0)
         {
             const RHXu32 passed = m_currentTime - last;
@@ -180,8 +189,10 @@ void UIShortcutSlot::OnRender(const CPoint2I& offset, const CRectI& updateRect)
                 DrawCoolDown(icon, passed, kGlobalCoolDownMs);
                 swept = true;
             }
-            else
+            else if (m_contentKind == 1)
                 state.SetLastItemUseTime(0);
+            else
+                state.SetQuickCastStamp(0);
         }
     }
     if (!swept)
@@ -201,6 +212,17 @@ void UIShortcutSlot::OnRender(const CPoint2I& offset, const CRectI& updateRect)
         }
     }
     DrawHighlight(icon);
+}
+
+bool UIShortcutSlot::ComposeMaterialShort(const Player& player, const char* code) const
+{
+    // The recipe of the compose list's selected row (its id past the 512 learnable recipes).
+    const auto* list = dynamic_cast<const CUITextList*>(LookupObject("ComposeList"));
+    const RHXi32 row = list ? list->SelectedRow() : -1;
+    if (row < 0)
+        return false;
+    const PrescriptionData* recipe = g_PrescriptionTable.GetRecord(list->RowId(row) + Player::kRecipeCount);
+    return recipe && player.CountInventoryItems(code, false) < recipe->MaterialAmount(m_slotRow);
 }
 
 void UIShortcutSlot::DrawHighlight(const CRectI& icon)
@@ -258,6 +280,8 @@ void UIShortcutSlot::DrawCountGlyphs(const CRectI& icon)
     auto* item = dynamic_cast<ItemShortcut*>(content);
     if (!item || !item->Item || (item->Item->Template && item->Item->Template->ItemId < 3))
         return;
+    if (m_slotType == SlotCompose && item->Item->Template && ComposeMaterialShort(*player, item->Item->Template->Code))
+        GSurface::setModulateColor({1, 0, 0, 1});
     if (m_countDigits[0] != 0)
     {
         drawAt(m_countDigits[2]);

@@ -1,168 +1,60 @@
 // The shortcut slot: its fields and script methods, the refresh over a player made by the test
 // (content, counts, colours, texts, cool-downs, empty slots, bad slot types) and the drawing
 // rules (tints, the cool-down fan, frames) on Mesa.
-#include <gtest/gtest.h>
-
-#include <deque>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "Common/StringTable.h"
-#include "ConsoleCapture.h"
-#include "GamePlay/Common/ClientGameplayState.h"
-#include "GamePlay/GameObjects/Player.h"
-#include "ItemTableWriter.h"
-#include "Common/FilePath.h"
-#include "GamePlay/Items/ItemRepository.h"
-#include "GamePlay/Items/ItemShortcut.h"
-#include "Graphics/GrafX/GSurface.h"
-#include "ProfileFixtures.h"
-#include "RecordingCanvas.h"
-#include "Script/Console/Console.h"
-#include "Script/Objects/ObjectRegistry.h"
-#include "Script/Objects/RootSets.h"
-#include "UI/Controls/UISkinnedButton.h"
-#include "UI/Controls/UITextLabel.h"
-#include "UI/HUD/UIShortcutSlot.h"
-#include "UITestSupport.h"
-
-namespace
-{
-Player* gPlayer = nullptr;
-RHXu32 gNow = 100000;
-
-Player* TestPlayer()
-{
-    return gPlayer;
-}
-RHXu32 TestClock()
-{
-    return gNow;
-}
-
-// A skill on the shortcut bar (shortcut kind 1), with an icon.
-class SkillStandIn : public ShortcutObject
-{
-  public:
-    SkillStandIn() { ShortcutKind = 1; }
-    const char* GetIconPath() const override { return "Data/Item/icon"; }
-};
-
-class ShortcutSlotTest : public UITest::GLConsoleTest
-{
-  protected:
-    void SetUp() override
-    {
-        UITest::GLConsoleTest::SetUp();
-        std::filesystem::create_directories(m_dir.Path("ui/gui"));
-        InstallFont(12);
-        DeclareDefaultProfile();
-        std::filesystem::create_directories(m_dir.Path("Data/Item"));
-        ASSERT_TRUE(WriteSolidBitmap(m_dir.Path("Data/Item/icon.png"), 8, 8, CColorI{255, 0, 255, 255}));
-        ScanFolders();
-        m_canvas = new RecordingCanvas;
-        m_canvas->m_extent = {m_gl.Width(), m_gl.Height()};
-        ASSERT_TRUE(m_canvas->RegisterWithName("TestCanvas"));
-        m_canvas->WakeUp();
-        m_player = std::make_unique<Player>();
-        gPlayer = m_player.get();
-        gNow = 100000;
-        UIShortcutSlot::SetPlayerSource(TestPlayer);
-        UIShortcutSlot::SetClock(TestClock);
-    }
-    void TearDown() override
-    {
-        UIShortcutSlot::SetPlayerSource(nullptr);
-        UIShortcutSlot::SetClock(nullptr);
-        DeleteRootSets();
-        m_player.reset();
-        gPlayer = nullptr;
-        g_ItemRepository.Clear();
-        gResourceManager->Purge();
-        UITest::GLConsoleTest::TearDown();
-    }
-    // Builds the slot "S" (with the given fields) and its text labels in a dialog on the canvas.
-    UIShortcutSlot* Build(const std::string& fields)
-    {
-        Eval("new CUIControlBase(Dialog) { extent = \"64 64\";"
-             " new CUITextLabel(Name) {}; new CUITextLabel(Num) {}; new CUITextLabel(Price) {};"
-             " new UIShortcutSlot(S) { extent = \"32 32\"; IconBoundary = \"0 0 32 32\"; ComboTextlabel = Name;"
-             " NumTextLabel = Num; PriceText = Price; " +
-             fields + " }; }; TestCanvas.addObject(Dialog);");
-        return dynamic_cast<UIShortcutSlot*>(LookupObject("S"));
-    }
-    static std::string Text(const char* name)
-    {
-        auto* c = CUIControlBase::AsControl(LookupObject(name));
-        return c ? c->GetScriptValue() : "<none>";
-    }
-    // Item icons are found below "Data/Item/", the fonts and profiles below "ui/".
-    static void ScanFolders()
-    {
-        ClearFilePathCache();
-        const char* folders[] = {UITest::kModFolder, "Data"};
-        gResourceManager->SetModPaths(2, folders);
-    }
-    // Makes the repository know the codes (the inventory counts ask it), with the built-in money
-    // records.
-    static void KnowCodes(const std::vector<std::string>& codes)
-    {
-        std::vector<ItemRecordFixture> records;
-        for (const std::string& code : codes)
-        {
-            ItemRecordFixture& r = records.emplace_back();
-            r.itemId = 500 + static_cast<std::uint32_t>(records.size());
-            r.code = code;
-        }
-        const std::vector<std::uint8_t> bytes = ItemTableWriter::WriteRepository(records);
-        ASSERT_TRUE(g_ItemRepository.LoadBytes(bytes.data(), bytes.size(), "test"));
-    }
-    // A template kept for the test (code, kind, name, price 25, icon "Data/Item/icon").
-    ItemTemplate& Template(const char* code, RHXu32 kind, const char* name)
-    {
-        ItemTemplate& t = m_templates.emplace_back();
-        t.ItemId = 1000 + static_cast<RHXu32>(m_templates.size());
-        t.Code = gStringTable->Intern(code, true);
-        t.Kind = kind;
-        t.Name = gStringTable->Intern(name, true);
-        t.IconName = gStringTable->Intern("icon", true);
-        t.Price = 25;
-        t.StackLimit = -1;
-        return t;
-    }
-    static OwnedItemShortcut Make(const ItemTemplate& t, RHXi32 count)
-    {
-        auto* shortcut = new ItemShortcut();
-        auto* item = new CItem();
-        item->SetTemplate(&t);
-        shortcut->ReplaceItem(item);
-        shortcut->Count = count;
-        return OwnItemShortcut(shortcut);
-    }
-
-    RecordingCanvas* m_canvas = nullptr;
-    std::unique_ptr<Player> m_player;
-    std::deque<ItemTemplate> m_templates;
-};
-} // namespace
+#include "ShortcutSlotFixture.h"
 
 TEST_F(ShortcutSlotTest, fieldsFollowTheControlBaseInOrderWithTheirDefaults)
 {
     const CClassBase* base = &CUIControlBase::sClassRecord;
     const CClassBase* record = &UIShortcutSlot::sClassRecord;
-    const std::vector<std::string> own = {
-        "SlotType", "SlotRow", "SlotCol", "IconBoundary", "UpdateInterval", "UseCustomBackground",
-        "BackgroundFilename", "TopFilename", "AnimateFile", "ShowShortcutNum", "ActiveShortCut", "ShowTop",
-        "MouseOverCommand", "MouseLeaveCommand", "ItemPriceShow", "ItemNameShow", "ComboTextlabel", "NumTextLabel",
-        "PriceText", "LevelLimitText", "MoneyLimitText", "ExpLimitText", "SenderNameText", "MailTitleText",
-        "MailMoneyText", "MailTokenText", "MailTitleTextEdit", "MailContentText", "MailTimeText", "SaleRoomItemName",
-        "SaleRoomItemQuality", "SaleRoomItemLevel", "SaleRoomLeftTime", "SaleRoomSellerName", "SaleRoomPrice1",
-        "SaleRoomPrice2", "YuanBaoObjName", "YuanBaoObjType", "YuanBaoObjPrice", "YuanBaoObjState1",
-        "YuanBaoObjState2", "YuanBaoMarketNumber", "YuanBaoObjpurchaser", "PackCopyName", "PackCopyPrice",
-        "PackCopyNumber", "NpcShopEC", "Description"};
+    const std::vector<std::string> own = {"SlotType",
+                                          "SlotRow",
+                                          "SlotCol",
+                                          "IconBoundary",
+                                          "UpdateInterval",
+                                          "UseCustomBackground",
+                                          "BackgroundFilename",
+                                          "TopFilename",
+                                          "AnimateFile",
+                                          "ShowShortcutNum",
+                                          "ActiveShortCut",
+                                          "ShowTop",
+                                          "MouseOverCommand",
+                                          "MouseLeaveCommand",
+                                          "ItemPriceShow",
+                                          "ItemNameShow",
+                                          "ComboTextlabel",
+                                          "NumTextLabel",
+                                          "PriceText",
+                                          "LevelLimitText",
+                                          "MoneyLimitText",
+                                          "ExpLimitText",
+                                          "SenderNameText",
+                                          "MailTitleText",
+                                          "MailMoneyText",
+                                          "MailTokenText",
+                                          "MailTitleTextEdit",
+                                          "MailContentText",
+                                          "MailTimeText",
+                                          "SaleRoomItemName",
+                                          "SaleRoomItemQuality",
+                                          "SaleRoomItemLevel",
+                                          "SaleRoomLeftTime",
+                                          "SaleRoomSellerName",
+                                          "SaleRoomPrice1",
+                                          "SaleRoomPrice2",
+                                          "YuanBaoObjName",
+                                          "YuanBaoObjType",
+                                          "YuanBaoObjPrice",
+                                          "YuanBaoObjState1",
+                                          "YuanBaoObjState2",
+                                          "YuanBaoMarketNumber",
+                                          "YuanBaoObjpurchaser",
+                                          "PackCopyName",
+                                          "PackCopyPrice",
+                                          "PackCopyNumber",
+                                          "NpcShopEC",
+                                          "Description"};
     ASSERT_EQ(record->m_fields.Count(), base->m_fields.Count() + own.size());
     for (RHXu32 i = 0; i < base->m_fields.Count(); ++i)
         EXPECT_STRCASEEQ(record->m_fields[i].m_name, base->m_fields[i].m_name) << i;
@@ -174,9 +66,9 @@ TEST_F(ShortcutSlotTest, fieldsFollowTheControlBaseInOrderWithTheirDefaults)
     {
         const char* field;
         const char* value;
-    } defaults[] = {{"SlotType", "0"},       {"UpdateInterval", "1000"}, {"UseCustomBackground", "1"},
-                    {"ShowShortcutNum", "0"}, {"ActiveShortCut", "1"},   {"ShowTop", "0"},
-                    {"NpcShopEC", "1"},      {"AnimateFile", ""}};
+    } defaults[] = {{"SlotType", "0"},        {"UpdateInterval", "1000"}, {"UseCustomBackground", "1"},
+                    {"ShowShortcutNum", "0"}, {"ActiveShortCut", "1"},    {"ShowTop", "0"},
+                    {"NpcShopEC", "1"},       {"AnimateFile", ""}};
     for (const auto& d : defaults)
         EXPECT_EQ(Eval(std::string("return S.") + d.field + ";"), d.value) << d.field;
     EXPECT_EQ(Eval("return S.IconBoundary;"), "0 0 32 32");
@@ -258,7 +150,7 @@ TEST_F(ShortcutSlotTest, countGlyphsFreePointsAndTheSkillBarRows)
         RHXi32 row;
         bool maps;
         RHXi32 tab, entry;
-    } rows[] = {{0, true, 8, 0}, {1, true, 9, 0}, {2, true, 10, 0}, {3, true, 7, 0}, {4, false, 0, 0},
+    } rows[] = {{0, true, 8, 0},  {1, true, 9, 0}, {2, true, 10, 0}, {3, true, 7, 0},  {4, false, 0, 0},
                 {7, false, 0, 0}, {8, true, 1, 0}, {12, true, 1, 4}, {-1, false, 0, 0}};
     for (const auto& r : rows)
     {
@@ -481,7 +373,8 @@ TEST_F(ShortcutSlotTest, shopGoodsShowNameAndPriceAndTheLevelLimit)
     m_player->AddShopGoods(Make(potion, 1));
     m_player->m_level = 10;
     Eval("new CUITextLabel(GoodName) {}; new CUITextLabel(GoodPrice) {};");
-    UIShortcutSlot* slot = Build("SlotType = 6; UpdateInterval = 0; PackCopyName = GoodName; PackCopyPrice = GoodPrice;");
+    UIShortcutSlot* slot =
+        Build("SlotType = 6; UpdateInterval = 0; PackCopyName = GoodName; PackCopyPrice = GoodPrice;");
     ASSERT_TRUE(slot->Refresh());
     EXPECT_EQ(slot->m_iconPath[0], '\0') << "no shop window open";
     m_player->m_operationFlags = 0x2;
@@ -518,7 +411,8 @@ TEST_F(ShortcutSlotTest, keyIconsLongIconPathsAndTheWeaponPanel)
     {
         RHXi32 type, row, col;
         const char* path;
-    } keys[] = {{0, 13, 0, "Client/GUI/Skins_en/UikeyF5.png"}, {0, 13, 10, "Client/GUI/Skins_en/Uikey-.png"},
+    } keys[] = {{0, 13, 0, "Client/GUI/Skins_en/UikeyF5.png"},
+                {0, 13, 10, "Client/GUI/Skins_en/Uikey-.png"},
                 {0, 13, 11, "Client/GUI/Skins_en/Uikey=.png"}};
     // No key bitmaps are installed, so each refresh works the path out again.
     for (const auto& k : keys)
@@ -532,7 +426,8 @@ TEST_F(ShortcutSlotTest, keyIconsLongIconPathsAndTheWeaponPanel)
     delete bar;
 
     // The shoulder weapon (rows 4-5) with 99 bullets and half its heat.
-    Eval("Dialog.add(new CUITextLabel(GUIWindow_Equip_bullet3) {}); Dialog.add(new CUITextLabel(GUIWindow_EquipFirst_bullet3) {});"
+    Eval("Dialog.add(new CUITextLabel(GUIWindow_Equip_bullet3) {}); Dialog.add(new "
+         "CUITextLabel(GUIWindow_EquipFirst_bullet3) {});"
          "Dialog.add(new CUIProgressBar(GUIWindow_EquipSkill_Temp3) {});");
     ASSERT_TRUE(m_player->SetEquipmentItem(18, Make(potion, 1)));
     m_player->m_ammoCapacity[2] = 500;
