@@ -23,10 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (RHXu64(image.getMipOffset(i)) + RHXu64(image.getWidth(i)) * image.getHeight(i) * image.getBytesPerPixel() >
             image.getByteSize())
             std::abort();
-    // Touch every byte, and let the filters run over what was read.
+    // Touch the buffer at every 256th byte and at its last, so that the sanitizer sees a buffer
+    // smaller than its size (every byte of an image near the size limit takes seconds), and let
+    // the filters run over what was read.
     volatile RHXu32 sum = 0;
-    for (RHXu32 k = 0; k < image.getByteSize(); ++k)
+    const RHXu32 byteSize = image.getByteSize();
+    for (RHXu32 k = 0; k < byteSize; k += 256)
         sum = sum + image.getBits()[k];
+    if (byteSize)
+        sum = sum + image.getBits()[byteSize - 1];
     if (RHXu64(image.getWidth()) * image.getHeight() <= 256 * 256)
         image.buildMipLevels(true);
     return 0;
