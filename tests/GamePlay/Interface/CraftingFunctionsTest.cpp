@@ -211,7 +211,8 @@ TEST_F(CraftingFunctionsTest, cancellingComposeNeedsItsBitAndEndsTheProgressAndT
     EXPECT_EQ(m_player->m_operationFlags & Player::OperationCompose, 0u);
     EXPECT_EQ(Slot(), std::make_pair(0, 0));
     EXPECT_EQ(TakeCalls(), std::vector<std::string>{"BreakFetchTime()"});
-    EXPECT_EQ(TakeSounds().back(), "stop 0");
+    // The broken fetch ends both kept sounds, and the cancel the crafting sound once more.
+    EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"stop 0", "stop 1", "stop 0"}));
     EXPECT_FALSE(ok->IsEnabled());
     EXPECT_EQ(money->texts, std::vector<std::string>{""});
 
