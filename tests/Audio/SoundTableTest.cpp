@@ -10,9 +10,9 @@ namespace
 // Two sound records in the file layout, in name order.
 std::string SoundBytes()
 {
-    return Le32(2) + Name17("alpha") + Le32(0) + Byte(1) + Le32(1) + Byte(0) + Byte(1) + Byte(1) + Le32(3) + Byte(5) +
-           "a.wav" + Name17("beta") + Le32(1) + Byte(0) + Le32(0) + Byte(1) + Byte(0) + Byte(7) + Le32(0xFFFFFFFFu) +
-           Byte(5) + "b.ogg";
+    return Le32(2) + Name17("alpha") + Le32(0) + Byte(1) + Le32(1) + Byte(0) + Byte(1) + Byte(1) + Le32(3) +
+           Byte(5) + "a.wav" + Name17("beta") + Le32(1) + Byte(0) + Le32(0) + Byte(1) + Byte(0) + Byte(7) +
+           Le32(0xFFFFFFFFu) + Byte(5) + "b.ogg";
 }
 
 std::string ProfileRecord(const std::string& sound, const std::string& mission, const std::string& name, RHXi32 group)
@@ -101,12 +101,12 @@ TEST_F(AudioTest, profileTableReadsItsLayoutAndWritesItBack)
 TEST_F(AudioTest, badTableFilesKeepTheWholeRecordsBeforeTheFault)
 {
     InitManager();
-    const std::string one =
-        Name17("first") + Le32(0) + Byte(0) + Le32(0) + Byte(0) + Byte(0) + Byte(1) + Le32(0) + Byte(1) + "f";
-    const std::string again =
-        Name17("first") + Le32(1) + Byte(0) + Le32(0) + Byte(0) + Byte(0) + Byte(1) + Le32(0) + Byte(1) + "g";
-    const std::string longName =
-        std::string(17, 'n') + Le32(0) + Byte(0) + Le32(0) + Byte(0) + Byte(0) + Byte(1) + Le32(0) + Byte(0);
+    const std::string one = Name17("first") + Le32(0) + Byte(0) + Le32(0) + Byte(0) + Byte(0) + Byte(1) + Le32(0) +
+                            Byte(1) + "f";
+    const std::string again = Name17("first") + Le32(1) + Byte(0) + Le32(0) + Byte(0) + Byte(0) + Byte(1) + Le32(0) +
+                              Byte(1) + "g";
+    const std::string longName = std::string(17, 'n') + Le32(0) + Byte(0) + Le32(0) + Byte(0) + Byte(0) + Byte(1) +
+                                 Le32(0) + Byte(0);
     const struct
     {
         const char* name;

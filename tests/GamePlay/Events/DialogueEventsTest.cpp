@@ -254,8 +254,7 @@ TEST_F(DialogueEventsTest, summonTransportAndArea)
 
 TEST_F(DialogueEventsTest, warningsGoToTheMaskedBands)
 {
-    Deliver<WarnMessageEvent>(
-        GameplayEventEncoder().Int(15, 4).Int(1, 4).Flag(true).Text(std::string(200, 'w').c_str()).Bytes());
+    Deliver<WarnMessageEvent>(GameplayEventEncoder().Int(15, 4).Int(1, 4).Flag(true).Text(std::string(200, 'w').c_str()).Bytes());
     const std::string cut(127, 'w');
     EXPECT_EQ(m_chat.notices, std::vector<std::string>{cut});
     const std::vector<std::string> bands = {"upper|" + cut + "|1|0", "middle|" + cut + "|1|0", "lower|" + cut + "|1|0"};
