@@ -3,7 +3,9 @@
 // class; a cancel that needs its window's operation bit does nothing while the bit is clear.
 #include "GamePlay/Interface/CraftingFunctions.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 

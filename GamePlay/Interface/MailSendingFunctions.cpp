@@ -3,6 +3,7 @@
 // bytes) cut on a whole GBK character and terminated; mail ids are unsigned 32-bit values.
 #include "GamePlay/Interface/MailSendingFunctions.h"
 
+#include <cstdint>
 #include <string>
 
 #include "Common/StringUtil.h"
