@@ -13,6 +13,7 @@
 
 #include "Audio/AmbientAudioEx.h"
 #include "Audio/AudioProfile.h"
+#include "Audio/CraftingSounds.h"
 #include "Audio/AudioSoundscape.h"
 #include "Client/AlertBox.h"
 #include "Client/ClientClock.h"
@@ -284,6 +285,8 @@ void ClientApp::RegisterShellHooks()
     CMissionViewGameHost::SetDialogTextSource(DialogTextOf);
     QuestEventHooks::SetNameLookup(QuestNameFromFile);
     UIControlHooks::SetSoundPlayer(AudioPlayInterfaceSound);
+    // The crafting windows play and keep their progress sounds through the audio profiles.
+    InstallCraftingSounds();
     UIControlHooks::SetCursorWarper(WarpCursorHook);
     // The ambient grid's entries create and destroy their emitters through the audio, and the
     // game connection's first control object runs the sound's enter-world step.

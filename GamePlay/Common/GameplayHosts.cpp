@@ -12,6 +12,7 @@
 #include "GamePlay/Common/TeamList.h"
 #include "GamePlay/Events/DropItemEvent.h"
 #include "GamePlay/Events/CraftingNotices.h"
+#include "GamePlay/Events/CraftingWindows.h"
 #include "GamePlay/Events/ItemWindowNotices.h"
 #include "GamePlay/Events/LegionNotices.h"
 #include "GamePlay/Events/TeamNotices.h"
@@ -273,6 +274,7 @@ bool CGameplayPlayerHost::IsGameplayBusy()
 
 void CGameplayPlayerHost::EndFetchProgress()
 {
+    CraftingWindows::StopProgressSounds();
     GetClientGameplayState().EndOperation();
 }
 

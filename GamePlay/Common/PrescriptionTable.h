@@ -98,6 +98,13 @@ class PrescriptionTable
     const PrescriptionData* FindByProduct(const char* product, RHXi32 grade) const;
     // The index of the first record whose name equals the text; -1 when none.
     RHXi32 FindIndexByName(const char* name) const;
+    // The purification recipe of that name. The client is not told which recipes purify (the
+    // server keeps that rule), so there is none for any name and the purity window stays closed.
+    const PrescriptionData* FindPurityRecipe(const char* name) const
+    {
+        (void)name;
+        return nullptr;
+    }
 
     // The kind lists of recipe ids, in record order; an index outside a group gives an empty list.
     // Weapons (product type code 11, weapon class below 3): weapon class x 5 + grade.

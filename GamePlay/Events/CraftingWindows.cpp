@@ -9,7 +9,7 @@
 
 namespace
 {
-CraftingWindows::SoundStopper gStopper = nullptr;
+CraftingWindows::ISoundPlayer* gSounds = nullptr;
 
 template <class T> T* Control(const char* name)
 {
@@ -51,14 +51,32 @@ void ResetComposeWindow()
     ClearLabel("GUIWindow74_Attribute_Name");
 }
 
-void SetProgressSoundStopper(SoundStopper stopper)
+void SetSoundPlayer(ISoundPlayer* player)
 {
-    gStopper = stopper;
+    gSounds = player;
+}
+
+void PlaySound(const char* profile)
+{
+    if (gSounds)
+        gSounds->Play(profile);
+}
+
+void PlayProgressSound(ProgressSound sound, const char* profile)
+{
+    if (gSounds)
+        gSounds->PlayKept(sound, profile);
 }
 
 void StopProgressSound(ProgressSound sound)
 {
-    if (gStopper)
-        gStopper(sound);
+    if (gSounds)
+        gSounds->Stop(sound);
+}
+
+void StopProgressSounds()
+{
+    StopProgressSound(kComposeSound);
+    StopProgressSound(kEmbedSound);
 }
 } // namespace CraftingWindows

@@ -20,15 +20,32 @@ void HideControl(const char* name);
 // labels "GUIWindow74_Attribute_Append_0" and "GUIWindow74_Attribute_Name" cleared.
 void ResetComposeWindow();
 
-// The progress sounds that the compose and embed window scripts start and keep.
+// The progress sounds that the crafting windows start and keep until their operation ends.
 enum ProgressSound : RHXi32
 {
     kComposeSound = 0,
     kEmbedSound = 1,
 };
-// Whoever keeps the progress sounds registers how one is stopped when it still plays; without one
-// no progress sound is kept, so there is nothing to stop.
-using SoundStopper = void (*)(ProgressSound sound);
-void SetProgressSoundStopper(SoundStopper stopper);
+
+// The sound system as the crafting windows use it. The audio library registers its own at
+// start-up; while none is registered nothing plays, so no progress sound is kept or stopped.
+class ISoundPlayer
+{
+  public:
+    virtual ~ISoundPlayer() = default;
+    // Plays the sound profile of that name once (a new channel, the profile's own volume);
+    // nothing for an unknown name.
+    virtual void Play(const char* profile) = 0;
+    // Plays it the same way and keeps it as that progress sound, in place of the one kept before.
+    virtual void PlayKept(ProgressSound sound, const char* profile) = 0;
+    // Stops the kept progress sound when it still plays.
+    virtual void Stop(ProgressSound sound) = 0;
+};
+// Null restores "no sound system"; the player must outlive its registration.
+void SetSoundPlayer(ISoundPlayer* player);
+void PlaySound(const char* profile);
+void PlayProgressSound(ProgressSound sound, const char* profile);
 void StopProgressSound(ProgressSound sound);
+// Both progress sounds, as a broken fetch progress ends them.
+void StopProgressSounds();
 } // namespace CraftingWindows

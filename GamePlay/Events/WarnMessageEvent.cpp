@@ -2,6 +2,7 @@
 #include "GamePlay/Events/WarnMessageEvent.h"
 
 #include "Common/StringUtil.h"
+#include "GamePlay/Events/CraftingWindows.h"
 #include "GamePlay/Events/ScriptCalls.h"
 #include "GamePlay/Interface/SystemMessageTable.h"
 #include "Network/ChatProtocolHost.h"
@@ -62,8 +63,10 @@ void WarnMessageEvent::Unpack(CNetConn*, CPacketStream* stream)
     if (!play)
         return;
     if (m_number == kFetchBrokenMessage)
-        // The fetch progress sounds are not played by this client, so there are none to stop.
+    {
         EventScripts::Call("BreakFetchTime");
+        CraftingWindows::StopProgressSounds();
+    }
     // Numbers outside the table (172 and above) have no text and show nothing.
     const char* text = gSystemMessages.GetText(m_number);
     if (m_mask & kChatBit)

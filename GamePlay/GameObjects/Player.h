@@ -462,6 +462,8 @@ class Player : public CGameObject
     RHXi32 m_selectedRecipe = -1;
     char m_purityRecipe[kRecipeNameSize + 1] = {};
     RHXi32 m_purityCount = 0;
+    // The entry of the purity window's recipe list the script last asked about.
+    RHXi32 m_purityIndex = -1;
 
     // ==== The pending friend request ====
     // Another player's friend request while the player is asked (the chat client fills it).

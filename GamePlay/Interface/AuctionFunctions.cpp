@@ -118,24 +118,6 @@ void SetSalesroomTabPage(CObjectBase*, RHXi32, const char** argv)
         player->SetAuctionTab(Flag(argv[1]), Number(argv[2]));
 }
 
-RHXi32 GetSalesroomItemCompetePrice(CObjectBase*, RHXi32, const char**)
-{
-    const Player* player = LocalPlayer();
-    return player ? player->GetMinimumBid() : 0;
-}
-
-bool SalesroomOverPrice(CObjectBase*, RHXi32, const char** argv)
-{
-    const Player* player = LocalPlayer();
-    return player && player->IsAtBuyNowPrice(Number(argv[1]));
-}
-
-bool SalesroomItemOwner(CObjectBase*, RHXi32, const char**)
-{
-    const Player* player = LocalPlayer();
-    return player && player->IsOwnAuctionOffer();
-}
-
 // ---- Point market ----
 
 void CloseMarket(CObjectBase*, RHXi32, const char**)
@@ -273,11 +255,6 @@ void RegisterAuctionFunctions()
                        "Gameplay::SalesroomCompete(%moneyflag,%value)", 3, 3);
     Con::addVoidMethod("GamePlay", "SetSalesroomTabPage", SetSalesroomTabPage,
                        "Gameplay::SetSalesroomTabPage(%flag,%Open)", 3, 3);
-    Con::addIntMethod("GamePlay", "GetSalesroomItemCompetePrice", GetSalesroomItemCompetePrice,
-                      "GamePlay::GetSalesroomItemCompetePrice()", 1, 1);
-    Con::addBoolMethod("GamePlay", "SalesroomOverPrice", SalesroomOverPrice, "GamePlay::SalesroomOverPrice(%price)", 2,
-                       2);
-    Con::addBoolMethod("GamePlay", "SalesroomItemOwner", SalesroomItemOwner, "GamePlay::SalesroomItemOwner()", 1, 1);
 
     Con::addVoidMethod("GamePlay", "CloseMarket", CloseMarket, "Gameplay::CloseMarket()", 1, 1);
     Con::addBoolMethod("GamePlay", "SendYBMarketQuery", SendYBMarketQuery,

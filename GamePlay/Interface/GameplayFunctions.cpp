@@ -2,18 +2,21 @@
 #include "GamePlay/Interface/GameplayFunctions.h"
 
 #include "GamePlay/Interface/AuctionFunctions.h"
+#include "GamePlay/Interface/AudioFunctions.h"
 #include "GamePlay/Interface/ConversationFunctions.h"
+#include "GamePlay/Interface/CraftingFunctions.h"
+#include "GamePlay/Interface/CraftingWindowFunctions.h"
+#include "GamePlay/Interface/HotKeyFunctions.h"
+#include "GamePlay/Interface/InventorySortFunctions.h"
 #include "GamePlay/Interface/InvitationFunctions.h"
 #include "GamePlay/Interface/ItemWindowFunctions.h"
 #include "GamePlay/Interface/LegionFunctions.h"
-#include "GamePlay/Interface/TradeTeamFunctions.h"
-#include "GamePlay/Interface/AudioFunctions.h"
-#include "GamePlay/Interface/ConversationFunctions.h"
-#include "GamePlay/Interface/HotKeyFunctions.h"
-#include "GamePlay/Interface/ItemWindowFunctions.h"
+#include "GamePlay/Interface/MailAuctionRankFunctions.h"
+#include "GamePlay/Interface/MailSendingFunctions.h"
+#include "GamePlay/Interface/MovementCombatFunctions.h"
 #include "GamePlay/Interface/OptionFunctions.h"
 #include "GamePlay/Interface/PlayerInfoFunctions.h"
-#include "GamePlay/Interface/MovementCombatFunctions.h"
+#include "GamePlay/Interface/TradeTeamFunctions.h"
 
 void RegisterGameplayFunctions()
 {
@@ -23,6 +26,11 @@ void RegisterGameplayFunctions()
     RegisterTradeTeamFunctions();
     RegisterLegionFunctions();
     RegisterInvitationFunctions();
+    RegisterInventorySortFunctions();
+    RegisterMailAuctionRankFunctions();
+    RegisterCraftingFunctions();
+    RegisterMailSendingFunctions();
+    RegisterCraftingWindowFunctions();
     RegisterOptionFunctions();
     RegisterHotKeyFunctions();
     RegisterAudioFunctions();

@@ -220,7 +220,8 @@ TEST_F(AudioTest, theSampleContentTablesLoadAndResolve)
     InitManager();
     EXPECT_TRUE(LoadSoundTable("Data/SoundData.dat"));
     EXPECT_TRUE(LoadAudioProfileTable("Data/AudioProfileData.dat"));
-    for (const char* name : {"GUI_0001", "GUI_0013", "GUI_0027", "GUI_0028", "ENTERWORLD", "SamplePlain"})
+    for (const char* name : {"GUI_0001", "GUI_0013", "GUI_0027", "GUI_0028", "ENTERWORLD", "SamplePlain", "GUI_0016_1",
+                             "GUI_0016_2", "GUI_0017"})
     {
         AudioProfile* profile = AudioManagerEx::FindProfile(name);
         ASSERT_NE(nullptr, profile) << name;

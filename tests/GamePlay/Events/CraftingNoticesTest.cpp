@@ -45,6 +45,16 @@ class RecordingText : public CUIText
 
 std::vector<CraftingWindows::ProgressSound> gStopped;
 
+// Records the progress sounds stopped.
+class StopRecorder : public CraftingWindows::ISoundPlayer
+{
+  public:
+    void Play(const char*) override {}
+    void PlayKept(CraftingWindows::ProgressSound, const char*) override {}
+    void Stop(CraftingWindows::ProgressSound sound) override { gStopped.push_back(sound); }
+};
+StopRecorder gStopRecorder;
+
 class CraftingNoticesTest : public ::testing::Test
 {
   protected:
@@ -101,14 +111,13 @@ class CraftingNoticesTest : public ::testing::Test
         m_npc = new CNpcObject();
         m_connection->SetGhostAlwaysObject(m_npc, kNpcGhost);
         gStopped.clear();
-        CraftingWindows::SetProgressSoundStopper([](CraftingWindows::ProgressSound sound)
-                                                 { gStopped.push_back(sound); });
+        CraftingWindows::SetSoundPlayer(&gStopRecorder);
         CraftingNotices::Install();
     }
     void TearDown() override
     {
         CServerNoticeDispatcher::ClearHandlers();
-        CraftingWindows::SetProgressSoundStopper(nullptr);
+        CraftingWindows::SetSoundPlayer(nullptr);
         GetClientGameplayState().CancelAction();
         m_connection->SetControlObject(nullptr);
         m_connection.reset();

@@ -21,6 +21,7 @@
 #include "Common/StringTable.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/ControllingBot.h"
+#include "GamePlay/Events/CraftingWindows.h"
 #include "GamePlay/Events/EventDialogs.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/NpcObjectData.h"
@@ -264,8 +265,20 @@ TEST_F(DialogueEventsTest, warningsGoToTheMaskedBands)
     Deliver<WarnMessageEvent>(GameplayEventEncoder().Int(15, 4).Int(2, 4).Flag(false).Int(172, 8).Bytes());
     EXPECT_TRUE(m_play.lines.empty());
     EXPECT_TRUE(m_chat.notices.empty());
+    // Number 62 breaks the fetch progress: its script and both kept progress sounds end.
+    struct StopRecorder : CraftingWindows::ISoundPlayer
+    {
+        void Play(const char*) override {}
+        void PlayKept(CraftingWindows::ProgressSound, const char*) override {}
+        void Stop(CraftingWindows::ProgressSound sound) override { stopped.push_back(sound); }
+        std::vector<CraftingWindows::ProgressSound> stopped;
+    } sounds;
+    CraftingWindows::SetSoundPlayer(&sounds);
     Deliver<WarnMessageEvent>(GameplayEventEncoder().Int(4, 4).Int(2, 4).Flag(false).Int(62, 8).Bytes());
+    CraftingWindows::SetSoundPlayer(nullptr);
     EXPECT_EQ(m_console.Calls(), std::vector<std::string>{"BreakFetchTime()"});
+    EXPECT_EQ(sounds.stopped, (std::vector<CraftingWindows::ProgressSound>{CraftingWindows::kComposeSound,
+                                                                           CraftingWindows::kEmbedSound}));
     ASSERT_EQ(m_play.lines.size(), 1u);
     EXPECT_EQ(m_play.lines[0], std::string("middle|") + gSystemMessages.GetText(62) + "|2|0");
     // Without a play control nothing shows.

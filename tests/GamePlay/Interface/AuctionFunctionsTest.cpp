@@ -2,6 +2,7 @@
 // player on a capturing game connection: each reaches its operation with its arguments read as
 // numbers, and the readers answer their stand-in values without a control player.
 #include "GamePlay/Interface/AuctionFunctions.h"
+#include "GamePlay/Interface/MailAuctionRankFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ class AuctionFunctionsTest : public testing::Test
         Con::init();
         CreateRootSets();
         RegisterAuctionFunctions();
+        // The selected entry's price questions are registered with the mail and rank functions.
+        RegisterMailAuctionRankFunctions();
         SetGameplayRequestPoster(&m_poster);
         m_connection = std::make_unique<GameplayDoubles::CapturingGameConn>();
         m_player = std::make_unique<Player>();

@@ -1,6 +1,8 @@
 // The shop, trade and mail windows' script functions, called through the console against a control
 // player on a capturing game connection.
 #include "GamePlay/Interface/ItemWindowFunctions.h"
+#include "GamePlay/Interface/MailAuctionRankFunctions.h"
+#include "GamePlay/Interface/MailSendingFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +10,11 @@
 #include <string>
 
 #include "Common/StringTable.h"
-#include "GameplayDoubles.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Events/GameplayRequestPoster.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Items/ItemShortcut.h"
+#include "GameplayDoubles.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Objects/RootSets.h"
@@ -29,6 +31,8 @@ class ItemWindowFunctionsTest : public testing::Test
         Con::init();
         CreateRootSets();
         RegisterItemWindowFunctions();
+        RegisterMailAuctionRankFunctions();
+        RegisterMailSendingFunctions();
         SetGameplayRequestPoster(&m_poster);
         m_connection = std::make_unique<GameplayDoubles::CapturingGameConn>();
         m_player = std::make_unique<Player>();
