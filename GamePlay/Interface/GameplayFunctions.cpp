@@ -15,6 +15,8 @@
 #include "GamePlay/Interface/PlayerInfoFunctions.h"
 #include "GamePlay/Interface/MovementCombatFunctions.h"
 
+// The "Gameplay" namespace (GameplayNamespace.h) is not registered here: the player's class
+// record registers it when the console initialises its classes, before start-up calls this.
 void RegisterGameplayFunctions()
 {
     RegisterConversationFunctions();

@@ -49,18 +49,6 @@ void SaleItemsYes(CObjectBase*, RHXi32, const char**)
         player->CommitSellList();
 }
 
-void CloseNpcShop(CObjectBase*, RHXi32, const char**)
-{
-    if (Player* player = LocalPlayer())
-        player->CloseShop();
-}
-
-void UpdateNpcShopItem(CObjectBase*, RHXi32, const char**)
-{
-    if (Player* player = LocalPlayer())
-        player->OpenShopPage();
-}
-
 // ---- Trade ----
 
 // 1 (forbid) unless the argument reads as true (StrToBool), else 0.
@@ -96,18 +84,6 @@ RHXi32 GetMailData(CObjectBase*, RHXi32, const char** argv)
     return player ? player->GetMailData(static_cast<RHXu32>(std::strtoul(argv[1], nullptr, 10)), Number(argv[2])) : 0;
 }
 
-void UpdateMailItem(CObjectBase*, RHXi32, const char**)
-{
-    if (Player* player = LocalPlayer())
-        player->RefreshMailPage();
-}
-
-RHXi32 GetCurrentMailListSize(CObjectBase*, RHXi32, const char**)
-{
-    const Player* player = LocalPlayer();
-    return player ? player->GetMailCount() : 0;
-}
-
 void SendMailRequest(RHXi32 operation)
 {
     ClientGameplayState& state = GetClientGameplayState();
@@ -141,18 +117,12 @@ void RegisterItemWindowFunctions()
 {
     Con::addVoidFunction("BuyItemsYes", BuyItemsYes, "BuyItemsYes()", 1, 1);
     Con::addVoidFunction("SaleItemsYes", SaleItemsYes, "SaleItemsYes()", 1, 1);
-    Con::addVoidMethod("GamePlay", "CloseNpcShop", CloseNpcShop, "GamePlay::CloseNpcShop()", 1, 1);
-    Con::addVoidMethod("GamePlay", "UpdateNpcShopItem", UpdateNpcShopItem, "GamePlay::UpdateNpcShopItem()", 1, 1);
     Con::addVoidFunction("ForbidTrade", ForbidTrade, "ForbidTrade(boolean)", 2, 2);
     Con::addVoidFunction("ChangeTradeSwitch", ClearTradeSwitch, "ChangeTradeSwitch()", 1, 1);
-    Con::addVoidMethod("GamePlay", "SetTradeSwitch", ClearTradeSwitch, "GamePlay::SetTradeSwitch()", 1, 1);
     Con::addVoidMethod("GamePlay", "SetMailIndexX", SetMailIndex, "GamePlay::SetMailIndexX(%index)", 2, 2);
     Con::addVoidMethod("GamePlay", "SetCurMailIndexX", SetMailIndex, "GamePlay::SetCurMailIndexX(%index)", 2, 2);
     Con::addIntMethod("GamePlay", "GetCurMailID", GetCurMailID, "GamePlay::GetCurMailID()", 1, 1);
     Con::addIntFunction("GetMailData", GetMailData, "GetMailData(%mailid, %type)", 3, 3);
-    Con::addVoidMethod("GamePlay", "UpdateMailItem", UpdateMailItem, "GamePlay::UpdateMailItem()", 1, 1);
-    Con::addIntMethod("GamePlay", "GetCurrentMailListSize", GetCurrentMailListSize,
-                      "GamePlay::GetCurrentMailListSize()", 1, 1);
     Con::addVoidFunction("LeaveSendOffice", LeaveSendOffice, "LeaveSendOffice()", 1, 1);
     Con::addVoidFunction("LeavePostoffice", LeavePostoffice, "LeavePostoffice()", 1, 1);
 }
