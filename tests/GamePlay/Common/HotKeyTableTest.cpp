@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/FilePath.h"
 #include "Platform/ReportHandler.h"
 #include "Platform/ResourceManager.h"
 #include "ResourceEnvironment.h"
@@ -80,6 +81,13 @@ class RecordingAlerts
 class HotKeyTableTest : public testing::Test
 {
   protected:
+    // The path layer remembers its case matches by relative path: each folder starts afresh.
+    void SetUp() override { ClearFilePathCache(); }
+    void TearDown() override
+    {
+        m_env.reset();
+        ClearFilePathCache();
+    }
     // Starts the resource manager on the folder once its files are written, with the client's two
     // folders of the hot-key files.
     void Start()

@@ -149,9 +149,17 @@ class GameplayNamespaceTest : public testing::Test
         m_console.Define("PickUpItemPage");
         m_console.Define("OpenSkillBasePage");
         SetGameplayRequestPoster(&m_poster);
+        // The pick-up and skill-base pages are the one gameplay state's: the tests give them back.
+        for (RHXi32 type : kPageTypes)
+            m_pages.push_back({State().GetCurrentSelectPage(type), State().GetMaxPages(type)});
     }
     void TearDown() override
     {
+        for (std::size_t i = 0; i < m_pages.size(); ++i)
+        {
+            State().SetCurrentSelectPage(kPageTypes[i], m_pages[i].first);
+            State().SetMaxPages(kPageTypes[i], m_pages[i].second);
+        }
         if (m_connection)
             m_connection->SetControlObject(nullptr);
         m_connection.reset();
@@ -202,6 +210,10 @@ class GameplayNamespaceTest : public testing::Test
         m_player->m_legionMembers.push_back(member);
     }
 
+    static ClientGameplayState& State() { return GetClientGameplayState(); }
+    static constexpr RHXi32 kPageTypes[] = {0, 5};
+
+    std::vector<std::pair<RHXi32, RHXi32>> m_pages;
     GameplayDoubles::RecordingConsole m_console;
     CClientRequestPoster m_poster;
     std::unique_ptr<GameplayDoubles::CapturingGameConn> m_connection;
