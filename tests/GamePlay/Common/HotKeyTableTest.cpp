@@ -245,8 +245,9 @@ TEST_F(HotKeyTableTest, textsKeepSixtyThreeBytesAndLongerOnesAreCut)
     EXPECT_EQ(Current(2, 0), "pkey2") << "the next line is read from its start";
 }
 
-TEST_F(HotKeyTableTest, theSaveWritesTheCurrentEntriesWithCarriageReturnLineFeeds)
+TEST_F(HotKeyTableTest, theSaveWritesTheCurrentEntriesWithCarriageReturnLineFeedsIntoTheConfigFolder)
 {
+    m_dir.WriteFile("Config/ServerList.ini", "");
     Start();
     for (RHXi32 k = 0; k < HotKeyTable::kActionCount; ++k)
         for (RHXi32 t = 0; t < HotKeyEntry::TextCount; ++t)
@@ -259,7 +260,7 @@ TEST_F(HotKeyTableTest, theSaveWritesTheCurrentEntriesWithCarriageReturnLineFeed
     for (RHXi32 k = 2; k <= HotKeyTable::kActionCount; ++k)
         expected += std::to_string(k) + ",null,null,null,null\r\n";
     expected += "#RHXQuilo End KeyMap\r\n";
-    EXPECT_EQ(m_dir.ReadFile("config/HotkeyConfig.cfg"), expected);
+    EXPECT_EQ(m_dir.ReadFile("Config/HotkeyConfig.cfg"), expected) << "the folder there is used";
 }
 
 TEST_F(HotKeyTableTest, aSavedTableIsReadBackUnchangedIntoTheFileFoundInAnyCase)
