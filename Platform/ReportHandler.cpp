@@ -116,6 +116,11 @@ void ResetReportAlerts()
     gAlerts = {StandardErrorAlertOK, StandardErrorAlertRetry};
 }
 
+void ShowAlertOK(const char* caption, const char* text)
+{
+    gAlerts.alertOK(caption ? caption : "", text ? text : "");
+}
+
 bool ShowAlertRetry(const char* caption, const char* text)
 {
     return gAlerts.alertRetry(caption ? caption : "", text ? text : "");

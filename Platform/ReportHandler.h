@@ -26,6 +26,9 @@ struct ReportAlerts
 void SetReportAlerts(const ReportAlerts& alerts);
 // Back to the standard-error form.
 void ResetReportAlerts();
+// Shows the registered OK box (or its standard-error form) for layers below the window: modal,
+// main thread only.
+void ShowAlertOK(const char* caption, const char* text);
 // Shows the registered Retry box (or its standard-error form, which answers Cancel) for layers
 // below the window: modal, main thread only. True for Retry.
 bool ShowAlertRetry(const char* caption, const char* text);

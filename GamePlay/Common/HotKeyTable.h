@@ -26,16 +26,23 @@ class HotKeyTable
   public:
     static constexpr RHXi32 kActionCount = 86;
     static constexpr const char* kUnset = "null";
+    // The player's file: saved under kFileName, looked for as kLoadFileName (letter case is
+    // ignored, so both name one file).
     static constexpr const char* kFileName = "config/HotkeyConfig.cfg";
+    static constexpr const char* kLoadFileName = "config/hotkeyconfig.cfg";
     static constexpr const char* kDefaultFileName = "data/DefaultHotkeyConfig.cfg";
     static constexpr const char* kBeginMarker = "#RHXQuilo Begin KeyMap";
     static constexpr const char* kEndMarker = "#RHXQuilo End KeyMap";
 
-    // Every text starts empty; the load fills them.
+    // The 86 current and 86 default entries; every text starts empty and the load fills them.
     HotKeyTable() = default;
 
-    // Not available yet: the reading of the player's file and the default file is still to be
-    // built, so this loads nothing and answers false (with a console warning).
+    // Reads the current entries from the player's file (the default file when there is none) and
+    // then the default entries from the default file, each file the begin marker and the lines
+    // "%d,%s,%s,%s,%s" for actions 1 to 86 (texts of at most 63 bytes are kept, longer ones are
+    // cut; line ends CR LF or LF). A missing default file shows the box "Default Hot Key Config
+    // File Missing", a file of another form "Key Config File Error"; either gives false and
+    // leaves the entries read so far. Through the resource manager.
     bool Load();
     // Whether a load succeeded: only then does the shutdown write the table back, so that a table
     // that failed to load never replaces the player's file.

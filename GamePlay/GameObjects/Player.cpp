@@ -14,6 +14,7 @@
 #include "GamePlay/GameObjects/PlayerBody.h"
 #include "GamePlay/GameObjects/PlayerHooks.h"
 #include "GamePlay/GameObjects/TitleTable.h"
+#include "GamePlay/Interface/GameplayNamespace.h"
 #include "Graphics/Scene/ObjectDB.h"
 #include "Network/ChatProtocol.h"
 #include "Network/ChatProtocolHost.h"
@@ -86,6 +87,7 @@ Player::~Player()
 void Player::InitPersistFields()
 {
     CGameObject::InitPersistFields();
+    RegisterGameplayNamespace();
 }
 
 RHXi32 Player::GetMoveTriggerCount(RHXi32 index)

@@ -56,7 +56,8 @@ class Player : public CGameObject
     CClassBase* GetClassRecord() const override { return &sClassRecord; }
     static CClass<Player> sClassRecord;
     static CClassBase* ParentClassRecord() { return &CGameObject::sClassRecord; }
-    // The game object's fields again.
+    // The game object's fields again; then the "Gameplay" script namespace is registered
+    // (RegisterGameplayNamespace).
     static void InitPersistFields();
 
     // The clock (milliseconds) of the cool-downs and the experience-bonus periods; tests put a
@@ -185,6 +186,10 @@ class Player : public CGameObject
     RHXi16 m_livingSkillLevel = 0;
     std::bitset<kRecipeCount> m_learnedRecipes;
     RHXi32 m_learningSkill = 0;
+    // When the skill experiences were last asked for (Gameplay::GetQueryAllSkillExp), on the
+    // gameplay millisecond clock; the first ask is never held back.
+    bool m_skillExpQueried = false;
+    RHXu32 m_skillExpQueryMs = 0;
 
     // ==== Flag words ====
     // Operation flags: one bit per running operation or open operation window.

@@ -88,6 +88,14 @@ bool PlayerQuests::IsMissionTimeExpired(RHXi32 questId) const
     return found != m_timed.end() && found->second.expired;
 }
 
+bool PlayerQuests::IsMissionTimeRunning(RHXi32 questId, RHXi64 now) const
+{
+    if (!IsQuestId(questId))
+        return false;
+    const auto found = m_timed.find(static_cast<RHXu16>(questId));
+    return found != m_timed.end() && now - found->second.start < found->second.duration;
+}
+
 bool PlayerQuests::RefreshTimedMission(RHXi32 questId, RHXi64 now)
 {
     if (!IsQuestId(questId))

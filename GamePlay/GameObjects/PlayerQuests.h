@@ -53,6 +53,9 @@ class PlayerQuests
     // ---- Timed quests (times in seconds since 1970) ----
     bool SetMissionTime(RHXi32 questId, RHXi64 startTime, RHXi64 duration);
     bool IsMissionTimeExpired(RHXi32 questId) const;
+    // The quest has a start time and a duration and fewer than duration seconds have passed since
+    // the start at now.
+    bool IsMissionTimeRunning(RHXi32 questId, RHXi64 now) const;
     void RemoveMissionTime(RHXi32 questId) { m_timed.erase(static_cast<RHXu16>(questId)); }
     void ClearMissionTimes() { m_timed.clear(); }
     bool HasMissionTime(RHXi32 questId) const { return m_timed.count(static_cast<RHXu16>(questId)) != 0; }

@@ -226,7 +226,7 @@ RHXi32 GetSMarketPageNo(CObjectBase*, RHXi32, const char**)
 }
 } // namespace
 
-void RegisterAuctionFunctions()
+void RegisterSaleRoomAndMarketFunctions()
 {
     Con::addVoidMethod("GamePlay", "CloseSaleRoom", CloseSaleRoom, "Gameplay::CloseSaleRoom()", 1, 1);
     Con::addVoidMethod("GamePlay", "UpdateSaleRoomCost", UpdateSaleRoomCost,
@@ -255,7 +255,6 @@ void RegisterAuctionFunctions()
                        "Gameplay::SalesroomCompete(%moneyflag,%value)", 3, 3);
     Con::addVoidMethod("GamePlay", "SetSalesroomTabPage", SetSalesroomTabPage,
                        "Gameplay::SetSalesroomTabPage(%flag,%Open)", 3, 3);
-
     Con::addVoidMethod("GamePlay", "CloseMarket", CloseMarket, "Gameplay::CloseMarket()", 1, 1);
     Con::addBoolMethod("GamePlay", "SendYBMarketQuery", SendYBMarketQuery,
                        "Gameplay::SendYBMarketQuery(%saletype, %pageno)", 3, 3);
@@ -279,6 +278,15 @@ void RegisterAuctionFunctions()
                       2, 2);
     Con::addIntMethod("GamePlay", "SetTextBeforeAmend", SetTextBeforeAmend, "Gameplay::SetTextBeforeAmend(%pagenum)", 2,
                       2);
+}
+
+void RegisterAuctionFunctions()
+{
+    Con::addIntMethod("GamePlay", "GetSalesroomItemCompetePrice", GetSalesroomItemCompetePrice,
+                      "GamePlay::GetSalesroomItemCompetePrice()", 1, 1);
+    Con::addBoolMethod("GamePlay", "SalesroomOverPrice", SalesroomOverPrice, "GamePlay::SalesroomOverPrice(%price)", 2,
+                       2);
+    Con::addBoolMethod("GamePlay", "SalesroomItemOwner", SalesroomItemOwner, "GamePlay::SalesroomItemOwner()", 1, 1);
     Con::addVoidFunction("SetSMarketPageNo", SetSMarketPageNo, "SetSMarketPageNo(%i)", 2, 2);
     Con::addIntFunction("GetSMarketPageNo", GetSMarketPageNo, "GetSMarketPageNo()", 1, 1);
 }

@@ -18,6 +18,8 @@
 #include "GamePlay/Interface/PlayerInfoFunctions.h"
 #include "GamePlay/Interface/TradeTeamFunctions.h"
 
+// The "Gameplay" namespace (GameplayNamespace.h) is not registered here: the player's class
+// record registers it when the console initialises its classes, before start-up calls this.
 void RegisterGameplayFunctions()
 {
     RegisterConversationFunctions();

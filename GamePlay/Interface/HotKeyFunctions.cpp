@@ -123,10 +123,31 @@ RHXi32 RecevoDefaultHotKey(CObjectBase*, RHXi32, const char**)
     });
     return 1;
 }
+// The key buttons' view of the table: slot n shows entry n mod 100, its first key below 100 and
+// its second from 100 on. Slots past the 86 actions, and every slot before the table exists, read
+// as unset.
+bool ReadTableSlot(RHXi32 slot, HotKeyBinding& out)
+{
+    if (!gHotKeyTable || slot < 0)
+        return false;
+    const bool secondKey = slot >= kSecondKeyButtons;
+    const HotKeyEntry* entry = gHotKeyTable->GetEntry(slot % kSecondKeyButtons);
+    if (!entry || slot >= kButtonCount)
+        return false;
+    const char* binding = entry->texts[secondKey ? HotKeyEntry::SecondBinding : HotKeyEntry::FirstBinding];
+    const char* display = entry->texts[secondKey ? HotKeyEntry::SecondDisplay : HotKeyEntry::FirstDisplay];
+    // A table that was never loaded holds empty texts: those read as unset too.
+    if (!*binding && !*display)
+        return false;
+    std::snprintf(out.descriptor, sizeof out.descriptor, "%s", binding);
+    std::snprintf(out.display, sizeof out.display, "%s", display);
+    return true;
+}
 } // namespace
 
 void RegisterHotKeyFunctions()
 {
+    CUIShortCutTextEdit::SetHotKeyTableReader(ReadTableSlot);
     Con::addIntFunction("SaveHotKeyFunction", SaveHotKeyFunction, "SaveHotKeyFunction()", 1, 1);
     Con::addIntFunction("SaveObjectInKeyMap", SaveObjectInKeyMap, "SaveObjectInKeyMap()", 1, 1);
     Con::addIntFunction("SaveKeyMapInObject", SaveKeyMapInObject, "SaveKeyMapInObject()", 1, 1);

@@ -36,18 +36,6 @@ void SaleItemsYes(CObjectBase*, RHXi32, const char**)
         player->CommitSellList();
 }
 
-void CloseNpcShop(CObjectBase*, RHXi32, const char**)
-{
-    if (Player* player = LocalPlayer())
-        player->CloseShop();
-}
-
-void UpdateNpcShopItem(CObjectBase*, RHXi32, const char**)
-{
-    if (Player* player = LocalPlayer())
-        player->OpenShopPage();
-}
-
 // ---- Trade ----
 
 // 1 (forbid) unless the argument reads as true (StrToBool), else 0.
@@ -63,31 +51,12 @@ void ClearTradeSwitch(CObjectBase*, RHXi32, const char**)
         player->SetForbidTrade(0);
 }
 
-// ---- Mail ----
-
-void UpdateMailItem(CObjectBase*, RHXi32, const char**)
-{
-    if (Player* player = LocalPlayer())
-        player->RefreshMailPage();
-}
-
-RHXi32 GetCurrentMailListSize(CObjectBase*, RHXi32, const char**)
-{
-    const Player* player = LocalPlayer();
-    return player ? player->GetMailCount() : 0;
-}
 } // namespace
 
 void RegisterItemWindowFunctions()
 {
     Con::addVoidFunction("BuyItemsYes", BuyItemsYes, "BuyItemsYes()", 1, 1);
     Con::addVoidFunction("SaleItemsYes", SaleItemsYes, "SaleItemsYes()", 1, 1);
-    Con::addVoidMethod("GamePlay", "CloseNpcShop", CloseNpcShop, "GamePlay::CloseNpcShop()", 1, 1);
-    Con::addVoidMethod("GamePlay", "UpdateNpcShopItem", UpdateNpcShopItem, "GamePlay::UpdateNpcShopItem()", 1, 1);
     Con::addVoidFunction("ForbidTrade", ForbidTrade, "ForbidTrade(boolean)", 2, 2);
     Con::addVoidFunction("ChangeTradeSwitch", ClearTradeSwitch, "ChangeTradeSwitch()", 1, 1);
-    Con::addVoidMethod("GamePlay", "SetTradeSwitch", ClearTradeSwitch, "GamePlay::SetTradeSwitch()", 1, 1);
-    Con::addVoidMethod("GamePlay", "UpdateMailItem", UpdateMailItem, "GamePlay::UpdateMailItem()", 1, 1);
-    Con::addIntMethod("GamePlay", "GetCurrentMailListSize", GetCurrentMailListSize,
-                      "GamePlay::GetCurrentMailListSize()", 1, 1);
 }

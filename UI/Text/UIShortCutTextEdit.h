@@ -48,8 +48,8 @@ class CUIShortCutTextEdit : public CUITextLabel
         ModifierAlt = 3,
     };
 
-    // The gameplay state's hot-key table is not built yet: until its owner installs a reader, every
-    // slot reads as unset ("null").
+    // The gameplay layer's hot-key table, which sits above this library: its owner installs the
+    // reader at start-up; without one every slot reads as unset ("null").
     using HotKeyTableReader = bool (*)(RHXi32 slot, HotKeyBinding& out);
     static void SetHotKeyTableReader(HotKeyTableReader reader); // null: every slot unset
     // The table's binding of a slot (both texts "null" when the table has none).

@@ -206,6 +206,17 @@ std::vector<std::string> Names(const std::string& folder)
     return names;
 }
 
+// A whole file's bytes (empty when it cannot be read), and a file written whole.
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 // The names in the runtime folder, less the folder the sound server's client library makes there
 // when the sound system looks for a device.
 std::vector<std::string> RuntimeNames(const std::string& folder)
@@ -302,7 +313,8 @@ namespace
 // What tools/run.sh does: the program on the bundled sample content, ended from the console.
 TEST(ClientProgram, runsOnTheSampleContentUntilQuit)
 {
-    // On a copy: quitting writes Config/Game.cfg, and nothing else is added.
+    // On a copy: quitting writes Config/Game.cfg and the hot keys' Config/HotkeyConfig.cfg, and
+    // nothing else is added.
     TempDir dir;
     const std::string content = dir.Path("content");
     std::filesystem::copy(std::string(ZEV_SOURCE_DIR) + "/content", content, std::filesystem::copy_options::recursive);
@@ -314,9 +326,25 @@ TEST(ClientProgram, runsOnTheSampleContentUntilQuit)
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Names(content), before) << "nothing new at the top of the content";
     configBefore.push_back("Game.cfg");
+    configBefore.push_back("HotkeyConfig.cfg");
     std::vector<std::string> configAfter = Names(content + "/Config");
     std::sort(configBefore.begin(), configBefore.end());
     std::sort(configAfter.begin(), configAfter.end());
     EXPECT_EQ(configAfter, configBefore);
+    // Without a file of his own the player's keys are the defaults, written back as they were read.
+    const std::string defaults = ReadBytes(content + "/Data/DefaultHotkeyConfig.cfg");
+    ASSERT_FALSE(defaults.empty());
+    EXPECT_EQ(ReadBytes(content + "/Config/HotkeyConfig.cfg"), defaults);
+
+    // A rebinding in the player's file is read at the next start and written back at its end.
+    std::string rebound = defaults;
+    const std::string first = "\r\n1,1,";
+    const std::size_t at = rebound.find(first);
+    ASSERT_NE(at, std::string::npos);
+    rebound.replace(at, first.size(), "\r\n1,ctrl q,");
+    WriteBytes(content + "/Config/HotkeyConfig.cfg", rebound);
+    const ProgramRun again = RunClient(content, dir.Path("run"), "quit();\n", 0, true);
+    EXPECT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(ReadBytes(content + "/Config/HotkeyConfig.cfg"), rebound);
 }
 } // namespace

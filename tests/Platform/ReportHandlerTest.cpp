@@ -88,6 +88,14 @@ TEST_F(ReportHandlerTest, showAlertRetryUsesTheRegisteredBoxAndItsAnswer)
     EXPECT_FALSE(IsReportBusy()) << "a box of its own is no report";
 }
 
+TEST_F(ReportHandlerTest, showAlertOKUsesTheRegisteredBox)
+{
+    SetReportAlerts({RecordOK, RecordRetry});
+    ShowAlertOK("Error", "Default Hot Key Config File Missing");
+    EXPECT_EQ(gShown, "OK|Error|Default Hot Key Config File Missing");
+    EXPECT_FALSE(IsReportBusy());
+}
+
 TEST_F(ReportHandlerTest, withoutAHandlerReportsAreDropped)
 {
     DestroyReportHandler();

@@ -213,3 +213,33 @@ TEST_F(HotKeyFunctionsTest, longTextsAreCutAt63BytesOnAWholeCharacter)
         EXPECT_EQ(std::string(slot), c.kept);
     }
 }
+
+TEST_F(HotKeyFunctionsTest, theKeyButtonsReadTheTableThroughTheReaderTheRegistrationInstalls)
+{
+    HotKeyEntry& entry = *m_table.GetEntry(3);
+    HotKeyTable::SetText(entry.texts[HotKeyEntry::FirstBinding], "ctrl b");
+    HotKeyTable::SetText(entry.texts[HotKeyEntry::FirstDisplay], "Ctrl + B");
+    HotKeyTable::SetText(entry.texts[HotKeyEntry::SecondBinding], "pagedown");
+    HotKeyTable::SetText(entry.texts[HotKeyEntry::SecondDisplay], "PgDn");
+    const struct
+    {
+        RHXi32 slot;
+        const char* descriptor;
+        const char* display;
+    } cases[] = {
+        {3, "ctrl b", "Ctrl + B"}, {103, "pagedown", "PgDn"}, {4, "null", "null"},
+        {86, "null", "null"},      {186, "null", "null"},     {200, "null", "null"},
+        {-1, "null", "null"},
+    };
+    for (const auto& c : cases)
+    {
+        const HotKeyBinding binding = CUIShortCutTextEdit::ReadTable(c.slot);
+        EXPECT_STREQ(binding.descriptor, c.descriptor) << c.slot;
+        EXPECT_STREQ(binding.display, c.display) << c.slot;
+    }
+    gHotKeyTable = nullptr;
+    EXPECT_STREQ(CUIShortCutTextEdit::ReadTable(3).descriptor, "null") << "no table yet";
+    HotKeyTable fresh;
+    gHotKeyTable = &fresh;
+    EXPECT_STREQ(CUIShortCutTextEdit::ReadTable(3).display, "null") << "a table never loaded";
+}
