@@ -324,3 +324,100 @@ TEST_F(ShortcutSlotWindowsTest, aLiveSlotPassesKeysToItsParentAndAnInactiveOneLe
     parent->DeleteObject();
 }
 } // namespace
+
+namespace
+{
+TEST_F(ShortcutSlotWindowsTest, hoveringRunsTheSlotsCommandsWithItselfAsThisControl)
+{
+    Eval("Inv2.MouseOverCommand = \"$Entered = $ThisControl;\"; Inv2.MouseLeaveCommand = \"$Left = $ThisControl;\";");
+    Eval("$Entered = \"\"; $Left = \"\";");
+    const std::string id = std::to_string(Slot("Inv2")->GetId());
+    const CPoint2I over = Ctrl("Inv2")->LocalToGlobal({16, 10});
+    m_canvas->SetCursorPosition({static_cast<RHXf32>(over.x), static_cast<RHXf32>(over.y)});
+    m_canvas->ProcessInputEvent(TestInput::Axis(kInputObjectXAxis, 1.0f));
+    EXPECT_EQ(std::string(Con::getVariable("$Entered")), id);
+    EXPECT_TRUE(Slot("Inv2")->m_mouseOver);
+    EXPECT_EQ(std::string(Con::getVariable("$Left")), "");
+    m_canvas->SetCursorPosition({500.0f, 500.0f});
+    m_canvas->ProcessInputEvent(TestInput::Axis(kInputObjectXAxis, 1.0f));
+    EXPECT_EQ(std::string(Con::getVariable("$Left")), id);
+    EXPECT_FALSE(Slot("Inv2")->m_mouseOver);
+}
+
+TEST_F(ShortcutSlotWindowsTest, pickUpAndDropSoundsFollowTheKindAndTheAmmunitionClass)
+{
+    SkillShortcut skill;
+    struct Case
+    {
+        const char* what;
+        RHXu32 kind;
+        RHXu8 ammoClass;
+        const char* pickUp;
+        const char* dropped; // on an inventory cell
+        const char* loaded;  // on a weapon's ammunition position
+    };
+    const Case cases[] = {
+        {"armour", 2, 0, "ITEM_0002", "ITEM_0002", "ITEM_0002"},
+        {"a potion", 5, 0, "ITEM_0011", "ITEM_0011", "ITEM_0011"},
+        {"energy cubes", 8, 1, "ITEM_0005", "ITEM_0005", "ITEM_0008"},
+        {"bullets", 8, 2, "ITEM_0004", "ITEM_0004", "ITEM_0007"},
+        {"capacitors", 8, 3, "ITEM_0006", "ITEM_0006", "ITEM_0009"},
+        {"ammunition of no class", 8, 4, "ITEM_0011", "ITEM_0011", "ITEM_0011"},
+    };
+    for (const Case& c : cases)
+    {
+        ItemTemplate& t = Template("ITEM00_0_001", c.kind);
+        t.AmmoClass = c.ammoClass;
+        OwnedItemShortcut item = Make(t);
+        EXPECT_STREQ(UIShortcutSlot::PickUpSound(item.get()), c.pickUp) << c.what;
+        EXPECT_STREQ(UIShortcutSlot::DropSound(item.get(), SlotInventory), c.dropped) << c.what;
+        EXPECT_STREQ(UIShortcutSlot::DropSound(item.get(), SlotAmmoPosition), c.loaded) << c.what;
+    }
+    EXPECT_STREQ(UIShortcutSlot::PickUpSound(&skill), "ITEM_0016");
+    EXPECT_STREQ(UIShortcutSlot::DropSound(&skill, SlotAmmoPosition), "ITEM_0016");
+}
+
+TEST_F(ShortcutSlotWindowsTest, aSkillBookClickLearnsOnlyWhatCanBeLearntNow)
+{
+    SpellRecordFixture spell;
+    spell.id = 10101;
+    spell.kind = 2;
+    spell.page = 2;
+    const std::vector<std::uint8_t> table = WriteSpellTable({spell});
+    ASSERT_TRUE(g_SpellData.LoadBytes(table.data(), table.size(), "spell.dat"));
+    // The skill book lists the learnt skills of tab 2.
+    m_player->GetSkillList().AddSkill(spell.id, 0, 0);
+    m_player->GetSkillList().AddSecondarySkill(spell.id, 0, 0, 2);
+    Eval("new UIShortcutSlot(Book0) { SlotType = 3; SlotRow = 0; SlotCol = 2; profile = SlotProfile; position = "
+         "\"0 200\"; extent = \"32 32\"; }; Content.addObject(Book0);");
+    ASSERT_NE(Slot("Book0")->LookUpContent(*m_player), nullptr);
+    Slot("Book0")->m_canLearn = false;
+    Click("Book0");
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Drag(), "none");
+    Slot("Book0")->m_canLearn = true;
+    Click("Book0");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"19: / 1 10101"});
+    EXPECT_EQ(Drag(), "none");
+}
+
+TEST_F(ShortcutSlotWindowsTest, theSelfKeyUsesEveryItemAndNeverEquips)
+{
+    const ItemTemplate& potion = Template("ITEM05_0_001", 5, 0, 20);
+    ItemTemplate& helmet = Template("ITEM04_1_001", 4, 1);
+    helmet.AllowedWeaponClasses = 1;
+    m_player->SetShortcutPanelSlot(0, Make(potion).release());
+    Eval("Bar.OnShotcutToSelf();");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"14: 0 0 0 / 12"});
+    // The helmet on the bar: the plain key equips it from its cell (on the mech body it fits),
+    // the self key does not.
+    m_player->SetEquipmentItem(13, Make(Template("ITEM01_1_001", 1, 1)));
+    Hold(2, helmet);
+    m_player->SetShortcutPanelSlot(0, Make(helmet).release());
+    Eval("Bar.OnShotcutToSelf();");
+    for (const std::string& sent : Sent())
+        EXPECT_NE(sent.substr(0, 3), "11:") << sent;
+    Eval("Bar.OnShotcut();");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"11: 1 2 0 2 1 0 1 /"});
+}
+} // namespace
