@@ -572,10 +572,7 @@ TEST_F(ShortcutSlotInputTest, skillCastsSayWhyTheyCannotStartAndRangedSkillsArmA
     EXPECT_TRUE(Slot("Bar")->CastSkill(*m_player, skill));
     EXPECT_EQ(Sent(), std::vector<std::string>{"17: / 12 10101 0 0 0"});
 }
-} // namespace
 
-namespace
-{
 TEST_F(ShortcutSlotInputTest, theMainHandWeaponsOwnSkillIsNotCastAndACastWorksOnAKeptCopyOfItsRecord)
 {
     SpellRecordFixture self, ranged, other;

@@ -323,10 +323,7 @@ TEST_F(ShortcutSlotWindowsTest, aLiveSlotPassesKeysToItsParentAndAnInactiveOneLe
     EXPECT_EQ(parent->keys, 1);
     parent->DeleteObject();
 }
-} // namespace
 
-namespace
-{
 TEST_F(ShortcutSlotWindowsTest, hoveringRunsTheSlotsCommandsWithItselfAsThisControl)
 {
     Eval("Inv2.MouseOverCommand = \"$Entered = $ThisControl;\"; Inv2.MouseLeaveCommand = \"$Left = $ThisControl;\";");
