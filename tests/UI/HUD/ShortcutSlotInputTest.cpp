@@ -426,8 +426,9 @@ TEST_F(ShortcutSlotInputTest, anExtensionDropAsksAndTheYesSendsTheRowPlusFour)
                                    std::string(gSystemMessages.GetText(67)) +
                                    "|CUIMouseGamePlay::YesToAddProperty();|CUIMouseGamePlay::CancelToAddProperty();"});
     EXPECT_EQ(Drag(), "3 2 0 kind 4");
-    m_state.ConfirmExtend();
-    EXPECT_EQ(Sent(), std::vector<std::string>{"40: 3 3 6 -1 /"});
+    // The answer fits the component into the pending item's place 2 (sent as 6).
+    Eval("CUIMouseGamePlay::YesToAddProperty();");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"40: 5 3 6 -1 /"});
 }
 
 TEST_F(ShortcutSlotInputTest, usingAnItemSendsItOnTheUserWithinTheGateAndShowsItsUseTime)

@@ -183,7 +183,33 @@ TEST_F(ShortcutSlotWindowsTest, everyQuestionsYesSendsItsRequestForTheRemembered
             Click("Inv6");
         };
     };
+    // The extension window's rows 1-3 show the pending item's places 1-3 (entries 5-7): closed, open
+    // and fitted; the tool is dropped there from cell 2.
+    AddSlot("Ext1", SlotPendingItem, 1, 0);
+    AddSlot("Ext2", SlotPendingItem, 2, 40);
+    AddSlot("Ext3", SlotPendingItem, 3, 80);
+    ItemTemplate& opener = Template("ITEM05_2_001", 5, 2);
+    opener.TypeValue = 1;
+    const auto extension = [&](const ItemTemplate& toolTemplate, const char* row)
+    {
+        return [&, row]
+        {
+            OwnedItemShortcut pending = Make(body);
+            pending->Item->Attributes[5].Code = CItem::kNoPlace;
+            pending->Item->Attributes[6].Code = CItem::kNone;
+            pending->Item->Attributes[7].Code = 9;
+            m_player->GetItemSlots().SetTableSlot(PlayerItemSlots::kPendingItemSlot, std::move(pending));
+            Hold(2, toolTemplate);
+            Click("Inv2");
+            Click(row);
+        };
+    };
     const Case cases[] = {
+        // Opening a closed place, fitting a component into an open one, taking a fitted one out:
+        // the tool's cell and the place + 4.
+        {"opening", extension(opener, "Ext1"), {"40: 3 2 5 -1 /"}},
+        {"fitting", extension(Template("ITEM05_5_001", 5, 5), "Ext2"), {"40: 5 2 6 -1 /"}},
+        {"dismantling", extension(Template("ITEM05_1_009", 5, 1), "Ext3"), {"40: 3 2 7 -1 /"}},
         {"painting", special("ITEM05_4_001", 5, 4), {"48: 1 2 0 /"}},
         {"PK clearance", special("ITEM05_1_013", 5, 1), {"41: 1 2 0 /"}},
         {"bag expansion", special("ITEM05_1_001", 5, 1), {"52: 1 2 0 /"}},
