@@ -266,9 +266,9 @@ bool UIShortcutSlot::ConfirmItemUse(const CItem& item, Player& player, CGameObje
     if (id == kExperience150 || id == kExperience200)
     {
         gWaitingSlot = this;
-        IEventDialogs::Get().ShowYesNoDialog(id == kExperience150 ? "Use the 150% experience item"
-                                                                  : "Use the 200% experience item",
-                                             "UIShortcutSlot::OnUsingShotcutItem();", "");
+        IEventDialogs::Get().ShowYesNoDialog(
+            id == kExperience150 ? "Use the 150% experience item" : "Use the 200% experience item",
+            "UIShortcutSlot::OnUsingShotcutItem();", "");
         return true;
     }
     UseItem(player, target);
