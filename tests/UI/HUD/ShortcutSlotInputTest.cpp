@@ -4,6 +4,7 @@
 // targeting, skill casts and the experience question. Requests are read back from a capturing
 // game connection.
 #include "ShortcutSlotInputFixture.h"
+#include "UI/Chat/ChatItemLink.h"
 
 using namespace ShortcutSlotInput;
 
@@ -286,7 +287,13 @@ TEST_F(ShortcutSlotInputTest, shiftClicksOpenTheExtensionOrSplitWindowAndCtrlCli
     std::string link;
     m_player->GetInventorySlot(1)->Item->BuildLinkText(link);
     Click("Inv1", kModLeftControl);
-    EXPECT_EQ(std::string(Ctrl("UichatText")->GetScriptValue()), link);
+    const std::string line = Ctrl("UichatText")->GetScriptValue();
+    EXPECT_EQ(line, link);
+    // The chat line's scanner reads it back as the link of this very item.
+    ItemLinkReading reading;
+    ASSERT_TRUE(ReadItemLink(line.data(), static_cast<RHXi32>(line.size()), 0, reading));
+    EXPECT_EQ(reading.length, static_cast<RHXi32>(line.size()));
+    EXPECT_EQ(reading.id, m_player->GetInventorySlot(1)->Item->GetItemId());
     m_player->m_channelFlags = 0x400;
     Click("Inv1", kModRightControl);
     EXPECT_EQ(std::string(Ctrl("UichatText_First")->GetScriptValue()), link);
