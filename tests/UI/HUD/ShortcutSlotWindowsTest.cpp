@@ -153,6 +153,21 @@ TEST_F(ShortcutSlotWindowsTest, rightClicksTakeShopListEntriesOffAndPutItemsUpFo
     EXPECT_EQ(Sent(), std::vector<std::string>{"59: /"});
 }
 
+TEST_F(ShortcutSlotWindowsTest, anAmmunitionCellGoesIntoTheTradeBoxEvenWithTheBankOpen)
+{
+    ItemTemplate& shells = Template("ITEM08_2_001", 8, 2, 100);
+    shells.UseFlags |= 0x1; // the bank would take it
+    m_player->SetRawAmmoSlotValue(1);
+    m_player->SetInventorySlot(100, Make(shells, 40));
+    AddSlot("Ammo0", SlotAmmoCell, 0, 0);
+    m_player->m_operationFlags = Player::OperationBank;
+    RightClick("Ammo0");
+    EXPECT_TRUE(Sent().empty()) << "the bank takes ammunition only by a drop";
+    m_player->m_operationFlags = Player::OperationBank | Player::OperationTrade;
+    RightClick("Ammo0");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"23: / 100"}) << "into the trade box, not the bank (28)";
+}
+
 TEST_F(ShortcutSlotWindowsTest, everyQuestionsYesSendsItsRequestForTheRememberedSlotAndItsNoEndsTheDrag)
 {
     ItemTemplate& body = Template("ITEM01_1_001", 1, 1);
