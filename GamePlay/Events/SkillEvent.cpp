@@ -18,8 +18,6 @@ IMPLEMENT_NET_EVENT(SkillEvent, kEventDirectionServerToClient);
 namespace
 {
 constexpr RHXi32 kTextSize = 128;
-// Equipment attributes that name a skill the item grants.
-constexpr RHXi32 kGrantedSkillAttributes[] = {44, 45};
 
 struct Entry
 {
@@ -93,10 +91,7 @@ RHXu8 EquipmentTab(const Player& player, RHXi32 id, RHXu8 tab)
         const CItem* item = slot ? slot->GetItem() : nullptr;
         if (!item)
             continue;
-        bool grants = false;
-        for (const RHXi32 attribute : kGrantedSkillAttributes)
-            grants = grants || item->QueryAttribute(attribute) == id;
-        if (!grants)
+        if (!item->GrantsSkill(id))
             continue;
         if (!item->Template)
             return tab;

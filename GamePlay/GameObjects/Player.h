@@ -318,6 +318,7 @@ class Player : public CGameObject
     bool SetItemCoolDown(RHXi32 group, RHXu32 lengthMs, RHXu32 startMs);
 
     RHXi32 m_castState = 0;
+    std::unique_ptr<SpellData> m_castRecord;
     RHXi32 m_mainActionThreadState = 0;
     RHXu8 m_attackState = 0;
     RHXi32 m_attackMode = 0;
@@ -1082,6 +1083,10 @@ class Player : public CGameObject
     bool CanCastNow(RHXi32 id) const;
     // The cast state is idle.
     bool IsCurrentSkillActive() const { return m_castState == 0; }
+    // The copy of the spell record that a cast from a slot works on: the player keeps it for the
+    // cast in progress, and the next cast's copy replaces it. Null before the first.
+    void KeepCastRecord(std::unique_ptr<SpellData> record) { m_castRecord = std::move(record); }
+    const SpellData* GetCastRecord() const { return m_castRecord.get(); }
     // The status bits a skill's usable-states mask speaks about.
     static constexpr RHXu32 kUsableStatesMask = 0x1e041e;
     // Whether the skill may be used now: the peace area, the statuses, HP and MP costs, the

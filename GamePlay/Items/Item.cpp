@@ -215,6 +215,17 @@ RHXi32 CItem::QueryAttribute(RHXi32 type, RHXi32 a, RHXi32 b) const
     return Clamp(Query(type, a, b));
 }
 
+bool CItem::GrantsSkill(RHXi32 skillId) const
+{
+    constexpr RHXi32 kGrantedSkillTypes[] = {44, 45};
+    if (skillId == 0)
+        return false;
+    for (const RHXi32 type : kGrantedSkillTypes)
+        if (QueryAttribute(type) == skillId)
+            return true;
+    return false;
+}
+
 RHXi64 CItem::Query(RHXi32 type, RHXi64 a, RHXi64 b) const
 {
     if (!Template || type < 0 || type > 48)

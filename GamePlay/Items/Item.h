@@ -86,6 +86,9 @@ class CItem
     // The item's value of a query type 0-48 (0 for others), from the template, the entries and
     // the strengthening level; a and b feed the scaled pairs of types 2, 17, 22 and 28.
     RHXi32 QueryAttribute(RHXi32 type, RHXi32 a = 0, RHXi32 b = 0) const;
+    // Whether the item grants the skill: query types 44 and 45 name the skills it brings along.
+    // Never for id 0.
+    bool GrantsSkill(RHXi32 skillId) const;
     // Equipment: entries 0-4 with a non-zero Param; others: LevelValue - 1, not below 0.
     RHXi32 GetGradeValue() const;
     // Equipment whose template Number lies strictly between 300 and 700, and the other equipment.

@@ -136,6 +136,8 @@ class UIShortcutSlot : public CUIControlBase
     void OnMouseDragged(const UIEvent& event) override;
     void OnMouseUp(const UIEvent& event) override;
     void OnRightMouseUp(const UIEvent& event) override;
+    // A live slot passes keys on to its parent; an inactive one leaves them unhandled.
+    bool OnKeyDown(const UIEvent& event) override;
     // May the dragged shortcut go into this slot: 85 yes, else the system message that refuses.
     RHXi32 CheckDrop(Player& player);
     // The drop of a tool on the extension window's row (source inventory, this slot type 16):
@@ -461,8 +463,8 @@ class UIShortcutSlot : public CUIControlBase
     void PutToolOn(Player& player, const CItem& tool, const CItem& target);
     void RightClick(Player& player, ShortcutObject& shortcut, const UIEvent& event);
     void InventoryRightClick(Player& player, ItemShortcut* shortcut);
-    // Into the open shop sell list, auction, bank or trade box.
-    void WindowMove(Player& player, ItemShortcut& shortcut, RHXi32 cell);
+    // Into the open shop sell list, auction, bank (when bank is true) or trade box.
+    void WindowMove(Player& player, ItemShortcut& shortcut, RHXi32 cell, bool bank);
     void SpecialItem(Player& player, ItemShortcut& shortcut, CItem& item);
     // The use-with-target check, then the use (or the experience question).
     void UseWithCheck(Player& player, CGameObject* target);

@@ -148,6 +148,18 @@ bool HasFlag(const Player& player, RHXu32 flag)
     return (player.m_operationFlags & flag) != 0;
 }
 
+// Items are put up for auction only from the item window's own-offers page.
+bool OwnOffersShown(const Player& player)
+{
+    return player.GetAuctionWindowKind() == Player::kItemAuctionWindow && player.GetAuctionTab() == Player::kAuctionOwn;
+}
+
+// The work windows give their items back only while no operation of the state or the player runs.
+bool WorkWindowBusy(const Player& player)
+{
+    return State().IsBusy() || player.m_busyFlags != 0;
+}
+
 constexpr RHXu32 kShopOpen = Player::OperationShopBuy | Player::OperationShopSell;
 
 // Slot type 3 with column 1 shows the skill bar; the gameplay state remaps the place it records
@@ -425,11 +437,13 @@ RHXi32 UIShortcutSlot::CheckDrop(Player& player)
         return to == SlotAmmoCell ? AmmoTest(player, row) : kOk;
     case SlotAmmoPosition:
     {
+        // Rows 1, 2, 5 and 6 hold ammunition, rows 3, 4, 7 and 8 chips; the others nothing to move.
         const RHXi32 sourceRow = state.GetDragSlotIndex();
         const bool ammo = sourceRow == 1 || sourceRow == 2 || sourceRow == 5 || sourceRow == 6;
+        const bool chip = sourceRow == 3 || sourceRow == 4 || sourceRow == 7 || sourceRow == 8;
         if (ammo)
             return to == SlotAmmoCell ? AmmoTest(player, row) : 11;
-        return to == SlotInventory ? kOk : 11;
+        return chip && to == SlotInventory ? kOk : 11;
     }
     case SlotMailList:
     case SlotMailAttachment:
@@ -491,6 +505,11 @@ void UIShortcutSlot::OnMouseDown(const UIEvent& event)
     CUIControlBase::OnMouseDown(event);
     HideTooltip();
     m_mouseDown = true;
+}
+
+bool UIShortcutSlot::OnKeyDown(const UIEvent& event)
+{
+    return m_activeShortCut && CUIControlBase::OnKeyDown(event);
 }
 
 void UIShortcutSlot::OnMouseDragged(const UIEvent&)
@@ -936,7 +955,25 @@ void UIShortcutSlot::RightClick(Player& player, ShortcutObject& shortcut, const 
         return;
     case SlotBank: player.WithdrawFromBank(m_slotRow); return;
     case SlotOpenMail: RunInterfaceScript("PareReceiveItemMail"); return;
+    case SlotEmbed:
+        if (!WorkWindowBusy(player))
+            player.TakeFromEmbed(m_slotRow);
+        return;
+    case SlotCompose:
+        if (!WorkWindowBusy(player))
+            player.TakeFromCompose(m_slotRow);
+        return;
+    case SlotSplit:
+        if (!WorkWindowBusy(player))
+            player.TakeFromSplit(m_slotRow);
+        return;
+    case SlotSellList:
+        if (HasFlag(player, kShopOpen))
+            player.RemoveFromSellList(m_slotRow);
+        return;
+    case SlotBuyList: player.RemoveFromBuyList(m_slotRow); return;
     case SlotMailMoney: RunInterfaceScript("RevertMoney"); return;
+    case SlotAuctionItem: player.TakeBackAuctionItem(); return;
     case SlotAmmoCell:
     {
         ItemShortcut* cell = player.GetInventorySlot(m_slotRow + 100);
@@ -947,13 +984,15 @@ void UIShortcutSlot::RightClick(Player& player, ShortcutObject& shortcut, const 
         }
         if (player.m_repairMode != 0)
             return;
-        if (HasFlag(player, Player::OperationAuction) && cell->Item->CurrentAmount != cell->Item->MaxAmount)
+        if (HasFlag(player, Player::OperationAuction) && OwnOffersShown(player) &&
+            cell->Item->CurrentAmount != cell->Item->MaxAmount)
         {
             ShowMessage(8);
             return;
         }
+        // The bank takes ammunition only by a drop.
         if (HasFlag(player, Player::OperationShopSell | Player::OperationAuction | Player::OperationTrade))
-            WindowMove(player, *cell, m_slotRow + 100);
+            WindowMove(player, *cell, m_slotRow + 100, false);
         return;
     }
     default: return;
@@ -962,19 +1001,20 @@ void UIShortcutSlot::RightClick(Player& player, ShortcutObject& shortcut, const 
 
 void UIShortcutSlot::InventoryRightClick(Player& player, ItemShortcut* shortcut)
 {
-    // The embedding and compose windows take their items through their own requests, which the
-    // slot does not send; a right click there does nothing else either.
-    if (HasFlag(player, Player::OperationEnhancement | Player::OperationCompose))
+    // An open work window takes the cell, and the click does nothing else.
+    if (HasFlag(player, Player::OperationEnhancement))
+    {
+        player.PutToEmbed(m_slotRow);
         return;
+    }
+    if (HasFlag(player, Player::OperationCompose))
+    {
+        player.PutToCompose(m_slotRow);
+        return;
+    }
     if (HasFlag(player, Player::OperationLivingSplit))
     {
-        // The split window takes the cell: request 38 with 5 and the cell.
-        State().SetAction(std::make_unique<ClientGameplayAction_LivingSplit>());
-        auto split = std::make_unique<ClientGameplayParam_LivingSplitInfo>();
-        split->operation = 5;
-        split->value = m_slotRow;
-        if (!State().AddParam(std::move(split)))
-            State().CancelAction();
+        player.PutToSplit(m_slotRow);
         return;
     }
     CItem* item = shortcut && shortcut->Item && shortcut->Item->Template ? shortcut->Item : nullptr;
@@ -988,13 +1028,13 @@ void UIShortcutSlot::InventoryRightClick(Player& player, ItemShortcut* shortcut)
     if (HasFlag(player, Player::OperationShopSell | Player::OperationAuction | Player::OperationBank |
                             Player::OperationTrade))
     {
-        WindowMove(player, *shortcut, m_slotRow);
+        WindowMove(player, *shortcut, m_slotRow, true);
         return;
     }
     SpecialItem(player, *shortcut, *item);
 }
 
-void UIShortcutSlot::WindowMove(Player& player, ItemShortcut& shortcut, RHXi32 cell)
+void UIShortcutSlot::WindowMove(Player& player, ItemShortcut& shortcut, RHXi32 cell, bool bank)
 {
     const CItem& item = *shortcut.Item;
     if (HasFlag(player, Player::OperationShopSell))
@@ -1009,6 +1049,8 @@ void UIShortcutSlot::WindowMove(Player& player, ItemShortcut& shortcut, RHXi32 c
     }
     if (HasFlag(player, Player::OperationAuction))
     {
+        if (!OwnOffersShown(player))
+            return;
         if (BoundOrUntradable(item) || CoolingDown(player, item))
             ShowMessage(8);
         else if (item.IsEquipment() && item.MaxDurability > 0 && item.CurrentDurability < item.MaxDurability)
@@ -1016,9 +1058,11 @@ void UIShortcutSlot::WindowMove(Player& player, ItemShortcut& shortcut, RHXi32 c
             if (CChatNoticeSink* sink = GetChatNoticeSink())
                 sink->AddNoticeToChat("Items without maximum durability can't be put into Auction");
         }
+        else
+            player.PutItemToAuction(cell);
         return;
     }
-    if (HasFlag(player, Player::OperationBank))
+    if (bank && HasFlag(player, Player::OperationBank))
     {
         player.DepositToBank(cell);
         return;

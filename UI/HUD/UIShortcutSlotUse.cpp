@@ -33,6 +33,7 @@ constexpr RHXu32 kFlashWindowMs = 999;
 constexpr RHXu32 kExperience150 = 74001;
 constexpr RHXu32 kExperience200 = 74002;
 constexpr RHXi32 kPassiveKind = 1;
+constexpr RHXi32 kMainHandPosition = 9;
 
 // The slot whose experience item waits for the answer; it reads null once the slot is deleted.
 CObjectRef<UIShortcutSlot> gWaitingSlot;
@@ -87,6 +88,18 @@ CItem* ItemOf(ShortcutObject* shortcut)
     auto* item = shortcut && shortcut->ShortcutKind == ItemShortcut::kItemKind ? dynamic_cast<ItemShortcut*>(shortcut)
                                                                               : nullptr;
     return item && item->Item && item->Item->Template ? item->Item : nullptr;
+}
+
+// Switching from one armed ranged skill to another marks the drawn objects that are the
+// selection, so the play view shows what the new skill will be aimed at.
+void MarkSelectionDrawn(ClientGameplayState& state)
+{
+    CGameObject* selected = state.GetSelectObject();
+    if (!selected)
+        return;
+    for (const CObjectRef<CGameObject>& drawn : state.GetWatchedObjects())
+        if (drawn.Get() == selected)
+            selected->SetMouseOver(true);
 }
 
 // Busy: the state's flag, the player's, or a timed operation holding the slot.
@@ -169,9 +182,15 @@ bool UIShortcutSlot::CastSkill(Player& player, const SkillShortcut& skill)
     }
     if (state.GetAction())
         state.CancelAction();
-    const SpellData* spell = skill.Spell;
-    if (!spell || player.GetLifeState() != CGameObject::kAlive)
+    if (!skill.Spell || player.GetLifeState() != CGameObject::kAlive)
         return false;
+    // The main-hand weapon's own attack is fired by the weapon, not cast from a slot.
+    const ItemShortcut* weapon = player.GetEquipmentSlot(kMainHandPosition);
+    if (weapon && weapon->Item && weapon->Item->GrantsSkill(skill.Spell->Id))
+        return false;
+    // The cast works on the player's own copy of the record, kept for the cast in progress.
+    player.KeepCastRecord(std::make_unique<SpellData>(*skill.Spell));
+    const SpellData* spell = player.GetCastRecord();
     if (!player.CanCastNow(spell->Id))
     {
         ShowMessage(kNotYetMessage);
@@ -216,6 +235,8 @@ bool UIShortcutSlot::CastSkill(Player& player, const SkillShortcut& skill)
     if (prepared)
         prepared->AddSkill(spell->Id);
     state.SetCursorMode(ClientGameplayState::kCursorSkillTarget);
+    if (gArmedSkill != 0)
+        MarkSelectionDrawn(state);
     gArmedSkill = spell->Id;
     return true;
 }

@@ -161,6 +161,31 @@ TEST_F(ItemAttributesTest, queryAttributeEdgeCases)
     EXPECT_EQ(item->QueryAttribute(0), 100) << "without tables nothing adds";
 }
 
+TEST_F(ItemAttributesTest, anItemGrantsTheSkillsOfItsTwoSkillAttributesAndNeverSkillZero)
+{
+    ItemTemplate gun;
+    gun.Code = gStringTable->Intern("ITEM02_1_001", true);
+    gun.Kind = 2;
+    gun.WideAttribute[8] = 30001; // query type 44
+    gun.WideAttribute[9] = 30002; // query type 45
+    CItem item;
+    item.SetTemplate(&gun);
+    const struct
+    {
+        RHXi32 skill;
+        bool granted;
+    } cases[] = {{30001, true}, {30002, true}, {30003, false}, {0, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(item.GrantsSkill(c.skill), c.granted) << c.skill;
+    // An item that names no skill reads 0 in both places: that is no skill it grants.
+    ItemTemplate plain;
+    plain.Code = gStringTable->Intern("ITEM02_1_002", true);
+    plain.Kind = 2;
+    CItem other;
+    other.SetTemplate(&plain);
+    EXPECT_FALSE(other.GrantsSkill(0));
+}
+
 TEST_F(ItemAttributesTest, gradeAndTradeValues)
 {
     CItem* sword = Make(12003);

@@ -3,214 +3,13 @@
 // shift and ctrl clicks, the right-click questions, item use with its gate, progress and prepared
 // targeting, skill casts and the experience question. Requests are read back from a capturing
 // game connection.
-#include <gtest/gtest.h>
+#include "ShortcutSlotInputFixture.h"
+#include "UI/Chat/ChatItemLink.h"
 
-#include <deque>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "Common/StringTable.h"
-#include "GamePlay/Common/ClientGameplayActions.h"
-#include "GamePlay/Common/ClientGameplayState.h"
-#include "GamePlay/Common/SkillShortcut.h"
-#include "GamePlay/Common/SpellRepository.h"
-#include "GamePlay/Events/EventDialogs.h"
-#include "GamePlay/GameObjects/Player.h"
-#include "GamePlay/GameObjects/PlayerItemSlots.h"
-#include "GamePlay/Interface/SystemMessageTable.h"
-#include "GamePlay/Items/ItemRepository.h"
-#include "GamePlay/Items/ItemShortcut.h"
-#include "GameplayDoubles.h"
-#include "InputEvents.h"
-#include "ItemTableWriter.h"
-#include "SpellTableWriter.h"
-#include "Script/Console/Console.h"
-#include "Script/Objects/ObjectRegistry.h"
-#include "UI/HUD/UIShortcutSlot.h"
-#include "UIMainWndTestSupport.h"
-
-using namespace GameplayDoubles;
+using namespace ShortcutSlotInput;
 
 namespace
 {
-Player* gPlayer = nullptr;
-RHXu32 gNow = 100000;
-Player* TestPlayer()
-{
-    return gPlayer;
-}
-RHXu32 TestClock()
-{
-    return gNow;
-}
-
-std::string Show(const CClientGamePlayEvent& e)
-{
-    std::string s = std::to_string(e.GetRequestCode()) + ":";
-    for (RHXi32 i = 0; i < e.GetShortCount(); ++i)
-        s += " " + std::to_string(e.GetShortArg(i));
-    s += " /";
-    for (RHXi32 i = 0; i < e.GetIntCount(); ++i)
-        s += " " + std::to_string(e.GetIntArg(i));
-    return s;
-}
-
-// The questions asked, as "text|yes|no".
-class RecordingDialogs : public IEventDialogs
-{
-  public:
-    RecordingDialogs() { IEventDialogs::Set(this); }
-    ~RecordingDialogs() override { IEventDialogs::Set(nullptr); }
-    void ShowYesNoDialog(const char* text, const char* yes, const char* no) override
-    {
-        asked.push_back(std::string(text ? text : "") + "|" + yes + "|" + no);
-    }
-    std::vector<std::string> asked;
-};
-
-class ShortcutSlotInputTest : public UITest::CanvasTest
-{
-  protected:
-    void SetUp() override
-    {
-        UITest::CanvasTest::SetUp();
-        m_console.Define("InitFetchTimeProgress");
-        m_console.Define("OpenWindow");
-        m_console.Define("PareReceiveItemMail");
-        m_player = std::make_unique<Player>();
-        m_player->SetNetIndex(12);
-        m_player->m_areaFlags = Player::kAreaPeace;
-        gPlayer = m_player.get();
-        gNow = 100000;
-        m_connection = std::make_unique<CapturingGameConn>();
-        m_connection->SetControlObject(m_player.get());
-        UIShortcutSlot::SetPlayerSource(TestPlayer);
-        UIShortcutSlot::SetClock(TestClock);
-        UIShortcutSlot::ResetUseState();
-        // The state is the process's one: a drag of an earlier test may have left the cursor held.
-        m_state.LoadCursorNames();
-        m_state.EnableCursorModes();
-        m_state.SetCursorMode(ClientGameplayState::kCursorNormal);
-        // Eight inventory cells on a row, the bar key, equipment position 1 and the extension row.
-        std::string screen = "new CUIStyle(SlotProfile) { modal = true; };"
-                             "new CUIControlBase(Content) { extent = \"800 600\";";
-        for (int i = 0; i < 8; ++i)
-            screen += " new UIShortcutSlot(Inv" + std::to_string(i) + ") { SlotType = 1; SlotRow = " +
-                      std::to_string(i) + "; profile = SlotProfile; position = \"" + std::to_string(40 * i) + " 0\"; extent = \"32 32\"; };";
-        screen += " new UIShortcutSlot(Bar) { SlotType = 0; profile = SlotProfile; position = \"0 100\"; extent = \"32 32\"; };"
-                  " new UIShortcutSlot(Equip) { SlotType = 2; SlotRow = 1; profile = SlotProfile; position = \"40 100\"; extent = \"32 32\"; };"
-                  " new UIShortcutSlot(Bank) { SlotType = 8; profile = SlotProfile; position = \"80 100\"; extent = \"32 32\"; };"
-                  " new CUITextEdit(UichatText) { position = \"0 300\"; extent = \"200 20\"; };"
-                  " new CUITextEdit(UichatText_First) { position = \"0 330\"; extent = \"200 20\"; }; };"
-                  "g_pMainWnd.setContent(Content);";
-        Eval(screen);
-        ASSERT_NE(Slot("Inv0"), nullptr);
-    }
-    void TearDown() override
-    {
-        m_state.CancelAction();
-        m_state.ClearPrepareAction();
-        m_state.ClearDragShortcut();
-        m_state.EndOperation();
-        m_state.SetLastItemUseTime(0);
-        m_state.SetBusy(false);
-        m_state.SetTargetSlot(-1, -1, -1);
-        m_state.SetExtendWindow(0, -1);
-        UIShortcutSlot::ResetUseState();
-        UIShortcutSlot::SetPlayerSource(nullptr);
-        UIShortcutSlot::SetClock(nullptr);
-        g_SpellData.Clear();
-        g_ItemRepository.Clear();
-        UITest::CanvasTest::TearDown();
-        m_connection.reset();
-        m_player.reset();
-        gPlayer = nullptr;
-    }
-
-    static UIShortcutSlot* Slot(const char* name) { return dynamic_cast<UIShortcutSlot*>(LookupObject(name)); }
-
-    // A template kept for the test.
-    ItemTemplate& Template(const char* code, RHXu32 kind, RHXu32 subKind = 0, RHXi32 stack = 1)
-    {
-        ItemTemplate& t = m_templates.emplace_back();
-        t.ItemId = 1000 + static_cast<RHXu32>(m_templates.size());
-        t.Code = gStringTable->Intern(code, true);
-        t.Kind = kind;
-        t.SubKind = subKind;
-        t.Name = gStringTable->Intern(code, true);
-        t.StackLimit = stack;
-        t.UseFlags = 0x8;
-        t.Price = 600;
-        return t;
-    }
-    static OwnedItemShortcut Make(const ItemTemplate& t, RHXi32 count = 1)
-    {
-        auto* shortcut = new ItemShortcut();
-        auto* item = new CItem();
-        item->SetTemplate(&t);
-        item->MaxDurability = item->CurrentDurability = 10;
-        // Tradable: entry 24 is not the untradable mark.
-        item->Attributes[CItem::kRaiseEntry].Code = 0;
-        shortcut->ReplaceItem(item);
-        shortcut->Count = count;
-        return OwnItemShortcut(shortcut);
-    }
-    CItem* Hold(RHXi32 cell, const ItemTemplate& t, RHXi32 count = 1)
-    {
-        m_player->SetInventorySlot(cell, Make(t, count));
-        return m_player->GetInventorySlot(cell)->Item;
-    }
-
-    // A left click (press and release) at the centre of the named control, with modifiers.
-    void Click(const char* name, RHXu8 modifier = 0, RHXu16 button = TestInput::kLeftButton)
-    {
-        CUIControlBase* control = Ctrl(name);
-        ASSERT_NE(control, nullptr) << name;
-        const CPoint2I at = control->LocalToGlobal({16, 10});
-        m_canvas->SetCursorPosition({static_cast<RHXf32>(at.x), static_cast<RHXf32>(at.y)});
-        m_canvas->ProcessInputEvent(TestInput::Button(button, true, modifier));
-        m_canvas->ProcessInputEvent(TestInput::Button(button, false, modifier));
-    }
-    void RightClick(const char* name, RHXu8 modifier = 0) { Click(name, modifier, TestInput::kLeftButton + 1); }
-
-    // The requests posted since the last call.
-    std::vector<std::string> Sent()
-    {
-        std::vector<std::string> out;
-        for (RHXu32 i = m_seen; i < m_connection->PostedCount(); ++i)
-            out.push_back(m_connection->Posted(i) ? Show(*m_connection->Posted(i)) : "other");
-        m_seen = m_connection->PostedCount();
-        return out;
-    }
-    std::vector<std::string> Middle()
-    {
-        std::vector<std::string> out;
-        for (const auto& line : m_sink.middleLines)
-            out.push_back(line.text);
-        m_sink.middleLines.clear();
-        return out;
-    }
-    std::string Drag() const
-    {
-        if (!m_state.HasDragShortcut())
-            return "none";
-        return std::to_string(m_state.GetDragSlotType()) + " " + std::to_string(m_state.GetDragSlotIndex()) + " " +
-               std::to_string(m_state.GetDragSubIndex()) + " kind " + std::to_string(m_state.GetDragKind());
-    }
-
-    ClientGameplayState& m_state = GetClientGameplayState();
-    RecordingConsole m_console;
-    ScopedChatSink m_sink;
-    RecordingSoundSink m_sounds;
-    RecordingDialogs m_dialogs;
-    std::deque<ItemTemplate> m_templates;
-    std::unique_ptr<Player> m_player;
-    std::unique_ptr<CapturingGameConn> m_connection;
-    RHXu32 m_seen = 0;
-};
-
 TEST_F(ShortcutSlotInputTest, theDropCheckFollowsItsTableOfSourceAndTargetSlots)
 {
     const ItemTemplate& potion = Template("ITEM05_0_001", 5, 0, 20);
@@ -224,6 +23,10 @@ TEST_F(ShortcutSlotInputTest, theDropCheckFollowsItsTableOfSourceAndTargetSlots)
     ItemTemplate& openerFor1 = const_cast<ItemTemplate&>(opener);
     openerFor1.TypeValue = 1;
     m_player->SetEquipmentItem(13, Make(body));
+    // The ammunition positions' rows start at equipment position 17: row 0 a weapon, row 1 its
+    // ammunition, row 3 a chip.
+    for (const RHXi32 position : {17, 18, 20})
+        m_player->SetEquipmentItem(position, Make(potion));
     Hold(0, potion, 5);
     Hold(1, clearer);
     Hold(2, helmet);
@@ -267,6 +70,9 @@ TEST_F(ShortcutSlotInputTest, theDropCheckFollowsItsTableOfSourceAndTargetSlots)
         {"bank out while closed", 8, 0, 1, 7, 108},
         {"bank out while open", 8, 0, 1, 7, 85, [](Player& p) { p.m_operationFlags = Player::OperationBank; }},
         {"trade to the ammunition cells", 4, 0, 31, 0, 112},
+        {"a chip out of its position", 10, 3, 1, 7, 85},
+        {"ammunition out of its position but not to a cell", 10, 1, 1, 7, 11},
+        {"nothing to move from a weapon row", 10, 0, 1, 7, 11},
         {"an unlisted pair", 1, 0, 3, 0, 11},
     };
     for (const Row& r : rows)
@@ -481,7 +287,13 @@ TEST_F(ShortcutSlotInputTest, shiftClicksOpenTheExtensionOrSplitWindowAndCtrlCli
     std::string link;
     m_player->GetInventorySlot(1)->Item->BuildLinkText(link);
     Click("Inv1", kModLeftControl);
-    EXPECT_EQ(std::string(Ctrl("UichatText")->GetScriptValue()), link);
+    const std::string line = Ctrl("UichatText")->GetScriptValue();
+    EXPECT_EQ(line, link);
+    // The chat line's scanner reads it back as the link of this very item.
+    ItemLinkReading reading;
+    ASSERT_TRUE(ReadItemLink(line.data(), static_cast<RHXi32>(line.size()), 0, reading));
+    EXPECT_EQ(reading.length, static_cast<RHXi32>(line.size()));
+    EXPECT_EQ(reading.id, m_player->GetInventorySlot(1)->Item->GetItemId());
     m_player->m_channelFlags = 0x400;
     Click("Inv1", kModRightControl);
     EXPECT_EQ(std::string(Ctrl("UichatText_First")->GetScriptValue()), link);
@@ -612,16 +424,18 @@ TEST_F(ShortcutSlotInputTest, anExtensionDropAsksAndTheYesSendsTheRowPlusFour)
     m_player->GetItemSlots().SetTableSlot(PlayerItemSlots::kPendingItemSlot, std::move(pending));
     Hold(3, Template("ITEM05_5_001", 5, 5));
     Hold(5, body);
-    Eval("new UIShortcutSlot(Ext2) { SlotType = 16; SlotRow = 2; profile = SlotProfile; position = \"0 200\"; extent = \"32 32\"; };"
+    Eval("new UIShortcutSlot(Ext2) { SlotType = 16; SlotRow = 2; profile = SlotProfile; position = \"0 200\"; extent = "
+         "\"32 32\"; };"
          "Content.addObject(Ext2);");
     Click("Inv3");
     Click("Ext2");
-    EXPECT_EQ(m_dialogs.asked,
-              std::vector<std::string>{std::string(gSystemMessages.GetText(67)) +
-                                       "|CUIMouseGamePlay::YesToAddProperty();|CUIMouseGamePlay::CancelToAddProperty();"});
+    EXPECT_EQ(m_dialogs.asked, std::vector<std::string>{
+                                   std::string(gSystemMessages.GetText(67)) +
+                                   "|CUIMouseGamePlay::YesToAddProperty();|CUIMouseGamePlay::CancelToAddProperty();"});
     EXPECT_EQ(Drag(), "3 2 0 kind 4");
-    m_state.ConfirmExtend();
-    EXPECT_EQ(Sent(), std::vector<std::string>{"40: 3 3 6 -1 /"});
+    // The answer fits the component into the pending item's place 2 (sent as 6).
+    Eval("CUIMouseGamePlay::YesToAddProperty();");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"40: 5 3 6 -1 /"});
 }
 
 TEST_F(ShortcutSlotInputTest, usingAnItemSendsItOnTheUserWithinTheGateAndShowsItsUseTime)
@@ -765,5 +579,62 @@ TEST_F(ShortcutSlotInputTest, skillCastsSayWhyTheyCannotStartAndRangedSkillsArmA
     // A skill on oneself is cast at once on the player.
     EXPECT_TRUE(Slot("Bar")->CastSkill(*m_player, skill));
     EXPECT_EQ(Sent(), std::vector<std::string>{"17: / 12 10101 0 0 0"});
+}
+
+TEST_F(ShortcutSlotInputTest, theMainHandWeaponsOwnSkillIsNotCastAndACastWorksOnAKeptCopyOfItsRecord)
+{
+    SpellRecordFixture self, ranged, other;
+    self.id = 10101;
+    self.kind = 2;
+    ranged = self;
+    ranged.id = 10102;
+    ranged.range = 20;
+    other = ranged;
+    other.id = 10103;
+    const std::vector<std::uint8_t> table = WriteSpellTable({self, ranged, other});
+    g_SpellData.Clear();
+    ASSERT_TRUE(g_SpellData.LoadBytes(table.data(), table.size(), "spell.dat"));
+    for (const RHXi32 id : {self.id, ranged.id, other.id})
+        m_player->GetSkillList().AddSkill(id, 0, 0);
+    m_player->m_hp = 100;
+    SkillShortcut skill, rangedSkill, otherSkill;
+    skill.Spell = g_SpellData.Find(self.id);
+    rangedSkill.Spell = g_SpellData.Find(ranged.id);
+    otherSkill.Spell = g_SpellData.Find(other.id);
+
+    // Arming one ranged skill after another marks the selected object among the drawn ones.
+    Player selected, bystander;
+    m_state.ClearWatchedObjects();
+    m_state.AddWatchedObject(&bystander);
+    m_state.AddWatchedObject(&selected);
+    m_state.SetSelectObject(&selected);
+    EXPECT_TRUE(Slot("Bar")->CastSkill(*m_player, rangedSkill));
+    EXPECT_FALSE(selected.IsMouseOver()) << "nothing was armed before";
+    EXPECT_TRUE(Slot("Bar")->CastSkill(*m_player, otherSkill));
+    EXPECT_TRUE(selected.IsMouseOver());
+    EXPECT_FALSE(bystander.IsMouseOver());
+    EXPECT_EQ(UIShortcutSlot::ArmedSkill(), other.id);
+    EXPECT_EQ(m_player->GetCastRecord()->Id, other.id);
+    EXPECT_FALSE(Slot("Bar")->CastSkill(*m_player, otherSkill)) << "disarmed";
+    m_state.SetSelectObject(nullptr);
+    m_state.ClearWatchedObjects();
+
+    // A main-hand weapon that brings the skill along fires it itself: the slot casts nothing.
+    ItemTemplate& gun = Template("ITEM02_1_001", 2, 1);
+    gun.WideAttribute[8] = self.id; // the first skill the item grants
+    m_player->SetEquipmentItem(9, Make(gun));
+    EXPECT_FALSE(Slot("Bar")->CastSkill(*m_player, skill));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(Middle().empty());
+    EXPECT_EQ(m_player->GetCastRecord()->Id, other.id) << "refused before any cast conditions";
+    // Worn anywhere but in the main hand it does not stand in the way.
+    m_player->ClearEquipmentItem(9);
+    m_player->SetEquipmentItem(3, Make(gun));
+    EXPECT_TRUE(Slot("Bar")->CastSkill(*m_player, skill));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"17: / 12 10101 0 0 0"});
+    // The cast kept its own copy of the record, not the table's.
+    ASSERT_NE(m_player->GetCastRecord(), nullptr);
+    EXPECT_NE(m_player->GetCastRecord(), skill.Spell);
+    EXPECT_EQ(m_player->GetCastRecord()->Id, self.id);
 }
 } // namespace
