@@ -282,11 +282,6 @@ void RegisterSaleRoomAndMarketFunctions()
 
 void RegisterAuctionFunctions()
 {
-    Con::addIntMethod("GamePlay", "GetSalesroomItemCompetePrice", GetSalesroomItemCompetePrice,
-                      "GamePlay::GetSalesroomItemCompetePrice()", 1, 1);
-    Con::addBoolMethod("GamePlay", "SalesroomOverPrice", SalesroomOverPrice, "GamePlay::SalesroomOverPrice(%price)", 2,
-                       2);
-    Con::addBoolMethod("GamePlay", "SalesroomItemOwner", SalesroomItemOwner, "GamePlay::SalesroomItemOwner()", 1, 1);
     Con::addVoidFunction("SetSMarketPageNo", SetSMarketPageNo, "SetSMarketPageNo(%i)", 2, 2);
     Con::addIntFunction("GetSMarketPageNo", GetSMarketPageNo, "GetSMarketPageNo()", 1, 1);
 }
