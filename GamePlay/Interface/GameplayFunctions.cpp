@@ -2,18 +2,18 @@
 #include "GamePlay/Interface/GameplayFunctions.h"
 
 #include "GamePlay/Interface/AuctionFunctions.h"
-#include "GamePlay/Interface/ConversationFunctions.h"
-#include "GamePlay/Interface/InvitationFunctions.h"
-#include "GamePlay/Interface/ItemWindowFunctions.h"
-#include "GamePlay/Interface/LegionFunctions.h"
-#include "GamePlay/Interface/TradeTeamFunctions.h"
 #include "GamePlay/Interface/AudioFunctions.h"
 #include "GamePlay/Interface/ConversationFunctions.h"
 #include "GamePlay/Interface/HotKeyFunctions.h"
+#include "GamePlay/Interface/InvitationFunctions.h"
 #include "GamePlay/Interface/ItemWindowFunctions.h"
+#include "GamePlay/Interface/LegionFunctions.h"
+#include "GamePlay/Interface/MovementCombatFunctions.h"
 #include "GamePlay/Interface/OptionFunctions.h"
 #include "GamePlay/Interface/PlayerInfoFunctions.h"
-#include "GamePlay/Interface/MovementCombatFunctions.h"
+#include "GamePlay/Interface/SelectionFunctions.h"
+#include "GamePlay/Interface/SuitEquipmentFunctions.h"
+#include "GamePlay/Interface/TradeTeamFunctions.h"
 
 void RegisterGameplayFunctions()
 {
@@ -28,4 +28,6 @@ void RegisterGameplayFunctions()
     RegisterAudioFunctions();
     RegisterPlayerInfoFunctions();
     RegisterMovementCombatFunctions();
+    RegisterSelectionFunctions();
+    RegisterSuitEquipmentFunctions();
 }
