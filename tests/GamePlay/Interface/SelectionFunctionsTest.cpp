@@ -18,6 +18,7 @@
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
 #include "GameplayScriptFixture.h"
+#include "Graphics/Scene/SceneGraph.h"
 #include "ItemTableWriter.h"
 #include "Platform/ConsoleOutput.h"
 #include "Platform/ResourceManager.h"
@@ -434,4 +435,20 @@ TEST_F(ReadTextTest, onlyFilesOfTheResourceFoldersAreReadAndAtMost10239Bytes)
          {"/etc/passwd", "../x", "Data/../outside.txt", "Data\\..\\..\\x", "Data\\..\\outside.txt",
           "C:\\windows\\win.ini", "\\etc\\passwd", "Data/Help/window.txt\n"})
         EXPECT_EQ(Read(refused), "") << refused;
+}
+
+TEST_F(SelectionFunctionsTest, theFogScaleGoesToTheClientSceneAndQuestItemsAreDeleted)
+{
+    CSceneGraph graph(true);
+    CSceneGraph* previous = gClientSceneGraph;
+    gClientSceneGraph = &graph;
+    Eval("SetTexFogValScale(\"0.25\")");
+    EXPECT_FLOAT_EQ(graph.GetFogTextureValueScale(), 0.25f);
+    gClientSceneGraph = previous;
+
+    for (RHXi32 slot = 0; slot < 5; ++slot)
+        m_player->SetMissionItemSlot(slot, MakeOwnedItemShortcut(kPotionCode, 1));
+    Eval("MissionItemDelete()");
+    for (RHXi32 slot = 0; slot < 5; ++slot)
+        EXPECT_EQ(m_player->GetMissionItemSlot(slot), nullptr) << slot;
 }

@@ -36,7 +36,7 @@ constexpr RHXi32 kBoxCount = 14;
 // "ITEM02_1_0kk" for part k of a suit.
 std::string PartCode(RHXi32 suit, RHXi32 part)
 {
-    char code[16];
+    char code[32];
     std::snprintf(code, sizeof code, "ITEM02_%d_%03d", suit % 10, suit / 10 * 10 + part);
     return code;
 }
