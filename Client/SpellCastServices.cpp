@@ -22,6 +22,11 @@ class ClientSpellCastHost : public CSpellCastHost
         CAutoDirectDataTable::PlayEffects(id, source, target, targetPoint);
     }
     void RemoveBeam(RHXi32 id) override { BeamList::RemoveBeam(id); }
+    void ClearBeamsAndMissiles() override
+    {
+        BeamList::Clear();
+        MissileList::Clear();
+    }
     RHXu32 PlaySound(const char* profile, const CPoint3F& position) override
     {
         const CPoint3F still{0.0f, 0.0f, 0.0f};

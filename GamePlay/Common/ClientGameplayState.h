@@ -303,6 +303,10 @@ class ClientGameplayState
     // Set while a point-market purchase waits for the server's answer (TradeStateEvent clears it).
     void SetPurchasePending(bool pending) { m_purchasePending = pending; }
     bool IsPurchasePending() const { return m_purchasePending; }
+    // A further selection value beside the selected object: 0 from the start and after the script's
+    // ClearSelectObject.
+    void SetSelectionValue(RHXi32 value) { m_selectionValue = value; }
+    RHXi32 GetSelectionValue() const { return m_selectionValue; }
 
     // ---- Time stamps (ms of the millisecond clock) ----
     // Stored when 0 or more than kQuickCastInterval ms after the stored one.
@@ -531,6 +535,7 @@ class ClientGameplayState
     bool m_mouseLook = false;
     bool m_busy = false;
     bool m_purchasePending = false;
+    RHXi32 m_selectionValue = 0;
     std::string m_dragIcon;
     GameplaySlotTriple m_drag;
     RHXi32 m_dragKind = 0;

@@ -31,6 +31,8 @@ class CSpellCastHost
         (void)targetPoint;
     }
     virtual void RemoveBeam(RHXi32 id) { (void)id; }
+    // Removes every beam and every missile in flight (a map transfer leaves them behind).
+    virtual void ClearBeamsAndMissiles() {}
     // Plays the audio profile once at the position with no velocity; its channel (0 for none).
     virtual RHXu32 PlaySound(const char* profile, const CPoint3F& position)
     {

@@ -16,6 +16,8 @@
 #include "GamePlay/Interface/MovementCombatFunctions.h"
 #include "GamePlay/Interface/OptionFunctions.h"
 #include "GamePlay/Interface/PlayerInfoFunctions.h"
+#include "GamePlay/Interface/SelectionFunctions.h"
+#include "GamePlay/Interface/SuitEquipmentFunctions.h"
 #include "GamePlay/Interface/TradeTeamFunctions.h"
 
 // The "Gameplay" namespace (GameplayNamespace.h) is not registered here: the player's class
@@ -38,4 +40,6 @@ void RegisterGameplayFunctions()
     RegisterAudioFunctions();
     RegisterPlayerInfoFunctions();
     RegisterMovementCombatFunctions();
+    RegisterSelectionFunctions();
+    RegisterSuitEquipmentFunctions();
 }

@@ -205,7 +205,10 @@ TEST(SuitRepositoryTest, theSampleSuitJoinsTheSampleSwordAndCoat)
     EXPECT_EQ(repository.FindSuitOfItem(51001), 0u);
     const Suit* suit = repository.Find(1);
     ASSERT_NE(suit, nullptr);
-    ASSERT_EQ(suit->bonuses.size(), 1u);
-    EXPECT_TRUE(suit->bonuses.begin()->second.modifiers.at(0).Matches(20001));
+    ASSERT_EQ(suit->bonuses.size(), 2u);
+    EXPECT_TRUE(suit->bonuses.at(1).modifiers.at(0).Matches(20001));
+    // The suit panel shows the bonus of the worn count, an asterisk for each line break.
+    EXPECT_EQ(suit->bonuses.at(2).name, "Heal cools down faster*Guard of the plain");
+    EXPECT_TRUE(suit->bonuses.at(2).modifiers.empty());
 }
 } // namespace
