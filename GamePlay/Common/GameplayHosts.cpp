@@ -4,18 +4,20 @@
 #include <cstring>
 
 #include "Common/StringUtil.h"
+#include "GamePlay/Common/CityMgr.h"
 #include "GamePlay/Common/CityWarState.h"
 #include "GamePlay/Common/ClientGameplayState.h"
-#include "GamePlay/GameObjects/AreaTriggerTable.h"
 #include "GamePlay/Common/EspecialMissionList.h"
 #include "GamePlay/Common/GameClock.h"
 #include "GamePlay/Common/TeamList.h"
-#include "GamePlay/Events/DropItemEvent.h"
 #include "GamePlay/Events/CraftingNotices.h"
+#include "GamePlay/Events/DropItemEvent.h"
 #include "GamePlay/Events/ItemWindowNotices.h"
 #include "GamePlay/Events/LegionNotices.h"
-#include "GamePlay/Events/TeamNotices.h"
 #include "GamePlay/Events/PickupAllItemEvent.h"
+#include "GamePlay/Events/TeamNotices.h"
+#include "GamePlay/Events/WindowNotices.h"
+#include "GamePlay/GameObjects/AreaTriggerTable.h"
 #include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/NavigationMap.h"
 #include "GamePlay/GameObjects/NpcObject.h"
@@ -24,8 +26,8 @@
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ShortcutObject.h"
 #include "Graphics/GrafX/TextureManager.h"
-#include "Network/GameConn.h"
 #include "Network/ChatSocket.h"
+#include "Network/GameConn.h"
 #include "Script/Console/Console.h"
 #include "UI/Core/UIControlHooks.h"
 #include "UI/Core/UIMissionView.h"
@@ -126,8 +128,8 @@ void CGameplayChatHost::ClearServerList()
     m_state.ClearServerList();
 }
 
-void CGameplayChatHost::AddServerEntry(const char* area, const char* name, const char* address,
-                                       const char* chatAddress, RHXi16 load)
+void CGameplayChatHost::AddServerEntry(const char* area, const char* name, const char* address, const char* chatAddress,
+                                       RHXi16 load)
 {
     ServerListEntry entry;
     GbkCopy(entry.areaName, sizeof(entry.areaName), area);
@@ -422,6 +424,8 @@ void InstallGameplayHosts()
     static CGameplayChatHost chatHost(GetClientGameplayState());
     static CGameplayConnHost connHost(GetClientGameplayState());
     static CGameplayPlayerHost playerHost;
+    // The city records' manager, from start-up to exit.
+    static CCityMgr cityManager;
     SetChatGameplayHost(&chatHost);
     IGameConnHost::Set(&connHost);
     SetPlayerGameplayHost(&playerHost);
@@ -433,6 +437,8 @@ void InstallGameplayHosts()
     ItemWindowNotices::Install();
     LegionNotices::Install();
     CraftingNotices::Install();
+    // The window, rank-list, title, city-war, chat and other notices.
+    WindowNotices::Install();
     PlayerQuests::SetSpecialMissionLookup([](RHXu16 questId) { return g_EspecialMissions.Contains(questId); });
     // The controls reset and set the gameplay cursor through the one state; the cursor modes know
     // their cursors from the start; the third-person camera reports its distance to the state.

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "Common/Types.h"
+#include "GamePlay/Common/CityWarState.h"
 #include "GamePlay/Common/CombatResult.h"
 #include "GamePlay/Common/PlayerSkillList.h"
-#include "GamePlay/Items/ItemShortcut.h"
-#include "GamePlay/Items/SuitBonusState.h"
 #include "GamePlay/GameObjects/AuctionEntry.h"
 #include "GamePlay/GameObjects/GameObject.h"
 #include "GamePlay/GameObjects/LegionInfo.h"
@@ -22,6 +21,8 @@
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/PlayerItemSlots.h"
 #include "GamePlay/GameObjects/PlayerQuests.h"
+#include "GamePlay/Items/ItemShortcut.h"
+#include "GamePlay/Items/SuitBonusState.h"
 #include "Math/Point.h"
 #include "Network/ChatProtocolHost.h"
 #include "Script/Objects/ObjectRef.h"
@@ -277,14 +278,14 @@ class Player : public CGameObject
     RHXu32 m_optionWord = 0;
 
     // ==== Combat ====
-    static constexpr RHXi32 kAmmoKindCount = 4;      // main hand, off hand, shoulder, back
+    static constexpr RHXi32 kAmmoKindCount = 4; // main hand, off hand, shoulder, back
     static constexpr RHXi32 kMaxAmmoCount = 32767;
     static constexpr RHXi32 kItemCoolDownGroups = 11; // groups 1-11
     static constexpr RHXi32 kSkillCoolDownGroups = 26;
     static constexpr RHXi32 kWeaponSkillCoolDownGroups = 16;
     static constexpr RHXi32 kWeaponCount = 4;
     static constexpr RHXi32 kItemEffectSlots = 4;
-    static constexpr RHXi32 kMaxAttackMode = 3;      // 0 peaceful, 1 team, 2 legion, 3 free
+    static constexpr RHXi32 kMaxAttackMode = 3; // 0 peaceful, 1 team, 2 legion, 3 free
     // The cast state while a skill is being cast.
     static constexpr RHXi32 kCastStateCasting = 2;
     // Status list bits that forbid starting a skill.
@@ -628,7 +629,10 @@ class Player : public CGameObject
     // Frees the five mission item slots.
     void ClearMissionItemSlots() { m_itemSlots.ClearMissionItemSlots(); }
     // Index 0-4 replaces (and frees) the previous item; a null item and other indexes are ignored.
-    void SetMissionItemSlot(RHXi32 index, OwnedItemShortcut item) { m_itemSlots.SetMissionItemSlot(index, std::move(item)); }
+    void SetMissionItemSlot(RHXi32 index, OwnedItemShortcut item)
+    {
+        m_itemSlots.SetMissionItemSlot(index, std::move(item));
+    }
 
     // ==== NPC head marks ====
     // Chooses the NPC's head mark for this player: a quest to hand in, a quest offered, a quest in
@@ -840,9 +844,9 @@ class Player : public CGameObject
     static constexpr RHXu8 kItemAuctionWindow = 1, kMoneyAuctionWindow = 2;
     // The requests, sent straight on the game connection (values in the 32-bit list).
     static constexpr RHXu32 kRequestQueryAuction = 55, kRequestQueryAttention = 56, kRequestQueryOwnOffers = 57,
-                           kRequestPutToAuction = 58, kRequestTakeBackAuction = 59, kRequestAddAuction = 60,
-                           kRequestBidAuction = 61, kRequestBuyAuctionNow = 62, kRequestCancelOffer = 63,
-                           kRequestCloseSaleRoom = 64;
+                            kRequestPutToAuction = 58, kRequestTakeBackAuction = 59, kRequestAddAuction = 60,
+                            kRequestBidAuction = 61, kRequestBuyAuctionNow = 62, kRequestCancelOffer = 63,
+                            kRequestCloseSaleRoom = 64;
     // The price kinds of an offer put up.
     static constexpr RHXi32 kBothPrices = 0, kStartPriceOnly = 1, kBuyNowOnly = 2;
     // Set by the server's notices: which auction window is open.
@@ -944,8 +948,8 @@ class Player : public CGameObject
     // ==== Point market (PlayerMarket.cpp) ====
     static constexpr RHXi32 kMarketPageEntries = 12;
     static constexpr RHXu32 kRequestQueryMarket = 75, kRequestBuyPurchaseList = 76, kRequestSendGift = 78,
-                           kRequestRemovePurchase = 79, kRequestAmendPurchase = 80, kRequestPurchaseCount = 81,
-                           kRequestQueryPurchaseList = 82, kRequestCloseMarket = 83;
+                            kRequestRemovePurchase = 79, kRequestAmendPurchase = 80, kRequestPurchaseCount = 81,
+                            kRequestQueryPurchaseList = 82, kRequestCloseMarket = 83;
     // A market query within 100 ms of the last one is refused.
     static constexpr RHXu32 kMarketQueryIntervalMs = 100;
     // Request 75 (16-bit: sale type, page). Within 100 ms of the last query "System is busy,
@@ -1251,11 +1255,11 @@ class Player : public CGameObject
     //   options: option word (32), PK flags (8), privilege byte (8), team role byte (8), team id
     //            (32), current title (16), stance (3), action row (8), yaw (raw float);
     //   then four step flags: the combat result list (CombatResultList::Unpack) and the city-war
-    //   state (CityWarState::Unpack), each of which makes the update bad while its owner is not
-    //   built; the equipment re-check (CheckItemUse gives every position's Enabled; the addons of
-    //   positions whose item changed since the last re-check come off and on) and the end of a
+    //   state (CityWarState::Read), each followed by its body and taken once the whole update is
+    //   read (the city-war state into g_CityWarState); the equipment re-check (CheckItemUse gives every position's
+    //   Enabled; the addons of positions whose item changed since the last re-check come off and on) and the end of a
     //   trade (EndTradeWithPartner), both run after the whole update is taken.
-    // A non-finite yaw, a stance above 4, either unbuilt step or a stream read past its end makes
+    // A non-finite yaw, a stance above 4 or a stream read past its end makes
     // the whole update bad ("Invalid player update."); the player keeps its previous state. The
     // option word's first-person bit goes to the controlling connection's first-person view.
     // The name the game object part brings becomes the player's name.
@@ -1282,6 +1286,9 @@ class Player : public CGameObject
     bool UnpackKindPart(CPacketStream* stream) override;
     // The combat results of the update being read, shown once it is read whole.
     std::vector<CombatResult> m_pendingCombatResults;
+    // The city-war state of the update being read, taken once it is read whole.
+    CityWarState::WarUpdate m_pendingCityWar;
+    bool m_cityWarPending = false;
     // The cast state the skill checks and the movement read follows the player's cast.
     void OnCastStateChanged(RHXi32 state) override { m_castState = state; }
 

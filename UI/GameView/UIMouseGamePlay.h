@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Graphics/GrafX/TextureManager.h"
-#include "Math/Color.h"
 #include "GamePlay/Common/ControllingBot.h"
 #include "GamePlay/GameObjects/GameObject.h"
+#include "Graphics/GrafX/TextureManager.h"
+#include "Math/Color.h"
 #include "Script/Objects/ObjectRef.h"
 #include "UI/Core/UIPlayControl.h"
 #include "UI/GameView/PlayScreenMessages.h"
@@ -297,6 +297,11 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     void ZoomStep(bool zoomIn);
     // Mouse-look hides and captures the cursor; it turns on only with the first-person option.
     void SetMouseLook(bool on);
+    // The server's view-mode switch: mouse-look on or off whatever the first-person option.
+    void SetViewMode(bool on) override;
+    void ResetCamera() override { ResetCameraView(); }
+    // colour: bytes red, green, blue, alpha from the lowest.
+    void QueueWordMessage(const char* text, CGameObject* object, RHXu32 colour) override;
     // Turns the character to where the camera looks (through the move input's turn).
     void AutoSetPlayerYaw();
     // Swings the camera behind the character.
@@ -348,8 +353,8 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
 
     // The system tick (bands, bubbles) and the game time (zoom); tests install their own.
     using Clock = RHXu32 (*)();
-    static void SetTickClock(Clock clock);     // null: GetRealTimeMs
-    static void SetGameClock(Clock clock);     // null: GetGameTimeMs
+    static void SetTickClock(Clock clock); // null: GetRealTimeMs
+    static void SetGameClock(Clock clock); // null: GetGameTimeMs
     static RHXu32 TickNow();
     static RHXu32 GameNow();
 

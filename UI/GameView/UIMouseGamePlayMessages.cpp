@@ -168,6 +168,14 @@ void CUIMouseGamePlay::AddWordMessage(const char* text, CGameObject* object, con
     m_screenMessages.AddWordMessage(text, object, colour);
 }
 
+void CUIMouseGamePlay::QueueWordMessage(const char* text, CGameObject* object, RHXu32 colour)
+{
+    CColorF shade;
+    shade.Set(static_cast<RHXf32>(colour & 0xFF) / 255.0f, static_cast<RHXf32>((colour >> 8) & 0xFF) / 255.0f,
+              static_cast<RHXf32>((colour >> 16) & 0xFF) / 255.0f, static_cast<RHXf32>((colour >> 24) & 0xFF) / 255.0f);
+    AddWordMessage(text, object, shade);
+}
+
 void CUIMouseGamePlay::RenderLowerMessages()
 {
     CUIStyle* profile = GetProfile();

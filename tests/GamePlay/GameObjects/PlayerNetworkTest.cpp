@@ -242,10 +242,13 @@ TEST_F(PlayerNetworkTest, aBadPlayerUpdateIsRefusedWholeAndChangesNothing)
         u.look->playerId = 99;
         u.object.identity = GameObjectUpdate::Identity{"Other", 50, 0, 0, "", 1.0f};
     };
-    std::vector<PlayerUpdate> bad(3, GoldenUpdate());
-    bad[0].cityWar = true; // its owner is not built yet
-    bad[1].options->stance = 5;
-    bad[2].options->yaw = std::numeric_limits<RHXf32>::quiet_NaN();
+    std::vector<PlayerUpdate> bad(2, GoldenUpdate());
+    bad[0].options->stance = 5;
+    bad[1].options->yaw = std::numeric_limits<RHXf32>::quiet_NaN();
+    // A city-war state in a refused update is not taken either.
+    bad[1].cityWar = true;
+    bad[1].war.phase = 2;
+    g_CityWarState = CityWarState();
     for (std::size_t i = 0; i < bad.size(); ++i)
     {
         change(bad[i]);
@@ -257,6 +260,7 @@ TEST_F(PlayerNetworkTest, aBadPlayerUpdateIsRefusedWholeAndChangesNothing)
         EXPECT_EQ(player.m_level, 0) << i;
         EXPECT_STREQ(player.GetName(), "") << i;
     }
+    EXPECT_EQ(g_CityWarState.phase, 0);
     // Cut short inside the player's part.
     std::vector<RHXu8> bytes = GoldenUpdate().Bytes();
     bytes.resize(6);
