@@ -138,7 +138,7 @@ void WindowNotices::HandleRankPage(const CServerGamePlayEvent& notice, CMessageR
         return;
     const RHXi32 list = notice.GetShortArg(1);
     const RHXi32 page = notice.GetShortArg(2);
-    if (list < 0 || list >= CRankListCache::kLists || page < 0 || page >= CRankListCache::kPages)
+    if (list < 0 || list >= CRankListCache::kLists || page < 1 || page > CRankListCache::kPages)
         return;
     g_RankLists.SetPage(blob, list, page);
     std::string values[4];

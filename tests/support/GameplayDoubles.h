@@ -1,24 +1,25 @@
 // Test doubles of the gameplay tests: a console that records script calls by name, a control
 // registry by full name, recording chat and sound sinks, a game connection whose posted requests
-// can be read back, clocks the test moves, and the script start the event tests share. Header only: each double is compiled into the test
-// programs that use it, which link the libraries it needs.
+// can be read back, clocks the test moves, and the script start the event tests share. Header only: each double is
+// compiled into the test programs that use it, which link the libraries it needs.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Common/StringTable.h"
 #include "GamePlay/Common/GameplayClock.h"
 #include "GamePlay/Events/ClientGamePlayEvent.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/GameConn.h"
-#include "Common/StringTable.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/ObjectBase.h"
 #include "Script/Objects/RootSets.h"
 #include "UI/Core/UIControlHooks.h"
+#include "UI/Core/UIPlayControl.h"
 
 namespace GameplayDoubles
 {
@@ -203,5 +204,55 @@ class FakeGameplayClock : public IGameplayClock
 
     RHXu32 milliseconds = 1000000;
     RHXi64 seconds = 1700000000;
+};
+// The play control's bands, view mode and word messages as they are given, installed as the play
+// control for its lifetime.
+class RecordingPlayControl : public IPlayControl
+{
+  public:
+    struct Line
+    {
+        std::string text;
+        RHXi32 colourCode;
+        bool operator==(const Line&) const = default;
+    };
+    RecordingPlayControl() { IPlayControl::SetInstance(this); }
+    ~RecordingPlayControl() override { IPlayControl::ClearInstance(this); }
+    RecordingPlayControl(const RecordingPlayControl&) = delete;
+    RecordingPlayControl& operator=(const RecordingPlayControl&) = delete;
+
+    void PeriodicUpdate() override {}
+    void RenderLowerMessages() override {}
+    void RenderMiddleMessages() override {}
+    void RenderUpperMessages() override {}
+    void RenderWordMessages() override {}
+    void UpdateAutoMoveIndicator() override {}
+    void UpdateFpsText() override {}
+    void ClearSelectedObject() override {}
+    bool NavigateToPoint(RHXf32, RHXf32, RHXf32) override { return false; }
+    void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32) override
+    {
+        middle.push_back({text, colourCode});
+    }
+    void PostUpperScreenMessage(const char* text, RHXi32 colourCode, RHXi32) override
+    {
+        upper.push_back({text, colourCode});
+    }
+    void SetViewMode(bool on) override { viewModes.push_back(on); }
+    void ResetCamera() override { ++cameraResets; }
+    void QueueWordMessage(const char* text, CGameObject* object, RHXu32 colour) override
+    {
+        words.push_back(text);
+        wordObjects.push_back(object);
+        wordColours.push_back(colour);
+    }
+
+    std::vector<Line> middle;
+    std::vector<Line> upper;
+    std::vector<bool> viewModes;
+    int cameraResets = 0;
+    std::vector<std::string> words;
+    std::vector<CGameObject*> wordObjects;
+    std::vector<RHXu32> wordColours;
 };
 } // namespace GameplayDoubles

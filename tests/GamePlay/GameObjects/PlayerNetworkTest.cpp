@@ -269,6 +269,29 @@ TEST_F(PlayerNetworkTest, aBadPlayerUpdateIsRefusedWholeAndChangesNothing)
     EXPECT_EQ(player.m_playerId, 7u);
 }
 
+TEST_F(PlayerNetworkTest, theCityWarStepOfTheUpdateSetsTheWarState)
+{
+    g_CityWarState = CityWarState();
+    Player player;
+    Ghost(player);
+    PlayerUpdate update = GoldenUpdate();
+    update.cityWar = true;
+    update.war.phase = 2;
+    update.war.remainingSeconds = 42;
+    update.war.names = true;
+    update.war.cityName = "Harbour";
+    update.war.legionIds[0] = 10;
+    update.endTrade = true; // the flags after the war state stay in step
+    Read(player, update.Bytes());
+    EXPECT_STREQ(CNetConn::GetLastError(), "");
+    EXPECT_EQ(g_CityWarState.phase, 2);
+    EXPECT_EQ(g_CityWarState.remainingSeconds, 42);
+    EXPECT_STREQ(g_CityWarState.cityName, "Harbour");
+    EXPECT_EQ(g_CityWarState.ownerLegionId, 10);
+    EXPECT_EQ(player.m_playerId, 7u);
+    g_CityWarState = CityWarState();
+}
+
 TEST_F(PlayerNetworkTest, theHeadMarkPrefersAQuestMarkToTheRoleMarkAndTheListLosesDeletedNpcs)
 {
     CObjectAddonRepository& addons = CObjectAddonRepository::Instance();
