@@ -1,6 +1,7 @@
 // The map part of a stand-in scenario: the map server's answers, datablocks and ghosts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -199,13 +200,20 @@ struct MapScenario
     std::vector<MapPath> paths;
     std::vector<RHXu32> skills;
     std::vector<std::pair<RHXu32, RHXu32>> shortcutBar; // position 0-23, skill id
-    std::string initialArea;                             // the control player's first area ("": none sent)
+    std::string initialArea;                            // the control player's first area ("": none sent)
     struct InventoryItem
     {
         RHXu32 slot = 0, itemId = 0, count = 0;
         bool operator==(const InventoryItem&) const = default;
     };
     std::vector<InventoryItem> inventory; // slots 0-119
+    struct WornItem
+    {
+        RHXu32 position = 0, itemId = 0;
+        bool operator==(const WornItem&) const = default;
+    };
+    std::vector<WornItem> equipment; // positions 0-25
+    std::optional<RHXu32> money;     // the control player's money, sent when set
     struct Team
     {
         RHXu32 id = 0;

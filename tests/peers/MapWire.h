@@ -66,8 +66,7 @@ void WriteRateFields(CPacketStream& stream, const Rate* current, const Rate* max
 // control state (flag 1, flag 1, the control object's ghost index in 14 bits, then what
 // controlState writes), no field of view (flag 0).
 void WriteServerGameFields(CPacketStream& stream, RHXu32 moveAck, const RHXf32 compressionPoint[3],
-                           RHXi32 controlIndex = -1,
-                           const std::function<void(CPacketStream&)>& controlState = nullptr);
+                           RHXi32 controlIndex = -1, const std::function<void(CPacketStream&)>& controlState = nullptr);
 
 // The event classes the map server names, by their wire value (class id - 255) in the client's
 // numbering of its event classes. The defaults are that numbering as it stood when they were
@@ -95,6 +94,8 @@ struct EventWire
     RHXu32 dropItem = 8;
     RHXu32 pickupAllItem = 31;
     RHXu32 inventory = 15;
+    RHXu32 equipment = 10;
+    RHXu32 playerBasePro = 32;
 };
 const EventWire& EventClasses();
 // Takes the wire values from the table: false, with the missing class named in error and nothing
@@ -124,6 +125,8 @@ struct ServerEvent
         DropTaken,       // the drop event's kind 7: a = the drop id taken
         PickupAll,       // the pick-up-all event's kind 1 without a list: a = reason (12: take all)
         InventorySlot,   // the inventory event's single form: a = reason, b = slot, item (none: cleared)
+        Equipment,       // the equipment event's single form: a = position, item (none: cleared), enabled
+        PlayerMoney,     // the property event, silent, with the money group alone: a = money
     } kind = GhostingMessage;
     RHXu32 a = 0, b = 0, c = 0, d = 0;
     RHXf32 x = 0.0f, y = 0.0f;

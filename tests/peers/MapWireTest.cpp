@@ -14,9 +14,13 @@
 #include "GamePlay/Common/Conversation.h"
 #include "GamePlay/Events/ConversationEvent.h"
 #include "GamePlay/Events/DropItemEvent.h"
+#include "GamePlay/Events/EquipmentEvent.h"
+#include "GamePlay/Events/InitAreaEvent.h"
 #include "GamePlay/Events/InventoryEvent.h"
 #include "GamePlay/Events/MissionEvent.h"
 #include "GamePlay/Events/PickupAllItemEvent.h"
+#include "GamePlay/Events/PlayerBaseProEvent.h"
+#include "GamePlay/Events/ServerGamePlayEvent.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
@@ -27,8 +31,6 @@
 #include "MapScenario.h"
 #include "MapTestSupport.h"
 #include "MapWire.h"
-#include "GamePlay/Events/InitAreaEvent.h"
-#include "GamePlay/Events/ServerGamePlayEvent.h"
 #include "Network/GameConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/ResourceManager.h"
@@ -229,7 +231,8 @@ TEST(MapWire, clientMessagesAreReadOrRefusedWithAReason)
 // ghosting answer; then one with an event class the server does not read, and one cut in a move.
 TEST(MapWire, aClientPacketIsReadUpToWhatTheServerDoesNotKnow)
 {
-    auto move = [](Bits& bits, RHXu32 yaw) {
+    auto move = [](Bits& bits, RHXu32 yaw)
+    {
         bits.Add(yaw != 0, 1);
         if (yaw)
             bits.Add(yaw, 16);
@@ -386,42 +389,35 @@ TEST(MapScenario, namedClassesTakeTheirIdsFromTheClassTable)
 TEST(MapWire, theEventClassesComeFromTheClassTable)
 {
     const MapWire::EventWire before = MapWire::EventClasses();
-    const auto table = [](const MapWire::EventWire& wire) {
-        const auto row = [](const char* name, RHXu32 value) {
-            return std::string(name) + " 255 1 " + std::to_string(255 + value) + "\n";
-        };
+    const auto table = [](const MapWire::EventWire& wire)
+    {
+        const auto row = [](const char* name, RHXu32 value)
+        { return std::string(name) + " 255 1 " + std::to_string(255 + value) + "\n"; };
         MapClassTable classes;
         std::string error;
-        EXPECT_TRUE(classes.Parse(row("CClientGamePlayEvent", wire.clientGamePlay) +
-                                      row("CClientMessageEvent", wire.clientMessage) +
-                                      row("ConversationEvent", wire.conversation) +
-                                      row("CDataBlockEvent", wire.dataBlock) +
-                                      row("GhostAlwaysObjectEvent", wire.ghostAlwaysObject) +
-                                      row("GhostingMessageEvent", wire.ghostingMessage) +
-                                      row("LightningStrikeEvent", wire.lightningStrike) +
-                                      row("MissionEvent", wire.mission) + row("NetStringEvent", wire.netString) +
-                                      row("ShortcutPanelEvent", wire.shortcutPanel) + row("SkillEvent", wire.skill) +
-                                      row("RemoteCommandEvent", wire.remoteCommand) +
-                                      row("InitAreaEvent", wire.initArea) +
-                                      row("CServerGamePlayEvent", wire.serverGamePlay) +
-                                      row("DropItemEvent", wire.dropItem) +
-                                      row("PickupAllItemEvent", wire.pickupAllItem) +
-                                      row("InventoryEvent", wire.inventory),
-                                  error))
+        EXPECT_TRUE(classes.Parse(
+            row("CClientGamePlayEvent", wire.clientGamePlay) + row("CClientMessageEvent", wire.clientMessage) +
+                row("ConversationEvent", wire.conversation) + row("CDataBlockEvent", wire.dataBlock) +
+                row("GhostAlwaysObjectEvent", wire.ghostAlwaysObject) +
+                row("GhostingMessageEvent", wire.ghostingMessage) + row("LightningStrikeEvent", wire.lightningStrike) +
+                row("MissionEvent", wire.mission) + row("NetStringEvent", wire.netString) +
+                row("ShortcutPanelEvent", wire.shortcutPanel) + row("SkillEvent", wire.skill) +
+                row("RemoteCommandEvent", wire.remoteCommand) + row("InitAreaEvent", wire.initArea) +
+                row("CServerGamePlayEvent", wire.serverGamePlay) + row("DropItemEvent", wire.dropItem) +
+                row("PickupAllItemEvent", wire.pickupAllItem) + row("InventoryEvent", wire.inventory) +
+                row("EquipmentEvent", wire.equipment) + row("PlayerBaseProEvent", wire.playerBasePro),
+            error))
             << error;
         return classes;
     };
     std::string error;
     // A new event class sorting first: every wire value moves up by one.
-    const MapWire::EventWire shifted{before.clientGamePlay + 1,    before.clientMessage + 1,
-                                     before.conversation + 1,      before.dataBlock + 1,
-                                     before.ghostAlwaysObject + 1, before.ghostingMessage + 1,
-                                     before.lightningStrike + 1,   before.mission + 1,
-                                     before.netString + 1,         before.shortcutPanel + 1,
-                                     before.skill + 1,             before.remoteCommand + 1,
-                                     before.initArea + 1,          before.serverGamePlay + 1,
-                                     before.dropItem + 1,          before.pickupAllItem + 1,
-                                     before.inventory + 1};
+    const MapWire::EventWire shifted{
+        before.clientGamePlay + 1,    before.clientMessage + 1,   before.conversation + 1,    before.dataBlock + 1,
+        before.ghostAlwaysObject + 1, before.ghostingMessage + 1, before.lightningStrike + 1, before.mission + 1,
+        before.netString + 1,         before.shortcutPanel + 1,   before.skill + 1,           before.remoteCommand + 1,
+        before.initArea + 1,          before.serverGamePlay + 1,  before.dropItem + 1,        before.pickupAllItem + 1,
+        before.inventory + 1,         before.equipment + 1,       before.playerBasePro + 1};
     ASSERT_TRUE(MapWire::TakeEventClasses(table(shifted), error)) << error;
     EXPECT_EQ(MapWire::EventClasses().clientMessage, before.clientMessage + 1);
     EXPECT_EQ(MapWire::EventClasses().lightningStrike, before.lightningStrike + 1);
@@ -429,6 +425,7 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
     EXPECT_EQ(MapWire::EventClasses().skill, before.skill + 1);
     EXPECT_EQ(MapWire::EventClasses().initArea, before.initArea + 1);
     EXPECT_EQ(MapWire::EventClasses().inventory, before.inventory + 1);
+    EXPECT_EQ(MapWire::EventClasses().playerBasePro, before.playerBasePro + 1);
     MapWire::ServerEvent event;
     event.kind = MapWire::ServerEvent::DataBlock;
     EXPECT_EQ(MapWire::WireClassOf(event), before.dataBlock + 1);
@@ -527,13 +524,13 @@ TEST(MapWire, aGameObjectUpdateFollowsTheDocumentedLayout)
     expected.Fields({{1, 1}, {0, 1}, {0, 1}, {1, 1}, {0, 1}});
     for (RHXi32 v : values)
         expected.Fields({{v < 0 ? 1u : 0u, 1}, {static_cast<RHXu64>(v < 0 ? -v : v), 31}});
-    expected.Fields({{1, 1}, {0x11, 32}, {1, 1}, {2, 31}});        // state
-    expected.Fields({{1, 1}, {1, 6}, {7, 16}, {5000, 32}});        // statuses
-    expected.Add(1, 1);                                            // damage
+    expected.Fields({{1, 1}, {0x11, 32}, {1, 1}, {2, 31}}); // state
+    expected.Fields({{1, 1}, {1, 6}, {7, 16}, {5000, 32}}); // statuses
+    expected.Add(1, 1);                                     // damage
     for (RHXu64 v : {1, 2, 3, 4, 5, 6})
         expected.Fields({{0, 1}, {v, 31}});
-    expected.Add(0, 1);                                            // no cast
-    expected.Fields({{3, 4}, {0, 1}, {1, 1}, {9, 8}});             // the monster part
+    expected.Add(0, 1);                                // no cast
+    expected.Fields({{3, 4}, {0, 1}, {1, 1}, {9, 8}}); // the monster part
     EXPECT_EQ(stream.GetBitPosition(), expected.Count());
     EXPECT_EQ(Written(stream, buffer), expected.Get());
 }
@@ -561,8 +558,9 @@ TEST(MapScenario, aTerrainGhostCarriesItsFileAndTheFilesCrc)
     EXPECT_EQ(terrain->fileCrc, ComputeStreamCRC(file, CResourceManager::kLoadCrcInitial));
 
     TempDir dir;
-    dir.WriteFile("given.ini", MapTest::ScenarioText("[Ghost t]\nIndex = 9\nClassId = 8\nKind = terrain\n"
-                                                     "TerrainFile = Data/none.ter\nFileCrc = 0x1234\nSquareSize = 4\n"));
+    dir.WriteFile("given.ini",
+                  MapTest::ScenarioText("[Ghost t]\nIndex = 9\nClassId = 8\nKind = terrain\n"
+                                        "TerrainFile = Data/none.ter\nFileCrc = 0x1234\nSquareSize = 4\n"));
     MapScenario given;
     ASSERT_TRUE(given.Load(dir.Path("given.ini"), error)) << error;
     ASSERT_EQ(given.ghosts.size(), 1u);
@@ -656,14 +654,89 @@ TEST(MapScenario, theInventoryIsReadAsTriplesOfSlotItemAndCount)
     std::string error;
     ASSERT_TRUE(scenario.Load(dir.Path("good.ini"), error)) << error;
     EXPECT_EQ(scenario.inventory, (std::vector<MapScenario::InventoryItem>{{0, 50002, 3}, {119, 21001, 1}}));
-    for (const char* bad : {"Inventory = 120 50002 3\n", "Inventory = 0 0 3\n", "Inventory = 0 50002 0\n",
-                            "Inventory = 0 50002 70000\n"})
+    for (const char* bad :
+         {"Inventory = 120 50002 3\n", "Inventory = 0 0 3\n", "Inventory = 0 50002 0\n", "Inventory = 0 50002 70000\n"})
     {
         dir.WriteFile("bad.ini", MapTest::ScenarioText(bad));
         MapScenario refused;
         EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error)) << bad;
         EXPECT_NE(error.find("Inventory"), std::string::npos) << error;
     }
+}
+
+// What the control player wears and its money: the scenario's keys, and the equipment and
+// property events read by the client's own classes.
+TEST(MapScenario, theEquipmentAndTheMoneyGoAsTheClientsEquipmentAndPropertyEvents)
+{
+    TempDir dir;
+    dir.WriteFile("good.ini", MapTest::ScenarioText("Equipment = 9 21001 25 50002\nMoney = 1500\n"));
+    MapScenario scenario;
+    std::string error;
+    ASSERT_TRUE(scenario.Load(dir.Path("good.ini"), error)) << error;
+    EXPECT_EQ(scenario.equipment, (std::vector<MapScenario::WornItem>{{9, 21001}, {25, 50002}}));
+    EXPECT_EQ(scenario.money, 1500u);
+    for (const char* bad : {"Equipment = 26 21001\n", "Equipment = 0 0\n", "Money = -3\n", "Money = 2147483648\n"})
+    {
+        dir.WriteFile("bad.ini", MapTest::ScenarioText(bad));
+        MapScenario refused;
+        EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error)) << bad;
+    }
+    MapScenario none;
+    dir.WriteFile("none.ini", MapTest::ScenarioText(""));
+    ASSERT_TRUE(none.Load(dir.Path("none.ini"), error)) << error;
+    EXPECT_FALSE(none.money.has_value());
+
+    MapWire::ServerEvent worn;
+    worn.kind = MapWire::ServerEvent::Equipment;
+    worn.a = 9;
+    worn.itemId = 21001;
+    worn.itemCount = 1;
+    MapWire::ServerEvent money;
+    money.kind = MapWire::ServerEvent::PlayerMoney;
+    money.a = 1500;
+    EXPECT_EQ(MapWire::WireClassOf(worn), MapWire::EventClasses().equipment);
+    EXPECT_EQ(MapWire::WireClassOf(money), MapWire::EventClasses().playerBasePro);
+    RHXu8 buffer[256] = {};
+    CPacketStream out(buffer, sizeof buffer);
+    MapWire::WriteEventFields(out, money);
+    // Update, silent, no state flags, no ammunition slots, the money flag (bit 4), 1500 from bit 5.
+    EXPECT_EQ(buffer[0], 0x13 | ((1500 & 7) << 5));
+    MapWire::WriteEventFields(out, worn);
+    const RHXi32 written = out.GetBitPosition();
+
+    CStringTable::Create();
+    Con::registerBuiltinTypes();
+    Con::init();
+    CreateRootSets();
+    {
+        ItemRecordFixture sword;
+        sword.itemId = 21001;
+        sword.code = "ITEM02_1_001";
+        sword.kind = 2;
+        sword.subKind = 1;
+        sword.name = "Plain Sword";
+        const std::vector<std::uint8_t> table = ItemTableWriter::WriteRepository({sword});
+        g_ItemRepository.Clear();
+        ASSERT_TRUE(g_ItemRepository.LoadBytes(table.data(), table.size(), "test"));
+        Player player;
+        CGameConn connection;
+        connection.SetControlObject(&player);
+        CPacketStream in(buffer, sizeof buffer);
+        PlayerBaseProEvent().Unpack(&connection, &in);
+        EquipmentEvent().Unpack(&connection, &in);
+        EXPECT_EQ(in.GetBitPosition(), written);
+        EXPECT_EQ(CNetConn::GetLastErrorBuffer(), std::string());
+        EXPECT_EQ(player.GetMoney(), 1500);
+        ASSERT_NE(player.GetEquipmentSlot(9), nullptr);
+        ASSERT_NE(player.GetEquipmentSlot(9)->Item, nullptr);
+        EXPECT_EQ(player.GetEquipmentSlot(9)->Item->GetItemId(), 21001u);
+        EXPECT_TRUE(player.IsEquipmentSlotEnabled(9));
+        connection.SetControlObject(nullptr);
+        g_ItemRepository.Clear();
+    }
+    DeleteRootSets();
+    Con::shutdown();
+    CStringTable::Destroy();
 }
 
 // The control player's skills and bar slots: the scenario's keys, and the two events' bits worked
