@@ -4,7 +4,7 @@
 
 #include "Common/Types.h"
 
-class CGameObject;
+class CObjectBase;
 class CUIControlBase;
 
 // Main thread only. The play control sets the instance in its constructor and clears it in its
@@ -73,8 +73,9 @@ class IPlayControl
     virtual void SetViewMode(bool on) { (void)on; }
     // The camera values back to their defaults (the view mode's end).
     virtual void ResetCamera() {}
-    // A floating text over a world object in a packed 0xAABBGGRR colour.
-    virtual void QueueWordMessage(const char* text, CGameObject* object, RHXu32 colour)
+    // A floating text over a world object in a packed 0xAABBGGRR colour (nothing for an object
+    // that is not a game object).
+    virtual void QueueWordMessage(const char* text, CObjectBase* object, RHXu32 colour)
     {
         (void)text;
         (void)object;

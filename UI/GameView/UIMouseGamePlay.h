@@ -301,7 +301,7 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     void SetViewMode(bool on) override;
     void ResetCamera() override { ResetCameraView(); }
     // colour: bytes red, green, blue, alpha from the lowest.
-    void QueueWordMessage(const char* text, CGameObject* object, RHXu32 colour) override;
+    void QueueWordMessage(const char* text, CObjectBase* object, RHXu32 colour) override;
     // Turns the character to where the camera looks (through the move input's turn).
     void AutoSetPlayerYaw();
     // Swings the camera behind the character.

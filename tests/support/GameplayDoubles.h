@@ -240,7 +240,7 @@ class RecordingPlayControl : public IPlayControl
     }
     void SetViewMode(bool on) override { viewModes.push_back(on); }
     void ResetCamera() override { ++cameraResets; }
-    void QueueWordMessage(const char* text, CGameObject* object, RHXu32 colour) override
+    void QueueWordMessage(const char* text, CObjectBase* object, RHXu32 colour) override
     {
         words.push_back(text);
         wordObjects.push_back(object);
@@ -252,7 +252,7 @@ class RecordingPlayControl : public IPlayControl
     std::vector<bool> viewModes;
     int cameraResets = 0;
     std::vector<std::string> words;
-    std::vector<CGameObject*> wordObjects;
+    std::vector<CObjectBase*> wordObjects;
     std::vector<RHXu32> wordColours;
 };
 } // namespace GameplayDoubles

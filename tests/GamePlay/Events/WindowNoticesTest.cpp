@@ -305,6 +305,8 @@ TEST_F(WindowNoticesTest, aPlayersSignalAndChatLineReachTheChatWithTheNameEscape
                              "i>Vex";
     Send(32, {1}, {kSenderGhost}, {"Here!"});
     EXPECT_EQ(m_play.words, std::vector<std::string>{"Here!"});
+    EXPECT_EQ(m_play.wordObjects, std::vector<CObjectBase*>{m_sender});
+    EXPECT_EQ(m_play.wordColours, std::vector<RHXu32>{0xFFFFFFFFu});
     EXPECT_EQ(m_console->Calls(),
               std::vector<std::string>{"AddChatMessage(11," + name + ",Everybody,Send a signal.Here!,)"});
     Clear();
