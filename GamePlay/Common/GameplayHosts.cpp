@@ -7,17 +7,17 @@
 #include "GamePlay/Common/CityMgr.h"
 #include "GamePlay/Common/CityWarState.h"
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/GameObjects/AreaTriggerTable.h"
 #include "GamePlay/Common/EspecialMissionList.h"
 #include "GamePlay/Common/GameClock.h"
 #include "GamePlay/Common/TeamList.h"
-#include "GamePlay/Events/CraftingNotices.h"
 #include "GamePlay/Events/DropItemEvent.h"
+#include "GamePlay/Events/CraftingNotices.h"
 #include "GamePlay/Events/ItemWindowNotices.h"
 #include "GamePlay/Events/LegionNotices.h"
-#include "GamePlay/Events/PickupAllItemEvent.h"
 #include "GamePlay/Events/TeamNotices.h"
 #include "GamePlay/Events/WindowNotices.h"
-#include "GamePlay/GameObjects/AreaTriggerTable.h"
+#include "GamePlay/Events/PickupAllItemEvent.h"
 #include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/NavigationMap.h"
 #include "GamePlay/GameObjects/NpcObject.h"
@@ -26,8 +26,8 @@
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ShortcutObject.h"
 #include "Graphics/GrafX/TextureManager.h"
-#include "Network/ChatSocket.h"
 #include "Network/GameConn.h"
+#include "Network/ChatSocket.h"
 #include "Script/Console/Console.h"
 #include "UI/Core/UIControlHooks.h"
 #include "UI/Core/UIMissionView.h"
@@ -128,8 +128,8 @@ void CGameplayChatHost::ClearServerList()
     m_state.ClearServerList();
 }
 
-void CGameplayChatHost::AddServerEntry(const char* area, const char* name, const char* address, const char* chatAddress,
-                                       RHXi16 load)
+void CGameplayChatHost::AddServerEntry(const char* area, const char* name, const char* address,
+                                       const char* chatAddress, RHXi16 load)
 {
     ServerListEntry entry;
     GbkCopy(entry.areaName, sizeof(entry.areaName), area);

@@ -13,6 +13,8 @@
 #include "GamePlay/Common/CityWarState.h"
 #include "GamePlay/Common/CombatResult.h"
 #include "GamePlay/Common/PlayerSkillList.h"
+#include "GamePlay/Items/ItemShortcut.h"
+#include "GamePlay/Items/SuitBonusState.h"
 #include "GamePlay/GameObjects/AuctionEntry.h"
 #include "GamePlay/GameObjects/GameObject.h"
 #include "GamePlay/GameObjects/LegionInfo.h"
@@ -21,8 +23,6 @@
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/PlayerItemSlots.h"
 #include "GamePlay/GameObjects/PlayerQuests.h"
-#include "GamePlay/Items/ItemShortcut.h"
-#include "GamePlay/Items/SuitBonusState.h"
 #include "Math/Point.h"
 #include "Network/ChatProtocolHost.h"
 #include "Script/Objects/ObjectRef.h"
@@ -278,14 +278,14 @@ class Player : public CGameObject
     RHXu32 m_optionWord = 0;
 
     // ==== Combat ====
-    static constexpr RHXi32 kAmmoKindCount = 4; // main hand, off hand, shoulder, back
+    static constexpr RHXi32 kAmmoKindCount = 4;      // main hand, off hand, shoulder, back
     static constexpr RHXi32 kMaxAmmoCount = 32767;
     static constexpr RHXi32 kItemCoolDownGroups = 11; // groups 1-11
     static constexpr RHXi32 kSkillCoolDownGroups = 26;
     static constexpr RHXi32 kWeaponSkillCoolDownGroups = 16;
     static constexpr RHXi32 kWeaponCount = 4;
     static constexpr RHXi32 kItemEffectSlots = 4;
-    static constexpr RHXi32 kMaxAttackMode = 3; // 0 peaceful, 1 team, 2 legion, 3 free
+    static constexpr RHXi32 kMaxAttackMode = 3;      // 0 peaceful, 1 team, 2 legion, 3 free
     // The cast state while a skill is being cast.
     static constexpr RHXi32 kCastStateCasting = 2;
     // Status list bits that forbid starting a skill.
@@ -629,10 +629,7 @@ class Player : public CGameObject
     // Frees the five mission item slots.
     void ClearMissionItemSlots() { m_itemSlots.ClearMissionItemSlots(); }
     // Index 0-4 replaces (and frees) the previous item; a null item and other indexes are ignored.
-    void SetMissionItemSlot(RHXi32 index, OwnedItemShortcut item)
-    {
-        m_itemSlots.SetMissionItemSlot(index, std::move(item));
-    }
+    void SetMissionItemSlot(RHXi32 index, OwnedItemShortcut item) { m_itemSlots.SetMissionItemSlot(index, std::move(item)); }
 
     // ==== NPC head marks ====
     // Chooses the NPC's head mark for this player: a quest to hand in, a quest offered, a quest in
@@ -844,9 +841,9 @@ class Player : public CGameObject
     static constexpr RHXu8 kItemAuctionWindow = 1, kMoneyAuctionWindow = 2;
     // The requests, sent straight on the game connection (values in the 32-bit list).
     static constexpr RHXu32 kRequestQueryAuction = 55, kRequestQueryAttention = 56, kRequestQueryOwnOffers = 57,
-                            kRequestPutToAuction = 58, kRequestTakeBackAuction = 59, kRequestAddAuction = 60,
-                            kRequestBidAuction = 61, kRequestBuyAuctionNow = 62, kRequestCancelOffer = 63,
-                            kRequestCloseSaleRoom = 64;
+                           kRequestPutToAuction = 58, kRequestTakeBackAuction = 59, kRequestAddAuction = 60,
+                           kRequestBidAuction = 61, kRequestBuyAuctionNow = 62, kRequestCancelOffer = 63,
+                           kRequestCloseSaleRoom = 64;
     // The price kinds of an offer put up.
     static constexpr RHXi32 kBothPrices = 0, kStartPriceOnly = 1, kBuyNowOnly = 2;
     // Set by the server's notices: which auction window is open.
@@ -948,8 +945,8 @@ class Player : public CGameObject
     // ==== Point market (PlayerMarket.cpp) ====
     static constexpr RHXi32 kMarketPageEntries = 12;
     static constexpr RHXu32 kRequestQueryMarket = 75, kRequestBuyPurchaseList = 76, kRequestSendGift = 78,
-                            kRequestRemovePurchase = 79, kRequestAmendPurchase = 80, kRequestPurchaseCount = 81,
-                            kRequestQueryPurchaseList = 82, kRequestCloseMarket = 83;
+                           kRequestRemovePurchase = 79, kRequestAmendPurchase = 80, kRequestPurchaseCount = 81,
+                           kRequestQueryPurchaseList = 82, kRequestCloseMarket = 83;
     // A market query within 100 ms of the last one is refused.
     static constexpr RHXu32 kMarketQueryIntervalMs = 100;
     // Request 75 (16-bit: sale type, page). Within 100 ms of the last query "System is busy,

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "GamePlay/Common/ControllingBot.h"
-#include "GamePlay/GameObjects/GameObject.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Math/Color.h"
+#include "GamePlay/Common/ControllingBot.h"
+#include "GamePlay/GameObjects/GameObject.h"
 #include "Script/Objects/ObjectRef.h"
 #include "UI/Core/UIPlayControl.h"
 #include "UI/GameView/PlayScreenMessages.h"
@@ -353,8 +353,8 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
 
     // The system tick (bands, bubbles) and the game time (zoom); tests install their own.
     using Clock = RHXu32 (*)();
-    static void SetTickClock(Clock clock); // null: GetRealTimeMs
-    static void SetGameClock(Clock clock); // null: GetGameTimeMs
+    static void SetTickClock(Clock clock);     // null: GetRealTimeMs
+    static void SetGameClock(Clock clock);     // null: GetGameTimeMs
     static RHXu32 TickNow();
     static RHXu32 GameNow();
 

@@ -86,14 +86,12 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
         return false;
     }
     std::string bad;
-    auto fail = [&](const std::string& reason)
-    {
+    auto fail = [&](const std::string& reason) {
         if (bad.empty())
             bad = reason;
     };
     auto value = [&](const std::string& section, const char* key) { return Trimmed(ini.GetValue(section, key)); };
-    auto number = [&](const std::string& section, const char* key, RHXu32 maximum, RHXu32 fallback)
-    {
+    auto number = [&](const std::string& section, const char* key, RHXu32 maximum, RHXu32 fallback) {
         const std::string text = value(section, key);
         RHXu32 result = fallback;
         if (!text.empty() && !ParseNumber(text, maximum, result))
@@ -102,8 +100,7 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
     };
     // "Class" names the class, whose id the client program's table gives; "ClassId" gives the
     // number itself (scenarios of the server's own tests, which no client program numbers).
-    auto classId = [&](const std::string& section, RHXi32 idGroup, RHXu32 minimum, RHXu32 maximum)
-    {
+    auto classId = [&](const std::string& section, RHXi32 idGroup, RHXu32 minimum, RHXu32 maximum) {
         const std::string name = value(section, "Class");
         if (name.empty())
         {
@@ -127,8 +124,7 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
         }
         return static_cast<RHXu32>(row->classId);
     };
-    auto floats = [&](const std::string& section, const char* key, RHXf32* out, int count)
-    {
+    auto floats = [&](const std::string& section, const char* key, RHXf32* out, int count) {
         const std::string text = value(section, key);
         if (text.empty())
             return false;
@@ -240,9 +236,8 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                 path.times.push_back(ms);
             }
             if (path.times.empty() || MarkersText(path).size() > 255)
-                fail("[" + section +
-                     "] needs Points of at least one marker \"x y z ms\", at most 255 "
-                     "characters as the command writes them");
+                fail("[" + section + "] needs Points of at least one marker \"x y z ms\", at most 255 "
+                                     "characters as the command writes them");
             paths.push_back(path);
         }
         else if (StartsWith(section, "Ghost "))
@@ -398,8 +393,8 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                 if (ghost.loot.empty())
                     fail("[" + section + "] needs Loot (\"code count\" pairs)");
             }
-            else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" &&
-                     ghost.kind != "light" && ghost.kind != "emitter" && ghost.kind != "dynamic")
+            else if (ghost.kind != "monster" && ghost.kind != "npc" && ghost.kind != "player" && ghost.kind != "light" &&
+                     ghost.kind != "emitter" && ghost.kind != "dynamic")
                 fail("[" + section +
                      "] Kind must be monster, npc, player, terrain, objects, sky, sun, sunflare, "
                      "light, missionarea, spawncircle, water, trigger, emitter, static, interior, precipitation, "

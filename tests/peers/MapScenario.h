@@ -200,7 +200,7 @@ struct MapScenario
     std::vector<MapPath> paths;
     std::vector<RHXu32> skills;
     std::vector<std::pair<RHXu32, RHXu32>> shortcutBar; // position 0-23, skill id
-    std::string initialArea;                            // the control player's first area ("": none sent)
+    std::string initialArea;                             // the control player's first area ("": none sent)
     struct InventoryItem
     {
         RHXu32 slot = 0, itemId = 0, count = 0;

@@ -12,14 +12,14 @@
 #include "InteriorUpdateWriter.h"
 #include "LightUpdateWriter.h"
 #include "LightningUpdateWriter.h"
+#include "PrecipitationUpdateWriter.h"
 #include "Network/PacketStream.h"
 #include "PlayerUpdateWriter.h"
-#include "PrecipitationUpdateWriter.h"
 #include "SkyUpdateWriter.h"
 #include "StaticActorUpdateWriter.h"
-#include "TerrainUpdateWriter.h"
 #include "TriggerUpdateWriter.h"
 #include "WaterUpdateWriter.h"
+#include "TerrainUpdateWriter.h"
 #include "WorldObjectUpdateWriter.h"
 
 namespace
@@ -101,9 +101,8 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation, RHX
         // Its settings on creation; a later update carries its (empty) list of holes.
         TerrainUpdate terrain;
         if (creation)
-            terrain.initial = TerrainUpdate::Initial{
-                ghost.fileCrc,   ghost.terrainFile, ghost.detailTexture, ghost.bumpTexture, 1.0f, 0.01f, 8,
-                ghost.squareSize};
+            terrain.initial = TerrainUpdate::Initial{ghost.fileCrc, ghost.terrainFile, ghost.detailTexture,
+                                                     ghost.bumpTexture, 1.0f, 0.01f, 8, ghost.squareSize};
         else
             terrain.emptiesOnly = true;
         terrain.Write(stream);
@@ -166,21 +165,19 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation, RHX
     if (ghost.kind == "missionarea")
     {
         MissionAreaUpdate area;
-        area.area = MissionAreaUpdate::Area{static_cast<RHXi32>(ghost.area[0]),
-                                            static_cast<RHXi32>(ghost.area[1]),
-                                            static_cast<RHXi32>(ghost.area[2]),
-                                            static_cast<RHXi32>(ghost.area[3]),
-                                            ghost.flightCeiling[0],
-                                            ghost.flightCeiling[1]};
+        area.area = MissionAreaUpdate::Area{static_cast<RHXi32>(ghost.area[0]), static_cast<RHXi32>(ghost.area[1]),
+                                            static_cast<RHXi32>(ghost.area[2]), static_cast<RHXi32>(ghost.area[3]),
+                                            ghost.flightCeiling[0], ghost.flightCeiling[1]};
         area.Write(stream);
         return;
     }
     if (ghost.kind == "spawncircle")
     {
         SpawnCircleUpdate circle;
-        circle.circle = SpawnCircleUpdate::Circle{
-            Placement(ghost.position, ghost.yaw), false, static_cast<RHXu32>(ghost.spawnCircle[0]),
-            static_cast<RHXu32>(ghost.spawnCircle[1]), static_cast<RHXu32>(ghost.spawnCircle[2])};
+        circle.circle = SpawnCircleUpdate::Circle{Placement(ghost.position, ghost.yaw), false,
+                                                  static_cast<RHXu32>(ghost.spawnCircle[0]),
+                                                  static_cast<RHXu32>(ghost.spawnCircle[1]),
+                                                  static_cast<RHXu32>(ghost.spawnCircle[2])};
         circle.Write(stream);
         return;
     }
@@ -251,8 +248,8 @@ void WriteGhost(CPacketStream& stream, const MapGhost& ghost, bool creation, RHX
         // A static actor: its placement and shape in the first update only.
         StaticActorUpdate actor;
         if (creation)
-            actor.placement = StaticActorUpdate::Placement{
-                Placement(ghost.position, ghost.yaw), {ghost.scale[0], ghost.scale[1], ghost.scale[2]}, ghost.shape};
+            actor.placement = StaticActorUpdate::Placement{Placement(ghost.position, ghost.yaw),
+                                                           {ghost.scale[0], ghost.scale[1], ghost.scale[2]}, ghost.shape};
         actor.Write(stream);
         return;
     }
@@ -982,11 +979,11 @@ class MapServer::Connection
                 walkYaw = player.yaw;
                 walkPlaced = true;
             }
-            MapWire::WriteServerGameFields(
-                stream, nextMove, scenario.compressionPoint, static_cast<RHXi32>(player.index),
-                [this](CPacketStream& s) {
-                    WritePlayerControlState(s, Placement(walkAt, walkYaw), CPoint3F{0.0f, 0.0f, 0.0f});
-                });
+            MapWire::WriteServerGameFields(stream, nextMove, scenario.compressionPoint, static_cast<RHXi32>(player.index),
+                                           [this](CPacketStream& s) {
+                                               WritePlayerControlState(s, Placement(walkAt, walkYaw),
+                                                                       CPoint3F{0.0f, 0.0f, 0.0f});
+                                           });
             notice.control = true;
             control = ControlSending;
         }
@@ -1167,16 +1164,14 @@ void MapServer::HandleMessage(const MapPeer& from, const MapWire::ClientMessage&
     const std::string who = PeerText(from);
     switch (message.type)
     {
-    case MapWire::ClientMessageType::Ask:
-    {
+    case MapWire::ClientMessageType::Ask: {
         if (m_scenario.askStatus != kAskAccepted)
         {
             m_log("map: " + who + ": 21 -> 22 status " + std::to_string(m_scenario.askStatus));
             Send(from, ConnectionlessWriter::AskAnswer(m_scenario.askStatus, 0, message.sequence));
             return;
         }
-        std::erase_if(m_asks,
-                      [&](const PendingAsk& ask) { return ask.peer == from || now - ask.time > kAskLifetimeMs; });
+        std::erase_if(m_asks, [&](const PendingAsk& ask) { return ask.peer == from || now - ask.time > kAskLifetimeMs; });
         if (m_asks.size() >= kMaxPendingAsks)
             m_asks.erase(m_asks.begin());
         m_asks.push_back({from, message.sequence, now});
@@ -1187,8 +1182,7 @@ void MapServer::HandleMessage(const MapPeer& from, const MapWire::ClientMessage&
     case MapWire::ClientMessageType::Connect:
         Accept(from, message, now);
         return;
-    case MapWire::ClientMessageType::Disconnect:
-    {
+    case MapWire::ClientMessageType::Disconnect: {
         Connection* connection = Find(from);
         if (!connection || message.serverId != m_scenario.serverId || message.sequence != connection->sequence)
         {
@@ -1228,17 +1222,16 @@ void MapServer::Accept(const MapPeer& from, const MapWire::ClientMessage& messag
         m_connections.erase(std::find_if(m_connections.begin(), m_connections.end(),
                                          [&](const auto& c) { return c.get() == existing; }));
     }
-    auto ask = std::find_if(m_asks.begin(), m_asks.end(),
-                            [&](const PendingAsk& pending)
-                            { return pending.peer == from && pending.sequence == message.sequence; });
+    auto ask = std::find_if(m_asks.begin(), m_asks.end(), [&](const PendingAsk& pending) {
+        return pending.peer == from && pending.sequence == message.sequence;
+    });
     if (ask == m_asks.end() || message.serverId != m_scenario.serverId)
     {
         m_log("map: " + who + ": 23 without a matching 21: ignored");
         return;
     }
     m_asks.erase(ask);
-    auto refuse = [&](RHXu8 status, const char* why)
-    {
+    auto refuse = [&](RHXu8 status, const char* why) {
         m_log("map: " + who + ": 23 -> 24 status " + std::to_string(status) + " (" + why + ")");
         Send(from, ConnectionlessWriter::ConnectAnswer(status, m_scenario.serverId, message.sequence));
     };
@@ -1266,8 +1259,7 @@ void MapServer::Accept(const MapPeer& from, const MapWire::ClientMessage& messag
     acceptance.dayOfWeek = m_scenario.clock[0], acceptance.hours = m_scenario.clock[1];
     acceptance.minutes = m_scenario.clock[2], acceptance.seconds = m_scenario.clock[3];
     m_log("map: " + who + ": 23 -> 24 status 18, character " + std::to_string(message.characterId));
-    Send(from,
-         ConnectionlessWriter::ConnectAnswer(kConnectAccepted, m_scenario.serverId, message.sequence, acceptance));
+    Send(from, ConnectionlessWriter::ConnectAnswer(kConnectAccepted, m_scenario.serverId, message.sequence, acceptance));
     m_connections.push_back(
         std::make_unique<Connection>(*this, from, message.sequence, message.characterId, ++m_accepted, now));
 }

@@ -132,8 +132,8 @@ void WriteRateFields(CPacketStream& stream, const Rate* current, const Rate* max
     }
 }
 
-void WriteServerGameFields(CPacketStream& stream, RHXu32 moveAck, const RHXf32 compressionPoint[3], RHXi32 controlIndex,
-                           const std::function<void(CPacketStream&)>& controlState)
+void WriteServerGameFields(CPacketStream& stream, RHXu32 moveAck, const RHXf32 compressionPoint[3],
+                           RHXi32 controlIndex, const std::function<void(CPacketStream&)>& controlState)
 {
     stream.WriteInt(moveAck, 32);
     stream.WriteFlag(false);
@@ -582,8 +582,9 @@ void ReadClientPacket(CPacketStream& stream, ClientPacket& packet)
         event.ordered = ordered;
         if (ordered)
         {
-            const RHXu32 previous =
-                packet.events.empty() || !packet.events.back().ordered ? 0x7F : packet.events.back().sequence;
+            const RHXu32 previous = packet.events.empty() || !packet.events.back().ordered
+                                        ? 0x7F
+                                        : packet.events.back().sequence;
             const bool next = stream.ReadFlag();
             if (next && (packet.events.empty() || !packet.events.back().ordered))
             {

@@ -66,7 +66,8 @@ void WriteRateFields(CPacketStream& stream, const Rate* current, const Rate* max
 // control state (flag 1, flag 1, the control object's ghost index in 14 bits, then what
 // controlState writes), no field of view (flag 0).
 void WriteServerGameFields(CPacketStream& stream, RHXu32 moveAck, const RHXf32 compressionPoint[3],
-                           RHXi32 controlIndex = -1, const std::function<void(CPacketStream&)>& controlState = nullptr);
+                           RHXi32 controlIndex = -1,
+                           const std::function<void(CPacketStream&)>& controlState = nullptr);
 
 // The event classes the map server names, by their wire value (class id - 255) in the client's
 // numbering of its event classes. The defaults are that numbering as it stood when they were

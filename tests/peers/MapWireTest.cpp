@@ -15,12 +15,10 @@
 #include "GamePlay/Events/ConversationEvent.h"
 #include "GamePlay/Events/DropItemEvent.h"
 #include "GamePlay/Events/EquipmentEvent.h"
-#include "GamePlay/Events/InitAreaEvent.h"
 #include "GamePlay/Events/InventoryEvent.h"
 #include "GamePlay/Events/MissionEvent.h"
 #include "GamePlay/Events/PickupAllItemEvent.h"
 #include "GamePlay/Events/PlayerBaseProEvent.h"
-#include "GamePlay/Events/ServerGamePlayEvent.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
@@ -31,6 +29,8 @@
 #include "MapScenario.h"
 #include "MapTestSupport.h"
 #include "MapWire.h"
+#include "GamePlay/Events/InitAreaEvent.h"
+#include "GamePlay/Events/ServerGamePlayEvent.h"
 #include "Network/GameConn.h"
 #include "Network/PacketStream.h"
 #include "Platform/ResourceManager.h"
@@ -231,8 +231,7 @@ TEST(MapWire, clientMessagesAreReadOrRefusedWithAReason)
 // ghosting answer; then one with an event class the server does not read, and one cut in a move.
 TEST(MapWire, aClientPacketIsReadUpToWhatTheServerDoesNotKnow)
 {
-    auto move = [](Bits& bits, RHXu32 yaw)
-    {
+    auto move = [](Bits& bits, RHXu32 yaw) {
         bits.Add(yaw != 0, 1);
         if (yaw)
             bits.Add(yaw, 16);
@@ -389,35 +388,45 @@ TEST(MapScenario, namedClassesTakeTheirIdsFromTheClassTable)
 TEST(MapWire, theEventClassesComeFromTheClassTable)
 {
     const MapWire::EventWire before = MapWire::EventClasses();
-    const auto table = [](const MapWire::EventWire& wire)
-    {
-        const auto row = [](const char* name, RHXu32 value)
-        { return std::string(name) + " 255 1 " + std::to_string(255 + value) + "\n"; };
+    const auto table = [](const MapWire::EventWire& wire) {
+        const auto row = [](const char* name, RHXu32 value) {
+            return std::string(name) + " 255 1 " + std::to_string(255 + value) + "\n";
+        };
         MapClassTable classes;
         std::string error;
-        EXPECT_TRUE(classes.Parse(
-            row("CClientGamePlayEvent", wire.clientGamePlay) + row("CClientMessageEvent", wire.clientMessage) +
-                row("ConversationEvent", wire.conversation) + row("CDataBlockEvent", wire.dataBlock) +
-                row("GhostAlwaysObjectEvent", wire.ghostAlwaysObject) +
-                row("GhostingMessageEvent", wire.ghostingMessage) + row("LightningStrikeEvent", wire.lightningStrike) +
-                row("MissionEvent", wire.mission) + row("NetStringEvent", wire.netString) +
-                row("ShortcutPanelEvent", wire.shortcutPanel) + row("SkillEvent", wire.skill) +
-                row("RemoteCommandEvent", wire.remoteCommand) + row("InitAreaEvent", wire.initArea) +
-                row("CServerGamePlayEvent", wire.serverGamePlay) + row("DropItemEvent", wire.dropItem) +
-                row("PickupAllItemEvent", wire.pickupAllItem) + row("InventoryEvent", wire.inventory) +
-                row("EquipmentEvent", wire.equipment) + row("PlayerBaseProEvent", wire.playerBasePro),
-            error))
+        EXPECT_TRUE(classes.Parse(row("CClientGamePlayEvent", wire.clientGamePlay) +
+                                      row("CClientMessageEvent", wire.clientMessage) +
+                                      row("ConversationEvent", wire.conversation) +
+                                      row("CDataBlockEvent", wire.dataBlock) +
+                                      row("GhostAlwaysObjectEvent", wire.ghostAlwaysObject) +
+                                      row("GhostingMessageEvent", wire.ghostingMessage) +
+                                      row("LightningStrikeEvent", wire.lightningStrike) +
+                                      row("MissionEvent", wire.mission) + row("NetStringEvent", wire.netString) +
+                                      row("ShortcutPanelEvent", wire.shortcutPanel) + row("SkillEvent", wire.skill) +
+                                      row("RemoteCommandEvent", wire.remoteCommand) +
+                                      row("InitAreaEvent", wire.initArea) +
+                                      row("CServerGamePlayEvent", wire.serverGamePlay) +
+                                      row("DropItemEvent", wire.dropItem) +
+                                      row("PickupAllItemEvent", wire.pickupAllItem) +
+                                      row("InventoryEvent", wire.inventory) +
+                                      row("EquipmentEvent", wire.equipment) +
+                                      row("PlayerBaseProEvent", wire.playerBasePro),
+                                  error))
             << error;
         return classes;
     };
     std::string error;
     // A new event class sorting first: every wire value moves up by one.
-    const MapWire::EventWire shifted{
-        before.clientGamePlay + 1,    before.clientMessage + 1,   before.conversation + 1,    before.dataBlock + 1,
-        before.ghostAlwaysObject + 1, before.ghostingMessage + 1, before.lightningStrike + 1, before.mission + 1,
-        before.netString + 1,         before.shortcutPanel + 1,   before.skill + 1,           before.remoteCommand + 1,
-        before.initArea + 1,          before.serverGamePlay + 1,  before.dropItem + 1,        before.pickupAllItem + 1,
-        before.inventory + 1,         before.equipment + 1,       before.playerBasePro + 1};
+    const MapWire::EventWire shifted{before.clientGamePlay + 1,    before.clientMessage + 1,
+                                     before.conversation + 1,      before.dataBlock + 1,
+                                     before.ghostAlwaysObject + 1, before.ghostingMessage + 1,
+                                     before.lightningStrike + 1,   before.mission + 1,
+                                     before.netString + 1,         before.shortcutPanel + 1,
+                                     before.skill + 1,             before.remoteCommand + 1,
+                                     before.initArea + 1,          before.serverGamePlay + 1,
+                                     before.dropItem + 1,          before.pickupAllItem + 1,
+                                     before.inventory + 1,         before.equipment + 1,
+                                     before.playerBasePro + 1};
     ASSERT_TRUE(MapWire::TakeEventClasses(table(shifted), error)) << error;
     EXPECT_EQ(MapWire::EventClasses().clientMessage, before.clientMessage + 1);
     EXPECT_EQ(MapWire::EventClasses().lightningStrike, before.lightningStrike + 1);
@@ -524,13 +533,13 @@ TEST(MapWire, aGameObjectUpdateFollowsTheDocumentedLayout)
     expected.Fields({{1, 1}, {0, 1}, {0, 1}, {1, 1}, {0, 1}});
     for (RHXi32 v : values)
         expected.Fields({{v < 0 ? 1u : 0u, 1}, {static_cast<RHXu64>(v < 0 ? -v : v), 31}});
-    expected.Fields({{1, 1}, {0x11, 32}, {1, 1}, {2, 31}}); // state
-    expected.Fields({{1, 1}, {1, 6}, {7, 16}, {5000, 32}}); // statuses
-    expected.Add(1, 1);                                     // damage
+    expected.Fields({{1, 1}, {0x11, 32}, {1, 1}, {2, 31}});        // state
+    expected.Fields({{1, 1}, {1, 6}, {7, 16}, {5000, 32}});        // statuses
+    expected.Add(1, 1);                                            // damage
     for (RHXu64 v : {1, 2, 3, 4, 5, 6})
         expected.Fields({{0, 1}, {v, 31}});
-    expected.Add(0, 1);                                // no cast
-    expected.Fields({{3, 4}, {0, 1}, {1, 1}, {9, 8}}); // the monster part
+    expected.Add(0, 1);                                            // no cast
+    expected.Fields({{3, 4}, {0, 1}, {1, 1}, {9, 8}});             // the monster part
     EXPECT_EQ(stream.GetBitPosition(), expected.Count());
     EXPECT_EQ(Written(stream, buffer), expected.Get());
 }
@@ -558,9 +567,8 @@ TEST(MapScenario, aTerrainGhostCarriesItsFileAndTheFilesCrc)
     EXPECT_EQ(terrain->fileCrc, ComputeStreamCRC(file, CResourceManager::kLoadCrcInitial));
 
     TempDir dir;
-    dir.WriteFile("given.ini",
-                  MapTest::ScenarioText("[Ghost t]\nIndex = 9\nClassId = 8\nKind = terrain\n"
-                                        "TerrainFile = Data/none.ter\nFileCrc = 0x1234\nSquareSize = 4\n"));
+    dir.WriteFile("given.ini", MapTest::ScenarioText("[Ghost t]\nIndex = 9\nClassId = 8\nKind = terrain\n"
+                                                     "TerrainFile = Data/none.ter\nFileCrc = 0x1234\nSquareSize = 4\n"));
     MapScenario given;
     ASSERT_TRUE(given.Load(dir.Path("given.ini"), error)) << error;
     ASSERT_EQ(given.ghosts.size(), 1u);
@@ -654,8 +662,8 @@ TEST(MapScenario, theInventoryIsReadAsTriplesOfSlotItemAndCount)
     std::string error;
     ASSERT_TRUE(scenario.Load(dir.Path("good.ini"), error)) << error;
     EXPECT_EQ(scenario.inventory, (std::vector<MapScenario::InventoryItem>{{0, 50002, 3}, {119, 21001, 1}}));
-    for (const char* bad :
-         {"Inventory = 120 50002 3\n", "Inventory = 0 0 3\n", "Inventory = 0 50002 0\n", "Inventory = 0 50002 70000\n"})
+    for (const char* bad : {"Inventory = 120 50002 3\n", "Inventory = 0 0 3\n", "Inventory = 0 50002 0\n",
+                            "Inventory = 0 50002 70000\n"})
     {
         dir.WriteFile("bad.ini", MapTest::ScenarioText(bad));
         MapScenario refused;

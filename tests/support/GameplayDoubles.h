@@ -1,18 +1,18 @@
 // Test doubles of the gameplay tests: a console that records script calls by name, a control
 // registry by full name, recording chat and sound sinks, a game connection whose posted requests
-// can be read back, clocks the test moves, and the script start the event tests share. Header only: each double is
-// compiled into the test programs that use it, which link the libraries it needs.
+// can be read back, clocks the test moves, and the script start the event tests share. Header only: each double is compiled into the test
+// programs that use it, which link the libraries it needs.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "Common/StringTable.h"
 #include "GamePlay/Common/GameplayClock.h"
 #include "GamePlay/Events/ClientGamePlayEvent.h"
 #include "Network/ChatProtocolHost.h"
 #include "Network/GameConn.h"
+#include "Common/StringTable.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"

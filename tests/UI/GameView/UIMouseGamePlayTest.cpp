@@ -15,30 +15,26 @@
 #include "Common/StringUtil.h"
 #include "ConsoleCapture.h"
 #include "GLTestContext.h"
-#include "GamePlay/Common/ClientGameplayActions.h"
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Common/ClientGameplayActions.h"
 #include "GamePlay/Common/ControllingBot.h"
-#include "GamePlay/Common/SpellRepository.h"
 #include "GamePlay/Events/ClientGamePlayEvent.h"
 #include "GamePlay/Events/EventDialogs.h"
+#include "GamePlay/Items/ItemRepository.h"
+#include "GamePlay/Items/ItemShortcut.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
-#include "GamePlay/GameObjects/MonsterObjectData.h"
 #include "GamePlay/GameObjects/MoveInputs.h"
+#include "GamePlay/GameObjects/MonsterObjectData.h"
+#include "GamePlay/GameObjects/PlayerBody.h"
+#include "GamePlay/Interface/SystemMessageTable.h"
+#include "Graphics/Scene/ObjectDB.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/NpcObjectData.h"
 #include "GamePlay/GameObjects/Player.h"
-#include "GamePlay/GameObjects/PlayerBody.h"
-#include "GamePlay/Interface/SystemMessageTable.h"
-#include "GamePlay/Items/ItemRepository.h"
-#include "GamePlay/Items/ItemShortcut.h"
-#include "GameplayDoubles.h"
-#include "Graphics/Effects/DecalData.h"
-#include "Graphics/Effects/DecalManager.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/GrafX/TextureManager.h"
-#include "Graphics/Scene/ObjectDB.h"
 #include "Network/GameConn.h"
 #include "Platform/Display.h"
 #include "Platform/ResourceManager.h"
@@ -47,7 +43,6 @@
 #include "Script/Objects/ObjectRegistry.h"
 #include "Script/Objects/RootSets.h"
 #include "Script/Runtime/Namespace.h"
-#include "SpellTableWriter.h"
 #include "UI/Chat/UIMessageList.h"
 #include "UI/Chat/UIScreenMsg.h"
 #include "UI/Controls/UIImage.h"
@@ -61,6 +56,13 @@
 #include "UI/GameView/PlayControlGameplay.h"
 #include "UI/GameView/UIMouseGamePlay.h"
 #include "UITestSupport.h"
+#include "GameplayDoubles.h"
+#include "SpellTableWriter.h"
+#include "GamePlay/Common/ClientGameplayActions.h"
+#include "GamePlay/Common/SpellRepository.h"
+#include "GamePlay/Events/ClientGamePlayEvent.h"
+#include "Graphics/Effects/DecalData.h"
+#include "Graphics/Effects/DecalManager.h"
 
 namespace
 {
@@ -255,30 +257,15 @@ TEST_F(PlayControlTest, theNewestPlayControlIsThePlayViewUntilItIsDeleted)
 
 TEST_F(PlayControlTest, registersItsMethodsAndFunctionsWithTheirUsagesCountsAndOrder)
 {
-    const std::vector<std::string> methods = {"YesToDrop",
-                                              "CancelToDrop",
-                                              "ShowFPS",
-                                              "ShowHpBar",
-                                              "YesToExtend",
-                                              "CancelToExtend",
-                                              "YesToAddProperty",
-                                              "CancelToAddProperty",
-                                              "YesToChangePicture",
-                                              "CancelToChangePicture",
-                                              "YesToBindingItem",
-                                              "CancelToBindingItem",
-                                              "YesToEraseExt",
-                                              "CancelToEraseExt",
-                                              "YesToAddBag",
-                                              "CancelToAddBag",
-                                              "YesToResetProPoint",
-                                              "CancelToResetProPoint",
-                                              "YesToResetSkillPoint",
-                                              "CancelToResetSkillPoint",
-                                              "YesToClearPKPoint",
-                                              "CancelToClearPKPoint",
-                                              "YesToDoubleExp",
-                                              "CancelToDoubleExp"};
+    const std::vector<std::string> methods = {
+        "YesToDrop",          "CancelToDrop",          "ShowFPS",
+        "ShowHpBar",          "YesToExtend",           "CancelToExtend",
+        "YesToAddProperty",   "CancelToAddProperty",   "YesToChangePicture",
+        "CancelToChangePicture", "YesToBindingItem",   "CancelToBindingItem",
+        "YesToEraseExt",      "CancelToEraseExt",      "YesToAddBag",
+        "CancelToAddBag",     "YesToResetProPoint",    "CancelToResetProPoint",
+        "YesToResetSkillPoint", "CancelToResetSkillPoint", "YesToClearPKPoint",
+        "CancelToClearPKPoint", "YesToDoubleExp",      "CancelToDoubleExp"};
     CNamespace* space = CNamespace::FindOrCreate(gStringTable->Intern("CUIMouseGamePlay"), nullptr);
     std::vector<std::string> registered;
     for (CNamespaceEntry* e = space->m_entries; e; e = e->m_next)
@@ -554,7 +541,9 @@ TEST_F(PlayControlTest, clearingAndForgettingLetTheObjectGo)
 TEST_F(PlayControlTest, aMiddleLineAndABubbleOverThePlayViewMatchTheGoldenImage)
 {
     ProfileBitmapLayout bubble;
-    bubble.bands = {{{6, 6}, {4, 6}, {6, 6}}, {{6, 4}, {4, 4}, {6, 4}}, {{6, 6}, {4, 6}, {8, 6}, {4, 6}, {6, 6}}};
+    bubble.bands = {{{6, 6}, {4, 6}, {6, 6}},
+                    {{6, 4}, {4, 4}, {6, 4}},
+                    {{6, 6}, {4, 6}, {8, 6}, {4, 6}, {6, 6}}};
     ASSERT_TRUE(WriteProfileBitmap(m_dir.Path("ui/gui/bubble.png"), bubble));
     Rescan();
     Eval("new CUIStyle(style_bubble) { fontType = \"Pinned\"; fontSize = 96; bitmap = \"ui/gui/bubble\"; };");
@@ -738,8 +727,7 @@ TEST_F(PlayControlTest, aClickCompletesThePreparedItemUseOnAFittingTargetAndEnds
     ClientGameplayState& state = GetClientGameplayState();
     state.LoadCursorNames();
     state.EnableCursorModes();
-    const auto prepare = [&]
-    {
+    const auto prepare = [&] {
         state.ResetCursor(1);
         state.SetPrepareAction(std::make_unique<ClientGameplayAction_ItemUse>());
         auto place = std::make_unique<ClientGameplayParam_ShortcutInfo>();
@@ -790,8 +778,7 @@ TEST_F(PlayControlTest, aDraggedShortcutLetGoOverTheWorldIsDroppedQuestionedOrEn
     ItemTemplate potion;
     potion.Code = gStringTable->Intern("ITEM05_0_001", true);
     potion.Kind = 5;
-    const auto make = [&]
-    {
+    const auto make = [&] {
         auto* shortcut = new ItemShortcut();
         auto* item = new CItem();
         item->SetTemplate(&potion);
@@ -807,8 +794,8 @@ TEST_F(PlayControlTest, aDraggedShortcutLetGoOverTheWorldIsDroppedQuestionedOrEn
     // An inventory item: the discard question with the interface scripts' answers.
     state.BeginDragShortcut(1, 2, 0, 1, 0, 0);
     ASSERT_TRUE(play->ClickWorld(ground));
-    EXPECT_EQ(dialogs.asked, std::vector<std::string>{
-                                 "Do you really want to discard this item?|YesToDropItem();|CancelToDropItem();"});
+    EXPECT_EQ(dialogs.asked,
+              std::vector<std::string>{"Do you really want to discard this item?|YesToDropItem();|CancelToDropItem();"});
     EXPECT_TRUE(state.HasDragShortcut()) << "the answer acts on the drag";
     // A remembered slot (kind 4) is not let go here: the click walks.
     state.BeginDragShortcut(1, 2, 0, 4, 0, 0);
@@ -891,8 +878,8 @@ TEST_F(PlayControlTest, theHoverCursorFollowsTheTargetKindAndTheReach)
         RHXi32 nearMode, farMode;
     };
     const Case cases[] = {
-        {"body", &body, 6, 7},  {"monster", &monster, 1, 2}, {"treasure box", &chest, 0, 0},
-        {"ore", &vein, 10, 11}, {"NPC", &npc, 4, 5},         {"nothing", nullptr, 0, 0},
+        {"body", &body, 6, 7},        {"monster", &monster, 1, 2}, {"treasure box", &chest, 0, 0},
+        {"ore", &vein, 10, 11},       {"NPC", &npc, 4, 5},         {"nothing", nullptr, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -1023,13 +1010,11 @@ TEST_F(PlayControlTest, aRightClickOpensCollectsSelectsOrFacesByTheTarget)
     ClientGameplayState& state = GetClientGameplayState();
     ControllingBot& bot = GetControllingBot();
     bot.Reset();
-    auto middle = [&]()
-    {
+    auto middle = [&]() {
         const auto& band = play->ScreenMessages().Messages(CPlayScreenMessages::Middle);
         return band.empty() ? std::string() : band.back().text;
     };
-    auto hitOn = [](CGameObject* object)
-    {
+    auto hitOn = [](CGameObject* object) {
         CUIMouseGamePlay::HitRecord hit;
         hit.object = object;
         hit.point = object->GetPosition();
@@ -1387,8 +1372,7 @@ TEST_F(PlayControlTest, theObjectTooltipColoursNameAndLevelAndShowsRankHealthMod
     Player* local = LocalPlayer(false);
     ASSERT_NE(local, nullptr);
     local->m_level = 20;
-    const auto shown = [&](CGameObject* object)
-    {
+    const auto shown = [&](CGameObject* object) {
         label->AssignText("", 0);
         play->ShowObjectTooltip(object);
         return std::string(label->GetText() ? label->GetText() : "");
@@ -1413,22 +1397,18 @@ TEST_F(PlayControlTest, theObjectTooltipColoursNameAndLevelAndShowsRankHealthMod
     } monsters[] = {
         // Without a camp, to a player with no PK value: yellow out of battle. 16 levels above:
         // unknown; 15 above: orange.
-        {36, 50,
-         "<spush><color:FFFF00>Wolf<spop>\n<spush><color:FF0000>LV: \?\?\?<spop>\t"
-         "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
-         "<spush><color:E5CC80>slightly injured<spop>\n"},
-        {35, 49,
-         "<spush><color:FFFF00>Wolf<spop>\n<spush><color:F47A02>LV: 35<spop>\t"
-         "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
-         "<spush><color:F47A02>seriously injured<spop>\n"},
-        {20, 0,
-         "<spush><color:FFFF00>Wolf<spop>\n<spush><color:FFFFFF>LV: 20<spop>\t"
-         "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
-         "<spush><color:E0F214>dead<spop><spop>\n"},
-        {4, 100,
-         "<spush><color:FFFF00>Wolf<spop>\n<spush><color:D6E3BC>LV: 4<spop>\t"
-         "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
-         "<spush><color:FFFFFF>not injured<spop>\n"},
+        {36, 50, "<spush><color:FFFF00>Wolf<spop>\n<spush><color:FF0000>LV: \?\?\?<spop>\t"
+                 "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
+                 "<spush><color:E5CC80>slightly injured<spop>\n"},
+        {35, 49, "<spush><color:FFFF00>Wolf<spop>\n<spush><color:F47A02>LV: 35<spop>\t"
+                 "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
+                 "<spush><color:F47A02>seriously injured<spop>\n"},
+        {20, 0, "<spush><color:FFFF00>Wolf<spop>\n<spush><color:FFFFFF>LV: 20<spop>\t"
+                "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
+                "<spush><color:E0F214>dead<spop><spop>\n"},
+        {4, 100, "<spush><color:FFFF00>Wolf<spop>\n<spush><color:D6E3BC>LV: 4<spop>\t"
+                 "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
+                 "<spush><color:FFFFFF>not injured<spop>\n"},
     };
     for (const auto& m : monsters)
     {
@@ -1469,8 +1449,7 @@ TEST_F(PlayControlTest, theObjectTooltipColoursNameAndLevelAndShowsRankHealthMod
         RHXi32 pk;
         RHXu32 options;
         const char* colour;
-    } players[] = {
-        {12, 0, "860000"}, {7, 0, "FF0000"}, {1, 0, "FF8787"}, {0, Player::OptionPvP, "9D38E0"}, {0, 0, "FFFFFF"}};
+    } players[] = {{12, 0, "860000"}, {7, 0, "FF0000"}, {1, 0, "FF8787"}, {0, Player::OptionPvP, "9D38E0"}, {0, 0, "FFFFFF"}};
     for (const auto& p : players)
     {
         other.m_pkValue = p.pk;
@@ -1516,8 +1495,7 @@ TEST_F(PlayControlTest, namePlatesCarryLevelRankAndPrivilegeAndAreColouredByPkFi
     local->m_level = 20;
     Eval("$Config::ShowOtherName = true; $Config::ShowSelfName = true; $Config::ShowNPCName = true;");
     CUIMouseGamePlay::NamePlate plate;
-    const auto rgb = [](const CColorF& c)
-    {
+    const auto rgb = [](const CColorF& c) {
         return std::to_string(static_cast<int>(std::lround(c.r * 255))) + " " +
                std::to_string(static_cast<int>(std::lround(c.g * 255))) + " " +
                std::to_string(static_cast<int>(std::lround(c.b * 255)));
@@ -1607,8 +1585,7 @@ TEST_F(PlayControlTest, namePlatesCarryLevelRankAndPrivilegeAndAreColouredByPkFi
     EXPECT_FALSE(play->ComposeNamePlate(&guide, plate));
 
     // The shadow fades by tens of units.
-    const std::pair<RHXf32, RHXf32> fades[] = {{0, 1.0f},  {9.9f, 1.0f}, {10, 0.9f}, {55, 0.5f},
-                                               {95, 0.1f}, {100, 0.0f},  {400, 0.0f}};
+    const std::pair<RHXf32, RHXf32> fades[] = {{0, 1.0f}, {9.9f, 1.0f}, {10, 0.9f}, {55, 0.5f}, {95, 0.1f}, {100, 0.0f}, {400, 0.0f}};
     for (const auto& [distance, alpha] : fades)
         EXPECT_NEAR(CUIMouseGamePlay::PlateShadowAlpha(distance), alpha, 1e-5f) << distance;
 }
@@ -1620,8 +1597,7 @@ TEST_F(PlayControlTest, theQuestTrackerBreaksTitlesAndLinesAtBlanksWithinTheirSh
     profile->AcquireResources();
     const CGraphicFont* font = profile->GetFont();
     ASSERT_NE(font, nullptr);
-    const auto width = [font](const std::string& text)
-    { return static_cast<RHXf32>(font->getTextWidth(text.c_str())); };
+    const auto width = [font](const std::string& text) { return static_cast<RHXf32>(font->getTextWidth(text.c_str())); };
 
     // Titles: 0.2 of the screen holds exactly "aaaa bbbb ".
     RHXf32 screen = width("aaaa bbbb ") / 0.2f;
@@ -1663,8 +1639,7 @@ TEST_F(PlayControlTest, autoPickupOpensTheNearestBodyInReachOrSaysWhyNot)
     Player* player = LocalPlayer(false);
     ASSERT_NE(player, nullptr);
     Place(*player, {0, 0, 0});
-    const auto middle = [&]()
-    {
+    const auto middle = [&]() {
         const auto& band = play->ScreenMessages().Messages(CPlayScreenMessages::Middle);
         return band.empty() ? std::string() : band.back().text;
     };
@@ -1737,21 +1712,20 @@ TEST_F(PlayControlTest, aWaitingSkillTargetsWhatFitsSendsItInRangeAndMarksTheGro
     const CRectI screen{{0, 0}, {kWidth, kHeight}};
     GSurface::setClipRect(screen);
     play->OnRender({0, 0}, screen);
-    const auto middle = [&]()
-    {
+    const auto middle = [&]() {
         const auto& band = play->ScreenMessages().Messages(CPlayScreenMessages::Middle);
         return band.empty() ? std::string() : band.back().text;
     };
-    const auto arm = [&](RHXi32 skill)
-    {
+    const auto arm = [&](RHXi32 skill) {
         auto cast = std::make_unique<ClientGameplayAction_SkillCast>();
         ASSERT_TRUE(cast->AddSkill(skill));
         state.ResetCursor(2);
         state.SetPrepareAction(std::move(cast));
     };
     const auto posted = [&]() { return m_connection->GetOrderedSendQueueLength(); };
-    const auto lastRequest = [&]()
-    { return dynamic_cast<const CClientGamePlayEvent*>(m_connection->GetOrderedSendEvent(posted() - 1)); };
+    const auto lastRequest = [&]() {
+        return dynamic_cast<const CClientGamePlayEvent*>(m_connection->GetOrderedSendEvent(posted() - 1));
+    };
 
     arm(4242);
     play->OnMouseMove(At(80, 48));
