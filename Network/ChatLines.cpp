@@ -391,6 +391,16 @@ void CChatProtocol::MarkItemTags(const char* text, std::vector<RHXi32>& starts, 
 
 // ---- Received lines ----
 
+bool CChatProtocol::ParseChatText(const char* text, const char* second, const char* sender, std::string& shown)
+{
+    std::vector<char> buffer(kTextBufferSize, '\0');
+    GbkCopy(buffer.data(), buffer.size(), text ? text : "");
+    std::vector<RHXi32> starts, lengths;
+    MarkItemTags(buffer.data(), starts, lengths);
+    Host().FilterText(buffer.data(), starts.data(), lengths.data(), static_cast<RHXi32>(starts.size()));
+    return ApplyEmote(sender, second, buffer.data(), shown);
+}
+
 void CChatProtocol::HandleChatLine(const ChatEnvelope& envelope)
 {
     CMessageReader reader(envelope.payload, envelope.payload + envelope.length);
@@ -452,9 +462,6 @@ void CChatProtocol::HandleChatLine(const ChatEnvelope& envelope)
     }
     if (kind == 4 && !chatOn)
         return;
-    std::vector<RHXi32> starts, lengths;
-    MarkItemTags(text, starts, lengths);
-    host.FilterText(text, starts.data(), lengths.data(), static_cast<RHXi32>(starts.size()));
     if (kind == 1 || kind == 18)
         m_lastWhisperer = sender;
     const char* actor = sender;
@@ -464,7 +471,7 @@ void CChatProtocol::HandleChatLine(const ChatEnvelope& envelope)
     else if (kind == 2)
         actor = m_ownName;
     std::string shown;
-    const bool emote = ApplyEmote(actor, target, text, shown);
+    const bool emote = ParseChatText(text, target, actor, shown);
     if ((kind == 1 || kind == 18) && !m_whisperPartner.empty() && m_whisperPartner == sender)
         return;
     if (kind == 2 && !m_whisperPartner.empty() && m_whisperPartner == sender)

@@ -194,6 +194,10 @@ class CChatProtocol
     void SetWindowPartner(const char* name);
     void SetSelectedBuddy(const char* name);
     void ReplyToLastWhisper();
+    // The incoming-text check of a received chat line: the word filter outside the item tags
+    // (through the gameplay host), then the emote forms from sender to second; the text to show in
+    // shown, true when it is an emote. The text is cut to the chat text buffer.
+    bool ParseChatText(const char* text, const char* second, const char* sender, std::string& shown);
     // The emote forms of a line from actor to target; true when the output is one.
     static bool ApplyEmote(const char* actor, const char* target, const char* text, std::string& output);
     static bool ApplyEmoteMarkup(const char* actor, const char* target, std::string& typed);

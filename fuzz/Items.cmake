@@ -19,3 +19,7 @@ target_include_directories(fuzz_InventoryEvent PRIVATE ${PROJECT_SOURCE_DIR}/tes
 zev_fuzz(fuzz_DropItemEvent DropItemEventFuzz.cpp LIBS GamePlay Network)
 target_sources(fuzz_DropItemEvent PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ItemTableWriter.cpp)
 target_include_directories(fuzz_DropItemEvent PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+# The equipment, watched-equipment, property and learn-flag events and the city-war update part.
+zev_fuzz(fuzz_PlayerEvents PlayerEventsFuzz.cpp LIBS GamePlay Network)
+target_sources(fuzz_PlayerEvents PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/ItemTableWriter.cpp)
+target_include_directories(fuzz_PlayerEvents PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

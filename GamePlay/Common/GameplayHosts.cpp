@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Common/StringUtil.h"
+#include "GamePlay/Common/CityMgr.h"
 #include "GamePlay/Common/CityWarState.h"
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/AreaTriggerTable.h"
@@ -16,6 +17,7 @@
 #include "GamePlay/Events/ItemWindowNotices.h"
 #include "GamePlay/Events/LegionNotices.h"
 #include "GamePlay/Events/TeamNotices.h"
+#include "GamePlay/Events/WindowNotices.h"
 #include "GamePlay/Events/PickupAllItemEvent.h"
 #include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/NavigationMap.h"
@@ -424,6 +426,8 @@ void InstallGameplayHosts()
     static CGameplayChatHost chatHost(GetClientGameplayState());
     static CGameplayConnHost connHost(GetClientGameplayState());
     static CGameplayPlayerHost playerHost;
+    // The city records' manager, from start-up to exit.
+    static CCityMgr cityManager;
     SetChatGameplayHost(&chatHost);
     IGameConnHost::Set(&connHost);
     SetPlayerGameplayHost(&playerHost);
@@ -435,6 +439,8 @@ void InstallGameplayHosts()
     ItemWindowNotices::Install();
     LegionNotices::Install();
     CraftingNotices::Install();
+    // The window, rank-list, title, city-war, chat and other notices.
+    WindowNotices::Install();
     PlayerQuests::SetSpecialMissionLookup([](RHXu16 questId) { return g_EspecialMissions.Contains(questId); });
     // The controls reset and set the gameplay cursor through the one state; the cursor modes know
     // their cursors from the start; the third-person camera reports its distance to the state.

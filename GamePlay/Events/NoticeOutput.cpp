@@ -74,18 +74,25 @@ std::string WireName(const char* name)
 {
     char field[kWireNameSize];
     GbkCopy(field, sizeof field, name ? name : "");
+    return EscapeMarkup(field);
+}
+
+std::string EscapeMarkup(const char* text)
+{
     std::string out;
-    for (std::size_t i = 0; field[i] != '\0'; ++i)
+    if (!text)
+        return out;
+    for (std::size_t i = 0; text[i] != '\0'; ++i)
     {
-        const char c = field[i];
+        const char c = text[i];
         if (c == '<')
             out += kFullWidthLess;
         else
         {
             out += c;
-            // A trail byte goes with its lead byte (GbkCopy keeps the pair whole).
-            if (static_cast<RHXu8>(c) >= 0x81 && static_cast<RHXu8>(c) <= 0xFE && field[i + 1] != '\0')
-                out += field[++i];
+            // A trail byte goes with its lead byte.
+            if (static_cast<RHXu8>(c) >= 0x81 && static_cast<RHXu8>(c) <= 0xFE && text[i + 1] != '\0')
+                out += text[++i];
         }
     }
     return out;

@@ -34,6 +34,8 @@ std::string Number(RHXi64 value);
 // every '<' outside double-byte characters made the full-width '<', so that the name can add no
 // mark-up to the text it is put into.
 std::string WireName(const char* name);
+// The same without the cut: every '<' outside double-byte characters made the full-width '<'.
+std::string EscapeMarkup(const char* text);
 // printf into a text (at most 1023 bytes).
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 } // namespace NoticeOutput

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Common/Types.h"
+#include "GamePlay/Common/CityWarState.h"
 #include "GamePlay/Common/CombatResult.h"
 #include "GamePlay/Common/PlayerSkillList.h"
 #include "GamePlay/Items/ItemShortcut.h"
@@ -1263,11 +1264,11 @@ class Player : public CGameObject
     //   options: option word (32), PK flags (8), privilege byte (8), team role byte (8), team id
     //            (32), current title (16), stance (3), action row (8), yaw (raw float);
     //   then four step flags: the combat result list (CombatResultList::Unpack) and the city-war
-    //   state (CityWarState::Unpack), each of which makes the update bad while its owner is not
-    //   built; the equipment re-check (CheckItemUse gives every position's Enabled; the addons of
-    //   positions whose item changed since the last re-check come off and on) and the end of a
+    //   state (CityWarState::Read), each followed by its body and taken once the whole update is
+    //   read (the city-war state into g_CityWarState); the equipment re-check (CheckItemUse gives every position's
+    //   Enabled; the addons of positions whose item changed since the last re-check come off and on) and the end of a
     //   trade (EndTradeWithPartner), both run after the whole update is taken.
-    // A non-finite yaw, a stance above 4, either unbuilt step or a stream read past its end makes
+    // A non-finite yaw, a stance above 4 or a stream read past its end makes
     // the whole update bad ("Invalid player update."); the player keeps its previous state. The
     // option word's first-person bit goes to the controlling connection's first-person view.
     // The name the game object part brings becomes the player's name.
@@ -1294,6 +1295,9 @@ class Player : public CGameObject
     bool UnpackKindPart(CPacketStream* stream) override;
     // The combat results of the update being read, shown once it is read whole.
     std::vector<CombatResult> m_pendingCombatResults;
+    // The city-war state of the update being read, taken once it is read whole.
+    CityWarState::WarUpdate m_pendingCityWar;
+    bool m_cityWarPending = false;
     // The cast state the skill checks and the movement read follows the player's cast.
     void OnCastStateChanged(RHXi32 state) override { m_castState = state; }
 

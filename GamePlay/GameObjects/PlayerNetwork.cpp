@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "GamePlay/Common/CityWarState.h"
 #include "GamePlay/GameObjects/CameraHooks.h"
 #include "GamePlay/GameObjects/NpcLocationTable.h"
 #include "GamePlay/GameObjects/NpcMarkAddonTable.h"
@@ -195,24 +196,29 @@ bool Player::UnpackKindPart(CPacketStream* stream)
         options.actionRow = static_cast<RHXu8>(stream->ReadInt(8));
         options.yaw = ReadRawFloat(stream);
     }
-    // The combat result list follows its flag; its lines are shown once the whole update is read.
-    // The city-war state belongs to an owner that is not built yet: its flag makes the update bad.
-    // The equipment re-check and the end of a trade run once the whole update is read.
+    // The combat result list and the city-war state follow their flags; both are taken once the
+    // whole update is read, as are the equipment re-check and the end of a trade.
     m_pendingCombatResults.clear();
     if (stream->ReadFlag())
         CombatResultList::Read(stream, m_pendingCombatResults);
-    const bool cityWar = stream->ReadFlag();
+    CityWarState::WarUpdate cityWar;
+    const bool hasCityWar = stream->ReadFlag();
+    if (hasCityWar)
+        CityWarState::Read(*stream, cityWar);
     const bool equipmentCheck = stream->ReadFlag();
     const bool endTrade = stream->ReadFlag();
     if (stream->GetError())
         return true; // the caller reports the cut-short stream
-    if (cityWar || (hasOptions && (!std::isfinite(options.yaw) || options.stance > kMaxStance)))
+    if (hasOptions && (!std::isfinite(options.yaw) || options.stance > kMaxStance))
     {
         SetLastNetError("%s", kBadPlayerUpdate);
         return false;
     }
     m_equipmentCheckPending = equipmentCheck;
     m_endTradePending = endTrade;
+    m_cityWarPending = hasCityWar;
+    if (hasCityWar)
+        m_pendingCityWar = cityWar;
     if (hasLook)
     {
         m_playerId = look.playerId;
@@ -244,16 +250,19 @@ bool Player::UnpackKindPart(CPacketStream* stream)
 
 void Player::UnpackUpdate(CNetConn* connection, CPacketStream* stream)
 {
-    m_equipmentCheckPending = m_endTradePending = false;
+    m_equipmentCheckPending = m_endTradePending = m_cityWarPending = false;
     m_pendingCombatResults.clear();
     CGameObject::UnpackUpdate(connection, stream);
     const bool equipmentCheck = m_equipmentCheckPending;
     const bool endTrade = m_endTradePending;
-    m_equipmentCheckPending = m_endTradePending = false;
+    const bool cityWar = m_cityWarPending;
+    m_equipmentCheckPending = m_endTradePending = m_cityWarPending = false;
     std::vector<CombatResult> combatResults;
     combatResults.swap(m_pendingCombatResults);
     if (CNetConn::GetLastError()[0] != '\0')
         return;
+    if (cityWar)
+        g_CityWarState.Apply(m_pendingCityWar);
     for (const CombatResult& result : combatResults)
         CombatResult::Format(connection, this, result);
     if (std::strcmp(GetObjectName(), m_name) != 0)

@@ -330,7 +330,7 @@ void PlayActExpression(CObjectBase*, RHXi32, const char** argv)
 void TransportMap(CObjectBase*, RHXi32, const char** argv)
 {
     CallScript("disconnect");
-    CityWarState::SetPhase(0);
+    g_CityWarState.SetPhase(CityWarState::NoWar);
     GetSpellCastHost().ClearBeamsAndMissiles();
     ClientGameplayState& state = GetClientGameplayState();
     state.SetTransportMapId(argv[1]);

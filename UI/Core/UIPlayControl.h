@@ -4,6 +4,7 @@
 
 #include "Common/Types.h"
 
+class CObjectBase;
 class CUIControlBase;
 
 // Main thread only. The play control sets the instance in its constructor and clears it in its
@@ -65,6 +66,20 @@ class IPlayControl
         (void)text;
         (void)colourCode;
         (void)placement;
+    }
+
+    // The special view mode the server switches (true: the system cursor hidden and the mouse
+    // captured by the play control; false: released and shown). A control without it ignores it.
+    virtual void SetViewMode(bool on) { (void)on; }
+    // The camera values back to their defaults (the view mode's end).
+    virtual void ResetCamera() {}
+    // A floating text over a world object in a packed 0xAABBGGRR colour (nothing for an object
+    // that is not a game object).
+    virtual void QueueWordMessage(const char* text, CObjectBase* object, RHXu32 colour)
+    {
+        (void)text;
+        (void)object;
+        (void)colour;
     }
 
   private:

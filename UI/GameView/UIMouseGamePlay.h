@@ -297,6 +297,11 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     void ZoomStep(bool zoomIn);
     // Mouse-look hides and captures the cursor; it turns on only with the first-person option.
     void SetMouseLook(bool on);
+    // The server's view-mode switch: mouse-look on or off whatever the first-person option.
+    void SetViewMode(bool on) override;
+    void ResetCamera() override { ResetCameraView(); }
+    // colour: bytes red, green, blue, alpha from the lowest.
+    void QueueWordMessage(const char* text, CObjectBase* object, RHXu32 colour) override;
     // Turns the character to where the camera looks (through the move input's turn).
     void AutoSetPlayerYaw();
     // Swings the camera behind the character.

@@ -182,11 +182,16 @@ void CUIMouseGamePlay::SetMouseLook(bool on)
     const Player* player = ClientGameplayState::GetControlPlayer();
     if (!player)
         return;
+    if (on && !player->GetFirstPersonOption())
+        return;
+    SetViewMode(on);
+}
+
+void CUIMouseGamePlay::SetViewMode(bool on)
+{
     ClientGameplayState& state = GetClientGameplayState();
     if (on)
     {
-        if (!player->GetFirstPersonOption())
-            return;
         state.SetMouseLookFlag(true);
         state.HideSystemCursor(true);
         CaptureMouse();

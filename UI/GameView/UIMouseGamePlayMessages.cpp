@@ -168,6 +168,17 @@ void CUIMouseGamePlay::AddWordMessage(const char* text, CGameObject* object, con
     m_screenMessages.AddWordMessage(text, object, colour);
 }
 
+void CUIMouseGamePlay::QueueWordMessage(const char* text, CObjectBase* object, RHXu32 colour)
+{
+    auto* target = dynamic_cast<CGameObject*>(object);
+    if (!target)
+        return;
+    CColorF shade;
+    shade.Set(static_cast<RHXf32>(colour & 0xFF) / 255.0f, static_cast<RHXf32>((colour >> 8) & 0xFF) / 255.0f,
+              static_cast<RHXf32>((colour >> 16) & 0xFF) / 255.0f, static_cast<RHXf32>((colour >> 24) & 0xFF) / 255.0f);
+    AddWordMessage(text, target, shade);
+}
+
 void CUIMouseGamePlay::RenderLowerMessages()
 {
     CUIStyle* profile = GetProfile();

@@ -1,6 +1,7 @@
 // The map part of a stand-in scenario: the map server's answers, datablocks and ghosts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -206,6 +207,13 @@ struct MapScenario
         bool operator==(const InventoryItem&) const = default;
     };
     std::vector<InventoryItem> inventory; // slots 0-119
+    struct WornItem
+    {
+        RHXu32 position = 0, itemId = 0;
+        bool operator==(const WornItem&) const = default;
+    };
+    std::vector<WornItem> equipment; // positions 0-25
+    std::optional<RHXu32> money;     // the control player's money, sent when set
     struct Team
     {
         RHXu32 id = 0;

@@ -474,6 +474,7 @@ class MapServer::Connection
             Log("initial area " + scenario.initialArea + " sent");
         }
         PostInventory();
+        PostEquipmentAndMoney();
         if (scenario.skills.empty())
             return;
         MapWire::ServerEvent skills;
@@ -490,6 +491,30 @@ class MapServer::Connection
         }
         Log(std::to_string(scenario.skills.size()) + " skills and " + std::to_string(scenario.shortcutBar.size()) +
             " shortcut-bar slots sent");
+    }
+
+    // What the control player wears and its money, as the scenario gives them.
+    void PostEquipmentAndMoney()
+    {
+        const MapScenario& scenario = m_server.m_scenario;
+        for (const MapScenario::WornItem& worn : scenario.equipment)
+        {
+            MapWire::ServerEvent event;
+            event.kind = MapWire::ServerEvent::Equipment;
+            event.a = worn.position;
+            event.itemId = worn.itemId;
+            event.itemCount = 1;
+            Post(event);
+        }
+        if (!scenario.equipment.empty())
+            Log(std::to_string(scenario.equipment.size()) + " equipment positions sent");
+        if (!scenario.money)
+            return;
+        MapWire::ServerEvent money;
+        money.kind = MapWire::ServerEvent::PlayerMoney;
+        money.a = *scenario.money;
+        Post(money);
+        Log("money " + std::to_string(*scenario.money) + " sent");
     }
 
     // The inventory starts as the scenario's and follows the player's moves and uses.

@@ -154,6 +154,25 @@ void WriteServerGameFields(CPacketStream& stream, RHXu32 moveAck, const RHXf32 c
 namespace
 {
 EventWire gEventClasses;
+
+// An item shortcut's body: no state, id, count, durabilities, level and extra value 0, three
+// 32-bit values 0, no flag, 25 empty attribute entries.
+void WriteItemBody(CPacketStream& stream, RHXu32 itemId, RHXu32 count)
+{
+    stream.WriteFlag(false);
+    stream.WriteInt(itemId, 32);
+    stream.WriteInt(count, 16);
+    for (int i = 0; i < 4; ++i)
+        stream.WriteInt(0, 16);
+    for (int i = 0; i < 3; ++i)
+        stream.WriteInt(0, 32);
+    stream.WriteFlag(false);
+    for (int i = 0; i < 25; ++i)
+    {
+        stream.WriteInt(0, 8);
+        stream.WriteFlag(false);
+    }
+}
 } // namespace
 
 const EventWire& EventClasses()
@@ -182,6 +201,8 @@ bool TakeEventClasses(const MapClassTable& table, std::string& error)
         {"DropItemEvent", &taken.dropItem},
         {"PickupAllItemEvent", &taken.pickupAllItem},
         {"InventoryEvent", &taken.inventory},
+        {"EquipmentEvent", &taken.equipment},
+        {"PlayerBaseProEvent", &taken.playerBasePro},
     };
     for (const auto& [name, value] : names)
     {
@@ -235,6 +256,10 @@ RHXu32 WireClassOf(const ServerEvent& event)
         return EventClasses().dropItem;
     case ServerEvent::PickupAll:
         return EventClasses().pickupAllItem;
+    case ServerEvent::Equipment:
+        return EventClasses().equipment;
+    case ServerEvent::PlayerMoney:
+        return EventClasses().playerBasePro;
     }
     return 0;
 }
@@ -416,27 +441,36 @@ void WriteEventFields(CPacketStream& stream, const ServerEvent& event)
         break;
     case ServerEvent::InventorySlot:
         // Update flag, not quiet, the reason, the slot; then the present flag and, with an item,
-        // its body: no state, id, count, durabilities, level and extra value 0, three 32-bit
-        // values 0, no flag, 25 empty attribute entries.
+        // its body.
         stream.WriteFlag(true);
         stream.WriteFlag(false);
         stream.WriteInt(event.a, 5);
         stream.WriteSignedInt(static_cast<RHXi32>(event.b), 8);
-        if (!stream.WriteFlag(event.itemId != 0))
-            break;
+        if (stream.WriteFlag(event.itemId != 0))
+            WriteItemBody(stream, event.itemId, event.itemCount);
+        break;
+    case ServerEvent::Equipment:
+        // Update flag, reason 0, the single form's position; the present flag and the body; the
+        // position enabled.
+        stream.WriteFlag(true);
+        stream.WriteInt(0, 8);
         stream.WriteFlag(false);
-        stream.WriteInt(event.itemId, 32);
-        stream.WriteInt(event.itemCount, 16);
-        for (int i = 0; i < 4; ++i)
-            stream.WriteInt(0, 16);
-        for (int i = 0; i < 3; ++i)
-            stream.WriteInt(0, 32);
+        stream.WriteInt(event.a, 8);
+        if (stream.WriteFlag(event.itemId != 0))
+            WriteItemBody(stream, event.itemId, event.itemCount);
+        stream.WriteFlag(true);
+        break;
+    case ServerEvent::PlayerMoney:
+        // Update flag, silent; no state flags, no ammunition slots; the money; none of the seven
+        // groups after it.
+        stream.WriteFlag(true);
+        stream.WriteFlag(true);
         stream.WriteFlag(false);
-        for (int i = 0; i < 25; ++i)
-        {
-            stream.WriteInt(0, 8);
+        stream.WriteFlag(false);
+        stream.WriteFlag(true);
+        stream.WriteInt(event.a, 32);
+        for (int i = 0; i < 6; ++i)
             stream.WriteFlag(false);
-        }
         break;
     case ServerEvent::MissionAccepted:
         // Update flag, kind 1, present; the quest, not quiet, tracked; its variables.

@@ -95,6 +95,8 @@ struct EventWire
     RHXu32 dropItem = 8;
     RHXu32 pickupAllItem = 31;
     RHXu32 inventory = 15;
+    RHXu32 equipment = 10;
+    RHXu32 playerBasePro = 32;
 };
 const EventWire& EventClasses();
 // Takes the wire values from the table: false, with the missing class named in error and nothing
@@ -124,6 +126,8 @@ struct ServerEvent
         DropTaken,       // the drop event's kind 7: a = the drop id taken
         PickupAll,       // the pick-up-all event's kind 1 without a list: a = reason (12: take all)
         InventorySlot,   // the inventory event's single form: a = reason, b = slot, item (none: cleared)
+        Equipment,       // the equipment event's single form: a = position, item (none: cleared), enabled
+        PlayerMoney,     // the property event, silent, with the money group alone: a = money
     } kind = GhostingMessage;
     RHXu32 a = 0, b = 0, c = 0, d = 0;
     RHXf32 x = 0.0f, y = 0.0f;

@@ -14,9 +14,11 @@
 #include "GamePlay/Common/Conversation.h"
 #include "GamePlay/Events/ConversationEvent.h"
 #include "GamePlay/Events/DropItemEvent.h"
+#include "GamePlay/Events/EquipmentEvent.h"
 #include "GamePlay/Events/InventoryEvent.h"
 #include "GamePlay/Events/MissionEvent.h"
 #include "GamePlay/Events/PickupAllItemEvent.h"
+#include "GamePlay/Events/PlayerBaseProEvent.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GamePlay/Items/ItemRepository.h"
 #include "GamePlay/Items/ItemShortcut.h"
@@ -406,7 +408,9 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
                                       row("CServerGamePlayEvent", wire.serverGamePlay) +
                                       row("DropItemEvent", wire.dropItem) +
                                       row("PickupAllItemEvent", wire.pickupAllItem) +
-                                      row("InventoryEvent", wire.inventory),
+                                      row("InventoryEvent", wire.inventory) +
+                                      row("EquipmentEvent", wire.equipment) +
+                                      row("PlayerBaseProEvent", wire.playerBasePro),
                                   error))
             << error;
         return classes;
@@ -421,7 +425,8 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
                                      before.skill + 1,             before.remoteCommand + 1,
                                      before.initArea + 1,          before.serverGamePlay + 1,
                                      before.dropItem + 1,          before.pickupAllItem + 1,
-                                     before.inventory + 1};
+                                     before.inventory + 1,         before.equipment + 1,
+                                     before.playerBasePro + 1};
     ASSERT_TRUE(MapWire::TakeEventClasses(table(shifted), error)) << error;
     EXPECT_EQ(MapWire::EventClasses().clientMessage, before.clientMessage + 1);
     EXPECT_EQ(MapWire::EventClasses().lightningStrike, before.lightningStrike + 1);
@@ -429,6 +434,7 @@ TEST(MapWire, theEventClassesComeFromTheClassTable)
     EXPECT_EQ(MapWire::EventClasses().skill, before.skill + 1);
     EXPECT_EQ(MapWire::EventClasses().initArea, before.initArea + 1);
     EXPECT_EQ(MapWire::EventClasses().inventory, before.inventory + 1);
+    EXPECT_EQ(MapWire::EventClasses().playerBasePro, before.playerBasePro + 1);
     MapWire::ServerEvent event;
     event.kind = MapWire::ServerEvent::DataBlock;
     EXPECT_EQ(MapWire::WireClassOf(event), before.dataBlock + 1);
@@ -664,6 +670,81 @@ TEST(MapScenario, theInventoryIsReadAsTriplesOfSlotItemAndCount)
         EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error)) << bad;
         EXPECT_NE(error.find("Inventory"), std::string::npos) << error;
     }
+}
+
+// What the control player wears and its money: the scenario's keys, and the equipment and
+// property events read by the client's own classes.
+TEST(MapScenario, theEquipmentAndTheMoneyGoAsTheClientsEquipmentAndPropertyEvents)
+{
+    TempDir dir;
+    dir.WriteFile("good.ini", MapTest::ScenarioText("Equipment = 9 21001 25 50002\nMoney = 1500\n"));
+    MapScenario scenario;
+    std::string error;
+    ASSERT_TRUE(scenario.Load(dir.Path("good.ini"), error)) << error;
+    EXPECT_EQ(scenario.equipment, (std::vector<MapScenario::WornItem>{{9, 21001}, {25, 50002}}));
+    EXPECT_EQ(scenario.money, 1500u);
+    for (const char* bad : {"Equipment = 26 21001\n", "Equipment = 0 0\n", "Money = -3\n", "Money = 2147483648\n"})
+    {
+        dir.WriteFile("bad.ini", MapTest::ScenarioText(bad));
+        MapScenario refused;
+        EXPECT_FALSE(refused.Load(dir.Path("bad.ini"), error)) << bad;
+    }
+    MapScenario none;
+    dir.WriteFile("none.ini", MapTest::ScenarioText(""));
+    ASSERT_TRUE(none.Load(dir.Path("none.ini"), error)) << error;
+    EXPECT_FALSE(none.money.has_value());
+
+    MapWire::ServerEvent worn;
+    worn.kind = MapWire::ServerEvent::Equipment;
+    worn.a = 9;
+    worn.itemId = 21001;
+    worn.itemCount = 1;
+    MapWire::ServerEvent money;
+    money.kind = MapWire::ServerEvent::PlayerMoney;
+    money.a = 1500;
+    EXPECT_EQ(MapWire::WireClassOf(worn), MapWire::EventClasses().equipment);
+    EXPECT_EQ(MapWire::WireClassOf(money), MapWire::EventClasses().playerBasePro);
+    RHXu8 buffer[256] = {};
+    CPacketStream out(buffer, sizeof buffer);
+    MapWire::WriteEventFields(out, money);
+    // Update, silent, no state flags, no ammunition slots, the money flag (bit 4), 1500 from bit 5.
+    EXPECT_EQ(buffer[0], 0x13 | ((1500 & 7) << 5));
+    MapWire::WriteEventFields(out, worn);
+    const RHXi32 written = out.GetBitPosition();
+
+    CStringTable::Create();
+    Con::registerBuiltinTypes();
+    Con::init();
+    CreateRootSets();
+    {
+        ItemRecordFixture sword;
+        sword.itemId = 21001;
+        sword.code = "ITEM02_1_001";
+        sword.kind = 2;
+        sword.subKind = 1;
+        sword.name = "Plain Sword";
+        const std::vector<std::uint8_t> table = ItemTableWriter::WriteRepository({sword});
+        g_ItemRepository.Clear();
+        ASSERT_TRUE(g_ItemRepository.LoadBytes(table.data(), table.size(), "test"));
+        Player player;
+        CGameConn connection;
+        connection.SetControlObject(&player);
+        CPacketStream in(buffer, sizeof buffer);
+        PlayerBaseProEvent().Unpack(&connection, &in);
+        EquipmentEvent().Unpack(&connection, &in);
+        EXPECT_EQ(in.GetBitPosition(), written);
+        EXPECT_EQ(CNetConn::GetLastErrorBuffer(), std::string());
+        EXPECT_EQ(player.GetMoney(), 1500);
+        ASSERT_NE(player.GetEquipmentSlot(9), nullptr);
+        ASSERT_NE(player.GetEquipmentSlot(9)->Item, nullptr);
+        EXPECT_EQ(player.GetEquipmentSlot(9)->Item->GetItemId(), 21001u);
+        EXPECT_TRUE(player.IsEquipmentSlotEnabled(9));
+        connection.SetControlObject(nullptr);
+        g_ItemRepository.Clear();
+    }
+    DeleteRootSets();
+    Con::shutdown();
+    CStringTable::Destroy();
 }
 
 // The control player's skills and bar slots: the scenario's keys, and the two events' bits worked

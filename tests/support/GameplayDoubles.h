@@ -19,6 +19,7 @@
 #include "Script/Objects/ObjectBase.h"
 #include "Script/Objects/RootSets.h"
 #include "UI/Core/UIControlHooks.h"
+#include "UI/Core/UIPlayControl.h"
 
 namespace GameplayDoubles
 {
@@ -203,5 +204,55 @@ class FakeGameplayClock : public IGameplayClock
 
     RHXu32 milliseconds = 1000000;
     RHXi64 seconds = 1700000000;
+};
+// The play control's bands, view mode and word messages as they are given, installed as the play
+// control for its lifetime.
+class RecordingPlayControl : public IPlayControl
+{
+  public:
+    struct Line
+    {
+        std::string text;
+        RHXi32 colourCode;
+        bool operator==(const Line&) const = default;
+    };
+    RecordingPlayControl() { IPlayControl::SetInstance(this); }
+    ~RecordingPlayControl() override { IPlayControl::ClearInstance(this); }
+    RecordingPlayControl(const RecordingPlayControl&) = delete;
+    RecordingPlayControl& operator=(const RecordingPlayControl&) = delete;
+
+    void PeriodicUpdate() override {}
+    void RenderLowerMessages() override {}
+    void RenderMiddleMessages() override {}
+    void RenderUpperMessages() override {}
+    void RenderWordMessages() override {}
+    void UpdateAutoMoveIndicator() override {}
+    void UpdateFpsText() override {}
+    void ClearSelectedObject() override {}
+    bool NavigateToPoint(RHXf32, RHXf32, RHXf32) override { return false; }
+    void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32) override
+    {
+        middle.push_back({text, colourCode});
+    }
+    void PostUpperScreenMessage(const char* text, RHXi32 colourCode, RHXi32) override
+    {
+        upper.push_back({text, colourCode});
+    }
+    void SetViewMode(bool on) override { viewModes.push_back(on); }
+    void ResetCamera() override { ++cameraResets; }
+    void QueueWordMessage(const char* text, CObjectBase* object, RHXu32 colour) override
+    {
+        words.push_back(text);
+        wordObjects.push_back(object);
+        wordColours.push_back(colour);
+    }
+
+    std::vector<Line> middle;
+    std::vector<Line> upper;
+    std::vector<bool> viewModes;
+    int cameraResets = 0;
+    std::vector<std::string> words;
+    std::vector<CObjectBase*> wordObjects;
+    std::vector<RHXu32> wordColours;
 };
 } // namespace GameplayDoubles

@@ -37,9 +37,28 @@ void PlayerUpdate::Write(CPacketStream& s) const
     }
     if (s.WriteFlag(combatResults))
         WriteCombatList(s, combat);
-    s.WriteFlag(cityWar);
+    if (s.WriteFlag(cityWar))
+        WriteCityWar(s, war);
     s.WriteFlag(equipmentCheck);
     s.WriteFlag(endTrade);
+}
+
+void PlayerUpdate::WriteCityWar(CPacketStream& s, const CityWar& war)
+{
+    s.WriteInt(war.phase, 3);
+    s.WriteInt(war.remainingSeconds, 13);
+    if (war.phase == 0)
+        s.WriteInt(war.phaseZeroValue, 32);
+    if (s.WriteFlag(war.names))
+    {
+        s.WriteString(war.cityName);
+        for (int i = 0; i < 6; ++i)
+        {
+            s.WriteInt(war.legionIds[i], 32);
+            s.WriteString(war.legionNames[i]);
+        }
+    }
+    s.WriteFlag(war.withdraw);
 }
 
 std::vector<RHXu8> PlayerUpdate::Bytes() const

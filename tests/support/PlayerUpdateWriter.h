@@ -18,9 +18,10 @@
 //   then four step flags: combat result list, city-war state, equipment re-check, end of trade.
 //   The combat result list follows its flag: a 4-bit count, then per entry kind (4), source and
 //   target ghost indexes (14 each), attack type (4), HP and ES (a sign flag and 15 bits each),
-//   spell id and item id (16 each). The city-war state's owner is not built: setting its flag
-//   lets a test send what the client must refuse (no body is written). The equipment re-check
-//   and the end of a trade carry nothing but their flag.
+//   spell id and item id (16 each). The city-war state follows its flag: phase (3), remaining
+//   seconds (13), the 32-bit value when the phase is 0, a names flag and (when set) the city
+//   name, then owner, two allies and three challengers as id (32) and name, then the withdraw
+//   flag. The equipment re-check and the end of a trade carry nothing but their flag.
 // The control state: the transform (WriteTransform) and the velocity (three raw floats).
 #pragma once
 
@@ -69,6 +70,19 @@ struct PlayerUpdate
     std::optional<Options> options;
     bool combatResults = false, cityWar = false, equipmentCheck = false, endTrade = false;
     std::vector<CombatEntry> combat; // written when combatResults is set
+    struct CityWar
+    {
+        RHXu32 phase = 0;            // 3 bits
+        RHXu32 remainingSeconds = 0; // 13 bits
+        RHXu32 phaseZeroValue = 0;
+        bool names = false;
+        const char* cityName = "";
+        RHXu32 legionIds[6] = {}; // owner, two allies, three challengers
+        const char* legionNames[6] = {"", "", "", "", "", ""};
+        bool withdraw = false;
+    };
+    CityWar war; // written when cityWar is set
+    static void WriteCityWar(CPacketStream& stream, const CityWar& war);
 
     void Write(CPacketStream& stream) const;
     // The update in whole bytes.

@@ -72,17 +72,3 @@ TEST_F(EventCatalogue, everyEventClassHasItsWireValueAndDirection)
     }
     EXPECT_EQ(CClassBase::FindByClassId(kClassIdGroupEvent + 45), nullptr);
 }
-
-TEST_F(EventCatalogue, anEventWhoseWorkIsNotBuiltDeclaresThePacketBad)
-{
-    CScriptBase* made = CClassBase::CreateByName("EquipmentEvent");
-    auto* event = dynamic_cast<CNetworkEvent*>(made);
-    ASSERT_NE(event, nullptr);
-    RHXu8 bytes[4] = {};
-    CPacketStream stream(bytes, 4);
-    SetLastNetError("%s", "");
-    event->Unpack(nullptr, &stream);
-    EXPECT_STREQ(CNetConn::GetLastError(), "Invalid packet: the event class EquipmentEvent is not available");
-    EXPECT_EQ(stream.GetBitPosition(), 0);
-    delete event;
-}

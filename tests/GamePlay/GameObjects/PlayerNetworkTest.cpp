@@ -242,10 +242,13 @@ TEST_F(PlayerNetworkTest, aBadPlayerUpdateIsRefusedWholeAndChangesNothing)
         u.look->playerId = 99;
         u.object.identity = GameObjectUpdate::Identity{"Other", 50, 0, 0, "", 1.0f};
     };
-    std::vector<PlayerUpdate> bad(3, GoldenUpdate());
-    bad[0].cityWar = true; // its owner is not built yet
-    bad[1].options->stance = 5;
-    bad[2].options->yaw = std::numeric_limits<RHXf32>::quiet_NaN();
+    std::vector<PlayerUpdate> bad(2, GoldenUpdate());
+    bad[0].options->stance = 5;
+    bad[1].options->yaw = std::numeric_limits<RHXf32>::quiet_NaN();
+    // A city-war state in a refused update is not taken either.
+    bad[1].cityWar = true;
+    bad[1].war.phase = 2;
+    g_CityWarState = CityWarState();
     for (std::size_t i = 0; i < bad.size(); ++i)
     {
         change(bad[i]);
@@ -257,12 +260,36 @@ TEST_F(PlayerNetworkTest, aBadPlayerUpdateIsRefusedWholeAndChangesNothing)
         EXPECT_EQ(player.m_level, 0) << i;
         EXPECT_STREQ(player.GetName(), "") << i;
     }
+    EXPECT_EQ(g_CityWarState.phase, 0);
     // Cut short inside the player's part.
     std::vector<RHXu8> bytes = GoldenUpdate().Bytes();
     bytes.resize(6);
     Read(player, bytes);
     EXPECT_STREQ(CNetConn::GetLastError(), "Invalid game object update.");
     EXPECT_EQ(player.m_playerId, 7u);
+}
+
+TEST_F(PlayerNetworkTest, theCityWarStepOfTheUpdateSetsTheWarState)
+{
+    g_CityWarState = CityWarState();
+    Player player;
+    Ghost(player);
+    PlayerUpdate update = GoldenUpdate();
+    update.cityWar = true;
+    update.war.phase = 2;
+    update.war.remainingSeconds = 42;
+    update.war.names = true;
+    update.war.cityName = "Harbour";
+    update.war.legionIds[0] = 10;
+    update.endTrade = true; // the flags after the war state stay in step
+    Read(player, update.Bytes());
+    EXPECT_STREQ(CNetConn::GetLastError(), "");
+    EXPECT_EQ(g_CityWarState.phase, 2);
+    EXPECT_EQ(g_CityWarState.remainingSeconds, 42);
+    EXPECT_STREQ(g_CityWarState.cityName, "Harbour");
+    EXPECT_EQ(g_CityWarState.ownerLegionId, 10);
+    EXPECT_EQ(player.m_playerId, 7u);
+    g_CityWarState = CityWarState();
 }
 
 TEST_F(PlayerNetworkTest, theHeadMarkPrefersAQuestMarkToTheRoleMarkAndTheListLosesDeletedNpcs)

@@ -348,7 +348,7 @@ class RecordingSpellHost : public CSpellCastHost
     ~RecordingSpellHost() override { SetSpellCastHost(nullptr); }
     void ClearBeamsAndMissiles() override
     {
-        seen.push_back(std::string("cleared: phase ") + std::to_string(CityWarState::GetPhase()) + ", map id \"" +
+        seen.push_back(std::string("cleared: phase ") + std::to_string(g_CityWarState.phase) + ", map id \"" +
                        GetClientGameplayState().GetTransportMapId() + "\"");
     }
     std::vector<std::string> seen;
@@ -360,7 +360,7 @@ TEST_F(SelectionFunctionsTest, aMapTransferDisconnectsStopsTheWarClearsEffectsSt
     RecordingSpellHost spells;
     ClientGameplayState& state = GetClientGameplayState();
     state.SetTransportMapId("");
-    CityWarState::SetPhase(3);
+    g_CityWarState.SetPhase(3);
     ConsoleCapture console;
 
     // No character list: the strict start refuses even a good address, and the transfer warns.
@@ -368,7 +368,7 @@ TEST_F(SelectionFunctionsTest, aMapTransferDisconnectsStopsTheWarClearsEffectsSt
     EXPECT_EQ(m_console.Calls(), (std::vector<std::string>{"disconnect()"}));
     EXPECT_EQ(spells.seen, (std::vector<std::string>{"cleared: phase 0, map id \"\""}));
     EXPECT_STREQ(state.GetTransportMapId(), "MAP1002");
-    EXPECT_EQ(CityWarState::GetPhase(), 0);
+    EXPECT_EQ(g_CityWarState.phase, 0);
     ASSERT_EQ(console.Lines().size(), 1u);
     EXPECT_TRUE(console.Contains("127.0.0.1:9000"));
 

@@ -1316,6 +1316,40 @@ TEST_F(PlayControlTest, mouseLookNeedsTheFirstPersonOptionAndAlignmentAndTheView
     EXPECT_EQ(request->GetIntCount(), 0);
 }
 
+TEST_F(PlayControlTest, theServersViewModeNeedsNoOptionAndAWordMessageGoesOverItsGameObject)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    GameplayDoubles::RecordingConsole calls;
+    calls.Define("PopHotKeyMap0");
+    calls.Define("PushHotKeyMap0");
+    GameplayDoubles::CapturingGameConn connection;
+    Player player;
+    connection.SetControlObject(&player);
+    ClientGameplayState& state = GetClientGameplayState();
+    IPlayControl* control = play;
+    control->SetViewMode(true);
+    EXPECT_TRUE(state.GetMouseLookFlag()) << "without the first-person option";
+    EXPECT_TRUE(state.IsSystemCursorHidden());
+    control->SetViewMode(false);
+    EXPECT_FALSE(state.GetMouseLookFlag());
+    EXPECT_FALSE(state.IsSystemCursorHidden());
+    EXPECT_EQ(calls.Calls(), (std::vector<std::string>{"PopHotKeyMap0()", "PushHotKeyMap0()"}));
+    play->SetMouseSensitivity(90.0f);
+    control->ResetCamera();
+    EXPECT_EQ(play->GetMouseSensitivity(), 400.0f);
+
+    control->QueueWordMessage("Here!", &player, 0xFF0000FFu);
+    CObjectBase notAGameObject;
+    control->QueueWordMessage("lost", &notAGameObject, 0xFFFFFFFFu);
+    ASSERT_EQ(play->ScreenMessages().WordMessages().size(), 1u);
+    const auto& word = play->ScreenMessages().WordMessages()[0];
+    EXPECT_EQ(word.text, "Here!");
+    EXPECT_EQ(word.object.Get(), &player);
+    EXPECT_EQ(word.colour.r, 1.0f);
+    EXPECT_EQ(word.colour.g, 0.0f);
+    EXPECT_EQ(word.colour.a, 1.0f);
+}
+
 // ---- The world object tooltip ----
 
 TEST_F(PlayControlTest, theObjectTooltipColoursNameAndLevelAndShowsRankHealthModeAndBar)
