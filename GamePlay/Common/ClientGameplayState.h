@@ -466,6 +466,17 @@ class ClientGameplayState
     // The margins of the range tests: the operated object, the inspected player.
     static constexpr RHXf32 kOperationRange = 1.0f;
     static constexpr RHXf32 kInspectRange = 10.0f;
+    // One reach rule for walking up to an object and for staying at it. The controlling bot stops
+    // (and talks to an NPC) once the player is within reach (Arrive, no margin); an NPC dialog and
+    // an operation last while she stays within reach widened by the operation margin (Stay). The
+    // place she stopped at is the client's own; the map server's answer can put her a little
+    // behind it, just outside the bare reach, and that must not close the dialog it has opened.
+    enum class Reach
+    {
+        Arrive,
+        Stay
+    };
+    static bool IsWithinReach(const Player& player, const CRenderableObject* object, Reach use);
 
     // Empties the login road (for tests and a fresh login): texts, lists, creation record.
     void ResetLoginData();

@@ -2,19 +2,19 @@
 // gone.
 #include <memory>
 
-#include "GamePlay/Common/InterfaceScript.h"
 #include "GamePlay/Common/ClientGameplayActions.h"
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Common/InterfaceScript.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "Script/Console/Console.h"
 #include "Script/Objects/ObjectBase.h"
 #include "UI/Core/UIControlBase.h"
 
 const char* const ClientGameplayState::kOperationWindowNames[kOperationWindowCount] = {
-    "GUIWindow70", "GUIWindow72", "GUIWindow19",         "GUIWindow20",         "GUIWindow32",
-    "GUIWindow28", "GUIWindow36", "GUIWindow37",         "GUIWindow71_Auction", "GUIWindow31_Auction",
-    "GUIWindow18", "GUIWindow39", "GUIWindow78",         "GUIWindow53",         "GUIWindow97",
-    "GUIWindow75", "GUIWindow76", "GUIWindow95",         "GUIWindow96"};
+    "GUIWindow70", "GUIWindow72", "GUIWindow19", "GUIWindow20",         "GUIWindow32",
+    "GUIWindow28", "GUIWindow36", "GUIWindow37", "GUIWindow71_Auction", "GUIWindow31_Auction",
+    "GUIWindow18", "GUIWindow39", "GUIWindow78", "GUIWindow53",         "GUIWindow97",
+    "GUIWindow75", "GUIWindow76", "GUIWindow95", "GUIWindow96"};
 
 namespace
 {
@@ -103,7 +103,7 @@ void ClientGameplayState::CheckOperationWindows()
         const bool alive = player->m_lifeState == CControlObject::kAlive;
         const bool dead = player->m_lifeState == CControlObject::kDead;
         CRenderableObject* object = player->GetInteractSceneObject();
-        const bool away = object && !player->IsWithinRange(object, kOperationRange);
+        const bool away = object && !IsWithinReach(*player, object, Reach::Stay);
         auto has = [flags](RHXu32 bit) { return (flags & bit) != 0; };
 
         bool closed = false;
@@ -175,6 +175,11 @@ void ClientGameplayState::CheckOperationWindows()
     }
 
     CGameObject* npc = GetTalkNpc();
-    if (npc && player && (!player->IsWithinRange(npc, 0.0f) || player->m_lifeState == CControlObject::kDead))
+    if (npc && player && (!IsWithinReach(*player, npc, Reach::Stay) || player->m_lifeState == CControlObject::kDead))
         RunInterfaceScript("Close_WND104_NpcDialog");
+}
+
+bool ClientGameplayState::IsWithinReach(const Player& player, const CRenderableObject* object, Reach use)
+{
+    return player.IsWithinRange(object, use == Reach::Stay ? kOperationRange : 0.0f);
 }

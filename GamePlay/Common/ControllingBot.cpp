@@ -235,9 +235,8 @@ bool ControllingGoal_FollowTo::IsReached()
         auto* player = dynamic_cast<Player*>(control);
         if (!player)
             return false;
-        const bool reached = player->IsWithinRange(target, 0.0f);
-        if (!reached &&
-            (player->IsInMoveOrAttackSequence() || player->IsInStandSequence() || player->m_castState != 2))
+        const bool reached = ClientGameplayState::IsWithinReach(*player, target, ClientGameplayState::Reach::Arrive);
+        if (!reached && (player->IsInMoveOrAttackSequence() || player->IsInStandSequence() || player->m_castState != 2))
             player->RefreshStandAction();
         return reached;
     }

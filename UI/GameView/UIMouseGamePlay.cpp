@@ -5,22 +5,22 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
-#include <strings.h>
+#include <cstring>
 #include <memory>
+#include <strings.h>
 
 #include "Common/StringTable.h"
-#include "GamePlay/Common/InterfaceScript.h"
 #include "GamePlay/Common/ClientGameplayActions.h"
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Common/InterfaceScript.h"
 #include "GamePlay/Events/EventDialogs.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
 #include "GamePlay/GameObjects/MonsterObjectData.h"
-#include "GamePlay/Interface/SystemMessageTable.h"
 #include "GamePlay/GameObjects/NavigationMap.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/Interface/SystemMessageTable.h"
 #include "GamePlay/Items/ItemShortcut.h"
 #include "Graphics/Effects/Beam.h"
 #include "Graphics/Effects/ScreenFXManager.h"
@@ -191,12 +191,30 @@ const ConfirmMethod kConfirmMethods[] = {
 
 // The methods in their registration order.
 constexpr const char* kMethodOrder[] = {
-    "YesToDrop",           "CancelToDrop",           "ShowFPS",            "ShowHpBar",
-    "YesToExtend",         "CancelToExtend",         "YesToAddProperty",   "CancelToAddProperty",
-    "YesToChangePicture",  "CancelToChangePicture",  "YesToBindingItem",   "CancelToBindingItem",
-    "YesToEraseExt",       "CancelToEraseExt",       "YesToAddBag",        "CancelToAddBag",
-    "YesToResetProPoint",  "CancelToResetProPoint",  "YesToResetSkillPoint", "CancelToResetSkillPoint",
-    "YesToClearPKPoint",   "CancelToClearPKPoint",   "YesToDoubleExp",     "CancelToDoubleExp",
+    "YesToDrop",
+    "CancelToDrop",
+    "ShowFPS",
+    "ShowHpBar",
+    "YesToExtend",
+    "CancelToExtend",
+    "YesToAddProperty",
+    "CancelToAddProperty",
+    "YesToChangePicture",
+    "CancelToChangePicture",
+    "YesToBindingItem",
+    "CancelToBindingItem",
+    "YesToEraseExt",
+    "CancelToEraseExt",
+    "YesToAddBag",
+    "CancelToAddBag",
+    "YesToResetProPoint",
+    "CancelToResetProPoint",
+    "YesToResetSkillPoint",
+    "CancelToResetSkillPoint",
+    "YesToClearPKPoint",
+    "CancelToClearPKPoint",
+    "YesToDoubleExp",
+    "CancelToDoubleExp",
 };
 
 struct GlobalFunction
@@ -714,6 +732,12 @@ bool CUIMouseGamePlay::ClickWorld(const HitRecord& hit)
         OfferPosition(state, std::make_unique<ClientGameplayAction_SetMoveDestination>(), hit.point);
         return true;
     }
+    if (dynamic_cast<Player*>(object) && state.HasDragShortcut())
+        state.ClearDragShortcut();
+    // A click walks or attacks only with the main-hand weapon ready (the check tells the player
+    // why not), and never in first person, where the mouse turns the view.
+    if (player->GetFirstPersonOption() || !player->CheckWeaponReady())
+        return false;
     if (auto* monster = dynamic_cast<CMonsterObject*>(object); monster && !IsResource(monster) && !monster->IsDead())
     {
         // Turn to the monster; the bot attacks what is under the cursor.
@@ -1018,8 +1042,8 @@ void CUIMouseGamePlay::OnMiddleMouseDown(const UIEvent& event)
         return;
     RunInterfaceScript("DisableChatText");
     Player* player = ClientGameplayState::GetControlPlayer();
-    if (!player || player->GetLifeState() == CControlObject::kDead ||
-        IPlayControlGameplay::Get().IsMouseLookActive() || player->GetFirstPersonOption())
+    if (!player || player->GetLifeState() == CControlObject::kDead || IPlayControlGameplay::Get().IsMouseLookActive() ||
+        player->GetFirstPersonOption())
         return;
     ++m_mouseButtonsDown;
     m_pickedHit = HitRecord{};
@@ -1083,8 +1107,7 @@ bool CUIMouseGamePlay::RightClickObject(const HitRecord& hit)
             PostRed(gSystemMessages.Fixed(kMessageTooFar));
             return true;
         }
-        if (state.IsBusy() || (player->m_busyFlags & kBusyCollecting) != 0 ||
-            state.GetOperationKind() != 0)
+        if (state.IsBusy() || (player->m_busyFlags & kBusyCollecting) != 0 || state.GetOperationKind() != 0)
         {
             PostRed(gSystemMessages.Fixed(kMessageBusy));
             return true;

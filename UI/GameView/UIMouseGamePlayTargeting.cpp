@@ -290,7 +290,10 @@ bool CUIMouseGamePlay::PlaceTargetMarker(const CPoint3F& point, const CPoint3F& 
     auto* data = dynamic_cast<CDecalData*>(m_markerDecal.Get());
     if (!data || !gDecalManager || !std::isfinite(radius))
         return false;
-    if (std::strcmp(data->m_textureName ? data->m_textureName : "", m_rangeMarkerName) != 0)
+    // A datablock that already names the picture may not have loaded it (made without preloading,
+    // as the interface scripts make it): the picture is loaded then too.
+    if (std::strcmp(data->m_textureName ? data->m_textureName : "", m_rangeMarkerName) != 0 ||
+        data->m_texture.getGLName() == 0)
     {
         data->m_textureName = m_rangeMarkerName;
         data->m_texture.set(m_rangeMarkerName, kMarkerTextureKind, false);

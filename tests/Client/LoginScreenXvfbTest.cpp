@@ -20,10 +20,10 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,13 +56,13 @@ constexpr int kBoxOkX = kBoxX + 200, kBoxOkY = kBoxY + 120;
 constexpr int kPasswordX = kWindowX + 170, kPasswordY = kWindowY + 96;
 constexpr int kSelectX = 312, kSelectY = 200, kSelectW = 400, kSelectH = 330; // GUILogin04
 constexpr int kEnterX = kSelectX + 75, kEnterY = kSelectY + 291;
-constexpr int kCreateX = kSelectX + 325, kCreateY = kSelectY + 291;     // the selection's create button
-constexpr int kNewNameX = kSelectX + 220, kNewNameY = kSelectY + 58;    // GUILogin05's name field
-constexpr int kChatInputX = 8 + 200, kChatInputY = 520 + 222;           // the chat screen's input
+constexpr int kCreateX = kSelectX + 325, kCreateY = kSelectY + 291;             // the selection's create button
+constexpr int kNewNameX = kSelectX + 220, kNewNameY = kSelectY + 58;            // GUILogin05's name field
+constexpr int kChatInputX = 8 + 200, kChatInputY = 520 + 222;                   // the chat screen's input
 constexpr int kOptionsMusicX = 612 + 16 + 134, kOptionsMusicY = 120 + 322 + 10; // Client/ui/options.spt
 // The box of the fourth check box, "Show legion names" (a stored choice).
 constexpr int kOptionsLegionNamesX = 612 + 16 + 7, kOptionsLegionNamesY = 120 + 36 + 3 * 20 + 10;
-constexpr int kDeleteX = kSelectX + 200, kDeleteY = kSelectY + 291;     // the selection's delete button
+constexpr int kDeleteX = kSelectX + 200, kDeleteY = kSelectY + 291;                // the selection's delete button
 constexpr int kDeletePasswordX = kSelectX + 220, kDeletePasswordY = kSelectY + 92; // GUILogin06's field
 constexpr int kQuestionYesX = 312 + 110, kQuestionNoX = 312 + 290, kQuestionY = 300 + 120; // GUIDialog02
 
@@ -219,8 +219,8 @@ bool Grab(Display* display, Window window, int x, int y, int w, int h, Shot& sho
 
 bool Near(const unsigned char* p, unsigned rgb, int tolerance)
 {
-    return std::abs(p[0] - int((rgb >> 16) & 0xFF)) <= tolerance && std::abs(p[1] - int((rgb >> 8) & 0xFF)) <= tolerance &&
-           std::abs(p[2] - int(rgb & 0xFF)) <= tolerance;
+    return std::abs(p[0] - int((rgb >> 16) & 0xFF)) <= tolerance &&
+           std::abs(p[1] - int((rgb >> 8) & 0xFF)) <= tolerance && std::abs(p[2] - int(rgb & 0xFF)) <= tolerance;
 }
 
 // A window's title bar along the top of the shot: the active title's colour, or the inactive one's
@@ -321,6 +321,13 @@ void RightClick(const std::string& window, int x, int y)
 {
     const std::string command = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
                                 std::to_string(y) + " sleep 0.1 click 3 sleep 0.2";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+void MiddleClick(const std::string& window, int x, int y)
+{
+    const std::string command = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                                std::to_string(y) + " sleep 0.1 click 2 sleep 0.2";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
@@ -456,8 +463,8 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
     // The login scene's standing stone shows left of the login window once its first hundred
     // frames are drawn.
     Shot scene;
-    EXPECT_TRUE(WaitForShot(display, xwindow, 0, 300, 300, 468, scene, 600,
-                            [](const Shot& s) { return GreenPixels(s) > 300; }))
+    EXPECT_TRUE(
+        WaitForShot(display, xwindow, 0, 300, 300, 468, scene, 600, [](const Shot& s) { return GreenPixels(s) > 300; }))
         << client.Output();
 
     // The news panel under the login window reads the announcement help file and draws it: white
@@ -489,8 +496,8 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
                             [](const Shot& s) { return HasTitleBar(s) && DarkPixels(s) > 50; }))
         << client.Output();
     Click(window, kBoxOkX, kBoxOkY);
-    EXPECT_TRUE(WaitForShot(display, xwindow, kBoxX, kBoxY, 400, 150, box, 50,
-                            [](const Shot& s) { return !HasTitleBar(s); }))
+    EXPECT_TRUE(
+        WaitForShot(display, xwindow, kBoxX, kBoxY, 400, 150, box, 50, [](const Shot& s) { return !HasTitleBar(s); }))
         << client.Output();
 
     // A setting made by script at the console, and one outside the group.
@@ -575,7 +582,8 @@ std::string AskUntil(ClientProcess& client, const std::string& tag, const std::s
                      const std::string& wanted, int ms)
 {
     // The wait is measured on the clock: an answer can come at once or take seconds.
-    const auto now = [] {
+    const auto now = []
+    {
         timespec t{};
         ::clock_gettime(CLOCK_MONOTONIC, &t);
         return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
@@ -641,12 +649,13 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
     ASSERT_TRUE(Keys(window, "key Return"));
 
     // Both characters in their slots, the first selected with its level and map.
-    const std::string slots = AskUntil(client, "SLOTS",
-                                       "GUILogin04_Button_selchar1.getText() @ \"|\" @ "
-                                       "GUILogin04_Button_selchar2.getText() @ \"|\" @ "
-                                       "GUILogin04_Button_selchar3.getText() @ \"|\" @ GUILogin04_PlayerName.getText() @ "
-                                       "\"|\" @ GUILogin04_LevelName.getText() @ \"|\" @ GUILogin04_MapName.getText()",
-                                       "Fern", 20000);
+    const std::string slots =
+        AskUntil(client, "SLOTS",
+                 "GUILogin04_Button_selchar1.getText() @ \"|\" @ "
+                 "GUILogin04_Button_selchar2.getText() @ \"|\" @ "
+                 "GUILogin04_Button_selchar3.getText() @ \"|\" @ GUILogin04_PlayerName.getText() @ "
+                 "\"|\" @ GUILogin04_LevelName.getText() @ \"|\" @ GUILogin04_MapName.getText()",
+                 "Fern", 20000);
     ASSERT_EQ(slots, "Rook\tLV 7|Fern\tLV 2||Rook|7|Sample Plain") << client.Output();
     EXPECT_EQ(Ask(client, "COUNT", "GamePlay::GetPlayerCharacterCount()", 5000), "2");
 
@@ -672,27 +681,32 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
     // Typed characters come as text events; Return only after they all arrived.
     EXPECT_EQ(Ask(client, "TAKENNAME", "GUILogin05_NameEdit.getValue()", 5000), "Aster");
     ASSERT_TRUE(Keys(window, "key Return"));
-    const std::string refused = AskUntil(client, "REFUSED", "GUIDialog08_MessageBoxText.getText()", "name exists", 20000);
-    EXPECT_NE(refused.find("This character name exists, please input another one."), std::string::npos) << client.Output();
+    const std::string refused =
+        AskUntil(client, "REFUSED", "GUIDialog08_MessageBoxText.getText()", "name exists", 20000);
+    EXPECT_NE(refused.find("This character name exists, please input another one."), std::string::npos)
+        << client.Output();
     EXPECT_EQ(Ask(client, "AFTERREFUSAL", "GamePlay::GetPlayerCharacterCount() @ GUILogin05.IsVisible()", 5000), "21");
     Click(window, kNewNameX, kNewNameY);
     ASSERT_TRUE(Keys(window, "key BackSpace BackSpace BackSpace BackSpace BackSpace"));
     ASSERT_TRUE(Keys(window, "type --delay 40 Cedar"));
     EXPECT_EQ(Ask(client, "NEWNAME", "GUILogin05_NameEdit.getValue()", 5000), "Cedar");
     ASSERT_TRUE(Keys(window, "key Return"));
-    const std::string created = AskUntil(client, "CREATED",
-                                         "GUILogin04_Button_selchar3.getText() @ \"|\" @ GUILogin04_PlayerName.getText() @ "
-                                         "\"|\" @ GUILogin04_LevelName.getText() @ \"|\" @ GUILogin04_MapName.getText() @ "
-                                         "\"|\" @ GUILogin05.IsVisible() @ GUILogin04.IsVisible()",
-                                         "Cedar", 20000);
+    const std::string created =
+        AskUntil(client, "CREATED",
+                 "GUILogin04_Button_selchar3.getText() @ \"|\" @ GUILogin04_PlayerName.getText() @ "
+                 "\"|\" @ GUILogin04_LevelName.getText() @ \"|\" @ GUILogin04_MapName.getText() @ "
+                 "\"|\" @ GUILogin05.IsVisible() @ GUILogin04.IsVisible()",
+                 "Cedar", 20000);
     EXPECT_EQ(created, "Cedar\tLV 1|Cedar|1|Sample Plain|01") << client.Output();
     EXPECT_EQ(Ask(client, "COUNT3", "GamePlay::GetPlayerCharacterCount()", 5000), "3");
 
     // Deletion of the new character: a wrong delete password is refused with the server's text and
     // the window stays; the right one removes it, and the selection shows two characters again.
     Click(window, kDeleteX, kDeleteY);
-    EXPECT_EQ(Ask(client, "DELETING", "GUILogin06.IsVisible() @ GUILogin04.IsVisible() @ \"|\" @ "
-                  "GUILogin06_Question.getText()", 5000),
+    EXPECT_EQ(Ask(client, "DELETING",
+                  "GUILogin06.IsVisible() @ GUILogin04.IsVisible() @ \"|\" @ "
+                  "GUILogin06_Question.getText()",
+                  5000),
               "10|Delete Cedar? Type the delete password.");
     Click(window, kDeletePasswordX, kDeletePasswordY);
     ASSERT_TRUE(Keys(window, "type --delay 40 rover"));
@@ -701,8 +715,10 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
     std::string wrong;
     for (int waited = 0; waited < 20000; waited += 500)
     {
-        wrong = Ask(client, "DELETEREFUSED" + std::to_string(waited), "GUIDialog08_MessageBoxText.getText() @ \"|\" @ "
-                    "GamePlay::GetPlayerCharacterCount() @ GUILogin06.IsVisible()", 5000);
+        wrong = Ask(client, "DELETEREFUSED" + std::to_string(waited),
+                    "GUIDialog08_MessageBoxText.getText() @ \"|\" @ "
+                    "GamePlay::GetPlayerCharacterCount() @ GUILogin06.IsVisible()",
+                    5000);
         if (wrong.rfind("Deleting the character...", 0) != 0)
             break;
     }
@@ -714,27 +730,30 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
     ASSERT_TRUE(Keys(window, "type --delay 40 remover"));
     EXPECT_EQ(Ask(client, "DELETEPASSWORD", "GUILogin06_PasswordEdit.getValue()", 5000), "remover");
     ASSERT_TRUE(Keys(window, "key Return"));
-    const std::string deleted = AskUntil(client, "DELETED",
-                                         "GUIDialog08_MessageBoxText.getText() @ \"|\" @ "
-                                         "GamePlay::GetPlayerCharacterCount() @ GUILogin06.IsVisible() @ "
-                                         "GUILogin04.IsVisible() @ \"|\" @ GUILogin04_Button_selchar3.getText() @ \"|\" @ "
-                                         "GUILogin04_PlayerName.getText()",
-                                         "deleted", 20000);
+    const std::string deleted =
+        AskUntil(client, "DELETED",
+                 "GUIDialog08_MessageBoxText.getText() @ \"|\" @ "
+                 "GamePlay::GetPlayerCharacterCount() @ GUILogin06.IsVisible() @ "
+                 "GUILogin04.IsVisible() @ \"|\" @ GUILogin04_Button_selchar3.getText() @ \"|\" @ "
+                 "GUILogin04_PlayerName.getText()",
+                 "deleted", 20000);
     EXPECT_EQ(deleted, "The character was deleted.|201||Rook") << client.Output();
 
     // Entering the world: the loading window, then, with no map server answering, the message and
     // the selection again.
     Click(window, kEnterX, kEnterY);
     EXPECT_EQ(Ask(client, "LOADING", "LoadingText.getText()", 5000), "Entering the world as Rook...");
-    const std::string message = AskUntil(client, "MESSAGE", "GUIDialog08_MessageBoxText.getText()",
-                                         "map server did not answer", 40000);
+    const std::string message =
+        AskUntil(client, "MESSAGE", "GUIDialog08_MessageBoxText.getText()", "map server did not answer", 40000);
     EXPECT_NE(message.find("The map server did not answer"), std::string::npos) << client.Output();
     EXPECT_EQ(Ask(client, "STATE", "$Account::State", 5000), "select");
 
     // Closing the window asks first: "No" keeps the client, "Yes" ends it.
     RequestClose(display, xwindow);
-    EXPECT_EQ(AskUntil(client, "QUESTION", "GUIDialog02_MessageBoxSureButton.IsVisible() @ "
-                       "GUIDialog02_MessageBoxCancelButton.IsVisible()", "11", 10000),
+    EXPECT_EQ(AskUntil(client, "QUESTION",
+                       "GUIDialog02_MessageBoxSureButton.IsVisible() @ "
+                       "GUIDialog02_MessageBoxCancelButton.IsVisible()",
+                       "11", 10000),
               "11")
         << client.Output();
     EXPECT_NE(Ask(client, "QUESTIONTEXT", "GUIDialog02_MessageBoxText.getText()", 5000), "");
@@ -747,8 +766,8 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
     shown.Close();
     EXPECT_EQ(client.Wait(60000), 0) << client.Output();
     const std::string output = client.Output();
-    for (const char* missing : {"Unable to find function", "Unable to find object", "Unable to instantiate",
-                                "message box error"})
+    for (const char* missing :
+         {"Unable to find function", "Unable to find object", "Unable to instantiate", "message box error"})
         EXPECT_EQ(output.find(missing), std::string::npos) << output;
     EXPECT_EQ(peers.Stop(), 0);
 }
@@ -859,9 +878,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // Plain's.
     EXPECT_NE(ghosts.find("CMissionArea"), std::string::npos) << ghosts;
     EXPECT_NE(ghosts.find("CSpawnCircle"), std::string::npos) << ghosts;
-    client.Type("function zevTestArea() { for (%i = 0; %i < ServerConnection.getCount(); %i++) {"
-                " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CMissionArea\") return %o.getArea(); }"
-                " return \"none\"; }\n");
+    client.Type(
+        "function zevTestArea() { for (%i = 0; %i < ServerConnection.getCount(); %i++) {"
+        " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CMissionArea\") return %o.getArea(); }"
+        " return \"none\"; }\n");
     EXPECT_EQ(Ask(client, "AREA", "zevTestArea()", 5000), "-512 -512 1024 1024");
     // The connection's group owns the received datablock and the twenty-three ghosts: the terrain block
     // came as a ghost-always object too, loaded Sample Plain's terrain file and became the client
@@ -911,8 +931,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     const auto onLoop = [](const std::string& at)
     {
         float x = 0, y = 0, z = 0;
-        return std::sscanf(at.c_str(), "%f %f %f", &x, &y, &z) == 3 && x >= -10.01f && x <= -1.99f &&
-               y >= -40.01f && y <= -31.99f && std::fabs(z) < 0.01f;
+        return std::sscanf(at.c_str(), "%f %f %f", &x, &y, &z) == 3 && x >= -10.01f && x <= -1.99f && y >= -40.01f &&
+               y <= -31.99f && std::fabs(z) < 0.01f;
     };
     const std::string crateFirst = Ask(client, "CRATE", "zevTestCrate()", 5000);
     EXPECT_TRUE(onLoop(crateFirst)) << crateFirst;
@@ -952,11 +972,11 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(Ask(client, "CHATTYPED", "ChatInput.getValue()", 5000), "hear her");
     ASSERT_TRUE(Keys(window, "key Return"));
     EXPECT_EQ(Ask(client, "CHATSENT", "ChatInput.getValue() @ \"|\" @ $isreplaymiliao", 5000), "|1");
-    EXPECT_EQ(AskUntil(client, "CHATLOG", "$Chat::LastLine @ \"|\" @ UiChatTextDisplay.GetNodeCount()",
-                       "hear her", 20000),
-              "2\tAster\thear her|" + std::to_string(before + 2))
+    EXPECT_EQ(
+        AskUntil(client, "CHATLOG", "$Chat::LastLine @ \"|\" @ UiChatTextDisplay.GetNodeCount()", "hear her", 20000),
+        "2\tAster\thear her|" + std::to_string(before + 2))
         << client.Output();
-    // Once the control object was set the map server sent the player's two skills of Data/spell.dat
+    // Once the control object was set the map server sent the player's three skills of Data/spell.dat
     // and put them on the shortcut bar: the client read both events whole and kept the connection.
     EXPECT_EQ(client.Output().find("Invalid packet in"), std::string::npos) << client.Output();
     EXPECT_EQ(client.Output().find("SpellRepository:"), std::string::npos) << client.Output();
@@ -1019,7 +1039,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_NE(legionNames, legionNamesBefore);
     ASSERT_TRUE(Keys(window, "key F9"));
     EXPECT_EQ(Ask(client, "OPTIONSSHUT", "GUIWindowOptions.IsVisible()", 5000), "0");
-    auto count = [&world](int x0, int y0, int x1, int y1, auto match) {
+    auto count = [&world](int x0, int y0, int x1, int y1, auto match)
+    {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
@@ -1034,13 +1055,13 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // sun. The NPC's checker is a dark grey green, its blue near its red; the grass is brighter, its
     // blue well below its red near the camera and near its red only in the fog far away.
     const auto grass = [](int r, int g, int b) { return g * 10 > r * 11 && g * 10 > b * 11 && g > 40; };
-    const auto green = [](int r, int g, int b) {
-        return g * 10 > r * 11 && g * 10 > b * 11 && g > 40 && g < 110 && b * 10 >= r * 9;
-    };
+    const auto green = [](int r, int g, int b)
+    { return g * 10 > r * 11 && g * 10 > b * 11 && g > 40 && g < 110 && b * 10 >= r * 9; };
     // Where to point at the NPC: the column that shows most of his checker (the crates may hide
     // part of him, stray pixels of grass or rain count little), at the middle of what it shows.
     // The mini map's square (from 440, 66, 128 pixels) shows the plain's picture and is left out.
-    const auto npcPoint = [&green](const Shot& view, int x0, int& x, int& y) {
+    const auto npcPoint = [&green](const Shot& view, int x0, int& x, int& y)
+    {
         std::vector<std::vector<int>> columns(1024);
         long pixels = 0;
         for (int row = 150; row < 520; ++row)
@@ -1069,7 +1090,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     const auto wood = [](int r, int g, int b) { return r * 2 > g * 3 && b * 10 < r * 3 && r > 50; };
     // The player's checker: blue well above its red and green.
     const auto blue = [](int r, int g, int b) { return b * 10 > r * 15 && b * 10 > g * 13 && b > 50; };
-    EXPECT_GT(count(0, 230, 1024, 500, grass), 1024 * 270 / 2) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(0, 230, 1024, 500, grass), 1024 * 270 / 2)
+        << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     // (Left of the inventory cells, which show the sample items; the mini map's square at the top,
     // from 440, 66, shows the plain's picture: its grass green is left out.)
     EXPECT_EQ(count(0, 50, 830, 180, grass) - count(440, 66, 568, 180, grass), 0)
@@ -1128,7 +1150,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         << "set ZEV_KEEP_TERRAIN_SHOT=/some/file.png to see the ground";
     // Beyond the figures the pond: its water block's surface, bluer than the fogged grass of the
     // same rows, just below the horizon in the middle of the view.
-    auto meanBlue = [&world](int x0, int y0, int x1, int y1) {
+    auto meanBlue = [&world](int x0, int y0, int x1, int y1)
+    {
         long sum = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
@@ -1143,7 +1166,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     const auto skyFog = [](int r, int g, int b)
     { return std::abs(r - 179) < 24 && std::abs(g - 192) < 24 && std::abs(b - 204) < 24; };
     EXPECT_GT(count(0, 0, 1024, 60, skyBlue), 5000) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
-    EXPECT_GT(count(0, 185, 1024, 212, skyFog), 1024 * 27 / 2) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(0, 185, 1024, 212, skyFog), 1024 * 27 / 2)
+        << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     // The torch beyond the crates glows warm with its flare ahead on the right.
     const auto warm = [](int r, int, int b) { return r > 180 && r > b + 30; };
     EXPECT_GT(count(600, 100, 1024, 450, warm), 500) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
@@ -1156,15 +1180,20 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     const auto sandstone = [](int r, int g, int b) { return r > g && g > b && r > 120 && r - b > 30 && r - b < 80; };
     EXPECT_GT(count(0, 250, 110, 360, sandstone), 3000) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     // The shortcut bar above the chat and the inventory cells at the top right: twelve and twenty
-    // dark slate cells (the slot background) that show what the player's containers hold.
-    const auto cell = [](int r, int g, int b) { return r >= 20 && r <= 56 && g >= 24 && g <= 64 && b >= 32 && b <= 80 && b > r + 6; };
-    EXPECT_GT(count(296, 480, 728, 512, cell), 12 * 28 * 28 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
-    EXPECT_GT(count(836, 40, 1016, 184, cell), 20 * 28 * 28 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    // dark slate cells (the slot background) that show what the player's containers hold (three
+    // of the bar's hold her skills).
+    const auto cell = [](int r, int g, int b)
+    { return r >= 20 && r <= 56 && g >= 24 && g <= 64 && b >= 32 && b <= 80 && b > r + 6; };
+    EXPECT_GT(count(296, 480, 728, 512, cell), 9 * 28 * 28 * 3 / 4)
+        << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(836, 40, 1016, 184, cell), 20 * 28 * 28 * 3 / 4)
+        << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     // The player frame at the top left shows the character's 60 of 100 HP: its red bar (136 pixels
     // wide from x 74, rows 62-71) is filled over its first 81 pixels and empty after them, where the
     // dark plate shows.
     const auto barRed = [](int r, int g, int b) { return r > 120 && g < 70 && b < 70; };
-    EXPECT_GT(count(76, 63, 154, 71, barRed), 78 * 8 * 9 / 10) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(76, 63, 154, 71, barRed), 78 * 8 * 9 / 10)
+        << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_LT(count(158, 63, 210, 71, barRed), 10) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(Ask(client, "PLAYERFRAME", "GUIWindow02.IsAwake() @ \"|\" @ GUIWindow02.getClassName()", 5000),
               "1|CUIPlayerIcon");
@@ -1180,14 +1209,17 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // about 102 each near the world's origin, and the game clock.
     const auto mapGreen = [](int r, int g, int b) { return g > r + 40 && g > b + 40; };
     const auto mark = [](int r, int g, int b) { return r > 200 && g > 170 && b < 90; };
-    EXPECT_GT(count(444, 70, 564, 150, mapGreen), 120 * 80 / 2) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
-    EXPECT_GT(count(499, 125, 509, 135, mark), 10 * 10 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(444, 70, 564, 150, mapGreen), 120 * 80 / 2)
+        << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(499, 125, 509, 135, mark), 10 * 10 * 3 / 4)
+        << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     EXPECT_EQ(count(440, 66, 568, 194, mark) - count(496, 122, 512, 138, mark), 0)
         << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     // The sample's one aim, the west gate 500 units from the spawn point, in red 50 pixels west of
     // the mark.
     const auto aimRed = [](int r, int g, int b) { return r > 200 && g < 80 && b < 80; };
-    EXPECT_GT(count(446, 122, 462, 138, aimRed), 8 * 8 * 3 / 4) << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
+    EXPECT_GT(count(446, 122, 462, 138, aimRed), 8 * 8 * 3 / 4)
+        << "set ZEV_KEEP_WORLD_SHOT=/some/file.png to see the view";
     int mapX = 0, mapY = 0;
     const std::string coordinates = Ask(client, "MAPCOORDINATES", "GUIWindow04_MapCoordinate.getValue()", 5000);
     ASSERT_EQ(std::sscanf(coordinates.c_str(), "%d,%d", &mapX, &mapY), 2) << coordinates;
@@ -1198,7 +1230,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // Resting the mouse on the strike's cell raises its skill tooltip above the bar: the skill's
     // name in the description label, on the tooltip's dark panel over the view; moving away hides it.
     const auto panel = [](int r, int g, int b) { return r < 30 && g < 34 && b > r + 6 && b < 50; };
-    const auto panelCount = [&](const Shot& s) {
+    const auto panelCount = [&](const Shot& s)
+    {
         int n = 0;
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 200; ++x)
@@ -1291,7 +1324,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         const auto orange = [](int r, int g, int b) { return r > 200 && g > 150 && g < 230 && b < 60; };
         Shot plates;
         EXPECT_TRUE(WaitForShot(display, xwindow, 0, 0, 1024, 768, plates, 50,
-                                [&](const Shot& s) {
+                                [&](const Shot& s)
+                                {
                                     int y = 0, o = 0;
                                     for (int j = 150; j < 400; ++j)
                                         for (int i = 0; i < 1024; ++i)
@@ -1322,7 +1356,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         // The name in light blue and the title in orange stand out on the box's dark panel.
         Shot tipBox;
         EXPECT_TRUE(WaitForShot(display, xwindow, 392, 56, 240, 100, tipBox, 50,
-                                [](const Shot& s) {
+                                [](const Shot& s)
+                                {
                                     int lit = 0;
                                     for (int y = 0; y < 100; ++y)
                                         for (int x = 0; x < 240; ++x)
@@ -1339,7 +1374,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
 
     // The screen effects' debug switches: the bloom lets the bright sky and fog glow over the
     // view; switched off again, the view returns. The motion blur leaves a still view as it was.
-    const auto lightSum = [](const Shot& s) {
+    const auto lightSum = [](const Shot& s)
+    {
         long long sum = 0;
         for (unsigned char c : s.rgb)
             sum += c;
@@ -1389,7 +1425,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     // (Above the shortcut bar, whose strike icon has a pale blade.)
     EXPECT_LT(count(300, 220, 724, 470, pale), 100) << "nothing pale over the player before the bubble";
     EXPECT_TRUE(WaitForShot(display, xwindow, 300, 220, 424, 380, world, 50,
-                            [&](const Shot& s) {
+                            [&](const Shot& s)
+                            {
                                 int n = 0;
                                 for (int y = 0; y < 380; ++y)
                                     for (int x = 0; x < 424; ++x)
@@ -1405,18 +1442,41 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         EXPECT_TRUE(WritePng(keep, world));
     }
 
-    // A click on the ground straight ahead of the player (above her on the screen) walks her there:
-    // the controlling bot steers her moves, the map server walks her by them and sends her place
-    // back, and she stops in the square around the point.
     const auto place = [&client](const std::string& tag)
     {
         float x = 0, y = 0, z = 0;
-        std::sscanf(Ask(client, tag, "ServerConnection.GetControlObject().position", 5000).c_str(), "%f %f %f", &x,
-                    &y, &z);
+        std::sscanf(Ask(client, tag, "ServerConnection.GetControlObject().position", 5000).c_str(), "%f %f %f", &x, &y,
+                    &z);
         return std::array<float, 3>{x, y, z};
     };
     const std::array<float, 3> start = place("PLACE");
-    Click(window, kGroundAheadX, kGroundAheadY);
+    // Aster carries no main-hand weapon: a left click on the ground walks her nowhere, and the
+    // weapon check says why in red in the middle band of the view.
+    {
+        const auto refusal = [](const Shot& s)
+        {
+            int n = 0;
+            for (int y = 0; y < s.height; ++y)
+                for (int x = 0; x < s.width; ++x)
+                {
+                    const unsigned char* p = s.At(x, y);
+                    n += p[0] > 200 && p[1] < 60 && p[2] < 60 ? 1 : 0;
+                }
+            return n;
+        };
+        Shot band;
+        ASSERT_TRUE(Grab(display, xwindow, 420, 285, 260, 50, band));
+        const int redBefore = refusal(band);
+        Click(window, kGroundAheadX, kGroundAheadY);
+        EXPECT_TRUE(WaitForShot(display, xwindow, 420, 285, 260, 50, band, 30,
+                                [&](const Shot& s) { return refusal(s) > redBefore + 20; }))
+            << "the weapon check's refusal in the middle band";
+        EXPECT_EQ(place("REFUSED"), start) << "and she stayed";
+    }
+    // A middle click on the ground straight ahead of the player (above her on the screen) walks her
+    // there: the controlling bot steers her moves, the map server walks her by them and sends her
+    // place back, and she stops in the square around the point.
+    MiddleClick(window, kGroundAheadX, kGroundAheadY);
     std::array<float, 3> walked = start;
     float distance = 0;
     for (int waited = 0; waited < 15000; waited += 500)
@@ -1429,12 +1489,12 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         if (still && distance > 0)
             break;
     }
-    EXPECT_GT(distance, 2.0f) << "the ground click walked the player";
+    EXPECT_GT(distance, 2.0f) << "the middle click walked the player";
     EXPECT_EQ(place("STOPPED"), walked) << "and she stopped there";
-    // A click off her heading (to the right on the screen): she turns first, walks there and stops,
+    // A middle click off her heading (to the right on the screen): she turns first, walks there and stops,
     // her heading following the place the map server sends back.
     const std::array<float, 3> turnStart = walked;
-    Click(window, kGroundRightX, kGroundRightY);
+    MiddleClick(window, kGroundRightX, kGroundRightY);
     distance = 0;
     bool stopped = false;
     for (int waited = 0; waited < 20000; waited += 500)
@@ -1451,8 +1511,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
             break;
         }
     }
-    EXPECT_TRUE(stopped) << "the click off her heading walked the player " << distance
-                         << " units and stopped there";
+    EXPECT_TRUE(stopped) << "the click off her heading walked the player " << distance << " units and stopped there";
     // The camera: a right drag to the right turns it about the player (the cursor held at the
     // drag's start), and a wheel notch towards the player brings it closer.
     const float yawBefore = std::stof(Ask(client, "YAW", "$CameraYaw", 5000));
@@ -1476,6 +1535,72 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         ASSERT_EQ(std::system(back.c_str()), 0) << back;
         client.Type("$CameraYaw = " + std::to_string(yawBefore) + ";\n");
     }
+    // The mending circle, an area skill, sits in the bar's third cell: its slot's use (what the
+    // slot's key calls) arms it, and the play view waits for a point on the ground. Hovering the
+    // ground ahead lays the area marker there (the range picture's bright green, half see-through,
+    // over the grass); a right press cancels the skill and takes the marker away. Rain streaks
+    // brighten every channel alike: only pixels made greener than the plain ground count.
+    {
+        constexpr int kMarkX = kGroundAheadX - 100, kMarkY = kGroundAheadY - 50, kMarkW = 200, kMarkH = 100;
+        const auto darkest = [&](Shot& into)
+        {
+            if (!Grab(display, xwindow, kMarkX, kMarkY, kMarkW, kMarkH, into))
+                return false;
+            for (int frame = 0; frame < 3; ++frame)
+            {
+                usleep(150 * 1000);
+                Shot later;
+                if (!Grab(display, xwindow, kMarkX, kMarkY, kMarkW, kMarkH, later) ||
+                    later.rgb.size() != into.rgb.size())
+                    return false;
+                for (std::size_t i = 0; i < into.rgb.size(); ++i)
+                    into.rgb[i] = std::min(into.rgb[i], later.rgb[i]);
+            }
+            return true;
+        };
+        Shot plain;
+        ASSERT_TRUE(darkest(plain));
+        const auto greener = [&plain](const Shot& s)
+        {
+            int n = 0;
+            for (std::size_t i = 0; i + 2 < s.rgb.size() && i + 2 < plain.rgb.size(); i += 3)
+            {
+                const int was = plain.rgb[i + 1] - std::max(plain.rgb[i], plain.rgb[i + 2]);
+                const int now = s.rgb[i + 1] - std::max(s.rgb[i], s.rgb[i + 2]);
+                n += now > was + 25 && s.rgb[i + 1] > plain.rgb[i + 1] + 25 ? 1 : 0;
+            }
+            return n;
+        };
+        EXPECT_EQ(Ask(client, "AREASKILL", "UiShortcutKey2.OnShotcut()", 5000), "");
+        const std::string hover = "xdotool mousemove --window " + window + " " + std::to_string(kGroundAheadX) + " " +
+                                  std::to_string(kGroundAheadY + 40) + " sleep 0.1 mousemove --window " + window + " " +
+                                  std::to_string(kGroundAheadX) + " " + std::to_string(kGroundAheadY) + " sleep 0.2";
+        ASSERT_EQ(std::system(hover.c_str()), 0) << hover;
+        Shot marked;
+        EXPECT_TRUE(WaitForShot(display, xwindow, kMarkX, kMarkY, kMarkW, kMarkH, marked, 50,
+                                [&](const Shot& s) { return greener(s) > 400; }))
+            << greener(marked) << " pixels turned green; set ZEV_KEEP_MARKER_SHOT=/some/file.png to see the marker";
+        if (const char* keep = std::getenv("ZEV_KEEP_MARKER_SHOT"))
+        {
+            Shot view;
+            EXPECT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, view) && WritePng(keep, view));
+        }
+        {
+            const std::string cancel = "xdotool mousemove --window " + window + " " + std::to_string(kGroundAheadX) +
+                                       " " + std::to_string(kGroundAheadY) +
+                                       " sleep 0.1 mousedown 3 sleep 0.1 mouseup 3 sleep 0.2";
+            ASSERT_EQ(std::system(cancel.c_str()), 0) << cancel;
+        }
+        EXPECT_TRUE(WaitForShot(display, xwindow, kMarkX, kMarkY, kMarkW, kMarkH, marked, 50,
+                                [&](const Shot& s) { return greener(s) < 100; }))
+            << greener(marked) << " pixels still green after the right press";
+        // Cancelled, the skill waits no more: the next move over the ground lays no marker.
+        ASSERT_EQ(std::system(hover.c_str()), 0) << hover;
+        Shot after;
+        ASSERT_TRUE(darkest(after));
+        EXPECT_LT(greener(after), 100) << "no marker once the skill was cancelled";
+    }
+
     // The sample blast at the player's feet goes off at once: its eight stone chips fly, and the
     // blast and the chips join the connection's group (so they go with the connection). The
     // blast is set off once and the group counted in the same line; the answer is asked for after.
@@ -1493,7 +1618,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_EQ(AskUntil(client, "TARGETSHOWN", "GUIWindow03.IsVisible()", "1", 10000), "1") << client.Output();
     Shot target;
     EXPECT_TRUE(WaitForShot(display, xwindow, 290, 62, 136, 10, target, 50,
-                            [&](const Shot& s) {
+                            [&](const Shot& s)
+                            {
                                 int filled = 0, empty = 0;
                                 for (int y = 1; y < 9; ++y)
                                     for (int x = 0; x < 136; ++x)
@@ -1510,8 +1636,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     client.Type("OpenCharacterSheet();\n");
     EXPECT_EQ(AskUntil(client, "SHEET", "GUIWindow05_Name.getText()", "Aster  PK 0", 10000), "Aster  PK 0")
         << client.Output();
-    EXPECT_EQ(Ask(client, "SHEETINFO", "GUIWindow05_Info.playerName @ \"|\" @ GetPlayerName() @ \"|\" @ GetTeammaMamberCount()",
-                  5000),
+    EXPECT_EQ(Ask(client, "SHEETINFO",
+                  "GUIWindow05_Info.playerName @ \"|\" @ GetPlayerName() @ \"|\" @ GetTeammaMamberCount()", 5000),
               "Aster|Aster|0");
     client.Type("GUIWindow05.SetVisible(false);\n");
     // The mission's lighting with every ghost in: a run lights the terrain, the hut and the baked
@@ -1525,12 +1651,13 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         << client.Output();
 
     // A click on the NPC walks the player to him and talks to him: the map server answers with his
-    // conversation, which opens the NPC dialog with his greeting and his two answers. (No shortcut
-    // is left in the hand from the inventory step, where a click let go over the world would ask
-    // about discarding it instead; a click that met a raindrop or the moving wolf is made again.)
+    // conversation, which opens the NPC dialog with his greeting and his two answers. The first
+    // click does it: the walk ends within his reach, and the dialog stays open where she stopped
+    // (the map server's answer may put her a step behind that place). (No shortcut is left in the
+    // hand from the inventory step, where a click let go over the world would ask about discarding
+    // it instead.)
     client.Type("CUIMouseGamePlay::CancelToDrop();\n");
     std::string talking;
-    for (int attempt = 0; attempt < 3 && talking != "1"; ++attempt)
     {
         Shot talkView;
         ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, talkView));
@@ -1541,8 +1668,31 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         int npcX = 0, npcY = 0;
         ASSERT_TRUE(npcPoint(talkView, 0, npcX, npcY))
             << "the NPC in view; set ZEV_KEEP_TALK_SHOT=/some/file.png to see the view";
+        client.Type("function zevTestNpc() { for (%i = 0; %i < ServerConnection.getCount(); %i++) {"
+                    " %o = ServerConnection.getObject(%i); if (%o.getClassName() $= \"CNpcObject\") return %o; }"
+                    " return 0; }\n");
+        float npcAt[3] = {0, 0, 0};
+        ASSERT_EQ(std::sscanf(Ask(client, "NPCPLACE", "zevTestNpc().position", 5000).c_str(), "%f %f %f", &npcAt[0],
+                              &npcAt[1], &npcAt[2]),
+                  3);
+        const std::array<float, 3> before = place("TALKSTART");
         Click(window, npcX, npcY);
-        talking = AskUntil(client, "TALK", "GUIWindow104.IsVisible()", "1", 15000);
+        // She may turn to him first, and a slow (loaded) client walks slowly: she is followed for
+        // twenty seconds, and on as long as she keeps moving.
+        std::array<float, 3> last = before;
+        for (int still = 0, rounds = 0; rounds < 120 && (rounds < 40 || still < 6); ++rounds)
+        {
+            talking = Ask(client, "TALK" + std::to_string(rounds), "GUIWindow104.IsVisible()", 5000);
+            if (talking == "1")
+                break;
+            usleep(500 * 1000);
+            const std::array<float, 3> now = place("TALKWALK");
+            still = now == last ? still + 1 : 0;
+            last = now;
+        }
+        // (The boxes of both are under a unit wide: beyond 6 units she was out of his reach.)
+        if (std::hypot(before[0] - npcAt[0], before[1] - npcAt[1]) > 6.0f)
+            EXPECT_NE(last, before) << "the click walked her towards him";
     }
     EXPECT_EQ(talking, "1") << client.Output();
     EXPECT_EQ(AskUntil(client, "TALKTEXT",
@@ -1560,7 +1710,6 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         << client.Output();
     client.Type("ToggleQuestLog();\n");
 
-
     // Walking from the meadow to the pond shore and back: the map server named the meadow as her
     // area when she entered, so crossing into the pond's trigger leaves the meadow and runs the
     // pond's enter actions, whose title shows at the top right, and crossing back runs the
@@ -1575,9 +1724,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
             client.Type("$mvForwardAction = 1;\n");
             std::array<float, 3> last = place("AREAWALK");
             std::string title;
-            const auto done = [&] {
-                return title == area && (!arrive || std::hypot(toX - last[0], toY - last[1]) < 3.0f);
-            };
+            const auto done = [&]
+            { return title == area && (!arrive || std::hypot(toX - last[0], toY - last[1]) < 3.0f); };
             for (int waited = 0; waited < 40000 && !done(); waited += 1000)
             {
                 usleep(1000 * 1000);
@@ -1617,18 +1765,21 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         const int markX = 256 + static_cast<int>(before[0] / 4.0f), markY = 256 - static_cast<int>(before[1] / 4.0f);
         int grassy = 0, marked = 0;
         Shot bigMap;
-        EXPECT_TRUE(WaitForShot(display, xwindow, 256, 128, 512, 512, bigMap, 100, [&](const Shot& s) {
-            grassy = marked = 0;
-            for (int y = 0; y < 512; ++y)
-                for (int x = 0; x < 512; ++x)
-                {
-                    const unsigned char* p = s.At(x, y);
-                    grassy += mapGreen(p[0], p[1], p[2]) ? 1 : 0;
-                    if (std::abs(x - markX) <= 8 && std::abs(y - markY) <= 8)
-                        marked += mark(p[0], p[1], p[2]) ? 1 : 0;
-                }
-            return grassy > 512 * 512 * 3 / 4 && marked > 60;
-        })) << grassy << " grass pixels, " << marked << " pixels of the mark near " << markX << ", " << markY
+        EXPECT_TRUE(WaitForShot(display, xwindow, 256, 128, 512, 512, bigMap, 100,
+                                [&](const Shot& s)
+                                {
+                                    grassy = marked = 0;
+                                    for (int y = 0; y < 512; ++y)
+                                        for (int x = 0; x < 512; ++x)
+                                        {
+                                            const unsigned char* p = s.At(x, y);
+                                            grassy += mapGreen(p[0], p[1], p[2]) ? 1 : 0;
+                                            if (std::abs(x - markX) <= 8 && std::abs(y - markY) <= 8)
+                                                marked += mark(p[0], p[1], p[2]) ? 1 : 0;
+                                        }
+                                    return grassy > 512 * 512 * 3 / 4 && marked > 60;
+                                }))
+            << grassy << " grass pixels, " << marked << " pixels of the mark near " << markX << ", " << markY
             << "; set ZEV_KEEP_BIGMAP_SHOT=/some/file.png to see the map";
         if (const char* keep = std::getenv("ZEV_KEEP_BIGMAP_SHOT"))
         {
@@ -1655,13 +1806,13 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         EXPECT_EQ(AskUntil(client, "BIGMAPCLOSED", "GUIWindow13.IsVisible()", "0", 5000), "0");
     }
 
-
     // The world script's side of the gameplay cursor and the shutdown countdown: the backdrop takes
     // the tint of the background animation the skill-target cursor shows, loses it when the
     // animation hides, and the end of a shutdown notice returns to the login window.
     // (Each call and its reading are one expression, the reading after the last "|": the mouse over a
     // control hides the animation again.)
-    const auto backdrop = [&client](const std::string& tag, const std::string& call) {
+    const auto backdrop = [&client](const std::string& tag, const std::string& call)
+    {
         const std::string answer = Ask(client, tag, call + " @ \"|\" @ WorldBackProfile.fillColor", 5000);
         return answer.substr(answer.rfind('|') + 1);
     };

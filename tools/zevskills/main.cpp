@@ -34,6 +34,19 @@ template <class Record, typename T> Setter<Record> Number(T Record::*field)
     };
 }
 
+template <class Record> Setter<Record> Decimal(float Record::*field)
+{
+    return [field](Record& r, const std::string& text)
+    {
+        char* end = nullptr;
+        const float value = std::strtof(text.c_str(), &end);
+        if (text.empty() || !end || *end != 0 || !(value >= 0.0f))
+            return false;
+        r.*field = value;
+        return true;
+    };
+}
+
 template <class Record> Setter<Record> Text(std::string Record::*field)
 {
     return [field](Record& r, const std::string& text)
@@ -73,6 +86,7 @@ std::map<std::string, Setter<SpellRecordFixture>> SpellColumns()
         {"cooldown", Number(&S::coolDown)},
         {"range", Number(&S::range)},
         {"targetflags", Number(&S::targetFlags)},
+        {"arearadius", Decimal(&S::areaRadius)},
         {"requiredlevel", Number(&S::requiredLevel)},
         {"nextlevel", Number(&S::nextLevel)},
         {"mpcost", Number(&S::mpCost)},

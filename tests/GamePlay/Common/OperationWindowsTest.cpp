@@ -9,6 +9,7 @@
 
 #include "Common/StringTable.h"
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Common/ControllingBot.h"
 #include "GamePlay/GameObjects/Player.h"
 #include "GameplayDoubles.h"
 #include "Script/Console/ConsoleTypes.h"
@@ -104,7 +105,11 @@ TEST_F(OperationWindowsTest, eachRowClosesItsOperationWhenItsReasonHasGone)
     };
     const Row rows[] = {
         {"shop away", 0x2, true, false, {{"GUIWindow70", true}}, {"CloseWindow(70)", "CloseGUIWindow95()"}},
-        {"shop windows hidden", 0x2, false, false, {{"GUIWindow70", false}, {"GUIWindow95", false}},
+        {"shop windows hidden",
+         0x2,
+         false,
+         false,
+         {{"GUIWindow70", false}, {"GUIWindow95", false}},
          {"CloseWindow(70)", "CloseGUIWindow95()"}},
         {"shop one window open", 0x2, false, false, {{"GUIWindow70", false}, {"GUIWindow95", true}}, {}},
         {"shop dead", 0x2, true, true, {}, {}},
@@ -113,7 +118,11 @@ TEST_F(OperationWindowsTest, eachRowClosesItsOperationWhenItsReasonHasGone)
         {"bank missing window", 0x10, false, false, {}, {}},
         {"trade partner away", 0x1, true, false, {{"GUIWindow20", true}}, {"CloseTrade()", "CloseGUIWindow53()"}},
         {"pick-up dead", 0x20, false, true, {}, {"CloseWindow(28)"}},
-        {"mail list hidden, send open", 0x40, false, false, {{"GUIWindow36", false}, {"GUIWindow37", true}},
+        {"mail list hidden, send open",
+         0x40,
+         false,
+         false,
+         {{"GUIWindow36", false}, {"GUIWindow37", true}},
          {"CloseWindow(36)", "CloseWindow(37)", "CloseWindow(38)"}},
         {"mail both hidden", 0x40, false, false, {{"GUIWindow36", false}, {"GUIWindow37", false}}, {}},
         {"auction away", 0x400, true, false, {}, {"CloseGUIWindow31()", "CloseWindow(71)"}},
@@ -173,6 +182,34 @@ TEST_F(OperationWindowsTest, oneClosingPerCheckAndTheNpcDialogInTheSameCheck)
     Place(npc, {3, 0, 0});
     m_state.SetTalkNpc(&npc);
     EXPECT_EQ(Check(), Calls{});
+}
+
+// The walk up to an NPC and his dialog share one reach. The boxes are a unit wide and the reach is
+// 5 between their sides: the bot stops at 6 units between the centres and talks. The map server's
+// answer may put the player a step behind that place; the dialog stays until she is more than the
+// operation margin beyond the reach.
+TEST_F(OperationWindowsTest, theNpcDialogStaysWhereTheBotArrivedAndAStepBehindIt)
+{
+    CGameObject npc;
+    m_state.SetTargetObject(&npc);
+    ControllingGoal_FollowTo walk({0, 0, 0}, false, false, false);
+    struct Row
+    {
+        float distance;
+        bool arrived;
+        bool dialogStays;
+    };
+    const Row rows[] = {{3.0f, true, true},  {6.0f, true, true},   {6.1f, false, true},
+                        {6.9f, false, true}, {7.1f, false, false}, {40.0f, false, false}};
+    for (const Row& row : rows)
+    {
+        Place(npc, {row.distance, 0, 0});
+        walk.UpdatePositions();
+        EXPECT_EQ(walk.IsReached(), row.arrived) << row.distance;
+        m_state.SetTalkNpc(&npc);
+        EXPECT_EQ(Check(), row.dialogStays ? Calls{} : Calls{"Close_WND104_NpcDialog()"}) << row.distance;
+    }
+    m_state.SetTargetObject(nullptr);
 }
 
 TEST_F(OperationWindowsTest, aClosedCraftingOperationSendsItsCancelAndClearsItsBit)

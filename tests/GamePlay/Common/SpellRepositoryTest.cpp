@@ -20,10 +20,10 @@ using Bytes = std::vector<std::uint8_t>;
 TEST(SpellTableWriterTest, oneRecordMatchesItsHandWorkedBytes)
 {
     SpellRecordFixture strike;
-    strike.id = 10001;         // 0x2711
+    strike.id = 10001; // 0x2711
     strike.level = 2;
-    strike.coolDown = 1500;    // 0x5DC
-    strike.mpCost = -3;        // 0xFFFD
+    strike.coolDown = 1500; // 0x5DC
+    strike.mpCost = -3;     // 0xFFFD
     strike.name = "Strike";
     strike.icon = "Skill/strike";
     strike.page = 2;
@@ -250,20 +250,26 @@ std::vector<std::uint8_t> ContentFile(const char* name)
     return bytes;
 }
 
-TEST(SampleSkillTablesTest, holdTheStrikeTheHealAndTheirStatus)
+TEST(SampleSkillTablesTest, holdTheStrikeTheHealTheMendingCircleAndTheirStatus)
 {
     const std::vector<std::uint8_t> spellBytes = ContentFile("spell.dat");
     SpellRepository spells;
     ASSERT_TRUE(spells.LoadBytes(spellBytes.data(), spellBytes.size(), "spell.dat"));
-    ASSERT_EQ(spells.GetCount(), 2u);
+    ASSERT_EQ(spells.GetCount(), 3u);
     PSpellData strike = spells.Find(10001);
     PSpellData heal = spells.Find(10101);
+    PSpellData circle = spells.Find(10201);
     ASSERT_NE(strike, nullptr);
     ASSERT_NE(heal, nullptr);
+    ASSERT_NE(circle, nullptr);
     EXPECT_STREQ(strike->Icon, "Data/Skill/strike.png");
     EXPECT_STREQ(heal->Icon, "Data/Skill/heal.png");
     EXPECT_EQ(heal->CasterStatus[0], 90001);
-    for (PSpellData spell : {strike, heal})
+    EXPECT_EQ(strike->AreaRadius, 0.0f);
+    // The area skill waits for a point on the ground within its range and covers a circle there.
+    EXPECT_EQ(circle->AreaRadius, 4.0f);
+    EXPECT_EQ(circle->Range, 30);
+    for (PSpellData spell : {strike, heal, circle})
     {
         std::FILE* icon = std::fopen((std::string(ZEV_SOURCE_DIR) + "/content/" + spell->Icon).c_str(), "rb");
         EXPECT_NE(icon, nullptr) << spell->Icon;

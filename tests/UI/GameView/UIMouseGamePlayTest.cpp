@@ -10,31 +10,36 @@
 #include <string>
 #include <vector>
 
+#include "Common/FilePath.h"
 #include "Common/FileStream.h"
 #include "Common/StringTable.h"
 #include "Common/StringUtil.h"
 #include "ConsoleCapture.h"
 #include "GLTestContext.h"
-#include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/ClientGameplayActions.h"
+#include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/Common/ControllingBot.h"
+#include "GamePlay/Common/SpellRepository.h"
 #include "GamePlay/Events/ClientGamePlayEvent.h"
 #include "GamePlay/Events/EventDialogs.h"
-#include "GamePlay/Items/ItemRepository.h"
-#include "GamePlay/Items/ItemShortcut.h"
 #include "GamePlay/GameObjects/MonsterObject.h"
-#include "GamePlay/GameObjects/MoveInputs.h"
 #include "GamePlay/GameObjects/MonsterObjectData.h"
-#include "GamePlay/GameObjects/PlayerBody.h"
-#include "GamePlay/Interface/SystemMessageTable.h"
-#include "Graphics/Scene/ObjectDB.h"
+#include "GamePlay/GameObjects/MoveInputs.h"
 #include "GamePlay/GameObjects/NpcObject.h"
 #include "GamePlay/GameObjects/NpcObjectData.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/GameObjects/PlayerBody.h"
+#include "GamePlay/Interface/SystemMessageTable.h"
+#include "GamePlay/Items/ItemRepository.h"
+#include "GamePlay/Items/ItemShortcut.h"
+#include "GameplayDoubles.h"
+#include "Graphics/Effects/DecalData.h"
+#include "Graphics/Effects/DecalManager.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/GrafX/TextureManager.h"
+#include "Graphics/Scene/ObjectDB.h"
 #include "Network/GameConn.h"
 #include "Platform/Display.h"
 #include "Platform/ResourceManager.h"
@@ -43,6 +48,7 @@
 #include "Script/Objects/ObjectRegistry.h"
 #include "Script/Objects/RootSets.h"
 #include "Script/Runtime/Namespace.h"
+#include "SpellTableWriter.h"
 #include "UI/Chat/UIMessageList.h"
 #include "UI/Chat/UIScreenMsg.h"
 #include "UI/Controls/UIImage.h"
@@ -56,13 +62,6 @@
 #include "UI/GameView/PlayControlGameplay.h"
 #include "UI/GameView/UIMouseGamePlay.h"
 #include "UITestSupport.h"
-#include "GameplayDoubles.h"
-#include "SpellTableWriter.h"
-#include "GamePlay/Common/ClientGameplayActions.h"
-#include "GamePlay/Common/SpellRepository.h"
-#include "GamePlay/Events/ClientGamePlayEvent.h"
-#include "Graphics/Effects/DecalData.h"
-#include "Graphics/Effects/DecalManager.h"
 
 namespace
 {
@@ -192,10 +191,28 @@ class PlayControlTest : public UITest::ConsoleTest
             m_connection = CGameConn::CreateServerConnection(NetAddress{}, 1, 2);
             m_player = new Player;
             m_connection->SetControlObject(m_player);
+            Arm(*m_player);
         }
         m_player->SetOptionWord(gameTips ? static_cast<RHXu32>(Player::OptionGameTip) : 0u);
         return ClientGameplayState::GetControlPlayer();
     }
+    // A main-hand weapon, enabled and loaded: clicks may walk and attack.
+    void Arm(Player& player)
+    {
+        m_weapon.Code = gStringTable->Intern("ITEM02_1_001", true);
+        m_weapon.Kind = 2;
+        auto* shortcut = new ItemShortcut();
+        auto* item = new CItem();
+        item->SetTemplate(&m_weapon);
+        shortcut->ReplaceItem(item);
+        ASSERT_TRUE(player.SetEquipmentItem(kMainHand, OwnItemShortcut(shortcut)));
+        player.SetEquipmentSlotEnabled(kMainHand, true);
+        player.m_ammoCapacity[kMainHandAmmo] = 100;
+        player.SetAmmoCount(kMainHandAmmo, 30);
+    }
+    static constexpr RHXi32 kMainHand = 9;
+    static constexpr RHXi32 kMainHandAmmo = 1;
+    ItemTemplate m_weapon;
     void MakeLists(const std::vector<std::string>& names)
     {
         for (const std::string& name : names)
@@ -257,15 +274,30 @@ TEST_F(PlayControlTest, theNewestPlayControlIsThePlayViewUntilItIsDeleted)
 
 TEST_F(PlayControlTest, registersItsMethodsAndFunctionsWithTheirUsagesCountsAndOrder)
 {
-    const std::vector<std::string> methods = {
-        "YesToDrop",          "CancelToDrop",          "ShowFPS",
-        "ShowHpBar",          "YesToExtend",           "CancelToExtend",
-        "YesToAddProperty",   "CancelToAddProperty",   "YesToChangePicture",
-        "CancelToChangePicture", "YesToBindingItem",   "CancelToBindingItem",
-        "YesToEraseExt",      "CancelToEraseExt",      "YesToAddBag",
-        "CancelToAddBag",     "YesToResetProPoint",    "CancelToResetProPoint",
-        "YesToResetSkillPoint", "CancelToResetSkillPoint", "YesToClearPKPoint",
-        "CancelToClearPKPoint", "YesToDoubleExp",      "CancelToDoubleExp"};
+    const std::vector<std::string> methods = {"YesToDrop",
+                                              "CancelToDrop",
+                                              "ShowFPS",
+                                              "ShowHpBar",
+                                              "YesToExtend",
+                                              "CancelToExtend",
+                                              "YesToAddProperty",
+                                              "CancelToAddProperty",
+                                              "YesToChangePicture",
+                                              "CancelToChangePicture",
+                                              "YesToBindingItem",
+                                              "CancelToBindingItem",
+                                              "YesToEraseExt",
+                                              "CancelToEraseExt",
+                                              "YesToAddBag",
+                                              "CancelToAddBag",
+                                              "YesToResetProPoint",
+                                              "CancelToResetProPoint",
+                                              "YesToResetSkillPoint",
+                                              "CancelToResetSkillPoint",
+                                              "YesToClearPKPoint",
+                                              "CancelToClearPKPoint",
+                                              "YesToDoubleExp",
+                                              "CancelToDoubleExp"};
     CNamespace* space = CNamespace::FindOrCreate(gStringTable->Intern("CUIMouseGamePlay"), nullptr);
     std::vector<std::string> registered;
     for (CNamespaceEntry* e = space->m_entries; e; e = e->m_next)
@@ -541,9 +573,7 @@ TEST_F(PlayControlTest, clearingAndForgettingLetTheObjectGo)
 TEST_F(PlayControlTest, aMiddleLineAndABubbleOverThePlayViewMatchTheGoldenImage)
 {
     ProfileBitmapLayout bubble;
-    bubble.bands = {{{6, 6}, {4, 6}, {6, 6}},
-                    {{6, 4}, {4, 4}, {6, 4}},
-                    {{6, 6}, {4, 6}, {8, 6}, {4, 6}, {6, 6}}};
+    bubble.bands = {{{6, 6}, {4, 6}, {6, 6}}, {{6, 4}, {4, 4}, {6, 4}}, {{6, 6}, {4, 6}, {8, 6}, {4, 6}, {6, 6}}};
     ASSERT_TRUE(WriteProfileBitmap(m_dir.Path("ui/gui/bubble.png"), bubble));
     Rescan();
     Eval("new CUIStyle(style_bubble) { fontType = \"Pinned\"; fontSize = 96; bitmap = \"ui/gui/bubble\"; };");
@@ -681,6 +711,52 @@ TEST_F(PlayControlTest, aClickGivesTheControllingBotTheGoalOfWhatItHit)
     GetClientGameplayState().SetTargetObject(nullptr);
 }
 
+// Walking and attacking by a click need the main-hand weapon ready; the refusal says why. Talking
+// to an NPC needs no weapon; in first person a click walks nowhere.
+TEST_F(PlayControlTest, aClickWalksOrAttacksOnlyWithTheWeaponReadyAndNotInFirstPerson)
+{
+    CUIMouseGamePlay* play = MakePlay();
+    ControllingBot& bot = GetControllingBot();
+    bot.Reset();
+    Player* player = LocalPlayer(false);
+    ASSERT_NE(player, nullptr);
+    player->ClearEquipmentItem(kMainHand);
+    GameplayDoubles::ScopedChatSink sink;
+    CUIMouseGamePlay::HitRecord ground;
+    ground.point = {12.0f, 30.0f, 1.0f};
+    CMonsterObject monster;
+    CUIMouseGamePlay::HitRecord onMonster;
+    onMonster.object = &monster;
+    for (const CUIMouseGamePlay::HitRecord* hit : {&ground, &onMonster})
+    {
+        sink.middleLines.clear();
+        EXPECT_FALSE(play->ClickWorld(*hit));
+        EXPECT_EQ(bot.GetGoal(), nullptr);
+        EXPECT_FALSE(play->IsHoldingAction());
+        ASSERT_EQ(sink.middleLines.size(), 1u);
+        EXPECT_EQ(sink.middleLines.back().text, "Main-hand Weapon is not available.  Can not attack.");
+    }
+    CNpcObject npc;
+    CUIMouseGamePlay::HitRecord onNpc;
+    onNpc.object = &npc;
+    EXPECT_TRUE(play->ClickWorld(onNpc));
+    EXPECT_NE(dynamic_cast<ControllingGoal_FollowTo*>(bot.GetGoal()), nullptr) << "the NPC is walked to all the same";
+    bot.Reset();
+
+    Arm(*player);
+    player->SetOptionWord(Player::OptionFirstPerson);
+    sink.middleLines.clear();
+    EXPECT_FALSE(play->ClickWorld(ground));
+    EXPECT_EQ(bot.GetGoal(), nullptr);
+    EXPECT_TRUE(sink.middleLines.empty());
+    player->SetOptionWord(0);
+    EXPECT_TRUE(play->ClickWorld(ground));
+    EXPECT_NE(dynamic_cast<ControllingGoal_AutoMoveTo*>(bot.GetGoal()), nullptr);
+    EXPECT_TRUE(play->IsHoldingAction());
+    bot.Reset();
+    GetClientGameplayState().SetTargetObject(nullptr);
+}
+
 namespace
 {
 // The questions asked, as "text|yes|no".
@@ -727,7 +803,8 @@ TEST_F(PlayControlTest, aClickCompletesThePreparedItemUseOnAFittingTargetAndEnds
     ClientGameplayState& state = GetClientGameplayState();
     state.LoadCursorNames();
     state.EnableCursorModes();
-    const auto prepare = [&] {
+    const auto prepare = [&]
+    {
         state.ResetCursor(1);
         state.SetPrepareAction(std::make_unique<ClientGameplayAction_ItemUse>());
         auto place = std::make_unique<ClientGameplayParam_ShortcutInfo>();
@@ -778,7 +855,8 @@ TEST_F(PlayControlTest, aDraggedShortcutLetGoOverTheWorldIsDroppedQuestionedOrEn
     ItemTemplate potion;
     potion.Code = gStringTable->Intern("ITEM05_0_001", true);
     potion.Kind = 5;
-    const auto make = [&] {
+    const auto make = [&]
+    {
         auto* shortcut = new ItemShortcut();
         auto* item = new CItem();
         item->SetTemplate(&potion);
@@ -794,8 +872,8 @@ TEST_F(PlayControlTest, aDraggedShortcutLetGoOverTheWorldIsDroppedQuestionedOrEn
     // An inventory item: the discard question with the interface scripts' answers.
     state.BeginDragShortcut(1, 2, 0, 1, 0, 0);
     ASSERT_TRUE(play->ClickWorld(ground));
-    EXPECT_EQ(dialogs.asked,
-              std::vector<std::string>{"Do you really want to discard this item?|YesToDropItem();|CancelToDropItem();"});
+    EXPECT_EQ(dialogs.asked, std::vector<std::string>{
+                                 "Do you really want to discard this item?|YesToDropItem();|CancelToDropItem();"});
     EXPECT_TRUE(state.HasDragShortcut()) << "the answer acts on the drag";
     // A remembered slot (kind 4) is not let go here: the click walks.
     state.BeginDragShortcut(1, 2, 0, 4, 0, 0);
@@ -878,8 +956,8 @@ TEST_F(PlayControlTest, theHoverCursorFollowsTheTargetKindAndTheReach)
         RHXi32 nearMode, farMode;
     };
     const Case cases[] = {
-        {"body", &body, 6, 7},        {"monster", &monster, 1, 2}, {"treasure box", &chest, 0, 0},
-        {"ore", &vein, 10, 11},       {"NPC", &npc, 4, 5},         {"nothing", nullptr, 0, 0},
+        {"body", &body, 6, 7},  {"monster", &monster, 1, 2}, {"treasure box", &chest, 0, 0},
+        {"ore", &vein, 10, 11}, {"NPC", &npc, 4, 5},         {"nothing", nullptr, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -1010,11 +1088,13 @@ TEST_F(PlayControlTest, aRightClickOpensCollectsSelectsOrFacesByTheTarget)
     ClientGameplayState& state = GetClientGameplayState();
     ControllingBot& bot = GetControllingBot();
     bot.Reset();
-    auto middle = [&]() {
+    auto middle = [&]()
+    {
         const auto& band = play->ScreenMessages().Messages(CPlayScreenMessages::Middle);
         return band.empty() ? std::string() : band.back().text;
     };
-    auto hitOn = [](CGameObject* object) {
+    auto hitOn = [](CGameObject* object)
+    {
         CUIMouseGamePlay::HitRecord hit;
         hit.object = object;
         hit.point = object->GetPosition();
@@ -1372,7 +1452,8 @@ TEST_F(PlayControlTest, theObjectTooltipColoursNameAndLevelAndShowsRankHealthMod
     Player* local = LocalPlayer(false);
     ASSERT_NE(local, nullptr);
     local->m_level = 20;
-    const auto shown = [&](CGameObject* object) {
+    const auto shown = [&](CGameObject* object)
+    {
         label->AssignText("", 0);
         play->ShowObjectTooltip(object);
         return std::string(label->GetText() ? label->GetText() : "");
@@ -1397,18 +1478,22 @@ TEST_F(PlayControlTest, theObjectTooltipColoursNameAndLevelAndShowsRankHealthMod
     } monsters[] = {
         // Without a camp, to a player with no PK value: yellow out of battle. 16 levels above:
         // unknown; 15 above: orange.
-        {36, 50, "<spush><color:FFFF00>Wolf<spop>\n<spush><color:FF0000>LV: \?\?\?<spop>\t"
-                 "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
-                 "<spush><color:E5CC80>slightly injured<spop>\n"},
-        {35, 49, "<spush><color:FFFF00>Wolf<spop>\n<spush><color:F47A02>LV: 35<spop>\t"
-                 "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
-                 "<spush><color:F47A02>seriously injured<spop>\n"},
-        {20, 0, "<spush><color:FFFF00>Wolf<spop>\n<spush><color:FFFFFF>LV: 20<spop>\t"
-                "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
-                "<spush><color:E0F214>dead<spop><spop>\n"},
-        {4, 100, "<spush><color:FFFF00>Wolf<spop>\n<spush><color:D6E3BC>LV: 4<spop>\t"
-                 "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
-                 "<spush><color:FFFFFF>not injured<spop>\n"},
+        {36, 50,
+         "<spush><color:FFFF00>Wolf<spop>\n<spush><color:FF0000>LV: \?\?\?<spop>\t"
+         "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
+         "<spush><color:E5CC80>slightly injured<spop>\n"},
+        {35, 49,
+         "<spush><color:FFFF00>Wolf<spop>\n<spush><color:F47A02>LV: 35<spop>\t"
+         "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
+         "<spush><color:F47A02>seriously injured<spop>\n"},
+        {20, 0,
+         "<spush><color:FFFF00>Wolf<spop>\n<spush><color:FFFFFF>LV: 20<spop>\t"
+         "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
+         "<spush><color:E0F214>dead<spop><spop>\n"},
+        {4, 100,
+         "<spush><color:FFFF00>Wolf<spop>\n<spush><color:D6E3BC>LV: 4<spop>\t"
+         "<spush><color:FFFFFF>Elite<spop>\t<spush><color:FFFFFF>Mutation Creature<spop>\n"
+         "<spush><color:FFFFFF>not injured<spop>\n"},
     };
     for (const auto& m : monsters)
     {
@@ -1449,7 +1534,8 @@ TEST_F(PlayControlTest, theObjectTooltipColoursNameAndLevelAndShowsRankHealthMod
         RHXi32 pk;
         RHXu32 options;
         const char* colour;
-    } players[] = {{12, 0, "860000"}, {7, 0, "FF0000"}, {1, 0, "FF8787"}, {0, Player::OptionPvP, "9D38E0"}, {0, 0, "FFFFFF"}};
+    } players[] = {
+        {12, 0, "860000"}, {7, 0, "FF0000"}, {1, 0, "FF8787"}, {0, Player::OptionPvP, "9D38E0"}, {0, 0, "FFFFFF"}};
     for (const auto& p : players)
     {
         other.m_pkValue = p.pk;
@@ -1495,7 +1581,8 @@ TEST_F(PlayControlTest, namePlatesCarryLevelRankAndPrivilegeAndAreColouredByPkFi
     local->m_level = 20;
     Eval("$Config::ShowOtherName = true; $Config::ShowSelfName = true; $Config::ShowNPCName = true;");
     CUIMouseGamePlay::NamePlate plate;
-    const auto rgb = [](const CColorF& c) {
+    const auto rgb = [](const CColorF& c)
+    {
         return std::to_string(static_cast<int>(std::lround(c.r * 255))) + " " +
                std::to_string(static_cast<int>(std::lround(c.g * 255))) + " " +
                std::to_string(static_cast<int>(std::lround(c.b * 255)));
@@ -1585,7 +1672,8 @@ TEST_F(PlayControlTest, namePlatesCarryLevelRankAndPrivilegeAndAreColouredByPkFi
     EXPECT_FALSE(play->ComposeNamePlate(&guide, plate));
 
     // The shadow fades by tens of units.
-    const std::pair<RHXf32, RHXf32> fades[] = {{0, 1.0f}, {9.9f, 1.0f}, {10, 0.9f}, {55, 0.5f}, {95, 0.1f}, {100, 0.0f}, {400, 0.0f}};
+    const std::pair<RHXf32, RHXf32> fades[] = {{0, 1.0f},  {9.9f, 1.0f}, {10, 0.9f}, {55, 0.5f},
+                                               {95, 0.1f}, {100, 0.0f},  {400, 0.0f}};
     for (const auto& [distance, alpha] : fades)
         EXPECT_NEAR(CUIMouseGamePlay::PlateShadowAlpha(distance), alpha, 1e-5f) << distance;
 }
@@ -1597,7 +1685,8 @@ TEST_F(PlayControlTest, theQuestTrackerBreaksTitlesAndLinesAtBlanksWithinTheirSh
     profile->AcquireResources();
     const CGraphicFont* font = profile->GetFont();
     ASSERT_NE(font, nullptr);
-    const auto width = [font](const std::string& text) { return static_cast<RHXf32>(font->getTextWidth(text.c_str())); };
+    const auto width = [font](const std::string& text)
+    { return static_cast<RHXf32>(font->getTextWidth(text.c_str())); };
 
     // Titles: 0.2 of the screen holds exactly "aaaa bbbb ".
     RHXf32 screen = width("aaaa bbbb ") / 0.2f;
@@ -1639,7 +1728,8 @@ TEST_F(PlayControlTest, autoPickupOpensTheNearestBodyInReachOrSaysWhyNot)
     Player* player = LocalPlayer(false);
     ASSERT_NE(player, nullptr);
     Place(*player, {0, 0, 0});
-    const auto middle = [&]() {
+    const auto middle = [&]()
+    {
         const auto& band = play->ScreenMessages().Messages(CPlayScreenMessages::Middle);
         return band.empty() ? std::string() : band.back().text;
     };
@@ -1676,7 +1766,25 @@ TEST_F(PlayControlTest, aWaitingSkillTargetsWhatFitsSendsItInRangeAndMarksTheGro
 {
     CDecalManager* decals = CDecalManager::Create();
     ASSERT_NE(decals, nullptr);
+    // The marker datablock as the interface scripts make it: it names the range picture but was
+    // not preloaded, so its texture is not loaded yet.
+    constexpr const char* kRangePicture = "Client/GUI/Skins_en/CUI_Range_001.png";
+    std::filesystem::create_directories(m_dir.Path("Client/GUI/Skins_en"));
+    {
+        CGraphicImage picture(4, 4, false, RGBA);
+        for (RHXu32 j = 0; j < 4; ++j)
+            for (RHXu32 i = 0; i < 4; ++i)
+                picture.setColor(i, j, CColorI{88, 243, 88, 128});
+        CFileStream file;
+        ASSERT_TRUE(file.Open(m_dir.Path(kRangePicture).c_str(), CFileStream::ModeWrite) && picture.writePNG(file));
+    }
+    // The client's own folder holds its pictures, beside the tests' interface folder.
+    ClearFilePathCache();
+    const char* mods[] = {UITest::kModFolder, "Client"};
+    gResourceManager->SetModPaths(2, mods);
     CDecalData marker;
+    marker.m_textureName = gStringTable->Intern(kRangePicture, true);
+    ASSERT_EQ(marker.m_texture.getGLName(), 0u);
     gameplay.markerDecal = &marker;
     CUIMouseGamePlay* play = MakePlay();
     Player* player = LocalPlayer(false);
@@ -1712,20 +1820,21 @@ TEST_F(PlayControlTest, aWaitingSkillTargetsWhatFitsSendsItInRangeAndMarksTheGro
     const CRectI screen{{0, 0}, {kWidth, kHeight}};
     GSurface::setClipRect(screen);
     play->OnRender({0, 0}, screen);
-    const auto middle = [&]() {
+    const auto middle = [&]()
+    {
         const auto& band = play->ScreenMessages().Messages(CPlayScreenMessages::Middle);
         return band.empty() ? std::string() : band.back().text;
     };
-    const auto arm = [&](RHXi32 skill) {
+    const auto arm = [&](RHXi32 skill)
+    {
         auto cast = std::make_unique<ClientGameplayAction_SkillCast>();
         ASSERT_TRUE(cast->AddSkill(skill));
         state.ResetCursor(2);
         state.SetPrepareAction(std::move(cast));
     };
     const auto posted = [&]() { return m_connection->GetOrderedSendQueueLength(); };
-    const auto lastRequest = [&]() {
-        return dynamic_cast<const CClientGamePlayEvent*>(m_connection->GetOrderedSendEvent(posted() - 1));
-    };
+    const auto lastRequest = [&]()
+    { return dynamic_cast<const CClientGamePlayEvent*>(m_connection->GetOrderedSendEvent(posted() - 1)); };
 
     arm(4242);
     play->OnMouseMove(At(80, 48));
@@ -1763,7 +1872,8 @@ TEST_F(PlayControlTest, aWaitingSkillTargetsWhatFitsSendsItInRangeAndMarksTheGro
     ASSERT_EQ(decals->GetDecals().size(), 1u);
     EXPECT_EQ(decals->GetDecals()[0]->data, &marker);
     EXPECT_EQ(decals->GetDecals()[0]->kind, static_cast<RHXi32>(DecalPermanent));
-    EXPECT_STREQ(marker.m_textureName, "Client/GUI/Skins_en/CUI_Range_001.png");
+    EXPECT_STREQ(marker.m_textureName, kRangePicture);
+    EXPECT_NE(marker.m_texture.getGLName(), 0u) << "the picture is loaded for the marker";
     play->OnMouseMove(At(70, 90));
     EXPECT_EQ(decals->GetDecals().size(), 1u) << "the marker moves, it is not added again";
     before = posted();
@@ -1811,6 +1921,7 @@ TEST_F(PlayControlTest, automaticAttackNeedsAReadyWeaponAndWalksTheMouseOnWhileO
     ControllingBot& bot = GetControllingBot();
     bot.Reset();
 
+    player->ClearEquipmentItem(kMainHand);
     GameplayDoubles::ScopedChatSink sink;
     EXPECT_FALSE(play->SetAutoAttack(true));
     EXPECT_FALSE(state.IsAutoAttack());
