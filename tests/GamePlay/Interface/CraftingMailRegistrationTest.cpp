@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "Common/StringTable.h"
 #include "GameplayDoubles.h"
+#include "RegistrationTable.h"
 #include "Script/Console/Console.h"
 #include "Script/Runtime/Namespace.h"
 
@@ -15,11 +18,7 @@ namespace
 struct Registration
 {
     const char* space; // null: the global namespace
-    const char* name;
-    const char* usage;
-    RHXi32 minArgs;
-    RHXi32 maxArgs;
-    NamespaceEntryKind kind;
+    FunctionRegistration function;
 };
 
 constexpr const char* kGamePlay = "GamePlay";
@@ -85,15 +84,7 @@ TEST(CraftingMailRegistration, everyFunctionHasItsNamespaceUsageCountsAndResultK
     GameplayDoubles::StartScriptWorld();
     RegisterGameplayFunctions();
     for (const Registration& row : kRows)
-    {
-        CNamespace* space = Con::findNamespace(row.space ? gStringTable->Intern(row.space) : nullptr);
-        ASSERT_NE(space, nullptr) << row.name;
-        const CNamespaceEntry* entry = space->FindEntry(gStringTable->Intern(row.name));
-        ASSERT_NE(entry, nullptr) << row.name;
-        EXPECT_STREQ(entry->m_usage, row.usage) << row.name;
-        EXPECT_EQ(entry->m_minArgs, row.minArgs) << row.name;
-        EXPECT_EQ(entry->m_maxArgs, row.maxArgs) << row.name;
-        EXPECT_EQ(entry->m_kind, row.kind) << row.name;
-    }
+        ExpectRegistered(Con::findNamespace(row.space ? gStringTable->Intern(row.space) : nullptr),
+                         std::span(&row.function, 1));
     GameplayDoubles::StopScriptWorld();
 }

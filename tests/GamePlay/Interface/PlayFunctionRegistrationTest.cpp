@@ -8,25 +8,14 @@
 #include "Common/StringTable.h"
 #include "GameplayDoubles.h"
 #include "GameplayScriptFixture.h"
+#include "RegistrationTable.h"
 #include "Script/Runtime/Namespace.h"
-
-namespace
-{
-struct Registration
-{
-    const char* name;
-    const char* usage;
-    RHXi32 minArgs;
-    RHXi32 maxArgs;
-    NamespaceEntryKind kind;
-};
-} // namespace
 
 TEST(PlayFunctionRegistration, everyFunctionHasItsUsageCountsAndResultKind)
 {
     GameplayDoubles::StartScriptWorld();
     RegisterGameplayFunctions();
-    const Registration rows[] = {
+    const FunctionRegistration rows[] = {
         {"ForceForward", "ForceForward()", 1, 1, EntryVoidCallback},
         {"ForceBack", "ForceBack()", 1, 1, EntryVoidCallback},
         {"ForceLeft", "ForceLeft()", 1, 1, EntryVoidCallback},
@@ -91,16 +80,7 @@ TEST(PlayFunctionRegistration, everyFunctionHasItsUsageCountsAndResultKind)
 
         {"GetSuiEquipment", "GetSuiEquipment(%ischeck)", 2, 2, EntryVoidCallback},
     };
-    CNamespace* global = CNamespace::FindOrCreate(nullptr, nullptr);
-    for (const Registration& row : rows)
-    {
-        const CNamespaceEntry* entry = global->FindEntry(gStringTable->Intern(row.name));
-        ASSERT_NE(entry, nullptr) << row.name;
-        EXPECT_STREQ(entry->m_usage, row.usage) << row.name;
-        EXPECT_EQ(entry->m_minArgs, row.minArgs) << row.name;
-        EXPECT_EQ(entry->m_maxArgs, row.maxArgs) << row.name;
-        EXPECT_EQ(entry->m_kind, row.kind) << row.name;
-    }
+    ExpectRegistered(CNamespace::FindOrCreate(nullptr, nullptr), rows);
     GameplayDoubles::StopScriptWorld();
 }
 

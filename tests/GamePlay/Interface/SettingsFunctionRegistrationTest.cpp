@@ -6,25 +6,14 @@
 
 #include "Common/StringTable.h"
 #include "GameplayDoubles.h"
+#include "RegistrationTable.h"
 #include "Script/Runtime/Namespace.h"
-
-namespace
-{
-struct Registration
-{
-    const char* name;
-    const char* usage;
-    RHXi32 minArgs;
-    RHXi32 maxArgs;
-    NamespaceEntryKind kind;
-};
-} // namespace
 
 TEST(SettingsFunctionRegistration, everyFunctionHasItsUsageCountsAndResultKind)
 {
     GameplayDoubles::StartScriptWorld();
     RegisterGameplayFunctions();
-    const Registration rows[] = {
+    const FunctionRegistration rows[] = {
         {"SetUseDesktopGamma", "setusedesktopgamma(boolean)", 2, 2, EntryVoidCallback},
         {"ShowOtherName", "ShowOtherName(boolean)", 2, 2, EntryVoidCallback},
         {"ShowFactionName", " ShowFactionName(boolean)", 2, 2, EntryVoidCallback},
@@ -107,15 +96,6 @@ TEST(SettingsFunctionRegistration, everyFunctionHasItsUsageCountsAndResultKind)
         {"AddStamina", "AddStamina(%d)", 2, 2, EntryVoidCallback},
         {"AddControlAbility", "AddControlAbility(%d)", 2, 2, EntryVoidCallback},
     };
-    CNamespace* global = CNamespace::FindOrCreate(nullptr, nullptr);
-    for (const Registration& row : rows)
-    {
-        const CNamespaceEntry* entry = global->FindEntry(gStringTable->Intern(row.name));
-        ASSERT_NE(entry, nullptr) << row.name;
-        EXPECT_STREQ(entry->m_usage, row.usage) << row.name;
-        EXPECT_EQ(entry->m_minArgs, row.minArgs) << row.name;
-        EXPECT_EQ(entry->m_maxArgs, row.maxArgs) << row.name;
-        EXPECT_EQ(entry->m_kind, row.kind) << row.name;
-    }
+    ExpectRegistered(CNamespace::FindOrCreate(nullptr, nullptr), rows);
     GameplayDoubles::StopScriptWorld();
 }
