@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "Common/FileStream.h"
 #include "Graphics/GrafX/GSurface.h"
+#include "Graphics/GrafX/GraphicImage.h"
 #include "Math/Matrix.h"
 #include "Math/Rect.h"
+#include "SourceDir.h"
 
 GLTestContext::GLTestContext(int width, int height) : m_width(width), m_height(height)
 {
@@ -61,6 +65,43 @@ void GLTestContext::ExpectPixels(const std::vector<PixelCheck>& checks, int tole
         EXPECT_LE(std::abs(px[1] - c.expected.g), tolerance) << "pixel " << c.x << "," << c.y;
         EXPECT_LE(std::abs(px[2] - c.expected.b), tolerance) << "pixel " << c.x << "," << c.y;
     }
+}
+
+void GLTestContext::ExpectMatchesGolden(const char* goldenPath, const char* keepVariable) const
+{
+    const RHXu32 w = static_cast<RHXu32>(m_width), h = static_cast<RHXu32>(m_height);
+    CGraphicImage shot(w, h, false, RGBA);
+    for (RHXu32 y = 0; y < h; ++y)
+        for (RHXu32 x = 0; x < w; ++x)
+        {
+            unsigned char rgba[4];
+            ReadPixel(static_cast<int>(x), static_cast<int>(y), rgba);
+            shot.setColor(x, y, CColorI{rgba[0], rgba[1], rgba[2], 255});
+        }
+    if (const char* keep = std::getenv(keepVariable))
+    {
+        CFileStream out;
+        ASSERT_TRUE(out.Open(keep, CFileStream::ModeWrite));
+        EXPECT_TRUE(shot.writePNG(out));
+    }
+    const std::string path = std::string(ZEV_SOURCE_DIR) + "/" + goldenPath;
+    CFileStream in;
+    ASSERT_TRUE(in.Open(path.c_str(), CFileStream::ModeRead)) << path;
+    CGraphicImage golden;
+    ASSERT_TRUE(golden.readPNG(in));
+    ASSERT_EQ(golden.getWidth(), w);
+    ASSERT_EQ(golden.getHeight(), h);
+    RHXu32 differing = 0;
+    for (RHXu32 y = 0; y < h; ++y)
+        for (RHXu32 x = 0; x < w; ++x)
+        {
+            CColorI a{}, b{};
+            shot.getColor(x, y, a);
+            golden.getColor(x, y, b);
+            if (std::abs(a.r - b.r) > 16 || std::abs(a.g - b.g) > 16 || std::abs(a.b - b.b) > 16)
+                ++differing;
+        }
+    EXPECT_LE(differing, w * h / 200) << "set " << keepVariable << "=/some/file.png to see it";
 }
 
 void GLTestContext::LookAlongY(const CPoint3F& at, double halfSize) const

@@ -30,6 +30,10 @@ class GLTestContext
     void ReadPixel(int x, int y, unsigned char rgba[4]) const;
     // Expects every listed pixel's red, green and blue within tolerance of its colour.
     void ExpectPixels(const std::vector<PixelCheck>& checks, int tolerance) const;
+    // Expects the window to match the golden PNG (a path below the checkout) within 16 per colour
+    // channel on all but one pixel in 200; with the environment variable keepVariable set, the
+    // window's picture is written to the file it names first, to look at or to become the golden.
+    void ExpectMatchesGolden(const char* goldenPath, const char* keepVariable) const;
     // A camera at the point looking down +y (z up) over the whole window, through a frustum of
     // half size halfSize at distance 1 (1: a 90-degree view), with depth testing, lighting and
     // face culling off, the colour cleared to black and the depth buffer cleared.

@@ -600,38 +600,7 @@ TEST_F(PlayControlTest, aMiddleLineAndABubbleOverThePlayViewMatchTheGoldenImage)
     play->RenderWordMessages();
     GLActiveTable.glFinish();
 
-    CGraphicImage shot(kWidth, kHeight, false, RGBA);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-        {
-            unsigned char rgba[4];
-            m_gl.ReadPixel(x, y, rgba);
-            shot.setColor(static_cast<RHXu32>(x), static_cast<RHXu32>(y), CColorI{rgba[0], rgba[1], rgba[2], 255});
-        }
-    const std::string goldenPath = std::string(ZEV_SOURCE_DIR) + "/tests/UI/GameView/golden/PlayMessages.png";
-    if (const char* keep = std::getenv("ZEV_KEEP_PLAY_MESSAGES_SHOT"))
-    {
-        CFileStream out;
-        ASSERT_TRUE(out.Open(keep, CFileStream::ModeWrite));
-        EXPECT_TRUE(shot.writePNG(out));
-    }
-    CFileStream in;
-    ASSERT_TRUE(in.Open(goldenPath.c_str(), CFileStream::ModeRead)) << goldenPath;
-    CGraphicImage golden;
-    ASSERT_TRUE(golden.readPNG(in));
-    ASSERT_EQ(golden.getWidth(), static_cast<RHXu32>(kWidth));
-    ASSERT_EQ(golden.getHeight(), static_cast<RHXu32>(kHeight));
-    int differing = 0;
-    for (RHXu32 y = 0; y < static_cast<RHXu32>(kHeight); ++y)
-        for (RHXu32 x = 0; x < static_cast<RHXu32>(kWidth); ++x)
-        {
-            CColorI a{}, b{};
-            shot.getColor(x, y, a);
-            golden.getColor(x, y, b);
-            if (std::abs(a.r - b.r) > 16 || std::abs(a.g - b.g) > 16 || std::abs(a.b - b.b) > 16)
-                ++differing;
-        }
-    EXPECT_LE(differing, kWidth * kHeight / 200) << "set ZEV_KEEP_PLAY_MESSAGES_SHOT=/some/file.png to see it";
+    m_gl.ExpectMatchesGolden("tests/UI/GameView/golden/PlayMessages.png", "ZEV_KEEP_PLAY_MESSAGES_SHOT");
 }
 
 TEST_F(PlayControlTest, theAttackerIndicatorTakesAHiddenImageOnTheCircleTowardsTheAttacker)

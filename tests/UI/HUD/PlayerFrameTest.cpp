@@ -500,37 +500,5 @@ TEST_F(FrameTest, theFrameAtHalfHpMatchesTheGoldenImage)
     Vitals(250, 500, 30, 100, 100, 0);
     Draw(icon);
     GLActiveTable.glFinish();
-    const int w = m_gl.Width(), h = m_gl.Height();
-    CGraphicImage shot(static_cast<RHXu32>(w), static_cast<RHXu32>(h), false, RGBA);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            std::uint8_t rgba[4];
-            m_gl.ReadPixel(x, y, rgba);
-            shot.setColor(static_cast<RHXu32>(x), static_cast<RHXu32>(y), CColorI{rgba[0], rgba[1], rgba[2], 255});
-        }
-    if (const char* keep = std::getenv("ZEV_KEEP_PLAYER_FRAME_SHOT"))
-    {
-        CFileStream out;
-        ASSERT_TRUE(out.Open(keep, CFileStream::ModeWrite));
-        EXPECT_TRUE(shot.writePNG(out));
-    }
-    const std::string goldenPath = std::string(ZEV_SOURCE_DIR) + "/tests/UI/HUD/golden/PlayerFrameHalfHp.png";
-    CFileStream in;
-    ASSERT_TRUE(in.Open(goldenPath.c_str(), CFileStream::ModeRead)) << goldenPath;
-    CGraphicImage golden;
-    ASSERT_TRUE(golden.readPNG(in));
-    ASSERT_EQ(golden.getWidth(), static_cast<RHXu32>(w));
-    ASSERT_EQ(golden.getHeight(), static_cast<RHXu32>(h));
-    int differing = 0;
-    for (RHXu32 y = 0; y < static_cast<RHXu32>(h); ++y)
-        for (RHXu32 x = 0; x < static_cast<RHXu32>(w); ++x)
-        {
-            CColorI a{}, b{};
-            shot.getColor(x, y, a);
-            golden.getColor(x, y, b);
-            if (std::abs(a.r - b.r) > 16 || std::abs(a.g - b.g) > 16 || std::abs(a.b - b.b) > 16)
-                ++differing;
-        }
-    EXPECT_LE(differing, w * h / 200) << "set ZEV_KEEP_PLAYER_FRAME_SHOT=/some/file.png to see it";
+    m_gl.ExpectMatchesGolden("tests/UI/HUD/golden/PlayerFrameHalfHp.png", "ZEV_KEEP_PLAYER_FRAME_SHOT");
 }

@@ -563,35 +563,7 @@ TEST_F(ShortcutSlotDrawingTest, aSlotWithACountAndAHalfDoneFanMatchesTheGoldenIm
     ASSERT_TRUE(m_player->SetItemCoolDown(1, 1000, gNow - 500));
     UIShortcutSlot* slot = Build("SlotType = 1; UpdateInterval = 0; position = \"0 0\";");
     Draw(*slot);
-    const int w = m_gl.Width(), h = m_gl.Height();
-    CGraphicImage shot(static_cast<RHXu32>(w), static_cast<RHXu32>(h), false, RGBA);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            shot.setColor(static_cast<RHXu32>(x), static_cast<RHXu32>(y), Pixel(x, y));
-    if (const char* keep = std::getenv("ZEV_KEEP_SLOT_SHOT"))
-    {
-        CFileStream out;
-        ASSERT_TRUE(out.Open(keep, CFileStream::ModeWrite));
-        EXPECT_TRUE(shot.writePNG(out));
-    }
-    const std::string goldenPath = std::string(ZEV_SOURCE_DIR) + "/tests/UI/HUD/golden/ShortcutSlotCountAndFan.png";
-    CFileStream in;
-    ASSERT_TRUE(in.Open(goldenPath.c_str(), CFileStream::ModeRead)) << goldenPath;
-    CGraphicImage golden;
-    ASSERT_TRUE(golden.readPNG(in));
-    ASSERT_EQ(golden.getWidth(), static_cast<RHXu32>(w));
-    ASSERT_EQ(golden.getHeight(), static_cast<RHXu32>(h));
-    int differing = 0;
-    for (RHXu32 y = 0; y < static_cast<RHXu32>(h); ++y)
-        for (RHXu32 x = 0; x < static_cast<RHXu32>(w); ++x)
-        {
-            CColorI a{}, b{};
-            shot.getColor(x, y, a);
-            golden.getColor(x, y, b);
-            if (std::abs(a.r - b.r) > 16 || std::abs(a.g - b.g) > 16 || std::abs(a.b - b.b) > 16)
-                ++differing;
-        }
-    EXPECT_LE(differing, w * h / 200) << "set ZEV_KEEP_SLOT_SHOT=/some/file.png to see it";
+    m_gl.ExpectMatchesGolden("tests/UI/HUD/golden/ShortcutSlotCountAndFan.png", "ZEV_KEEP_SLOT_SHOT");
 }
 
 TEST_F(ShortcutSlotDrawingTest, aComposeInputShortOfTheSelectedRecipeDrawsItsCountInRed)
