@@ -3,6 +3,7 @@
 // player and mech builds.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -48,6 +49,10 @@ TEST(CharacterModelFiles, namesOfTheAppearanceAndMechValues)
         // The largest byte values still fit the 64-byte names.
         {254, kHair, 255, 255, "Data/Character/Player/Player_255_2255.dts",
          "Data/Character/Player/Player_255_2255255.png"},
+        // The creation script may set any integer: the largest sex neither wraps nor overruns.
+        {INT32_MAX, kHair, 1, 1, "Data/Character/Player/Player_2147483648_201.dts",
+         "Data/Character/Player/Player_2147483648_2011.png"},
+        {-1, kFace, 1, 1, "Data/Character/Player/Player_00_101.dts", "Data/Character/Player/Player_00_1011.png"},
     };
     for (const Case& c : cases)
     {
@@ -55,6 +60,11 @@ TEST(CharacterModelFiles, namesOfTheAppearanceAndMechValues)
         EXPECT_EQ(names.shape, c.shape);
         EXPECT_EQ(names.skin, c.skinName);
     }
+    // Names longer than their buffer are cut, never written past it.
+    const ShapeAndSkin longest = PlayerPart(INT32_MIN, kHair, INT32_MIN, INT32_MIN);
+    EXPECT_EQ(longest.skin.size(), kNameSize - 1);
+    EXPECT_EQ(longest.skin.rfind("Data/Character/Player/Player_-2147483647_2-2147483648", 0), 0u);
+    EXPECT_EQ(PlayerSkeleton(INT32_MAX), "Data/Character/Player/Player_2147483648.dts");
     EXPECT_EQ(PlayerSkeleton(0), "Data/Character/Player/Player_01.dts");
     EXPECT_EQ(PlayerSkeleton(1), "Data/Character/Player/Player_02.dts");
     EXPECT_EQ(MechSkeleton(), "Data/Character/Machine/Machine_01.dts");
@@ -89,7 +99,7 @@ TEST(CharacterModelFiles, stanceFromTheHandSlotCodes)
         RHXi32 right, left, stance;
     };
     const Case cases[] = {
-        {false, 0, 23, 1}, {false, 0, 24, 4}, {false, 0, 21, 0}, {false, 0, 0, 0},  {true, 22, 0, 3},
+        {false, 0, 23, 1}, {false, 0, 24, 4}, {false, 0, 21, 0}, {false, 0, 0, 0}, {true, 22, 0, 3},
         {true, 22, 21, 3}, {true, 21, 21, 2}, {true, 21, 23, 1}, {true, 21, 0, 1}, {true, 24, 24, 0},
     };
     for (const Case& c : cases)
@@ -236,7 +246,8 @@ TEST_F(PreviewSceneTest, animationsAndTheirErrors)
     const PreviewPart& part = *scene.FindPart(0);
     EXPECT_TRUE(part.animated);
     ASSERT_NE(part.thread, nullptr);
-    EXPECT_EQ(part.thread->GetSequence(), part.instance->GetShape()->FindSequence(part.instance->GetShape()->FindName("Stance0_Action02")));
+    EXPECT_EQ(part.thread->GetSequence(),
+              part.instance->GetShape()->FindSequence(part.instance->GetShape()->FindName("Stance0_Action02")));
     EXPECT_TRUE(part.thread->InTransition());
     // The still shape has no sequence of that name.
     EXPECT_FALSE(scene.PlayAnimation(5, "Stance0_Action02", 1.0f));
