@@ -13,17 +13,24 @@ template <typename... Args> std::string Format(const char* format, Args... args)
     std::snprintf(name, sizeof name, format, args...);
     return name;
 }
+
+// The file number of a sex value. Script setters take any integer, so the sum is formed wide and
+// printed as such: the largest value must neither overflow nor leave its buffer.
+long long FileNumber(RHXi32 sex)
+{
+    return static_cast<long long>(sex) + 1;
+}
 } // namespace
 
 std::string PlayerSkeleton(RHXi32 sex)
 {
-    return Format("Data/Character/Player/Player_%02d.dts", sex + 1);
+    return Format("Data/Character/Player/Player_%02lld.dts", FileNumber(sex));
 }
 
 ShapeAndSkin PlayerPart(RHXi32 sex, RHXi32 category, RHXi32 value, RHXi32 skin)
 {
-    return {Format("Data/Character/Player/Player_%02d_%01d%02d.dts", sex + 1, category, value),
-            Format("Data/Character/Player/Player_%02d_%01d%02d%01d.png", sex + 1, category, value, skin)};
+    return {Format("Data/Character/Player/Player_%02lld_%01d%02d.dts", FileNumber(sex), category, value),
+            Format("Data/Character/Player/Player_%02lld_%01d%02d%01d.png", FileNumber(sex), category, value, skin)};
 }
 
 std::string MechSkeleton()

@@ -2,6 +2,7 @@
 #include "UI/GameView/UIPlayerInfoView.h"
 
 #include "GamePlay/Common/ClientGameplayState.h"
+#include "GamePlay/Items/ItemShortcut.h"
 #include "Network/GameConn.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/ConsoleTypes.h"
@@ -70,7 +71,18 @@ void CUIPlayerInfoView::BuildFromPlayer()
     const Player* player = m_player.Get();
     if (!player || !m_scene)
         return;
-    PreviewModelBuilder::BuildMechModel(*m_scene, player->m_mechModel, player->m_mechSkin, player->m_stance);
+    PreviewModelBuilder::MechEquipment equipment;
+    auto find = [player](std::size_t position, std::optional<ItemPreviewModel>& out)
+    {
+        const ItemShortcut* slot = player->GetEquipmentSlot(static_cast<RHXi32>(position));
+        ItemPreviewModel model;
+        if (slot && slot->GetItem() && FindItemPreviewModel(*slot->GetItem(), model))
+            out = model;
+    };
+    find(PreviewModelBuilder::kWeaponEntry, equipment.weapon);
+    for (std::size_t i = 0; i < PreviewModelBuilder::MechEquipment::kGearCount; ++i)
+        find(PreviewModelBuilder::kGearEntries[i], equipment.gear[i]);
+    PreviewModelBuilder::BuildMechModel(*m_scene, player->m_mechModel, player->m_mechSkin, player->m_stance, equipment);
 }
 
 bool CUIPlayerInfoView::OnWakeUp()

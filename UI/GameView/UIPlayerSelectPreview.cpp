@@ -13,8 +13,8 @@
 #include "Script/Console/ConsoleTypes.h"
 #include "Script/Console/MathConsoleTypes.h"
 #include "Script/Objects/ObjectRegistry.h"
-#include "UI/Controls/UIButtonBase.h"
 #include "UI/Bars/UIPlayerSource.h"
+#include "UI/Controls/UIButtonBase.h"
 #include "UI/Controls/UIText.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
@@ -107,15 +107,18 @@ void CUIPlayerSelectPreview::InitScriptMethods()
 {
     const char* c = "CUIPlayerSelectPreview";
     RegisterScriptMethodsIn(c);
-    Con::addBoolMethod(c, "OnResetPreview", [](CObjectBase* o, RHXi32, const char**) { return Self(o)->RefreshSlots(); },
-                       "%ui.OnResetPreview();", 2, 2);
-    Con::addVoidMethod(c, "ClearPlayerInfos", [](CObjectBase* o, RHXi32, const char**) { Self(o)->ClearSlots(); },
-                       "%ui.ClearPlayerInfos();", 2, 2);
+    Con::addBoolMethod(
+        c, "OnResetPreview", [](CObjectBase* o, RHXi32, const char**) { return Self(o)->RefreshSlots(); },
+        "%ui.OnResetPreview();", 2, 2);
+    Con::addVoidMethod(
+        c, "ClearPlayerInfos", [](CObjectBase* o, RHXi32, const char**) { Self(o)->ClearSlots(); },
+        "%ui.ClearPlayerInfos();", 2, 2);
     Con::addVoidMethod(
         c, "SetSelectedIndex", [](CObjectBase* o, RHXi32, const char** a) { Self(o)->SelectSlot(Con::readInt(a[2])); },
         "%ui.SetSelectedIndex(value);", 3, 3);
-    Con::addIntMethod(c, "GetSelectedIndex", [](CObjectBase* o, RHXi32, const char**) { return Self(o)->m_curSelection; },
-                      "%ui.GetSelectedIndex();", 2, 2);
+    Con::addIntMethod(
+        c, "GetSelectedIndex", [](CObjectBase* o, RHXi32, const char**) { return Self(o)->m_curSelection; },
+        "%ui.GetSelectedIndex();", 2, 2);
 }
 
 void CUIPlayerSelectPreview::OnFieldModified(const char* fieldName)
@@ -124,6 +127,17 @@ void CUIPlayerSelectPreview::OnFieldModified(const char* fieldName)
     if (fieldName == gStringTable->Intern("SelectionRects"))
         for (RHXi32 i = 0; i < kSlots; ++i)
             m_selectionRefs[i].Reset(m_selectionRects[i]);
+}
+
+void CUIPlayerSelectPreview::OnMouseDown(const UIEvent&)
+{
+    if (IsVisible() && IsAwake() && IsActive())
+        CaptureMouse();
+}
+
+void CUIPlayerSelectPreview::OnMouseUp(const UIEvent&)
+{
+    ReleaseMouse();
 }
 
 void CUIPlayerSelectPreview::ClearSlots()

@@ -8,10 +8,10 @@
 
 #include "Math/Rect.h"
 #include "Script/Objects/ObjectRef.h"
+#include "UI/Controls/UIButtonBase.h"
 #include "UI/GameView/PreviewCamera.h"
 #include "UI/GameView/PreviewScene.h"
 #include "UI/GameView/UIGameViewBase.h"
-#include "UI/Controls/UIButtonBase.h"
 
 // Main thread only. Script class "CUIPlayerSelectPreview".
 class CUIPlayerSelectPreview : public CUIGameViewBase
@@ -33,6 +33,10 @@ class CUIPlayerSelectPreview : public CUIGameViewBase
     void OnHide() override;
     void OnRender(const CPoint2I& offset, const CRectI& updateRect) override;
     void OnFieldModified(const char* fieldName) override;
+    // The left button held on the view keeps the mouse to it (while visible, awake and active)
+    // until it is released.
+    void OnMouseDown(const UIEvent& event) override;
+    void OnMouseUp(const UIEvent& event) override;
     bool GetCameraView(CameraQuery& camera) override;
     // The selected character's mech, then its player model, turned by the turn angle; nothing
     // without a selected slot that has scenes.

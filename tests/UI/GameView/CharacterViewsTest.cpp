@@ -8,9 +8,9 @@
 
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/Player.h"
-#include "Network/GameConn.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
+#include "Network/GameConn.h"
 #include "PreviewFixture.h"
 #include "RecordingCanvas.h"
 #include "Script/Console/Console.h"
@@ -115,9 +115,9 @@ class CharacterViewsTest : public PreviewFixture
                   " new CUIText(GUILogin04_PlayerName) {}; new CUIText(GUILogin04_LevelName) {};"
                   " new CUIText(GUILogin04_MapName) {};"
                   " new CUIPlayerSelectPreview(Preview) { extent = \"64 64\"; }; };";
-        return Make<CUIControlBase>(script, "GUILogin04") ? dynamic_cast<CUIPlayerSelectPreview*>(
-                                                                        CUIControlBase::AsControl(LookupObject("Preview")))
-                                                                  : nullptr;
+        return Make<CUIControlBase>(script, "GUILogin04")
+                   ? dynamic_cast<CUIPlayerSelectPreview*>(CUIControlBase::AsControl(LookupObject("Preview")))
+                   : nullptr;
     }
 
     PreviewModelBuilder m_builder;
@@ -243,6 +243,28 @@ TEST_F(CharacterViewsTest, theSelectionDrawsOnlyASelectedSlotWithinTheList)
     EXPECT_EQ(view->DrawnSlot(), -1);
     Render(view);
     EXPECT_EQ(Lit(box), 0);
+}
+
+TEST_F(CharacterViewsTest, theSelectionKeepsTheMouseWhileItsButtonIsHeldOnlyWhenActive)
+{
+    Characters(1);
+    CUIPlayerSelectPreview* view = SelectScreen();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsAwake());
+    UIEvent press;
+    // Not active: the press takes nothing.
+    view->SetActiveFlag(false);
+    view->OnMouseDown(press);
+    EXPECT_EQ(m_canvas->lockHolder, nullptr);
+    view->SetActiveFlag(true);
+    view->OnMouseDown(press);
+    EXPECT_EQ(m_canvas->lockHolder, view);
+    view->OnMouseUp(press);
+    EXPECT_EQ(m_canvas->lockHolder, nullptr);
+    // Hidden: no capture either.
+    view->ApplyVisible(false);
+    view->OnMouseDown(press);
+    EXPECT_EQ(m_canvas->lockHolder, nullptr);
 }
 
 TEST_F(CharacterViewsTest, theLoginSceneLoadsFromSlotZeroAndShowsItsModelAfterAHundredFrames)

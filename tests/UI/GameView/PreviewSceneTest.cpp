@@ -3,10 +3,12 @@
 // player and mech builds.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "ConsoleCapture.h"
+#include "GamePlay/GameObjects/ObjectAddonRepository.h"
 #include "Graphics/Actor/ActorGeometry.h"
 #include "Platform/Clock.h"
 #include "PreviewFixture.h"
@@ -48,6 +50,10 @@ TEST(CharacterModelFiles, namesOfTheAppearanceAndMechValues)
         // The largest byte values still fit the 64-byte names.
         {254, kHair, 255, 255, "Data/Character/Player/Player_255_2255.dts",
          "Data/Character/Player/Player_255_2255255.png"},
+        // The creation script may set any integer: the largest sex neither wraps nor overruns.
+        {INT32_MAX, kHair, 1, 1, "Data/Character/Player/Player_2147483648_201.dts",
+         "Data/Character/Player/Player_2147483648_2011.png"},
+        {-1, kFace, 1, 1, "Data/Character/Player/Player_00_101.dts", "Data/Character/Player/Player_00_1011.png"},
     };
     for (const Case& c : cases)
     {
@@ -55,6 +61,11 @@ TEST(CharacterModelFiles, namesOfTheAppearanceAndMechValues)
         EXPECT_EQ(names.shape, c.shape);
         EXPECT_EQ(names.skin, c.skinName);
     }
+    // Names longer than their buffer are cut, never written past it.
+    const ShapeAndSkin longest = PlayerPart(INT32_MIN, kHair, INT32_MIN, INT32_MIN);
+    EXPECT_EQ(longest.skin.size(), kNameSize - 1);
+    EXPECT_EQ(longest.skin.rfind("Data/Character/Player/Player_-2147483647_2-2147483648", 0), 0u);
+    EXPECT_EQ(PlayerSkeleton(INT32_MAX), "Data/Character/Player/Player_2147483648.dts");
     EXPECT_EQ(PlayerSkeleton(0), "Data/Character/Player/Player_01.dts");
     EXPECT_EQ(PlayerSkeleton(1), "Data/Character/Player/Player_02.dts");
     EXPECT_EQ(MechSkeleton(), "Data/Character/Machine/Machine_01.dts");
@@ -89,7 +100,7 @@ TEST(CharacterModelFiles, stanceFromTheHandSlotCodes)
         RHXi32 right, left, stance;
     };
     const Case cases[] = {
-        {false, 0, 23, 1}, {false, 0, 24, 4}, {false, 0, 21, 0}, {false, 0, 0, 0},  {true, 22, 0, 3},
+        {false, 0, 23, 1}, {false, 0, 24, 4}, {false, 0, 21, 0}, {false, 0, 0, 0}, {true, 22, 0, 3},
         {true, 22, 21, 3}, {true, 21, 21, 2}, {true, 21, 23, 1}, {true, 21, 0, 1}, {true, 24, 24, 0},
     };
     for (const Case& c : cases)
@@ -236,7 +247,8 @@ TEST_F(PreviewSceneTest, animationsAndTheirErrors)
     const PreviewPart& part = *scene.FindPart(0);
     EXPECT_TRUE(part.animated);
     ASSERT_NE(part.thread, nullptr);
-    EXPECT_EQ(part.thread->GetSequence(), part.instance->GetShape()->FindSequence(part.instance->GetShape()->FindName("Stance0_Action02")));
+    EXPECT_EQ(part.thread->GetSequence(),
+              part.instance->GetShape()->FindSequence(part.instance->GetShape()->FindName("Stance0_Action02")));
     EXPECT_TRUE(part.thread->InTransition());
     // The still shape has no sequence of that name.
     EXPECT_FALSE(scene.PlayAnimation(5, "Stance0_Action02", 1.0f));
@@ -302,4 +314,89 @@ TEST_F(PreviewSceneTest, theMechBodyIsReloadedOnlyWhenTheMechValuesChange)
     EXPECT_EQ(scene.FindPart(1), nullptr);
     EXPECT_TRUE(Printed("Error: Unable to load: Data/Character/Machine/Machine_03_002A1.dts"));
     EXPECT_EQ(scene.FindPart(0)->instance.get(), skeleton);
+}
+
+TEST_F(PreviewSceneTest, theMechGearHangsAtItsLinkPointsWithItsEffectsAndTheWeapon)
+{
+    CObjectAddonRepository& addons = CObjectAddonRepository::Instance();
+    struct ClearAddons
+    {
+        ~ClearAddons() { CObjectAddonRepository::Instance().Clear(); }
+    } clearAddons;
+    GameObjectAddonData weaponAddon;
+    weaponAddon.id = 7;
+    weaponAddon.modelPath = "Data/Character/Player/Player_01_101.dts";
+    weaponAddon.linkPoint = 9;
+    GameObjectAddonData effectAddon;
+    effectAddon.id = 5;
+    effectAddon.modelPath = "Data/Character/Player/Player_01_001.dts";
+    ASSERT_TRUE(addons.Register(weaponAddon));
+    ASSERT_TRUE(addons.Register(effectAddon));
+
+    // The skeleton shape has the link and effect points a gear model needs.
+    ItemPreviewModel gear;
+    gear.hasModel = true;
+    gear.linkPoint = 9;
+    gear.shapePath = "Data/Character/Machine/Machine_01.dts";
+    gear.effectAddon = {0, 5, 0}; // entry 9 takes the effect of position 2
+    ItemPreviewModel weapon;
+    weapon.hasModel = true;
+    weapon.weaponAddon = 7;
+    ItemPreviewModel unflagged = gear;
+    unflagged.hasModel = false;
+    ItemPreviewModel unknownNode = gear;
+    unknownNode.linkPoint = 3;
+    PreviewModelBuilder::MechEquipment equipment;
+    equipment.weapon = weapon;
+    equipment.gear = {gear, unflagged, std::nullopt, unknownNode};
+
+    PreviewScene selection(PreviewScene::Kind::Selection);
+    ASSERT_TRUE(PreviewModelBuilder::BuildMechModel(selection, 11, 1, 0, equipment));
+    const RHXi32 link09 = selection.FindPart(0)->instance->GetShape()->FindNode(
+        selection.FindPart(0)->instance->GetShape()->FindName("Link09Point"));
+    ASSERT_GE(link09, 0);
+    ASSERT_NE(selection.FindPart(11), nullptr);
+    EXPECT_EQ(selection.FindPart(11)->parentNode, link09);
+    EXPECT_EQ(selection.FindPart(11)->parentPart, 0);
+    EXPECT_TRUE(selection.FindPart(11)->animated);
+    ASSERT_NE(selection.FindPart(4), nullptr);
+    EXPECT_EQ(selection.FindPart(4)->parentNode, link09);
+    ASSERT_NE(selection.FindPart(8), nullptr);
+    EXPECT_EQ(selection.FindPart(8)->parentPart, 4);
+    EXPECT_TRUE(selection.FindPart(8)->animated);
+    // Without the model flag a selection shows nothing; an unknown link point hangs nothing.
+    EXPECT_EQ(selection.FindPart(5), nullptr);
+    EXPECT_EQ(selection.FindPart(7), nullptr);
+    EXPECT_EQ(selection.FindPart(9), nullptr);
+    // Attachments of attachments are drawn under their parents.
+    selection.Draw(PreviewPose::SelectionMech());
+
+    // Only the skin changed: the body and the weapon again, the gear of the first build kept.
+    const CActorHandler* gearModel = selection.FindPart(4)->instance.get();
+    const CActorHandler* gearEffect = selection.FindPart(8)->instance.get();
+    PreviewModelBuilder::MechEquipment none;
+    ASSERT_TRUE(PreviewModelBuilder::BuildMechModel(selection, 11, 21, 0, none));
+    EXPECT_EQ(selection.FindPart(11), nullptr);
+    EXPECT_EQ(selection.FindPart(4)->instance.get(), gearModel);
+    EXPECT_EQ(selection.FindPart(8)->instance.get(), gearEffect);
+
+    // The information scene takes its items without the model flag and builds the gear anew
+    // every time: a changed entry 9 replaces parts 4 and 8.
+    PreviewScene information(PreviewScene::Kind::Information);
+    ASSERT_TRUE(PreviewModelBuilder::BuildMechModel(information, 11, 1, 0, equipment));
+    EXPECT_NE(information.FindPart(5), nullptr);
+    ASSERT_NE(information.FindPart(8), nullptr);
+    PreviewModelBuilder::MechEquipment changed = equipment;
+    changed.gear[0]->effectAddon = {};
+    changed.gear[0]->shapePath = "Data/Character/Player/Player_02.dts";
+    ASSERT_TRUE(PreviewModelBuilder::BuildMechModel(information, 11, 1, 0, changed));
+    ASSERT_NE(information.FindPart(4), nullptr);
+    EXPECT_STREQ(information.FindPart(4)->shapePath, "Data/Character/Player/Player_02.dts");
+    EXPECT_EQ(information.FindPart(8), nullptr);
+    // The mech values did not change: the weapon stays.
+    EXPECT_NE(information.FindPart(11), nullptr);
+
+    // The record's entries without preview data give no equipment.
+    const PreviewModelBuilder::MechEquipment fromRecord = PreviewModelBuilder::MechEquipment::Of(CharacterLookData());
+    EXPECT_FALSE(fromRecord.weapon.has_value());
 }
