@@ -1651,13 +1651,15 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         << client.Output();
 
     // A click on the NPC walks the player to him and talks to him: the map server answers with his
-    // conversation, which opens the NPC dialog with his greeting and his two answers. The first
-    // click does it: the walk ends within his reach, and the dialog stays open where she stopped
+    // conversation, which opens the NPC dialog with his greeting and his two answers. A click on
+    // him does it: the walk ends within his reach, and the dialog stays open where she stopped
     // (the map server's answer may put her a step behind that place). (No shortcut is left in the
     // hand from the inventory step, where a click let go over the world would ask about discarding
     // it instead.)
     client.Type("CUIMouseGamePlay::CancelToDrop();\n");
     std::string talking;
+    // A click that met a raindrop or the moving wolf instead of him is made again.
+    for (int attempt = 0; attempt < 3 && talking != "1"; ++attempt)
     {
         Shot talkView;
         ASSERT_TRUE(Grab(display, xwindow, 0, 0, 1024, 768, talkView));
@@ -1691,7 +1693,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
             last = now;
         }
         // (The boxes of both are under a unit wide: beyond 6 units she was out of his reach.)
-        if (std::hypot(before[0] - npcAt[0], before[1] - npcAt[1]) > 6.0f)
+        if (talking == "1" && std::hypot(before[0] - npcAt[0], before[1] - npcAt[1]) > 6.0f)
             EXPECT_NE(last, before) << "the click walked her towards him";
     }
     EXPECT_EQ(talking, "1") << client.Output();
