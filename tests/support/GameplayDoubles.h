@@ -20,6 +20,7 @@
 #include "Script/Objects/RootSets.h"
 #include "UI/Core/UIControlHooks.h"
 #include "UI/Core/UIPlayControl.h"
+#include "NullPlayControl.h"
 
 namespace GameplayDoubles
 {
@@ -207,7 +208,7 @@ class FakeGameplayClock : public IGameplayClock
 };
 // The play control's bands, view mode and word messages as they are given, installed as the play
 // control for its lifetime.
-class RecordingPlayControl : public IPlayControl
+class RecordingPlayControl : public NullPlayControl
 {
   public:
     struct Line
@@ -216,20 +217,7 @@ class RecordingPlayControl : public IPlayControl
         RHXi32 colourCode;
         bool operator==(const Line&) const = default;
     };
-    RecordingPlayControl() { IPlayControl::SetInstance(this); }
-    ~RecordingPlayControl() override { IPlayControl::ClearInstance(this); }
-    RecordingPlayControl(const RecordingPlayControl&) = delete;
-    RecordingPlayControl& operator=(const RecordingPlayControl&) = delete;
 
-    void PeriodicUpdate() override {}
-    void RenderLowerMessages() override {}
-    void RenderMiddleMessages() override {}
-    void RenderUpperMessages() override {}
-    void RenderWordMessages() override {}
-    void UpdateAutoMoveIndicator() override {}
-    void UpdateFpsText() override {}
-    void ClearSelectedObject() override {}
-    bool NavigateToPoint(RHXf32, RHXf32, RHXf32) override { return false; }
     void PostMiddleScreenMessage(const char* text, RHXi32 colourCode, RHXi32) override
     {
         middle.push_back({text, colourCode});

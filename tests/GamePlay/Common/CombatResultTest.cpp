@@ -11,26 +11,14 @@
 #include "GamePlay/Common/SpellRepository.h"
 #include "SpellTableWriter.h"
 #include "UI/Core/UIPlayControl.h"
+#include "NullPlayControl.h"
 
 namespace
 {
 // A play control that keeps the battle lines and attacker marks.
-class BattlePlayControl : public IPlayControl
+class BattlePlayControl : public NullPlayControl
 {
   public:
-    BattlePlayControl() { SetInstance(this); }
-    ~BattlePlayControl() override { ClearInstance(this); }
-    void PeriodicUpdate() override {}
-    void RenderLowerMessages() override {}
-    void RenderMiddleMessages() override {}
-    void RenderUpperMessages() override {}
-    void RenderWordMessages() override {}
-    void UpdateAutoMoveIndicator() override {}
-    void UpdateFpsText() override {}
-    void ClearSelectedObject() override {}
-    bool NavigateToPoint(RHXf32, RHXf32, RHXf32) override { return false; }
-    void PostMiddleScreenMessage(const char*, RHXi32, RHXi32) override {}
-    void PostUpperScreenMessage(const char*, RHXi32, RHXi32) override {}
     void AddBattleMessage(RHXu32 bit, const char* text) override { lines.push_back({bit, text}); }
     void ShowAttackerMark(RHXf32 x, RHXf32 y) override { marks.push_back({x, y, 0.0f}); }
 

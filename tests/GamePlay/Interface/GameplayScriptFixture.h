@@ -20,26 +20,14 @@
 #include "Math/Matrix.h"
 #include "Network/ChatSocket.h"
 #include "UI/Core/UIPlayControl.h"
+#include "NullPlayControl.h"
 
 namespace GameplayScriptTest
 {
 // The lower and middle screen bands as the play control is given them.
-class RecordingPlayControl : public IPlayControl
+class RecordingPlayControl : public NullPlayControl
 {
   public:
-    RecordingPlayControl() { SetInstance(this); }
-    ~RecordingPlayControl() override { ClearInstance(this); }
-    void PeriodicUpdate() override {}
-    void RenderLowerMessages() override {}
-    void RenderMiddleMessages() override {}
-    void RenderUpperMessages() override {}
-    void RenderWordMessages() override {}
-    void UpdateAutoMoveIndicator() override {}
-    void UpdateFpsText() override {}
-    void ClearSelectedObject() override {}
-    bool NavigateToPoint(RHXf32, RHXf32, RHXf32) override { return false; }
-    void PostMiddleScreenMessage(const char*, RHXi32, RHXi32) override {}
-    void PostUpperScreenMessage(const char*, RHXi32, RHXi32) override {}
     // Red lines (colour code 2) only are kept as they are; others are marked with their code.
     void PostLowerScreenMessage(const char* text, RHXi32 colourCode, RHXi32) override
     {

@@ -19,26 +19,14 @@
 #include "UI/Controls/UIText.h"
 #include "UI/Controls/UITextLabel.h"
 #include "UI/Core/UIPlayControl.h"
+#include "NullPlayControl.h"
 
 namespace
 {
 // A play control that only keeps the monster-name flag.
-class MonsterNameControl : public IPlayControl
+class MonsterNameControl : public NullPlayControl
 {
   public:
-    MonsterNameControl() { SetInstance(this); }
-    ~MonsterNameControl() override { ClearInstance(this); }
-    void PeriodicUpdate() override {}
-    void RenderLowerMessages() override {}
-    void RenderMiddleMessages() override {}
-    void RenderUpperMessages() override {}
-    void RenderWordMessages() override {}
-    void UpdateAutoMoveIndicator() override {}
-    void UpdateFpsText() override {}
-    void ClearSelectedObject() override {}
-    bool NavigateToPoint(RHXf32, RHXf32, RHXf32) override { return false; }
-    void PostMiddleScreenMessage(const char*, RHXi32, RHXi32) override {}
-    void PostUpperScreenMessage(const char*, RHXi32, RHXi32) override {}
     void SetShowMonsterNames(bool on) override { showMonsterNames = on; }
     bool showMonsterNames = true;
 };

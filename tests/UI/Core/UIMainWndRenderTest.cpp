@@ -15,6 +15,7 @@
 #include "UI/Core/UIPlayControl.h"
 #include "UIMainWndTestSupport.h"
 #include "Video/VideoDevice.h"
+#include "NullPlayControl.h"
 
 namespace
 {
@@ -146,22 +147,16 @@ namespace
 {
 // Records the play control's frame operations and the colour under the screen's corner when each
 // runs, so the order against the layers and the fade shows.
-class RecordingPlayControl : public IPlayControl
+class RecordingPlayControl : public NullPlayControl
 {
   public:
-    explicit RecordingPlayControl(GLTestContext& gl) : m_gl(gl) { IPlayControl::SetInstance(this); }
-    ~RecordingPlayControl() override { IPlayControl::ClearInstance(this); }
-    void PeriodicUpdate() override {}
+    explicit RecordingPlayControl(GLTestContext& gl) : m_gl(gl) {}
     void RenderLowerMessages() override { Record("lower"); }
     void RenderMiddleMessages() override { Record("middle"); }
     void RenderUpperMessages() override { Record("upper"); }
     void RenderWordMessages() override { Record("words"); }
     void UpdateAutoMoveIndicator() override { Record("automove"); }
     void UpdateFpsText() override { Record("fps"); }
-    void ClearSelectedObject() override {}
-    bool NavigateToPoint(RHXf32, RHXf32, RHXf32) override { return false; }
-    void PostMiddleScreenMessage(const char*, RHXi32, RHXi32) override {}
-    void PostUpperScreenMessage(const char*, RHXi32, RHXi32) override {}
 
     std::vector<std::string> calls;
     std::vector<int> reds;

@@ -22,6 +22,7 @@
 #include "UI/Lists/UITextList2.h"
 #include "UI/Menus/UIHelpTreeView.h"
 #include "UITestSupport.h"
+#include "NullPlayControl.h"
 
 namespace
 {
@@ -122,21 +123,9 @@ class RecordingHost : public IMissionViewHost
     RHXi32 viewed = -2;
 };
 
-class UpperMessages : public IPlayControl
+class UpperMessages : public NullPlayControl
 {
   public:
-    UpperMessages() { IPlayControl::SetInstance(this); }
-    ~UpperMessages() override { IPlayControl::ClearInstance(this); }
-    void PeriodicUpdate() override {}
-    void RenderLowerMessages() override {}
-    void RenderMiddleMessages() override {}
-    void RenderUpperMessages() override {}
-    void RenderWordMessages() override {}
-    void UpdateAutoMoveIndicator() override {}
-    void UpdateFpsText() override {}
-    void ClearSelectedObject() override {}
-    bool NavigateToPoint(RHXf32, RHXf32, RHXf32) override { return false; }
-    void PostMiddleScreenMessage(const char*, RHXi32, RHXi32) override {}
     void PostUpperScreenMessage(const char* text, RHXi32 colour, RHXi32 mode) override
     {
         lines.push_back(std::to_string(colour) + ":" + std::to_string(mode) + ":" + text);

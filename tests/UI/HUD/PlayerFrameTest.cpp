@@ -31,29 +31,18 @@
 #include "UI/HUD/UIPlayerHead.h"
 #include "UI/HUD/UIPlayerIcon.h"
 #include "UITestSupport.h"
+#include "NullPlayControl.h"
 
 namespace
 {
 // The play control's middle band as far as the frames post to it.
-class BandRecorder : public IPlayControl
+class BandRecorder : public NullPlayControl
 {
   public:
-    BandRecorder() { IPlayControl::SetInstance(this); }
-    ~BandRecorder() override { IPlayControl::ClearInstance(this); }
-    void PeriodicUpdate() override {}
-    void RenderLowerMessages() override {}
-    void RenderMiddleMessages() override {}
-    void RenderUpperMessages() override {}
-    void RenderWordMessages() override {}
-    void UpdateAutoMoveIndicator() override {}
-    void UpdateFpsText() override {}
-    void ClearSelectedObject() override {}
-    bool NavigateToPoint(RHXf32, RHXf32, RHXf32) override { return false; }
     void PostMiddleScreenMessage(const char* text, RHXi32 code, RHXi32) override
     {
         middle.push_back(std::string(text) + "/" + std::to_string(code));
     }
-    void PostUpperScreenMessage(const char*, RHXi32, RHXi32) override {}
     std::vector<std::string> middle;
 };
 
