@@ -1275,7 +1275,15 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_NE(AskUntil(client, "CELL2", "ZevCellName2.getText()", "Red Potion", 10000).find("Red Potion"),
               std::string::npos)
         << "the potions moved to the third cell";
-    EXPECT_EQ(Ask(client, "CELL0GONE", "ZevCellName0.getText()", 5000), "") << "the first cell is empty";
+    // (The first cell's label is written at the cell's next refresh, which may come after the
+    // third cell's.)
+    std::string firstCell = Ask(client, "CELL0GONE", "ZevCellName0.getText()", 5000);
+    for (int round = 0; round < 20 && !firstCell.empty(); ++round)
+    {
+        ::usleep(500000);
+        firstCell = Ask(client, "CELL0GONE" + std::to_string(round), "ZevCellName0.getText()", 5000);
+    }
+    EXPECT_EQ(firstCell, "") << "the first cell is empty";
     EXPECT_NE(AskUntil(client, "COUNT3", "ZevCellCount2.getText()", ">3", 10000).find(">3"), std::string::npos);
     {
         const std::string command = "xdotool mousemove --window " + window + " 924 56 sleep 0.1 click 3 sleep 0.2";
