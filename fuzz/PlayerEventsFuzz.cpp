@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const ItemShortcut* s = player->GetOtherEquipmentSlot(slot))
             Require(s->Item != nullptr);
     }
-    Require(Terminated(g_CityWarState.cityName, sizeof g_CityWarState.cityName));
-    for (const auto& name : g_CityWarState.challengerLegionName)
+    Require(Terminated(g_CityWarState.sides.cityName, sizeof g_CityWarState.sides.cityName));
+    for (const auto& name : g_CityWarState.sides.challengerLegionName)
         Require(Terminated(name, sizeof name));
     CityWarState::Tick();
     connection.SetControlObject(nullptr);

@@ -63,18 +63,18 @@ bool CityWarState::Read(CPacketStream& stream, WarUpdate& update)
     update.names = stream.ReadFlag();
     if (update.names)
     {
-        ReadName(stream, update.cityName, sizeof update.cityName);
-        update.ownerLegionId = static_cast<RHXi32>(stream.ReadInt(32));
-        ReadName(stream, update.ownerLegionName, sizeof update.ownerLegionName);
+        ReadName(stream, update.sides.cityName, sizeof update.sides.cityName);
+        update.sides.ownerLegionId = static_cast<RHXi32>(stream.ReadInt(32));
+        ReadName(stream, update.sides.ownerLegionName, sizeof update.sides.ownerLegionName);
         for (RHXi32 i = 0; i < kAllies; ++i)
         {
-            update.allyLegionId[i] = static_cast<RHXi32>(stream.ReadInt(32));
-            ReadName(stream, update.allyLegionName[i], sizeof update.allyLegionName[i]);
+            update.sides.allyLegionId[i] = static_cast<RHXi32>(stream.ReadInt(32));
+            ReadName(stream, update.sides.allyLegionName[i], sizeof update.sides.allyLegionName[i]);
         }
         for (RHXi32 i = 0; i < kChallengers; ++i)
         {
-            update.challengerLegionId[i] = static_cast<RHXi32>(stream.ReadInt(32));
-            ReadName(stream, update.challengerLegionName[i], sizeof update.challengerLegionName[i]);
+            update.sides.challengerLegionId[i] = static_cast<RHXi32>(stream.ReadInt(32));
+            ReadName(stream, update.sides.challengerLegionName[i], sizeof update.sides.challengerLegionName[i]);
         }
     }
     update.withdraw = stream.ReadFlag();
@@ -87,21 +87,7 @@ void CityWarState::Apply(const WarUpdate& update)
     if (update.phase == NoWar)
         phaseZeroValue = update.phaseZeroValue;
     if (update.names)
-    {
-        GbkCopy(cityName, sizeof cityName, update.cityName);
-        ownerLegionId = update.ownerLegionId;
-        GbkCopy(ownerLegionName, sizeof ownerLegionName, update.ownerLegionName);
-        for (RHXi32 i = 0; i < kAllies; ++i)
-        {
-            allyLegionId[i] = update.allyLegionId[i];
-            GbkCopy(allyLegionName[i], sizeof allyLegionName[i], update.allyLegionName[i]);
-        }
-        for (RHXi32 i = 0; i < kChallengers; ++i)
-        {
-            challengerLegionId[i] = update.challengerLegionId[i];
-            GbkCopy(challengerLegionName[i], sizeof challengerLegionName[i], update.challengerLegionName[i]);
-        }
-    }
+        sides = update.sides;
     if (update.withdraw)
     {
         withdrawTime = Now() + static_cast<RHXi32>(kWithdrawDelay);
@@ -186,12 +172,12 @@ void CityWarState::Advance()
 
 bool CityWarState::IsOwnerSide(RHXi32 legion) const
 {
-    return legion == ownerLegionId || legion == allyLegionId[0] || legion == allyLegionId[1];
+    return legion == sides.ownerLegionId || legion == sides.allyLegionId[0] || legion == sides.allyLegionId[1];
 }
 
 bool CityWarState::IsChallenger(RHXi32 legion) const
 {
-    for (const RHXi32 id : challengerLegionId)
+    for (const RHXi32 id : sides.challengerLegionId)
         if (legion == id)
             return true;
     return false;
@@ -202,7 +188,7 @@ RHXi32 CityWarState::GetSide(const CGameObject* object) const
     if (!object)
         return 0;
     const RHXi32 legion = static_cast<RHXi32>(object->m_legionId);
-    if (ownerLegionId != 0)
+    if (sides.ownerLegionId != 0)
     {
         if (legion == 0)
             return 0;
@@ -233,7 +219,7 @@ bool CityWarState::Decide(const CGameObject* a, const CGameObject* b, bool& host
     if (phase == OccupationStarted || phase == OccupationCountdown)
     {
         const RHXi32 legion = static_cast<RHXi32>(a->m_legionId);
-        if (legion == 0 || (legion != ownerLegionId && !IsChallenger(legion)))
+        if (legion == 0 || (legion != sides.ownerLegionId && !IsChallenger(legion)))
             return false;
         hostile = legion != static_cast<RHXi32>(b->m_legionId);
         return true;

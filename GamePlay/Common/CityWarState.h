@@ -37,13 +37,9 @@ class CityWarState
         OccupationCountdown = 4,
     };
 
-    // What one ghost update carries, as read.
-    struct WarUpdate
+    // The city and the legions on its two sides, as an update names them and the state keeps them.
+    struct Sides
     {
-        RHXi32 phase = 0;
-        RHXi32 remainingSeconds = 0;
-        RHXi32 phaseZeroValue = 0;
-        bool names = false;
         char cityName[kCityNameSize] = {};
         RHXi32 ownerLegionId = 0;
         char ownerLegionName[kLegionNameSize] = {};
@@ -51,6 +47,16 @@ class CityWarState
         char allyLegionName[kAllies][kLegionNameSize] = {};
         RHXi32 challengerLegionId[kChallengers] = {};
         char challengerLegionName[kChallengers][kLegionNameSize] = {};
+    };
+
+    // What one ghost update carries, as read.
+    struct WarUpdate
+    {
+        RHXi32 phase = 0;
+        RHXi32 remainingSeconds = 0;
+        RHXi32 phaseZeroValue = 0;
+        bool names = false;
+        Sides sides;
         bool withdraw = false;
     };
 
@@ -86,13 +92,7 @@ class CityWarState
     RHXu8 warFlag = 0;
     RHXi32 phaseZeroValue = 0;
     RHXi32 phase = 0;
-    char cityName[kCityNameSize] = {};
-    RHXi32 ownerLegionId = 0;
-    char ownerLegionName[kLegionNameSize] = {};
-    RHXi32 allyLegionId[kAllies] = {};
-    char allyLegionName[kAllies][kLegionNameSize] = {};
-    RHXi32 challengerLegionId[kChallengers] = {};
-    char challengerLegionName[kChallengers][kLegionNameSize] = {};
+    Sides sides;
     RHXi32 battleStartTime = 0;
     RHXi32 withdrawTime = 0;
     RHXi32 remainingSeconds = 0;

@@ -96,12 +96,12 @@ TEST_F(CityWarStateTest, theUpdatePartIsReadAsLaidOutAndNamesAreCutToTheirFields
 
     ASSERT_TRUE(Unpack(Part(2, 300, true, true)));
     EXPECT_EQ(g_CityWarState.phase, 2);
-    EXPECT_STREQ(g_CityWarState.cityName, "Harbour");
-    EXPECT_EQ(g_CityWarState.ownerLegionId, 10);
-    EXPECT_STREQ(g_CityWarState.ownerLegionName, "Owners");
-    EXPECT_EQ(g_CityWarState.allyLegionId[1], 12);
-    EXPECT_EQ(g_CityWarState.challengerLegionId[2], 22);
-    EXPECT_STREQ(g_CityWarState.challengerLegionName[2], "A twenty-byte name ");
+    EXPECT_STREQ(g_CityWarState.sides.cityName, "Harbour");
+    EXPECT_EQ(g_CityWarState.sides.ownerLegionId, 10);
+    EXPECT_STREQ(g_CityWarState.sides.ownerLegionName, "Owners");
+    EXPECT_EQ(g_CityWarState.sides.allyLegionId[1], 12);
+    EXPECT_EQ(g_CityWarState.sides.challengerLegionId[2], 22);
+    EXPECT_STREQ(g_CityWarState.sides.challengerLegionName[2], "A twenty-byte name ");
     EXPECT_EQ(g_CityWarState.withdrawCountdownOn, 1);
     EXPECT_EQ(g_CityWarState.withdrawTime, static_cast<RHXi32>(m_clock.seconds + 10));
     EXPECT_EQ(g_CityWarState.phaseZeroValue, 0xABCD) << "only phase 0 carries the value";
@@ -206,8 +206,8 @@ TEST_F(CityWarStateTest, sidesAndHostilityFollowThePhaseAndTheLegions)
     EXPECT_FALSE(CityWarState::CheckHostile(nullptr, &owner, hostile));
 
     // Without an owner the defenders are the objects of the type flag.
-    g_CityWarState.ownerLegionId = 0;
-    g_CityWarState.allyLegionId[0] = g_CityWarState.allyLegionId[1] = 0;
+    g_CityWarState.sides.ownerLegionId = 0;
+    g_CityWarState.sides.allyLegionId[0] = g_CityWarState.sides.allyLegionId[1] = 0;
     EXPECT_EQ(g_CityWarState.GetSide(&guard), -1);
     EXPECT_EQ(g_CityWarState.GetSide(&none), 0);
     EXPECT_EQ(g_CityWarState.GetSide(&challenger), 1);
@@ -215,7 +215,7 @@ TEST_F(CityWarStateTest, sidesAndHostilityFollowThePhaseAndTheLegions)
     EXPECT_TRUE(hostile);
 
     // In the occupation the legion ids decide.
-    g_CityWarState.ownerLegionId = 10;
+    g_CityWarState.sides.ownerLegionId = 10;
     g_CityWarState.SetPhase(3);
     EXPECT_TRUE(CityWarState::CheckHostile(&owner, &challenger, hostile));
     EXPECT_TRUE(hostile);

@@ -286,8 +286,8 @@ TEST_F(PlayerNetworkTest, theCityWarStepOfTheUpdateSetsTheWarState)
     EXPECT_STREQ(CNetConn::GetLastError(), "");
     EXPECT_EQ(g_CityWarState.phase, 2);
     EXPECT_EQ(g_CityWarState.remainingSeconds, 42);
-    EXPECT_STREQ(g_CityWarState.cityName, "Harbour");
-    EXPECT_EQ(g_CityWarState.ownerLegionId, 10);
+    EXPECT_STREQ(g_CityWarState.sides.cityName, "Harbour");
+    EXPECT_EQ(g_CityWarState.sides.ownerLegionId, 10);
     EXPECT_EQ(player.m_playerId, 7u);
     g_CityWarState = CityWarState();
 }
