@@ -33,9 +33,6 @@ namespace
 // Living skills: skill k has the five learned ids 10062 + 5k to 10066 + 5k.
 constexpr RHXi32 kLivingSkillFirstId = 10062;
 constexpr RHXi32 kLivingSkillIds = 5;
-// Missions with a time lie in this id range.
-constexpr RHXi32 kFirstTimedMission = 1001;
-constexpr RHXi32 kLastTimedMission = 5999;
 // State word bit 3: the player takes no team invitations.
 constexpr RHXu16 kStateNoTeamInvite = 0x8;
 // Option word bit 9: the role id switch.
@@ -184,16 +181,11 @@ bool GetCompleteMissionCount(CObjectBase*, RHXi32, const char**)
     return false;
 }
 
-bool IsTimedMissionId(RHXi32 id)
-{
-    return id >= kFirstTimedMission && id <= kLastTimedMission;
-}
-
 bool CheckTimeMission(CObjectBase*, RHXi32, const char** argv)
 {
     const Player* player = LocalPlayer();
     const RHXi32 id = Int(argv[1]);
-    return player && IsTimedMissionId(id) &&
+    return player && PlayerQuests::IsQuestId(id) &&
            player->GetQuests().IsMissionTimeRunning(id, GameplayClock::CalendarSeconds());
 }
 
@@ -201,7 +193,8 @@ bool CheckEspecialMissionTime(CObjectBase*, RHXi32, const char** argv)
 {
     const Player* player = LocalPlayer();
     const RHXi32 id = Int(argv[1]);
-    return player && IsTimedMissionId(id) && player->GetQuests().CheckMissionTime(id, GameplayClock::CalendarSeconds());
+    return player && PlayerQuests::IsQuestId(id) &&
+           player->GetQuests().CheckMissionTime(id, GameplayClock::CalendarSeconds());
 }
 
 const char* GetQuestVariable(CObjectBase*, RHXi32, const char** argv)

@@ -50,9 +50,6 @@ constexpr RHXi32 kMaxSplitCount = 255;
 // Requests the functions post themselves.
 constexpr RHXu32 kRequestDeleteMission = 66;
 constexpr RHXu32 kRequestExpression = 68;
-// Quest ids the server knows.
-constexpr RHXi32 kFirstMissionId = 1001;
-constexpr RHXi32 kLastMissionId = 5999;
 constexpr const char* kDeleteMissionSound = "PLAYER_0012";
 // The skill-learning request that closes the page.
 constexpr RHXi32 kLearnSkillClose = 2;
@@ -359,7 +356,7 @@ void DeleteMission(CObjectBase*, RHXi32, const char** argv)
     if (!GetServerGameConn())
         return;
     const RHXi32 id = ScriptArguments::Int(argv[1]);
-    if (id < kFirstMissionId || id > kLastMissionId)
+    if (!PlayerQuests::IsQuestId(id))
     {
         MiddleBand("Wrong quest data, deletion failed.");
         return;
