@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -22,15 +23,17 @@ constexpr const char* kUnknownName = "Unknown x86 Compatible";
 // The clock measurement waits this long (on a thread of its own, see DetectProcessor).
 constexpr RHXu32 kClockWaitMs = 750;
 
-// The thread that measures the clock, joined by WaitForProcessorClock or at exit.
+// The thread that measures the clock. While it runs it publishes a lower bound of the clock the
+// whole measurement will give (so that a reader that only needs to know whether the clock reaches a
+// threshold can go on early); at exit it is told to stop, so that the exit does not wait out the
+// rest of the busy wait.
 struct ClockMeasurement
 {
     std::thread thread;
-    ~ClockMeasurement()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
+    std::atomic<bool> stop{false};
+    std::atomic<bool> done{false};
+    std::atomic<RHXi32> lowerBoundMHz{0};
+    ~ClockMeasurement() { StopProcessorClock(); }
 };
 ClockMeasurement gClockMeasurement;
 
@@ -168,22 +171,49 @@ ProcessorIdentity ReadProcessorIdentity()
     return identity;
 }
 
-RHXi32 MeasureClockRate(RHXu32 waitMs)
+namespace
+{
+// The busy wait of the measurement. `progress` (may be null) is told, each time the real-time clock
+// has moved on, a lower bound of the result the whole wait will give, and the wait ends early
+// (answering 0) when `stop` (may be null) becomes true.
+RHXi32 MeasureClockRate(RHXu32 waitMs, std::atomic<RHXi32>* progress, const std::atomic<bool>* stop)
 {
 #ifdef ZEV_HAVE_CPUID
     const RHXu64 startTicks = __rdtsc();
     const RHXu32 start = GetRealTimeMs();
-    RHXu32 elapsed = 0;
+    RHXu32 elapsed = 0, published = 0;
     do
+    {
         elapsed = GetRealTimeMs() - start;
-    while (elapsed < waitMs);
+        if (stop && stop->load(std::memory_order_relaxed))
+            return 0;
+        if (progress && elapsed != published && elapsed > 0)
+        {
+            // Both readings of the millisecond clock are truncated, so the true time so far lies
+            // below elapsed + 1, and the counter's rate is above ticks / (elapsed + 1). The whole wait
+            // ends at some e >= waitMs milliseconds read, e - 1 < the true time, so its result is
+            // above that rate x (waitMs - 1) / waitMs.
+            published = elapsed;
+            const double rate = static_cast<double>(__rdtsc() - startTicks) / (elapsed + 1);
+            const double bound = rate * 0.001 * (waitMs > 1 ? (waitMs - 1.0) / waitMs : 0.0);
+            progress->store(static_cast<RHXi32>(bound), std::memory_order_release);
+        }
+    } while (elapsed < waitMs);
     const RHXu64 ticks = __rdtsc() - startTicks;
     // The whole 64-bit difference: its low 32 bits alone wrap on processors above 5.7 GHz.
     return elapsed ? static_cast<RHXi32>(static_cast<double>(ticks) / elapsed * 0.001) : 0;
 #else
     (void)waitMs;
+    (void)progress;
+    (void)stop;
     return 0;
 #endif
+}
+} // namespace
+
+RHXi32 MeasureClockRate(RHXu32 waitMs)
+{
+    return MeasureClockRate(waitMs, nullptr, nullptr);
 }
 
 void DetectProcessor()
@@ -193,7 +223,18 @@ void DetectProcessor()
     // The busy wait of the measurement would hold start-up up for most of a second: it runs beside
     // it, and the clock's one reader waits for it.
     if ((gProcessor.features & ProcessorTSC) && (gProcessor.features & ProcessorFPU))
-        gClockMeasurement.thread = std::thread([] { gProcessor.clock = MeasureClockRate(kClockWaitMs); });
+    {
+        ClockMeasurement& m = gClockMeasurement;
+        m.stop = false;
+        m.done = false;
+        m.lowerBoundMHz = 0;
+        m.thread = std::thread([&m] {
+            const RHXi32 clock = MeasureClockRate(kClockWaitMs, &m.lowerBoundMHz, &m.stop);
+            if (!m.stop.load())
+                gProcessor.clock = clock;
+            m.done.store(true, std::memory_order_release);
+        });
+    }
     Con::warn("[Initialization CPU Info]");
 }
 
@@ -201,4 +242,23 @@ void WaitForProcessorClock()
 {
     if (gClockMeasurement.thread.joinable())
         gClockMeasurement.thread.join();
+}
+
+bool WaitForProcessorClockAtLeast(RHXi32 mhz)
+{
+    ClockMeasurement& m = gClockMeasurement;
+    while (m.thread.joinable() && !m.done.load(std::memory_order_acquire))
+    {
+        if (m.lowerBoundMHz.load(std::memory_order_acquire) >= mhz)
+            return true;
+        SleepMs(1);
+    }
+    WaitForProcessorClock();
+    return gProcessor.clock >= mhz;
+}
+
+void StopProcessorClock()
+{
+    gClockMeasurement.stop = true;
+    WaitForProcessorClock();
 }

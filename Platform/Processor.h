@@ -49,3 +49,9 @@ void DetectProcessor();
 // Waits until the clock measurement DetectProcessor started has ended (at once when none runs);
 // whoever reads gProcessor.clock calls it first.
 void WaitForProcessorClock();
+// Whether the clock the running measurement gives is at least `mhz`, answered as soon as the part
+// measured so far settles it (a reader choosing by thresholds need not wait out the whole busy
+// wait); otherwise after the measurement has ended, by gProcessor.clock.
+bool WaitForProcessorClockAtLeast(RHXi32 mhz);
+// Ends a running measurement at once, leaving the clock as it was (0 on the first); run at exit.
+void StopProcessorClock();

@@ -226,6 +226,17 @@ RHXi32 ProcessorClockBonus(RHXi32 clockMHz)
     return kClockBonus[sizeof(kClockBonus) / sizeof(kClockBonus[0]) - 1].bonus;
 }
 
+RHXi32 MeasuredProcessorClockBonus()
+{
+    // Every clock from the top threshold up has the last row's bonus, and a processor of today is
+    // seen above it within the first milliseconds of the measurement; otherwise the measurement has
+    // ended and its clock decides.
+    const ClockBonus& top = kClockBonus[sizeof(kClockBonus) / sizeof(kClockBonus[0]) - 1];
+    if (WaitForProcessorClockAtLeast(top.thresholdMHz))
+        return top.bonus;
+    return ProcessorClockBonus(gProcessor.clock);
+}
+
 const char* QualityScriptForScore(RHXi32 total)
 {
     for (const QualityRow& row : kQualityScripts)
@@ -302,9 +313,8 @@ bool ApplyCardProfiles(const char* vendor, const char* renderer)
         }
         else
         {
-            WaitForProcessorClock();
             std::snprintf(script, sizeof(script), "%s",
-                          QualityScriptForScore(score + ProcessorClockBonus(gProcessor.clock)));
+                          QualityScriptForScore(score + MeasuredProcessorClockBonus()));
         }
         if (script[0])
             RunDriverScript(script);

@@ -69,6 +69,9 @@ RHXi32 CardCapabilityScore(const GLExtensionFlags& flags);
 // The bonus of the first processor-table row whose clock threshold is above the clock (the last
 // row's when none is).
 RHXi32 ProcessorClockBonus(RHXi32 clockMHz);
+// The bonus of the processor's measured clock (DetectProcessor), without waiting out the
+// measurement when what has been measured so far already settles it.
+RHXi32 MeasuredProcessorClockBonus();
 // The quality script of the first row whose threshold is at least the total (the last row's when
 // none is).
 const char* QualityScriptForScore(RHXi32 total);

@@ -114,3 +114,27 @@ TEST(ProcessorDetection, fillsTheRecordMeasuresTheClockAndReports)
     EXPECT_LT(gProcessor.clock, 20000);
 #endif
 }
+
+#if defined(__x86_64__)
+// A reader that only asks whether the clock reaches a threshold may be answered before the
+// measurement ends; the answer must be the one the whole measurement gives. A stopped measurement
+// leaves no clock behind.
+TEST(ProcessorDetection, thresholdAnswersAgreeWithTheWholeMeasurementAndStopLeavesNoClock)
+{
+    DetectProcessor();
+    WaitForProcessorClock();
+    const RHXi32 clock = gProcessor.clock;
+    ASSERT_GT(clock, 100);
+
+    DetectProcessor();
+    EXPECT_TRUE(WaitForProcessorClockAtLeast(clock / 2));
+    EXPECT_FALSE(WaitForProcessorClockAtLeast(clock * 2));
+    // The second answer waited for the end: the clock is there, near the first measurement's.
+    EXPECT_NEAR(gProcessor.clock, clock, clock / 20);
+
+    DetectProcessor();
+    StopProcessorClock();
+    EXPECT_EQ(gProcessor.clock, 0);
+    EXPECT_FALSE(WaitForProcessorClockAtLeast(1));
+}
+#endif
