@@ -19,6 +19,10 @@ namespace
 bool gQuitPosted = false;
 RHXi32 gQuitCode = 0;
 std::string gSiblingName = kDefaultSiblingProcessName;
+// The processors the process could run on before it was pinned, less the one it was pinned to;
+// empty until then.
+cpu_set_t gOtherProcessors;
+bool gPinned = false;
 
 // A link's target, or empty.
 std::string LinkTarget(const std::string& link)
@@ -104,9 +108,21 @@ bool PinProcessToFirstProcessor()
         cpu_set_t first;
         CPU_ZERO(&first);
         CPU_SET(cpu, &first);
-        return ::sched_setaffinity(0, sizeof first, &first) == 0;
+        if (::sched_setaffinity(0, sizeof first, &first) != 0)
+            return false;
+        gOtherProcessors = allowed;
+        CPU_CLR(cpu, &gOtherProcessors);
+        gPinned = true;
+        return true;
     }
     return false;
+}
+
+bool MoveThreadOffPinnedProcessor()
+{
+    if (!gPinned || CPU_COUNT(&gOtherProcessors) == 0)
+        return false;
+    return ::sched_setaffinity(0, sizeof gOtherProcessors, &gOtherProcessors) == 0;
 }
 
 const char* GetSiblingProcessName()

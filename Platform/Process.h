@@ -19,6 +19,11 @@ bool TakeQuitRequest(RHXi32* exitCode);
 // Restricts the process to the first processor it may run on. Call before threads start (Linux
 // applies it to the calling thread and the threads created after it). True on success.
 bool PinProcessToFirstProcessor();
+// Lets the calling thread run on the processors the process was allowed before it was pinned,
+// except the one it was pinned to, so that a thread that keeps a processor busy (the clock
+// measurement's busy wait) does not take its time from the pinned ones. False, and nothing
+// changes, when the process was not pinned or had no other processor.
+bool MoveThreadOffPinnedProcessor();
 
 // The executable name of the sibling program; kDefaultSiblingProcessName until set.
 const char* GetSiblingProcessName();

@@ -10,6 +10,7 @@
 #include "Common/StringTable.h"
 #include "Platform/Clock.h"
 #include "Platform/ConsoleOutput.h"
+#include "Platform/Process.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -229,6 +230,9 @@ void DetectProcessor()
         m.done = false;
         m.lowerBoundMHz = 0;
         m.thread = std::thread([&m] {
+            // The program runs pinned to its first processor: the busy wait would take half of it
+            // from the main thread all the while.
+            MoveThreadOffPinnedProcessor();
             const RHXi32 clock = MeasureClockRate(kClockWaitMs, &m.lowerBoundMHz, &m.stop);
             if (!m.stop.load())
                 gProcessor.clock = clock;

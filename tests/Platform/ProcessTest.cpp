@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "Platform/Process.h"
 #include "TempDir.h"
@@ -61,16 +62,32 @@ TEST(ExitProcessNowDeathTest, endsWithTheCodeAndFlushesOutput)
         testing::ExitedWithCode(1), "last words");
 }
 
-TEST(ProcessorPinning, leavesOneProcessor)
+TEST(ProcessorPinning, leavesOneProcessorAndAThreadMayMoveToTheOthers)
 {
     // In a child, so the test program keeps its processors.
     const pid_t pid = ::fork();
     if (pid == 0)
     {
-        cpu_set_t set;
+        cpu_set_t before, set;
+        ::sched_getaffinity(0, sizeof before, &before);
+        const bool movedEarly = MoveThreadOffPinnedProcessor();
         const bool pinned = PinProcessToFirstProcessor();
         ::sched_getaffinity(0, sizeof set, &set);
-        ::_exit(pinned && CPU_COUNT(&set) == 1 ? 0 : 1);
+        if (movedEarly || !pinned || CPU_COUNT(&set) != 1)
+            ::_exit(1);
+        // A thread moved off the pinned processor runs on every other one it could run on before.
+        int result = 2;
+        std::thread([&] {
+            const bool moved = MoveThreadOffPinnedProcessor();
+            cpu_set_t mine, expected = before;
+            ::sched_getaffinity(0, sizeof mine, &mine);
+            CPU_XOR(&expected, &before, &set);
+            if (CPU_COUNT(&before) == 1)
+                result = !moved && CPU_EQUAL(&mine, &set) ? 0 : 3;
+            else
+                result = moved && CPU_EQUAL(&mine, &expected) ? 0 : 4;
+        }).join();
+        ::_exit(result);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
