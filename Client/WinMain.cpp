@@ -10,7 +10,7 @@
 #include "Client/ProgramEntry.h"
 #include "Platform/ConsoleWindow.h"
 #include "Platform/CrashReport.h"
-#include "Platform/Process.h"
+#include "Script/Library/BuiltinFunctions.h"
 
 namespace
 {
@@ -24,14 +24,16 @@ void OnTerminateSignal(int)
     gTerminateRequested = 1;
 }
 
-// The input of the loop until the main window exists: a termination signal becomes the quit
-// request, and lines typed (or piped) at the console become console events.
+// The input of the loop until the main window exists: a termination signal quits as the script
+// function does, and lines typed (or piped) at the console become console events.
 void ProgramInput()
 {
     if (gTerminateRequested)
     {
         gTerminateRequested = 0;
-        PostQuit(0);
+        // As the script's quit does: in the world the server connection must go before the quit
+        // steps free the pools its objects use.
+        Builtins::Quit();
     }
     ConsoleWindowPollInput();
 }

@@ -287,6 +287,12 @@ RHXu32 GetExecDepth()
     return gExecDepth;
 }
 
+void Quit()
+{
+    Con::callFunction(2, "RootGroupDeleteNamedGroup", "ServerConnection");
+    PostQuit(0);
+}
+
 namespace
 {
 bool ExecFunction(CObjectBase*, RHXi32 argc, const char** argv)
@@ -313,8 +319,7 @@ const char* EvalFunction(CObjectBase*, RHXi32, const char** argv)
 
 void QuitFunction(CObjectBase*, RHXi32, const char**)
 {
-    Con::callFunction(2, "RootGroupDeleteNamedGroup", "ServerConnection");
-    PostQuit(0);
+    Quit();
 }
 
 void ExportFunction(CObjectBase*, RHXi32 argc, const char** argv)

@@ -18,4 +18,7 @@ bool Exec(const char* fileName, bool noCalls, bool journalScript);
 bool Compile(const char* fileName);
 // The nesting of running exec calls (0 outside every exec).
 RHXu32 GetExecDepth();
+// What "quit" does: the server connection's group goes first (its ghosts and effects with it, while
+// the pools they use still exist), then the quit request is posted.
+void Quit();
 } // namespace Builtins

@@ -126,6 +126,7 @@ class ClientProcess
     }
 
     void Type(const std::string& line) { EXPECT_EQ(::write(m_in, line.data(), line.size()), ssize_t(line.size())); }
+    void Signal(int signal) { EXPECT_EQ(::kill(m_pid, signal), 0); }
 
     const std::string& Output()
     {
@@ -1833,7 +1834,10 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
 
     // (The name-plate steps set the choice again since.)
     legionNames = Ask(client, "LEGIONNAMESLAST", "$Config::ShowFactionName", 5000);
-    client.Type("quit();\n");
+    // The game connection and its ghosts are still there: a termination signal quits as the script's
+    // quit does, the connection first (the quit steps free the pools its objects use; the sanitizers
+    // end the client with an error when anything reads them afterwards).
+    client.Signal(SIGTERM);
     shown.Close();
     EXPECT_EQ(client.Wait(60000), 0) << client.Output();
     const std::string output = client.Output();
