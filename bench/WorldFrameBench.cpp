@@ -39,6 +39,7 @@
 #include "SampleContent.h"
 #include "Script/Console/Console.h"
 #include "Script/Telnet/TelnetConsole.h"
+#include "Script/Telnet/TelnetDebugger.h"
 #include "TempDir.h"
 
 namespace
@@ -70,8 +71,8 @@ class SampleWorld
     void Leave();
     const std::string& Error() const { return m_error; }
 
-    // The loop's other steps until the next frame is due: the socket poll with the telnet
-    // console, the window input (with its 1 ms sleep) and the server-shutdown notice.
+    // The loop's other steps until the next frame is due: the socket poll, the telnet console and
+    // debugger, the window input (with its 1 ms sleep) and the server-shutdown notice.
     void WaitForFrame();
     // One time event (the client's frame), then glFinish; false when the canvas drew nothing.
     bool Frame();
@@ -133,8 +134,8 @@ bool SampleWorld::Enter()
     // The login form filled and sent, the first character entered, as the screens' buttons do.
     Con::evaluate("LoginAccountEdit.setText(\"sample\"); LoginPasswordEdit.setText(\"sample\"); LoginSubmit();");
     if (!RunUntil("GamePlay::GetPlayerCharacterCount() > 0", kLoginTimeoutMs))
-        return Fail(std::string("the character list did not come: ") +
-                    Con::evaluate("return $Account::State @ \"|\" @ $Account::Error @ \"|\" @ GamePlay::GetAccountServerAddress() @ \"|\" @ LoginAccountEdit.getValue() @ \"|\" @ LoginPasswordEdit.getValue();"));
+        return Fail(std::string("the character list did not come; the account state: ") +
+                    Con::evaluate("return $Account::State @ \" \" @ $Account::Error;"));
     Con::evaluate("LoadSelectedCharacter();");
     if (!RunUntil("$Account::State $= \"world\" && $World::SceneLit", kEntryTimeoutMs))
         return Fail("the world was not entered and lit");
@@ -188,6 +189,8 @@ void SampleWorld::WaitForFrame()
         SocketPoll();
         if (TelnetConsole* console = TelnetConsole::Get())
             console->Process();
+        if (CTelnetDebugger* debugger = CTelnetDebugger::Get())
+            debugger->Process();
         ClientServices().ProcessFrameInput();
         ClientServices().ServerShutdownNotice();
     } while (ClientTickCount() - GetTimeEventStamp() < kFrameIntervalMs);
