@@ -52,6 +52,8 @@ constexpr int kFrames = 200;
 constexpr RHXu32 kLoginTimeoutMs = 20000;
 constexpr RHXu32 kEntryTimeoutMs = 60000;
 constexpr RHXu32 kSettleMs = 3000;
+// How long the quit may take to end the loop.
+constexpr RHXu32 kQuitTimeoutMs = 5000;
 
 // Seconds of the monotonic clock (<chrono> does not compile with the program's character set).
 double NowSeconds()
@@ -151,6 +153,9 @@ void SampleWorld::Leave()
     // After a failed start-up step the client program ends without its quit steps too.
     if (m_started)
     {
+        // The script's quit, as the client's own: the game connection goes, the loop ends.
+        Con::evaluate("quit();");
+        RunFor(kQuitTimeoutMs);
         CPreloadEvent::Close();
         m_app->SaveConfig();
         m_app->Shutdown();
