@@ -348,32 +348,64 @@ void AcceptPending(RHXi32 listener, RHXu64 serial)
     }
 }
 
+// The sockets every PollTcp under way took, outermost first, with their poll records: a handler
+// may poll again, so each call puts its own above the ones before and takes them off when it
+// ends, and every pass after the first reuses the room. Read by index: a nested call may move them.
+std::vector<WatchedSocket>& PolledSockets()
+{
+    static auto* sockets = new std::vector<WatchedSocket>;
+    return *sockets;
+}
+std::vector<pollfd>& PolledRecords()
+{
+    static auto* records = new std::vector<pollfd>;
+    return *records;
+}
+
+class PolledScope
+{
+  public:
+    explicit PolledScope(std::size_t first) : m_first(first) {}
+    ~PolledScope()
+    {
+        PolledSockets().resize(m_first);
+        PolledRecords().resize(m_first);
+    }
+    PolledScope(const PolledScope&) = delete;
+    PolledScope& operator=(const PolledScope&) = delete;
+
+  private:
+    std::size_t m_first;
+};
+
 void PollTcp()
 {
     if (Watched().empty())
         return;
     // Handlers change the list while it is worked through, so the ready sockets are taken first
     // and each is looked up again (by number and serial) before it is served.
-    std::vector<pollfd> polled(Watched().size());
-    std::vector<WatchedSocket> snapshot(Watched());
-    for (std::size_t i = 0; i < snapshot.size(); ++i)
-    {
-        polled[i].fd = snapshot[i].socket;
-        polled[i].events = snapshot[i].kind == WatchKind::Connecting ? POLLOUT : POLLIN;
-    }
-    if (poll(polled.data(), polled.size(), 0) <= 0)
+    std::vector<WatchedSocket>& sockets = PolledSockets();
+    std::vector<pollfd>& records = PolledRecords();
+    const std::size_t first = sockets.size();
+    const std::size_t count = Watched().size();
+    const PolledScope scope(first);
+    sockets.insert(sockets.end(), Watched().begin(), Watched().end());
+    records.resize(first + count);
+    for (std::size_t i = first; i < first + count; ++i)
+        records[i] = {sockets[i].socket, static_cast<short>(sockets[i].kind == WatchKind::Connecting ? POLLOUT : POLLIN), 0};
+    if (poll(records.data() + first, count, 0) <= 0)
         return;
-    for (std::size_t i = 0; i < snapshot.size(); ++i)
+    for (std::size_t i = first; i < first + count; ++i)
     {
-        const short ready = polled[i].revents;
-        if (ready == 0)
+        if (records[i].revents == 0)
             continue;
-        WatchedSocket* watched = FindWatched(snapshot[i].socket, snapshot[i].serial);
-        if (watched == nullptr || watched->kind != snapshot[i].kind)
+        const WatchedSocket taken = sockets[i];
+        WatchedSocket* watched = FindWatched(taken.socket, taken.serial);
+        if (watched == nullptr || watched->kind != taken.kind)
             continue;
-        const RHXi32 socket = snapshot[i].socket;
-        const RHXu64 serial = snapshot[i].serial;
-        switch (snapshot[i].kind)
+        const RHXi32 socket = taken.socket;
+        const RHXu64 serial = taken.serial;
+        switch (taken.kind)
         {
         case WatchKind::Listening:
             AcceptPending(socket, serial);

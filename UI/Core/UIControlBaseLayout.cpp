@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
@@ -58,6 +59,26 @@ constexpr const char* kBackgroundPostName = "GUIWindow01_BGPost";
 // Scratch of the Tab searches.
 CUIControlBase* gLastFocusable = nullptr;
 CUIControlBase* gFoundCurrent = nullptr;
+
+// The members of every control whose children are being drawn, outermost first: each drawing
+// appends its members as they are when it starts (a child's drawing may change the set) and
+// takes them off again when it ends, so that every frame after the first reuses the room. Read by
+// index: a nested drawing may move the storage.
+std::vector<CObjectBase*> gDrawnMembers;
+
+// Takes the members a drawing appended off again, however it ends.
+class DrawnMembersScope
+{
+  public:
+    DrawnMembersScope() : m_first(gDrawnMembers.size()) {}
+    ~DrawnMembersScope() { gDrawnMembers.resize(m_first); }
+    DrawnMembersScope(const DrawnMembersScope&) = delete;
+    DrawnMembersScope& operator=(const DrawnMembersScope&) = delete;
+    std::size_t First() const { return m_first; }
+
+  private:
+    std::size_t m_first;
+};
 
 std::map<const CClassBase*, UIControlHooks::TransparencyTest>& TransparencyTests()
 {
@@ -876,9 +897,12 @@ void CUIControlBase::RenderBitmapFrame(const CPoint2I& offset)
 
 void CUIControlBase::RenderChildren(const CPoint2I& offset, const CRectI& updateRect)
 {
-    std::vector<CObjectBase*> members(begin(), end());
-    for (CObjectBase* member : members)
+    const DrawnMembersScope scope;
+    gDrawnMembers.insert(gDrawnMembers.end(), begin(), end());
+    const std::size_t last = gDrawnMembers.size();
+    for (std::size_t i = scope.First(); i < last; ++i)
     {
+        CObjectBase* member = gDrawnMembers[i];
         CUIControlBase* child = IsMember(member) ? AsControl(member) : nullptr;
         if (!child || !child->m_visible)
             continue;

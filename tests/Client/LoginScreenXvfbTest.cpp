@@ -34,6 +34,7 @@
 #include "Common/FileStream.h"
 #include "Graphics/GrafX/GraphicImage.h"
 #include "PeerProcess.h"
+#include "SampleContent.h"
 #include "TempDir.h"
 
 // Last: Xlib defines names such as Status and None as macros.
@@ -409,28 +410,12 @@ struct ClientWindow
     }
 };
 
-// A copy of the sample content without saved settings, in the test's folder.
-std::string CopyContent(const TempDir& dir)
-{
-    const std::string content = dir.Path("content");
-    std::filesystem::copy(std::string(ZEV_SOURCE_DIR) + "/content", content, std::filesystem::copy_options::recursive);
-    std::filesystem::remove(content + "/Config/Game.cfg");
-    return content;
-}
-
 // Starts the client on content and waits for its login window (drawn into login).
 void StartClient(ClientProcess& client, ClientWindow& shown, Shot& login, const std::string& content)
 {
     ASSERT_TRUE(client.Start(content));
     std::string failure;
     ASSERT_TRUE(shown.Open(login, failure)) << failure << "\n" << client.Output();
-}
-
-// Names the stand-in account server's port in the copy's server list.
-void ListAccountServer(const std::string& content, RHXu16 port)
-{
-    std::ofstream list(content + "/Config/ServerList.ini", std::ios::trunc);
-    list << "[Current Server]\r\nCurrent Account Server=127.0.0.1:" << port << "\r\n";
 }
 
 // Asks the client at its console for the value of an expression (below).
@@ -440,7 +425,7 @@ TEST(ClientLoginXvfb, DISABLED_theLoginScreenShowsTakesInputAndQuits)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
     TempDir dir;
-    const std::string content = CopyContent(dir);
+    const std::string content = CopySampleContent(dir);
 
     ClientProcess client;
     ClientWindow shown;
@@ -622,7 +607,7 @@ TEST(ClientLoginXvfb, DISABLED_loggingInListsCreatesACharacterAndTheMapServerIsM
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
     TempDir dir;
-    const std::string content = CopyContent(dir);
+    const std::string content = CopySampleContent(dir);
 
     // The stand-in servers on ports the system picks; the client's server list names that port.
     // Nothing answers at the scenario's map port: no map server exists yet.
@@ -783,7 +768,7 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through xvfb-run";
     TempDir dir;
-    const std::string content = CopyContent(dir);
+    const std::string content = CopySampleContent(dir);
     const std::string scenario = content + "/Config/PeerScenario.ini";
     PeerProcess map;
     // The world test runs with the weather on (the rain and the storm); the run command keeps the

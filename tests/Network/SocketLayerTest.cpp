@@ -1,5 +1,6 @@
 // Socket layer: address records, the game socket's poll, TCP connects, name lookups and accepts.
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -313,6 +314,54 @@ TEST_F(SocketLayerTest, connectAcceptAndCloseWithDataWaiting)
     EXPECT_EQ(ReadU32(gEvents[2], 4), static_cast<RHXu32>(TcpDisconnected));
     SocketClose(client);
     SocketClose(listener);
+}
+
+// A data handler that polls again at the first record, while the outer poll still has sockets to
+// serve; it counts the records.
+int gReceiveRecords = 0;
+void RecordAndPollAgain(const CGameEvent* event)
+{
+    RecordEvent(event);
+    if (event->type == GameEventTcpReceive && gReceiveRecords++ == 0)
+        SocketPoll();
+}
+
+TEST_F(SocketLayerTest, aHandlerThatPollsAgainLeavesTheOuterPollItsOwnSockets)
+{
+    const RHXu16 port = FreePort(SOCK_STREAM);
+    const RHXi32 listener = SocketOpenListenPort(port);
+    ASSERT_NE(listener, kInvalidSocket);
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    const RHXi32 clients[] = {SocketConnectTo(address.c_str()), SocketConnectTo(address.c_str())};
+    PollUntil(4);
+    std::vector<RHXi32> accepted;
+    for (const std::vector<RHXu8>& e : gEvents)
+        if (ReadU16(e, 0) == GameEventTcpAccept)
+            accepted.push_back(static_cast<RHXi32>(ReadU32(e, 8)));
+    ASSERT_EQ(accepted.size(), 2u);
+
+    // Both clients have data waiting; the first record's handler polls again and takes the other's.
+    gEvents.clear();
+    EXPECT_EQ(SocketSend(accepted[0], "one", 3), NetErrorNone);
+    EXPECT_EQ(SocketSend(accepted[1], "two", 3), NetErrorNone);
+    SleepMs(20);
+    gReceiveRecords = 0;
+    SetGameEventHandler(RecordAndPollAgain);
+    SocketPoll();
+    SetGameEventHandler(RecordEvent);
+    EXPECT_EQ(gReceiveRecords, 2);
+    std::vector<std::string> received;
+    for (const std::vector<RHXu8>& e : gEvents)
+    {
+        ASSERT_EQ(ReadU16(e, 0), GameEventTcpReceive);
+        const RHXi32 socket = static_cast<RHXi32>(ReadU32(e, 4));
+        received.push_back((socket == clients[0] ? "first " : socket == clients[1] ? "second " : "other ") +
+                           std::string(e.begin() + 8, e.end()));
+    }
+    std::sort(received.begin(), received.end());
+    EXPECT_EQ(received, (std::vector<std::string>{"first one", "second two"}));
+    for (RHXi32 socket : {clients[0], clients[1], accepted[0], accepted[1], listener})
+        SocketClose(socket);
 }
 
 TEST_F(SocketLayerTest, refusedConnectGivesConnectFailed)

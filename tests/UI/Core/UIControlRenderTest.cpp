@@ -1,9 +1,13 @@
 // The control base drawn on Mesa: the nine-piece bitmap frame, an opaque fill with its border,
-// children clipped to their parent, and a marked-up coloured line, pixel by pixel.
+// children clipped to their parent, and a marked-up coloured line, pixel by pixel; which children
+// are drawn when a drawing changes the tree.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Graphics/GrafX/GSurface.h"
 #include "Graphics/GrafX/GraphicFont.h"
@@ -119,6 +123,61 @@ TEST_F(ControlRenderTest, childrenAreClippedToTheirParent)
             {22, 55, kBackground},
             {15, 60, kBackground},
             {11, 49, kBackground}});
+}
+
+// A control that logs its drawing and may change the tree first.
+class RenderProbe : public CUIControlBase
+{
+  public:
+    RenderProbe(std::vector<std::string>& log, const char* name, RHXi32 x) : m_log(log), m_name(name)
+    {
+        m_position = {x, 2};
+        m_extent = {8, 8};
+    }
+    void OnRender(const CPoint2I& offset, const CRectI& updateRect) override
+    {
+        m_log.push_back(m_name);
+        if (m_before)
+            std::exchange(m_before, nullptr)();
+        CUIControlBase::OnRender(offset, updateRect);
+    }
+    std::function<void()> m_before;
+
+  private:
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+TEST_F(ControlRenderTest, childrenAreDrawnAsTheyWereWhenTheirParentStartedLessTheOnesTakenAwayMeanwhile)
+{
+    Eval("new CUIControlBase(Dialog) { extent = \"64 64\"; }; TestCanvas.addObject(Dialog);");
+    CUIControlBase* dialog = Ctrl("Dialog");
+    std::vector<std::string> log;
+    // A holds two children of its own, so that its drawing nests inside the dialog's.
+    auto* a = new RenderProbe(log, "A", 0);
+    auto* a1 = new RenderProbe(log, "A1", 0);
+    auto* a2 = new RenderProbe(log, "A2", 0);
+    auto* b = new RenderProbe(log, "B", 10);
+    auto* c = new RenderProbe(log, "C", 20);
+    auto* d = new RenderProbe(log, "D", 30);
+    const std::vector<std::pair<CUIControlBase*, RenderProbe*>> tree = {
+        {dialog, a}, {a, a1}, {a, a2}, {dialog, b}, {dialog, c}};
+    for (const auto& [parent, child] : tree)
+        parent->AddObject(child);
+    for (const auto& [name, probe] : std::vector<std::pair<const char*, RenderProbe*>>{
+             {"ProbeA", a}, {"ProbeA1", a1}, {"ProbeA2", a2}, {"ProbeB", b}, {"ProbeC", c}, {"ProbeD", d}})
+        ASSERT_TRUE(probe->RegisterWithName(name));
+    // While A is drawn C leaves the dialog and D joins it: C is not drawn, D waits for the next frame.
+    a->m_before = [&] {
+        dialog->RemoveObject(c);
+        dialog->AddObject(d);
+    };
+    Render();
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "A1", "A2", "B"}));
+    log.clear();
+    Render();
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "A1", "A2", "B", "D"}));
+    c->DeleteObject(); // nobody owns it now
 }
 
 TEST_F(ControlRenderTest, aMarkedUpLineIsDrawnInItsColour)
