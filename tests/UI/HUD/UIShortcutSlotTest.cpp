@@ -561,6 +561,8 @@ TEST_F(ShortcutSlotTest, theSampleShopWindowShowsTheGoodsAndTheBuySum)
     auto* window = CUIControlBase::AsControl(LookupObject("GUIWindow70"));
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->IsVisible());
+    // The labels hold the texts the script gives them (a marked-up label takes them by setText).
+    EXPECT_EQ(Text("GUIWindow70_Title") + "|" + Text("GUIWindow70_SumMoney"), "Shop|0");
     Eval("OpenGuiWindow70();");
     EXPECT_TRUE(window->IsVisible());
 
