@@ -63,6 +63,12 @@ constexpr int kChatInputX = 8 + 200, kChatInputY = 520 + 222;                   
 constexpr int kOptionsMusicX = 612 + 16 + 134, kOptionsMusicY = 120 + 322 + 10; // Client/ui/options.spt
 // The box of the fourth check box, "Show legion names" (a stored choice).
 constexpr int kOptionsLegionNamesX = 612 + 16 + 7, kOptionsLegionNamesY = 120 + 36 + 3 * 20 + 10;
+// The options window's title (276 x 20) and music slider (268 x 20); the key-setting window's
+// title (336 x 20) and the second key button of its first row (90 x 20) (Client/ui/hotkeys.spt).
+constexpr int kOptionsTitleX = 612 + 12, kOptionsTitleY = 120 + 8;
+constexpr int kOptionsSliderX = 612 + 16, kOptionsSliderY = 120 + 322;
+constexpr int kKeysTitleX = 300 + 12, kKeysTitleY = 120 + 8;
+constexpr int kKeyButtonX = 300 + 258, kKeyButtonY = 120 + 36;
 constexpr int kDeleteX = kSelectX + 200, kDeleteY = kSelectY + 291;                // the selection's delete button
 constexpr int kDeletePasswordX = kSelectX + 220, kDeletePasswordY = kSelectY + 92; // GUILogin06's field
 constexpr int kQuestionYesX = 312 + 110, kQuestionNoX = 312 + 290, kQuestionY = 300 + 120; // GUIDialog02
@@ -241,6 +247,25 @@ int DarkPixels(const Shot& shot)
         for (int i = 0; i < shot.width; ++i)
             dark += shot.At(i, j)[0] < 100 && shot.At(i, j)[1] < 100 && shot.At(i, j)[2] < 100;
     return dark;
+}
+
+// Pixels of a shot whose colour matches.
+template <class Match> int CountPixels(const Shot& shot, Match match)
+{
+    int n = 0;
+    for (int j = 0; j < shot.height; ++j)
+        for (int i = 0; i < shot.width; ++i)
+        {
+            const unsigned char* p = shot.At(i, j);
+            n += match(p[0], p[1], p[2]) ? 1 : 0;
+        }
+    return n;
+}
+
+// The white of the play screen's texts.
+bool White(int r, int g, int b)
+{
+    return r > 200 && g > 200 && b > 200;
 }
 
 // Pixels of a shot that are plainly green (the sample scene stone, characters and mech).
@@ -1009,6 +1034,25 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     client.Type("$Config::BackgroundAudioVolume = \"unset\";\n");
     ASSERT_TRUE(Keys(window, "key F9"));
     EXPECT_EQ(Ask(client, "OPTIONS", "GUIWindowOptions.IsVisible() @ $Config::BackgroundAudioVolume", 5000), "1unset");
+    // Its title and the sliders' labels show their texts, and the sliders are awake and drawn: a
+    // dark groove with the thumb's light face on it.
+    EXPECT_EQ(Ask(client, "OPTIONSTEXTS",
+                  "GUIWindowOptions_Title.getText() @ \"|\" @ GUIWindowOptions_BackgroundLabel.getText() @ \"|\" @ "
+                  "GUIWindowOptions_Background.IsAwake() @ GUIWindowOptions_Background.IsVisible()",
+                  5000),
+              "Options|Music volume|11");
+    Shot options;
+    EXPECT_TRUE(WaitForShot(display, xwindow, kOptionsTitleX, kOptionsTitleY, 276, 20, options, 50,
+                            [](const Shot& s) { return CountPixels(s, White) > 30; }))
+        << "the options window's title";
+    EXPECT_TRUE(WaitForShot(display, xwindow, kOptionsSliderX, kOptionsSliderY, 268, 20, options, 50,
+                            [](const Shot& s)
+                            {
+                                const auto groove = [](int, int g, int b) { return g < 65 && b < 100; };
+                                const auto thumb = [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; };
+                                return CountPixels(s, groove) > 268 * 20 / 2 && CountPixels(s, thumb) > 40;
+                            }))
+        << "the music slider";
     Click(window, kOptionsMusicX, kOptionsMusicY);
     const std::string music = Ask(client, "MUSIC", "$Config::BackgroundAudioVolume", 5000);
     EXPECT_TRUE(music.size() == 4 && music[0] == '0' && music[1] == '.' && std::isdigit(music[2]) &&
@@ -1025,6 +1069,28 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     EXPECT_NE(legionNames, legionNamesBefore);
     ASSERT_TRUE(Keys(window, "key F9"));
     EXPECT_EQ(Ask(client, "OPTIONSSHUT", "GUIWindowOptions.IsVisible()", 5000), "0");
+    // The key-setting window (F10): its title and its rows' action names show their texts, and the
+    // key buttons are awake and drawn, each its blue image with its key (or "No Setting") in white.
+    ASSERT_TRUE(Keys(window, "key F10"));
+    EXPECT_EQ(Ask(client, "KEYS",
+                  "GUIWindow101.IsVisible() @ \"|\" @ GUIWindow101_Title.getText() @ \"|\" @ "
+                  "GUIWindow101_Action0.getText() @ \"|\" @ ShortCutButtonDefault100.IsAwake() @ "
+                  "ShortCutButtonDefault100.IsVisible()",
+                  5000),
+              "1|Keys|Shortcut bar 1|11");
+    Shot keys;
+    EXPECT_TRUE(WaitForShot(display, xwindow, kKeysTitleX, kKeysTitleY, 336, 20, keys, 50,
+                            [](const Shot& s) { return CountPixels(s, White) > 15; }))
+        << "the key-setting window's title";
+    EXPECT_TRUE(WaitForShot(display, xwindow, kKeyButtonX, kKeyButtonY, 90, 20, keys, 50,
+                            [](const Shot& s)
+                            {
+                                const auto image = [](int r, int, int b) { return b > r + 60 && b > 140; };
+                                return CountPixels(s, image) > 90 * 20 / 2 && CountPixels(s, White) > 20;
+                            }))
+        << "the second key button of the first action";
+    ASSERT_TRUE(Keys(window, "key F10"));
+    EXPECT_EQ(Ask(client, "KEYSSHUT", "GUIWindow101.IsVisible()", 5000), "0");
     auto count = [&world](int x0, int y0, int x1, int y1, auto match)
     {
         int n = 0;

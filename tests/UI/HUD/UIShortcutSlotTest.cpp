@@ -3,6 +3,8 @@
 // rules (tints, the cool-down fan, frames) on Mesa.
 #include "ShortcutSlotFixture.h"
 
+#include <initializer_list>
+
 TEST_F(ShortcutSlotTest, fieldsFollowTheControlBaseInOrderWithTheirDefaults)
 {
     const CClassBase* base = &CUIControlBase::sClassRecord;
@@ -538,6 +540,23 @@ TEST_F(ShortcutSlotTest, thePendingItemFillsTheExtensionWindowAndShowsNothingIts
     EXPECT_TRUE(row2->m_backgroundTexture.isNull());
 }
 
+namespace
+{
+// Runs window scripts of the sample's Client/ui/ in the order given (the client's order), each as
+// the one script of its file.
+void RunSampleScripts(std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+    {
+        const std::string file = std::string("Client/ui/") + name;
+        std::ifstream in(std::string(ZEV_SOURCE_DIR) + "/content/" + file);
+        std::stringstream script;
+        script << in.rdbuf();
+        Con::evaluate(script.str().c_str(), false, file.c_str());
+    }
+}
+} // namespace
+
 // The sample shop window of the play screen (Client/ui/itemwindows.spt): its goods slots show the
 // shop's goods, and the player's buy list writes its sum and enables OK in the window's controls.
 TEST_F(ShortcutSlotTest, theSampleShopWindowShowsTheGoodsAndTheBuySum)
@@ -551,16 +570,15 @@ TEST_F(ShortcutSlotTest, theSampleShopWindowShowsTheGoodsAndTheBuySum)
          " new CUIControlBase(UiGamePlay) { extent = \"1024 768\"; }; TestCanvas.addObject(UiGamePlay);");
     // The window's buttons (the class linked into this program).
     ASSERT_EQ(CClassBase::FindByName("CUIButton"), &CUIButton::sClassRecord);
-    std::ifstream in(std::string(ZEV_SOURCE_DIR) + "/content/Client/ui/itemwindows.spt");
-    std::stringstream script;
-    script << in.rdbuf();
     ConsoleCapture console;
-    Con::evaluate(script.str().c_str(), false, "Client/ui/itemwindows.spt");
+    RunSampleScripts({"itemwindows.spt"});
     for (const std::string& line : console.Lines())
         ADD_FAILURE() << "the window script printed: " << line;
     auto* window = CUIControlBase::AsControl(LookupObject("GUIWindow70"));
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->IsVisible());
+    // The labels hold the texts the script gives them (a marked-up label takes them by setText).
+    EXPECT_EQ(Text("GUIWindow70_Title") + "|" + Text("GUIWindow70_SumMoney"), "Shop|0");
     Eval("OpenGuiWindow70();");
     EXPECT_TRUE(window->IsVisible());
 
@@ -600,9 +618,10 @@ TEST_F(ShortcutSlotTest, theSampleShopWindowShowsTheGoodsAndTheBuySum)
     EXPECT_FALSE(pickup->IsVisible());
 }
 
-// The sample auction and point market windows (Client/ui/market.spt): the item window's rows take
-// their backgrounds and prices from the search list, its buttons start disabled, the put-up item's
-// name shows, and the market's slots show the page's goods and the purchase page.
+// The sample auction and point market windows (Client/ui/market.spt, after itemwindows.spt as in
+// the client): the item window's rows take their backgrounds and prices from the search list, its
+// buttons start disabled, the put-up item's name shows, and the market's slots show the page's
+// goods and the purchase page.
 TEST_F(ShortcutSlotTest, theSampleAuctionAndMarketWindowsShowTheirRows)
 {
     ScanFolders();
@@ -612,11 +631,9 @@ TEST_F(ShortcutSlotTest, theSampleAuctionAndMarketWindowsShowTheirRows)
          " new CUIStyle(ShortcutSlotProfile : style_default) {}; new CUIStyle(LoginButtonProfile : style_default) {};"
          " new CUIControlBase(UiGamePlay) { extent = \"1024 768\"; }; TestCanvas.addObject(UiGamePlay);");
     ASSERT_EQ(CClassBase::FindByName("CUIButton"), &CUIButton::sClassRecord);
-    std::ifstream in(std::string(ZEV_SOURCE_DIR) + "/content/Client/ui/market.spt");
-    std::stringstream script;
-    script << in.rdbuf();
     ConsoleCapture console;
-    Con::evaluate(script.str().c_str(), false, "Client/ui/market.spt");
+    // (The item windows' script holds the window helpers the market's builds on.)
+    RunSampleScripts({"itemwindows.spt", "market.spt"});
     // The test's profiles name no font file the price edits could load; anything else is a fault.
     for (const std::string& line : console.Lines())
         if (line.find("Failed to load/create profile font") == std::string::npos)
