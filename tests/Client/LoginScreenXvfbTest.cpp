@@ -1892,7 +1892,8 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     shown.Close();
     EXPECT_EQ(client.Wait(60000), 0) << client.Output();
     const std::string output = client.Output();
-    for (const char* missing : {"Unable to find function", "Unable to find object", "Unable to instantiate"})
+    for (const char* missing : {"Unable to find function", "Unable to find object", "Unable to instantiate",
+                                "Unknown command."})
         EXPECT_EQ(output.find(missing), std::string::npos) << output;
     // The options window's choice, as it last stood, was saved with the other settings at exit.
     std::ifstream saved(content + "/Config/Game.cfg");
