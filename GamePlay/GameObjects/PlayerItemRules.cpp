@@ -42,8 +42,7 @@ constexpr RHXi32 kAmmoDoesNotFit = 2;
 constexpr RHXi32 kBodyPosition = 13;
 constexpr RHXi32 kMainWeaponPosition = 9;
 constexpr RHXi32 kOffWeaponPosition = 10;
-// The mech body's type code, and the item that is never used from the bag.
-constexpr RHXu32 kMechBodyType = 11;
+// The item that is never used from the bag.
 constexpr const char* kUnusableItem = "ITEM05_1_005";
 constexpr RHXu32 kUseFlagWears = 0x2;
 constexpr RHXu32 kUseFlagUsable = 0x8;
@@ -128,22 +127,6 @@ RHXi32 PartnerPosition(RHXu32 code)
     }
 }
 
-// The effect slot (0-3) of a weapon type code; -1 for others.
-RHXi32 EffectSlotOfType(RHXu32 typeCode)
-{
-    switch (typeCode)
-    {
-    case 23:
-    case 27: return 0;
-    case 21:
-    case 22:
-    case 24: return 1;
-    case 25: return 2;
-    case 26: return 3;
-    default: return -1;
-    }
-}
-
 // The weapon position of an ammunition kind and the ammunition counter it loads; -1 for others.
 struct AmmoWeapon
 {
@@ -200,7 +183,7 @@ RHXi32 Player::CheckItemUse(const ShortcutObject* shortcut) const
         return kMsgCannotEquip;
 
     const RHXu32 typeCode = item->GetTypeCode();
-    if (typeCode == kMechBodyType)
+    if (typeCode == CItem::kMechBodyType)
     {
         if (!IsOperatingEquipWnd())
             return kMsgMechBody;
@@ -463,7 +446,7 @@ bool Player::ApplyItemEffect(const ShortcutObject* shortcut)
     if (record.HasEffect != 1)
         return true;
     const RHXu32 typeCode = item->GetTypeCode();
-    if (typeCode == kMechBodyType)
+    if (typeCode == CItem::kMechBodyType)
     {
         const RHXi32 effect = item->GetEnhanceEffectId();
         if (m_weaponEnhanceEffect > 0)
@@ -473,7 +456,7 @@ bool Player::ApplyItemEffect(const ShortcutObject* shortcut)
             AttachAddon(static_cast<RHXu32>(effect), 0, 0.0f, 0.0f, false, true);
         return true;
     }
-    const RHXi32 slotIndex = EffectSlotOfType(typeCode);
+    const RHXi32 slotIndex = CItem::EffectSlotOfType(typeCode) - 1;
     if (slotIndex < 0)
         return true;
     const RHXu32 key = GetItemEffectKey(*item);

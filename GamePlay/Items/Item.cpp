@@ -508,6 +508,21 @@ RHXi32 CItem::GetWeaponEnhanceEffectId() const
     return kWeaponEffectBase + 1000 * e + 100 * d + tier;
 }
 
+RHXi32 CItem::EffectSlotOfType(RHXu32 typeCode)
+{
+    switch (typeCode)
+    {
+    case 23:
+    case 27: return 1;
+    case 21:
+    case 22:
+    case 24: return 2;
+    case 25: return 3;
+    case 26: return 4;
+    default: return 0;
+    }
+}
+
 namespace
 {
 // A byte group: the mask of the real bytes, then each byte, 255 in place of a 0.

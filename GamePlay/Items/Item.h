@@ -27,6 +27,8 @@ class CItem
     static constexpr RHXi32 kRaiseEntry = 24;
     static constexpr RHXu8 kNoPlace = 254;
     static constexpr RHXu8 kNone = 255;
+    // The mech body's type code: its enhancement shows as the effect GetEnhanceEffectId names.
+    static constexpr RHXu32 kMechBodyType = 11;
 
     struct Attribute
     {
@@ -125,6 +127,11 @@ class CItem
     // codes 23 and 24 take e 2 and d 3 whatever the byte says. 0 for any other type code or byte,
     // for a level without tier and without a template.
     RHXi32 GetWeaponEnhanceEffectId() const;
+    // The effect slot 1-4 of a type code (23, 27: 1; 21, 22, 24: 2; 25: 3; 26: 4), 0 for others:
+    // the wearer keeps the item's effect there, and the slot number is the mount point and the
+    // link point the item's model and effect take on the wearer's model.
+    static RHXi32 EffectSlotOfType(RHXu32 typeCode);
+    RHXi32 GetEffectSlot() const { return EffectSlotOfType(GetTypeCode()); }
 
     // ---- Item link ----
     // Appends the in-band link of this instance ("{i^" ... "}", at most 60 bytes, never a 0 byte)

@@ -67,7 +67,10 @@ void BuildGear(PreviewScene& scene, std::size_t index, const ItemPreviewModel* m
     if (index < kGearWithEffect)
         scene.RemovePart(effect);
     scene.RemovePart(part);
-    if (!model || !scene.AddPart(part, model->shapePath.c_str(), "", LinkPointName(model->linkPoint).c_str(), 0))
+    // An item without a shape or a link point has nothing to hang on the mech: its position stays
+    // empty.
+    if (!model || model->shapePath.empty() || model->linkPoint <= 0 ||
+        !scene.AddPart(part, model->shapePath.c_str(), "", LinkPointName(model->linkPoint).c_str(), 0))
         return;
     if (index < kGearWithEffect)
         AttachAddon(scene, effect, part, model->EffectAddon(kEffectPositionOf[index]), "EffectPoint");

@@ -57,6 +57,8 @@ constexpr int kBoxOkX = kBoxX + 200, kBoxOkY = kBoxY + 120;
 constexpr int kPasswordX = kWindowX + 170, kPasswordY = kWindowY + 96;
 constexpr int kSelectX = 312, kSelectY = 200, kSelectW = 400, kSelectH = 330; // GUILogin04
 constexpr int kEnterX = kSelectX + 75, kEnterY = kSelectY + 291;
+// The selected character's mech in the selection window, with room for what it holds.
+constexpr int kSelectMechX = 180, kSelectMechY = 120, kSelectMechW = 90, kSelectMechH = 80;
 constexpr int kCreateX = kSelectX + 325, kCreateY = kSelectY + 291;             // the selection's create button
 constexpr int kNewNameX = kSelectX + 220, kNewNameY = kSelectY + 58;            // GUILogin05's name field
 constexpr int kChatInputX = 8 + 200, kChatInputY = 520 + 222;                   // the chat screen's input
@@ -817,6 +819,28 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
     ASSERT_EQ(AskUntil(client, "SLOTS", "GUILogin04_PlayerName.getText()", "Aster", 20000), "Aster") << client.Output();
     EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 50,
                             [](const Shot& s) { return HasTitleBar(s); }));
+    // Aster's record holds the sample blade in its right-hand entry: the selection's mech carries
+    // its magenta edge at its right side (the mech stands in the window's box below), and nothing
+    // else in the window has that colour.
+    const auto magenta = [](const Shot& s, bool atTheMech)
+    {
+        int count = 0;
+        for (int j = 0; j < s.height; ++j)
+            for (int i = 0; i < s.width; ++i)
+            {
+                const unsigned char* p = s.At(i, j);
+                const bool inBox = i >= kSelectMechX && i < kSelectMechX + kSelectMechW && j >= kSelectMechY &&
+                                   j < kSelectMechY + kSelectMechH;
+                count += inBox == atTheMech && p[0] > p[1] + 80 && p[2] > p[1] + 40;
+            }
+        return count;
+    };
+    EXPECT_TRUE(WaitForShot(display, xwindow, kSelectX, kSelectY, kSelectW, kSelectH, shot, 100,
+                            [&](const Shot& s) { return magenta(s, true) > 20; }))
+        << magenta(shot, true) << " magenta pixels at the mech; set ZEV_KEEP_SELECTION_SHOT=/some/file.png to see them";
+    EXPECT_EQ(magenta(shot, false), 0);
+    if (const char* keep = std::getenv("ZEV_KEEP_SELECTION_SHOT"))
+        EXPECT_TRUE(WritePng(keep, shot));
 
     Click(window, kEnterX, kEnterY);
     EXPECT_EQ(Ask(client, "LOADING", "LoadingText.getText()", 5000), "Entering the world as Aster...");

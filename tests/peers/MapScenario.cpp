@@ -175,12 +175,8 @@ bool MapScenario::Load(const std::string& fileName, std::string& error, const Ma
                 fail("[Map] Inventory needs triples of a slot 0-119, an item id and a count 1-65535");
             else
                 inventory.push_back({slot, itemId, count});
-        std::istringstream worn(value("Map", "Equipment"));
-        while (worn >> position >> itemId)
-            if (position > 25 || itemId == 0)
-                fail("[Map] Equipment needs pairs of a position 0-25 and an item id");
-            else
-                equipment.push_back({position, itemId});
+        if (!ParsePeerEquipment(value("Map", "Equipment"), equipment))
+            fail("[Map] Equipment needs pairs of a position 0-25 and an item id");
         const std::string moneyText = value("Map", "Money");
         if (!moneyText.empty())
         {

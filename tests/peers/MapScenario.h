@@ -207,11 +207,7 @@ struct MapScenario
         bool operator==(const InventoryItem&) const = default;
     };
     std::vector<InventoryItem> inventory; // slots 0-119
-    struct WornItem
-    {
-        RHXu32 position = 0, itemId = 0;
-        bool operator==(const WornItem&) const = default;
-    };
+    using WornItem = PeerWornItem;
     std::vector<WornItem> equipment; // positions 0-25
     std::optional<RHXu32> money;     // the control player's money, sent when set
     struct Team

@@ -56,6 +56,14 @@ Bytes CharacterRecord(const PeerCharacter& character)
         for (std::size_t pair = 5; pair <= 22; ++pair)
             record[base + 2 * pair] = pair <= 14 ? 0xFE : 0xFF;
     }
+    // The worn items: the entry's first word is the item's serial (the client sees an item in an
+    // entry whose first or second word is non-zero), the third its item id.
+    for (const PeerWornItem& worn : character.equipment)
+    {
+        const std::size_t base = 0x60 + 78 * worn.position;
+        PutU32(record, base, worn.position + 1);
+        PutU32(record, base + 8, worn.itemId);
+    }
     PutU32(record, 0x84C, 0xFFFFFFFFu);
     return record;
 }

@@ -11,7 +11,7 @@ namespace PeerMessages
 {
 // The 2128-byte character record of the character list: account name at 0, character name at
 // 20, id at 40, level at 44, the appearance bytes at 46 to 55 in their reset values, the map id
-// text at 56, the map name at 76, 26 empty equipment entries from 96 and -1 at 2124.
+// text at 56, the map name at 76, 26 equipment entries from 96 (empty but for the worn items) and -1 at 2124.
 constexpr std::size_t kCharacterRecordSize = 2128;
 Bytes CharacterRecord(const PeerCharacter& character);
 

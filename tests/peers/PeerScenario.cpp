@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <sstream>
 
 #include "Common/IniFile.h"
 
@@ -31,6 +32,19 @@ bool StartsWith(const std::string& text, const char* prefix)
     return text.rfind(prefix, 0) == 0;
 }
 } // namespace
+
+bool ParsePeerEquipment(const std::string& text, std::vector<PeerWornItem>& out)
+{
+    std::istringstream in(text);
+    PeerWornItem worn;
+    while (in >> worn.position)
+    {
+        if (!(in >> worn.itemId) || worn.position >= kPeerEquipmentPositions || worn.itemId == 0)
+            return false;
+        out.push_back(worn);
+    }
+    return in.eof();
+}
 
 bool PeerSameName(const std::string& a, const std::string& b)
 {
@@ -111,6 +125,8 @@ bool PeerScenario::Load(const std::string& fileName, std::string& error)
             character.level = static_cast<RHXu16>(number(section, "Level", 0xFFFF, 1));
             character.stored = number(section, "Stored", 1, 0) == 1;
             character.nameFixFlag = number(section, "NameFix", 0xFFFFFFFFu, 0);
+            if (!ParsePeerEquipment(value(section, "Equipment"), character.equipment) && bad.empty())
+                bad = "[" + section + "] Equipment needs pairs of a position 0-25 and an item id";
             if ((character.name.empty() || character.name.size() > 19 || character.mapIdText.size() > 19 ||
                  character.mapName.size() > 19) &&
                 bad.empty())

@@ -6,6 +6,17 @@
 
 #include "Common/Types.h"
 
+// An item worn at an equipment position (0-25).
+struct PeerWornItem
+{
+    RHXu32 position = 0, itemId = 0;
+    bool operator==(const PeerWornItem&) const = default;
+};
+constexpr RHXu32 kPeerEquipmentPositions = 26;
+// Reads "position item-id" pairs into out; false at the first pair with a position above 25 or an
+// item id of 0, or a lone position at the end.
+bool ParsePeerEquipment(const std::string& text, std::vector<PeerWornItem>& out);
+
 struct PeerCharacter
 {
     RHXu32 id = 0;
@@ -17,6 +28,8 @@ struct PeerCharacter
     // Sent as a stored 2128-byte record instead of a zlib-compressed one.
     bool stored = false;
     RHXu32 nameFixFlag = 0;
+    // The items the record's equipment entries hold (the selection preview shows them).
+    std::vector<PeerWornItem> equipment;
 };
 
 struct PeerAccount

@@ -91,6 +91,15 @@ TEST(PeerWire, theCharacterRecordHasItsFieldsAtTheirOffsets)
             expected[0x60 + 78 * entry + 0x1C + 2 * pair] = pair <= 14 ? 0xFE : 0xFF;
     expected[2124] = expected[2125] = expected[2126] = expected[2127] = 0xFF;
     EXPECT_EQ(PeerMessages::CharacterRecord(Character(101, "Aster", true)), expected);
+
+    // A worn item at position 9 (entry at 0x60 + 9 x 78 = 0x31E): serial 10 in the first word,
+    // item id 21002 (0x520A) in the third.
+    PeerCharacter wearing = Character(101, "Aster", true);
+    wearing.equipment = {{9, 21002}};
+    expected[0x31E] = 0x0A;
+    expected[0x326] = 0x0A;
+    expected[0x327] = 0x52;
+    EXPECT_EQ(PeerMessages::CharacterRecord(wearing), expected);
 }
 
 TEST(PeerWire, theCharacterListHasOneStoredAndOneCompressedRecord)
@@ -310,7 +319,9 @@ TEST(PeerScenarioFile, readsAccountsCharactersAndSettings)
     EXPECT_EQ(scenario.accounts[1].deletePassword, "remover");
     ASSERT_EQ(scenario.characters.size(), 4u);
     EXPECT_EQ(scenario.characters[0].mapName, "Sample Plain");
+    EXPECT_EQ(scenario.characters[0].equipment, (std::vector<PeerWornItem>{{9, 21002}}));
     EXPECT_EQ(scenario.characters[1].name, "Briar");
+    EXPECT_TRUE(scenario.characters[1].equipment.empty());
     EXPECT_EQ(scenario.characters[2].account, "ranger");
     EXPECT_EQ(scenario.banner, "ZevChatServiceBanner01");
     EXPECT_EQ(scenario.FindCharacterByName("aster"), &scenario.characters[0]);
@@ -330,6 +341,9 @@ TEST(PeerScenarioFile, badValuesAreRefusedWithTheirReason)
         {"[Character 5]\nAccount = nobody\nName = n\n", "names an unknown account"},
         {"[Account a]\n[Character 5]\nAccount = a\nName = n\n[Character 5]\nAccount = a\nName = m\n", "given twice"},
         {"[Account a]\n[Character 5]\nAccount = a\nName = abcdefghijklmnopqrstu\n", "name of 1 to 19"},
+        {"[Account a]\n[Character 5]\nAccount = a\nName = n\nEquipment = 26 21002\n", "Equipment needs pairs"},
+        {"[Account a]\n[Character 5]\nAccount = a\nName = n\nEquipment = 9 0\n", "Equipment needs pairs"},
+        {"[Account a]\n[Character 5]\nAccount = a\nName = n\nEquipment = 9 21002 10\n", "Equipment needs pairs"},
     };
     for (const Case& c : cases)
     {

@@ -63,6 +63,7 @@ std::vector<std::uint8_t> ItemTableWriter::WriteRecord(const ItemRecordFixture& 
         b[1000 + i] = r.strengthenFlag[i] ? 1 : 0;
         Put(b + 1013 + 4 * i, static_cast<std::uint32_t>(r.strengthenAmount[i]), 4);
     }
+    b[1065] = r.hasEffect;
     for (const std::string& text : r.countedTexts)
     {
         const std::size_t length = std::min<std::size_t>(text.size(), 255);

@@ -40,6 +40,7 @@ struct ItemRecordFixture
     std::array<std::int32_t, 13> strengthenAmount = {};
     std::array<std::string, 3> countedTexts;
     std::uint32_t maxLevel = 0;
+    std::uint8_t hasEffect = 0; // byte 1065
 };
 
 namespace ItemTableWriter

@@ -67,6 +67,7 @@ std::map<std::string, Setter> Columns()
         {"classgroup", Number(&ItemRecordFixture::classGroup)},
         {"charges", Number(&ItemRecordFixture::chargeCapacity)},
         {"maxlevel", Number(&ItemRecordFixture::maxLevel)},
+        {"haseffect", Number(&ItemRecordFixture::hasEffect)},
         {"quest",
          [](ItemRecordFixture& r, const std::string& text)
          {

@@ -1,5 +1,6 @@
 // The sample item tables of content/: the repository, the item-information files, the lucky file
-// and the market table load without a box or a log line, and the sample items have their icons.
+// and the market table load without a box or a log line, and the sample items have their icons
+// and, when flagged, their models.
 #include <memory>
 
 #include "ConsoleCapture.h"
@@ -40,14 +41,14 @@ TEST_F(ItemTest, sampleItemTablesLoadCleanly)
     }
     ResetReportAlerts();
     EXPECT_EQ(gBoxes, 0);
-    EXPECT_EQ(g_ItemRepository.Size(), 6u + 3u);
+    EXPECT_EQ(g_ItemRepository.Size(), 7u + 3u);
     struct Sample
     {
         const char* code;
         RHXu32 kind;
     };
-    for (const Sample& s : {Sample{"ITEM02_1_001", 2}, Sample{"ITEM03_1_001", 3}, Sample{"ITEM05_1_001", 5},
-                            Sample{"ITEM08_1_001", 8}, Sample{"ITEM10_1_001", 10},
+    for (const Sample& s : {Sample{"ITEM02_1_001", 2}, Sample{"ITEM02_1_002", 2}, Sample{"ITEM03_1_001", 3},
+                            Sample{"ITEM05_1_001", 5}, Sample{"ITEM08_1_001", 8}, Sample{"ITEM10_1_001", 10},
                             Sample{"ITEM05_0_002", 5}})
     {
         ItemShortcut shortcut;
@@ -56,7 +57,11 @@ TEST_F(ItemTest, sampleItemTablesLoadCleanly)
         const char* icon = shortcut.GetIconPath();
         ASSERT_NE(icon, nullptr) << s.code;
         EXPECT_NE(gResourceManager->Find(icon), nullptr) << icon;
+        // An item with a model flag has its model.
+        if (shortcut.Item->Template->HasEffect == 1)
+            EXPECT_NE(gResourceManager->Find(shortcut.Item->Template->ModelPath[0]), nullptr) << s.code;
     }
+    EXPECT_EQ(g_ItemRepository.FindByCode("ITEM02_1_002")->HasEffect, 1);
     EXPECT_EQ(g_LuckyStarData->GetEntries().size(), 1u);
     EXPECT_STREQ(g_ItemPropertyTables->GetCombinationName(0).name, "Life Ward");
     // The point market's two goods are sample items.

@@ -8,6 +8,9 @@
 
 #include "GamePlay/Common/ClientGameplayState.h"
 #include "GamePlay/GameObjects/Player.h"
+#include "GamePlay/Items/ItemDataRecord.h"
+#include "GamePlay/Items/ItemShortcut.h"
+#include "Graphics/Actor/ActorGeometry.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
 #include "Network/GameConn.h"
@@ -370,6 +373,46 @@ TEST_F(CharacterViewsTest, theInformationViewFollowsThePlayersMechAndKeepsItsMod
     Render(view);
     EXPECT_NE(view->GetScene()->FindPart(1), nullptr);
     EXPECT_EQ(view->GetScene()->built.MechSkin(), 1);
+
+    connection->DeleteObject();
+    delete self;
+}
+
+// The information view dresses the mech from the items of the player's equipment container, and
+// its items need no model flag: a blade worn in the right hand hangs at the link point of its
+// effect slot, and goes when the player takes it off.
+TEST_F(CharacterViewsTest, theInformationViewHangsTheItemsOfThePlayersEquipmentAndFollowsThem)
+{
+    LoadItems({ModelItem(21001, "ITEM02_1_001", 2, 1, "Blade.dts", 0)});
+    WriteShape("Data/Item/Weapon/Blade.dts", "node Root - 0 0 0\n"
+                                             "node LinkPoint Root 0 0 0\n"
+                                             "material skin bone\n"
+                                             "box Edge Root skin 0 0 0.5 0.05 0.05 0.5\n"
+                                             "detail High 32 Edge\n");
+    RescanData();
+    auto* view = Make<CUIPlayerInfoView>("new CUIPlayerInfoView(Info) { extent = \"64 64\"; };", "Info");
+    ASSERT_NE(view, nullptr);
+    CGameConn* connection = CGameConn::CreateServerConnection(NetAddress{}, 1, 2);
+    auto* self = new Player;
+    self->m_mechModel = 11;
+    self->m_mechSkin = 1;
+    ItemDataRecord worn = ItemDataRecord::Blank();
+    worn.ItemId = 21001;
+    worn.Count = 1;
+    ASSERT_TRUE(self->SetEquipmentItem(9, OwnItemShortcut(CreateItemShortcut(worn))));
+    connection->SetControlObject(self);
+
+    EXPECT_EQ(Eval("return Info.OnResetPreview();"), "1");
+    const PreviewPart* blade = view->GetScene()->FindPart(4);
+    ASSERT_NE(blade, nullptr);
+    EXPECT_STREQ(blade->shapePath, "Data/Item/Weapon/Blade.dts");
+    const CActorGeometry* skeleton = view->GetScene()->FindPart(0)->instance->GetShape();
+    EXPECT_EQ(blade->parentNode, skeleton->FindNode(skeleton->FindName("Link02Point")));
+
+    self->ClearEquipmentItem(9);
+    self->m_appearanceChanged = true;
+    Render(view);
+    EXPECT_EQ(view->GetScene()->FindPart(4), nullptr);
 
     connection->DeleteObject();
     delete self;

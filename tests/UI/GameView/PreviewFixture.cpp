@@ -7,6 +7,7 @@
 #include "Common/FilePath.h"
 #include "Common/MemoryStream.h"
 #include "GamePlay/GameObjects/ActionSequenceTable.h"
+#include "GamePlay/Items/ItemRepository.h"
 #include "Graphics/Actor/ActorGeometry.h"
 #include "Graphics/Actor/ActorHandler.h"
 #include "Graphics/Actor/ActorRepository.h"
@@ -34,6 +35,7 @@ namespace
 const char* const kSkeleton = "node Root - 0 0 0\n"
                               "node LinkPoint Root 0 0 0\n"
                               "node Link09Point Root 0.5 0 1\n"
+                              "node Link02Point Root -0.5 0 1\n"
                               "node EffectPoint Root 0 0 0.5\n"
                               "material skin bone\n"
                               "box Trunk Root skin 0 0 0.5 0.3 0.3 0.5\n"
@@ -110,6 +112,7 @@ void PreviewFixture::SetUp()
 
 void PreviewFixture::TearDown()
 {
+    g_ItemRepository.Clear();
     ActionSequenceTable::Instance().Clear();
     // The controls go with the root sets; then the shapes they drew.
     DeleteRootSets();
@@ -117,6 +120,25 @@ void PreviewFixture::TearDown()
     ResetActorRepository();
     Con::setPlainOutput(nullptr);
     UITest::GLConsoleTest::TearDown();
+}
+
+void PreviewFixture::LoadItems(const std::vector<ItemRecordFixture>& records)
+{
+    const std::vector<std::uint8_t> bytes = ItemTableWriter::WriteRepository(records);
+    ASSERT_TRUE(g_ItemRepository.LoadBytes(bytes.data(), bytes.size(), "test"));
+}
+
+ItemRecordFixture PreviewFixture::ModelItem(std::uint32_t id, const char* code, std::uint32_t kind,
+                                            std::uint32_t subKind, const char* model, std::uint8_t hasModel)
+{
+    ItemRecordFixture r;
+    r.itemId = id;
+    r.code = code;
+    r.kind = kind;
+    r.subKind = subKind;
+    r.models[0] = model;
+    r.hasEffect = hasModel;
+    return r;
 }
 
 void PreviewFixture::WriteShape(const std::string& path, const std::string& description)

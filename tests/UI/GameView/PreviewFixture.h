@@ -1,6 +1,7 @@
 // The preview tests' world: small shapes written by the shape writer under the test folder's
 // "Data" (player and mech skeletons with their parts and skins, a login scene actor), the action
-// sequence table of the sample content, and the plain console prints kept.
+// sequence table of the sample content, item templates on request, and the plain console prints
+// kept.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ItemTableWriter.h"
 #include "UITestSupport.h"
 
 namespace PreviewTest
@@ -28,5 +30,10 @@ class PreviewFixture : public UITest::GLConsoleTest
     void WriteSkin(const std::string& path, RHXu8 r, RHXu8 g, RHXu8 b);
     // Looks the files up again after writing.
     void RescanData();
+    // Loads the item repository with the records (cleared at the end of the test).
+    static void LoadItems(const std::vector<ItemRecordFixture>& records);
+    // An item template of a kind and sub-kind with its model text and model flag (HasEffect).
+    static ItemRecordFixture ModelItem(std::uint32_t id, const char* code, std::uint32_t kind, std::uint32_t subKind,
+                                       const char* model, std::uint8_t hasModel);
 };
 } // namespace PreviewTest

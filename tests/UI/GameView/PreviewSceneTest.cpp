@@ -400,3 +400,74 @@ TEST_F(PreviewSceneTest, theMechGearHangsAtItsLinkPointsWithItsEffectsAndTheWeap
     const PreviewModelBuilder::MechEquipment fromRecord = PreviewModelBuilder::MechEquipment::Of(CharacterLookData());
     EXPECT_FALSE(fromRecord.weapon.has_value());
 }
+
+// The record's entries through the item templates: a flagged blade in the right hand hangs its
+// model at the link point of its effect slot with the effect of its level, the mech body's
+// enhancement gives the weapon, an unflagged item in the left hand shows nothing in a selection.
+TEST_F(PreviewSceneTest, aRecordsEquippedItemsHangTheirTemplatesModelsAtTheirEffectSlotsLinkPoints)
+{
+    CObjectAddonRepository& addons = CObjectAddonRepository::Instance();
+    struct ClearAddons
+    {
+        ~ClearAddons() { CObjectAddonRepository::Instance().Clear(); }
+    } clearAddons;
+    GameObjectAddonData bladeEffect; // a type 21 of class group 0 at level 3
+    bladeEffect.id = 100000;
+    bladeEffect.modelPath = "Data/Character/Player/Player_01_001.dts";
+    GameObjectAddonData bodyEffect; // the mech body at level 12
+    bodyEffect.id = 160004;
+    bodyEffect.modelPath = "Data/Character/Player/Player_01_101.dts";
+    bodyEffect.linkPoint = 9;
+    ASSERT_TRUE(addons.Register(bladeEffect));
+    ASSERT_TRUE(addons.Register(bodyEffect));
+    LoadItems({ModelItem(21001, "ITEM02_1_001", 2, 1, "Blade.dts", 1), ModelItem(11001, "ITEM01_1_001", 1, 1, "", 1),
+               ModelItem(22001, "ITEM02_2_001", 2, 2, "Blade.dts", 0)});
+    WriteShape("Data/Item/Weapon/Blade.dts", "node Root - 0 0 0\n"
+                                             "node LinkPoint Root 0 0 0.2\n"
+                                             "node EffectPoint Root 0 0 1\n"
+                                             "material skin bone\n"
+                                             "box Edge Root skin 0 0 0.5 0.05 0.05 0.5\n"
+                                             "detail High 32 Edge\n");
+    RescanData();
+
+    CharacterRecord r{};
+    const auto equip = [&r](std::size_t entry, RHXu32 itemId, RHXu8 level)
+    {
+        const std::size_t at = CharacterLookData::kEquipment + entry * ItemDataRecord::kSize;
+        Put32(r, at, 1);
+        Put32(r, at + 8, itemId);
+        r[at + 21] = level;
+    };
+    equip(9, 21001, 3);
+    equip(10, 22001, 0);
+    equip(13, 11001, 12);
+    r[CharacterLookData::kMechModel] = 11;
+    r[CharacterLookData::kMechSkin] = 1;
+
+    PreviewScene scene(PreviewScene::Kind::Selection);
+    PreviewModelBuilder builder;
+    ASSERT_TRUE(builder.BuildMech(scene, r));
+    const CActorGeometry* skeleton = scene.FindPart(0)->instance->GetShape();
+    const PreviewPart* blade = scene.FindPart(4);
+    ASSERT_NE(blade, nullptr);
+    EXPECT_STREQ(blade->shapePath, "Data/Item/Weapon/Blade.dts");
+    EXPECT_EQ(blade->parentNode, skeleton->FindNode(skeleton->FindName("Link02Point")));
+    ASSERT_NE(scene.FindPart(8), nullptr);
+    EXPECT_STREQ(scene.FindPart(8)->shapePath, "Data/Character/Player/Player_01_001.dts");
+    EXPECT_EQ(scene.FindPart(8)->parentPart, 4);
+    ASSERT_NE(scene.FindPart(11), nullptr);
+    EXPECT_STREQ(scene.FindPart(11)->shapePath, "Data/Character/Player/Player_01_101.dts");
+    EXPECT_EQ(scene.FindPart(11)->parentNode, skeleton->FindNode(skeleton->FindName("Link09Point")));
+    EXPECT_EQ(scene.FindPart(5), nullptr);
+    // The right hand holds a 21 and the left a 22: stance 1.
+    EXPECT_EQ(scene.stance, 1);
+
+    // The same record without its levels: the blade alone, no effect and no weapon.
+    equip(9, 21001, 0);
+    equip(13, 11001, 0);
+    PreviewScene plain(PreviewScene::Kind::Selection);
+    ASSERT_TRUE(builder.BuildMech(plain, r));
+    EXPECT_NE(plain.FindPart(4), nullptr);
+    EXPECT_EQ(plain.FindPart(8), nullptr);
+    EXPECT_EQ(plain.FindPart(11), nullptr);
+}
