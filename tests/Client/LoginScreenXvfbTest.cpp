@@ -840,7 +840,9 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         << magenta(shot, true) << " magenta pixels at the mech; set ZEV_KEEP_SELECTION_SHOT=/some/file.png to see them";
     EXPECT_EQ(magenta(shot, false), 0);
     if (const char* keep = std::getenv("ZEV_KEEP_SELECTION_SHOT"))
+    {
         EXPECT_TRUE(WritePng(keep, shot));
+    }
 
     Click(window, kEnterX, kEnterY);
     EXPECT_EQ(Ask(client, "LOADING", "LoadingText.getText()", 5000), "Entering the world as Aster...");
@@ -1778,7 +1780,9 @@ TEST(ClientMapXvfb, DISABLED_enteringTheWorldLoadsSamplePlainWithItsGhosts)
         }
         // (The boxes of both are under a unit wide: beyond 6 units she was out of his reach.)
         if (talking == "1" && std::hypot(before[0] - npcAt[0], before[1] - npcAt[1]) > 6.0f)
+        {
             EXPECT_NE(last, before) << "the click walked her towards him";
+        }
     }
     EXPECT_EQ(talking, "1") << client.Output();
     EXPECT_EQ(AskUntil(client, "TALKTEXT",

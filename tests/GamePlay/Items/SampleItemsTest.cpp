@@ -59,7 +59,9 @@ TEST_F(ItemTest, sampleItemTablesLoadCleanly)
         EXPECT_NE(gResourceManager->Find(icon), nullptr) << icon;
         // An item with a model flag has its model.
         if (shortcut.Item->Template->HasEffect == 1)
+        {
             EXPECT_NE(gResourceManager->Find(shortcut.Item->Template->ModelPath[0]), nullptr) << s.code;
+        }
     }
     EXPECT_EQ(g_ItemRepository.FindByCode("ITEM02_1_002")->HasEffect, 1);
     EXPECT_EQ(g_LuckyStarData->GetEntries().size(), 1u);
