@@ -107,6 +107,25 @@ namespace
     ++pc;
 }
 
+// A constant argument whose text is a short whole number in the form its own text takes ("18",
+// "-3", not "018" or "-0"; see CVariableDictionary::ReadElementIndex) goes to the call as that
+// number, as PushFloatArgument pushes one: a script function binds the number, which keeps its
+// parameters numbers from the first call on, and anything else gets the very same text. Any
+// other text, or an argument that cannot be held as a number, is pushed as the plain words push it.
+[[gnu::always_inline]] inline void RunPushConstantArgument(CodeWord*& pc, ExecFrame* fr)
+{
+    ZEV_SAVE();
+    const char* const text = fr->strings + *pc;
+    RHXi32 value;
+    if (!CVariableDictionary::ReadElementIndex(text, value) || !IsShortWholeNumber(static_cast<RHXf64>(value)) ||
+        !gStringStack.PushWholeNumberArgument(static_cast<RHXf64>(value)))
+    {
+        gStringStack.SetText(text);
+        gStringStack.AdvanceTerminate();
+    }
+    pc += 2;
+}
+
 [[gnu::always_inline]] inline void RunAdvanceFloat(CodeWord*& pc, ExecFrame* fr, RHXu32& floatTop)
 {
     ZEV_SAVE();

@@ -816,11 +816,15 @@ struct ExecFrame
     // See SlotBase.
     std::uintptr_t slotBase;
     ExecFrame* caller;
+    // The name and the namespace are stored one by one when a call opens the frame, and read
+    // together when it enters its variable frame: kept apart, so that the two reads are not made
+    // one wider load, which could not take its bytes from those two stores while they are in
+    // flight and would wait for them on every call.
     const char* functionName;
-    CNamespace* ns;
     RHXu32 position;
     // The caller's declaration failure position, while this function runs.
     RHXu32 callerFailure;
+    CNamespace* ns;
     // The caller's next instruction reads the result as a number, stores it into a local or
     // passes it to another call as an argument, or returns it at once (given on as the number
     // when its own caller wants one, else as its text): a return of a whole number
@@ -1839,6 +1843,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         goto L_Return;
         ZEV_STEP(PushLocalArgument, RunPushLocalArgument(pc, fr))
         ZEV_STEP(PushFloatArgument, RunPushFloatArgument(pc, fr, floatTop))
+        ZEV_STEP(PushConstantArgument, RunPushConstantArgument(pc, fr))
         ZEV_STEP(AdvanceFloat, RunAdvanceFloat(pc, fr, floatTop))
         ZEV_STEP(FrameArgumentAddLocalConstant, RunFrameArgument<Arithmetic::Add>(pc, fr, floatTop))
         ZEV_STEP(FrameArgumentSubtractLocalConstant, RunFrameArgument<Arithmetic::Subtract>(pc, fr, floatTop))
