@@ -292,7 +292,7 @@ enum class AfterCall
     Next,
     // The Call at pc, whose last argument is the number the call returned (returned_arguments_call).
     ReturnedArgumentsCall,
-    // The StoreLocalText before pc, of the number returned (L_StoreLocalNumber).
+    // The StoreLocalText before pc, of the number returned (RunStoreLocalNumber).
     StoreLocalNumber
 };
 
@@ -336,6 +336,22 @@ enum class AfterCall
     return AfterCall::Next;
 }
 
+// The seldom steps after a call has returned: the executions unwind after an overflow, or the
+// debugger's hook runs, with the number the call returned (if any) put aside while it may run
+// script, and given back for the instruction after the call. Out of line, so that no register of
+// the execution loop has to outlive a call on the way back from every call.
+[[gnu::cold, gnu::noinline]] void AfterCallUnwindOrHook()
+{
+    const bool numberReturned = gNumberReturned;
+    const RHXf64 returnedNumber = gReturnedNumber;
+    gNumberReturned = false;
+    if (gAborting)
+        Interpreter::Overflow(nullptr);
+    gHooks.callReturned();
+    gNumberReturned = numberReturned;
+    gReturnedNumber = returnedNumber;
+}
+
 // A call has returned to the code of fr (pc after the call): its result is the current text, or
 // the number returnedNumber when the function gave one.
 [[gnu::always_inline]] inline AfterCall CallReturned(CodeWord*& pc, ExecFrame* fr, RHXu32& intTop, RHXu32& floatTop,
@@ -348,28 +364,24 @@ enum class AfterCall
     currentObject = nullptr;
     if (calledMethod)
         gEvalState.m_thisObject = nullptr;
-    // Taken before anything else can run script.
-    const bool numberReturned = gNumberReturned;
+    if (gAborting || gHooks.callReturned) [[unlikely]]
+        AfterCallUnwindOrHook();
+    if (!gNumberReturned)
+        return AfterCall::Next;
     gNumberReturned = false;
     returnedNumber = gReturnedNumber;
-    if (gAborting)
-        Interpreter::Overflow(nullptr);
-    if (gHooks.callReturned)
-        gHooks.callReturned();
-    if (!numberReturned)
-        return AfterCall::Next;
     return TakeReturnedNumber(pc, fr, intTop, floatTop, returnedNumber);
 }
 
 // A script function this execution called returns: it ends as a nested execution would, and its
-// caller goes on after the call (see CallReturned).
-[[gnu::always_inline]] inline void ReturnFromInlineCall(CodeWord*& pc, ExecFrame*& fr, RHXu32& intTop, RHXu32& floatTop,
-                                                        ObjectUnderConstruction& construction, bool& calledMethod)
+// caller goes on after the call (see CallReturned). Whether it was called as a method.
+[[gnu::always_inline]] inline bool ReturnFromInlineCall(CodeWord*& pc, ExecFrame*& fr, RHXu32& intTop, RHXu32& floatTop,
+                                                        ObjectUnderConstruction& construction)
 {
     TraceReturn(fr, intTop, floatTop);
     const ExecFrame* const returning = fr;
     fr = EndInlineCall(fr, construction, true);
     pc = fr->pc;
-    calledMethod = returning->method;
+    return returning->method;
 }
 } // namespace

@@ -211,8 +211,7 @@ template <Arithmetic kOperation>
 // function's, calls switched off, the trace on, the recursion limit reached, a string stack at
 // a limit) pushes the frame and the argument and runs the Call as it is (false).
 [[gnu::always_inline]] inline bool CallWithFrameArgument(CodeWord*& pc, ExecFrame*& fr, RHXu32& intTop,
-                                                         RHXu32& floatTop, RHXf64 frameArgument, bool noCalls,
-                                                         bool& calledMethod, ObjectUnderConstruction& construction)
+                                                         RHXu32& floatTop, RHXf64 frameArgument, bool noCalls, ObjectUnderConstruction& construction)
 {
     if (!IsShortWholeNumber(frameArgument) || !CallsRunDirectly(noCalls)) [[unlikely]]
         return false;
@@ -223,7 +222,6 @@ template <Arithmetic kOperation>
         return false;
     pc += 9;
     const char* const name = StartDirectCall(pc, fr, intTop, floatTop);
-    calledMethod = false;
     OpenInlineCall<false, false>(pc, fr, intTop, floatTop, entry, name, false, construction,
                                  [&](ExecFrame* callee) __attribute__((always_inline)) {
                                      EnterNumberFunction(callee, frameArgument);
@@ -278,7 +276,7 @@ template <bool kRoom>
 // resolved yet push the frame and the first argument and run the words after the run as they
 // are (false).
 [[gnu::always_inline]] inline bool CallWithFrameLocals(CodeWord*& pc, ExecFrame*& fr, RHXu32& intTop, RHXu32& floatTop,
-                                                       RHXf64 frameArgument, bool noCalls, bool& calledMethod,
+                                                       RHXf64 frameArgument, bool noCalls,
                                                        ObjectUnderConstruction& construction)
 {
     if (!IsShortWholeNumber(frameArgument) || !CallsRunDirectly(noCalls)) [[unlikely]]
@@ -304,7 +302,6 @@ template <bool kRoom>
     gEvalState.m_currentVariable = last;
     pc = at + 1;
     const char* const name = StartDirectCall(pc, fr, intTop, floatTop);
-    calledMethod = false;
     OpenInlineCall<false, false>(pc, fr, intTop, floatTop, entry, name, false, construction,
                                  [&](ExecFrame* callee) __attribute__((always_inline)) {
                                      EnterNumbersFunction(callee, count, numbers, numbered, texts);
@@ -321,7 +318,7 @@ template <bool kRoom>
 // switched off, the trace on, the recursion limit reached, a string stack at a limit) runs the
 // Call as it is (false).
 [[gnu::always_inline]] inline bool CallWithReturnedArguments(CodeWord*& pc, ExecFrame*& fr, RHXu32& intTop,
-                                                             RHXu32& floatTop, bool noCalls, bool& calledMethod,
+                                                             RHXu32& floatTop, bool noCalls,
                                                              ObjectUnderConstruction& construction)
 {
     if (static_cast<RHXu32>(pc[3]) != CallFunction || !CallsRunDirectly(noCalls)) [[unlikely]]
@@ -337,7 +334,6 @@ template <bool kRoom>
         return false;
     ++pc;
     const char* const name = StartDirectCall(pc, fr, intTop, floatTop);
-    calledMethod = false;
     OpenInlineCall<true, false>(pc, fr, intTop, floatTop, entry, name, false, construction,
                                 [&](ExecFrame* callee) __attribute__((always_inline)) {
                                     if (count == 1)
@@ -412,7 +408,7 @@ template <bool kRoom>
                                                             RHXu32& floatTop, CNamespaceEntry* entry,
                                                             CVariableEntry* self, CObjectBase* object,
                                                             const MethodArguments& call, CVariableEntry* last,
-                                                            CodeWord* at, bool& calledMethod)
+                                                            CodeWord* at)
 {
     PushMethodArguments(pc, fr, self, object, call);
     gEvalState.m_currentVariable = last;
@@ -435,7 +431,6 @@ template <bool kRoom>
     }
     gEvalState.m_thisObject = object;
     ZEV_SPILL();
-    calledMethod = true;
     if (numbered)
         ScriptStringStack::WriteNumberArguments(callArgv, numbered, numbers);
     pc += CallNativeMethod(entry, object, callArgc, callArgv, *pc, fr->block, callPosition, fr->functionName);
@@ -470,7 +465,7 @@ enum class MethodCallStep
 // breakpoint holds its place); a method missing, undefined or without code; a string stack at
 // a limit.
 [[gnu::always_inline]] inline MethodCallStep RunFrameLocalMethodCall(CodeWord*& pc, ExecFrame*& fr, RHXu32& intTop,
-                                                                     RHXu32& floatTop, bool noCalls, bool& calledMethod,
+                                                                     RHXu32& floatTop, bool noCalls,
                                                                      ObjectUnderConstruction& construction)
 {
     ZEV_SAVE();
@@ -501,7 +496,7 @@ enum class MethodCallStep
         return MethodCallStep::Declined;
     if (entry->m_kind != EntryScriptFunction)
     {
-        CallNativeMethodDirectly(pc, fr, intTop, floatTop, entry, self, object, call, last, at, calledMethod);
+        CallNativeMethodDirectly(pc, fr, intTop, floatTop, entry, self, object, call, last, at);
         return MethodCallStep::Returned;
     }
     if (!entry->m_functionOffset || !entry->m_codeBlock) [[unlikely]]
@@ -513,7 +508,6 @@ enum class MethodCallStep
     pc = at + 1;
     const char* const name = StartDirectCall(pc, fr, intTop, floatTop);
     gEvalState.m_thisObject = object;
-    calledMethod = true;
     OpenInlineCall<false, false>(pc, fr, intTop, floatTop, entry, name, true, construction,
                                  [&](ExecFrame* callee) __attribute__((always_inline)) {
                                      EnterMethodFunction(callee, call);
