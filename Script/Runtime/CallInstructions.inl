@@ -293,7 +293,10 @@ enum class AfterCall
     // The Call at pc, whose last argument is the number the call returned (returned_arguments_call).
     ReturnedArgumentsCall,
     // The StoreLocalText before pc, of the number returned (RunStoreLocalNumber).
-    StoreLocalNumber
+    StoreLocalNumber,
+    // The Return before pc, which gives the number on (`return f()`): L_Return, without the
+    // dispatch of the word.
+    Return
 };
 
 // The function gave its result as a number (returnedNumber): the next instruction takes it as it
@@ -301,12 +304,15 @@ enum class AfterCall
 [[gnu::always_inline]] inline AfterCall TakeReturnedNumber(CodeWord*& pc, ExecFrame* fr, RHXu32& intTop,
                                                            RHXu32& floatTop, RHXf64 returnedNumber)
 {
-    switch (*pc++)
+    // pc moves past the instruction only where it is taken, so that pc stays one value here.
+    switch (*pc)
     {
     case Op::StringToFloat:
+        ++pc;
         ZEV_PUSH_FLOAT(returnedNumber);
         break;
     case Op::StringToInt:
+        ++pc;
         ZEV_PUSH_INT(static_cast<RHXu32>(static_cast<RHXi32>(returnedNumber)));
         break;
     case Op::PushArgument:
@@ -314,24 +320,25 @@ enum class AfterCall
         if (!gStringStack.PushWholeNumberArgument(returnedNumber))
         {
             GiveReturnedNumberText(returnedNumber);
-            --pc;
-        }
-        else if (*pc == Op::Call)
-            return AfterCall::ReturnedArgumentsCall;
-        break;
-    default:
-        if (pc[-1] == Op::StoreLocalText)
-            return AfterCall::StoreLocalNumber;
-        // The result returned at once (`return f()`) goes on as the number to a caller that wants
-        // one too, unless the trace line needs the text: the Return runs next.
-        if (pc[-1] == Op::Return && fr->numberWanted && !Con::getTraceFlag())
-        {
-            ReturnNumber(returnedNumber);
-            --pc;
             break;
         }
+        ++pc;
+        if (*pc == Op::Call)
+            return AfterCall::ReturnedArgumentsCall;
+        break;
+    case Op::StoreLocalText:
+        ++pc;
+        return AfterCall::StoreLocalNumber;
+    default:
+        // The result returned at once (`return f()`) goes on as the number to a caller that wants
+        // one too, unless the trace line needs the text; the Return then runs.
+        if (*pc == Op::Return && fr->numberWanted && !Con::getTraceFlag())
+        {
+            ReturnNumber(returnedNumber);
+            ++pc;
+            return AfterCall::Return;
+        }
         GiveReturnedNumberText(returnedNumber);
-        --pc;
     }
     return AfterCall::Next;
 }

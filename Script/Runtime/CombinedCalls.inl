@@ -167,9 +167,11 @@ template <Arithmetic kOperation>
         gStringStack.PushFrame();
         Interpreter::Overflow("float stack");
     }
-    const RHXf64 right = fr->floats[pc[1]];
     ZEV_SELECT_AT(entry, pc + 3, false);
     const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;
+    // Read after the local, whose lookup and reading may call out: no number waits in memory
+    // across a call.
+    const RHXf64 right = fr->floats[pc[1]];
     return Apply<kOperation>(left, right);
 }
 

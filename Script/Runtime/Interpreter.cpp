@@ -1571,6 +1571,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         case AfterCall::StoreLocalNumber:                                                                              \
             RunStoreLocalNumber(pc, fr, returnedNumber);                                                               \
             ZEV_NEXT();                                                                                                \
+        case AfterCall::Return:                                                                                        \
+            goto L_Return;                                                                                             \
         }                                                                                                              \
         __builtin_unreachable();                                                                                       \
     } while (0)
