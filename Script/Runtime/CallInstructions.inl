@@ -292,8 +292,11 @@ enum class AfterCall
     Next,
     // The Call at pc, whose last argument is the number the call returned (returned_arguments_call).
     ReturnedArgumentsCall,
-    // The StoreLocalText before pc, of the number returned (L_StoreLocalNumber).
-    StoreLocalNumber
+    // The StoreLocalText before pc, of the number returned (RunStoreLocalNumber).
+    StoreLocalNumber,
+    // The Return before pc, which gives the number on (`return f()`): L_Return, without the
+    // dispatch of the word.
+    Return
 };
 
 // The function gave its result as a number (returnedNumber): the next instruction takes it as it
@@ -301,12 +304,15 @@ enum class AfterCall
 [[gnu::always_inline]] inline AfterCall TakeReturnedNumber(CodeWord*& pc, ExecFrame* fr, RHXu32& intTop,
                                                            RHXu32& floatTop, RHXf64 returnedNumber)
 {
-    switch (*pc++)
+    // pc moves past the instruction only where it is taken, so that pc stays one value here.
+    switch (*pc)
     {
     case Op::StringToFloat:
+        ++pc;
         ZEV_PUSH_FLOAT(returnedNumber);
         break;
     case Op::StringToInt:
+        ++pc;
         ZEV_PUSH_INT(static_cast<RHXu32>(static_cast<RHXi32>(returnedNumber)));
         break;
     case Op::PushArgument:
@@ -314,26 +320,43 @@ enum class AfterCall
         if (!gStringStack.PushWholeNumberArgument(returnedNumber))
         {
             GiveReturnedNumberText(returnedNumber);
-            --pc;
-        }
-        else if (*pc == Op::Call)
-            return AfterCall::ReturnedArgumentsCall;
-        break;
-    default:
-        if (pc[-1] == Op::StoreLocalText)
-            return AfterCall::StoreLocalNumber;
-        // The result returned at once (`return f()`) goes on as the number to a caller that wants
-        // one too, unless the trace line needs the text: the Return runs next.
-        if (pc[-1] == Op::Return && fr->numberWanted && !Con::getTraceFlag())
-        {
-            ReturnNumber(returnedNumber);
-            --pc;
             break;
         }
+        ++pc;
+        if (*pc == Op::Call)
+            return AfterCall::ReturnedArgumentsCall;
+        break;
+    case Op::StoreLocalText:
+        ++pc;
+        return AfterCall::StoreLocalNumber;
+    default:
+        // The result returned at once (`return f()`) goes on as the number to a caller that wants
+        // one too, unless the trace line needs the text; the Return then runs.
+        if (*pc == Op::Return && fr->numberWanted && !Con::getTraceFlag())
+        {
+            ReturnNumber(returnedNumber);
+            ++pc;
+            return AfterCall::Return;
+        }
         GiveReturnedNumberText(returnedNumber);
-        --pc;
     }
     return AfterCall::Next;
+}
+
+// The seldom steps after a call has returned: the executions unwind after an overflow, or the
+// debugger's hook runs, with the number the call returned (if any) put aside while it may run
+// script, and given back for the instruction after the call. Out of line, so that no register of
+// the execution loop has to outlive a call on the way back from every call.
+[[gnu::cold, gnu::noinline]] void AfterCallUnwindOrHook()
+{
+    const bool numberReturned = gNumberReturned;
+    const RHXf64 returnedNumber = gReturnedNumber;
+    gNumberReturned = false;
+    if (gAborting)
+        Interpreter::Overflow(nullptr);
+    gHooks.callReturned();
+    gNumberReturned = numberReturned;
+    gReturnedNumber = returnedNumber;
 }
 
 // A call has returned to the code of fr (pc after the call): its result is the current text, or
@@ -348,28 +371,24 @@ enum class AfterCall
     currentObject = nullptr;
     if (calledMethod)
         gEvalState.m_thisObject = nullptr;
-    // Taken before anything else can run script.
-    const bool numberReturned = gNumberReturned;
+    if (gAborting || gHooks.callReturned) [[unlikely]]
+        AfterCallUnwindOrHook();
+    if (!gNumberReturned)
+        return AfterCall::Next;
     gNumberReturned = false;
     returnedNumber = gReturnedNumber;
-    if (gAborting)
-        Interpreter::Overflow(nullptr);
-    if (gHooks.callReturned)
-        gHooks.callReturned();
-    if (!numberReturned)
-        return AfterCall::Next;
     return TakeReturnedNumber(pc, fr, intTop, floatTop, returnedNumber);
 }
 
 // A script function this execution called returns: it ends as a nested execution would, and its
-// caller goes on after the call (see CallReturned).
-[[gnu::always_inline]] inline void ReturnFromInlineCall(CodeWord*& pc, ExecFrame*& fr, RHXu32& intTop, RHXu32& floatTop,
-                                                        ObjectUnderConstruction& construction, bool& calledMethod)
+// caller goes on after the call (see CallReturned). Whether it was called as a method.
+[[gnu::always_inline]] inline bool ReturnFromInlineCall(CodeWord*& pc, ExecFrame*& fr, RHXu32& intTop, RHXu32& floatTop,
+                                                        ObjectUnderConstruction& construction)
 {
     TraceReturn(fr, intTop, floatTop);
     const ExecFrame* const returning = fr;
     fr = EndInlineCall(fr, construction, true);
     pc = fr->pc;
-    calledMethod = returning->method;
+    return returning->method;
 }
 } // namespace

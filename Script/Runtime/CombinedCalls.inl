@@ -107,6 +107,25 @@ namespace
     ++pc;
 }
 
+// A constant argument whose text is a short whole number in the form its own text takes ("18",
+// "-3", not "018" or "-0"; see CVariableDictionary::ReadElementIndex) goes to the call as that
+// number, as PushFloatArgument pushes one: a script function binds the number, which keeps its
+// parameters numbers from the first call on, and anything else gets the very same text. Any
+// other text, or an argument that cannot be held as a number, is pushed as the plain words push it.
+[[gnu::always_inline]] inline void RunPushConstantArgument(CodeWord*& pc, ExecFrame* fr)
+{
+    ZEV_SAVE();
+    const char* const text = fr->strings + *pc;
+    RHXi32 value;
+    if (!CVariableDictionary::ReadElementIndex(text, value) || !IsShortWholeNumber(static_cast<RHXf64>(value)) ||
+        !gStringStack.PushWholeNumberArgument(static_cast<RHXf64>(value)))
+    {
+        gStringStack.SetText(text);
+        gStringStack.AdvanceTerminate();
+    }
+    pc += 2;
+}
+
 [[gnu::always_inline]] inline void RunAdvanceFloat(CodeWord*& pc, ExecFrame* fr, RHXu32& floatTop)
 {
     ZEV_SAVE();
@@ -148,9 +167,11 @@ template <Arithmetic kOperation>
         gStringStack.PushFrame();
         Interpreter::Overflow("float stack");
     }
-    const RHXf64 right = fr->floats[pc[1]];
     ZEV_SELECT_AT(entry, pc + 3, false);
     const RHXf64 left = entry ? static_cast<RHXf64>(entry->AsFloat()) : 0.0;
+    // Read after the local, whose lookup and reading may call out: no number waits in memory
+    // across a call.
+    const RHXf64 right = fr->floats[pc[1]];
     return Apply<kOperation>(left, right);
 }
 
@@ -192,8 +213,7 @@ template <Arithmetic kOperation>
 // function's, calls switched off, the trace on, the recursion limit reached, a string stack at
 // a limit) pushes the frame and the argument and runs the Call as it is (false).
 [[gnu::always_inline]] inline bool CallWithFrameArgument(CodeWord*& pc, ExecFrame*& fr, RHXu32& intTop,
-                                                         RHXu32& floatTop, RHXf64 frameArgument, bool noCalls,
-                                                         bool& calledMethod, ObjectUnderConstruction& construction)
+                                                         RHXu32& floatTop, RHXf64 frameArgument, bool noCalls, ObjectUnderConstruction& construction)
 {
     if (!IsShortWholeNumber(frameArgument) || !CallsRunDirectly(noCalls)) [[unlikely]]
         return false;
@@ -204,7 +224,6 @@ template <Arithmetic kOperation>
         return false;
     pc += 9;
     const char* const name = StartDirectCall(pc, fr, intTop, floatTop);
-    calledMethod = false;
     OpenInlineCall<false, false>(pc, fr, intTop, floatTop, entry, name, false, construction,
                                  [&](ExecFrame* callee) __attribute__((always_inline)) {
                                      EnterNumberFunction(callee, frameArgument);
@@ -259,7 +278,7 @@ template <bool kRoom>
 // resolved yet push the frame and the first argument and run the words after the run as they
 // are (false).
 [[gnu::always_inline]] inline bool CallWithFrameLocals(CodeWord*& pc, ExecFrame*& fr, RHXu32& intTop, RHXu32& floatTop,
-                                                       RHXf64 frameArgument, bool noCalls, bool& calledMethod,
+                                                       RHXf64 frameArgument, bool noCalls,
                                                        ObjectUnderConstruction& construction)
 {
     if (!IsShortWholeNumber(frameArgument) || !CallsRunDirectly(noCalls)) [[unlikely]]
@@ -285,7 +304,6 @@ template <bool kRoom>
     gEvalState.m_currentVariable = last;
     pc = at + 1;
     const char* const name = StartDirectCall(pc, fr, intTop, floatTop);
-    calledMethod = false;
     OpenInlineCall<false, false>(pc, fr, intTop, floatTop, entry, name, false, construction,
                                  [&](ExecFrame* callee) __attribute__((always_inline)) {
                                      EnterNumbersFunction(callee, count, numbers, numbered, texts);
@@ -302,7 +320,7 @@ template <bool kRoom>
 // switched off, the trace on, the recursion limit reached, a string stack at a limit) runs the
 // Call as it is (false).
 [[gnu::always_inline]] inline bool CallWithReturnedArguments(CodeWord*& pc, ExecFrame*& fr, RHXu32& intTop,
-                                                             RHXu32& floatTop, bool noCalls, bool& calledMethod,
+                                                             RHXu32& floatTop, bool noCalls,
                                                              ObjectUnderConstruction& construction)
 {
     if (static_cast<RHXu32>(pc[3]) != CallFunction || !CallsRunDirectly(noCalls)) [[unlikely]]
@@ -318,7 +336,6 @@ template <bool kRoom>
         return false;
     ++pc;
     const char* const name = StartDirectCall(pc, fr, intTop, floatTop);
-    calledMethod = false;
     OpenInlineCall<true, false>(pc, fr, intTop, floatTop, entry, name, false, construction,
                                 [&](ExecFrame* callee) __attribute__((always_inline)) {
                                     if (count == 1)
@@ -393,7 +410,7 @@ template <bool kRoom>
                                                             RHXu32& floatTop, CNamespaceEntry* entry,
                                                             CVariableEntry* self, CObjectBase* object,
                                                             const MethodArguments& call, CVariableEntry* last,
-                                                            CodeWord* at, bool& calledMethod)
+                                                            CodeWord* at)
 {
     PushMethodArguments(pc, fr, self, object, call);
     gEvalState.m_currentVariable = last;
@@ -416,7 +433,6 @@ template <bool kRoom>
     }
     gEvalState.m_thisObject = object;
     ZEV_SPILL();
-    calledMethod = true;
     if (numbered)
         ScriptStringStack::WriteNumberArguments(callArgv, numbered, numbers);
     pc += CallNativeMethod(entry, object, callArgc, callArgv, *pc, fr->block, callPosition, fr->functionName);
@@ -451,7 +467,7 @@ enum class MethodCallStep
 // breakpoint holds its place); a method missing, undefined or without code; a string stack at
 // a limit.
 [[gnu::always_inline]] inline MethodCallStep RunFrameLocalMethodCall(CodeWord*& pc, ExecFrame*& fr, RHXu32& intTop,
-                                                                     RHXu32& floatTop, bool noCalls, bool& calledMethod,
+                                                                     RHXu32& floatTop, bool noCalls,
                                                                      ObjectUnderConstruction& construction)
 {
     ZEV_SAVE();
@@ -482,7 +498,7 @@ enum class MethodCallStep
         return MethodCallStep::Declined;
     if (entry->m_kind != EntryScriptFunction)
     {
-        CallNativeMethodDirectly(pc, fr, intTop, floatTop, entry, self, object, call, last, at, calledMethod);
+        CallNativeMethodDirectly(pc, fr, intTop, floatTop, entry, self, object, call, last, at);
         return MethodCallStep::Returned;
     }
     if (!entry->m_functionOffset || !entry->m_codeBlock) [[unlikely]]
@@ -494,7 +510,6 @@ enum class MethodCallStep
     pc = at + 1;
     const char* const name = StartDirectCall(pc, fr, intTop, floatTop);
     gEvalState.m_thisObject = object;
-    calledMethod = true;
     OpenInlineCall<false, false>(pc, fr, intTop, floatTop, entry, name, true, construction,
                                  [&](ExecFrame* callee) __attribute__((always_inline)) {
                                      EnterMethodFunction(callee, call);

@@ -195,7 +195,8 @@
     X(CreateConstantObject)                                                                                            \
     X(AddEndRootObject)                                                                                                \
     X(StoreNewObjectField)                                                                                             \
-    X(FrameLocalMethodCall)
+    X(FrameLocalMethodCall)                                                                                            \
+    X(PushConstantArgument)
 
 // The address of the loop's label of an instruction, for the lists above.
 #define ZEV_LABEL_ADDRESS(name) &&L_##name,

@@ -392,6 +392,7 @@ constexpr CombinedRun kRuns[] = {
     {AddEndRootObject, 2, {AddObject, EndObject}},
     {StoreNewObjectField, 5, {StringAdvance, SelectNewObject, SelectField, StringTerminateRewind, StoreFieldString}},
     {FrameLocalMethodCall, 4, {PushArgumentFrame, SelectVariable, LoadVariableString, PushArgument}},
+    {PushConstantArgument, 2, {PushStringConstant, PushArgument}},
 };
 
 #undef ZEV_COUNT_JUMP_RUN

@@ -323,6 +323,9 @@ enum Combined : RHXu32
     // PushArgument) followed by zero to three more locals pushed as arguments and a method call on
     // the first (`%o.inc(%n)`).
     FrameLocalMethodCall,
+    // PushStringConstant s, PushArgument: a constant argument (`f(18)`), which goes to the call as
+    // the number its text is when that text is a short whole number's own.
+    PushConstantArgument,
     kCombinedEnd
 };
 

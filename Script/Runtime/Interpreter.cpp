@@ -816,11 +816,15 @@ struct ExecFrame
     // See SlotBase.
     std::uintptr_t slotBase;
     ExecFrame* caller;
+    // The name and the namespace are stored one by one when a call opens the frame, and read
+    // together when it enters its variable frame: kept apart, so that the two reads are not made
+    // one wider load, which could not take its bytes from those two stores while they are in
+    // flight and would wait for them on every call.
     const char* functionName;
-    CNamespace* ns;
     RHXu32 position;
     // The caller's declaration failure position, while this function runs.
     RHXu32 callerFailure;
+    CNamespace* ns;
     // The caller's next instruction reads the result as a number, stores it into a local or
     // passes it to another call as an argument, or returns it at once (given on as the number
     // when its own caller wants one, else as its text): a return of a whole number
@@ -1540,10 +1544,6 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         }
         // The entry a Call runs, taken from its namespace word or handed over by CallResolve.
         CNamespaceEntry* resolved = nullptr;
-        // The number a script function returned instead of text, for the instruction that takes it.
-        RHXf64 returnedNumber = 0.0;
-        // Whether the latest call was a method's (its object stops being %this's when it returns).
-        bool calledMethod = false;
         // The argument a FrameArgument instruction worked out, for the call that follows it.
         RHXf64 frameArgument = 0.0;
         // The argument vector of the object declaration being created (CreateObject).
@@ -1551,6 +1551,31 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         const char** objectArgv = nullptr;
         CodeWord* pc = fr->code + ip;
         ZEV_NEXT();
+
+        // What follows a call that has returned to the code at pc (see CallReturned); method: the
+        // call was a method's. Written out where each kind of call lands when it has returned, not
+        // reached through one shared label: at a label that a native call's return and a script
+        // function's return both jump to, GCC keeps pc and the method flag in stack slots, which
+        // costs every script call's return a store and a load of each (the return of a script
+        // function is the path that counts, and it has them in registers).
+#define ZEV_AFTER_CALL(method)                                                                                         \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        RHXf64 returnedNumber;                                                                                         \
+        switch (CallReturned(pc, fr, intTop, floatTop, currentObject, method, returnedNumber))                         \
+        {                                                                                                              \
+        case AfterCall::Next:                                                                                          \
+            ZEV_NEXT();                                                                                                \
+        case AfterCall::ReturnedArgumentsCall:                                                                         \
+            goto returned_arguments_call;                                                                              \
+        case AfterCall::StoreLocalNumber:                                                                              \
+            RunStoreLocalNumber(pc, fr, returnedNumber);                                                               \
+            ZEV_NEXT();                                                                                                \
+        case AfterCall::Return:                                                                                        \
+            goto L_Return;                                                                                             \
+        }                                                                                                              \
+        __builtin_unreachable();                                                                                       \
+    } while (0)
 
         // Most instructions are one step of their handler (the rest of the line), then the next.
 #define ZEV_STEP(name, ...)                                                                                            \
@@ -1677,19 +1702,12 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     L_Call:
         resolved = ResolvedEntry(pc);
     call:
+    {
+        bool calledMethod;
         if (!RunCall(pc, fr, intTop, floatTop, resolved, construction, calledMethod, noCalls))
             ZEV_NEXT();
-    call_returned:
-        switch (CallReturned(pc, fr, intTop, floatTop, currentObject, calledMethod, returnedNumber))
-        {
-        case AfterCall::Next:
-            ZEV_NEXT();
-        case AfterCall::ReturnedArgumentsCall:
-            goto returned_arguments_call;
-        case AfterCall::StoreLocalNumber:
-            goto L_StoreLocalNumber;
-        }
-        __builtin_unreachable();
+        ZEV_AFTER_CALL(calledMethod);
+    }
 
         // ---- The debugger (DebuggerInstructions.inl) ----
     L_Breakpoint:
@@ -1717,7 +1735,6 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_STEP(DecrementLocal, RunCountLocal<Arithmetic::Subtract>(pc, fr, floatTop))
         ZEV_STEP(StoreLocalInt, RunStoreLocalInt(pc, fr, intTop))
         ZEV_STEP(StoreLocalText, RunStoreLocalText(pc, fr))
-        ZEV_STEP(StoreLocalNumber, RunStoreLocalNumber(pc, fr, returnedNumber))
     L_MultiplyAddLocals:
         if (!RunMultiplyAddLocals(pc, fr, floatTop)) [[unlikely]]
             goto L_SelectVariable;
@@ -1839,6 +1856,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         goto L_Return;
         ZEV_STEP(PushLocalArgument, RunPushLocalArgument(pc, fr))
         ZEV_STEP(PushFloatArgument, RunPushFloatArgument(pc, fr, floatTop))
+        ZEV_STEP(PushConstantArgument, RunPushConstantArgument(pc, fr))
         ZEV_STEP(AdvanceFloat, RunAdvanceFloat(pc, fr, floatTop))
         ZEV_STEP(FrameArgumentAddLocalConstant, RunFrameArgument<Arithmetic::Add>(pc, fr, floatTop))
         ZEV_STEP(FrameArgumentSubtractLocalConstant, RunFrameArgument<Arithmetic::Subtract>(pc, fr, floatTop))
@@ -1858,7 +1876,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_FRAME_ARGUMENT_CALL(FrameArgumentDivideLocalConstantCall, Divide)
 #undef ZEV_FRAME_ARGUMENT_CALL
     frame_argument_call:
-        if (!CallWithFrameArgument(pc, fr, intTop, floatTop, frameArgument, noCalls, calledMethod, construction))
+        if (!CallWithFrameArgument(pc, fr, intTop, floatTop, frameArgument, noCalls, construction))
             [[unlikely]]
             goto frame_argument_frame_push;
         ZEV_NEXT();
@@ -1873,23 +1891,23 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
         ZEV_FRAME_ARGUMENT_LOCALS_CALL(FrameArgumentDivideLocalConstantLocalsCall, Divide)
 #undef ZEV_FRAME_ARGUMENT_LOCALS_CALL
     frame_locals_call:
-        if (!CallWithFrameLocals(pc, fr, intTop, floatTop, frameArgument, noCalls, calledMethod, construction))
+        if (!CallWithFrameLocals(pc, fr, intTop, floatTop, frameArgument, noCalls, construction))
             [[unlikely]]
             goto frame_argument_frame_push;
         ZEV_NEXT();
     returned_arguments_call:
-        CallWithReturnedArguments(pc, fr, intTop, floatTop, noCalls, calledMethod, construction);
+        CallWithReturnedArguments(pc, fr, intTop, floatTop, noCalls, construction);
         ZEV_NEXT();
     frame_argument_frame_push:
         PushFrameArgument(pc, frameArgument);
         ZEV_NEXT();
     L_FrameLocalMethodCall:
-        switch (RunFrameLocalMethodCall(pc, fr, intTop, floatTop, noCalls, calledMethod, construction))
+        switch (RunFrameLocalMethodCall(pc, fr, intTop, floatTop, noCalls, construction))
         {
         case MethodCallStep::Entered:
             ZEV_NEXT();
         case MethodCallStep::Returned:
-            goto call_returned;
+            ZEV_AFTER_CALL(true);
         case MethodCallStep::Declined:
             break;
         }
@@ -1904,8 +1922,8 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     L_Invalid:
         if (gInlineDepth != inlineBase)
         {
-            ReturnFromInlineCall(pc, fr, intTop, floatTop, construction, calledMethod);
-            goto call_returned;
+            const bool method = ReturnFromInlineCall(pc, fr, intTop, floatTop, construction);
+            ZEV_AFTER_CALL(method);
         }
         ZEV_SPILL();
         if (fr->functionCall && Con::getTraceFlag())
@@ -1972,6 +1990,7 @@ const char* CCodeBlock::Exec(RHXu32 position, const char* functionName, CNamespa
     return result;
 }
 #undef ZEV_STEP
+#undef ZEV_AFTER_CALL
 #undef ZEV_NEXT
 #undef ZEV_DISPATCH
 #undef ZEV_LABEL_ADDRESS

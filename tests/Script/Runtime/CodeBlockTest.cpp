@@ -940,6 +940,44 @@ TEST_F(CodeBlockTest, callsOfReturnedNumbersRunTheCalleeTheyFind)
     EXPECT_EQ(std::string(Con::evaluate("return retCalls(9, 4.5);")), "nativeotherother14.513.5");
 }
 
+// A constant argument (`f(18)`) goes to a script function as the number its text is when that text
+// is a short whole number's own, and as its text otherwise (leading zeros, "-0", a number beyond a
+// million or the 32-bit range, anything else): callees, native functions and calls of calls see the
+// texts the plain pushes give them (a breakpoint on every line makes them run).
+TEST_F(CodeBlockTest, constantArgumentsGiveTheTextsOfThePlainPushes)
+{
+    const char* const text = "function constShow(%a, %b) { return \"[\" @ %a @ \",\" @ %b @ \"]\"; }\n"
+                             "function constAdd(%a) { return %a + 1; }\n"
+                             "function constCalls()\n{\n"
+                             "%s = constShow(18, -3) @ constShow(0, 999999) @ constShow(-999999, 1000000);\n"
+                             "%s = %s @ constShow(\"018\", \"-0\") @ constShow(16777217, \"1e3\");\n"
+                             "%s = %s @ constShow(\"x\", \" 5\") @ constShow(\"4294967296\", 1234567890);\n"
+                             "return %s @ strlen(-123) @ constAdd(41) @ constAdd(\"07\") @ constShow(constAdd(5), 9);\n}";
+    std::vector<RHXu32> codes;
+    CCodeBlock* block = EvaluateAndListCodes(text, "constantargs.spt", codes);
+    ASSERT_NE(block, nullptr);
+    EXPECT_GE(std::count(codes.begin(), codes.end(), Op::PushConstantArgument), 16);
+    const std::string expected = "[18,-3][0,999999][-999999,1000000][018,-0][16777217,1e3][x, 5]"
+                                 "[4294967296,1234567890]4428[6,9]";
+    EXPECT_EQ(std::string(Con::evaluate("return constCalls();")), expected);
+    block->SetAllBreakpoints();
+    gLinesHit.clear();
+    Interpreter::SetDebuggerHooks({[](CCodeBlock*, RHXu32 line) { gLinesHit.push_back(line); }, nullptr});
+    EXPECT_EQ(std::string(Con::evaluate("return constCalls();")), expected);
+    Interpreter::SetDebuggerHooks({nullptr, nullptr});
+    block->ClearAllBreakpoints();
+    for (const RHXu32 line : {5u, 6u, 7u, 8u})
+        EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), line), 1) << line;
+    EXPECT_EQ(std::count(gLinesHit.begin(), gLinesHit.end(), 1u), 8);
+    // A native function of the name gets the constants' texts.
+    Con::addStringFunction(
+        "constShow", [](CObjectBase*, RHXi32 argc, const char** argv) -> const char* {
+            return argc == 3 && std::strcmp(argv[1], "18") == 0 && std::strcmp(argv[2], "-3") == 0 ? "native" : "";
+        },
+        "constShow(a, b)", 3, 3);
+    EXPECT_EQ(std::string(Con::evaluate("return constCalls();")), "native4428");
+}
+
 // A method call on a local's object whose further arguments are locals (`%o.m(%x, %y)`) runs as one
 // instruction up to the call once the local remembers its object (or holds its id as a number):
 // the answers are the plain steps' ones for names, ids, numbers (a fraction falls back) and texts,
