@@ -27,8 +27,20 @@ std::size_t ClassBytes(std::size_t index)
     return (index + 1) * CBlockPool::kGranule;
 }
 
-// Under ASan a block on a free list is poisoned, so an object used after its delete is still
-// reported although its storage went to the pool rather than the heap.
+// A block holds the object bytes of its class, then the link to the next free block. The link
+// lies outside the object, so that under ASan the whole object can be poisoned while the block
+// waits (a use after delete is reported although the storage went to the pool rather than the
+// heap) and the leak checker still follows the links from the list heads.
+void*& LinkOf(void* block, std::size_t index)
+{
+    return *reinterpret_cast<void**>(static_cast<char*>(block) + ClassBytes(index));
+}
+
+void* NewBlock(std::size_t index)
+{
+    return ::operator new(ClassBytes(index) + sizeof(void*));
+}
+
 void Poison(void* block, std::size_t bytes)
 {
 #ifdef ZEV_BLOCK_POOL_ASAN
@@ -55,12 +67,12 @@ void* CBlockPool::Take(std::size_t size)
     if (size > kMaxBlock)
         return ::operator new(size);
     const std::size_t index = ClassOf(size);
-    FreeBlock* block = m_free[index];
+    void* block = m_free[index];
     if (!block)
-        return ::operator new(ClassBytes(index));
-    Unpoison(block, ClassBytes(index));
-    m_free[index] = block->next;
+        return NewBlock(index);
+    m_free[index] = LinkOf(block, index);
     --m_freeCount;
+    Unpoison(block, ClassBytes(index));
     return block;
 }
 
@@ -74,9 +86,8 @@ void CBlockPool::Give(void* block, std::size_t size)
         return;
     }
     const std::size_t index = ClassOf(size);
-    auto* freed = static_cast<FreeBlock*>(block);
-    freed->next = m_free[index];
-    m_free[index] = freed;
+    LinkOf(block, index) = m_free[index];
+    m_free[index] = block;
     ++m_freeCount;
     Poison(block, ClassBytes(index));
 }
@@ -84,10 +95,10 @@ void CBlockPool::Give(void* block, std::size_t size)
 void CBlockPool::Release()
 {
     for (std::size_t index = 0; index < kClassCount; ++index)
-        while (FreeBlock* block = m_free[index])
+        while (void* block = m_free[index])
         {
+            m_free[index] = LinkOf(block, index);
             Unpoison(block, ClassBytes(index));
-            m_free[index] = block->next;
             ::operator delete(block);
         }
     m_freeCount = 0;

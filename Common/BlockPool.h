@@ -30,10 +30,8 @@ class CBlockPool
 
   private:
     static constexpr std::size_t kClassCount = kMaxBlock / kGranule;
-    struct FreeBlock
-    {
-        FreeBlock* next;
-    };
-    FreeBlock* m_free[kClassCount] = {};
+    // The first block of each class's free list; each block links to the next just past its
+    // object bytes.
+    void* m_free[kClassCount] = {};
     RHXu32 m_freeCount = 0;
 };
