@@ -60,7 +60,10 @@ template <typename T> class CDynamicArray
     {
         assert(index <= m_count);
         const T copy = value;
-        Resize(m_count + 1);
+        if (m_count + 1 > m_capacity)
+            Resize(m_count + 1);
+        else
+            ++m_count;
         std::memmove(m_data + index + 1, m_data + index, sizeof(T) * (m_count - 1 - index));
         m_data[index] = copy;
     }
@@ -77,6 +80,34 @@ template <typename T> class CDynamicArray
         Resize(0);
     }
     void Clear() { m_count = 0; }
+    // Sets the count as Resize does but never gives storage back: the capacity only grows (in the
+    // same steps), so a list refilled every frame allocates only when it outgrows its peak. Free
+    // releases the storage.
+    void SetCount(RHXu32 newCount)
+    {
+        if (newCount > m_capacity)
+            Resize(newCount);
+        else
+            m_count = newCount;
+    }
+    // The other array's elements, in this array's storage (grown when too small, never shrunk).
+    void CopyFrom(const CDynamicArray& other)
+    {
+        if (this == &other)
+            return;
+        SetCount(other.m_count);
+        if (other.m_count)
+            std::memcpy(m_data, other.m_data, sizeof(T) * other.m_count);
+    }
+    // Storage for at least capacity elements; the count and the elements stay.
+    void Reserve(RHXu32 capacity)
+    {
+        if (capacity <= m_capacity)
+            return;
+        const RHXu32 count = m_count;
+        Resize(capacity);
+        m_count = count;
+    }
 
     RHXu32 Count() const { return m_count; }
     RHXu32 Capacity() const { return m_capacity; }

@@ -28,6 +28,7 @@ RHXi32 CNetConn::sPacketRateToServer = kDefaultPacketRateToServer;
 RHXi32 CNetConn::sPacketRateToClient = kDefaultPacketRateToClient;
 RHXi32 CNetConn::sPacketSize = kDefaultPacketSize;
 RHXu32 CNetConn::sServerSendInterval = kRateTimeBase / kDefaultPacketRateToServer;
+CBlockPool gPacketNotifyPool;
 CNetConn* CNetConn::sConnectionList = nullptr;
 CNetConn* CNetConn::sAddressTable[kAddressBuckets] = {};
 char CNetConn::sLastError[kLastErrorSize] = {};

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Common/BlockPool.h"
 #include "Common/Stream.h"
 #include "Common/Types.h"
 #include "Network/ConnProtocol.h"
@@ -23,11 +24,18 @@ struct EventNote;
 // ConnectionError once the packet is read.
 void SetLastNetError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The storage of the packet notices, reused from packet to packet.
+extern CBlockPool gPacketNotifyPool;
+
 // One record per data packet sent, created by AllocNotify and freed once HandleNotify has told
-// the layers above whether it arrived. Derived connections extend it with fields of their own.
+// the layers above whether it arrived. Derived connections extend it with fields of their own;
+// every kind lives in the notice pool, so a steady stream of packets takes nothing from the heap.
 struct CPacketNotify
 {
     virtual ~CPacketNotify() = default;
+
+    static void* operator new(std::size_t size) { return gPacketNotifyPool.Take(size); }
+    static void operator delete(void* block, std::size_t size) { gPacketNotifyPool.Give(block, size); }
 
     bool rateChanged = false;    // the packet carried the current rate
     bool maxRateChanged = false; // the packet carried the maximum rate

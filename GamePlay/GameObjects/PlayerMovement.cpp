@@ -8,7 +8,19 @@
 namespace
 {
 IMovementTriggers* sTriggers = nullptr;
-}
+
+// The triggers of the steps under way: each step appends its own at the end and cuts them off
+// again (a trigger's script may move another player, whose step nests), so the storage stays
+// from tick to tick.
+std::vector<CObjectRef<CRenderableObject>> sStepTriggers;
+
+// Cuts the list back to where a step began, on every way out of the step.
+struct TriggerListMark
+{
+    std::size_t first = sStepTriggers.size();
+    ~TriggerListMark() { sStepTriggers.resize(first); }
+};
+} // namespace
 
 void PlayerMovement::SetTriggers(IMovementTriggers* triggers)
 {
@@ -23,18 +35,20 @@ void PlayerMovement::StepWorkingList(CGameObject& mover, CConvex& query, const C
     mover.EnableCollision();
     // The triggers first, each through a watched reference (what a trigger does may delete another
     // or the mover); then the working list, as the triggers left it, gives the colliders.
-    std::vector<CObjectRef<CRenderableObject>> triggers;
+    const TriggerListMark mark;
     for (CConvexWorkingLink* link = query.WorkingListHead()->workingNext; link != query.WorkingListHead();
          link = link->workingNext)
     {
         CRenderableObject* object = link->convex ? link->convex->GetObject() : nullptr;
         if (object && (object->GetTypeMask() & kTriggerObjectType))
-            triggers.emplace_back(object);
+            sStepTriggers.emplace_back(object);
     }
+    const std::size_t end = sStepTriggers.size();
     CObjectRef<CGameObject> self(&mover);
-    for (const CObjectRef<CRenderableObject>& trigger : triggers)
-        if (sTriggers && trigger && self)
-            sTriggers->PotentialEnterObject(trigger.Get(), &mover);
+    // By index: a nested step may grow the list and move its storage.
+    for (std::size_t i = mark.first; i < end; ++i)
+        if (sTriggers && sStepTriggers[i] && self)
+            sTriggers->PotentialEnterObject(sStepTriggers[i].Get(), &mover);
     if (!self)
         return;
     for (CConvexWorkingLink* link = query.WorkingListHead()->workingNext; link != query.WorkingListHead();

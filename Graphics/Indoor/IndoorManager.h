@@ -2,6 +2,7 @@
 // animated lights and collision hulls, as read from a ".dif" file.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "Common/DynamicArray.h"
@@ -57,6 +58,12 @@ struct InteriorRenderLists
     std::vector<RHXf32> fogTexCoords;
     // One fog value per point (0 clear .. 1 fully fogged) in fog-coordinate mode.
     std::vector<RHXf32> fogValues;
+    // Working storage of the list building, kept from call to call so that a steady frame
+    // allocates nothing: the camera side of each plane, the merged zone surfaces (and the merge's
+    // output), the mirrors' surface ranges, the front-facing candidates and the points fogged.
+    std::vector<RHXu16> planeSides, mergedSurfaces, mergeScratch, candidates;
+    std::vector<std::pair<RHXu32, RHXu32>> mirroredRanges;
+    std::vector<bool> pointsFogged;
 };
 extern InteriorRenderLists gInteriorRenderLists;
 // The traversal's fog colour, copied at the start of every render.

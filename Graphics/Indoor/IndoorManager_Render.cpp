@@ -105,8 +105,12 @@ void Interior::buildVisibleSurfaceList(const ZoneVisibilitySource& source, CScen
     if (zones.Count() == 0)
         return;
 
-    std::vector<RHXu16> side(planes.Count(), 0);
-    std::vector<RHXu16> merged, scratch;
+    std::vector<RHXu16>& side = lists.planeSides;
+    side.assign(planes.Count(), 0);
+    std::vector<RHXu16>& merged = lists.mergedSurfaces;
+    std::vector<RHXu16>& scratch = lists.mergeScratch;
+    merged.clear();
+    scratch.clear();
     bool any = false;
     for (RHXu32 i = 0; i < zones.Count(); ++i)
     {
@@ -134,7 +138,8 @@ void Interior::buildVisibleSurfaceList(const ZoneVisibilitySource& source, CScen
         return;
 
     // The surfaces of the mirrors are drawn by the mirrors, over their reflections.
-    std::vector<std::pair<RHXu32, RHXu32>> mirrored;
+    std::vector<std::pair<RHXu32, RHXu32>>& mirrored = lists.mirroredRanges;
+    mirrored.clear();
     for (const InteriorSubObject* object : subObjects)
         if (const auto* mirror = dynamic_cast<const MirrorSubObject*>(object))
             mirrored.emplace_back(mirror->surfaceStart, mirror->surfaceStart + mirror->surfaceCount);
@@ -147,8 +152,8 @@ void Interior::buildVisibleSurfaceList(const ZoneVisibilitySource& source, CScen
     };
 
     // Back-face rejection: the camera must lie on the front side of the (possibly flipped) plane.
-    std::vector<RHXu16> candidates;
-    candidates.reserve(merged.size());
+    std::vector<RHXu16>& candidates = lists.candidates;
+    candidates.clear();
     for (RHXu16 s : merged)
     {
         if (s >= surfaces.Count() || isMirror(s))
@@ -192,7 +197,8 @@ void Interior::buildVisibleSurfaceList(const ZoneVisibilitySource& source, CScen
         setupFog(envMapsOn, state, candidates, plane, u, up, worldZ);
         return;
     }
-    lists.visibleSurfaces = std::move(candidates);
+    // A swap, so both lists keep their storage for the next call.
+    lists.visibleSurfaces.swap(candidates);
     if (envMapsOn)
         for (RHXu16 s : lists.visibleSurfaces)
         {
@@ -206,7 +212,8 @@ void Interior::setupFog(bool envMapsOn, CSceneTraversalState& state, const std::
                         const CPlaneF& fogPlane, RHXf32 boxDistance, const CPoint3F& up, RHXf32 worldZ) const
 {
     InteriorRenderLists& lists = gInteriorRenderLists;
-    std::vector<bool> done(points.Count(), false);
+    std::vector<bool>& done = lists.pointsFogged;
+    done.assign(points.Count(), false);
     lists.visibleSurfaces.clear();
     lists.envMapSurfaces.clear();
     const bool coords = fogCoordinatesUsable();

@@ -610,7 +610,7 @@ bool TerrainRenderer::setupFrame(CTerrainObject* block, CSceneTraversalState* st
 void TerrainRenderer::collectLights(CTerrainObject* block, TerrainFrameSetup& setup)
 {
     ILightingHost& host = ILightingHost::Get();
-    CDynamicArray<CLightInfo*> lights;
+    CDynamicArray<CLightInfo*>& lights = gTerrain.registeredLights;
     host.GetRegisteredLights(lights);
     RHXu32 count = 0;
     for (CLightInfo* light : lights)

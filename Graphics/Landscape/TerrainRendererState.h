@@ -4,9 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "Common/DynamicArray.h"
 #include "Graphics/GrafX/GraphicImage.h"
 #include "Graphics/Landscape/TerrainObject.h"
 #include "Graphics/Landscape/TerrainRenderer.h"
+
+class CLightInfo;
 
 struct TerrainRendererState
 {
@@ -56,6 +59,8 @@ struct TerrainRendererState
     // The frame's light table (collectLights).
     TerrainLight lightTable[TerrainRenderer::kMaxLights];
     CPoint3F lightColors[TerrainRenderer::kMaxLights];
+    // The registered lights the table is chosen from, refilled for every block in the same storage.
+    CDynamicArray<CLightInfo*> registeredLights;
 
     // The texture cache: slot grids of levels 2..6, the frame list and the two kept lists (each
     // between a head and a tail sentinel), the spare textures and the work bitmap.

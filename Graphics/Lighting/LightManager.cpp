@@ -231,7 +231,8 @@ void CLightManager::getAllLights(CDynamicArray<CLightInfo*>& list) const
         m_sortedGeneration = m_generation;
         m_sortedCount = registeredLights.Count();
     }
-    list = m_sortedRegistered;
+    // Into the list's own storage: the best-light list is refilled this way for every object.
+    list.CopyFrom(m_sortedRegistered);
     // The object's own lights (a few) go in at their places.
     for (CLightInfo* light : objectLights)
     {
@@ -403,7 +404,7 @@ RHXu32 CLightManager::selectBestLights(CRenderableObject* object, const CBox3F& 
     CLightInfo** first = bestLights.Data();
     std::partial_sort(first, first + count, first + lit,
                       [](const CLightInfo* a, const CLightInfo* b) { return a->score > b->score; });
-    bestLights.Resize(count);
+    bestLights.SetCount(count);
     return count;
 }
 
@@ -423,7 +424,7 @@ RHXu32 CLightManager::selectBestLightsForPoint(CRenderableObject* object, const 
 
 void CLightManager::getBestLights(CDynamicArray<CLightInfo*>& list) const
 {
-    list = bestLights;
+    list.CopyFrom(bestLights);
 }
 
 void CLightManager::filterBestLights(bool keepStatic, bool keepDynamic)

@@ -61,6 +61,11 @@ void CollectObject(CRenderableObject* object, void* data)
     static_cast<CDynamicArray<CRenderableObject*>*>(data)->PushBack(object);
 }
 
+// The objects a working-list update found: each update appends its own at the end and cuts them
+// off again, so an update nested in an object's BuildConvex shares the storage, which stays from
+// tick to tick.
+CDynamicArray<CRenderableObject*> sFoundObjects;
+
 // The rotation part of the inverse of matrix x diag(scale) for a rigid matrix: the rigid inverse
 // with each row divided by the scale.
 CMatrixF ScaledRigidInverse(const CMatrixF& matrix, const CPoint3F& scale)
@@ -262,10 +267,13 @@ void CConvex::UpdateWorkingList(const CBox3F& box, RHXu32 mask)
     }
     if (!m_object || !m_object->GetContainer())
         return;
-    CDynamicArray<CRenderableObject*> found;
-    m_object->GetContainer()->FindObjects(box, mask, CollectObject, &found);
-    for (CRenderableObject* object : found)
-        object->BuildConvex(box, this);
+    const RHXu32 first = sFoundObjects.Count();
+    m_object->GetContainer()->FindObjects(box, mask, CollectObject, &sFoundObjects);
+    const RHXu32 end = sFoundObjects.Count();
+    // By index: a nested update may grow the list and move its storage.
+    for (RHXu32 i = first; i < end; ++i)
+        sFoundObjects[i]->BuildConvex(box, this);
+    sFoundObjects.SetCount(first);
 }
 
 void CConvex::UpdateStateList(const CMatrixF& matrix, const CPoint3F& scale, const CPoint3F* displacement)

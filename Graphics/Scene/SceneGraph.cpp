@@ -9,12 +9,14 @@
 #include "Graphics/Scene/RenderableObject.h"
 #include "Graphics/Scene/SceneGraphHost.h"
 #include "Graphics/Scene/SceneRoot.h"
+#include "Graphics/Scene/SceneTraversalState.h"
 #include "Network/ControlObject.h"
 #include "Network/GameConn.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/Library/EventQueue.h"
 
 CSceneGraph* gClientSceneGraph = nullptr;
+CBlockPool gRenderImagePool;
 CSceneGraph* gServerSceneGraph = nullptr;
 CSceneRoot* gClientSceneRoot = nullptr;
 CSceneRoot* gServerSceneRoot = nullptr;
@@ -111,6 +113,10 @@ CSceneGraph::~CSceneGraph()
     m_fogTexture.release();
     m_fogTexture2.release();
     m_lightManager = nullptr;
+    for (CSceneTraversalState* state : m_freeStates)
+        delete state;
+    m_freeStates.Free();
+    m_foundObjects.Free();
 }
 
 CObjectDB& CSceneGraph::GetContainer() const
@@ -545,4 +551,6 @@ void DestroySceneGraphs()
     delete gServerSceneGraph;
     gClientSceneGraph = nullptr;
     gServerSceneGraph = nullptr;
+    // The images of the graphs' renders were all deleted with their states.
+    gRenderImagePool.Release();
 }

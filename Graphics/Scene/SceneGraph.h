@@ -7,6 +7,7 @@
 #include "Common/Types.h"
 #include "Graphics/GrafX/TextureManager.h"
 #include "Math/Color.h"
+#include "Math/Matrix.h"
 #include "Math/Point.h"
 
 class CLightManager;
@@ -186,6 +187,14 @@ class CSceneGraph
     static void ResetFirstFrameFogSkip();
 
   private:
+    // A traversal state for a view: a finished one reset when there is one, else a new one.
+    CSceneTraversalState* TakeTraversalState(CSceneTraversalState* parent, RHXf64 left, RHXf64 right, RHXf64 bottom,
+                                             RHXf64 top, RHXf64 nearDist, RHXf64 farDist, const RHXi32 viewport[4],
+                                             const CPoint3F& camera, const CMatrixF& viewMatrix, RHXf32 fogDistance,
+                                             RHXf32 visibleDistance, const CTextureRef& environment,
+                                             RHXf32 visibleDistanceFactor);
+    // Finishes the state and its child states and keeps them for later views.
+    void GiveBackTraversalState(CSceneTraversalState* state);
     void UnlinkObjectRefs(CRenderableObject* object);
     void RezoneOver(CRenderableObject* manager, bool includeManager);
     void GrowRefPool();
@@ -216,6 +225,11 @@ class CSceneGraph
     RHXu8 m_fogDirty = 1;
     CDynamicArray<CZoneRef*> m_refBlocks;
     CZoneRef* m_freeRefs = nullptr;
+    // Traversal states of earlier renders, finished, waiting for the next views.
+    CDynamicArray<CSceneTraversalState*> m_freeStates;
+    // The objects the traversals found: each traversal appends its own at the end and cuts them
+    // off again, so the nested portal views' traversals share the storage.
+    CDynamicArray<CRenderableObject*> m_foundObjects;
 };
 
 // True only while the water reflection view draws the mirrored world (the shape renderers read it).

@@ -2,11 +2,17 @@
 // draws later through its RenderObject; sorted by kind, material, point or plane.
 #pragma once
 
+#include <cstddef>
+
+#include "Common/BlockPool.h"
 #include "Common/Types.h"
 #include "Math/Plane.h"
 #include "Math/Point.h"
 
 class CRenderableObject;
+
+// The storage of every render image, kept from frame to frame; DestroySceneGraphs releases it.
+extern CBlockPool gRenderImagePool;
 
 // Where an image goes and how it is ordered (the translucent ones; every opaque image goes to the
 // opaque list and is ordered by kind, then material key).
@@ -23,12 +29,17 @@ enum ImageSortKind : RHXi32
 };
 
 // Derived images (interiors, sub-objects, addons, motion trails) add their fields after these.
-// An image belongs to the traversal state it is inserted into and is deleted with it.
+// An image belongs to the traversal state it is inserted into and is deleted with it; its storage
+// (of every derived kind too) comes from the render image pool and goes back there, so the images
+// of a steady frame reuse the blocks of the last one.
 class CSceneGraphState
 {
   public:
     CSceneGraphState() = default;
     virtual ~CSceneGraphState() = default;
+
+    static void* operator new(std::size_t size) { return gRenderImagePool.Take(size); }
+    static void operator delete(void* block, std::size_t size) { gRenderImagePool.Give(block, size); }
 
     CRenderableObject* object = nullptr;
     RHXu8 isTranslucent = 0;

@@ -38,7 +38,8 @@ struct CViewVolume
     CBox3F bounds;
     RHXf32 farDistanceSquared;
     CPlaneF planes[5];
-    CDynamicArray<CRenderableObject*> found;
+    // The graph's shared found list; this traversal's objects are appended at its end.
+    CDynamicArray<CRenderableObject*>* found;
     CSceneTraversalState* state;
 };
 
@@ -101,7 +102,7 @@ void CollectIfVisible(CRenderableObject* object, void* data)
             if (plane.WhichSideBox(centre, a1, a2, a3) == -1)
                 return;
     }
-    volume->found.PushBack(object);
+    volume->found->PushBack(object);
 }
 
 const char* NameOf(CRenderableObject* object)
@@ -200,10 +201,9 @@ void CSceneGraph::RenderScene(RHXu32 typeMask)
         host.GetSkyEnvironmentTexture(m_sky, &environment);
     host.ClearDrawnObjects();
 
-    auto* state = new CSceneTraversalState(nullptr, m_zoneCount, left, right, bottom, top, nearDist,
-                                           m_visibleDistance * factor, viewport, camera, modelview,
-                                           m_fogDistance * factor, m_visibleDistance * factor, m_fogColour,
-                                           m_fogVolumeCount, m_fogVolumes, environment, factor);
+    CSceneTraversalState* state =
+        TakeTraversalState(nullptr, left, right, bottom, top, nearDist, m_visibleDistance * factor, viewport, camera,
+                           modelview, m_fogDistance * factor, m_visibleDistance * factor, environment, factor);
     state->SetFlip(m_mirrorFlag != 0);
     if (Con::getBoolVariable("specialFog", false))
         UpdateColouredFogTexture(state);
@@ -219,8 +219,36 @@ void CSceneGraph::RenderScene(RHXu32 typeMask)
     host.EndDetailFrame();
     host.CollectSceneLights(this);
     DrawTraversal(state);
-    delete state;
+    GiveBackTraversalState(state);
     environment.release();
+}
+
+CSceneTraversalState* CSceneGraph::TakeTraversalState(CSceneTraversalState* parent, RHXf64 left, RHXf64 right,
+                                                      RHXf64 bottom, RHXf64 top, RHXf64 nearDist, RHXf64 farDist,
+                                                      const RHXi32 viewport[4], const CPoint3F& camera,
+                                                      const CMatrixF& viewMatrix, RHXf32 fogDistance,
+                                                      RHXf32 visibleDistance, const CTextureRef& environment,
+                                                      RHXf32 visibleDistanceFactor)
+{
+    if (m_freeStates.Empty())
+        return new CSceneTraversalState(parent, m_zoneCount, left, right, bottom, top, nearDist, farDist, viewport,
+                                        camera, viewMatrix, fogDistance, visibleDistance, m_fogColour,
+                                        m_fogVolumeCount, m_fogVolumes, environment, visibleDistanceFactor);
+    CSceneTraversalState* state = m_freeStates.Last();
+    m_freeStates.PopBack();
+    state->Reset(parent, m_zoneCount, left, right, bottom, top, nearDist, farDist, viewport, camera, viewMatrix,
+                 fogDistance, visibleDistance, m_fogColour, m_fogVolumeCount, m_fogVolumes, environment,
+                 visibleDistanceFactor);
+    return state;
+}
+
+void CSceneGraph::GiveBackTraversalState(CSceneTraversalState* state)
+{
+    for (CSceneTraversalState* child : state->GetChildStates())
+        GiveBackTraversalState(child);
+    state->GetChildStates().Clear();
+    state->Finish();
+    m_freeStates.PushBack(state);
 }
 
 void CSceneGraph::TraverseFromZone(CSceneTraversalState* state, CRenderableObject* start, RHXu32 zone, RHXu32 depth,
@@ -248,6 +276,8 @@ void CSceneGraph::TraverseFromZone(CSceneTraversalState* state, CRenderableObjec
 
     CViewVolume volume;
     BuildViewVolume(state, m_visibleDistance * state->GetVisibleDistanceFactor(), &volume);
+    volume.found = &m_foundObjects;
+    const RHXu32 firstFound = m_foundObjects.Count();
     CBox3F query = volume.bounds;
     const CBox3F& rootBox = last->GetWorldBox();
     query.min = {std::max(query.min.x, rootBox.min.x), std::max(query.min.y, rootBox.min.y),
@@ -257,11 +287,14 @@ void CSceneGraph::TraverseFromZone(CSceneTraversalState* state, CRenderableObjec
     query.min = query.min - CPoint3F{kQueryBoxMargin, kQueryBoxMargin, kQueryBoxMargin};
     query.max = query.max + CPoint3F{kQueryBoxMargin, kQueryBoxMargin, kQueryBoxMargin};
     GetContainer().FindObjects(query, typeMask, CollectIfVisible, &volume);
-    for (CRenderableObject* object : volume.found)
-        object->m_visitMark = 0;
-    for (CRenderableObject* object : volume.found)
-        if (object->m_visitMark == 0)
-            VisitObjectForRender(object, state, key);
+    const RHXu32 endFound = m_foundObjects.Count();
+    for (RHXu32 i = firstFound; i < endFound; ++i)
+        m_foundObjects[i]->m_visitMark = 0;
+    // By index: an object's preparation may run a traversal that grows the list and moves it.
+    for (RHXu32 i = firstFound; i < endFound; ++i)
+        if (m_foundObjects[i]->m_visitMark == 0)
+            VisitObjectForRender(m_foundObjects[i], state, key);
+    m_foundObjects.SetCount(firstFound);
 
     if (depth < kMaxTraversalDepth)
     {
@@ -285,10 +318,9 @@ void CSceneGraph::TraverseFromZone(CSceneTraversalState* state, CRenderableObjec
                                               state->GetFar(), zoneState.viewport, frustum, viewport,
                                               state->GetFlip()))
                 continue;
-            auto* child = new CSceneTraversalState(
-                state, m_zoneCount, frustum[0], frustum[1], frustum[2], frustum[3], state->GetNear(),
-                state->GetFar(), viewport, portalCamera, portalMatrix, m_fogDistance, m_visibleDistance,
-                m_fogColour, m_fogVolumeCount, m_fogVolumes, state->GetEnvironmentMapHandle(),
+            CSceneTraversalState* child = TakeTraversalState(
+                state, frustum[0], frustum[1], frustum[2], frustum[3], state->GetNear(), state->GetFar(), viewport,
+                portalCamera, portalMatrix, m_fogDistance, m_visibleDistance, state->GetEnvironmentMapHandle(),
                 state->GetVisibleDistanceFactor());
             child->SetFlip((request.flip != 0) != state->GetFlip());
             child->SetViewOwner(portal, request.key);
@@ -305,7 +337,6 @@ void CSceneGraph::TraverseFromZone(CSceneTraversalState* state, CRenderableObjec
             state->AddChildState(child);
         }
     }
-    volume.found.Free();
 }
 
 void CSceneGraph::VisitObjectForRender(CRenderableObject* object, CSceneTraversalState* state, RHXu32 key)

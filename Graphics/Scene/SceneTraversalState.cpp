@@ -68,7 +68,7 @@ void DeleteImages(CDynamicArray<CSceneGraphState*>& list)
 {
     for (CSceneGraphState* image : list)
         delete image;
-    list.Free();
+    list.Clear();
 }
 
 // The centre and half-axes of the object's box as the render transform places it.
@@ -93,50 +93,93 @@ CSceneTraversalState::CSceneTraversalState(CSceneTraversalState* parent, RHXu32 
                                            const CColorF& fogColour, RHXu32 fogVolumeCount,
                                            const CFogVolume* fogVolumes, const CTextureRef& environment,
                                            RHXf32 visibleDistanceFactor)
-    : m_parent(parent), m_camera(camera), m_near(nearDist), m_far(farDist),
-      m_visibleDistanceFactor(visibleDistanceFactor), m_fogColour(fogColour), m_fogDistance(fogDistance),
-      m_visibleDistance(visibleDistance), m_fogVolumeCount(fogVolumeCount), m_fogVolumes(fogVolumes),
-      m_environment(environment), m_viewMatrix(viewMatrix)
 {
+    Reset(parent, zoneCount, left, right, bottom, top, nearDist, farDist, viewport, camera, viewMatrix, fogDistance,
+          visibleDistance, fogColour, fogVolumeCount, fogVolumes, environment, visibleDistanceFactor);
+}
+
+void CSceneTraversalState::Reset(CSceneTraversalState* parent, RHXu32 zoneCount, RHXf64 left, RHXf64 right,
+                                 RHXf64 bottom, RHXf64 top, RHXf64 nearDist, RHXf64 farDist, const RHXi32 viewport[4],
+                                 const CPoint3F& camera, const CMatrixF& viewMatrix, RHXf32 fogDistance,
+                                 RHXf32 visibleDistance, const CColorF& fogColour, RHXu32 fogVolumeCount,
+                                 const CFogVolume* fogVolumes, const CTextureRef& environment,
+                                 RHXf32 visibleDistanceFactor)
+{
+    Finish();
+    m_parent = parent;
+    m_camera = camera;
+    m_near = nearDist;
+    m_far = farDist;
+    m_visibleDistanceFactor = visibleDistanceFactor;
+    m_viewOwner = nullptr;
+    m_viewKey = -1;
+    m_fogColour = fogColour;
+    m_fogDistance = fogDistance;
+    m_visibleDistance = visibleDistance;
+    m_fogScale = 0.0f;
+    m_fogVolumeCount = fogVolumeCount;
+    m_fogVolumes = fogVolumes;
+    m_environment = environment;
+    m_flip = 0;
+    m_viewMatrix = viewMatrix;
+    m_noZoneTests = 0;
+    m_showTerrain = 0;
+    m_baseState = CZoneViewState{};
     m_baseState.frustum[0] = left;
     m_baseState.frustum[1] = right;
     m_baseState.frustum[2] = bottom;
     m_baseState.frustum[3] = top;
     for (int i = 0; i < 4; ++i)
         m_baseState.viewport[i] = viewport[i];
-    m_zoneStates.Resize(zoneCount);
+    m_zoneStates.SetCount(zoneCount);
     for (CZoneViewState& zone : m_zoneStates)
         zone = CZoneViewState{};
     // Starting capacities: one frame seldom grows them.
-    auto reserve = [](CDynamicArray<CSceneGraphState*>& list, RHXu32 capacity) {
-        list.Resize(capacity);
-        list.Clear();
-    };
-    reserve(m_opaque, kOpaqueCapacity);
-    reserve(m_planes, kPlaneCapacity);
-    reserve(m_points, kPointCapacity);
-    reserve(m_afterTree, kAfterTreeCapacity);
-    reserve(m_beforeTree, kBeforeTreeCapacity);
-    reserve(m_last, kLastCapacity);
-    m_sortTree.Resize(kSortNodeCapacity);
-    m_sortTree.Clear();
+    m_opaque.Reserve(kOpaqueCapacity);
+    m_planes.Reserve(kPlaneCapacity);
+    m_points.Reserve(kPointCapacity);
+    m_afterTree.Reserve(kAfterTreeCapacity);
+    m_beforeTree.Reserve(kBeforeTreeCapacity);
+    m_last.Reserve(kLastCapacity);
+    m_sortTree.Reserve(kSortNodeCapacity);
     m_sortTree.PushBack({{0.0f, 0.0f, 0.0f, 0.0f}, nullptr, CImageSortNode::kLeaf, CImageSortNode::kLeaf, nullptr});
+    m_leafImages.Reserve(kLeafGatherCapacity);
     BuildFogBands();
 }
 
-CSceneTraversalState::~CSceneTraversalState()
+void CSceneTraversalState::Finish()
 {
     for (CSceneTraversalState* child : m_childStates)
         delete child;
-    m_childStates.Free();
+    m_childStates.Clear();
     DeleteImages(m_opaque);
     DeleteImages(m_planes);
     DeleteImages(m_points);
     DeleteImages(m_afterTree);
     DeleteImages(m_beforeTree);
     DeleteImages(m_last);
-    m_overflow.Free();
+    m_overflow.Clear();
+    m_leafImages.Clear();
     m_environment.release();
+    m_sortTree.Clear();
+    m_zoneStates.Clear();
+    m_portalRequests.Clear();
+    m_upperBands.Clear();
+    m_lowerBands.Clear();
+}
+
+CSceneTraversalState::~CSceneTraversalState()
+{
+    Finish();
+    m_childStates.Free();
+    m_opaque.Free();
+    m_planes.Free();
+    m_points.Free();
+    m_afterTree.Free();
+    m_beforeTree.Free();
+    m_last.Free();
+    m_overflow.Free();
+    m_leafImages.Free();
     m_sortTree.Free();
     m_zoneStates.Free();
     m_portalRequests.Free();
@@ -373,7 +416,7 @@ void CSceneTraversalState::InsertPointImage(CSceneGraphState* image)
 
 void CSceneTraversalState::BuildSortTree()
 {
-    m_sortTree.Resize(1);
+    m_sortTree.SetCount(1);
     m_sortTree[0] = {{0.0f, 0.0f, 0.0f, 0.0f}, nullptr, CImageSortNode::kLeaf, CImageSortNode::kLeaf, nullptr};
     m_overflow.Clear();
     SortImages(m_opaque, CompareOpaque);
@@ -400,18 +443,19 @@ void CSceneTraversalState::DrawImage(CSceneGraphState* image, CDynamicArray<CSce
 
 void CSceneTraversalState::DrawLeaf(RHXu32 node, CDynamicArray<CSceneGraphState*>* order)
 {
-    CDynamicArray<CSceneGraphState*> gathered;
-    gathered.Resize(kLeafGatherCapacity);
-    gathered.Clear();
+    const RHXu32 first = m_leafImages.Count();
     for (CSceneGraphState* image = m_sortTree[node].images; image; image = image->nextInLeaf)
     {
         image->distanceSquared = (image->points[0] - m_camera).LenSquared();
-        gathered.PushBack(image);
+        m_leafImages.PushBack(image);
     }
-    SortImages(gathered, CompareDistance);
-    for (CSceneGraphState* image : gathered)
-        DrawImage(image, order);
-    gathered.Free();
+    const RHXu32 count = m_leafImages.Count() - first;
+    if (count > 1)
+        QuickSort(m_leafImages.Data() + first, count, sizeof(CSceneGraphState*), CompareDistance);
+    // By index: a nested drawing may grow the list and move its storage.
+    for (RHXu32 i = first; i < first + count; ++i)
+        DrawImage(m_leafImages[i], order);
+    m_leafImages.SetCount(first);
 }
 
 void CSceneTraversalState::DrawSortTreeNode(RHXu32 node, CDynamicArray<CSceneGraphState*>* order)

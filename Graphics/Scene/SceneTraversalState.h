@@ -65,9 +65,10 @@ struct CFogColourEntry
     RHXf32 red, green, blue, amount;
 };
 
-// Created for the main view by CSceneGraph::RenderScene and for each portal view by the
-// traversal; filled, drawn and destroyed (with its children and images) within that one render.
-// Main thread only.
+// Taken for the main view by CSceneGraph::RenderScene and for each portal view by the traversal;
+// filled, drawn and finished (its children and images deleted) within that one render. The scene
+// graph keeps finished states and resets them for later views, so their lists keep their storage
+// from frame to frame. Main thread only.
 class CSceneTraversalState
 {
   public:
@@ -83,8 +84,18 @@ class CSceneTraversalState
                          const CPoint3F& camera, const CMatrixF& viewMatrix, RHXf32 fogDistance,
                          RHXf32 visibleDistance, const CColorF& fogColour, RHXu32 fogVolumeCount,
                          const CFogVolume* fogVolumes, const CTextureRef& environment, RHXf32 visibleDistanceFactor);
-    // Deletes the child states and every image, releases the environment texture.
+    // Finishes the state and frees its lists.
     ~CSceneTraversalState();
+    // Makes the state what the constructor with these values makes, keeping the storage of its
+    // lists (finished first when it still holds images or children).
+    void Reset(CSceneTraversalState* parent, RHXu32 zoneCount, RHXf64 left, RHXf64 right, RHXf64 bottom, RHXf64 top,
+               RHXf64 nearDist, RHXf64 farDist, const RHXi32 viewport[4], const CPoint3F& camera,
+               const CMatrixF& viewMatrix, RHXf32 fogDistance, RHXf32 visibleDistance, const CColorF& fogColour,
+               RHXu32 fogVolumeCount, const CFogVolume* fogVolumes, const CTextureRef& environment,
+               RHXf32 visibleDistanceFactor);
+    // Ends the view: deletes the child states still attached and every image, empties the lists
+    // (their storage stays) and releases the environment texture.
+    void Finish();
     CSceneTraversalState(const CSceneTraversalState&) = delete;
     CSceneTraversalState& operator=(const CSceneTraversalState&) = delete;
 
@@ -203,4 +214,7 @@ class CSceneTraversalState
     CMatrixF m_viewMatrix;
     // Plane images that reached the node budget: drawn with the after-tree images.
     CDynamicArray<CSceneGraphState*> m_overflow;
+    // The images of the leaves being drawn, gathered for sorting: each leaf appends its own at the
+    // end and cuts them off again when drawn, so drawings nested inside an image's own share it.
+    CDynamicArray<CSceneGraphState*> m_leafImages;
 };

@@ -333,6 +333,9 @@ class CUIControlBase : public CGroupBase
     friend class CUITextLabel;
     // Draws the bitmap frame of border 5.
     void RenderBitmapFrame(const CPoint2I& offset);
+    // Every member control drops the focus and gets ParentVisibilityChanged(show), in the order
+    // of the members when the walk starts.
+    void TellChildrenOfVisibility(bool show);
     bool IsOnDialogDirectlyOnCanvas() const;
     bool IsCanvas() const;
     void ResetLayout();

@@ -60,20 +60,20 @@ constexpr const char* kBackgroundPostName = "GUIWindow01_BGPost";
 CUIControlBase* gLastFocusable = nullptr;
 CUIControlBase* gFoundCurrent = nullptr;
 
-// The members of every control whose children are being drawn, outermost first: each drawing
-// appends its members as they are when it starts (a child's drawing may change the set) and
-// takes them off again when it ends, so that every frame after the first reuses the room. Read by
-// index: a nested drawing may move the storage.
-std::vector<CObjectBase*> gDrawnMembers;
+// The members of every control whose children are being drawn or told of a visibility change,
+// outermost first: each such walk appends the members as they are when it starts (a child may
+// change the set) and takes them off again when it ends, so that every frame after the first
+// reuses the room. Read by index: a nested walk may move the storage.
+std::vector<CObjectBase*> gMemberSnapshots;
 
-// Takes the members a drawing appended off again, however it ends.
-class DrawnMembersScope
+// Takes the members a walk appended off again, however it ends.
+class MemberSnapshotScope
 {
   public:
-    DrawnMembersScope() : m_first(gDrawnMembers.size()) {}
-    ~DrawnMembersScope() { gDrawnMembers.resize(m_first); }
-    DrawnMembersScope(const DrawnMembersScope&) = delete;
-    DrawnMembersScope& operator=(const DrawnMembersScope&) = delete;
+    MemberSnapshotScope() : m_first(gMemberSnapshots.size()) {}
+    ~MemberSnapshotScope() { gMemberSnapshots.resize(m_first); }
+    MemberSnapshotScope(const MemberSnapshotScope&) = delete;
+    MemberSnapshotScope& operator=(const MemberSnapshotScope&) = delete;
     std::size_t First() const { return m_first; }
 
   private:
@@ -425,15 +425,25 @@ void CUIControlBase::ApplyVisible(bool show)
             RaiseHotKeys(this, this);
         }
     }
-    std::vector<CObjectBase*> members(begin(), end());
-    for (CObjectBase* member : members)
+    TellChildrenOfVisibility(show);
+    if (CUIControlBase* parent = GetParentControl())
+        parent->OnChildResized(this);
+}
+
+void CUIControlBase::TellChildrenOfVisibility(bool show)
+{
+    const MemberSnapshotScope scope;
+    gMemberSnapshots.insert(gMemberSnapshots.end(), begin(), end());
+    const std::size_t last = gMemberSnapshots.size();
+    for (std::size_t i = scope.First(); i < last; ++i)
+    {
+        CObjectBase* member = gMemberSnapshots[i];
         if (CUIControlBase* child = IsMember(member) ? AsControl(member) : nullptr)
         {
             child->DropFocus();
             child->ParentVisibilityChanged(show);
         }
-    if (CUIControlBase* parent = GetParentControl())
-        parent->OnChildResized(this);
+    }
 }
 
 void CUIControlBase::ParentVisibilityChanged(bool show)
@@ -443,13 +453,7 @@ void CUIControlBase::ParentVisibilityChanged(bool show)
         OnShow();
     else
         OnHide();
-    std::vector<CObjectBase*> members(begin(), end());
-    for (CObjectBase* member : members)
-        if (CUIControlBase* child = IsMember(member) ? AsControl(member) : nullptr)
-        {
-            child->DropFocus();
-            child->ParentVisibilityChanged(show);
-        }
+    TellChildrenOfVisibility(show);
 }
 
 // ---- Focus ----
@@ -897,12 +901,12 @@ void CUIControlBase::RenderBitmapFrame(const CPoint2I& offset)
 
 void CUIControlBase::RenderChildren(const CPoint2I& offset, const CRectI& updateRect)
 {
-    const DrawnMembersScope scope;
-    gDrawnMembers.insert(gDrawnMembers.end(), begin(), end());
-    const std::size_t last = gDrawnMembers.size();
+    const MemberSnapshotScope scope;
+    gMemberSnapshots.insert(gMemberSnapshots.end(), begin(), end());
+    const std::size_t last = gMemberSnapshots.size();
     for (std::size_t i = scope.First(); i < last; ++i)
     {
-        CObjectBase* member = gDrawnMembers[i];
+        CObjectBase* member = gMemberSnapshots[i];
         CUIControlBase* child = IsMember(member) ? AsControl(member) : nullptr;
         if (!child || !child->m_visible)
             continue;

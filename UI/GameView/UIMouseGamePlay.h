@@ -219,7 +219,10 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
             MonsterPlate,
             NpcPlate
         } kind = PlayerPlate;
-        std::string name, legion, title;
+        // Bytes of a line with its terminating zero; longer texts are cut on a character boundary.
+        static constexpr std::size_t kLineBytes = 128;
+        // Fixed buffers, so that composing the plates of a frame takes nothing from the heap.
+        char name[kLineBytes] = {}, legion[kLineBytes] = {}, title[kLineBytes] = {};
         CColorF nameColour{1, 1, 1, 1}, legionColour{1, 1, 1, 1}, titleColour{1, 1, 1, 1};
     };
     bool ComposeNamePlate(const CGameObject* object, NamePlate& plate) const;
@@ -427,6 +430,9 @@ class CUIMouseGamePlay : public CUIGameViewBase, public IPlayControl, public ICo
     CUIStyle* m_trackerStyle = nullptr;
     // Where the control player's name, legion and title lines were last drawn.
     RHXi32 m_steadiedPlateX[3] = {-1000, -1000, -1000};
+    // The objects whose plates a frame draws, copied from the watched list (drawing may run
+    // scripts that change it); emptied after the drawing, its storage kept for the next frame.
+    std::vector<CObjectRef<CGameObject>> m_plateObjects;
     // 18-19.
     CObjectRef<CObjectBase> m_playerMessageText;
     RHXf32 m_mouseSensitivity = kDefaultMouseSensitivity;

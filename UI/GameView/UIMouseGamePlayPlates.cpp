@@ -31,7 +31,7 @@
 
 namespace
 {
-constexpr std::size_t kPlateLineBytes = 128;
+constexpr std::size_t kPlateLineBytes = CUIMouseGamePlay::NamePlate::kLineBytes;
 // What hides a plate from the camera: terrain, interiors and static shapes.
 constexpr RHXu32 kSightMask = 0x4 | 0x8 | 0x4000000;
 constexpr RHXu32 kPlayerType = 0x8000;
@@ -64,24 +64,33 @@ const CColorF kTitleOrange = Rgb(255, 204, 0);
 // One line of a plate, held to its buffer and cut on a character boundary.
 struct PlateLine
 {
-    std::string text;
+    char text[kPlateLineBytes] = {};
     CColorF colour{1, 1, 1, 1};
 
+    bool Empty() const { return text[0] == '\0'; }
     template <class... Args> void Format(const char* format, Args... args)
     {
         char buffer[kPlateLineBytes];
         const int length = std::snprintf(buffer, sizeof buffer, format, args...);
         if (length < 0)
-            text.clear();
+            text[0] = '\0';
         else
-            text.assign(buffer, GbkCutLength(buffer, std::strlen(buffer)));
+            GbkCopy(text, sizeof text, buffer);
     }
     void Append(const char* more)
     {
-        text += more;
-        if (text.size() >= kPlateLineBytes)
-            text.resize(GbkCutLength(text.c_str(), kPlateLineBytes - 1));
+        char joined[2 * kPlateLineBytes];
+        std::snprintf(joined, sizeof joined, "%s%s", text, more);
+        GbkCopy(text, sizeof text, joined);
     }
+};
+
+// A composed line as the drawing reads it.
+struct PlateText
+{
+    const char* text;
+    CColorF colour;
+    bool Empty() const { return text[0] == '\0'; }
 };
 
 CColorF PlayerNameColour(const Player& player, const Player& local)
@@ -143,8 +152,9 @@ void CUIMouseGamePlay::DrawNamePlates(bool showOthers)
     if (!showOthers)
         return;
     // A copy: drawing may run scripts that change the list.
-    const std::vector<CObjectRef<CGameObject>> drawn = GetClientGameplayState().GetWatchedObjects();
-    for (const CObjectRef<CGameObject>& ref : drawn)
+    const std::vector<CObjectRef<CGameObject>>& watched = GetClientGameplayState().GetWatchedObjects();
+    m_plateObjects.assign(watched.begin(), watched.end());
+    for (const CObjectRef<CGameObject>& ref : m_plateObjects)
     {
         CGameObject* object = ref.Get();
         if (!object || object == connection->GetControlObject())
@@ -162,6 +172,7 @@ void CUIMouseGamePlay::DrawNamePlates(bool showOthers)
         if ((type & kPlayerType) != 0)
             DrawNamePlate(object, object->m_inBattle);
     }
+    m_plateObjects.clear();
 }
 
 bool CUIMouseGamePlay::IsHiddenFromCamera(CGameObject* object)
@@ -244,7 +255,7 @@ bool CUIMouseGamePlay::ComposeNamePlate(const CGameObject* object, NamePlate& pl
                 name.colour = Rgb(224, 242, 20);
         }
         if (player == local && (local->GetFirstPersonOption() || !Con::getBoolVariable("$Config::ShowSelfName")))
-            name.text.clear();
+            name.text[0] = '\0';
     }
     else if (kind == NamePlate::MonsterPlate)
     {
@@ -288,9 +299,9 @@ bool CUIMouseGamePlay::ComposeNamePlate(const CGameObject* object, NamePlate& pl
         name.colour = Rgb(146, 205, 220);
     }
     plate.kind = kind;
-    plate.name = name.text;
-    plate.legion = legion.text;
-    plate.title = title.text;
+    std::memcpy(plate.name, name.text, sizeof plate.name);
+    std::memcpy(plate.legion, legion.text, sizeof plate.legion);
+    std::memcpy(plate.title, title.text, sizeof plate.title);
     plate.nameColour = name.colour;
     plate.legionColour = legion.colour;
     plate.titleColour = title.colour;
@@ -309,7 +320,7 @@ void CUIMouseGamePlay::DrawNamePlate(CGameObject* object, bool showBars)
     showBars = showBars && m_showHpBars && plate.kind != NamePlate::NpcPlate;
     const RHXi32 h = static_cast<RHXi32>(font->getHeight());
     const NamePlate::Kind kind = plate.kind;
-    PlateLine name{plate.name, plate.nameColour}, legion{plate.legion, plate.legionColour},
+    const PlateText name{plate.name, plate.nameColour}, legion{plate.legion, plate.legionColour},
         title{plate.title, plate.titleColour};
 
     // The anchor: the plate's link point raised by the object's height.
@@ -322,8 +333,8 @@ void CUIMouseGamePlay::DrawNamePlate(CGameObject* object, bool showBars)
     if (!ProjectToScreen(anchor, screen))
         return;
     const RHXf32 sx = screen.x, sy = screen.y;
-    const auto halfWidth = [font](const PlateLine& line) {
-        return static_cast<RHXi32>(static_cast<RHXu32>(font->getTextWidth(line.text.c_str())) >> 1);
+    const auto halfWidth = [font](const PlateText& line) {
+        return static_cast<RHXi32>(static_cast<RHXu32>(font->getTextWidth(line.text)) >> 1);
     };
     CPoint2I namePoint, legionPoint, titlePoint;
     RHXf32 barY = 0.0f;
@@ -332,7 +343,7 @@ void CUIMouseGamePlay::DrawNamePlate(CGameObject* object, bool showBars)
         namePoint = {static_cast<RHXi32>(sx - static_cast<RHXf32>(halfWidth(name))), static_cast<RHXi32>(sy - 0.8f * h)};
         legionPoint = {static_cast<RHXi32>(sx - static_cast<RHXf32>(halfWidth(legion))),
                        static_cast<RHXi32>(static_cast<RHXf32>(namePoint.y) - 1.5f * h)};
-        const RHXi32 titleBase = legion.text.empty() ? namePoint.y : legionPoint.y;
+        const RHXi32 titleBase = legion.Empty() ? namePoint.y : legionPoint.y;
         titlePoint = {static_cast<RHXi32>(sx - static_cast<RHXf32>(halfWidth(title))),
                       static_cast<RHXi32>(static_cast<RHXf32>(titleBase) - 1.5f * h)};
         barY = sy + 1.5f * h;
@@ -342,7 +353,7 @@ void CUIMouseGamePlay::DrawNamePlate(CGameObject* object, bool showBars)
         namePoint = {static_cast<RHXi32>(sx - static_cast<RHXf32>(halfWidth(name))), static_cast<RHXi32>(sy - 5.0f)};
         legionPoint = {static_cast<RHXi32>(sx - static_cast<RHXf32>(halfWidth(legion))),
                        static_cast<RHXi32>(sy - 1.5f * h)};
-        barY = legion.text.empty() ? sy - 5.0f : static_cast<RHXf32>(legionPoint.y);
+        barY = legion.Empty() ? sy - 5.0f : static_cast<RHXf32>(legionPoint.y);
     }
     else
     {
@@ -356,8 +367,8 @@ void CUIMouseGamePlay::DrawNamePlate(CGameObject* object, bool showBars)
     const RHXf32 distance = control ? (control->GetPosition() - object->GetPosition()).Len() : 0.0f;
     const CColorF shadow{0.0f, 0.0f, 0.0f, PlateShadowAlpha(distance)};
     const bool self = object == local;
-    const auto draw = [&](const PlateLine& line, CPoint2I point, RHXi32& steadied) {
-        if (line.text.empty())
+    const auto draw = [&](const PlateText& line, CPoint2I point, RHXi32& steadied) {
+        if (line.Empty())
             return;
         // The player's own lines keep their place against a pixel or two of wobble.
         if (self)
@@ -368,7 +379,7 @@ void CUIMouseGamePlay::DrawNamePlate(CGameObject* object, bool showBars)
                 steadied = point.x;
         }
         GSurface::setModulateColor(line.colour);
-        GSurface::drawTextShadow(font, point, line.text.c_str(), shadow);
+        GSurface::drawTextShadow(font, point, line.text, shadow);
     };
     draw(name, namePoint, m_steadiedPlateX[0]);
     draw(legion, legionPoint, m_steadiedPlateX[1]);

@@ -1,9 +1,11 @@
-// The dynamic array, the chunk allocator and the scratch block.
+// The dynamic array, the block pool, the chunk allocator and the scratch block.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "Common/BlockPool.h"
 #include "Common/ByteBuffer.h"
 #include "Common/ChunkAllocator.h"
 #include "Common/DynamicArray.h"
@@ -64,6 +66,93 @@ TEST(CDynamicArray, insertEraseAndPushOfItsOwnElement)
     CDynamicArray<int> copy = a;
     EXPECT_EQ(copy.Count(), 17u);
     EXPECT_EQ(copy[16], 0);
+}
+
+// The forms that keep their storage: a list refilled every frame keeps the room of its peak and
+// its elements where they are; Free still gives the storage back.
+TEST(CDynamicArray, setCountReserveCopyFromAndInsertNeverShrinkTheStorage)
+{
+    CDynamicArray<int> a;
+    a.Reserve(40);
+    EXPECT_EQ(a.Count(), 0u);
+    EXPECT_EQ(a.Capacity(), 48u);
+    int* const storage = a.Data();
+    for (int i = 0; i < 40; ++i)
+        a.PushBack(i);
+    a.SetCount(3);
+    EXPECT_EQ(a.Capacity(), 48u);
+    EXPECT_EQ(a[2], 2);
+    a.Insert(0, 7);
+    EXPECT_EQ(a.Capacity(), 48u) << "an insert below the capacity keeps the storage";
+    EXPECT_EQ(a[0], 7);
+    EXPECT_EQ(a[3], 2);
+    a.Reserve(16);
+    EXPECT_EQ(a.Capacity(), 48u);
+    EXPECT_EQ(a.Count(), 4u);
+
+    CDynamicArray<int> small;
+    small.PushBack(5);
+    small.PushBack(6);
+    a.CopyFrom(small);
+    EXPECT_EQ(a.Count(), 2u);
+    EXPECT_EQ(a.Capacity(), 48u);
+    EXPECT_EQ(a.Data(), storage) << "copied into the same storage";
+    EXPECT_EQ(a[0], 5);
+    EXPECT_EQ(a[1], 6);
+    a.CopyFrom(a);
+    EXPECT_EQ(a.Count(), 2u);
+
+    // Growing past the capacity still grows in steps of sixteen.
+    a.SetCount(49);
+    EXPECT_EQ(a.Capacity(), 64u);
+    EXPECT_EQ(a[1], 6);
+    CDynamicArray<int> big;
+    big.CopyFrom(a);
+    EXPECT_EQ(big.Count(), 49u);
+    EXPECT_EQ(big[0], 5);
+    a.Clear();
+    EXPECT_EQ(a.Capacity(), 64u);
+    a.Free();
+    EXPECT_EQ(a.Capacity(), 0u);
+    EXPECT_EQ(a.Data(), nullptr);
+}
+
+TEST(CBlockPool, aBlockGivenBackIsTakenAgainBySizeClassAndReleaseEmptiesTheLists)
+{
+    CBlockPool pool;
+    void* a = pool.Take(40);
+    void* b = pool.Take(48);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a, b);
+    std::memset(a, 0xAB, 40);
+    pool.Give(a, 40);
+    EXPECT_EQ(pool.FreeBlockCount(), 1u);
+    EXPECT_EQ(pool.Take(33), a) << "33 and 40 bytes share the class of 48";
+    void* other = pool.Take(64);
+    EXPECT_NE(other, a);
+    EXPECT_NE(other, b);
+    pool.Give(other, 64);
+    pool.Give(a, 40);
+    pool.Give(b, 48);
+    EXPECT_EQ(pool.FreeBlockCount(), 3u);
+    // Last in, first out within a class; the other class keeps its block.
+    EXPECT_EQ(pool.Take(48), b);
+    EXPECT_EQ(pool.Take(48), a);
+    EXPECT_EQ(pool.FreeBlockCount(), 1u);
+    // Beyond the largest class: straight to the heap and back.
+    void* large = pool.Take(CBlockPool::kMaxBlock + 1);
+    ASSERT_NE(large, nullptr);
+    pool.Give(large, CBlockPool::kMaxBlock + 1);
+    EXPECT_EQ(pool.FreeBlockCount(), 1u);
+    pool.Give(nullptr, 16);
+    pool.Give(a, 48);
+    pool.Give(b, 48);
+    pool.Release();
+    EXPECT_EQ(pool.FreeBlockCount(), 0u);
+    void* fresh = pool.Take(48);
+    ASSERT_NE(fresh, nullptr);
+    pool.Give(fresh, 48);
+    pool.Release();
 }
 
 TEST(CChunkAllocator, handsOutFourByteStepsAndStartsANewBlockWhenFull)

@@ -119,4 +119,90 @@ TEST(PlayerMovement, triggersAreToldOfThePlayerAndNeitherTheyNorPassObjectsColli
     Con::shutdown();
     CStringTable::Destroy();
 }
+// A trigger's entry may move another player, whose step runs inside this one; the steps share
+// their trigger list, and the nested one grows it past its storage while the outer one still has
+// triggers to tell.
+TEST(PlayerMovement, aStepNestedInATriggerTellsItsOwnTriggersAndTheOuterStepGoesOn)
+{
+    CStringTable::Create();
+    Con::registerBuiltinTypes();
+    Con::init();
+    {
+        CObjectDB db;
+        CGameObject outer, inner;
+        for (CGameObject* player : {&outer, &inner})
+            player->SetObjectBox({{-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 2.0f}});
+        outer.SetPosition({0, 0, 0});
+        inner.SetPosition({50, 0, 0});
+        ASSERT_TRUE(db.AddObject(&outer));
+        ASSERT_TRUE(db.AddObject(&inner));
+        std::vector<std::unique_ptr<TypedBox>> boxes;
+        const auto trigger = [&](const CPoint3F& at) {
+            boxes.push_back(std::make_unique<TypedBox>(PlayerMovement::kTriggerObjectType, at));
+            EXPECT_TRUE(db.AddObject(boxes.back().get()));
+            return boxes.back().get();
+        };
+        TypedBox* nearOuter[2] = {trigger({0.5f, 0, 0}), trigger({-0.5f, 0, 0})};
+        constexpr int kInnerTriggers = 40;
+        for (int i = 0; i < kInnerTriggers; ++i)
+            trigger({50.0f + 0.02f * static_cast<RHXf32>(i), 0.5f, 0});
+
+        CBoxConvex outerQuery, innerQuery;
+        outerQuery.SetObject(&outer);
+        innerQuery.SetObject(&inner);
+        const CBox3F outerReach{{-2, -2, -1}, {2, 2, 3}};
+        const CBox3F innerReach{{48, -2, -1}, {52, 2, 3}};
+        struct NestingTriggers : IMovementTriggers
+        {
+            void PotentialEnterObject(CRenderableObject* trigger, CGameObject* player) override
+            {
+                calls.push_back({trigger, player});
+                if (player == outer && !nested)
+                {
+                    nested = true;
+                    std::vector<CConvex*> colliders;
+                    PlayerMovement::StepWorkingList(*inner, *innerQuery, *innerReach, PlayerMovement::kQueryMask,
+                                                    colliders);
+                }
+            }
+            CGameObject* outer;
+            CGameObject* inner;
+            CConvex* innerQuery;
+            const CBox3F* innerReach;
+            bool nested = false;
+            std::vector<std::pair<CRenderableObject*, CGameObject*>> calls;
+        } triggers;
+        triggers.outer = &outer;
+        triggers.inner = &inner;
+        triggers.innerQuery = &innerQuery;
+        triggers.innerReach = &innerReach;
+        PlayerMovement::SetTriggers(&triggers);
+        std::vector<CConvex*> colliders;
+        PlayerMovement::StepWorkingList(outer, outerQuery, outerReach, PlayerMovement::kQueryMask, colliders);
+        PlayerMovement::SetTriggers(nullptr);
+
+        ASSERT_EQ(triggers.calls.size(), 2u + kInnerTriggers);
+        EXPECT_EQ(triggers.calls.front().second, &outer);
+        EXPECT_EQ(triggers.calls.back().second, &outer) << "the outer step tells its second trigger after the nested one";
+        std::vector<CRenderableObject*> toldOuter;
+        for (const auto& [told, player] : triggers.calls)
+            if (player == &outer)
+                toldOuter.push_back(told);
+        ASSERT_EQ(toldOuter.size(), 2u);
+        EXPECT_NE(toldOuter[0], toldOuter[1]);
+        for (CRenderableObject* told : toldOuter)
+            EXPECT_TRUE(told == nearOuter[0] || told == nearOuter[1]);
+
+        // A later step starts afresh: only its own triggers.
+        triggers.calls.clear();
+        PlayerMovement::SetTriggers(&triggers);
+        PlayerMovement::StepWorkingList(outer, outerQuery, outerReach, PlayerMovement::kQueryMask, colliders);
+        PlayerMovement::SetTriggers(nullptr);
+        EXPECT_EQ(triggers.calls.size(), 2u);
+        for (CGameObject* player : {&outer, &inner})
+            db.RemoveObject(player);
+    }
+    Con::shutdown();
+    CStringTable::Destroy();
+}
 } // namespace

@@ -274,6 +274,24 @@ TEST_F(SceneRenderTest, portalViewsNestThreeLevelsWithTheirParentsFarPlaneAndUns
     EXPECT_EQ(mirror->opened, 3);
     EXPECT_EQ(mirror->closed, 3);
 
+    // The next frame's views reuse the finished states: the same views again, nothing carried over.
+    const auto firstFrame = mirror->seen;
+    mirror->seen.clear();
+    mirror->opened = mirror->closed = 0;
+    graph->RenderScene(0xFFFFFFFFu);
+    ASSERT_EQ(mirror->seen.size(), firstFrame.size());
+    for (std::size_t i = 0; i < firstFrame.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(mirror->seen[i].depth, firstFrame[i].depth);
+        EXPECT_EQ(mirror->seen[i].flip, firstFrame[i].flip);
+        EXPECT_DOUBLE_EQ(mirror->seen[i].farPlane, firstFrame[i].farPlane);
+        EXPECT_FLOAT_EQ(mirror->seen[i].visibleDistance, firstFrame[i].visibleDistance);
+        EXPECT_FLOAT_EQ(mirror->seen[i].fogDistance, firstFrame[i].fogDistance);
+    }
+    EXPECT_EQ(mirror->opened, 3);
+    EXPECT_EQ(mirror->closed, 3);
+
     // A portal whose frustum is empty opens no view.
     mirror->seen.clear();
     mirror->opened = 0;

@@ -176,6 +176,61 @@ TEST_F(TraversalStateTest, aLeafWithManyImagesDrawsTheFarthestFirstAndTheTieFlag
     EXPECT_EQ(Order(*state), (std::vector<std::string>{"far", "tied", "mid", "near"}));
 }
 
+// The scene graph resets finished states for later views: nothing of the last view may remain,
+// and the lists keep their storage.
+TEST_F(TraversalStateTest, aResetStateKeepsNothingOfItsLastViewButItsStorage)
+{
+    auto state = MakeState({0, -50, 0}, 2);
+    for (int i = 0; i < 40; ++i)
+        state->InsertRenderImage(Image("opaque " + std::to_string(i), false, ImageDefault));
+    state->InsertRenderImage(PlaneImage("plane", {0, 1, 0}, 1.0f));
+    state->InsertRenderImage(PointImage("point", {0, 10, 0}));
+    state->InsertRenderImage(Image("last", true, ImageLast));
+    state->BuildSortTree();
+    state->GetZoneState(1).rendered = 1;
+    state->SetViewOwner(Object("owner"), 3);
+    state->SetFlip(true);
+    state->m_showTerrain = 1;
+    state->AddPortalView(Object("portal"), 1, 0, {0, 0, 0}, true);
+    state->AddChildState(MakeState({0, 0, 0}, 1, state.get()).release());
+    const RHXu32 opaqueCapacity = state->GetOpaqueList().Capacity();
+
+    const RHXi32 viewport[4] = {0, 0, 32, 32};
+    CMatrixF view = Identity();
+    view.SetColumn(3, {0, 0, -5});
+    state->Reset(nullptr, 3, -2.0, 2.0, -1.0, 1.0, 0.5, 80.0, viewport, {0, 0, 5}, view, 10.0f, 60.0f,
+                 CColorF{1, 0, 0, 1}, 0u, nullptr, CTextureRef(), 0.5f);
+    for (const auto* list : {&state->GetOpaqueList(), &state->GetPlaneList(), &state->GetPointList(),
+                             &state->GetAfterTreeList(), &state->GetBeforeTreeList(), &state->GetLastList()})
+        EXPECT_EQ(list->Count(), 0u);
+    EXPECT_EQ(state->GetOpaqueList().Capacity(), opaqueCapacity);
+    EXPECT_EQ(state->GetChildStates().Count(), 0u);
+    EXPECT_EQ(state->GetPortalRequests().Count(), 0u);
+    EXPECT_EQ(state->GetSortTree().Count(), 1u);
+    EXPECT_TRUE(state->GetSortTree()[0].IsLeaf());
+    EXPECT_EQ(state->GetSortTree()[0].images, nullptr);
+    ASSERT_EQ(state->GetZoneStateCount(), 3u);
+    for (RHXu32 zone = 0; zone < 3; ++zone)
+        EXPECT_EQ(state->GetZoneState(zone).rendered + state->GetZoneState(zone).planesValid, 0) << zone;
+    EXPECT_EQ(state->GetViewOwner(), nullptr);
+    EXPECT_EQ(state->GetViewKey(), -1);
+    EXPECT_FALSE(state->GetFlip());
+    EXPECT_EQ(state->m_showTerrain, 0);
+    EXPECT_EQ(state->GetParent(), nullptr);
+    EXPECT_FLOAT_EQ(state->GetCamera().z, 5.0f);
+    EXPECT_DOUBLE_EQ(state->GetBaseState().frustum[0], -2.0);
+    EXPECT_EQ(state->GetBaseState().viewport[2], 32);
+    EXPECT_DOUBLE_EQ(state->GetFar(), 80.0);
+    EXPECT_FLOAT_EQ(state->GetVisibleDistanceFactor(), 0.5f);
+    EXPECT_FLOAT_EQ(state->GetHaze(10.0f), 0.0f);
+    EXPECT_FLOAT_EQ(state->GetHaze(61.0f), 1.0f);
+
+    // The new view sorts only its own images.
+    state->InsertRenderImage(PointImage("near", {0, 10, 5}));
+    state->InsertRenderImage(PointImage("far", {0, 40, 5}));
+    EXPECT_EQ(Order(*state), (std::vector<std::string>{"far", "near"}));
+}
+
 TEST_F(TraversalStateTest, pastTheNodeBudgetPlaneImagesAreDrawnAfterTheTreeEachOnce)
 {
     auto state = MakeState({1, -3, 2});

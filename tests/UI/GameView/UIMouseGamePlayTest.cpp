@@ -1583,24 +1583,24 @@ TEST_F(PlayControlTest, namePlatesCarryLevelRankAndPrivilegeAndAreColouredByPkFi
         other.m_pkFlags = p.pkFlags;
         other.m_privilege = p.privilege;
         ASSERT_TRUE(play->ComposeNamePlate(&other, plate)) << p.name;
-        EXPECT_EQ(plate.name, p.name);
+        EXPECT_STREQ(plate.name, p.name);
         EXPECT_EQ(rgb(plate.nameColour), p.colour) << p.name;
     }
     // Names switched off: no name line; a dead player or a body gets no plate at all.
     other.m_privilege = 0;
     Eval("$Config::ShowOtherName = false;");
     ASSERT_TRUE(play->ComposeNamePlate(&other, plate));
-    EXPECT_EQ(plate.name, "");
+    EXPECT_STREQ(plate.name, "");
     other.m_lifeState = CControlObject::kDead;
     EXPECT_FALSE(play->ComposeNamePlate(&other, plate));
     // The local player's own name goes in the first-person view.
     Eval("$Config::ShowOtherName = true;");
     local->SetName("Aster");
     ASSERT_TRUE(play->ComposeNamePlate(local, plate));
-    EXPECT_EQ(plate.name, "Aster");
+    EXPECT_STREQ(plate.name, "Aster");
     local->SetOptionWord(Player::OptionFirstPerson);
     ASSERT_TRUE(play->ComposeNamePlate(local, plate));
-    EXPECT_EQ(plate.name, "");
+    EXPECT_STREQ(plate.name, "");
     local->SetOptionWord(0);
 
     // Monsters: the level in brackets up to 15 above the player, "???" beyond; yellow out of battle.
@@ -1610,16 +1610,16 @@ TEST_F(PlayControlTest, namePlatesCarryLevelRankAndPrivilegeAndAreColouredByPkFi
     ASSERT_TRUE(wolf.OnNewDataBlock(&wolfData));
     wolf.m_level = 35;
     ASSERT_TRUE(play->ComposeNamePlate(&wolf, plate));
-    EXPECT_EQ(plate.name, "[35]  Wolf");
+    EXPECT_STREQ(plate.name, "[35]  Wolf");
     EXPECT_EQ(rgb(plate.nameColour), "255 255 0");
     wolf.m_level = 36;
     wolf.m_inBattle = true;
     ASSERT_TRUE(play->ComposeNamePlate(&wolf, plate));
-    EXPECT_EQ(plate.name, "[\?\?\?]  Wolf");
+    EXPECT_STREQ(plate.name, "[\?\?\?]  Wolf");
     EXPECT_EQ(rgb(plate.nameColour), "255 0 0");
     play->SetShowMonsterNames(false);
     ASSERT_TRUE(play->ComposeNamePlate(&wolf, plate));
-    EXPECT_EQ(plate.name, "");
+    EXPECT_STREQ(plate.name, "");
     play->SetShowMonsterNames(true);
 
     // NPCs: name and title; the "NPC_20" kind gets none.
@@ -1630,10 +1630,20 @@ TEST_F(PlayControlTest, namePlatesCarryLevelRankAndPrivilegeAndAreColouredByPkFi
     CNpcObject guide;
     ASSERT_TRUE(guide.OnNewDataBlock(&guideData));
     ASSERT_TRUE(play->ComposeNamePlate(&guide, plate));
-    EXPECT_EQ(plate.name, "Elder Rowan");
-    EXPECT_EQ(plate.title, "<Village Elder> ");
+    EXPECT_STREQ(plate.name, "Elder Rowan");
+    EXPECT_STREQ(plate.title, "<Village Elder> ");
     EXPECT_EQ(rgb(plate.nameColour), "146 205 220");
     EXPECT_EQ(rgb(plate.titleColour), "255 204 0");
+    // The lines are fixed buffers: a long text is cut to fit, and a later plate composed into the
+    // same record shows nothing of it.
+    guideData.m_title = std::string(300, 'T');
+    ASSERT_TRUE(play->ComposeNamePlate(&guide, plate));
+    EXPECT_EQ(std::string(plate.title), "<" + std::string(CUIMouseGamePlay::NamePlate::kLineBytes - 2, 'T'));
+    guideData.m_title.clear();
+    ASSERT_TRUE(play->ComposeNamePlate(&guide, plate));
+    EXPECT_STREQ(plate.title, "");
+    EXPECT_STREQ(plate.name, "Elder Rowan");
+    guideData.m_title = "Village Elder";
     guideData.m_code = "NPC_20_004";
     EXPECT_FALSE(play->ComposeNamePlate(&guide, plate));
     Eval("$Config::ShowNPCName = false;");
