@@ -208,7 +208,7 @@ TEST_F(VariableDictionaryTest, variablesRemovedAmongOthersLeaveTheRestIntact)
             }
         }
         RHXu32 visited = 0;
-        dict->ForEach([&](const CVariableEntry*) { ++visited; });
+        dict->ForEach([&](const CVariableEntry*, const char*) { ++visited; });
         EXPECT_EQ(visited, dict->EntryCount());
     }
     gEvalState.LeaveFrame();
