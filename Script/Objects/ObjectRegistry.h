@@ -105,10 +105,11 @@ inline RHXu64 LookupGeneration()
 
 // The objects that variables' texts were found to name, remembered by the interpreter's field and
 // method instructions so that a local holding an object's name or id finds it again without
-// looking the text up. Each answer is kept under the serial of the variable's text (see
-// CVariableEntry::m_textSerial), so every text stored forgets it, with the lookup stamps it was
-// found under. The table is direct-mapped by the serial's low bits: a newer answer takes the slot
-// of an older one, which is then looked up again when its variable next needs it.
+// looking the text up. Each answer is kept with the serial of the variable's text (see
+// CVariableEntry::m_textSerial), which no other text ever has, so every text stored forgets it,
+// and with the lookup stamps it was found under. The table is direct-mapped by the variable's
+// address (known before any of its fields is read): a newer answer takes the slot of an older
+// one, which is then looked up again when its variable next needs it.
 struct RememberedText
 {
     RHXu64 textSerial = 0;
@@ -118,9 +119,10 @@ struct RememberedText
 };
 constexpr RHXu32 kRememberedTexts = 256;
 extern RememberedText gRememberedTexts[kRememberedTexts];
-inline RememberedText& RememberedTextOf(RHXu64 textSerial)
+inline RememberedText& RememberedTextOf(const CVariableEntry& variable)
 {
-    return gRememberedTexts[textSerial & (kRememberedTexts - 1)];
+    // Entries are at least a cache line's part apart; neighbours take neighbouring slots.
+    return gRememberedTexts[(reinterpret_cast<std::uintptr_t>(&variable) >> 6) & (kRememberedTexts - 1)];
 }
 } // namespace ObjectRegistry
 
@@ -129,7 +131,7 @@ inline RememberedText& RememberedTextOf(RHXu64 textSerial)
 // it is not null, the text is the one it was found for: m_textLength characters.
 inline CObjectBase* RememberedObject(const CVariableEntry& variable)
 {
-    const ObjectRegistry::RememberedText& slot = ObjectRegistry::RememberedTextOf(variable.m_textSerial);
+    const ObjectRegistry::RememberedText& slot = ObjectRegistry::RememberedTextOf(variable);
     // Nothing remembered is a null object, whatever the stamps.
     if (variable.m_type != kVariableString || slot.textSerial != variable.m_textSerial ||
         slot.generation != ObjectRegistry::gLookupGeneration || !gStringTable ||
@@ -141,7 +143,7 @@ inline CObjectBase* RememberedObject(const CVariableEntry& variable)
 // lookup stamps of now; the caller has checked that the text is such a name.
 inline void RememberTextObject(const CVariableEntry& variable, CObjectBase* object)
 {
-    ObjectRegistry::RememberedTextOf(variable.m_textSerial) = {variable.m_textSerial, object,
+    ObjectRegistry::RememberedTextOf(variable) = {variable.m_textSerial, object,
                                                                ObjectRegistry::gLookupGeneration, gStringTable->Serial()};
 }
 // Remembers in the variable the object LookupObject found for its text (length characters), when

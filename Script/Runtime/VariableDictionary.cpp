@@ -261,6 +261,18 @@ bool CVariableDictionary::HoldsLargeBuffers()
     return large;
 }
 
+void CVariableDictionary::EndCallInFull()
+{
+    if (m_entryCount <= kMaxKeptEntries && !m_emptyInFull && !HoldsLargeBuffers())
+    {
+        if (*m_currentVariable && InPool(*m_currentVariable))
+            *m_currentVariable = nullptr;
+        return;
+    }
+    if (m_poolUsed || m_elementCount)
+        SpareEntries();
+}
+
 bool CVariableDictionary::Owns(const CVariableEntry* e) const
 {
     if (!e->m_element)

@@ -360,10 +360,9 @@ class CVariableDictionary
     void EndCall()
     {
         if (m_entryCount > kMaxKeptEntries || m_emptyInFull ||
-            (m_largeBuffersSeen != CVariableEntry::sLargeBuffersMade && HoldsLargeBuffers()))
+            m_largeBuffersSeen != CVariableEntry::sLargeBuffersMade) [[unlikely]]
         {
-            if (m_poolUsed || m_elementCount)
-                SpareEntries();
+            EndCallInFull();
             return;
         }
         if (*m_currentVariable && InPool(*m_currentVariable))
@@ -652,16 +651,21 @@ class CVariableDictionary
                 visit(e);
         }
     }
-    // Whether e is one of the pool's entries (any entry may be asked).
+    // Whether e is one of the pool's entries (any entry may be asked: an element's index is no
+    // pool index, but no pool lists an element).
     bool InPool(const CVariableEntry* e) const
     {
-        return !e->m_element && e->m_poolIndex < m_pool.Count() && m_pool[e->m_poolIndex] == e;
+        return e->m_poolIndex < m_pool.Count() && m_pool[e->m_poolIndex] == e;
     }
+    // EndCall of a frame that may not be kept: one holding many variables, elements, a removed
+    // variable, or (when a large text buffer was made anywhere since it was last looked at) a
+    // large buffer.
+    [[gnu::noinline]] void EndCallInFull();
     // Whether e is one of the dictionary's variables or spare entries (any live entry may be asked).
     bool Owns(const CVariableEntry* e) const;
     // Whether any of the variables holds a text buffer above the spare limit; when none does, the
     // large buffers made so far are noted as seen.
-    [[gnu::noinline]] bool HoldsLargeBuffers();
+    bool HoldsLargeBuffers();
     CVariableEntry* AddIfMissing(const char* name);
     // Puts a new entry at the head of its bucket and counts it.
     void Link(CVariableEntry* e)
