@@ -36,7 +36,7 @@ struct CVariableEntry
     char* m_stringValue;
     // The text's serial: every text stored sets it (and m_textLength), and no two texts stored
     // into any variables share a serial, so a serial seen again means the same text (0: none
-    // noted). ObjectRegistry remembers the object a text names by it.
+    // noted). The object a text names is remembered with it (see RememberedObject).
     RHXu64 m_textSerial;
     union
     {
