@@ -13,6 +13,7 @@
 #include "Script/Objects/RootSets.h"
 
 RHXu64 ObjectRegistry::gLookupGeneration = 0;
+ObjectRegistry::RememberedText ObjectRegistry::gRememberedTexts[ObjectRegistry::kRememberedTexts];
 
 namespace
 {
@@ -435,10 +436,7 @@ void RememberObject(const CVariableEntry& variable, CObjectBase* object, const c
         std::strncmp(variable.m_stringValue, text, length) != 0 || variable.m_stringValue[length] != '\0' ||
         std::memchr(text, '/', length))
         return;
-    variable.m_object = object;
-    variable.m_objectGeneration = gLookupGeneration;
-    variable.m_objectTableSerial = gStringTable->Serial();
-    variable.m_objectTextLength = static_cast<RHXu32>(length);
+    RememberTextObject(variable, object);
 }
 
 CObjectBase* LookupAndRememberObject(const CVariableEntry* variable, const char* text, std::size_t length)

@@ -102,17 +102,49 @@ inline RHXu64 LookupGeneration()
 {
     return gLookupGeneration;
 }
+
+// The objects that variables' texts were found to name, remembered by the interpreter's field and
+// method instructions so that a local holding an object's name or id finds it again without
+// looking the text up. Each answer is kept with the serial of the variable's text (see
+// CVariableEntry::m_textSerial), which no other text ever has, so every text stored forgets it,
+// and with the lookup stamps it was found under. The table is direct-mapped by the variable's
+// address (known before any of its fields is read): a newer answer takes the slot of an older
+// one, which is then looked up again when its variable next needs it.
+struct RememberedText
+{
+    RHXu64 textSerial = 0;
+    CObjectBase* object = nullptr;
+    RHXu64 generation = 0;
+    RHXu64 tableSerial = 0;
+};
+constexpr RHXu32 kRememberedTexts = 256;
+extern RememberedText gRememberedTexts[kRememberedTexts];
+inline RememberedText& RememberedTextOf(const CVariableEntry& variable)
+{
+    // Entries are at least a cache line's part apart; neighbours take neighbouring slots.
+    return gRememberedTexts[(reinterpret_cast<std::uintptr_t>(&variable) >> 6) & (kRememberedTexts - 1)];
+}
 } // namespace ObjectRegistry
 
 // The object a variable's text was found to name, while that answer still holds (see
-// CVariableEntry::m_object); null when nothing is remembered or it may have changed.
+// ObjectRegistry::RememberedText); null when nothing is remembered or it may have changed. While
+// it is not null, the text is the one it was found for: m_textLength characters.
 inline CObjectBase* RememberedObject(const CVariableEntry& variable)
 {
+    const ObjectRegistry::RememberedText& slot = ObjectRegistry::RememberedTextOf(variable);
     // Nothing remembered is a null object, whatever the stamps.
-    if (variable.m_type != kVariableString || variable.m_objectGeneration != ObjectRegistry::gLookupGeneration ||
-        !gStringTable || variable.m_objectTableSerial != gStringTable->Serial())
+    if (variable.m_type != kVariableString || slot.textSerial != variable.m_textSerial ||
+        slot.generation != ObjectRegistry::gLookupGeneration || !gStringTable ||
+        slot.tableSerial != gStringTable->Serial())
         return nullptr;
-    return variable.m_object;
+    return slot.object;
+}
+// Remembers object as the one the variable's whole text (a plain name or id) names, under the
+// lookup stamps of now; the caller has checked that the text is such a name.
+inline void RememberTextObject(const CVariableEntry& variable, CObjectBase* object)
+{
+    ObjectRegistry::RememberedTextOf(variable) = {variable.m_textSerial, object,
+                                                               ObjectRegistry::gLookupGeneration, gStringTable->Serial()};
 }
 // Remembers in the variable the object LookupObject found for its text (length characters), when
 // the variable holds that text and the answer is one the lookup stamps cover: a plain name or id,

@@ -73,11 +73,11 @@ namespace
         if (remembered)
         {
             // An object's name or id is short, in a buffer of the usual size.
-            if (entry->m_objectTextLength < ScriptStringStack::kShortCopy &&
+            if (entry->m_textLength < ScriptStringStack::kShortCopy &&
                 entry->m_bufferSize >= ScriptStringStack::kShortCopy)
-                gStringStack.SetShortText(entry->m_stringValue, entry->m_objectTextLength);
+                gStringStack.SetShortText(entry->m_stringValue, entry->m_textLength);
             else
-                gStringStack.SetText(entry->m_stringValue, entry->m_objectTextLength);
+                gStringStack.SetText(entry->m_stringValue, entry->m_textLength);
         }
         else if (entry && entry->m_type == kVariableString)
             gStringStack.SetText(entry->m_stringValue, entry->m_textLength);
@@ -366,7 +366,7 @@ template <bool kRoom>
     CObjectBase* const object = RememberedObject(self);
     call.objectText = self.m_stringValue;
     call.objectTextSerial = self.m_textSerial;
-    call.objectLength = self.m_objectTextLength;
+    call.objectLength = self.m_textLength;
     return object;
 }
 

@@ -19,8 +19,8 @@ namespace
     if (remembered) [[likely]]
     {
         if (copyName)
-            gStringStack.SetText(entry->m_stringValue, entry->m_objectTextLength);
-        else if (static_cast<RHXu64>(gStringStack.Start()) + entry->m_objectTextLength + 2 >
+            gStringStack.SetText(entry->m_stringValue, entry->m_textLength);
+        else if (static_cast<RHXu64>(gStringStack.Start()) + entry->m_textLength + 2 >
                  ScriptStringStack::kBufferSize)
             Interpreter::Overflow("string stack");
         currentObject = remembered;
@@ -102,7 +102,7 @@ namespace
         pc += 2;
         return false;
     }
-    if (static_cast<RHXu64>(gStringStack.Start()) + gStringStack.Length() + entry->m_objectTextLength + 2 >
+    if (static_cast<RHXu64>(gStringStack.Start()) + gStringStack.Length() + entry->m_textLength + 2 >
         ScriptStringStack::kBufferSize)
         Interpreter::Overflow("string stack");
     currentObject = remembered;

@@ -414,10 +414,7 @@ void SetMethodObjectText(CVariableEntry& entry, const char* text, RHXu32 length)
     for (RHXu32 i = 0; i < length; ++i)
         if (entry.m_stringValue[i] == '/')
             return;
-    entry.m_object = object;
-    entry.m_objectGeneration = ObjectRegistry::LookupGeneration();
-    entry.m_objectTableSerial = gStringTable->Serial();
-    entry.m_objectTextLength = length;
+    RememberTextObject(entry, object);
 }
 
 // Writes the text of id (no less than 0), the object of a method call given as a number, into
@@ -1293,7 +1290,7 @@ namespace
         gStringStack.SetFloat(value);
     if (gStringStack.GetMark().savedStarts >= ScriptStringStack::kMaxSavedStarts)
         Interpreter::Overflow("string stack");
-    if (static_cast<RHXu64>(gStringStack.Start()) + gStringStack.Length() + local->m_objectTextLength + 2 >
+    if (static_cast<RHXu64>(gStringStack.Start()) + gStringStack.Length() + local->m_textLength + 2 >
         ScriptStringStack::kBufferSize)
         Interpreter::Overflow("string stack");
     object->SetFoundEntryNumberText(field, gStringStack.Text(), gStringStack.Length(), readsBack, value);
@@ -1316,7 +1313,7 @@ namespace
     gStringStack.SetShortText(text, length);
     if (gStringStack.GetMark().savedStarts >= ScriptStringStack::kMaxSavedStarts)
         Interpreter::Overflow("string stack");
-    if (static_cast<RHXu64>(gStringStack.Start()) + length + local->m_objectTextLength + 2 >
+    if (static_cast<RHXu64>(gStringStack.Start()) + length + local->m_textLength + 2 >
         ScriptStringStack::kBufferSize)
         Interpreter::Overflow("string stack");
     // The field's buffer is a small one (the decimal length is only kept for those), and the
@@ -1354,7 +1351,7 @@ enum class Arithmetic
         return nullptr;
     fr->failedPc = pc;
     gEvalState.m_currentVariable = local;
-    if (static_cast<RHXu64>(gStringStack.Start()) + local->m_objectTextLength + 2 > ScriptStringStack::kBufferSize)
+    if (static_cast<RHXu64>(gStringStack.Start()) + local->m_textLength + 2 > ScriptStringStack::kBufferSize)
         Interpreter::Overflow("string stack");
     if (floatTop + 2 >= Interpreter::kValueStackSize)
         Interpreter::Overflow("float stack");
@@ -1406,7 +1403,7 @@ enum class Arithmetic
         {
             fr->failedPc = pc;
             gEvalState.m_currentVariable = local;
-            if (static_cast<RHXu64>(gStringStack.Start()) + local->m_objectTextLength + 2 >
+            if (static_cast<RHXu64>(gStringStack.Start()) + local->m_textLength + 2 >
                 ScriptStringStack::kBufferSize)
                 Interpreter::Overflow("string stack");
             if (floatTop + 2 >= Interpreter::kValueStackSize)

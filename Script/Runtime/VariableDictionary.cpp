@@ -60,10 +60,16 @@ bool SplitElementName(const char* name, RHXu32 length, RHXu32& baseLength, RHXi3
     return true;
 }
 
+// A variable of a listing, with its interned name (an element kept by number has it made).
+struct NamedEntry
+{
+    CVariableEntry* entry;
+    const char* name;
+};
+
 int CompareVariableNames(const void* a, const void* b)
 {
-    return strcasecmp((*static_cast<CVariableEntry* const*>(a))->m_name,
-                      (*static_cast<CVariableEntry* const*>(b))->m_name);
+    return strcasecmp(static_cast<const NamedEntry*>(a)->name, static_cast<const NamedEntry*>(b)->name);
 }
 } // namespace
 
@@ -159,10 +165,7 @@ void CVariableEntry::StoreText(const char* text)
         m_stringValue = static_cast<char*>(MEM_ALLOC(capacity));
         m_bufferSize = capacity;
         if (capacity > kSpareBufferLimit)
-        {
-            m_owner->m_emptyInFull = true;
-            m_owner->m_largeBuffers = true;
-        }
+            ++sLargeBuffersMade;
     }
     std::memcpy(m_stringValue, text, length + 1);
     NoteText(static_cast<RHXu32>(length));
@@ -183,10 +186,7 @@ void CVariableEntry::AppendText(const char* joiner, RHXu32 joinerLength, const c
         m_stringValue = grown;
         m_bufferSize = static_cast<RHXu32>(capacity);
         if (capacity > kSpareBufferLimit)
-        {
-            m_owner->m_emptyInFull = true;
-            m_owner->m_largeBuffers = true;
-        }
+            ++sLargeBuffersMade;
     }
     char* end = m_stringValue + m_textLength;
     std::memcpy(end, joiner, joinerLength);
@@ -196,7 +196,6 @@ void CVariableEntry::AppendText(const char* joiner, RHXu32 joinerLength, const c
     m_type = kVariableString;
     m_numbersPending = true;
     m_intPending = false;
-    m_object = nullptr;
 }
 
 void CVariableEntry::SetBoundInt(RHXi32 value)
@@ -241,6 +240,50 @@ void CVariableDictionary::FreeLargeBuffers()
     for (RHXu32 i = 0; i < m_poolUsed; ++i)
         if (m_pool[i]->m_bufferSize > kSpareBufferLimit)
             m_pool[i]->FreeString();
+    ForTakenElements(
+        [](CVariableEntry* e)
+        {
+            if (e->m_bufferSize > kSpareBufferLimit)
+                e->FreeString();
+        });
+    m_largeBuffersSeen = CVariableEntry::sLargeBuffersMade;
+}
+
+bool CVariableDictionary::HoldsLargeBuffers()
+{
+    for (RHXu32 i = 0; i < m_poolUsed; ++i)
+        if (m_pool[i]->m_bufferSize > kSpareBufferLimit)
+            return true;
+    bool large = false;
+    ForTakenElements([&](const CVariableEntry* e) { large = large || e->m_bufferSize > kSpareBufferLimit; });
+    if (!large)
+        m_largeBuffersSeen = CVariableEntry::sLargeBuffersMade;
+    return large;
+}
+
+void CVariableDictionary::EndCallInFull()
+{
+    if (m_entryCount <= kMaxKeptEntries && !m_emptyInFull && !HoldsLargeBuffers())
+    {
+        if (*m_currentVariable && InPool(*m_currentVariable))
+            *m_currentVariable = nullptr;
+        return;
+    }
+    if (m_poolUsed || m_elementCount)
+        SpareEntries();
+}
+
+bool CVariableDictionary::Owns(const CVariableEntry* e) const
+{
+    if (!e->m_element)
+        return InPool(e);
+    if (!m_elementCount)
+        return false;
+    for (const CVariableEntry* element = m_elements[ElementBucketOf(e->m_name, e->m_arrayIndex, m_elementMask)];
+         element; element = element->m_next)
+        if (element == e)
+            return true;
+    return false;
 }
 
 void CVariableDictionary::ForgetRecent()
@@ -320,7 +363,7 @@ CVariableEntry* CVariableDictionary::FindElementByName(const char* name) const
     if (!base)
         return nullptr;
     for (CVariableEntry* e = m_elements[ElementBucketOf(base, index, m_elementMask)]; e; e = e->m_next)
-        if (e->m_arrayIndex == index && e->m_arrayBase == base)
+        if (e->m_arrayIndex == index && e->m_name == base)
             return e;
     return nullptr;
 }
@@ -337,7 +380,7 @@ void CVariableDictionary::NoteNameKeptByName(const char* name)
 
 void CVariableDictionary::StartElements()
 {
-    ForEach([&](const CVariableEntry* e) { NoteNameKeptByName(e->m_name); });
+    ForEach([&](const CVariableEntry*, const char* name) { NoteNameKeptByName(name); });
     if (!m_elements)
     {
         m_elements = static_cast<CVariableEntry**>(MEM_ALLOC(sizeof(CVariableEntry*) * kInitialElementBuckets));
@@ -360,7 +403,7 @@ void CVariableDictionary::RehashElements(RHXu32 bucketCount)
         while (e)
         {
             CVariableEntry* next = e->m_next;
-            CVariableEntry*& head = buckets[ElementBucketOf(e->m_arrayBase, e->m_arrayIndex, mask)];
+            CVariableEntry*& head = buckets[ElementBucketOf(e->m_name, e->m_arrayIndex, mask)];
             e->m_next = head;
             head = e;
             e = next;
@@ -371,36 +414,30 @@ void CVariableDictionary::RehashElements(RHXu32 bucketCount)
     m_elementMask = mask;
 }
 
-void CVariableDictionary::NameElements() const
+const char* CVariableDictionary::ElementName(const CVariableEntry* element)
 {
-    if (!m_elementCount)
-        return;
     char name[kMaxElementBase + kNumberTextRoom];
-    for (RHXu32 i = 0; i <= m_elementMask; ++i)
-        for (CVariableEntry* e = m_elements[i]; e; e = e->m_next)
-            if (e->m_name == e->m_arrayBase)
-            {
-                const std::size_t length = std::strlen(e->m_arrayBase);
-                std::memcpy(name, e->m_arrayBase, length);
-                FormatDecimal(name + length, e->m_arrayIndex);
-                e->m_name = gStringTable->Intern(name);
-            }
+    const std::size_t length = std::strlen(element->m_name);
+    std::memcpy(name, element->m_name, length);
+    FormatDecimal(name + length, element->m_arrayIndex);
+    return gStringTable->Intern(name);
 }
 
 void CVariableDictionary::ClearElements()
 {
     // The table keeps the size of the largest array the frame has held, so a frame that once held
     // a million elements and now a few thousand clears only the buckets of those (every element
-    // is among the pool's variables), not the whole table on every call.
+    // is among the blocks' taken entries), not the whole table on every call.
     const std::size_t buckets = static_cast<std::size_t>(m_elementMask) + 1;
     if (m_elementCount && buckets > kSparseClearFactor * static_cast<std::size_t>(m_elementCount))
-    {
-        for (RHXu32 i = 0; i < m_poolUsed; ++i)
-            if (const CVariableEntry* e = m_pool[i]; e->m_arrayBase)
-                m_elements[ElementBucketOf(e->m_arrayBase, e->m_arrayIndex, m_elementMask)] = nullptr;
-    }
+        ForTakenElements([&](const CVariableEntry* e)
+                         { m_elements[ElementBucketOf(e->m_name, e->m_arrayIndex, m_elementMask)] = nullptr; });
     else if (m_elementCount)
         std::memset(m_elements, 0, sizeof(CVariableEntry*) * buckets);
+    m_elementBlock = 0;
+    m_nextElement = nullptr;
+    m_elementsEnd = nullptr;
+    m_freeElements = nullptr;
     m_elementCount = 0;
     m_numberedNames = 0;
     m_elementsStarted = false;
@@ -414,9 +451,31 @@ CVariableEntry* CVariableDictionary::NewPoolEntry(const char* name)
     e->m_type = kVariableString;
     e->m_stringValue = CVariableEntry::sEmptyText;
     e->m_poolIndex = m_pool.Count();
-    e->m_owner = this;
     m_pool.PushBack(e);
     return e;
+}
+
+CVariableEntry* CVariableDictionary::NextElementBlock()
+{
+    if (m_elementBlock == m_elementBlocks.Count())
+    {
+        const RHXu32 count = m_elementBlocks.Count();
+        const RHXu32 capacity =
+            count < 7 && (kFirstElementBlock << count) < kLastElementBlock ? kFirstElementBlock << count : kLastElementBlock;
+        auto* entries = static_cast<CVariableEntry*>(MEM_ALLOC(sizeof(CVariableEntry) * capacity));
+        for (RHXu32 i = 0; i < capacity; ++i)
+        {
+            entries[i] = CVariableEntry{};
+            entries[i].m_type = kVariableString;
+            entries[i].m_stringValue = CVariableEntry::sEmptyText;
+            entries[i].m_element = true;
+        }
+        m_elementBlocks.PushBack(ElementBlock{entries, capacity});
+    }
+    const ElementBlock& block = m_elementBlocks[m_elementBlock++];
+    m_nextElement = block.entries + 1;
+    m_elementsEnd = block.entries + block.capacity;
+    return block.entries;
 }
 
 void CVariableDictionary::SwapPoolEntries(RHXu32 a, RHXu32 b)
@@ -448,9 +507,7 @@ CVariableEntry* CVariableDictionary::AddIfMissing(const char* name)
     if (m_elementsStarted && SplitElementName(name, static_cast<RHXu32>(std::strlen(name)), baseLength, index) &&
         baseLength <= kMaxElementBase)
     {
-        CVariableEntry* e = AddElement(gStringTable->InternN(name, baseLength), index);
-        e->m_name = name;
-        return e;
+        return AddElement(gStringTable->InternN(name, baseLength), index);
     }
     return AddNew(name);
 }
@@ -483,30 +540,35 @@ void CVariableDictionary::Rehash(RHXu32 newCount)
 
 void CVariableDictionary::Remove(CVariableEntry* entry)
 {
-    CVariableEntry** link = entry->m_arrayBase
-                                ? &m_elements[ElementBucketOf(entry->m_arrayBase, entry->m_arrayIndex, m_elementMask)]
+    CVariableEntry** link = entry->m_element
+                                ? &m_elements[ElementBucketOf(entry->m_name, entry->m_arrayIndex, m_elementMask)]
                                 : &m_buckets[BucketOf(entry->m_name)];
     for (; *link; link = &(*link)->m_next)
         if (*link == entry)
         {
             *link = entry->m_next;
-            if (entry->m_arrayBase)
+            if (*m_currentVariable == entry)
+                *m_currentVariable = nullptr;
+            m_emptyInFull = true;
+            entry->FreeString();
+            if (entry->m_element)
+            {
+                // Its block keeps it for the next element.
                 --m_elementCount;
-            else
-                --m_entryCount;
+                entry->m_next = m_freeElements;
+                m_freeElements = entry;
+                return;
+            }
+            --m_entryCount;
             // Names are unique here: only the slot of this name can hold the entry.
             RecentSlot& slot = m_recent[RecentSlotOf(entry->m_name)];
             if (slot.entry == entry)
                 slot = RecentSlot{nullptr, nullptr};
-            if (*m_currentVariable == entry)
-                *m_currentVariable = nullptr;
             // Out of the variables (swapped with the last one), then out of the pool (swapped
             // with the last spare one).
-            m_emptyInFull = true;
             SwapPoolEntries(entry->m_poolIndex, --m_poolUsed);
             SwapPoolEntries(entry->m_poolIndex, m_pool.Count() - 1);
             m_pool.PopBack();
-            entry->FreeString();
             MemFree(entry);
             return;
         }
@@ -555,7 +617,7 @@ CVariableEntry* CVariableDictionary::BindEntry(const char* name, RHXi32 consoleT
     const char* interned = gStringTable->Intern(prefixed.c_str());
     CVariableEntry* e = FindOrAdd(interned);
     e->FreeString();
-    e->m_type = consoleType;
+    e->m_type = static_cast<RHXi16>(consoleType);
     e->m_data = data;
     return e;
 }
@@ -566,9 +628,9 @@ void CVariableDictionary::DeleteMatching(const char* pattern)
         return;
     CDynamicArray<CVariableEntry*> matches;
     ForEach(
-        [&](CVariableEntry* e)
+        [&](CVariableEntry* e, const char* name)
         {
-            if (MatchWildcard(pattern, e->m_name, false))
+            if (MatchWildcard(pattern, name, false))
                 matches.PushBack(e);
         });
     for (CVariableEntry* e : matches)
@@ -579,15 +641,15 @@ bool CVariableDictionary::ExportMatching(const char* pattern, const char* fileNa
 {
     if (!pattern)
         return false;
-    CDynamicArray<CVariableEntry*> matches;
+    CDynamicArray<NamedEntry> matches;
     ForEach(
-        [&](CVariableEntry* e)
+        [&](CVariableEntry* e, const char* name)
         {
-            if (MatchWildcard(pattern, e->m_name, false))
-                matches.PushBack(e);
+            if (MatchWildcard(pattern, name, false))
+                matches.PushBack(NamedEntry{e, name});
         });
     if (matches.Count() > 1)
-        QuickSort(matches.Data(), matches.Count(), sizeof(CVariableEntry*), CompareVariableNames);
+        QuickSort(matches.Data(), matches.Count(), sizeof(NamedEntry), CompareVariableNames);
 
     CFileStream file;
     if (fileName)
@@ -605,11 +667,12 @@ bool CVariableDictionary::ExportMatching(const char* pattern, const char* fileNa
     const char* lineEnd = fileName ? "\r\n" : "";
     std::string line;
     std::string escaped;
-    for (CVariableEntry* e : matches)
+    for (const NamedEntry& match : matches)
     {
         // Lines are built whole, however long the value is.
+        const CVariableEntry* e = match.entry;
         char number[48];
-        line = e->m_name;
+        line = match.name;
         if (e->m_type == kVariableInt)
         {
             FormatString(number, sizeof number, " = %d;", e->m_intValue);
@@ -648,10 +711,10 @@ const char* CVariableDictionary::CompleteName(const char* text, RHXu32 prefixLen
 {
     const char* best = nullptr;
     ForEach(
-        [&](const CVariableEntry* e)
+        [&](const CVariableEntry*, const char* name)
         {
-            if (IsBetterCompletion(e->m_name, text, prefixLength, forward, best))
-                best = e->m_name;
+            if (IsBetterCompletion(name, text, prefixLength, forward, best))
+                best = name;
         });
     return best;
 }
@@ -659,10 +722,17 @@ const char* CVariableDictionary::CompleteName(const char* text, RHXu32 prefixLen
 void CVariableDictionary::Clear()
 {
     ForgetRecent();
-    if (*m_currentVariable && (*m_currentVariable)->m_owner == this)
+    if (*m_currentVariable && Owns(*m_currentVariable))
         *m_currentVariable = nullptr;
-    // While the pool still lists the elements.
+    // While the blocks still hold the elements.
     ClearElements();
+    for (const ElementBlock& block : m_elementBlocks)
+    {
+        for (RHXu32 i = 0; i < block.capacity; ++i)
+            block.entries[i].FreeString();
+        MemFree(block.entries);
+    }
+    m_elementBlocks.Free();
     for (CVariableEntry* e : m_pool)
     {
         e->FreeString();
@@ -674,5 +744,5 @@ void CVariableDictionary::Clear()
     m_entryCount = 0;
     m_usedBuckets = 0;
     m_emptyInFull = false;
-    m_largeBuffers = false;
+    m_largeBuffersSeen = CVariableEntry::sLargeBuffersMade;
 }

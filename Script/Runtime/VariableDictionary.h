@@ -1,6 +1,7 @@
 // Variable dictionaries: the global ("$") script variables and the local ("%") ones of each call frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -22,47 +23,57 @@ constexpr RHXi32 kVariableInt = -3;
 // One variable. The text value lives in a heap buffer of its own, or is the shared empty text.
 // The conversions of unbound variables are inline: the interpreter runs them for every argument,
 // load and store, and the bound ones (native storage through a console type) take the calls below.
+// Scripts fill arrays of hundreds of thousands of elements, each one an entry, so the entry is
+// kept to what every variable needs (kEntrySize): what only some need lives elsewhere (the object
+// a text names in ObjectRegistry's remembered texts, the owner's notes in the dictionary).
 struct CVariableEntry
 {
-    // Interned, with its "$" or "%". An element kept by number that nothing has named by text yet
-    // holds its array's name here (see CVariableDictionary::SelectElement), so that the sigil is
-    // always m_name[0].
+    // Interned, with its "$" or "%". An element kept by number (m_element) holds its array's name
+    // here, and its index in m_arrayIndex (see CVariableDictionary::SelectElement), so that the
+    // sigil is always m_name[0]; the dictionary makes the element's own name when a listing needs it.
     const char* m_name;
     CVariableEntry* m_next;
-    // The array name and index of an element kept by number (null for a variable kept by name).
-    const char* m_arrayBase = nullptr;
-    RHXi32 m_type;
-    RHXi32 m_arrayIndex = 0;
     char* m_stringValue;
-    mutable RHXi32 m_intValue;
-    mutable RHXf32 m_floatValue;
+    // The text's serial: every text stored sets it (and m_textLength), and no two texts stored
+    // into any variables share a serial, so a serial seen again means the same text (0: none
+    // noted). The object a text names is remembered with it (see RememberedObject).
+    RHXu64 m_textSerial;
+    union
+    {
+        struct
+        {
+            mutable RHXi32 m_intValue;
+            mutable RHXf32 m_floatValue;
+        };
+        // Native storage of a bound variable, which never reads or sets the number readings.
+        void* m_data;
+    };
     RHXu32 m_bufferSize;
-    // The number readings of a text are worked out when first read (many texts are never read
-    // as numbers); set by SetText, cleared once m_intValue and m_floatValue hold them. (Both flags
-    // come before m_data, so that what a number store or read touches lies in the first 64 bytes.)
-    mutable bool m_numbersPending;
+    // The length of the text in m_stringValue while the variable holds a text (m_type is
+    // kVariableString).
+    RHXu32 m_textLength;
+    union
+    {
+        // A variable kept by name: where the dictionary that made it keeps it in its pool.
+        RHXu32 m_poolIndex;
+        // An element kept by number: its index.
+        RHXi32 m_arrayIndex;
+    };
+    // A variable type (below 0) or console type id; the ids are small.
+    RHXi16 m_type;
     // Set by SetFloat, which leaves the integer reading (the float truncated) to the first read of
     // it: most stored floats are only read as floats. Only ever set on a float variable.
     mutable bool m_intPending;
-    void* m_data; // native storage of a bound variable
-    // Where the dictionary that made the entry keeps it in its pool (see CVariableDictionary).
-    RHXu32 m_poolIndex;
-    CVariableDictionary* m_owner;
-    // The object the text names, remembered by the interpreter's field instructions so that a
-    // local holding an object's name or id finds it again without looking the text up (see
-    // RememberedObject), with the registry's lookup stamps it was found under and the text's
-    // length. Every text stored forgets it, and it is only believed while the variable holds a text.
-    mutable CObjectBase* m_object = nullptr;
-    mutable RHXu64 m_objectGeneration = 0;
-    mutable RHXu64 m_objectTableSerial = 0;
-    mutable RHXu32 m_objectTextLength = 0;
-    // The length of the text in m_stringValue while the variable holds a text (m_type is
-    // kVariableString), and the text's serial: every text stored sets both, and no two texts
-    // stored into any variables share a serial, so a serial seen again means the same text (0:
-    // none noted).
-    RHXu32 m_textLength = 0;
-    RHXu64 m_textSerial = 0;
+    // The number readings of a text are worked out when first read (many texts are never read
+    // as numbers); set by SetText, cleared once m_intValue and m_floatValue hold them.
+    mutable bool m_numbersPending : 1;
+    // An element kept by number, made so by its dictionary for good (it never joins the pool).
+    bool m_element : 1;
     static inline RHXu64 sLastTextSerial = 0;
+    // Counts the text buffers above kKeptBufferLimit made in any variable, so that a dictionary
+    // that saw it move knows that it may hold one (see CVariableDictionary::EndCall).
+    static inline RHXu64 sLargeBuffersMade = 0;
+    static constexpr std::size_t kEntrySize = 56;
 
     // The empty text every variable without a buffer points at; it is never written or freed.
     static char sEmptyText[1];
@@ -95,7 +106,6 @@ struct CVariableEntry
     void SetText(const char* text)
     {
         m_intPending = false;
-        m_object = nullptr;
         // Texts that may be short numbers are copied and read at once; the others (names, words,
         // long texts) are copied whole.
         if (text && !IsBound() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9')) && CopyShortText(text))
@@ -278,6 +288,8 @@ struct CVariableEntry
     void SetBoundFloat(RHXf32 value);
 };
 
+static_assert(sizeof(CVariableEntry) == CVariableEntry::kEntrySize, "an array element costs one entry");
+
 class CVariableDictionary
 {
   public:
@@ -303,31 +315,20 @@ class CVariableDictionary
             return slot.entry;
         return AddIfMissing(name);
     }
-    // The next entry of the pool, made the empty text variable name (an element of arrayBase when
-    // that is set). A spare entry keeps its text buffer: it starts as the empty text in it.
-    CVariableEntry* TakeEmptyEntry(const char* name, const char* arrayBase)
+    // The next entry of the pool, made the empty text variable name. A spare entry keeps its text
+    // buffer: it starts as the empty text in it.
+    CVariableEntry* TakeEmptyEntry(const char* name)
     {
         CVariableEntry* e = m_poolUsed < m_pool.Count() ? m_pool[m_poolUsed] : NewPoolEntry(name);
         ++m_poolUsed;
-        e->m_name = name;
-        e->m_arrayBase = arrayBase;
-        e->m_type = kVariableString;
-        e->m_intValue = 0;
-        e->m_floatValue = 0.0f;
-        e->m_data = nullptr;
-        e->m_numbersPending = false;
-        e->m_intPending = false;
-        e->m_object = nullptr;
-        e->NoteText(0);
-        if (e->m_bufferSize)
-            e->m_stringValue[0] = 0;
+        MakeEmpty(e, name);
         return e;
     }
     // Adds a variable the caller knows is not in the dictionary (the parameters of a frame just
     // entered), without looking for it first.
     CVariableEntry* AddNew(const char* name)
     {
-        CVariableEntry* e = TakeEmptyEntry(name, nullptr);
+        CVariableEntry* e = TakeEmptyEntry(name);
         if (m_elementsStarted)
             NoteNameKeptByName(name);
         Link(e);
@@ -336,7 +337,7 @@ class CVariableDictionary
     // Empties the dictionary for a new call frame of scopeName; the entries are kept for reuse.
     void Reopen(const char* scopeName, CNamespace* scopeNamespace)
     {
-        if (m_poolUsed)
+        if (m_poolUsed || m_elementCount)
             SpareEntries();
         SetScope(scopeName, scopeNamespace);
     }
@@ -354,15 +355,17 @@ class CVariableDictionary
     static constexpr RHXu32 kMaxKeptEntries = 20;
     // Ends the call of a frame: its variables are no longer reachable (the current variable is
     // cleared when it is one of them); kept for the next call when they qualify, else emptied.
+    // A large text buffer made anywhere since the frame was last emptied or checked may be one of
+    // its own: the few variables are then looked at.
     void EndCall()
     {
-        if (m_entryCount > kMaxKeptEntries || m_emptyInFull)
+        if (m_entryCount > kMaxKeptEntries || m_emptyInFull ||
+            m_largeBuffersSeen != CVariableEntry::sLargeBuffersMade) [[unlikely]]
         {
-            if (m_poolUsed)
-                SpareEntries();
+            EndCallInFull();
             return;
         }
-        if (*m_currentVariable && (*m_currentVariable)->m_owner == this)
+        if (*m_currentVariable && InPool(*m_currentVariable))
             *m_currentVariable = nullptr;
     }
     // The i-th variable in the order the variables were added since the frame was emptied, while
@@ -371,10 +374,11 @@ class CVariableDictionary
     CVariableEntry* KeptEntry(RHXu32 i) const { return m_pool[i]; }
 
     // Empties a frame's dictionary: every variable is gone, the entries stay for the next call.
-    // The entries are not walked: they stay in the pool, where the next variables take them.
+    // The entries are not walked: they stay in the pool (the elements in their blocks), where the
+    // next variables take them.
     void SpareEntries()
     {
-        if (*m_currentVariable && (*m_currentVariable)->m_owner == this)
+        if (*m_currentVariable && Owns(*m_currentVariable))
             *m_currentVariable = nullptr;
         if (m_bucketCount <= kMaskedBuckets)
         {
@@ -386,14 +390,13 @@ class CVariableDictionary
         m_usedBuckets = 0;
         for (RecentSlot& slot : m_recent)
             slot.name = nullptr;
-        if (m_largeBuffers)
+        if (m_largeBuffersSeen != CVariableEntry::sLargeBuffersMade)
             FreeLargeBuffers();
         if (m_elementsStarted)
             ClearElements();
         m_entryCount = 0;
         m_poolUsed = 0;
         m_emptyInFull = false;
-        m_largeBuffers = false;
     }
     // Unlinks and frees the entry.
     void Remove(CVariableEntry* entry);
@@ -429,19 +432,20 @@ class CVariableDictionary
     RHXu32 EntryCount() const { return m_entryCount + m_elementCount; }
     const char* ScopeName() const { return m_scopeName; }
     CNamespace* ScopeNamespace() const { return m_scopeNamespace; }
-    // Calls visit for every entry (bucket order: those kept by name, then the elements kept by
-    // number, every one named first).
+    // Calls visit(entry, name) for every entry, name being its interned name (bucket order: those
+    // kept by name, then the elements kept by number, whose names are made here).
     template <class F> void ForEach(F&& visit) const
     {
-        NameElements();
         for (RHXu32 i = 0; i < m_bucketCount; ++i)
             for (CVariableEntry* e = m_buckets[i]; e; e = e->m_next)
-                visit(e);
+                visit(e, e->m_name);
         if (m_elementCount)
             for (RHXu32 i = 0; i <= m_elementMask; ++i)
                 for (CVariableEntry* e = m_elements[i]; e; e = e->m_next)
-                    visit(e);
+                    visit(e, ElementName(e));
     }
+    // The interned name of an element kept by number: its array name and index joined.
+    static const char* ElementName(const CVariableEntry* element);
     // The variable named text, which need not be interned (a name never interned can still be an
     // element's that is kept by number).
     CVariableEntry* FindText(const char* text) const;
@@ -451,7 +455,7 @@ class CVariableDictionary
     // and 5 name "%a5") is kept by (array name, number) instead of by its name, so that loops
     // over arrays neither build nor intern element names. Each variable is kept one way only, and
     // every lookup by name sees the same variables: a name that ends in such a number and is not
-    // kept by name is looked for among the elements, and the elements get their interned names
+    // kept by name is looked for among the elements, and the elements' interned names are made
     // when a listing needs them (ForEach, export, completion, deletion by pattern). Once elements
     // are kept by number, a new variable whose name an element would have is kept as that element;
     // the names of that kind already kept by name then have their array names noted, and a new
@@ -478,7 +482,7 @@ class CVariableDictionary
         {
             CVariableEntry*& head = m_elements[ElementBucketOf(base, index, m_elementMask)];
             for (CVariableEntry* e = head; e; e = e->m_next)
-                if (e->m_arrayIndex == index && e->m_arrayBase == base)
+                if (e->m_arrayIndex == index && e->m_name == base)
                 {
                     entry = e;
                     return true;
@@ -504,7 +508,7 @@ class CVariableDictionary
         {
             CVariableEntry*& head = m_elements[ElementBucketOf(base, index, m_elementMask)];
             for (CVariableEntry* e = head; e; e = e->m_next)
-                if (e->m_arrayIndex == index && e->m_arrayBase == base)
+                if (e->m_arrayIndex == index && e->m_name == base)
                 {
                     e->SetInt(value);
                     entry = e;
@@ -567,29 +571,52 @@ class CVariableDictionary
     // The same, head being the element's bucket.
     CVariableEntry* AddElementAt(const char* base, RHXi32 index, CVariableEntry*& head)
     {
-        CVariableEntry* e = TakeEmptyEntry(base, base);
+        CVariableEntry* e = TakeElementEntry();
+        MakeEmpty(e, base);
         e->m_arrayIndex = index;
         return LinkElement(e, head);
     }
     // AddElementAt of an element holding the integer value (as SetInt leaves a variable), made
-    // in one pass: the empty text TakeEmptyEntry would give it first is never seen.
+    // in one pass: the empty text MakeEmpty would give it first is never seen.
     CVariableEntry* AddIntElementAt(const char* base, RHXi32 index, RHXi32 value, CVariableEntry*& head)
     {
-        CVariableEntry* e = m_poolUsed < m_pool.Count() ? m_pool[m_poolUsed] : NewPoolEntry(base);
-        ++m_poolUsed;
+        CVariableEntry* e = TakeElementEntry();
         e->m_name = base;
-        e->m_arrayBase = base;
         e->m_arrayIndex = index;
         e->m_type = kVariableInt;
         e->m_intValue = value;
         e->m_floatValue = static_cast<RHXf32>(static_cast<RHXu32>(value));
         e->m_numbersPending = false;
         e->m_intPending = false;
-        e->m_data = nullptr;
         // Spare entries keep small buffers only; this is SetInt's own rule.
         if (e->m_bufferSize > CVariableEntry::kKeptBufferLimit) [[unlikely]]
             e->FreeString();
         return LinkElement(e, head);
+    }
+    // Makes e the empty text variable name; a spare entry's buffer holds the empty text.
+    static void MakeEmpty(CVariableEntry* e, const char* name)
+    {
+        e->m_name = name;
+        e->m_type = kVariableString;
+        e->m_intValue = 0;
+        e->m_floatValue = 0.0f;
+        e->m_numbersPending = false;
+        e->m_intPending = false;
+        e->NoteText(0);
+        if (e->m_bufferSize)
+            e->m_stringValue[0] = 0;
+    }
+    // The entry for a new element: a removed one, else the next spare or fresh one of the blocks.
+    CVariableEntry* TakeElementEntry()
+    {
+        if (CVariableEntry* e = m_freeElements) [[unlikely]]
+        {
+            m_freeElements = e->m_next;
+            return e;
+        }
+        if (m_nextElement != m_elementsEnd) [[likely]]
+            return m_nextElement++;
+        return NextElementBlock();
     }
     // Puts a new element at the head of its bucket and counts it, growing the table as needed.
     CVariableEntry* LinkElement(CVariableEntry* e, CVariableEntry*& head)
@@ -608,8 +635,37 @@ class CVariableDictionary
     void NoteNameKeptByName(const char* name);
     void StartElements();
     void RehashElements(RHXu32 bucketCount);
-    void NameElements() const;
     void ClearElements();
+    // Moves the elements' cursor to the next block (made when there is none yet) and takes its
+    // first entry.
+    [[gnu::noinline]] CVariableEntry* NextElementBlock();
+    // Calls visit for every element entry the blocks have handed out since they were last emptied
+    // (removed ones too).
+    template <class F> void ForTakenElements(F&& visit) const
+    {
+        for (RHXu32 b = 0; b < m_elementBlock; ++b)
+        {
+            const ElementBlock& block = m_elementBlocks[b];
+            CVariableEntry* const end = b + 1 == m_elementBlock ? m_nextElement : block.entries + block.capacity;
+            for (CVariableEntry* e = block.entries; e != end; ++e)
+                visit(e);
+        }
+    }
+    // Whether e is one of the pool's entries (any entry may be asked: an element's index is no
+    // pool index, but no pool lists an element).
+    bool InPool(const CVariableEntry* e) const
+    {
+        return e->m_poolIndex < m_pool.Count() && m_pool[e->m_poolIndex] == e;
+    }
+    // EndCall of a frame that may not be kept: one holding many variables, elements, a removed
+    // variable, or (when a large text buffer was made anywhere since it was last looked at) a
+    // large buffer.
+    [[gnu::noinline]] void EndCallInFull();
+    // Whether e is one of the dictionary's variables or spare entries (any live entry may be asked).
+    bool Owns(const CVariableEntry* e) const;
+    // Whether any of the variables holds a text buffer above the spare limit; when none does, the
+    // large buffers made so far are noted as seen.
+    bool HoldsLargeBuffers();
     CVariableEntry* AddIfMissing(const char* name);
     // Puts a new entry at the head of its bucket and counts it.
     void Link(CVariableEntry* e)
@@ -663,13 +719,12 @@ class CVariableDictionary
     CVariableEntry** m_currentVariable;
     const char* m_scopeName;
     CNamespace* m_scopeNamespace;
-    // Set when a variable may hold a text buffer larger than the spare limit, or a variable was
-    // removed (the pool no longer lists the variables in the order they were added): the frame is
-    // then not kept when its call ends (nor one holding elements).
+    // Set when a variable was removed (the pool no longer lists the variables in the order they
+    // were added) or an element was added: the frame is then not kept when its call ends.
     bool m_emptyInFull = false;
-    // Set when a variable may hold a text buffer larger than the spare limit: emptying the frame
-    // frees the large buffers (a frame not kept for holding elements has none to free).
-    bool m_largeBuffers = false;
+    // CVariableEntry::sLargeBuffersMade when the dictionary was last emptied (or found holding no
+    // large buffer): while it has not moved, no variable holds a buffer above the spare limit.
+    RHXu64 m_largeBuffersSeen = CVariableEntry::sLargeBuffersMade;
     // Whether elements have been kept by number since the dictionary was last emptied: from then
     // on, the names kept by name that end in numbers are noted (m_numberedNames).
     bool m_elementsStarted = false;
@@ -677,6 +732,23 @@ class CVariableDictionary
     CVariableEntry** m_elements = nullptr;
     RHXu32 m_elementMask = 0;
     RHXu32 m_elementCount = 0;
+    // The elements' entries, in blocks of their own (an element takes no pool slot and no
+    // allocation of its own): those before m_nextElement in the blocks before m_elementBlock are
+    // taken, the rest spare (kept with their small text buffers, as the pool's are). Removed
+    // elements wait in m_freeElements (chained by m_next) for the next ones.
+    struct ElementBlock
+    {
+        CVariableEntry* entries;
+        RHXu32 capacity;
+    };
+    // The first block's entries; each next block has twice as many, up to the last size.
+    static constexpr RHXu32 kFirstElementBlock = 64;
+    static constexpr RHXu32 kLastElementBlock = 4096;
+    CDynamicArray<ElementBlock> m_elementBlocks;
+    RHXu32 m_elementBlock = 0;
+    CVariableEntry* m_nextElement = nullptr;
+    CVariableEntry* m_elementsEnd = nullptr;
+    CVariableEntry* m_freeElements = nullptr;
     // One bit (of a hash of the interned array name) for each array name of the names ending in
     // numbers that are kept by name, while m_elementsStarted.
     RHXu64 m_numberedNames = 0;

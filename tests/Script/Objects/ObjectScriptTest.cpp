@@ -349,6 +349,42 @@ TEST_F(ObjectScriptTest, aVariableForgetsItsObjectWhenTheTextOrTheRegistryChange
     EXPECT_EQ(RememberedObject(*variable), nullptr);
 }
 
+// Many variables remember objects at once, more than the remembered answers have room for: a
+// variable finds its own object or nothing (and then finds it again), never another's.
+TEST_F(ObjectScriptTest, manyVariablesEachRememberTheirOwnObject)
+{
+    CScriptObject* objects[] = {Make<CScriptObject>("RememberedFirst"), Make<CScriptObject>("RememberedSecond"),
+                                Make<CScriptObject>("RememberedThird")};
+    const char* names[] = {"RememberedFirst", "RememberedSecond", "RememberedThird"};
+    CVariableDictionary variables(nullptr);
+    std::vector<CVariableEntry*> entries;
+    constexpr int kVariables = 1000;
+    for (int i = 0; i < kVariables; ++i)
+    {
+        CVariableEntry* variable = variables.FindOrAdd(Name(("%many" + std::to_string(i)).c_str()));
+        variable->SetText(names[i % 3]);
+        LookupAndRememberObject(variable, names[i % 3], std::strlen(names[i % 3]));
+        entries.push_back(variable);
+    }
+    // Sweeps in both directions, so that some variables find the answer they remembered last.
+    int remembered = 0;
+    for (int round = 0; round < 2; ++round)
+        for (int step = 0; step < kVariables; ++step)
+        {
+            const int i = round ? kVariables - 1 - step : step;
+            CObjectBase* found = RememberedObject(*entries[i]);
+            if (found)
+                ++remembered;
+            else
+            {
+                found = LookupAndRememberObject(entries[i], names[i % 3], std::strlen(names[i % 3]));
+                EXPECT_EQ(RememberedObject(*entries[i]), found) << "variable " << i << " round " << round;
+            }
+            ASSERT_EQ(found, objects[i % 3]) << "variable " << i << " round " << round;
+        }
+    EXPECT_GT(remembered, 0);
+}
+
 TEST_F(ObjectScriptTest, settingADataBlockFieldByNameRenewsItsKey)
 {
     auto* block = new MassData;

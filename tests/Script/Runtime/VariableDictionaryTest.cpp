@@ -208,7 +208,7 @@ TEST_F(VariableDictionaryTest, variablesRemovedAmongOthersLeaveTheRestIntact)
             }
         }
         RHXu32 visited = 0;
-        dict->ForEach([&](const CVariableEntry*) { ++visited; });
+        dict->ForEach([&](const CVariableEntry*, const char*) { ++visited; });
         EXPECT_EQ(visited, dict->EntryCount());
     }
     gEvalState.LeaveFrame();
@@ -446,6 +446,136 @@ TEST_F(VariableDictionaryTest, aFrameThatHeldALargeArrayEmptiesEveryElementOfASm
     frame.SelectElement(big, 7, true, e);
     e->SetInt(70);
     EXPECT_EQ(frame.GetValueText(Name("%sparseBig7")), std::string("70"));
+}
+
+// Elements live in blocks of entries of their own: across many blocks, with elements removed and
+// their entries taken again by others, every element keeps its own value, a removed one is gone
+// by number and by name, and a lookup by name meets the element whatever the letter case.
+TEST_F(VariableDictionaryTest, elementsAcrossBlocksKeepTheirValuesThroughRemovalAndReuse)
+{
+    const char* base = Name("%blockArray");
+    constexpr RHXi32 kCount = 20000; // several blocks, the last ones of the largest size
+    CVariableDictionary frame(&gEvalState, Name("elementBlocks"));
+    CVariableEntry* e = nullptr;
+    for (RHXi32 i = 0; i < kCount; ++i)
+    {
+        ASSERT_TRUE(frame.StoreElementInt(base, i - 100, 7 * i, e));
+        ASSERT_NE(e, nullptr);
+    }
+    ASSERT_EQ(frame.EntryCount(), static_cast<RHXu32>(kCount));
+    // Every third element removed, by number or by its name in another case, then half as many
+    // new elements of another array, which take the removed ones' entries first.
+    for (RHXi32 i = 0; i < kCount; i += 3)
+    {
+        if (i % 2)
+        {
+            ASSERT_TRUE(frame.SelectElement(base, i - 100, false, e));
+            frame.Remove(e);
+        }
+        else
+            EXPECT_TRUE(frame.RemoveByName(Name(("%BLOCKARRAY" + std::to_string(i - 100)).c_str())));
+    }
+    const char* other = Name("%blockOther");
+    for (RHXi32 i = 0; i < kCount / 6; ++i)
+    {
+        ASSERT_TRUE(frame.SelectElement(other, i, true, e));
+        e->SetText(("other " + std::to_string(i)).c_str());
+    }
+    for (RHXi32 i = 0; i < kCount; ++i)
+    {
+        ASSERT_TRUE(frame.SelectElement(base, i - 100, false, e));
+        if (i % 3 == 0)
+        {
+            ASSERT_EQ(e, nullptr) << "removed element " << i - 100;
+            EXPECT_EQ(frame.FindText(("%blockarray" + std::to_string(i - 100)).c_str()), nullptr);
+        }
+        else
+        {
+            ASSERT_NE(e, nullptr) << "element " << i - 100;
+            ASSERT_EQ(e->AsInt(), 7 * i);
+        }
+    }
+    for (RHXi32 i = 0; i < kCount / 6; ++i)
+    {
+        const CVariableEntry* found = frame.FindText(("%BlockOther" + std::to_string(i)).c_str());
+        ASSERT_NE(found, nullptr) << i;
+        ASSERT_EQ(std::string(found->AsText()), "other " + std::to_string(i));
+    }
+    RHXu32 listed = 0;
+    frame.ForEach(
+        [&](const CVariableEntry* entry, const char* name)
+        {
+            ++listed;
+            EXPECT_EQ(frame.FindText(name), entry) << name;
+        });
+    EXPECT_EQ(listed, frame.EntryCount());
+}
+
+// The selected variable is cleared when the dictionary holding it empties, whether it is kept by
+// name or is an element, and stays when it belongs to another dictionary.
+TEST_F(VariableDictionaryTest, emptyingAFrameClearsTheSelectedVariableOnlyWhenItIsTheFramesOwn)
+{
+    CVariableDictionary frame(&gEvalState, Name("selected"));
+    CVariableDictionary other(&gEvalState, Name("selectedOther"));
+    CVariableEntry* element = nullptr;
+    ASSERT_TRUE(frame.SelectElement(Name("%selArray"), 4, true, element));
+    CVariableEntry* named = frame.FindOrAdd(Name("%selNamed"));
+    CVariableEntry* otherElement = nullptr;
+    ASSERT_TRUE(other.SelectElement(Name("%selArray"), 4, true, otherElement));
+    CVariableEntry* otherNamed = other.FindOrAdd(Name("%selNamed"));
+    for (CVariableEntry* foreign : {otherElement, otherNamed})
+    {
+        gEvalState.m_currentVariable = foreign;
+        frame.SpareEntries();
+        EXPECT_EQ(gEvalState.m_currentVariable, foreign);
+        ASSERT_TRUE(frame.SelectElement(Name("%selArray"), 4, true, element));
+        named = frame.FindOrAdd(Name("%selNamed"));
+    }
+    for (CVariableEntry* own : {element, named})
+    {
+        gEvalState.m_currentVariable = own;
+        frame.SpareEntries();
+        EXPECT_EQ(gEvalState.m_currentVariable, nullptr);
+        ASSERT_TRUE(frame.SelectElement(Name("%selArray"), 4, true, element));
+        named = frame.FindOrAdd(Name("%selNamed"));
+    }
+    gEvalState.m_currentVariable = nullptr;
+}
+
+// A frame that ends holding a few small variables is kept for the next call even when a large
+// text was made elsewhere meanwhile; one holding a large text of its own is emptied and its
+// buffer freed.
+TEST_F(VariableDictionaryTest, aFrameIsKeptUnlessItHoldsALargeTextOfItsOwn)
+{
+    const std::string large(200, 'y');
+    CVariableDictionary global(&gEvalState, nullptr);
+    for (const bool ownLarge : {false, true})
+    {
+        SCOPED_TRACE(ownLarge);
+        CVariableDictionary frame(&gEvalState, Name("keptFrame"));
+        CVariableEntry* first = frame.AddNew(Name("%keptFirst"));
+        CVariableEntry* second = frame.AddNew(Name("%keptSecond"));
+        first->SetText("small");
+        second->SetInt(3);
+        global.FindOrAdd(Name("$keptLarge"))->SetText(large.c_str());
+        if (ownLarge)
+            second->SetText(large.c_str());
+        frame.EndCall();
+        if (ownLarge)
+        {
+            EXPECT_EQ(frame.EntryCount(), 0u);
+            EXPECT_LE(second->m_bufferSize, CVariableEntry::kKeptBufferLimit);
+        }
+        else
+        {
+            ASSERT_EQ(frame.EntryCount(), 2u);
+            ASSERT_TRUE(frame.KeptInOrder());
+            EXPECT_EQ(frame.KeptEntry(0), first);
+            EXPECT_STREQ(frame.KeptEntry(0)->AsText(), "small");
+            EXPECT_EQ(frame.KeptEntry(1)->AsInt(), 3);
+        }
+    }
+    EXPECT_EQ(std::string(global.GetValueText(Name("$keptLarge"))), large);
 }
 
 // Frames are kept for reuse up to a depth and allocated beyond it; either way a frame entered
