@@ -318,7 +318,7 @@ int ClientApp::Main(int argc, char** argv)
     return 0;
 }
 
-void ClientApp::RunLoopPass()
+void ClientApp::RunLoopPass(bool timeEvent)
 {
     SocketPoll();
     if (TelnetConsole* console = TelnetConsole::Get())
@@ -326,7 +326,8 @@ void ClientApp::RunLoopPass()
     if (CTelnetDebugger* debugger = CTelnetDebugger::Get())
         debugger->Process();
     ClientServices().ProcessFrameInput();
-    PostTimeEvent();
+    if (timeEvent)
+        PostTimeEvent();
     ClientServices().ServerShutdownNotice();
 }
 

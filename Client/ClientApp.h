@@ -68,7 +68,9 @@ class ClientApp : public CGameInterface
     void RegisterShellHooks();
     // One pass of the main loop: the socket poll (with the telnet console and debugger), the
     // frame input, the time event and the server-shutdown notice.
-    void RunLoopPass();
+    void RunLoopPass() { RunLoopPass(true); }
+    // The same pass with or without its time event (without it nothing is drawn or ticked).
+    void RunLoopPass(bool timeEvent);
     // Dispatches a time event when at least kMinTimeEventMs passed since the last one.
     void PostTimeEvent();
     // The frame-rate average, once per time event.

@@ -28,7 +28,6 @@
 #include "AllocationCounter.h"
 #include "Client/ClientApp.h"
 #include "Client/ClientClock.h"
-#include "Client/ClientServices.h"
 #include "Client/PreloadEvent.h"
 #include "Client/WindowPlacement.h"
 #include "GamePlay/Common/ClientGameplayState.h"
@@ -39,8 +38,6 @@
 #include "PeerProcess.h"
 #include "SampleContent.h"
 #include "Script/Console/Console.h"
-#include "Script/Telnet/TelnetConsole.h"
-#include "Script/Telnet/TelnetDebugger.h"
 #include "TempDir.h"
 
 namespace
@@ -191,15 +188,8 @@ void SampleWorld::RunFor(RHXu32 ms)
 void SampleWorld::WaitForFrame()
 {
     do
-    {
-        SocketPoll();
-        if (TelnetConsole* console = TelnetConsole::Get())
-            console->Process();
-        if (CTelnetDebugger* debugger = CTelnetDebugger::Get())
-            debugger->Process();
-        ClientServices().ProcessFrameInput();
-        ClientServices().ServerShutdownNotice();
-    } while (ClientTickCount() - GetTimeEventStamp() < kFrameIntervalMs);
+        m_app->RunLoopPass(false);
+    while (ClientTickCount() - GetTimeEventStamp() < kFrameIntervalMs);
 }
 
 bool SampleWorld::Frame()
