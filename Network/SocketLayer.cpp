@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Common/ListMark.h"
 #include "Network/NetAddress.h"
 #include "Platform/ConsoleOutput.h"
 #include "Script/Telnet/TelnetConsoleSockets.h"
@@ -350,7 +351,7 @@ void AcceptPending(RHXi32 listener, RHXu64 serial)
 
 // The sockets every PollTcp under way took, outermost first, with their poll records: a handler
 // may poll again, so each call puts its own above the ones before and takes them off when it
-// ends, and every pass after the first reuses the room. Read by index: a nested call may move them.
+// ends (`CListMark`), and every pass after the first reuses the room.
 std::vector<WatchedSocket>& PolledSockets()
 {
     static auto* sockets = new std::vector<WatchedSocket>;
@@ -362,22 +363,6 @@ std::vector<pollfd>& PolledRecords()
     return *records;
 }
 
-class PolledScope
-{
-  public:
-    explicit PolledScope(std::size_t first) : m_first(first) {}
-    ~PolledScope()
-    {
-        PolledSockets().resize(m_first);
-        PolledRecords().resize(m_first);
-    }
-    PolledScope(const PolledScope&) = delete;
-    PolledScope& operator=(const PolledScope&) = delete;
-
-  private:
-    std::size_t m_first;
-};
-
 void PollTcp()
 {
     if (Watched().empty())
@@ -386,9 +371,11 @@ void PollTcp()
     // and each is looked up again (by number and serial) before it is served.
     std::vector<WatchedSocket>& sockets = PolledSockets();
     std::vector<pollfd>& records = PolledRecords();
-    const std::size_t first = sockets.size();
+    // Both lists hold one entry per socket of the calls under way, so they share their marks.
+    const CListMark<std::vector<WatchedSocket>> socketsMark(sockets);
+    const CListMark<std::vector<pollfd>> recordsMark(records);
+    const std::size_t first = socketsMark.First();
     const std::size_t count = Watched().size();
-    const PolledScope scope(first);
     sockets.insert(sockets.end(), Watched().begin(), Watched().end());
     records.resize(first + count);
     for (std::size_t i = first; i < first + count; ++i)

@@ -1,6 +1,7 @@
 // PlayerMovement: the working-list step of the player's tick.
 #include "GamePlay/GameObjects/PlayerMovement.h"
 
+#include "Common/ListMark.h"
 #include "GamePlay/GameObjects/GameObject.h"
 #include "Graphics/Scene/Convex.h"
 #include "Script/Objects/ObjectRef.h"
@@ -13,13 +14,6 @@ IMovementTriggers* sTriggers = nullptr;
 // again (a trigger's script may move another player, whose step nests), so the storage stays
 // from tick to tick.
 std::vector<CObjectRef<CRenderableObject>> sStepTriggers;
-
-// Cuts the list back to where a step began, on every way out of the step.
-struct TriggerListMark
-{
-    std::size_t first = sStepTriggers.size();
-    ~TriggerListMark() { sStepTriggers.resize(first); }
-};
 } // namespace
 
 void PlayerMovement::SetTriggers(IMovementTriggers* triggers)
@@ -35,7 +29,7 @@ void PlayerMovement::StepWorkingList(CGameObject& mover, CConvex& query, const C
     mover.EnableCollision();
     // The triggers first, each through a watched reference (what a trigger does may delete another
     // or the mover); then the working list, as the triggers left it, gives the colliders.
-    const TriggerListMark mark;
+    const CListMark<std::vector<CObjectRef<CRenderableObject>>> mark(sStepTriggers);
     for (CConvexWorkingLink* link = query.WorkingListHead()->workingNext; link != query.WorkingListHead();
          link = link->workingNext)
     {
@@ -46,7 +40,7 @@ void PlayerMovement::StepWorkingList(CGameObject& mover, CConvex& query, const C
     const std::size_t end = sStepTriggers.size();
     CObjectRef<CGameObject> self(&mover);
     // By index: a nested step may grow the list and move its storage.
-    for (std::size_t i = mark.first; i < end; ++i)
+    for (std::size_t i = mark.First(); i < end; ++i)
         if (sTriggers && sStepTriggers[i] && self)
             sTriggers->PotentialEnterObject(sStepTriggers[i].Get(), &mover);
     if (!self)

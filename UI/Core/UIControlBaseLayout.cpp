@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "Common/ListMark.h"
 #include "Common/StringTable.h"
 #include "Graphics/GrafX/GLFunctionTable.h"
 #include "Graphics/GrafX/GSurface.h"
@@ -63,22 +64,8 @@ CUIControlBase* gFoundCurrent = nullptr;
 // The members of every control whose children are being drawn or told of a visibility change,
 // outermost first: each such walk appends the members as they are when it starts (a child may
 // change the set) and takes them off again when it ends, so that every frame after the first
-// reuses the room. Read by index: a nested walk may move the storage.
+// reuses the room (`CListMark`).
 std::vector<CObjectBase*> gMemberSnapshots;
-
-// Takes the members a walk appended off again, however it ends.
-class MemberSnapshotScope
-{
-  public:
-    MemberSnapshotScope() : m_first(gMemberSnapshots.size()) {}
-    ~MemberSnapshotScope() { gMemberSnapshots.resize(m_first); }
-    MemberSnapshotScope(const MemberSnapshotScope&) = delete;
-    MemberSnapshotScope& operator=(const MemberSnapshotScope&) = delete;
-    std::size_t First() const { return m_first; }
-
-  private:
-    std::size_t m_first;
-};
 
 std::map<const CClassBase*, UIControlHooks::TransparencyTest>& TransparencyTests()
 {
@@ -432,7 +419,7 @@ void CUIControlBase::ApplyVisible(bool show)
 
 void CUIControlBase::TellChildrenOfVisibility(bool show)
 {
-    const MemberSnapshotScope scope;
+    const CListMark<std::vector<CObjectBase*>> scope(gMemberSnapshots);
     gMemberSnapshots.insert(gMemberSnapshots.end(), begin(), end());
     const std::size_t last = gMemberSnapshots.size();
     for (std::size_t i = scope.First(); i < last; ++i)
@@ -901,7 +888,7 @@ void CUIControlBase::RenderBitmapFrame(const CPoint2I& offset)
 
 void CUIControlBase::RenderChildren(const CPoint2I& offset, const CRectI& updateRect)
 {
-    const MemberSnapshotScope scope;
+    const CListMark<std::vector<CObjectBase*>> scope(gMemberSnapshots);
     gMemberSnapshots.insert(gMemberSnapshots.end(), begin(), end());
     const std::size_t last = gMemberSnapshots.size();
     for (std::size_t i = scope.First(); i < last; ++i)
