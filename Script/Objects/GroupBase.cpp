@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <deque>
 
+#include "Platform/ConsoleOutput.h"
+#include "Script/Objects/ClassBase.h"
+
 namespace
 {
 // Unregistering and destroying a group recurse once per level of nesting. Up to this depth the
@@ -148,10 +151,27 @@ CObjectBase* CGroupBase::FindChildByPath(const char* path)
     return child;
 }
 
+bool CGroupBase::IsOrIsWithin(const CObjectBase* object) const
+{
+    for (const CGroupBase* group = this; group; group = group->GetGroup())
+        if (group == object)
+            return true;
+    return false;
+}
+
 void CGroupBase::AddObject(CObjectBase* object)
 {
     if (!object || object->m_group == this)
         return;
+    // Only the group itself or a group with children can lie above it: the walk up is skipped for
+    // the usual case of a new, empty child, so that building a deep tree stays linear.
+    const auto* group = object == this ? this : dynamic_cast<const CGroupBase*>(object);
+    if (group && (group == this || group->Count() > 0) && IsOrIsWithin(group))
+    {
+        Con::error("%s::addObject: %s cannot hold its own ancestor %s", GetClassRecord()->m_className, GetName() ? GetName() : "",
+                   object->GetName() ? object->GetName() : "");
+        return;
+    }
     if (object->m_group)
         object->m_group->RemoveObject(object);
     m_children.Insert(object);

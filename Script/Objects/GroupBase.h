@@ -23,6 +23,8 @@ class CGroupBase : public CSetBase
     // The child that the dictionary finds for the first path element; then recursion.
     CObjectBase* FindChildByPath(const char* path) override;
     // Takes the object from its old group into this one (no watch: children leave by unregistering).
+    // The group itself or one of its ancestors is refused with an error: the tree would become a
+    // cycle that no group above it destroys.
     void AddObject(CObjectBase* object) override;
     // Only for a child of this group: it leaves the dictionary and the member list, its group is null.
     void RemoveObject(CObjectBase* object) override;
@@ -30,6 +32,8 @@ class CGroupBase : public CSetBase
     // The child entered last under an interned name, or null.
     CObjectBase* FindChild(const char* internedName) const { return m_children.Find(internedName); }
     const ObjectNameDictionary& Children() const { return m_children; }
+    // Whether the object is this group or one of the groups above it.
+    bool IsOrIsWithin(const CObjectBase* object) const;
 
   private:
     // One child's step of OnRemove: its OnGroupRemove, then its unregistration outside the group.

@@ -179,15 +179,9 @@ void CUIControlBase::AddObject(CObjectBase* object)
     CUIControlBase* child = AsControl(object);
     if (!child || child->GetGroup() == this)
         return;
-    // A parent cycle would make the tree endless: an ancestor (or the control itself) is refused.
-    if (child->IsOrContains(this))
-    {
-        Con::error("CUIControlBase::addObject: %s cannot hold its own ancestor %s", GetName() ? GetName() : "",
-                   child->GetName() ? child->GetName() : "");
-        return;
-    }
+    // The group refuses an ancestor (or the control itself).
     CGroupBase::AddObject(child);
-    if (m_awake)
+    if (m_awake && child->GetGroup() == this)
         child->WakeUp();
 }
 

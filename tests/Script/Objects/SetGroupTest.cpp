@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ConsoleCapture.h"
 #include "ObjectTestSupport.h"
 #include "Script/Objects/DataBlockObject.h"
 #include "Script/Objects/ObjectRef.h"
@@ -152,6 +153,32 @@ TEST_F(SetGroupTest, aGroupOwnsItsChildrenAndMovingOneLeavesTheOldGroup)
     child->AssignName("Renamed");
     EXPECT_EQ(LookupObject("/Second/Renamed"), child);
     EXPECT_EQ(LookupObject("/Second/Child"), nullptr);
+}
+
+// A group holding itself or a group above it would cut the cycle off the tree: nothing above would
+// destroy it. Both are refused, and the tree stays as it was.
+TEST_F(SetGroupTest, aGroupRefusesItselfAndItsAncestors)
+{
+    auto* outer = MakeSet<CGroupBase>("Outer");
+    auto* middle = MakeSet<CGroupBase>("Middle");
+    auto* inner = MakeSet<CGroupBase>("Inner");
+    outer->AddObject(middle);
+    middle->AddObject(inner);
+    ConsoleCapture capture;
+    for (CGroupBase* refused : {inner, middle, outer})
+    {
+        capture.Clear();
+        inner->AddObject(refused);
+        EXPECT_TRUE(capture.Contains("cannot hold its own ancestor")) << refused->GetName();
+    }
+    EXPECT_EQ(inner->Count(), 0u);
+    EXPECT_EQ(inner->GetGroup(), middle);
+    EXPECT_EQ(middle->GetGroup(), outer);
+    EXPECT_EQ(outer->GetGroup(), GetRootGroup());
+    // A sibling's subtree is no ancestor: it moves in.
+    auto* other = MakeSet<CGroupBase>("Other");
+    inner->AddObject(other);
+    EXPECT_EQ(other->GetGroup(), inner);
 }
 
 TEST_F(SetGroupTest, groupTeardownUnregistersThenDestroysHighestIdFirst)
