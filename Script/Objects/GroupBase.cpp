@@ -164,9 +164,10 @@ void CGroupBase::AddObject(CObjectBase* object)
     if (!object || object->m_group == this)
         return;
     // Only the group itself or a group with children can lie above it: the walk up is skipped for
-    // the usual case of a new, empty child, so that building a deep tree stays linear.
-    const auto* group = object == this ? this : dynamic_cast<const CGroupBase*>(object);
-    if (group && (group == this || group->Count() > 0) && IsOrIsWithin(group))
+    // every other object and for a new, empty group, so that adding stays cheap and building a deep
+    // tree stays linear.
+    if (object->IsFlagSet(ObjectFlags::IsGroup) &&
+        (object == this || static_cast<const CGroupBase*>(object)->Count() > 0) && IsOrIsWithin(object))
     {
         Con::error("%s::addObject: %s cannot hold its own ancestor %s", GetClassRecord()->m_className, GetName() ? GetName() : "",
                    object->GetName() ? object->GetName() : "");

@@ -8,7 +8,7 @@
 class CGroupBase : public CSetBase
 {
   public:
-    CGroupBase() = default;
+    CGroupBase() { SetFlags(ObjectFlags::IsGroup); }
     // Takes the children's names out of the dictionary and destroys the children, highest id first.
     ~CGroupBase() override;
 

@@ -22,6 +22,7 @@ enum : RHXu32
 {
     Deleted = 0x01,           // the object is being destroyed; its scheduled events no longer run
     Removed = 0x02,           // the object has left the registry
+    IsGroup = 0x04,           // the object is a CGroupBase (set by its constructor, never cleared)
     Added = 0x08,             // OnAdd completed (cleared by OnRemove)
     Selected = 0x10,          // a selected-only write includes the object
     MemberFieldsOpen = 0x40,  // field access by name reaches the persistent fields
