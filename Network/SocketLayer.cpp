@@ -379,7 +379,8 @@ void PollTcp()
     sockets.insert(sockets.end(), Watched().begin(), Watched().end());
     records.resize(first + count);
     for (std::size_t i = first; i < first + count; ++i)
-        records[i] = {sockets[i].socket, static_cast<short>(sockets[i].kind == WatchKind::Connecting ? POLLOUT : POLLIN), 0};
+        records[i] = {sockets[i].socket,
+                      static_cast<short>(sockets[i].kind == WatchKind::Connecting ? POLLOUT : POLLIN), 0};
     if (poll(records.data() + first, count, 0) <= 0)
         return;
     for (std::size_t i = first; i < first + count; ++i)

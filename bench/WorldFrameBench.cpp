@@ -15,8 +15,8 @@
 // do-nothing frames follow the recorded one).
 // The process is pinned to its first processor as program entry pins the client, so llvmpipe's
 // threads share that processor with the client's own work. Frames are paced 16 ms apart, as a
-// 60 Hz display would; the loop's other steps run between them outside the timing. Run the runs in their order: the do-nothing run leaves any texture it made
-// without a GL object.
+// 60 Hz display would; the loop's other steps run between them outside the timing. Run the runs
+// in their order: the do-nothing run leaves any texture it made without a GL object.
 #include <benchmark/benchmark.h>
 
 #include <time.h>

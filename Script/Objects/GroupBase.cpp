@@ -169,8 +169,8 @@ void CGroupBase::AddObject(CObjectBase* object)
     if (object->IsFlagSet(ObjectFlags::IsGroup) &&
         (object == this || static_cast<const CGroupBase*>(object)->Count() > 0) && IsOrIsWithin(object))
     {
-        Con::error("%s::addObject: %s cannot hold its own ancestor %s", GetClassRecord()->m_className, GetName() ? GetName() : "",
-                   object->GetName() ? object->GetName() : "");
+        Con::error("%s::addObject: %s cannot hold its own ancestor %s", GetClassRecord()->m_className,
+                   GetName() ? GetName() : "", object->GetName() ? object->GetName() : "");
         return;
     }
     if (object->m_group)

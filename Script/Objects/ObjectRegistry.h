@@ -143,8 +143,8 @@ inline CObjectBase* RememberedObject(const CVariableEntry& variable)
 // lookup stamps of now; the caller has checked that the text is such a name.
 inline void RememberTextObject(const CVariableEntry& variable, CObjectBase* object)
 {
-    ObjectRegistry::RememberedTextOf(variable) = {variable.m_textSerial, object,
-                                                               ObjectRegistry::gLookupGeneration, gStringTable->Serial()};
+    ObjectRegistry::RememberedTextOf(variable) = {variable.m_textSerial, object, ObjectRegistry::gLookupGeneration,
+                                                  gStringTable->Serial()};
 }
 // Remembers in the variable the object LookupObject found for its text (length characters), when
 // the variable holds that text and the answer is one the lookup stamps cover: a plain name or id,

@@ -213,7 +213,8 @@ template <Arithmetic kOperation>
 // function's, calls switched off, the trace on, the recursion limit reached, a string stack at
 // a limit) pushes the frame and the argument and runs the Call as it is (false).
 [[gnu::always_inline]] inline bool CallWithFrameArgument(CodeWord*& pc, ExecFrame*& fr, RHXu32& intTop,
-                                                         RHXu32& floatTop, RHXf64 frameArgument, bool noCalls, ObjectUnderConstruction& construction)
+                                                         RHXu32& floatTop, RHXf64 frameArgument, bool noCalls,
+                                                         ObjectUnderConstruction& construction)
 {
     if (!IsShortWholeNumber(frameArgument) || !CallsRunDirectly(noCalls)) [[unlikely]]
         return false;

@@ -2,6 +2,7 @@
 #include "Script/Runtime/VariableDictionary.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -460,8 +461,10 @@ CVariableEntry* CVariableDictionary::NextElementBlock()
     if (m_elementBlock == m_elementBlocks.Count())
     {
         const RHXu32 count = m_elementBlocks.Count();
-        const RHXu32 capacity =
-            count < 7 && (kFirstElementBlock << count) < kLastElementBlock ? kFirstElementBlock << count : kLastElementBlock;
+        // Each block twice the size of the one before, from the first size up to the last.
+        constexpr RHXu32 kDoublings = static_cast<RHXu32>(std::bit_width(kLastElementBlock / kFirstElementBlock)) - 1;
+        static_assert(kFirstElementBlock << kDoublings == kLastElementBlock, "the last size is the first doubled");
+        const RHXu32 capacity = kFirstElementBlock << std::min(count, kDoublings);
         auto* entries = static_cast<CVariableEntry*>(MEM_ALLOC(sizeof(CVariableEntry) * capacity));
         for (RHXu32 i = 0; i < capacity; ++i)
         {
