@@ -4,23 +4,36 @@
 
 namespace
 {
-// The entry of the call site in the code word siteWord, for the function named by nameWord:
-// looked up again when the namespaces have changed since.
-[[gnu::always_inline]] inline CNamespaceEntry* CallSiteEntry(CodeWord siteWord, CodeWord nameWord)
+// Whether entry is a script function with code, which a call runs in an inline frame.
+[[gnu::always_inline]] inline bool IsScriptFunction(const CNamespaceEntry* entry)
+{
+    return entry && entry->m_kind == EntryScriptFunction && entry->m_functionOffset && entry->m_codeBlock;
+}
+
+// The call site in the code word siteWord, for the function named by nameWord: its entry looked
+// up again when the namespaces have changed since.
+[[gnu::always_inline]] inline const CCodeBlock::CallSite& CurrentCallSite(CodeWord siteWord, CodeWord nameWord)
 {
     auto* site = reinterpret_cast<CCodeBlock::CallSite*>(siteWord);
     if (site->sequence != NamespaceCacheSequence())
     {
         site->entry = site->ns->FindEntry(WordToIdentifier(nameWord));
+        site->scriptFunction = IsScriptFunction(site->entry) ? site->entry : nullptr;
         site->sequence = NamespaceCacheSequence();
     }
-    return site->entry;
+    return *site;
 }
 
-// Whether entry is a script function with code, which a call runs in an inline frame.
-[[gnu::always_inline]] inline bool IsScriptFunction(const CNamespaceEntry* entry)
+// The entry of that call site.
+[[gnu::always_inline]] inline CNamespaceEntry* CallSiteEntry(CodeWord siteWord, CodeWord nameWord)
 {
-    return entry && entry->m_kind == EntryScriptFunction && entry->m_functionOffset && entry->m_codeBlock;
+    return CurrentCallSite(siteWord, nameWord).entry;
+}
+
+// The entry of that call site when it is a script function with code (IsScriptFunction), else null.
+[[gnu::always_inline]] inline CNamespaceEntry* CallSiteScriptFunction(CodeWord siteWord, CodeWord nameWord)
+{
+    return CurrentCallSite(siteWord, nameWord).scriptFunction;
 }
 
 // Whether the caller's next instruction reads a script function's result as a number, stores it
@@ -107,7 +120,8 @@ template <bool kReturnToo, bool kCheckDepth, typename Bind>
     }
     if (pc[-1] == Op::CallResolve)
     {
-        pc[1] = reinterpret_cast<CodeWord>(fr->block->AddCallSite(callNs, entry, NamespaceCacheSequence()));
+        pc[1] = reinterpret_cast<CodeWord>(fr->block->AddCallSite(callNs, entry, IsScriptFunction(entry) ? entry : nullptr,
+                                                                          NamespaceCacheSequence()));
         pc[-1] = Op::Call;
     }
     resolved = entry;

@@ -129,12 +129,16 @@ class CCodeBlock
     {
         CNamespace* ns;
         CNamespaceEntry* entry;
+        // The entry when it is a script function with code, which a call runs in an inline frame;
+        // null otherwise. An entry's kind and code change only where the namespaces' cache
+        // sequence moves, so this holds as long as entry does.
+        CNamespaceEntry* scriptFunction;
         RHXu32 sequence;
     };
     // A new call site of the unit; its address holds until the unit is cleared or destroyed.
-    CallSite* AddCallSite(CNamespace* ns, CNamespaceEntry* entry, RHXu32 sequence)
+    CallSite* AddCallSite(CNamespace* ns, CNamespaceEntry* entry, CNamespaceEntry* scriptFunction, RHXu32 sequence)
     {
-        return &m_callSites.emplace_back(CallSite{ns, entry, sequence});
+        return &m_callSites.emplace_back(CallSite{ns, entry, scriptFunction, sequence});
     }
 
     // ---- Local variable slots ----

@@ -218,8 +218,8 @@ template <Arithmetic kOperation>
 {
     if (!IsShortWholeNumber(frameArgument) || !CallsRunDirectly(noCalls)) [[unlikely]]
         return false;
-    CNamespaceEntry* const entry = CallSiteEntry(pc[10], pc[9]);
-    if (!IsScriptFunction(entry)) [[unlikely]]
+    CNamespaceEntry* const entry = CallSiteScriptFunction(pc[10], pc[9]);
+    if (!entry) [[unlikely]]
         return false;
     if (!gStringStack.PassNumberFrame(2)) [[unlikely]]
         return false;
@@ -296,8 +296,8 @@ template <bool kRoom>
         return false;
     if (*at != Op::Call || !last) [[unlikely]]
         return false;
-    CNamespaceEntry* const entry = CallSiteEntry(at[2], at[1]);
-    if (!IsScriptFunction(entry)) [[unlikely]]
+    CNamespaceEntry* const entry = CallSiteScriptFunction(at[2], at[1]);
+    if (!entry) [[unlikely]]
         return false;
     if (!gStringStack.PassNumberFrame(count + 1)) [[unlikely]]
         return false;
@@ -326,8 +326,8 @@ template <bool kRoom>
 {
     if (static_cast<RHXu32>(pc[3]) != CallFunction || !CallsRunDirectly(noCalls)) [[unlikely]]
         return false;
-    CNamespaceEntry* const entry = CallSiteEntry(pc[2], pc[1]);
-    if (!IsScriptFunction(entry)) [[unlikely]]
+    CNamespaceEntry* const entry = CallSiteScriptFunction(pc[2], pc[1]);
+    if (!entry) [[unlikely]]
         return false;
     RHXu32 count;
     RHXu32 numbered;

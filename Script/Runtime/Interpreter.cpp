@@ -1021,8 +1021,9 @@ template <RHXu32 kCount>
     }
     gEvalState.EnterSpareFrame(fr->functionName, fr->ns, block, position);
     CVariableEntry** const slots = fr->slots;
-    ClearSlots(slots, block->FunctionSlotCount(position));
+    // The slot count stands at the function's name word in the slot table, which covers the code.
     const RHXu8* const slotOf = fr->SlotsOf(names);
+    ClearSlots(slots, slotOf[-6]);
     CVariableEntry* entry = nullptr;
     for (RHXu32 i = 0; i < kCount; ++i)
     {
@@ -1089,9 +1090,11 @@ template <RHXu32 kCount>
 [[gnu::noinline]] void EnterNumbersFunction(ExecFrame* fr, RHXu32 count, const RHXf64* numbers, RHXu32 numbered,
                                             const char* const* texts)
 {
-    if (count == 3 && numbered == 7 && EnterKeptNumbers<3>(fr, numbers))
-        return;
-    return EnterNumbersFunctionAnew(fr, count, numbers, numbered, texts);
+    if (count != 3 || numbered != 7)
+        return EnterNumbersFunctionAnew(fr, count, numbers, numbered, texts);
+    // The fallback names the count and the bits again, so that they need no register of their own.
+    if (!EnterKeptNumbers<3>(fr, numbers)) [[unlikely]]
+        return EnterNumbersFunctionAnew(fr, 3, numbers, 7, texts);
 }
 
 // The arguments of a method call that the interpreter's L_FrameLocalMethodCall binds without an

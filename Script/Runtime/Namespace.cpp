@@ -330,6 +330,8 @@ void CNamespace::CollectEntries(CDynamicArray<CNamespaceEntry*>& entries)
 
 void CNamespace::ReleaseCode()
 {
+    // Call sites remember which entries are script functions with code.
+    InvalidateNamespaceCache();
     for (CNamespace* ns = gNamespaceList; ns; ns = ns->m_next)
         for (CNamespaceEntry* e = ns->m_entries; e; e = e->m_next)
             if (e->m_codeBlock)

@@ -439,3 +439,22 @@ TEST_F(InterpreterTest, aResolvedCallReachesAFunctionDefinedLaterInANearerNamesp
     Con::evaluate("deactivatePackage(Later);");
     EXPECT_EQ(std::string(Con::evaluate("return ask();")), "child");
 }
+
+TEST_F(InterpreterTest, theCombinedCallFormsFollowAFunctionReplacedByANativeAndBack)
+{
+    // Each call form that runs a script function directly (a first argument worked out with locals
+    // after it, a call's result as the last argument, a lone worked-out argument) remembers at its
+    // call site whether the entry is a script function: the native that takes the name's place,
+    // and the script function defined after it, must be what the same calls reach.
+    Con::evaluate("function pick(%a, %b, %c) { return %a; }"
+                  "function withLocals(%n) { return pick(%n - 1, %n, %n); }"
+                  "function withResults(%n) { return pick(%n, %n, pick(%n + 1, %n, %n)); }"
+                  "function alone(%n) { return pick(%n * 2); }");
+    const auto results = [] { return Eval("return withLocals(5) SPC withResults(5) SPC alone(5);"); };
+    EXPECT_EQ(results(), "4 5 10");
+    Con::addStringFunction("pick", NativeText, "pick(...)", 0, 0);
+    EXPECT_EQ(results(), "5:4 5:4:4 10:2");
+    Con::evaluate("function pick(%a, %b, %c) { return %b @ %c; }");
+    EXPECT_EQ(results(), "55 555 ");
+    EXPECT_EQ(Joined(), "");
+}
