@@ -1132,7 +1132,7 @@ BoundMethodObject gBoundMethodObject;
 // depth left holding exactly these parameters takes the arguments as BindParameters gives them to
 // it (the first as the text of the method's object), any other binds their texts through
 // BindNewParameters. Out of line: the interpreter's loop keeps its room.
-[[gnu::noinline]] void EnterMethodFunction(ExecFrame* fr, MethodArguments& call)
+[[gnu::noinline]] void EnterMethodFunctionAnew(ExecFrame* fr, MethodArguments& call)
 {
     char text[4][2 * ScriptStringStack::kShortCopy];
     if (!call.objectText)
@@ -1191,6 +1191,62 @@ BoundMethodObject gBoundMethodObject;
     }
     // Slot 0 stands for "no slot": it stays empty.
     slots[0] = nullptr;
+}
+
+// The usual method call (see EnterMethodFunctionAnew): the object named by a local's text, whose
+// first parameter the previous call at this depth bound to that very text (gBoundMethodObject),
+// and further arguments that are all whole numbers, for parameters that hold floats (which
+// SetFloat would store to as SetFloatOfFloatVariable does). Checked before anything changes, and
+// then made without any call, so that this stays a leaf that saves no registers; false (nothing
+// done) for any other call.
+[[gnu::always_inline]] inline bool EnterKeptMethod(ExecFrame* fr, const MethodArguments& call)
+{
+    const RHXu32 count = call.count;
+    const CodeWord* const code = fr->code;
+    const RHXu32 position = fr->position;
+    const CodeWord* const names = code + position + 6;
+    CVariableDictionary* const frame = gEvalState.SpareFrame();
+    if (!call.objectTextSerial || call.numbered != (1u << count) - 2 || !frame ||
+        static_cast<RHXu32>(code[position + 5]) < count || frame->EntryCount() != count || !frame->KeptInOrder())
+        [[unlikely]]
+        return false;
+    CVariableEntry* const self = frame->KeptEntry(0);
+    const BoundMethodObject& bound = gBoundMethodObject;
+    if (self->m_name != WordToIdentifier(names[0]) || bound.entry != self ||
+        bound.sourceSerial != call.objectTextSerial || bound.entrySerial != self->m_textSerial ||
+        self->m_type != kVariableString) [[unlikely]]
+        return false;
+    for (RHXu32 i = 1; i < count; ++i)
+    {
+        const CVariableEntry* const entry = frame->KeptEntry(i);
+        if (entry->m_name != WordToIdentifier(names[i]) || entry->m_type != kVariableFloat) [[unlikely]]
+            return false;
+    }
+    gEvalState.EnterSpareFrame(fr->functionName, fr->ns, fr->block, position);
+    CVariableEntry** const slots = fr->slots;
+    const RHXu8* const slotOf = fr->SlotsOf(names);
+    // The slot count stands at the function's name word in the slot table, which covers the code.
+    ClearSlots(slots, slotOf[-6]);
+    slots[slotOf[0]] = self;
+    CVariableEntry* entry = self;
+    for (RHXu32 i = 1; i < count; ++i)
+    {
+        entry = frame->KeptEntry(i);
+        entry->SetFloatOfFloatVariable(static_cast<RHXf32>(call.numbers[i]));
+        slots[slotOf[i]] = entry;
+    }
+    gEvalState.m_currentVariable = entry;
+    // Slot 0 stands for "no slot": it stays empty.
+    slots[0] = nullptr;
+    return true;
+}
+
+// The arguments of such a call bound: the usual call by EnterKeptMethod, every other one by
+// EnterMethodFunctionAnew.
+[[gnu::noinline]] void EnterMethodFunction(ExecFrame* fr, MethodArguments& call)
+{
+    if (!EnterKeptMethod(fr, call)) [[unlikely]]
+        EnterMethodFunctionAnew(fr, call);
 }
 
 // What one execution restores when it ends, normally or by unwinding.
