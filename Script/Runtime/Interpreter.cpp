@@ -996,6 +996,36 @@ template <RHXu32 kCount>
     slots[0] = nullptr;
 }
 
+// The end of a call bound to the kept entries of the spare frame (EnterKeptNumbers,
+// EnterKeptMethod): the frame is entered, the function's slots hold the count kept entries
+// (names: its parameter names), and those from kFirst on take numbers[i] as floats to entries
+// that hold floats; the last is the current variable. The caller has checked all that.
+template <RHXu32 kFirst>
+[[gnu::always_inline]] inline void EnterKeptFloats(ExecFrame* fr, CVariableDictionary* frame, const CodeWord* names,
+                                                   RHXu32 count, const RHXf64* numbers)
+{
+    gEvalState.EnterSpareFrame(fr->functionName, fr->ns, fr->block, fr->position);
+    CVariableEntry** const slots = fr->slots;
+    const RHXu8* const slotOf = fr->SlotsOf(names);
+    // The slot count stands at the function's name word in the slot table, which covers the code.
+    ClearSlots(slots, slotOf[-6]);
+    CVariableEntry* entry = nullptr;
+    for (RHXu32 i = 0; i < kFirst; ++i)
+    {
+        entry = frame->KeptEntry(i);
+        slots[slotOf[i]] = entry;
+    }
+    for (RHXu32 i = kFirst; i < count; ++i)
+    {
+        entry = frame->KeptEntry(i);
+        entry->SetFloatOfFloatVariable(static_cast<RHXf32>(numbers[i]));
+        slots[slotOf[i]] = entry;
+    }
+    gEvalState.m_currentVariable = entry;
+    // Slot 0 stands for "no slot": it stays empty.
+    slots[0] = nullptr;
+}
+
 // The usual call of kCount whole-number arguments (see EnterArgumentsFunction): a spare frame
 // that holds the previous call's kCount parameters as floats, which SetFloat would store to as
 // SetFloatOfFloatVariable does, for a function with kCount parameters or more. Checked before
@@ -1005,7 +1035,6 @@ template <RHXu32 kCount>
 template <RHXu32 kCount>
 [[gnu::always_inline]] inline bool EnterKeptNumbers(ExecFrame* fr, const RHXf64* numbers)
 {
-    CCodeBlock* const block = fr->block;
     const RHXu32 position = fr->position;
     const CodeWord* const code = fr->code;
     const CodeWord* const names = code + position + 6;
@@ -1019,21 +1048,7 @@ template <RHXu32 kCount>
         if (entry->m_name != WordToIdentifier(names[i]) || entry->m_type != kVariableFloat) [[unlikely]]
             return false;
     }
-    gEvalState.EnterSpareFrame(fr->functionName, fr->ns, block, position);
-    CVariableEntry** const slots = fr->slots;
-    // The slot count stands at the function's name word in the slot table, which covers the code.
-    const RHXu8* const slotOf = fr->SlotsOf(names);
-    ClearSlots(slots, slotOf[-6]);
-    CVariableEntry* entry = nullptr;
-    for (RHXu32 i = 0; i < kCount; ++i)
-    {
-        entry = frame->KeptEntry(i);
-        entry->SetFloatOfFloatVariable(static_cast<RHXf32>(numbers[i]));
-        slots[slotOf[i]] = entry;
-    }
-    gEvalState.m_currentVariable = entry;
-    // Slot 0 stands for "no slot": it stays empty.
-    slots[0] = nullptr;
+    EnterKeptFloats<0>(fr, frame, names, kCount, numbers);
     return true;
 }
 
@@ -1222,22 +1237,7 @@ BoundMethodObject gBoundMethodObject;
         if (entry->m_name != WordToIdentifier(names[i]) || entry->m_type != kVariableFloat) [[unlikely]]
             return false;
     }
-    gEvalState.EnterSpareFrame(fr->functionName, fr->ns, fr->block, position);
-    CVariableEntry** const slots = fr->slots;
-    const RHXu8* const slotOf = fr->SlotsOf(names);
-    // The slot count stands at the function's name word in the slot table, which covers the code.
-    ClearSlots(slots, slotOf[-6]);
-    slots[slotOf[0]] = self;
-    CVariableEntry* entry = self;
-    for (RHXu32 i = 1; i < count; ++i)
-    {
-        entry = frame->KeptEntry(i);
-        entry->SetFloatOfFloatVariable(static_cast<RHXf32>(call.numbers[i]));
-        slots[slotOf[i]] = entry;
-    }
-    gEvalState.m_currentVariable = entry;
-    // Slot 0 stands for "no slot": it stays empty.
-    slots[0] = nullptr;
+    EnterKeptFloats<1>(fr, frame, names, count, call.numbers);
     return true;
 }
 
