@@ -120,8 +120,9 @@ template <bool kReturnToo, bool kCheckDepth, typename Bind>
     }
     if (pc[-1] == Op::CallResolve)
     {
-        pc[1] = reinterpret_cast<CodeWord>(fr->block->AddCallSite(callNs, entry, IsScriptFunction(entry) ? entry : nullptr,
-                                                                          NamespaceCacheSequence()));
+        CNamespaceEntry* const scriptFunction = IsScriptFunction(entry) ? entry : nullptr;
+        pc[1] =
+            reinterpret_cast<CodeWord>(fr->block->AddCallSite(callNs, entry, scriptFunction, NamespaceCacheSequence()));
         pc[-1] = Op::Call;
     }
     resolved = entry;
