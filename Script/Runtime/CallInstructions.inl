@@ -10,6 +10,13 @@ namespace
     return entry && entry->m_kind == EntryScriptFunction && entry->m_functionOffset && entry->m_codeBlock;
 }
 
+// What a call site remembers of its entry (CCodeBlock::CallSite::scriptFunction): the entry when
+// IsScriptFunction, else null.
+[[gnu::always_inline]] inline CNamespaceEntry* ScriptFunctionOf(CNamespaceEntry* entry)
+{
+    return IsScriptFunction(entry) ? entry : nullptr;
+}
+
 // The call site in the code word siteWord, for the function named by nameWord: its entry looked
 // up again when the namespaces have changed since.
 [[gnu::always_inline]] inline const CCodeBlock::CallSite& CurrentCallSite(CodeWord siteWord, CodeWord nameWord)
@@ -18,7 +25,7 @@ namespace
     if (site->sequence != NamespaceCacheSequence())
     {
         site->entry = site->ns->FindEntry(WordToIdentifier(nameWord));
-        site->scriptFunction = IsScriptFunction(site->entry) ? site->entry : nullptr;
+        site->scriptFunction = ScriptFunctionOf(site->entry);
         site->sequence = NamespaceCacheSequence();
     }
     return *site;
@@ -120,9 +127,8 @@ template <bool kReturnToo, bool kCheckDepth, typename Bind>
     }
     if (pc[-1] == Op::CallResolve)
     {
-        CNamespaceEntry* const scriptFunction = IsScriptFunction(entry) ? entry : nullptr;
-        pc[1] =
-            reinterpret_cast<CodeWord>(fr->block->AddCallSite(callNs, entry, scriptFunction, NamespaceCacheSequence()));
+        pc[1] = reinterpret_cast<CodeWord>(
+            fr->block->AddCallSite(callNs, entry, ScriptFunctionOf(entry), NamespaceCacheSequence()));
         pc[-1] = Op::Call;
     }
     resolved = entry;

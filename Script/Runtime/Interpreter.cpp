@@ -1007,7 +1007,9 @@ template <RHXu32 kFirst>
     gEvalState.EnterSpareFrame(fr->functionName, fr->ns, fr->block, fr->position);
     CVariableEntry** const slots = fr->slots;
     const RHXu8* const slotOf = fr->SlotsOf(names);
-    // The slot count stands at the function's name word in the slot table, which covers the code.
+    // The slot count stands at the function's name word in the slot table, which covers the code:
+    // six words before the parameter names. Read through slotOf, which the loops below need too
+    // (working its address out again from the code costs the call more than the read).
     ClearSlots(slots, slotOf[-6]);
     CVariableEntry* entry = nullptr;
     for (RHXu32 i = 0; i < kFirst; ++i)
