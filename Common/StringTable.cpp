@@ -6,6 +6,7 @@
 #include "Common/Memory.h"
 
 CStringTable* gStringTable = nullptr;
+RHXu64 gStringTableSerial = 0;
 
 namespace
 {
@@ -166,13 +167,17 @@ CStringTable::~CStringTable()
 void CStringTable::Create()
 {
     if (!gStringTable)
+    {
         gStringTable = new CStringTable;
+        gStringTableSerial = gStringTable->Serial();
+    }
 }
 
 void CStringTable::Destroy()
 {
     delete gStringTable;
     gStringTable = nullptr;
+    gStringTableSerial = 0;
 }
 
 const char* CStringTable::Find(const char* text, RHXu32 length, RHXu32 hash, bool caseSensitive) const

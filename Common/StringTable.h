@@ -69,3 +69,6 @@ class CStringTable
 
 // The global table: created by the application's init step, destroyed near the end of shutdown.
 extern CStringTable* gStringTable;
+// The global table's Serial(), 0 while there is none: a memo made under the global table checks it
+// with one read.
+extern RHXu64 gStringTableSerial;

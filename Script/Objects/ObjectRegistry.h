@@ -134,8 +134,7 @@ inline CObjectBase* RememberedObject(const CVariableEntry& variable)
     const ObjectRegistry::RememberedText& slot = ObjectRegistry::RememberedTextOf(variable);
     // Nothing remembered is a null object, whatever the stamps.
     if (variable.m_type != kVariableString || slot.textSerial != variable.m_textSerial ||
-        slot.generation != ObjectRegistry::gLookupGeneration || !gStringTable ||
-        slot.tableSerial != gStringTable->Serial())
+        slot.generation != ObjectRegistry::gLookupGeneration || slot.tableSerial != gStringTableSerial)
         return nullptr;
     return slot.object;
 }
