@@ -11,6 +11,7 @@
 #include "Platform/ConsoleOutput.h"
 #include "Platform/ResourceManager.h"
 #include "Script/Compiler/Compiler.h"
+#include "Script/Runtime/EvalState.h"
 
 namespace
 {
@@ -289,10 +290,12 @@ CCodeBlock::~CCodeBlock()
         RemoveFromList();
     if (s_running == this)
         s_running = nullptr;
+    gEvalState.ForgetKeptParameters();
 }
 
 void CCodeBlock::Clear()
 {
+    gEvalState.ForgetKeptParameters();
     m_globalStrings.clear();
     m_functionStrings.clear();
     m_globalFloats.clear();
@@ -501,6 +504,7 @@ void CCodeBlock::ClearAllBreakpoints()
 
 void CCodeBlock::TakeCompiled(Compiler::CompiledScript& compiled)
 {
+    gEvalState.ForgetKeptParameters();
     m_globalStrings = std::move(compiled.globalStrings);
     m_functionStrings = std::move(compiled.functionStrings);
     m_globalFloats = std::move(compiled.globalFloats);
@@ -698,6 +702,7 @@ bool CCodeBlock::Read(const char* fileName, CStream& stream)
     // Every code word takes at least one byte and every pair eight.
     if (codeSize > in.Remaining() || lineBreaks > (in.Remaining() - codeSize) / 8)
         return refuse("code size");
+    gEvalState.ForgetKeptParameters();
     m_code.assign(static_cast<std::size_t>(codeSize) + 2 * static_cast<std::size_t>(lineBreaks), 0);
     for (RHXu32 i = 0; i < codeSize; ++i)
     {

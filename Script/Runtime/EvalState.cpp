@@ -8,11 +8,29 @@
 
 CScriptEvalState gEvalState;
 
-CScriptEvalState::CScriptEvalState() : m_globalVars(this) {}
+namespace
+{
+// Whether the eval state is there: code blocks freed at exit may come after it is gone.
+bool gEvalStateLive = false;
+} // namespace
+
+CScriptEvalState::CScriptEvalState() : m_globalVars(this)
+{
+    gEvalStateLive = true;
+}
 
 CScriptEvalState::~CScriptEvalState()
 {
     Reset();
+    gEvalStateLive = false;
+}
+
+void CScriptEvalState::ForgetKeptParameters()
+{
+    if (!gEvalStateLive)
+        return;
+    for (FrameSlot& slot : m_frames)
+        slot.dictionary->ForgetKeptParameters();
 }
 
 void CScriptEvalState::EnterNewFrame(const char* scopeName, CNamespace* scopeNamespace)

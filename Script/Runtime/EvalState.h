@@ -96,6 +96,9 @@ class CScriptEvalState
     }
     // Frees every frame and every global variable.
     void Reset();
+    // Code is freed: no frame may go on taking its variables for the parameters noted at an
+    // address of the code (see CVariableDictionary::KeptParameters).
+    void ForgetKeptParameters();
 
     // "->ns::fn" for each frame from the bottom up ("->fn" for a global function).
     std::string BuildBacktrace() const;

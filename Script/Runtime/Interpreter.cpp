@@ -370,10 +370,13 @@ void BindNewParameters(CVariableDictionary* frame, const CodeWord* names, const 
         frame->SpareEntries();
     RHXu32 added = 0;
     CVariableEntry* entry = nullptr;
+    // Whether each parameter is a local of its own, added in order: the frame's first entries.
+    bool inOrder = true;
     for (RHXu32 i = 0; i < count; ++i)
     {
         const char* name = WordToIdentifier(names[i]);
         const char* text = args[i] ? args[i] : "";
+        inOrder = inOrder && name && !IsGlobalName(name);
         if (!name)
             entry = nullptr;
         else if (IsGlobalName(name))
@@ -393,6 +396,7 @@ void BindNewParameters(CVariableDictionary* frame, const CodeWord* names, const 
             bool fresh = frame->EntryCount() == added;
             for (RHXu32 j = 0; j < i && fresh; ++j)
                 fresh = WordToIdentifier(names[j]) != name;
+            inOrder = inOrder && fresh;
             entry = fresh ? frame->AddNew(name) : frame->FindOrAdd(name);
             added = frame->EntryCount();
             entry->SetText(text);
@@ -400,6 +404,8 @@ void BindNewParameters(CVariableDictionary* frame, const CodeWord* names, const 
         slots[slotOf[i]] = entry;
     }
     gEvalState.m_currentVariable = entry;
+    if (inOrder && frame->EntryCount() == count)
+        frame->NoteKeptParameters(names, count);
 }
 
 void SetMethodObjectText(CVariableEntry& entry, const char* text, RHXu32 length)
@@ -989,6 +995,7 @@ template <RHXu32 kCount>
             slots[slotOf[i]] = entry;
         }
         gEvalState.m_currentVariable = entry;
+        frame->NoteKeptParameters(names, kCount);
     }
     else if (used || frame->EntryCount())
         BindNewNumberParameters(frame, names, slotOf, used, numbers, numbered, texts, slots);
@@ -1041,15 +1048,14 @@ template <RHXu32 kCount>
     const CodeWord* const code = fr->code;
     const CodeWord* const names = code + position + 6;
     CVariableDictionary* const frame = gEvalState.SpareFrame();
+    // The noted parameters are the frame's first entries, which are all it holds while it holds
+    // no more (see CVariableDictionary::KeptParameters).
     if (!frame || static_cast<RHXu32>(code[position + 5]) < kCount || frame->EntryCount() != kCount ||
-        !frame->KeptInOrder()) [[unlikely]]
+        frame->KeptParameters() != CVariableDictionary::ParametersKey(names, kCount)) [[unlikely]]
         return false;
     for (RHXu32 i = 0; i < kCount; ++i)
-    {
-        const CVariableEntry* const entry = frame->KeptEntry(i);
-        if (entry->m_name != WordToIdentifier(names[i]) || entry->m_type != kVariableFloat) [[unlikely]]
+        if (frame->KeptEntry(i)->m_type != kVariableFloat) [[unlikely]]
             return false;
-    }
     EnterKeptFloats<0>(fr, frame, names, kCount, numbers);
     return true;
 }
@@ -1174,6 +1180,7 @@ BoundMethodObject gBoundMethodObject;
             kept = frame->KeptEntry(i)->m_name == WordToIdentifier(names[i]);
         if (kept)
         {
+            frame->NoteKeptParameters(names, used);
             CVariableEntry* entry = frame->KeptEntry(0);
             const BoundMethodObject& bound = gBoundMethodObject;
             if (!call.objectTextSerial || bound.entry != entry || bound.sourceSerial != call.objectTextSerial ||
@@ -1224,21 +1231,17 @@ BoundMethodObject gBoundMethodObject;
     const CodeWord* const names = code + position + 6;
     CVariableDictionary* const frame = gEvalState.SpareFrame();
     if (!call.objectTextSerial || call.numbered != (1u << count) - 2 || !frame ||
-        static_cast<RHXu32>(code[position + 5]) < count || frame->EntryCount() != count || !frame->KeptInOrder())
-        [[unlikely]]
+        static_cast<RHXu32>(code[position + 5]) < count || frame->EntryCount() != count ||
+        frame->KeptParameters() != CVariableDictionary::ParametersKey(names, count)) [[unlikely]]
         return false;
     CVariableEntry* const self = frame->KeptEntry(0);
     const BoundMethodObject& bound = gBoundMethodObject;
-    if (self->m_name != WordToIdentifier(names[0]) || bound.entry != self ||
-        bound.sourceSerial != call.objectTextSerial || bound.entrySerial != self->m_textSerial ||
+    if (bound.entry != self || bound.sourceSerial != call.objectTextSerial || bound.entrySerial != self->m_textSerial ||
         self->m_type != kVariableString) [[unlikely]]
         return false;
     for (RHXu32 i = 1; i < count; ++i)
-    {
-        const CVariableEntry* const entry = frame->KeptEntry(i);
-        if (entry->m_name != WordToIdentifier(names[i]) || entry->m_type != kVariableFloat) [[unlikely]]
+        if (frame->KeptEntry(i)->m_type != kVariableFloat) [[unlikely]]
             return false;
-    }
     EnterKeptFloats<1>(fr, frame, names, count, call.numbers);
     return true;
 }

@@ -553,6 +553,7 @@ void CVariableDictionary::Remove(CVariableEntry* entry)
             if (*m_currentVariable == entry)
                 *m_currentVariable = nullptr;
             m_emptyInFull = true;
+            m_keptParameters = 0;
             entry->FreeString();
             if (entry->m_element)
             {
@@ -743,6 +744,7 @@ void CVariableDictionary::Clear()
     }
     m_pool.Free();
     m_poolUsed = 0;
+    m_keptParameters = 0;
     ClearBuckets();
     m_entryCount = 0;
     m_usedBuckets = 0;

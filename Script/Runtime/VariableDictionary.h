@@ -372,6 +372,23 @@ class CVariableDictionary
     // none has been removed since (KeptInOrder); i below EntryCount().
     bool KeptInOrder() const { return !m_emptyInFull; }
     CVariableEntry* KeptEntry(RHXu32 i) const { return m_pool[i]; }
+    // The parameters whose variables the first entries are, in their order, as the binder that
+    // added or checked them noted them (see the interpreter's kept-frame binders): ParametersKey of
+    // the function's parameter name words and their count. Forgotten whenever an entry may go or
+    // take another name (the frame emptied, a variable removed) and when code is freed, since
+    // another function's words may take that address then (see CScriptEvalState); 0: none.
+    static std::uintptr_t ParametersKey(const void* names, RHXu32 count)
+    {
+        // The name words are 8-byte aligned: a count below 8 stands in their address's low bits.
+        return reinterpret_cast<std::uintptr_t>(names) | count;
+    }
+    static constexpr RHXu32 kMaxKeyedParameters = 7;
+    std::uintptr_t KeptParameters() const { return m_keptParameters; }
+    void NoteKeptParameters(const void* names, RHXu32 count)
+    {
+        m_keptParameters = count && count <= kMaxKeyedParameters ? ParametersKey(names, count) : 0;
+    }
+    void ForgetKeptParameters() { m_keptParameters = 0; }
 
     // Empties a frame's dictionary: every variable is gone, the entries stay for the next call.
     // The entries are not walked: they stay in the pool (the elements in their blocks), where the
@@ -397,6 +414,7 @@ class CVariableDictionary
         m_entryCount = 0;
         m_poolUsed = 0;
         m_emptyInFull = false;
+        m_keptParameters = 0;
     }
     // Unlinks and frees the entry.
     void Remove(CVariableEntry* entry);
@@ -722,6 +740,8 @@ class CVariableDictionary
     // Set when a variable was removed (the pool no longer lists the variables in the order they
     // were added) or an element was added: the frame is then not kept when its call ends.
     bool m_emptyInFull = false;
+    // See KeptParameters.
+    std::uintptr_t m_keptParameters = 0;
     // CVariableEntry::sLargeBuffersMade when the dictionary was last emptied (or found holding no
     // large buffer): while it has not moved, no variable holds a buffer above the spare limit.
     RHXu64 m_largeBuffersSeen = CVariableEntry::sLargeBuffersMade;

@@ -11,6 +11,7 @@
 #include "Platform/ConsoleOutput.h"
 #include "Script/Console/Console.h"
 #include "Script/Console/ConsoleTypes.h"
+#include "Script/Runtime/CodeBlock.h"
 #include "Script/Runtime/EvalState.h"
 #include "Script/Runtime/Namespace.h"
 #include "Script/Runtime/VariableDictionary.h"
@@ -608,5 +609,47 @@ TEST_F(VariableDictionaryTest, deepFramesKeepTheirOwnLocalsAndStartEmptyWhenEnte
         }
         EXPECT_EQ(gEvalState.TopFrame(), nullptr);
     }
+}
+
+// The parameters noted for a frame's first entries are forgotten by everything that can take an
+// entry away or give it another name, and by freed code, whose words another function's may
+// replace at the same address; a frame kept at the end of its call keeps them.
+TEST_F(VariableDictionaryTest, notedParametersLastUntilAnEntryGoesOrCodeIsFreed)
+{
+    static const CodeWord names[3] = {};
+    const std::uintptr_t key = CVariableDictionary::ParametersKey(names, 2);
+    EXPECT_NE(key, CVariableDictionary::ParametersKey(names, 3));
+    const struct
+    {
+        const char* what;
+        void (*step)(CVariableDictionary& frame);
+        bool kept;
+    } cases[] = {
+        {"end of call", [](CVariableDictionary& frame) { frame.EndCall(); }, true},
+        {"another variable", [](CVariableDictionary& frame) { frame.AddNew(Name("%notedThird")); }, true},
+        {"emptied", [](CVariableDictionary& frame) { frame.SpareEntries(); }, false},
+        {"removal", [](CVariableDictionary& frame) { frame.RemoveByName(Name("%notedFirst")); }, false},
+        {"cleared", [](CVariableDictionary& frame) { frame.Clear(); }, false},
+        {"code freed", [](CVariableDictionary&) { delete new CCodeBlock; }, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        gEvalState.EnterFrame(Name("notedFunction"), nullptr);
+        CVariableDictionary& frame = *gEvalState.TopFrame();
+        frame.AddNew(Name("%notedFirst"));
+        frame.AddNew(Name("%notedSecond"));
+        frame.NoteKeptParameters(names, 2);
+        ASSERT_EQ(frame.KeptParameters(), key);
+        c.step(frame);
+        EXPECT_EQ(frame.KeptParameters(), c.kept ? key : 0u);
+        gEvalState.LeaveFrame();
+    }
+    // No count, or one too large for the key, notes nothing.
+    CVariableDictionary frame(&gEvalState, Name("notedFunction"));
+    frame.NoteKeptParameters(names, 0);
+    EXPECT_EQ(frame.KeptParameters(), 0u);
+    frame.NoteKeptParameters(names, CVariableDictionary::kMaxKeyedParameters + 1);
+    EXPECT_EQ(frame.KeptParameters(), 0u);
 }
 } // namespace
