@@ -135,17 +135,13 @@ class ScriptStringStack
     // argc - 1 arguments without it: leaves the string stack as PushFrame, pushing the arguments
     // (as numbers, or as texts that take room bytes of the string stack at most) and
     // TakeCallArguments would leave it (the current text empty, no argument text pending, argc
-    // noted). False (nothing done) where those steps might reach a limit: the limits checked are
-    // those of the largest such call (five arguments, each a number's room unless room says
-    // more), so that they cost the same for every call; near a limit the caller takes the plain
-    // steps, which find the limit where they would.
-    bool PassNumberFrame(RHXu32 argc, RHXu64 room = 4 * 2 * kShortCopy)
+    // noted). False (nothing done) where those steps would reach a limit.
+    bool PassNumberFrame(RHXu32 argc, RHXu64 room = 0)
     {
-        // PushFrame's limits and the saved starts of the pushes after it in one test: each count
-        // is at its limit exactly when a bit from the limit's up is set in it.
-        static_assert(kMaxFrames == kMaxRows && kMaxFrames == kMaxSavedStarts && (kMaxFrames & (kMaxFrames - 1)) == 0);
-        if ((m_frameCount | m_rowDepth | (m_savedCount + 4)) >= kMaxFrames ||
-            static_cast<RHXu64>(m_start) + kReturnRoom + room + 2 > kBufferSize)
+        // PushFrame's limits, then those of the pushes after it (argc is at most 5).
+        const RHXu64 start = static_cast<RHXu64>(m_start) + kReturnRoom;
+        if (m_frameCount >= kMaxFrames || m_savedCount + 1 >= kMaxSavedStarts + 2 - argc || m_rowDepth >= kMaxRows ||
+            start + (room > (argc - 1) * 2 * kShortCopy ? room : (argc - 1) * 2 * kShortCopy) + 2 > kBufferSize)
             return false;
         m_numberedArguments[m_frameCount] = 0;
         m_firstArguments[m_frameCount].source = nullptr;
