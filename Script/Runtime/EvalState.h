@@ -116,7 +116,10 @@ class CScriptEvalState
     {
         CVariableDictionary* dictionary;
         FramePosition position;
+        // Makes the size a power of two, so that every call finds its frame's slot by a shift.
+        RHXu64 unused = 0;
     };
+    static_assert(sizeof(FrameSlot) == 32);
 
     void EnterNewFrame(const char* scopeName, CNamespace* scopeNamespace);
     void LeaveDeepFrame();
