@@ -290,12 +290,18 @@ CCodeBlock::~CCodeBlock()
         RemoveFromList();
     if (s_running == this)
         s_running = nullptr;
-    gEvalState.ForgetKeptParameters();
+    ReleasingCode();
+}
+
+void CCodeBlock::ReleasingCode()
+{
+    if (!m_code.empty())
+        gEvalState.ForgetKeptParameters();
 }
 
 void CCodeBlock::Clear()
 {
-    gEvalState.ForgetKeptParameters();
+    ReleasingCode();
     m_globalStrings.clear();
     m_functionStrings.clear();
     m_globalFloats.clear();
@@ -504,7 +510,7 @@ void CCodeBlock::ClearAllBreakpoints()
 
 void CCodeBlock::TakeCompiled(Compiler::CompiledScript& compiled)
 {
-    gEvalState.ForgetKeptParameters();
+    ReleasingCode();
     m_globalStrings = std::move(compiled.globalStrings);
     m_functionStrings = std::move(compiled.functionStrings);
     m_globalFloats = std::move(compiled.globalFloats);
@@ -702,7 +708,6 @@ bool CCodeBlock::Read(const char* fileName, CStream& stream)
     // Every code word takes at least one byte and every pair eight.
     if (codeSize > in.Remaining() || lineBreaks > (in.Remaining() - codeSize) / 8)
         return refuse("code size");
-    gEvalState.ForgetKeptParameters();
     m_code.assign(static_cast<std::size_t>(codeSize) + 2 * static_cast<std::size_t>(lineBreaks), 0);
     for (RHXu32 i = 0; i < codeSize; ++i)
     {

@@ -167,6 +167,9 @@ class CCodeBlock
     // Takes the tables and code of a compilation.
     void TakeCompiled(Compiler::CompiledScript& compiled);
     void Clear();
+    // Before the code is freed or replaced: no call frame may go on taking its variables for the
+    // parameters it noted at an address of this code (see CVariableDictionary::KeptParameters).
+    void ReleasingCode();
 
     // The unit whose code runs (set by the interpreter), or null.
     static inline CCodeBlock* s_running = nullptr;

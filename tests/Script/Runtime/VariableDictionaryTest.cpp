@@ -630,7 +630,8 @@ TEST_F(VariableDictionaryTest, notedParametersLastUntilAnEntryGoesOrCodeIsFreed)
         {"emptied", [](CVariableDictionary& frame) { frame.SpareEntries(); }, false},
         {"removal", [](CVariableDictionary& frame) { frame.RemoveByName(Name("%notedFirst")); }, false},
         {"cleared", [](CVariableDictionary& frame) { frame.Clear(); }, false},
-        {"code freed", [](CVariableDictionary&) { delete new CCodeBlock; }, false},
+        // The statement's unit is freed, with its code, once it has run.
+        {"code freed", [](CVariableDictionary&) { Con::evaluate("$notedCodeFreed = 1;"); }, false},
     };
     for (const auto& c : cases)
     {
